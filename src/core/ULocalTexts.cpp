@@ -1,0 +1,2855 @@
+#include "core/ULocalTexts.h"
+
+namespace ULocalTexts {
+
+std::string strScreenMode;
+std::string strStandard;
+std::string strFullscreen;
+std::string strWindowMode;
+std::string strMaximized;
+std::string strFixedBorder;
+std::string strFixedBordeless;
+std::string strSoftware;
+std::string strHardware;
+std::string strDisclaimer;
+std::string strGameUpdated;
+std::string strMailSend;
+std::string strUnknown;
+std::string strDay;
+std::string strDays;
+std::string strTurns;
+std::string strTurn;
+std::string strTurnRemain;
+std::string strGameEnded;
+std::string strConscript;
+std::string strConscripts;
+std::string strMoney;
+std::string strMoneys;
+std::string strCapital;
+std::string strCapitals;
+std::string strSteel;
+std::string strSteels;
+std::string strCoal;
+std::string strCoals;
+std::string strGoods;
+std::string strMineral;
+std::string strMinerals;
+std::string strRare;
+std::string strRares;
+std::string strOil;
+std::string strOils;
+std::string strDiplomat;
+std::string strDiplomats;
+std::string strMorale;
+std::string strVicPoint;
+std::string strVicPoints;
+std::string strOfficer;
+std::string strOfficers;
+std::string strRailPts;
+std::string strRiverPts;
+std::string strEngagementPt;
+std::string strEngagementPts;
+std::string strPriceVar;
+std::string strInflation;
+std::string strWSU;
+std::string strWSUs;
+std::string strSupplyAsset;
+std::string strSuppliesAsset;
+std::string strAmmoAsset;
+std::string strAmmosAsset;
+std::string strPowerAsset;
+std::string strPowersAsset;
+std::string strTutorial;
+std::string strVS;
+std::string strNational;
+std::string strCatastrophicScale;
+std::string strVeryPoorScale;
+std::string strPoorScale;
+std::string strBelowAverageScale;
+std::string strAverageScale;
+std::string strFairScale;
+std::string strGoodScale;
+std::string strVeryGoodScale;
+std::string strExcellentScale;
+std::string strAssetsDesc;
+std::string strCurrentStock;
+std::string strPlannedProd;
+std::string strPlannedExp;
+std::string strPlannedIncome;
+std::string strPlannedSpending;
+std::string strNextTurnStock;
+std::string strInputRes;
+std::string strOutputRes;
+std::string strCosts;
+std::string strAssetsBalance;
+std::string strListOfAbi;
+std::string strAbility;
+std::string strAbilities;
+std::string strNonEffective;
+std::string strLeaderNotActivable;
+std::string strLeaderActivable;
+std::string strLoyaltyPerc;
+std::string strBlockadePerc;
+std::string strHarborExitPoints;
+std::string strShipsNeedForBlockade;
+std::string strShipsOKForBlockade;
+std::string strBlockadeBoxComment;
+std::string strConvoyBoxComment;
+std::string strUnitCanBuild;
+std::string strUnitForcePool;
+std::string strUnitOnWater;
+std::string strUnitBlocked;
+std::string strUnitStructure;
+std::string strUnitMilControl;
+std::string strUnitLoyalty;
+std::string strUnitEnemy;
+std::string strUnitWeight;
+std::string strUnitArea;
+std::string strUnitCity;
+std::string strUnitHarbor;
+std::string strUnitWild;
+std::string strUnitCap;
+std::string strUnitObj;
+std::string strUnitIndustry;
+std::string strUnitHarborIndus;
+std::string strUnitSpecificStrc;
+std::string strUnitLocalPop;
+std::string strUnitUnknown;
+std::string strCaptureEquipments;
+std::string strCapturePrisoners;
+std::string strCapturePrisonersSurrender;
+std::string strBombarding;
+std::string strBombarded;
+std::string strSeaExchange;
+std::string strName;
+std::string strShortName;
+std::string strText;
+std::string strKind;
+std::string strOffFire;
+std::string strDefFire;
+std::string strInitiative;
+std::string strRange;
+std::string strROF;
+std::string strProtection;
+std::string strQuality;
+std::string strAssault;
+std::string strPolice;
+std::string strHits;
+std::string strOverallStrength;
+std::string strHealth;
+std::string strCbtStrength;
+std::string strMoveType;
+std::string strMoveRatio;
+std::string strDetectLand;
+std::string strDetectSea;
+std::string strHideValue;
+std::string strWeight;
+std::string strIsSupport;
+std::string strProgRate;
+std::string strExp;
+std::string strExpPoints;
+std::string strLevel;
+std::string strIsCadre;
+std::string strComments;
+std::string strGenSupply;
+std::string strAmmoSupply;
+std::string strElement;
+std::string strElements;
+std::string strPowerAbr;
+std::string strDamageRange;
+std::string strDamageClose;
+std::string strPatrolEva;
+std::string strBlockade;
+std::string strCohesionDetail;
+std::string strMen;
+std::string strGuns;
+std::string strHorses;
+std::string strShips;
+std::string strPlanes;
+std::string strVehicles;
+std::string strArmors;
+std::string strOriginArea;
+std::string strExperienceDetail;
+std::string strPenetration;
+std::string strDmgDone;
+std::string strCohDone;
+std::string strLeaderRank;
+std::string strSeniority;
+std::string strIsLandLdr;
+std::string strIsNavLdr;
+std::string strPromotable;
+std::string strCmdRatings;
+std::string strStrategic;
+std::string strOffensive;
+std::string strDefensive;
+std::string strLandAndNav;
+std::string strUnit;
+std::string strUnits;
+std::string strStratShort;
+std::string strOffShort;
+std::string strDefShort;
+std::string strAsltShort;
+std::string strLeader;
+std::string strDeathBySickness;
+std::string strDeathByRetreat;
+std::string strCivLevelWild;
+std::string strCivLevelCleared;
+std::string strCivLevelCivilized;
+std::string strCivLevelCivRoad;
+std::string strCivLevel;
+std::string strColTypeUnknown;
+std::string strColTypeWild;
+std::string strColTypeUnclaimed;
+std::string strColTypeInfluenced;
+std::string strColTypeProtectorat;
+std::string strColTypeColony;
+std::string strColTypeDominion;
+std::string strColTypeVassal;
+std::string strColTypeOtherNonNat;
+std::string strColTypeNational;
+std::string strBRWindowTitle;
+std::string strEngagedAgainst;
+std::string strDisengaging;
+std::string strBattleTitleHosting;
+std::string strUnknownBattleType;
+std::string strFightPitched;
+std::string strFightMeeting;
+std::string strFightBreak;
+std::string strFightBreakCounter;
+std::string strFightRetreat;
+std::string strFightPursuit;
+std::string strFightAmbush;
+std::string strFightAmbushed;
+std::string strBattleTitle;
+std::string strLandCloseRange;
+std::string strNavCloseRange;
+std::string strBattleInitForces1Land;
+std::string strBattleInitForces2Land;
+std::string strBattleKillFire1Land;
+std::string strBattleKillFire2Land;
+std::string strBattleKillAssault1Land;
+std::string strBattleKillAssault2Land;
+std::string strBattleInitForces1Nav;
+std::string strBattleInitForces2Nav;
+std::string strBattleKillFire1Nav;
+std::string strBattleKillFire2Nav;
+std::string strBattleKillAssault1Nav;
+std::string strBattleKillAssault2Nav;
+std::string strResultVictory;
+std::string strResultDefeat;
+std::string strResultDraw;
+std::string strTotal;
+std::string strNoGeneral;
+std::string strBattleTerrain;
+std::string strCbtIndicatorsTitle;
+std::string strOwnRetreatDone;
+std::string strOwnRetreatFail;
+std::string strOppRetreatDone;
+std::string strOppRetreatFail;
+std::string strOwnRetBeforeDone;
+std::string strOwnRetBeforeFail;
+std::string strOppRetBeforeDone;
+std::string strOppRetBeforeFail;
+std::string strOwnRouting;
+std::string strOppRouting;
+std::string strCbtIndicSupply;
+std::string strCbtIndicAmmo;
+std::string strCbtIndicCs;
+std::string strCbtIndicWind;
+std::string strCbtIndicSurprise;
+std::string strCbtIndicMarch;
+std::string strCbtIndicTrench;
+std::string strCbtIndicPrisoners;
+std::string strCbtIndicRouted;
+std::string strCbtIndicWSUCapt;
+std::string strCbtIndicRetreatOwn;
+std::string strCbtIndicRetreatOpp;
+std::string strCbtIndicMaxRngOwn;
+std::string strCbtIndicMaxRngOpp;
+std::string strCbtIndicSUNumberOwn;
+std::string strCbtIndicSUNumberOpp;
+std::string strCbtIndicUnderCmdOwn;
+std::string strCbtIndicUnderCmdOpp;
+std::string strCbtIndicTQFailedOwn;
+std::string strCbtIndicTQFailedOpp;
+std::string strCbtIndicCapturedOwn;
+std::string strCbtIndicCapturedOpp;
+std::string strCbtIndicTerrainOwn;
+std::string strCbtIndicTerrainOpp;
+std::string strCbtIndicCrossingOwn;
+std::string strCbtIndicCrossingOpp;
+std::string strCbtIndicLandingOwn;
+std::string strCbtIndicLandingOpp;
+std::string strCbtIndicLuckOwn;
+std::string strCbtIndicLuckOpp;
+std::string strCbtIndicSurroundOwn;
+std::string strCbtIndicSurroundOpp;
+std::string strCbtIndicPosAssOwn;
+std::string strCbtIndicPosAssOpp;
+std::string strCbtIndicPosOffOwn;
+std::string strCbtIndicPosOffOpp;
+std::string strCbtIndicPosDefOwn;
+std::string strCbtIndicPosDefOpp;
+std::string strCbtIndicPosPasOwn;
+std::string strCbtIndicPosPasOpp;
+std::string strCbtPowBalance;
+std::string strCbtHitBalance;
+std::string strCbtHeartsHitFire;
+std::string strCbtHeartsHitClose;
+std::string strCbtCasualties;
+std::string strCbtLost;
+std::string strAbortPosNavCoh;
+std::string strAbortPosLndCoh;
+std::string strAbortPosNavAmmo;
+std::string strParentGHQVariousInfos;
+std::string strParentGHQNoBonusYet;
+std::string strChildStackLocations;
+std::string strDismissArmyCost;
+std::string strFormGHQNo;
+std::string strDismissGHQNo;
+std::string strAttachHQ;
+std::string strAttachHQNo;
+std::string strDetachHQ;
+std::string strDetachHQNo;
+std::string strCommandChainHintTitle;
+std::string strCCTheaterLeader;
+std::string strCCNoTheaterLeader;
+std::string strCCValuesUsed;
+std::string strControlBy;
+std::string strDispOwner;
+std::string strControlByNobody;
+std::string strAverageCohesion;
+std::string strCohesion;
+std::string strAverageCohesionAndGain;
+std::string strCohesionTimeUnderBuilt;
+std::string strCbtEventLandNone1;
+std::string strCbtEventLandNone2;
+std::string strCbtEventLandNone3;
+std::string strCbtEventLandNone4;
+std::string strCbtEventLandNone5;
+std::string strCbtEventLandNone6;
+std::string strCbtEventNavNone1;
+std::string strCbtEventNavNone2;
+std::string strCbtEventNavNone3;
+std::string strCbtEventNavNone4;
+std::string strCbtEventNavNone5;
+std::string strCbtEventNavNone6;
+std::string strCbtEventCommitHelp;
+std::string strCbtEventCommitEnemy;
+std::string strCbtEventCommitOpRsv;
+std::string strCbtEventFactionRout;
+std::string strCbtEventFactionAutoRetreat;
+std::string strCbtEventGroupRetreatOK;
+std::string strCbtEventGroupRetreatFail;
+std::string strCbtEventLeaderWounded;
+std::string strCbtEventUnitDestroyed;
+std::string strCbtEventUnitSunk;
+std::string strCbtEventGroupDestroyed;
+std::string strCbtEventUnitCaptured;
+std::string strCbtEventWindGauge;
+std::string strCbtEventEnterBreach;
+std::string strCbtEventMakeCrossing;
+std::string strCbtEventMakeLanding;
+std::string strCbtEventUnsupplied;
+std::string strCbtEventOutofAmmo;
+std::string strCbtEventDrawingAmmo;
+std::string strCbtEventExhaustMarch;
+std::string strCbtEventPrePosArty;
+std::string strCbtEventAmbushing;
+std::string strCbtEventMajorShipSunk;
+std::string strCbtEventDumbHit;
+std::string strCbtEventLightHit;
+std::string strCbtEventCriticalHit;
+std::string strCbtEventDevastatingHit;
+std::string strCombOnlyOneSelected;
+std::string strCombSelectionHasHQ;
+std::string strCombMaxAllowed;
+std::string strCombNbInCuSelect;
+std::string strCombHQCanReceiveTitle;
+std::string strCombMandatory;
+std::string strCombMustHave;
+std::string strCombOptionally;
+std::string strCombineUnit;
+std::string strDetachFromUnit;
+std::string strDetachFromUnitNo;
+std::string strCombCantGeneric;
+std::string strCombiUnfinished;
+std::string strCommandCost;
+std::string strAppTitle;
+std::string strCredits0;
+std::string strCredits1;
+std::string strCredits2;
+std::string strCredits3;
+std::string strCredits4;
+std::string strCredits5;
+std::string strCredits6;
+std::string strCredits7;
+std::string strCredits8;
+std::string strCredits9;
+std::string strCredits10;
+std::string strCredits11;
+std::string strDialogTitleQuitGame;
+std::string strDialogTitleRenameSave;
+std::string strDialogTitleNameNewGame;
+std::string strDialogTitleDeleteSave;
+std::string strDialogTitleRestoreSave;
+std::string strDialogTitleRevertToAI;
+std::string strDialogTitleRgnLocator;
+std::string strDialogTitleGroupRename;
+std::string strDialogMultipleRegionFound;
+std::string strDialogRegionFound;
+std::string strCrisisStartInitiator;
+std::string strCrisisStartInitiatorWithMediator;
+std::string strCrisisStartReceiver;
+std::string strCrisisStartReceiverWithMediator;
+std::string strCrisisStartMediator;
+std::string strCrisisResultInitiator;
+std::string strCrisisResultReceiver;
+std::string strCrisisResultMediator;
+std::string strDiploReqReceive;
+std::string strDiploTradeReqReceive;
+std::string strDiploReqSend;
+std::string strDiploReqSuccessSender;
+std::string strDiploReqSuccessRecipient;
+std::string strDiploReqFailureSender;
+std::string strDiploReqFailureRecipient;
+std::string strCrisisMainPlanAsInitRgn;
+std::string strCrisisMainPlanAsTrgtRgn;
+std::string strCrisisSecPlanningRgn;
+std::string strYes;
+std::string strNo;
+std::string strNextm;
+std::string strNextf;
+std::string strEcoImpSupply;
+std::string strEcoImpAmmo;
+std::string strEcoImpWSU;
+std::string strEcoImpSupplyAmmo;
+std::string strEcoImpSupplyWSU;
+std::string strEcoImpAmmoWSU;
+std::string strEcoImpAll;
+std::string strInflationDown;
+std::string strResourcesSold;
+std::string strResourcesBought;
+std::string strPrice;
+std::string strAvgContentment;
+std::string strStockPilesWorth;
+std::string strDisplayingMerchandise;
+std::string strNotOverLandArea;
+std::string strGoToSeaTradeBox;
+std::string strEngagementPtsLoss;
+std::string strEngagementPtsGain;
+std::string strEPtsGainCorsairs;
+std::string strEPtsLossCorsairs;
+std::string strEPtsGainRunner;
+std::string strEPtsGainMerchant;
+std::string strBtnYesCaption;
+std::string strBtnNoCaption;
+std::string strBtnOkCaption;
+std::string strBtnCancelCaption;
+std::string strBtnAbortCaption;
+std::string strBtnIgnoreCaption;
+std::string strBtnAllCaption;
+std::string strBtnNoToAllCaption;
+std::string strBtnYesToAllCaption;
+std::string strBtnHelpCaption;
+std::string strDlgWarningCaption;
+std::string strDlgErrorCaption;
+std::string strDlgInformationCaption;
+std::string strDlgConfirmationCaption;
+std::string strDlgMessageCaption;
+std::string strCriticalErrorPart1;
+std::string strCriticalErrorPart2;
+std::string strCriticalErrorPart3;
+std::string strCriticalErrorFDBPart1;
+std::string strCriticalErrorFDBPart2;
+std::string strCriticalErrorFDBPart3;
+std::string strCriticalErrorFDBPart4;
+std::string strStallingErrorPart1;
+std::string strStallingErrorPart2;
+std::string strAccessErrorPart1;
+std::string strAccessErrorPart2;
+std::string strEventUnknown;
+std::string strFamLeader;
+std::string strFamGHQ;
+std::string strFamHQDiv;
+std::string strFamEliteInf;
+std::string strFamLineInfantry;
+std::string strFamIrregular;
+std::string strFamLightInf;
+std::string strFamSkirmisher;
+std::string strFamRaider;
+std::string strFamMilitia;
+std::string strFamCavalry;
+std::string strFamHvyCavalry;
+std::string strFamLightVehicle;
+std::string strFamMedVehicle;
+std::string strFamHvyVehicle;
+std::string strFamSHvyVehicle;
+std::string strFamLightArtillery;
+std::string strFamMedArtillery;
+std::string strFamHvyArtillery;
+std::string strFamSHvyArtillery;
+std::string strFamArmoredTrain;
+std::string strFamSupply;
+std::string strFamGoods;
+std::string strFamService;
+std::string strFamSupport;
+std::string strFamEngineer;
+std::string strFamNavalEng;
+std::string strFamCarrierShip;
+std::string strFamHvyWarship;
+std::string strFamLightWarship;
+std::string strFamRaiderShip;
+std::string strFamTransportShip;
+std::string strFamHvyCoastalShip;
+std::string strFamLitCoastalShip;
+std::string strFamSubmarine;
+std::string strFamSubTransport;
+std::string strFamAirRecon;
+std::string strFamAirFighter;
+std::string strFamAirFightBomb;
+std::string strFamAirNightFighter;
+std::string strFamAirDiveBomber;
+std::string strFamAirNavBomber;
+std::string strFamAirLevelBomber;
+std::string strFamAirStratBomber;
+std::string strFamAirNukeBomber;
+std::string strFamAirTransport;
+std::string strFamNone;
+std::string strFamAllLand;
+std::string strFamAllNaval;
+std::string strFamAllAir;
+std::string strFamGrpRiverine;
+std::string strFamGrpOceanGoing;
+std::string strScenPick;
+std::string strSavePick;
+std::string strFromTo;
+std::string strSide1;
+std::string strSide2;
+std::string strIndeterminedSide;
+std::string strAIPick;
+std::string strMustBeScnOrHst;
+std::string strNotInEditMode;
+std::string strSaveTooSmall;
+std::string strSaveLocked;
+std::string strSaveFinish;
+std::string strNotATurn;
+std::string strLoadingHostFile;
+std::string strInFoW;
+std::string strDetectPts;
+std::string strHideBonus;
+std::string strPostureAssault;
+std::string strPostureAgressive;
+std::string strPostureDefensive;
+std::string strPosturePassive;
+std::string strSpecNone;
+std::string strSpecInCity;
+std::string strSpecFort;
+std::string strSpecDepot;
+std::string strSpecOutCity;
+std::string strSpecForcedMarch;
+std::string strSpecAmbush;
+std::string strSpecEntranch;
+std::string strSpecDesFort;
+std::string strSpecDesDepot;
+std::string strSpecDesStruc;
+std::string strSpecBombard;
+std::string strSpeclandBombard;
+std::string strNavIntercept;
+std::string strSpecToIn;
+std::string strSpecToFort;
+std::string strSpecToDepot;
+std::string strSpecToOut;
+std::string strSpecToForcedMarch;
+std::string strSpecToAmbush;
+std::string strSpecToEntranch;
+std::string strSpecToDesFort;
+std::string strSpecToDesDepot;
+std::string strSpecToDesStruc;
+std::string strSpecToBombard;
+std::string strSpecToLandBombard;
+std::string strSpecRailMove;
+std::string strSpecRiverMove;
+std::string strSpecSynchMove;
+std::string strSpecDesRail;
+std::string strSpecRebuildRail;
+std::string strSpecEvadeFightLand;
+std::string strSpecEvadeFightNav;
+std::string strToNavIntercept;
+std::string strSpecDestruct;
+std::string strSpecSurrender;
+std::string strSpecDistUnload;
+std::string strSpecFortNo;
+std::string strSpecDepotNo;
+std::string strSpecDesFortNo;
+std::string strSpecDesDepotNo;
+std::string strSpecToOutNo;
+std::string strSpecDesCityNo;
+std::string strSpecDesStrucNo;
+std::string strSpecInCityNo;
+std::string strSpecNoCity;
+std::string strSpecEntranchNo;
+std::string strSpecEntranchDone;
+std::string strSpecAmbushNo;
+std::string strSpecForcedMarchNo;
+std::string strSpecForcedSuccess;
+std::string strSpecForcedSuccessDmg;
+std::string strSpecForcedFail;
+std::string strSpecAmbushSuccess;
+std::string strSpecAmbushFail;
+std::string strSpecBombardNo;
+std::string strSpecLandBombardNo;
+std::string strSpecRailMoveNo;
+std::string strSpecRiverMoveNo;
+std::string strSpecSynchMoveNo;
+std::string strSpecDesRailNo;
+std::string strSpecRebuildRailNo;
+std::string strSpecEvadeFightLandNo;
+std::string strSpecEvadeFightNavNo;
+std::string strNavInterceptNo;
+std::string strSpecDestructNo;
+std::string strSpecSurrenderNo;
+std::string strSpecDistUnloadNo;
+std::string strSpecSurrenderON;
+std::string strSpecDistUnloadON;
+std::string strTradeLinkLandAndSea;
+std::string strTradeLinkLand;
+std::string strTradeLinkSea;
+std::string strTradeLinkIsolated;
+std::string strTradeLinkNoExport;
+std::string strTransportCapacity;
+std::string strSupplyGauge;
+std::string strAmmoGauge;
+std::string strDetectIconHint;
+std::string strHideIconHint;
+std::string strEntrenchLevelHint;
+std::string strSurroundedIconHint;
+std::string strOpMobilityHintLand;
+std::string strOpMobilityHintLandOK;
+std::string strOpMobilityHintNav;
+std::string strActivatedLeader;
+std::string strActivatedFleet;
+std::string strActivatedLeaderless;
+std::string strActivableMobile;
+std::string strUnActivated;
+std::string strWeatherDamages;
+std::string strDoPrivCombination;
+std::string strRemovePrivCombination;
+std::string strCantDoPrivCombNotEnough;
+std::string strCantDoPrivCombOthersCauses;
+std::string strShipsScuttled;
+std::string strGunsSpiked;
+std::string strMilitiaDismissed;
+std::string strUnitDisbanded;
+std::string strGeneralDismissed;
+std::string strSurrender;
+std::string strAcceptSurrender;
+std::string strAcceptSurrenderAssets;
+std::string strClickForDetails;
+std::string strNATOClick;
+std::string strFixedTurns;
+std::string strFixedTurnsAndFriend;
+std::string strFixedFriend;
+std::string strFixedPermanent;
+std::string strStaticUnit;
+std::string strKindLand;
+std::string strKindNaval;
+std::string strKindAir;
+std::string strLeaderPromoted;
+std::string strPolitic;
+std::string strLeaderLossSeniority;
+std::string strLeaderGainSeniority;
+std::string strPOLCostDismissedArmy;
+std::string strPOLCostLowerSeniority;
+std::string strPOLCostLowerSenNewCmd;
+std::string strPOLCostLowerSenNewRank;
+std::string strPOLCostLowerSenNewRankHint;
+std::string strPromotionOkHint;
+std::string strPromotionNoHint;
+std::string strLeaderSeniorityLost;
+std::string strLeaderSeniorityGain;
+std::string strLeaderSeniorityGainProm;
+std::string strFormGHQNoCost;
+std::string strFormGHQWillCost;
+std::string strSwapGHQComWillCost;
+std::string strForcesListTitle;
+std::string strRPLsListTitle;
+std::string strVPCountTitle;
+std::string strFrenchEntryTitle;
+std::string strBackgroundTitle;
+std::string strSortColumn0;
+std::string strSortColumn1;
+std::string strSortColumn2;
+std::string strSortColumn3;
+std::string strSortColumn4;
+std::string strSortColumn5;
+std::string strSortColumn6;
+std::string strSortColumn7;
+std::string strSortColumn8;
+std::string strSortColumn9;
+std::string strSortColumn10;
+std::string strSortColumn11;
+std::string strSortColumn12;
+std::string strSortColumn13;
+std::string strSortColumnGL2;
+std::string strSortColumnGL7;
+std::string strSortColumnGL8;
+std::string strUnitListTitle;
+std::string strAlreadySorting;
+std::string strLedgerUnitListFocus;
+std::string strLedgerObjControl;
+std::string strLedgerStratSummary;
+std::string strLedgerObjOk;
+std::string strLedgerObjNotOk;
+std::string strLedgerAccuVPTitle;
+std::string strLedgerCurrentVPCount;
+std::string strVPVictoryComment;
+std::string StrLedgerStratTownsControl;
+std::string strLedgerStratOk;
+std::string strLedgerStratNotOk;
+std::string strLedgerPlannedExpenses;
+std::string strUnitPoolNumbersHint;
+std::string strRPLPoolNumbersHint;
+std::string strLedgerTitleReinforcements;
+std::string strLedgerTitleReplacements;
+std::string strLedgerTitleDrafts;
+std::string strLedgerTitleFinancials;
+std::string strLedgerTitleEconomic;
+std::string strLedgerTitleLoyalty;
+std::string strLedgerTitlePolitics;
+std::string strLedgerTitleObjectives;
+std::string strLedgerTitleBackground;
+std::string strRequestRPL;
+std::string strInPoolRPL;
+std::string strMaxRPL;
+std::string strUTIIndustrializationTitle;
+std::string strUTIIndustrializationNone;
+std::string strUTIIndustrializationLow;
+std::string strUTIIndustrializationMedium;
+std::string strUTIIndustrializationHigh;
+std::string strUTIProductionTitle;
+std::string strUTINoExpense;
+std::string strUTIIndustrializationPotential;
+std::string strUTIFullLiberty;
+std::string strUTIRestLiberty;
+std::string strUTIFewLiberty;
+std::string strUTIDomesticTitle;
+std::string strUTIFullLibertyEffect;
+std::string strUTIRestLibertyEffect;
+std::string strUTIFewLibertyEffect;
+std::string strUTIAverageLoyalty;
+std::string strUTILoyaltyStatsTitle;
+std::string strUTINoRegion;
+std::string strUTIOptionChoosen;
+std::string strUTIOptionChoosenNoReset;
+std::string strUTIOnlyOneOption;
+std::string strUTIRail;
+std::string strUTIRiver;
+std::string strLedgerObj_Capital;
+std::string strLedgerObj_ForeignEntry;
+std::string strLedgerObj_ForeignHelp;
+std::string strLedgerObj_Prisoners;
+std::string strLedgerObj_TotalLossesNoNmy;
+std::string strLedgerObj_TotalLosses;
+std::string strLedgerFilterHint;
+std::string strUTISignHere;
+std::string strUTIClickToSign;
+std::string strUTIClickToCancelOption;
+std::string strUTIClickToChangeOption;
+std::string strLEDMoraleTitle;
+std::string strLEDCurrentMorale;
+std::string strLEDEnemyMorale;
+std::string strLEDVPTitle;
+std::string strLEDCurrentVP;
+std::string strLEDAccruedVP;
+std::string strLEDObjectivesList;
+std::string strLEDClickToGoObjective;
+std::string strPage;
+std::string strFilLand;
+std::string strFilNaval;
+std::string strFilLowSupply;
+std::string strFilLowAmmo;
+std::string strFilLowHealth;
+std::string strFilLowCohesion;
+std::string strFilCPPenalty;
+std::string strFilInCommandChain;
+std::string strFilIndependent;
+std::string strFilUnfixed;
+std::string strFilFixed;
+std::string strLedgerOpenGroupList;
+std::string strLedgerOpenUnitList;
+std::string strSuddenDeathON;
+std::string strSuddenDeathOFF;
+std::string strLandOutOfSupplyLoss;
+std::string strNavalOutOfSupplyLoss;
+std::string strLightOutOfSupplyLoss;
+std::string strLandBombardLoss;
+std::string strNavalBombardLoss;
+std::string strLightBombardLoss;
+std::string strLandWeatherLoss;
+std::string strNavalWeatherLoss;
+std::string strLightWeatherLoss;
+std::string strLandRetreatLoss;
+std::string strNavalRetreatLoss;
+std::string strLightRetreatLoss;
+std::string strLandForcedMarchLoss;
+std::string strLightForcedMarch;
+std::string strLandSiegeLoss;
+std::string strNavalSiegeLoss;
+std::string strLightSiegeLoss;
+std::string strLoyaltyGain;
+std::string strLoyaltyLoss;
+std::string strLoyalty;
+std::string strNationality;
+std::string strNationalities;
+std::string strMsgFilter0Hint;
+std::string strMsgFilter1Hint;
+std::string strMsgFilter2Hint;
+std::string strMsgFilter3Hint;
+std::string strMsgFilter4Hint;
+std::string strMsgFilter5Hint;
+std::string strMsgFilter6Hint;
+std::string strMsgFilter7Hint;
+std::string strMsgNoFilterHint;
+std::string strMapFilter0Hint;
+std::string strMapFilter1Hint;
+std::string strMapFilter2Hint;
+std::string strMapFilter3Hint;
+std::string strMsgPanelMove;
+std::string strMoraleGainObjMin;
+std::string strMoraleGainObjMed;
+std::string strMoraleGainObjHigh;
+std::string strMoraleLossObjMin;
+std::string strMoraleLossObjMed;
+std::string strMoraleLossObjHigh;
+std::string strMoraleTooltip;
+std::string strVPTooltip;
+std::string strEPTooltip;
+std::string strForeignHelpTooltip;
+std::string strDiploTooltip;
+std::string strPhysicalNoMoveFleet;
+std::string strPhysicalNoMoveArmy;
+std::string strDropOnMapOnly;
+std::string strGenericNoMove;
+std::string strPhysicalNoMoveFlotilla;
+std::string strPhysicalNoMoveUnit;
+std::string StrIntercept;
+std::string strExcludingTransport;
+std::string strOnlyOneLandGrpOp;
+std::string strOnlyOneNavGrpOp;
+std::string strLoadingGrpNewOp;
+std::string strAbortingDisembark;
+std::string strNotEnoughRoom;
+std::string strNoLandMoveAfterFleet;
+std::string strNotEnoughTransport;
+std::string strHasBoardedFleet;
+std::string strWillBoardFleet;
+std::string strPhysicalNoStrucAtSea;
+std::string strNotEnoughControl;
+std::string strNoPathFoundArmy;
+std::string strNoPathFoundFleet;
+std::string strNoPathFoundGeneric;
+std::string strNoPathFoundCorps;
+std::string strNoPathFoundFlotilla;
+std::string strAddToPresentGroup;
+std::string strNewGroupCreated;
+std::string strAlsoHere;
+std::string strHarbored;
+std::string strMovingTo;
+std::string strInPosition;
+std::string strInCityScape;
+std::string strBesieged;
+std::string strCostForThisRegion;
+std::string strImpossibleCost;
+std::string strImpBlockState;
+std::string strImpAreaBound;
+std::string strImpStraitBlock;
+std::string strImpWrongWater;
+std::string strImpWrongLand;
+std::string strImpSurrounded;
+std::string strLedBy;
+std::string strCurrentCommand;
+std::string strMaxCommand;
+std::string strMaxCommandPenalty;
+std::string strDeletingLastDest;
+std::string strMoveSkirm;
+std::string strMoveLitFoot;
+std::string strMoveMedFoot;
+std::string strMoveHvyFoot;
+std::string strMoveLitHorse;
+std::string strMoveMedHorse;
+std::string strMoveHvyHorse;
+std::string strMoveWheeled;
+std::string strMoveOcean;
+std::string strMoveShallow;
+std::string strMoveAllWater;
+std::string strMoveCoastalWater;
+std::string strRailBound;
+std::string strTracked;
+std::string strReleaseToLoadIntoFleet;
+std::string strReleaseToEnterCS;
+std::string strEvadeLandOwn;
+std::string strEvadeLandOpp;
+std::string strEvadeNavOwn;
+std::string strEvadeNavOpp;
+std::string strDefenceRunning;
+std::string strSentryOneTurn;
+std::string strSentryHeal;
+std::string strSentryRemoved;
+std::string strSentryPermanent;
+std::string strSentryAllRemoved;
+std::string strGroupArrived;
+std::string strStrucStarted;
+std::string strStrucFinished;
+std::string strContReduced;
+std::string strContIncreased;
+std::string strStrucGained;
+std::string strStrucExchanged;
+std::string strStrucNoNeed;
+std::string strStrucLost;
+std::string strGenericDestroy;
+std::string strStartingFight;
+std::string strJoiningFight;
+std::string strJoiningAlly;
+std::string strFightingSince;
+std::string strGroupDestInFight;
+std::string strGroupLostInFight;
+std::string strBattleWon;
+std::string strBattleLost;
+std::string strBattleWonSingular;
+std::string strBattleLostSingular;
+std::string strBattleDraw;
+std::string strPopLiberated;
+std::string strGroupsMerged;
+std::string strOrderCleared;
+std::string strOrderDelayed;
+std::string strSiegeSurrenderOwn;
+std::string strSiegeSurrenderOpp;
+std::string strSiegeBreachOwn;
+std::string strSiegeBreachOpp;
+std::string strSiegeHitsOwn;
+std::string strSiegeHitsOpp;
+std::string strSiegeNothingOwn;
+std::string strSiegeNothingOpp;
+std::string strSiegeRepairOwn;
+std::string strSiegeRepairOpp;
+std::string strLeaderLostBatl1;
+std::string strLeaderLostBatl2;
+std::string strLeaderLostBatl3;
+std::string strLeaderLostBatl4;
+std::string strLeaderLostBatl5;
+std::string strLeaderLostBatl6;
+std::string strLeaderRecover;
+std::string strOffClearedLeader;
+std::string strOffClearedNoLeader;
+std::string strFixedGroupNoMove;
+std::string strGroupUnFixed;
+std::string strGroupBlockByFront;
+std::string strUnitCaptured;
+std::string strFleetCaptured;
+std::string strUnitDismissed;
+std::string strFleetDestroyed;
+std::string strFleetDisplaced;
+std::string strArmyDisplaced;
+std::string strUnitDrown;
+std::string strNowPlayingMusic;
+std::string strMapJumpBounded;
+std::string strHistoricalOptionUsed;
+std::string strLinkInterdicted;
+std::string strNoCPForProdSite;
+std::string strNoUpkeepProdSite;
+std::string strIsolatedProdSite;
+std::string strOnStrikeProdSite;
+std::string strStockpilePlundered;
+std::string strSocialUprising;
+std::string strBtnNextModeMilitaryHint;
+std::string strIcon1MilitaryHint;
+std::string strIcon2MilitaryHint;
+std::string strIcon3MilitaryHint;
+std::string strBtnNextModeEconomyHint;
+std::string strIcon1EconomyHint;
+std::string strIcon2EconomyHint;
+std::string strIcon3EconomyHint;
+std::string strBtnNextModeDiplomacyHint;
+std::string strIcon1DiplomacyHint;
+std::string strIcon2DiplomacyHint;
+std::string strIcon3DiplomacyHint;
+std::string strBtnNextModeSocialHint;
+std::string strIcon1SocialHint;
+std::string strIcon2SocialHint;
+std::string strIcon3SocialHint;
+std::string strBtnNextModeColonialHint;
+std::string strIcon1ColonialHint;
+std::string strIcon2ColonialHint;
+std::string strIcon3ColonialHint;
+std::string strBtnNextModeCommerceHint;
+std::string strIcon1CommerceHint;
+std::string strIcon2CommerceHint;
+std::string strIcon3CommerceHint;
+std::string strMilitaryModeStatus;
+std::string strEconomyModeStatus;
+std::string strDiplomacyModeStatus;
+std::string strSocialModeStatus;
+std::string strColonialModeStatus;
+std::string strCommerceModeStatus;
+std::string strBuildingSubModeStatus;
+std::string strDiplomacySubModeStatus;
+std::string strColonialSubModeStatus;
+std::string strCombinedUnitWithLeader;
+std::string strHQUnitNameAppend;
+std::string strCapturedAppend;
+std::string strMusic;
+std::string strMusicHint;
+std::string strMusicDelay;
+std::string strMusicDelayHint;
+std::string strSounds;
+std::string strSoundsHint;
+std::string strLanguage;
+std::string strOptEnglishHint;
+std::string strOptFrenchHint;
+std::string strOptSpanishHint;
+std::string strOptGermanHint;
+std::string strOptToEnglishHint;
+std::string strLeaderOnTop;
+std::string strLeaderOnTopHint;
+std::string strRegroupArmies;
+std::string strRegroupArmiesHint;
+std::string strPauseAfterBattle;
+std::string strPauseAfterBattleHint;
+std::string strToolTipDelay;
+std::string strToolTipDelayHint;
+std::string strHostScaleDelay;
+std::string strHostScaleDelayHint;
+std::string strFocusOnMoveDelay;
+std::string strFocusOnMoveDelayHint;
+std::string strFogOfWar;
+std::string strFogOfWarHint;
+std::string strAllowRetreat;
+std::string strAllowRetreatHint;
+std::string strOptRedeploy;
+std::string strOptRedeployHintNone;
+std::string strOptRedeployHintLow;
+std::string strOptRedeployHintMed;
+std::string strOptRedeployHintHigh;
+std::string strDelayedCommit;
+std::string strDelayedCommitHintNone;
+std::string strDelayedCommitHintLow;
+std::string strDelayedCommitHintMed;
+std::string strDelayedCommitHintHigh;
+std::string strRndLeaders;
+std::string strRndLeadersHintStd;
+std::string strRndLeadersHintWeak;
+std::string strRndLeadersHintMed;
+std::string strRndLeadersHintStrong;
+std::string strForeignEntry;
+std::string strForeignEntryHintEasy;
+std::string strForeignEntryHintStd;
+std::string strForeignEntryHintHard;
+std::string strForeignEntryHintDisa;
+std::string strOMBHandling;
+std::string strOMBHandlingHintStd;
+std::string strOMBHandlingHintEasy50;
+std::string strOMBHandlingHintEasy66;
+std::string strOMBHandlingHintEasy75;
+std::string strHardenedAttrition;
+std::string strAttritionNormHint;
+std::string strAttritionPlayerHint;
+std::string strAttritionBothHint;
+std::string strNoActivationRule;
+std::string strActivationRule;
+std::string strNoActivationRuleHint;
+std::string strActivationAlwaysHint;
+std::string strActivationNormalHint;
+std::string strActivationHardHint;
+std::string strActivateAI;
+std::string strActivateAIHint;
+std::string strAIDetectBonus;
+std::string strAIDetectBonusHint;
+std::string strDiffLevel;
+std::string strDiffLevelHintEasy;
+std::string strDiffLevelHintNormal;
+std::string strDiffLevelHintHard;
+std::string strDiffLevelHintVHard;
+std::string strActivLevel;
+std::string strActivLevelHintEasy;
+std::string strActivLevelHintNormal;
+std::string strActivLevelHintHard;
+std::string strActivLevelHintVHard;
+std::string strAIAgressivity;
+std::string strAIAgrLowHint;
+std::string strAIAgrMedHint;
+std::string strAIAgrHighHint;
+std::string strFullLib;
+std::string strFullLibHint;
+std::string strExtendTime;
+std::string strExtendTimeHint;
+std::string strFullDebug;
+std::string strFullDebugHint;
+std::string strDisableWinterImages;
+std::string strDisableWinterImagesHint;
+std::string strSleepMode;
+std::string strSleepModeHint;
+std::string strHighMem;
+std::string strHighMemHint;
+std::string strMemoryPercent75Hint;
+std::string strMemoryPercent50Hint;
+std::string strMemoryPercent25Hint;
+std::string strMemoryPercent10Hint;
+std::string strTexAtStart;
+std::string strTexAtStartHint;
+std::string strTexSize;
+std::string strTexSizeHint;
+std::string strDisplayTab;
+std::string strScreenRes;
+std::string strChangeRes;
+std::string strMouseCursor;
+std::string strUseDesktopRes;
+std::string strLimitMapScn;
+std::string strLimitMapScnHint;
+std::string strUse3DModels;
+std::string strUse3DModelsHint;
+std::string strMilitaryMode;
+std::string strEconomyMode;
+std::string strCommercialMode;
+std::string strColonialMode;
+std::string strDiplomacyMode;
+std::string strSocialMode;
+std::string strNoOverlay;
+std::string strControlOverlay;
+std::string strAllControlsOverlay;
+std::string strControlMaxOverlay;
+std::string strStatesOverlay;
+std::string strGrdRegionsOverlay;
+std::string strVPOverlay;
+std::string strSupplyLevel;
+std::string strLoyaltyLevel;
+std::string strPopNumberOverlay;
+std::string strPopEthnicOverlay;
+std::string strPopRichnessOverlay;
+std::string strEcoCollPointsOverlay;
+std::string strMetropolOverlay;
+std::string strTradeAreaOverlay;
+std::string strTradeAreaStatusOverlay;
+std::string strSeaLanesON;
+std::string strSeaLanesOFF;
+std::string strAmbientCloudsON;
+std::string strAmbientCloudsOFF;
+std::string strWeatherZoneOverlay;
+std::string strWeatherStatusOverlay;
+std::string strColPenOverlay;
+std::string strColoniesOverlay;
+std::string strSOIWorthOverlay;
+std::string strRevoltRisksOverlay;
+std::string strPopEthnicsBehavOverlay;
+std::string strDiploStatusOverlay;
+std::string strDeJureOverlay;
+std::string strRelationshipsOverlay;
+std::string strOMWRunnersIncome;
+std::string strOMWMerchantIncome;
+std::string strOMWMerchantIncRaiders;
+std::string strOMWMerIncRaidersFeedback;
+std::string strInPool;
+std::string strAristocrats;
+std::string strUpper;
+std::string strMiddle;
+std::string strWorkers;
+std::string strPeasants;
+std::string strServiles;
+std::string strTotalUrban;
+std::string strTotalCountry;
+std::string strCityGrowth;
+std::string strCityShrink;
+std::string strCityCreated;
+std::string strNationalMarketResult;
+std::string strColonialMarketResult;
+std::string strExportMarketResult;
+std::string strPopBehavior1;
+std::string strPopBehavior2;
+std::string strPopBehavior3;
+std::string strPopBehavior4;
+std::string strPopBehavior5;
+std::string strPopBehavior6;
+std::string strPopBehavior7;
+std::string strPopBehavior8;
+std::string strPopBehavior9;
+std::string strPopBehavior10;
+std::string strPrestigeVal;
+std::string strListAvailableUnits;
+std::string strRecFilterAll;
+std::string strRecFilterAllFactions;
+std::string strRecFilterCorps;
+std::string strRecFilterDivision;
+std::string strRecFilterBrigade;
+std::string strRecFilterInfantry;
+std::string strRecFilterCavalry;
+std::string strRecFilterArtillery;
+std::string strRecFilterOther;
+std::string strRecFilterShip;
+std::string strRecFilterStatic;
+std::string strRecOnMap;
+std::string strRecAvailable;
+std::string strRecConstructionCosts;
+std::string strUnitRedeployed;
+std::string strUnitCanRedeploy;
+std::string strUnitCantRedeployReasons;
+std::string strUnitRedeployProcedure;
+std::string strFinalizeRedeploy;
+std::string strIllegalRegionChoosen;
+std::string strAbortedRedeploy;
+std::string strDistUnloadRegionChoosen;
+std::string strDistUnloadIllegalRegion;
+std::string strDistUnloadChooseRegion;
+std::string strRegionNotPlayable;
+std::string strBesiegedHint;
+std::string strBreachingHint;
+std::string strBreachedHint;
+std::string strBlockadeHarborHint;
+std::string strBlockadeFrozenHint;
+std::string strPillagedHint;
+std::string strRailDestroyHint;
+std::string strRenfLocation;
+std::string strRenfLevies;
+std::string strUnitTrained;
+std::string strUnitBuilt;
+std::string strUnitConvertRPL;
+std::string strRemplToolTip;
+std::string strOwnRevolters;
+std::string strOppRevolters;
+std::string strROEOff1;
+std::string strROEOff2;
+std::string strROEOff3;
+std::string strROEOff4;
+std::string strROEDef1;
+std::string strROEDef2;
+std::string strROEDef3;
+std::string strROEDef4;
+std::string strROE_Disabled;
+std::string strRpBtnFastForward;
+std::string strRpBtnFastRewind;
+std::string strRpBtnForward;
+std::string strRpBtnRewind;
+std::string strRpBtnPause;
+std::string strRpBtnPlay;
+std::string strRpBtnRewindPlay;
+std::string strRpBtnRewindStep;
+std::string strRpScen;
+std::string strRpDate;
+std::string strRpSave;
+std::string strNotEnoughAssetStruc;
+std::string strStrucAlreadyHere;
+std::string strStrucOtherThere;
+std::string strIsActive;
+std::string strRemain;
+std::string strBlockaded;
+std::string strBesiegedNoUnit;
+std::string StrLevelNoDots;
+std::string strStructureListTitle;
+std::string strStructureinRgnTitle;
+std::string strStructureInCityTitle;
+std::string strStructureInTownTitle;
+std::string strStructFamCereal;
+std::string strStructFamRice;
+std::string strStructFamVineyard;
+std::string strStructFamFish;
+std::string strStructFamCotton;
+std::string strStructFamRubber;
+std::string strStructFamSugar;
+std::string strStructFamTobbaco;
+std::string strStructFamCoffee;
+std::string strStructFamTropicalFruit;
+std::string strStructFamTea;
+std::string strStructFamSilk;
+std::string strStructFamOpium;
+std::string strStructFamCattle;
+std::string strStructFamWool;
+std::string strStructFamWood;
+std::string strStructFamFruits;
+std::string strStructFamRum;
+std::string strStructFamIron;
+std::string strStructFamCoal;
+std::string strStructFamMinerals;
+std::string strStructFamNitrates;
+std::string strStructFamGold;
+std::string strStructFamGems;
+std::string strStructFamDyes;
+std::string strStructFamOil;
+std::string strStructFamSteel;
+std::string strStructFamTextile;
+std::string strStructFamChemical;
+std::string strStructFamElectrical;
+std::string strStructFamMechanical;
+std::string strStructFamAutomobile;
+std::string strStructFamAirplane;
+std::string strStructFamShipbuilding;
+std::string strStructFamArms;
+std::string strStructFamAmmo;
+std::string strStructFamGoods;
+std::string strStructFamLuxury;
+std::string strStructFamMilitaryGear;
+std::string strStructFamFurniture;
+std::string strStructFamCannedFood;
+std::string strStructFamHarbor;
+std::string strStructFamVarious;
+std::string strStructFamCity;
+std::string strStructFamFort;
+std::string strStructFamColonialMinor;
+std::string strStructFamColonialMajor;
+std::string strStructFamColonialFort;
+std::string strStructFamDepot;
+std::string strStructFamRailroad;
+std::string strStructFamCollectionPoint;
+std::string strStructFamAcedemy;
+std::string strStructFamHarborUpg;
+std::string strStructFamFortUpg;
+std::string strStructFamDepotUpg;
+std::string strStructFamLandAcademy;
+std::string strStructFamNavalAcademy;
+std::string strMiliciaType;
+std::string strIrregularType;
+std::string strRegularType;
+std::string strArtilleryType;
+std::string strSupplyType;
+std::string strCavalryType;
+std::string strShipType;
+std::string strSupply;
+std::string strcuSupplyLevel;
+std::string strSupplyStocks;
+std::string strPartialSupply;
+std::string strOutOfSupply;
+std::string strDeadNoSupply;
+std::string strRplReceived;
+std::string strSupplied;
+std::string strUnSupplied;
+std::string strSupplyUsageAndStock;
+std::string strSuppliedWhole;
+std::string strGroupPartialSupply;
+std::string strGroupOutOfSupply;
+std::string strPillaged;
+std::string strLoadingTexture;
+std::string strLoadingEngine;
+std::string strLoadingData;
+std::string strContact;
+std::string strScriptFound;
+std::string strGenAIFiles;
+std::string strCheckingBattle;
+std::string strTextureSizeError;
+std::string strUser;
+std::string strModDir;
+std::string strValidate;
+std::string strLoadingProgress;
+std::string strZULEngineVersion;
+std::string strSendByMail;
+std::string strSendByMailHint;
+std::string ImgSplashScreen;
+std::string ImgSplishScreen;
+std::string strgx_Fort;
+std::string strgx_Fort2;
+std::string strgx_Fortress;
+std::string strgx_City;
+std::string strgx_Depot;
+std::string strgx_Native;
+std::string strgx_VillageFortDepot;
+std::string strgx_VillageFort;
+std::string strgx_VillageDepot;
+std::string strgx_Village;
+std::string strgx_Settlement;
+std::string strgx_Stockade;
+std::string strTechKnown;
+std::string strTechMastered;
+std::string strTemp;
+std::string strTurnName;
+std::string strTurnsName;
+std::string strScenarioEnd;
+std::string strHintTurnRemaining;
+std::string strProcessing;
+std::string strCantEndTurn;
+std::string strEditorMode;
+std::string strTransportCap;
+std::string strNotTransportable;
+std::string strNoNetwork;
+std::string strTrack;
+std::string strRoad;
+std::string strRailRoad;
+std::string strDRailRoad;
+std::string strRailRoadDestroy;
+std::string strDRailRoadDestroy;
+std::string strMajorRoad;
+std::string strTransports;
+std::string strTrsPoolsSummary;
+std::string strRailPoolNone;
+std::string strRailPoolFew;
+std::string strRailPoolFair;
+std::string strRailPoolFull;
+std::string strRiverPoolNone;
+std::string strRiverPoolFew;
+std::string strRiverPoolFair;
+std::string strRiverPoolFull;
+std::string strNavalPoolYes;
+std::string strNavalPoolNo;
+std::string strRailPool;
+std::string strRiverPool;
+std::string strNavalPool;
+std::string strReplacements;
+std::string strSupplySegment;
+std::string strSupplyCaptured;
+std::string strSupplyBurned;
+std::string strCombinedUnitsList;
+std::string strUnitUpgraded;
+std::string strUpdateVersionAvail;
+std::string strUpdateVersionNotAv;
+std::string strUpdateCanNotCheck;
+std::string strVersionUpd;
+std::string strVictoryPts;
+std::string strVictoryPtsNotOwned;
+std::string strObjective;
+std::string strObjectiveNotReceived;
+std::string strVictoryReminder;
+std::string strDrawReminder;
+std::string strDefeatReminder;
+std::string strWeather0;
+std::string strWeather1;
+std::string strWeather2;
+std::string strWeather3;
+std::string strWeather4;
+std::string strHarshness;
+std::string strVHarshness;
+std::string strUseZip;
+std::string strUseZipHint;
+std::string strPasswordEdit;
+std::string strZipWarningMessage;
+
+const std::vector<TLocalTextEntry>& FixedTexts() {
+    static const std::vector<TLocalTextEntry> table = {
+        {"strScreenMode", &strScreenMode},
+        {"strStandard", &strStandard},
+        {"strFullscreen", &strFullscreen},
+        {"strWindowMode", &strWindowMode},
+        {"strMaximized", &strMaximized},
+        {"strFixedBorder", &strFixedBorder},
+        {"strFixedBordeless", &strFixedBordeless},
+        {"strSoftware", &strSoftware},
+        {"strHardware", &strHardware},
+        {"strDisclaimer", &strDisclaimer},
+        {"strGameUpdated", &strGameUpdated},
+        {"strMailSend", &strMailSend},
+        {"strUnknown", &strUnknown},
+        {"strDay", &strDay},
+        {"strDays", &strDays},
+        {"strTurns", &strTurns},
+        {"strTurn", &strTurn},
+        {"strTurnRemain", &strTurnRemain},
+        {"strGameEnded", &strGameEnded},
+        {"strConscript", &strConscript},
+        {"strConscripts", &strConscripts},
+        {"strMoney", &strMoney},
+        {"strMoneys", &strMoneys},
+        {"strCapital", &strCapital},
+        {"strCapitals", &strCapitals},
+        {"strSteel", &strSteel},
+        {"strSteels", &strSteels},
+        {"strCoal", &strCoal},
+        {"strCoals", &strCoals},
+        {"strGoods", &strGoods},
+        {"strMineral", &strMineral},
+        {"strMinerals", &strMinerals},
+        {"strRare", &strRare},
+        {"strRares", &strRares},
+        {"strOil", &strOil},
+        {"strOils", &strOils},
+        {"strDiplomat", &strDiplomat},
+        {"strDiplomats", &strDiplomats},
+        {"strMorale", &strMorale},
+        {"strVicPoint", &strVicPoint},
+        {"strVicPoints", &strVicPoints},
+        {"strOfficer", &strOfficer},
+        {"strOfficers", &strOfficers},
+        {"strRailPts", &strRailPts},
+        {"strRiverPts", &strRiverPts},
+        {"strEngagementPt", &strEngagementPt},
+        {"strEngagementPts", &strEngagementPts},
+        {"strPriceVar", &strPriceVar},
+        {"strInflation", &strInflation},
+        {"strWSU", &strWSU},
+        {"strWSUs", &strWSUs},
+        {"strSupplyAsset", &strSupplyAsset},
+        {"strSuppliesAsset", &strSuppliesAsset},
+        {"strAmmoAsset", &strAmmoAsset},
+        {"strAmmosAsset", &strAmmosAsset},
+        {"strPowerAsset", &strPowerAsset},
+        {"strPowersAsset", &strPowersAsset},
+        {"strTutorial", &strTutorial},
+        {"strVS", &strVS},
+        {"strNational", &strNational},
+        {"strCatastrophicScale", &strCatastrophicScale},
+        {"strVeryPoorScale", &strVeryPoorScale},
+        {"strPoorScale", &strPoorScale},
+        {"strBelowAverageScale", &strBelowAverageScale},
+        {"strAverageScale", &strAverageScale},
+        {"strFairScale", &strFairScale},
+        {"strGoodScale", &strGoodScale},
+        {"strVeryGoodScale", &strVeryGoodScale},
+        {"strExcellentScale", &strExcellentScale},
+        {"strAssetsDesc", &strAssetsDesc},
+        {"strCurrentStock", &strCurrentStock},
+        {"strPlannedProd", &strPlannedProd},
+        {"strPlannedExp", &strPlannedExp},
+        {"strPlannedIncome", &strPlannedIncome},
+        {"strPlannedSpending", &strPlannedSpending},
+        {"strNextTurnStock", &strNextTurnStock},
+        {"strInputRes", &strInputRes},
+        {"strOutputRes", &strOutputRes},
+        {"strCosts", &strCosts},
+        {"strAssetsBalance", &strAssetsBalance},
+        {"strListOfAbi", &strListOfAbi},
+        {"strAbility", &strAbility},
+        {"strAbilities", &strAbilities},
+        {"strNonEffective", &strNonEffective},
+        {"strLeaderNotActivable", &strLeaderNotActivable},
+        {"strLeaderActivable", &strLeaderActivable},
+        {"strLoyaltyPerc", &strLoyaltyPerc},
+        {"strBlockadePerc", &strBlockadePerc},
+        {"strHarborExitPoints", &strHarborExitPoints},
+        {"strShipsNeedForBlockade", &strShipsNeedForBlockade},
+        {"strShipsOKForBlockade", &strShipsOKForBlockade},
+        {"strBlockadeBoxComment", &strBlockadeBoxComment},
+        {"strConvoyBoxComment", &strConvoyBoxComment},
+        {"strUnitCanBuild", &strUnitCanBuild},
+        {"strUnitForcePool", &strUnitForcePool},
+        {"strUnitOnWater", &strUnitOnWater},
+        {"strUnitBlocked", &strUnitBlocked},
+        {"strUnitStructure", &strUnitStructure},
+        {"strUnitMilControl", &strUnitMilControl},
+        {"strUnitLoyalty", &strUnitLoyalty},
+        {"strUnitEnemy", &strUnitEnemy},
+        {"strUnitWeight", &strUnitWeight},
+        {"strUnitArea", &strUnitArea},
+        {"strUnitCity", &strUnitCity},
+        {"strUnitHarbor", &strUnitHarbor},
+        {"strUnitWild", &strUnitWild},
+        {"strUnitCap", &strUnitCap},
+        {"strUnitObj", &strUnitObj},
+        {"strUnitIndustry", &strUnitIndustry},
+        {"strUnitHarborIndus", &strUnitHarborIndus},
+        {"strUnitSpecificStrc", &strUnitSpecificStrc},
+        {"strUnitLocalPop", &strUnitLocalPop},
+        {"strUnitUnknown", &strUnitUnknown},
+        {"strCaptureEquipments", &strCaptureEquipments},
+        {"strCapturePrisoners", &strCapturePrisoners},
+        {"strCapturePrisonersSurrender", &strCapturePrisonersSurrender},
+        {"strBombarding", &strBombarding},
+        {"strBombarded", &strBombarded},
+        {"strSeaExchange", &strSeaExchange},
+        {"strName", &strName},
+        {"strShortName", &strShortName},
+        {"strText", &strText},
+        {"strKind", &strKind},
+        {"strOffFire", &strOffFire},
+        {"strDefFire", &strDefFire},
+        {"strInitiative", &strInitiative},
+        {"strRange", &strRange},
+        {"strROF", &strROF},
+        {"strProtection", &strProtection},
+        {"strQuality", &strQuality},
+        {"strAssault", &strAssault},
+        {"strPolice", &strPolice},
+        {"strHits", &strHits},
+        {"strOverallStrength", &strOverallStrength},
+        {"strHealth", &strHealth},
+        {"strCbtStrength", &strCbtStrength},
+        {"strMoveType", &strMoveType},
+        {"strMoveRatio", &strMoveRatio},
+        {"strDetectLand", &strDetectLand},
+        {"strDetectSea", &strDetectSea},
+        {"strHideValue", &strHideValue},
+        {"strWeight", &strWeight},
+        {"strIsSupport", &strIsSupport},
+        {"strProgRate", &strProgRate},
+        {"strExp", &strExp},
+        {"strExpPoints", &strExpPoints},
+        {"strLevel", &strLevel},
+        {"strIsCadre", &strIsCadre},
+        {"strComments", &strComments},
+        {"strGenSupply", &strGenSupply},
+        {"strAmmoSupply", &strAmmoSupply},
+        {"strElement", &strElement},
+        {"strElements", &strElements},
+        {"strPowerAbr", &strPowerAbr},
+        {"strDamageRange", &strDamageRange},
+        {"strDamageClose", &strDamageClose},
+        {"strPatrolEva", &strPatrolEva},
+        {"strBlockade", &strBlockade},
+        {"strCohesionDetail", &strCohesionDetail},
+        {"strMen", &strMen},
+        {"strGuns", &strGuns},
+        {"strHorses", &strHorses},
+        {"strShips", &strShips},
+        {"strPlanes", &strPlanes},
+        {"strVehicles", &strVehicles},
+        {"strArmors", &strArmors},
+        {"strOriginArea", &strOriginArea},
+        {"strExperienceDetail", &strExperienceDetail},
+        {"strPenetration", &strPenetration},
+        {"strDmgDone", &strDmgDone},
+        {"strCohDone", &strCohDone},
+        {"strLeaderRank", &strLeaderRank},
+        {"strSeniority", &strSeniority},
+        {"strIsLandLdr", &strIsLandLdr},
+        {"strIsNavLdr", &strIsNavLdr},
+        {"strPromotable", &strPromotable},
+        {"strCmdRatings", &strCmdRatings},
+        {"strStrategic", &strStrategic},
+        {"strOffensive", &strOffensive},
+        {"strDefensive", &strDefensive},
+        {"strLandAndNav", &strLandAndNav},
+        {"strUnit", &strUnit},
+        {"strUnits", &strUnits},
+        {"strStratShort", &strStratShort},
+        {"strOffShort", &strOffShort},
+        {"strDefShort", &strDefShort},
+        {"strAsltShort", &strAsltShort},
+        {"strLeader", &strLeader},
+        {"strDeathBySickness", &strDeathBySickness},
+        {"strDeathByRetreat", &strDeathByRetreat},
+        {"strCivLevelWild", &strCivLevelWild},
+        {"strCivLevelCleared", &strCivLevelCleared},
+        {"strCivLevelCivilized", &strCivLevelCivilized},
+        {"strCivLevelCivRoad", &strCivLevelCivRoad},
+        {"strCivLevel", &strCivLevel},
+        {"strColTypeUnknown", &strColTypeUnknown},
+        {"strColTypeWild", &strColTypeWild},
+        {"strColTypeUnclaimed", &strColTypeUnclaimed},
+        {"strColTypeInfluenced", &strColTypeInfluenced},
+        {"strColTypeProtectorat", &strColTypeProtectorat},
+        {"strColTypeColony", &strColTypeColony},
+        {"strColTypeDominion", &strColTypeDominion},
+        {"strColTypeVassal", &strColTypeVassal},
+        {"strColTypeOtherNonNat", &strColTypeOtherNonNat},
+        {"strColTypeNational", &strColTypeNational},
+        {"strBRWindowTitle", &strBRWindowTitle},
+        {"strEngagedAgainst", &strEngagedAgainst},
+        {"strDisengaging", &strDisengaging},
+        {"strBattleTitleHosting", &strBattleTitleHosting},
+        {"strUnknownBattleType", &strUnknownBattleType},
+        {"strFightPitched", &strFightPitched},
+        {"strFightMeeting", &strFightMeeting},
+        {"strFightBreak", &strFightBreak},
+        {"strFightBreakCounter", &strFightBreakCounter},
+        {"strFightRetreat", &strFightRetreat},
+        {"strFightPursuit", &strFightPursuit},
+        {"strFightAmbush", &strFightAmbush},
+        {"strFightAmbushed", &strFightAmbushed},
+        {"strBattleTitle", &strBattleTitle},
+        {"strLandCloseRange", &strLandCloseRange},
+        {"strNavCloseRange", &strNavCloseRange},
+        {"strBattleInitForces1Land", &strBattleInitForces1Land},
+        {"strBattleInitForces2Land", &strBattleInitForces2Land},
+        {"strBattleKillFire1Land", &strBattleKillFire1Land},
+        {"strBattleKillFire2Land", &strBattleKillFire2Land},
+        {"strBattleKillAssault1Land", &strBattleKillAssault1Land},
+        {"strBattleKillAssault2Land", &strBattleKillAssault2Land},
+        {"strBattleInitForces1Nav", &strBattleInitForces1Nav},
+        {"strBattleInitForces2Nav", &strBattleInitForces2Nav},
+        {"strBattleKillFire1Nav", &strBattleKillFire1Nav},
+        {"strBattleKillFire2Nav", &strBattleKillFire2Nav},
+        {"strBattleKillAssault1Nav", &strBattleKillAssault1Nav},
+        {"strBattleKillAssault2Nav", &strBattleKillAssault2Nav},
+        {"strResultVictory", &strResultVictory},
+        {"strResultDefeat", &strResultDefeat},
+        {"strResultDraw", &strResultDraw},
+        {"strTotal", &strTotal},
+        {"strNoGeneral", &strNoGeneral},
+        {"strBattleTerrain", &strBattleTerrain},
+        {"strCbtIndicatorsTitle", &strCbtIndicatorsTitle},
+        {"strOwnRetreatDone", &strOwnRetreatDone},
+        {"strOwnRetreatFail", &strOwnRetreatFail},
+        {"strOppRetreatDone", &strOppRetreatDone},
+        {"strOppRetreatFail", &strOppRetreatFail},
+        {"strOwnRetBeforeDone", &strOwnRetBeforeDone},
+        {"strOwnRetBeforeFail", &strOwnRetBeforeFail},
+        {"strOppRetBeforeDone", &strOppRetBeforeDone},
+        {"strOppRetBeforeFail", &strOppRetBeforeFail},
+        {"strOwnRouting", &strOwnRouting},
+        {"strOppRouting", &strOppRouting},
+        {"strCbtIndicSupply", &strCbtIndicSupply},
+        {"strCbtIndicAmmo", &strCbtIndicAmmo},
+        {"strCbtIndicCs", &strCbtIndicCs},
+        {"strCbtIndicWind", &strCbtIndicWind},
+        {"strCbtIndicSurprise", &strCbtIndicSurprise},
+        {"strCbtIndicMarch", &strCbtIndicMarch},
+        {"strCbtIndicTrench", &strCbtIndicTrench},
+        {"strCbtIndicPrisoners", &strCbtIndicPrisoners},
+        {"strCbtIndicRouted", &strCbtIndicRouted},
+        {"strCbtIndicWSUCapt", &strCbtIndicWSUCapt},
+        {"strCbtIndicRetreatOwn", &strCbtIndicRetreatOwn},
+        {"strCbtIndicRetreatOpp", &strCbtIndicRetreatOpp},
+        {"strCbtIndicMaxRngOwn", &strCbtIndicMaxRngOwn},
+        {"strCbtIndicMaxRngOpp", &strCbtIndicMaxRngOpp},
+        {"strCbtIndicSUNumberOwn", &strCbtIndicSUNumberOwn},
+        {"strCbtIndicSUNumberOpp", &strCbtIndicSUNumberOpp},
+        {"strCbtIndicUnderCmdOwn", &strCbtIndicUnderCmdOwn},
+        {"strCbtIndicUnderCmdOpp", &strCbtIndicUnderCmdOpp},
+        {"strCbtIndicTQFailedOwn", &strCbtIndicTQFailedOwn},
+        {"strCbtIndicTQFailedOpp", &strCbtIndicTQFailedOpp},
+        {"strCbtIndicCapturedOwn", &strCbtIndicCapturedOwn},
+        {"strCbtIndicCapturedOpp", &strCbtIndicCapturedOpp},
+        {"strCbtIndicTerrainOwn", &strCbtIndicTerrainOwn},
+        {"strCbtIndicTerrainOpp", &strCbtIndicTerrainOpp},
+        {"strCbtIndicCrossingOwn", &strCbtIndicCrossingOwn},
+        {"strCbtIndicCrossingOpp", &strCbtIndicCrossingOpp},
+        {"strCbtIndicLandingOwn", &strCbtIndicLandingOwn},
+        {"strCbtIndicLandingOpp", &strCbtIndicLandingOpp},
+        {"strCbtIndicLuckOwn", &strCbtIndicLuckOwn},
+        {"strCbtIndicLuckOpp", &strCbtIndicLuckOpp},
+        {"strCbtIndicSurroundOwn", &strCbtIndicSurroundOwn},
+        {"strCbtIndicSurroundOpp", &strCbtIndicSurroundOpp},
+        {"strCbtIndicPosAssOwn", &strCbtIndicPosAssOwn},
+        {"strCbtIndicPosAssOpp", &strCbtIndicPosAssOpp},
+        {"strCbtIndicPosOffOwn", &strCbtIndicPosOffOwn},
+        {"strCbtIndicPosOffOpp", &strCbtIndicPosOffOpp},
+        {"strCbtIndicPosDefOwn", &strCbtIndicPosDefOwn},
+        {"strCbtIndicPosDefOpp", &strCbtIndicPosDefOpp},
+        {"strCbtIndicPosPasOwn", &strCbtIndicPosPasOwn},
+        {"strCbtIndicPosPasOpp", &strCbtIndicPosPasOpp},
+        {"strCbtPowBalance", &strCbtPowBalance},
+        {"strCbtHitBalance", &strCbtHitBalance},
+        {"strCbtHeartsHitFire", &strCbtHeartsHitFire},
+        {"strCbtHeartsHitClose", &strCbtHeartsHitClose},
+        {"strCbtCasualties", &strCbtCasualties},
+        {"strCbtLost", &strCbtLost},
+        {"strAbortPosNavCoh", &strAbortPosNavCoh},
+        {"strAbortPosLndCoh", &strAbortPosLndCoh},
+        {"strAbortPosNavAmmo", &strAbortPosNavAmmo},
+        {"strParentGHQVariousInfos", &strParentGHQVariousInfos},
+        {"strParentGHQNoBonusYet", &strParentGHQNoBonusYet},
+        {"strChildStackLocations", &strChildStackLocations},
+        {"strDismissArmyCost", &strDismissArmyCost},
+        {"strFormGHQNo", &strFormGHQNo},
+        {"strDismissGHQNo", &strDismissGHQNo},
+        {"strAttachHQ", &strAttachHQ},
+        {"strAttachHQNo", &strAttachHQNo},
+        {"strDetachHQ", &strDetachHQ},
+        {"strDetachHQNo", &strDetachHQNo},
+        {"strCommandChainHintTitle", &strCommandChainHintTitle},
+        {"strCCTheaterLeader", &strCCTheaterLeader},
+        {"strCCNoTheaterLeader", &strCCNoTheaterLeader},
+        {"strCCValuesUsed", &strCCValuesUsed},
+        {"strControlBy", &strControlBy},
+        {"strDispOwner", &strDispOwner},
+        {"strControlByNobody", &strControlByNobody},
+        {"strAverageCohesion", &strAverageCohesion},
+        {"strCohesion", &strCohesion},
+        {"strAverageCohesionAndGain", &strAverageCohesionAndGain},
+        {"strCohesionTimeUnderBuilt", &strCohesionTimeUnderBuilt},
+        {"strCbtEventLandNone1", &strCbtEventLandNone1},
+        {"strCbtEventLandNone2", &strCbtEventLandNone2},
+        {"strCbtEventLandNone3", &strCbtEventLandNone3},
+        {"strCbtEventLandNone4", &strCbtEventLandNone4},
+        {"strCbtEventLandNone5", &strCbtEventLandNone5},
+        {"strCbtEventLandNone6", &strCbtEventLandNone6},
+        {"strCbtEventNavNone1", &strCbtEventNavNone1},
+        {"strCbtEventNavNone2", &strCbtEventNavNone2},
+        {"strCbtEventNavNone3", &strCbtEventNavNone3},
+        {"strCbtEventNavNone4", &strCbtEventNavNone4},
+        {"strCbtEventNavNone5", &strCbtEventNavNone5},
+        {"strCbtEventNavNone6", &strCbtEventNavNone6},
+        {"strCbtEventCommitHelp", &strCbtEventCommitHelp},
+        {"strCbtEventCommitEnemy", &strCbtEventCommitEnemy},
+        {"strCbtEventCommitOpRsv", &strCbtEventCommitOpRsv},
+        {"strCbtEventFactionRout", &strCbtEventFactionRout},
+        {"strCbtEventFactionAutoRetreat", &strCbtEventFactionAutoRetreat},
+        {"strCbtEventGroupRetreatOK", &strCbtEventGroupRetreatOK},
+        {"strCbtEventGroupRetreatFail", &strCbtEventGroupRetreatFail},
+        {"strCbtEventLeaderWounded", &strCbtEventLeaderWounded},
+        {"strCbtEventUnitDestroyed", &strCbtEventUnitDestroyed},
+        {"strCbtEventUnitSunk", &strCbtEventUnitSunk},
+        {"strCbtEventGroupDestroyed", &strCbtEventGroupDestroyed},
+        {"strCbtEventUnitCaptured", &strCbtEventUnitCaptured},
+        {"strCbtEventWindGauge", &strCbtEventWindGauge},
+        {"strCbtEventEnterBreach", &strCbtEventEnterBreach},
+        {"strCbtEventMakeCrossing", &strCbtEventMakeCrossing},
+        {"strCbtEventMakeLanding", &strCbtEventMakeLanding},
+        {"strCbtEventUnsupplied", &strCbtEventUnsupplied},
+        {"strCbtEventOutofAmmo", &strCbtEventOutofAmmo},
+        {"strCbtEventDrawingAmmo", &strCbtEventDrawingAmmo},
+        {"strCbtEventExhaustMarch", &strCbtEventExhaustMarch},
+        {"strCbtEventPrePosArty", &strCbtEventPrePosArty},
+        {"strCbtEventAmbushing", &strCbtEventAmbushing},
+        {"strCbtEventMajorShipSunk", &strCbtEventMajorShipSunk},
+        {"strCbtEventDumbHit", &strCbtEventDumbHit},
+        {"strCbtEventLightHit", &strCbtEventLightHit},
+        {"strCbtEventCriticalHit", &strCbtEventCriticalHit},
+        {"strCbtEventDevastatingHit", &strCbtEventDevastatingHit},
+        {"strCombOnlyOneSelected", &strCombOnlyOneSelected},
+        {"strCombSelectionHasHQ", &strCombSelectionHasHQ},
+        {"strCombMaxAllowed", &strCombMaxAllowed},
+        {"strCombNbInCuSelect", &strCombNbInCuSelect},
+        {"strCombHQCanReceiveTitle", &strCombHQCanReceiveTitle},
+        {"strCombMandatory", &strCombMandatory},
+        {"strCombMustHave", &strCombMustHave},
+        {"strCombOptionally", &strCombOptionally},
+        {"strCombineUnit", &strCombineUnit},
+        {"strDetachFromUnit", &strDetachFromUnit},
+        {"strDetachFromUnitNo", &strDetachFromUnitNo},
+        {"strCombCantGeneric", &strCombCantGeneric},
+        {"strCombiUnfinished", &strCombiUnfinished},
+        {"strCommandCost", &strCommandCost},
+        {"strAppTitle", &strAppTitle},
+        {"strCredits0", &strCredits0},
+        {"strCredits1", &strCredits1},
+        {"strCredits2", &strCredits2},
+        {"strCredits3", &strCredits3},
+        {"strCredits4", &strCredits4},
+        {"strCredits5", &strCredits5},
+        {"strCredits6", &strCredits6},
+        {"strCredits7", &strCredits7},
+        {"strCredits8", &strCredits8},
+        {"strCredits9", &strCredits9},
+        {"strCredits10", &strCredits10},
+        {"strCredits11", &strCredits11},
+        {"strDialogTitleQuitGame", &strDialogTitleQuitGame},
+        {"strDialogTitleRenameSave", &strDialogTitleRenameSave},
+        {"strDialogTitleNameNewGame", &strDialogTitleNameNewGame},
+        {"strDialogTitleDeleteSave", &strDialogTitleDeleteSave},
+        {"strDialogTitleRestoreSave", &strDialogTitleRestoreSave},
+        {"strDialogTitleRevertToAI", &strDialogTitleRevertToAI},
+        {"strDialogTitleRgnLocator", &strDialogTitleRgnLocator},
+        {"strDialogTitleGroupRename", &strDialogTitleGroupRename},
+        {"strDialogMultipleRegionFound", &strDialogMultipleRegionFound},
+        {"strDialogRegionFound", &strDialogRegionFound},
+        {"strCrisisStartInitiator", &strCrisisStartInitiator},
+        {"strCrisisStartInitiatorWithMediator", &strCrisisStartInitiatorWithMediator},
+        {"strCrisisStartReceiver", &strCrisisStartReceiver},
+        {"strCrisisStartReceiverWithMediator", &strCrisisStartReceiverWithMediator},
+        {"strCrisisStartMediator", &strCrisisStartMediator},
+        {"strCrisisResultInitiator", &strCrisisResultInitiator},
+        {"strCrisisResultReceiver", &strCrisisResultReceiver},
+        {"strCrisisResultMediator", &strCrisisResultMediator},
+        {"strDiploReqReceive", &strDiploReqReceive},
+        {"strDiploTradeReqReceive", &strDiploTradeReqReceive},
+        {"strDiploReqSend", &strDiploReqSend},
+        {"strDiploReqSuccessSender", &strDiploReqSuccessSender},
+        {"strDiploReqSuccessRecipient", &strDiploReqSuccessRecipient},
+        {"strDiploReqFailureSender", &strDiploReqFailureSender},
+        {"strDiploReqFailureRecipient", &strDiploReqFailureRecipient},
+        {"strCrisisMainPlanAsInitRgn", &strCrisisMainPlanAsInitRgn},
+        {"strCrisisMainPlanAsTrgtRgn", &strCrisisMainPlanAsTrgtRgn},
+        {"strCrisisSecPlanningRgn", &strCrisisSecPlanningRgn},
+        {"strYes", &strYes},
+        {"strNo", &strNo},
+        {"strNextm", &strNextm},
+        {"strNextf", &strNextf},
+        {"strEcoImpSupply", &strEcoImpSupply},
+        {"strEcoImpAmmo", &strEcoImpAmmo},
+        {"strEcoImpWSU", &strEcoImpWSU},
+        {"strEcoImpSupplyAmmo", &strEcoImpSupplyAmmo},
+        {"strEcoImpSupplyWSU", &strEcoImpSupplyWSU},
+        {"strEcoImpAmmoWSU", &strEcoImpAmmoWSU},
+        {"strEcoImpAll", &strEcoImpAll},
+        {"strInflationDown", &strInflationDown},
+        {"strResourcesSold", &strResourcesSold},
+        {"strResourcesBought", &strResourcesBought},
+        {"strPrice", &strPrice},
+        {"strAvgContentment", &strAvgContentment},
+        {"strStockPilesWorth", &strStockPilesWorth},
+        {"strDisplayingMerchandise", &strDisplayingMerchandise},
+        {"strNotOverLandArea", &strNotOverLandArea},
+        {"strGoToSeaTradeBox", &strGoToSeaTradeBox},
+        {"strEngagementPtsLoss", &strEngagementPtsLoss},
+        {"strEngagementPtsGain", &strEngagementPtsGain},
+        {"strEPtsGainCorsairs", &strEPtsGainCorsairs},
+        {"strEPtsLossCorsairs", &strEPtsLossCorsairs},
+        {"strEPtsGainRunner", &strEPtsGainRunner},
+        {"strEPtsGainMerchant", &strEPtsGainMerchant},
+        {"strBtnYesCaption", &strBtnYesCaption},
+        {"strBtnNoCaption", &strBtnNoCaption},
+        {"strBtnOkCaption", &strBtnOkCaption},
+        {"strBtnCancelCaption", &strBtnCancelCaption},
+        {"strBtnAbortCaption", &strBtnAbortCaption},
+        {"strBtnIgnoreCaption", &strBtnIgnoreCaption},
+        {"strBtnAllCaption", &strBtnAllCaption},
+        {"strBtnNoToAllCaption", &strBtnNoToAllCaption},
+        {"strBtnYesToAllCaption", &strBtnYesToAllCaption},
+        {"strBtnHelpCaption", &strBtnHelpCaption},
+        {"strDlgWarningCaption", &strDlgWarningCaption},
+        {"strDlgErrorCaption", &strDlgErrorCaption},
+        {"strDlgInformationCaption", &strDlgInformationCaption},
+        {"strDlgConfirmationCaption", &strDlgConfirmationCaption},
+        {"strDlgMessageCaption", &strDlgMessageCaption},
+        {"strCriticalErrorPart1", &strCriticalErrorPart1},
+        {"strCriticalErrorPart2", &strCriticalErrorPart2},
+        {"strCriticalErrorPart3", &strCriticalErrorPart3},
+        {"strCriticalErrorFDBPart1", &strCriticalErrorFDBPart1},
+        {"strCriticalErrorFDBPart2", &strCriticalErrorFDBPart2},
+        {"strCriticalErrorFDBPart3", &strCriticalErrorFDBPart3},
+        {"strCriticalErrorFDBPart4", &strCriticalErrorFDBPart4},
+        {"strStallingErrorPart1", &strStallingErrorPart1},
+        {"strStallingErrorPart2", &strStallingErrorPart2},
+        {"strAccessErrorPart1", &strAccessErrorPart1},
+        {"strAccessErrorPart2", &strAccessErrorPart2},
+        {"strEventUnknown", &strEventUnknown},
+        {"strFamLeader", &strFamLeader},
+        {"strFamGHQ", &strFamGHQ},
+        {"strFamHQDiv", &strFamHQDiv},
+        {"strFamEliteInf", &strFamEliteInf},
+        {"strFamLineInfantry", &strFamLineInfantry},
+        {"strFamIrregular", &strFamIrregular},
+        {"strFamLightInf", &strFamLightInf},
+        {"strFamSkirmisher", &strFamSkirmisher},
+        {"strFamRaider", &strFamRaider},
+        {"strFamMilitia", &strFamMilitia},
+        {"strFamCavalry", &strFamCavalry},
+        {"strFamHvyCavalry", &strFamHvyCavalry},
+        {"strFamLightVehicle", &strFamLightVehicle},
+        {"strFamMedVehicle", &strFamMedVehicle},
+        {"strFamHvyVehicle", &strFamHvyVehicle},
+        {"strFamSHvyVehicle", &strFamSHvyVehicle},
+        {"strFamLightArtillery", &strFamLightArtillery},
+        {"strFamMedArtillery", &strFamMedArtillery},
+        {"strFamHvyArtillery", &strFamHvyArtillery},
+        {"strFamSHvyArtillery", &strFamSHvyArtillery},
+        {"strFamArmoredTrain", &strFamArmoredTrain},
+        {"strFamSupply", &strFamSupply},
+        {"strFamGoods", &strFamGoods},
+        {"strFamService", &strFamService},
+        {"strFamSupport", &strFamSupport},
+        {"strFamEngineer", &strFamEngineer},
+        {"strFamNavalEng", &strFamNavalEng},
+        {"strFamCarrierShip", &strFamCarrierShip},
+        {"strFamHvyWarship", &strFamHvyWarship},
+        {"strFamLightWarship", &strFamLightWarship},
+        {"strFamRaiderShip", &strFamRaiderShip},
+        {"strFamTransportShip", &strFamTransportShip},
+        {"strFamHvyCoastalShip", &strFamHvyCoastalShip},
+        {"strFamLitCoastalShip", &strFamLitCoastalShip},
+        {"strFamSubmarine", &strFamSubmarine},
+        {"strFamSubTransport", &strFamSubTransport},
+        {"strFamAirRecon", &strFamAirRecon},
+        {"strFamAirFighter", &strFamAirFighter},
+        {"strFamAirFightBomb", &strFamAirFightBomb},
+        {"strFamAirNightFighter", &strFamAirNightFighter},
+        {"strFamAirDiveBomber", &strFamAirDiveBomber},
+        {"strFamAirNavBomber", &strFamAirNavBomber},
+        {"strFamAirLevelBomber", &strFamAirLevelBomber},
+        {"strFamAirStratBomber", &strFamAirStratBomber},
+        {"strFamAirNukeBomber", &strFamAirNukeBomber},
+        {"strFamAirTransport", &strFamAirTransport},
+        {"strFamNone", &strFamNone},
+        {"strFamAllLand", &strFamAllLand},
+        {"strFamAllNaval", &strFamAllNaval},
+        {"strFamAllAir", &strFamAllAir},
+        {"strFamGrpRiverine", &strFamGrpRiverine},
+        {"strFamGrpOceanGoing", &strFamGrpOceanGoing},
+        {"strScenPick", &strScenPick},
+        {"strSavePick", &strSavePick},
+        {"strFromTo", &strFromTo},
+        {"strSide1", &strSide1},
+        {"strSide2", &strSide2},
+        {"strIndeterminedSide", &strIndeterminedSide},
+        {"strAIPick", &strAIPick},
+        {"strMustBeScnOrHst", &strMustBeScnOrHst},
+        {"strNotInEditMode", &strNotInEditMode},
+        {"strSaveTooSmall", &strSaveTooSmall},
+        {"strSaveLocked", &strSaveLocked},
+        {"strSaveFinish", &strSaveFinish},
+        {"strNotATurn", &strNotATurn},
+        {"strLoadingHostFile", &strLoadingHostFile},
+        {"strInFoW", &strInFoW},
+        {"strDetectPts", &strDetectPts},
+        {"strHideBonus", &strHideBonus},
+        {"strPostureAssault", &strPostureAssault},
+        {"strPostureAgressive", &strPostureAgressive},
+        {"strPostureDefensive", &strPostureDefensive},
+        {"strPosturePassive", &strPosturePassive},
+        {"strSpecNone", &strSpecNone},
+        {"strSpecInCity", &strSpecInCity},
+        {"strSpecFort", &strSpecFort},
+        {"strSpecDepot", &strSpecDepot},
+        {"strSpecOutCity", &strSpecOutCity},
+        {"strSpecForcedMarch", &strSpecForcedMarch},
+        {"strSpecAmbush", &strSpecAmbush},
+        {"strSpecEntranch", &strSpecEntranch},
+        {"strSpecDesFort", &strSpecDesFort},
+        {"strSpecDesDepot", &strSpecDesDepot},
+        {"strSpecDesStruc", &strSpecDesStruc},
+        {"strSpecBombard", &strSpecBombard},
+        {"strSpeclandBombard", &strSpeclandBombard},
+        {"strNavIntercept", &strNavIntercept},
+        {"strSpecToIn", &strSpecToIn},
+        {"strSpecToFort", &strSpecToFort},
+        {"strSpecToDepot", &strSpecToDepot},
+        {"strSpecToOut", &strSpecToOut},
+        {"strSpecToForcedMarch", &strSpecToForcedMarch},
+        {"strSpecToAmbush", &strSpecToAmbush},
+        {"strSpecToEntranch", &strSpecToEntranch},
+        {"strSpecToDesFort", &strSpecToDesFort},
+        {"strSpecToDesDepot", &strSpecToDesDepot},
+        {"strSpecToDesStruc", &strSpecToDesStruc},
+        {"strSpecToBombard", &strSpecToBombard},
+        {"strSpecToLandBombard", &strSpecToLandBombard},
+        {"strSpecRailMove", &strSpecRailMove},
+        {"strSpecRiverMove", &strSpecRiverMove},
+        {"strSpecSynchMove", &strSpecSynchMove},
+        {"strSpecDesRail", &strSpecDesRail},
+        {"strSpecRebuildRail", &strSpecRebuildRail},
+        {"strSpecEvadeFightLand", &strSpecEvadeFightLand},
+        {"strSpecEvadeFightNav", &strSpecEvadeFightNav},
+        {"strToNavIntercept", &strToNavIntercept},
+        {"strSpecDestruct", &strSpecDestruct},
+        {"strSpecSurrender", &strSpecSurrender},
+        {"strSpecDistUnload", &strSpecDistUnload},
+        {"strSpecFortNo", &strSpecFortNo},
+        {"strSpecDepotNo", &strSpecDepotNo},
+        {"strSpecDesFortNo", &strSpecDesFortNo},
+        {"strSpecDesDepotNo", &strSpecDesDepotNo},
+        {"strSpecToOutNo", &strSpecToOutNo},
+        {"strSpecDesCityNo", &strSpecDesCityNo},
+        {"strSpecDesStrucNo", &strSpecDesStrucNo},
+        {"strSpecInCityNo", &strSpecInCityNo},
+        {"strSpecNoCity", &strSpecNoCity},
+        {"strSpecEntranchNo", &strSpecEntranchNo},
+        {"strSpecEntranchDone", &strSpecEntranchDone},
+        {"strSpecAmbushNo", &strSpecAmbushNo},
+        {"strSpecForcedMarchNo", &strSpecForcedMarchNo},
+        {"strSpecForcedSuccess", &strSpecForcedSuccess},
+        {"strSpecForcedSuccessDmg", &strSpecForcedSuccessDmg},
+        {"strSpecForcedFail", &strSpecForcedFail},
+        {"strSpecAmbushSuccess", &strSpecAmbushSuccess},
+        {"strSpecAmbushFail", &strSpecAmbushFail},
+        {"strSpecBombardNo", &strSpecBombardNo},
+        {"strSpecLandBombardNo", &strSpecLandBombardNo},
+        {"strSpecRailMoveNo", &strSpecRailMoveNo},
+        {"strSpecRiverMoveNo", &strSpecRiverMoveNo},
+        {"strSpecSynchMoveNo", &strSpecSynchMoveNo},
+        {"strSpecDesRailNo", &strSpecDesRailNo},
+        {"strSpecRebuildRailNo", &strSpecRebuildRailNo},
+        {"strSpecEvadeFightLandNo", &strSpecEvadeFightLandNo},
+        {"strSpecEvadeFightNavNo", &strSpecEvadeFightNavNo},
+        {"strNavInterceptNo", &strNavInterceptNo},
+        {"strSpecDestructNo", &strSpecDestructNo},
+        {"strSpecSurrenderNo", &strSpecSurrenderNo},
+        {"strSpecDistUnloadNo", &strSpecDistUnloadNo},
+        {"strSpecSurrenderON", &strSpecSurrenderON},
+        {"strSpecDistUnloadON", &strSpecDistUnloadON},
+        {"strTradeLinkLandAndSea", &strTradeLinkLandAndSea},
+        {"strTradeLinkLand", &strTradeLinkLand},
+        {"strTradeLinkSea", &strTradeLinkSea},
+        {"strTradeLinkIsolated", &strTradeLinkIsolated},
+        {"strTradeLinkNoExport", &strTradeLinkNoExport},
+        {"strTransportCapacity", &strTransportCapacity},
+        {"strSupplyGauge", &strSupplyGauge},
+        {"strAmmoGauge", &strAmmoGauge},
+        {"strDetectIconHint", &strDetectIconHint},
+        {"strHideIconHint", &strHideIconHint},
+        {"strEntrenchLevelHint", &strEntrenchLevelHint},
+        {"strSurroundedIconHint", &strSurroundedIconHint},
+        {"strOpMobilityHintLand", &strOpMobilityHintLand},
+        {"strOpMobilityHintLandOK", &strOpMobilityHintLandOK},
+        {"strOpMobilityHintNav", &strOpMobilityHintNav},
+        {"strActivatedLeader", &strActivatedLeader},
+        {"strActivatedFleet", &strActivatedFleet},
+        {"strActivatedLeaderless", &strActivatedLeaderless},
+        {"strActivableMobile", &strActivableMobile},
+        {"strUnActivated", &strUnActivated},
+        {"strWeatherDamages", &strWeatherDamages},
+        {"strDoPrivCombination", &strDoPrivCombination},
+        {"strRemovePrivCombination", &strRemovePrivCombination},
+        {"strCantDoPrivCombNotEnough", &strCantDoPrivCombNotEnough},
+        {"strCantDoPrivCombOthersCauses", &strCantDoPrivCombOthersCauses},
+        {"strShipsScuttled", &strShipsScuttled},
+        {"strGunsSpiked", &strGunsSpiked},
+        {"strMilitiaDismissed", &strMilitiaDismissed},
+        {"strUnitDisbanded", &strUnitDisbanded},
+        {"strGeneralDismissed", &strGeneralDismissed},
+        {"strSurrender", &strSurrender},
+        {"strAcceptSurrender", &strAcceptSurrender},
+        {"strAcceptSurrenderAssets", &strAcceptSurrenderAssets},
+        {"strClickForDetails", &strClickForDetails},
+        {"strNATOClick", &strNATOClick},
+        {"strFixedTurns", &strFixedTurns},
+        {"strFixedTurnsAndFriend", &strFixedTurnsAndFriend},
+        {"strFixedFriend", &strFixedFriend},
+        {"strFixedPermanent", &strFixedPermanent},
+        {"strStaticUnit", &strStaticUnit},
+        {"strKindLand", &strKindLand},
+        {"strKindNaval", &strKindNaval},
+        {"strKindAir", &strKindAir},
+        {"strLeaderPromoted", &strLeaderPromoted},
+        {"strPolitic", &strPolitic},
+        {"strLeaderLossSeniority", &strLeaderLossSeniority},
+        {"strLeaderGainSeniority", &strLeaderGainSeniority},
+        {"strPOLCostDismissedArmy", &strPOLCostDismissedArmy},
+        {"strPOLCostLowerSeniority", &strPOLCostLowerSeniority},
+        {"strPOLCostLowerSenNewCmd", &strPOLCostLowerSenNewCmd},
+        {"strPOLCostLowerSenNewRank", &strPOLCostLowerSenNewRank},
+        {"strPOLCostLowerSenNewRankHint", &strPOLCostLowerSenNewRankHint},
+        {"strPromotionOkHint", &strPromotionOkHint},
+        {"strPromotionNoHint", &strPromotionNoHint},
+        {"strLeaderSeniorityLost", &strLeaderSeniorityLost},
+        {"strLeaderSeniorityGain", &strLeaderSeniorityGain},
+        {"strLeaderSeniorityGainProm", &strLeaderSeniorityGainProm},
+        {"strFormGHQNoCost", &strFormGHQNoCost},
+        {"strFormGHQWillCost", &strFormGHQWillCost},
+        {"strSwapGHQComWillCost", &strSwapGHQComWillCost},
+        {"strForcesListTitle", &strForcesListTitle},
+        {"strRPLsListTitle", &strRPLsListTitle},
+        {"strVPCountTitle", &strVPCountTitle},
+        {"strFrenchEntryTitle", &strFrenchEntryTitle},
+        {"strBackgroundTitle", &strBackgroundTitle},
+        {"strSortColumn0", &strSortColumn0},
+        {"strSortColumn1", &strSortColumn1},
+        {"strSortColumn2", &strSortColumn2},
+        {"strSortColumn3", &strSortColumn3},
+        {"strSortColumn4", &strSortColumn4},
+        {"strSortColumn5", &strSortColumn5},
+        {"strSortColumn6", &strSortColumn6},
+        {"strSortColumn7", &strSortColumn7},
+        {"strSortColumn8", &strSortColumn8},
+        {"strSortColumn9", &strSortColumn9},
+        {"strSortColumn10", &strSortColumn10},
+        {"strSortColumn11", &strSortColumn11},
+        {"strSortColumn12", &strSortColumn12},
+        {"strSortColumn13", &strSortColumn13},
+        {"strSortColumnGL2", &strSortColumnGL2},
+        {"strSortColumnGL7", &strSortColumnGL7},
+        {"strSortColumnGL8", &strSortColumnGL8},
+        {"strUnitListTitle", &strUnitListTitle},
+        {"strAlreadySorting", &strAlreadySorting},
+        {"strLedgerUnitListFocus", &strLedgerUnitListFocus},
+        {"strLedgerObjControl", &strLedgerObjControl},
+        {"strLedgerStratSummary", &strLedgerStratSummary},
+        {"strLedgerObjOk", &strLedgerObjOk},
+        {"strLedgerObjNotOk", &strLedgerObjNotOk},
+        {"strLedgerAccuVPTitle", &strLedgerAccuVPTitle},
+        {"strLedgerCurrentVPCount", &strLedgerCurrentVPCount},
+        {"strVPVictoryComment", &strVPVictoryComment},
+        {"StrLedgerStratTownsControl", &StrLedgerStratTownsControl},
+        {"strLedgerStratOk", &strLedgerStratOk},
+        {"strLedgerStratNotOk", &strLedgerStratNotOk},
+        {"strLedgerPlannedExpenses", &strLedgerPlannedExpenses},
+        {"strUnitPoolNumbersHint", &strUnitPoolNumbersHint},
+        {"strRPLPoolNumbersHint", &strRPLPoolNumbersHint},
+        {"strLedgerTitleReinforcements", &strLedgerTitleReinforcements},
+        {"strLedgerTitleReplacements", &strLedgerTitleReplacements},
+        {"strLedgerTitleDrafts", &strLedgerTitleDrafts},
+        {"strLedgerTitleFinancials", &strLedgerTitleFinancials},
+        {"strLedgerTitleEconomic", &strLedgerTitleEconomic},
+        {"strLedgerTitleLoyalty", &strLedgerTitleLoyalty},
+        {"strLedgerTitlePolitics", &strLedgerTitlePolitics},
+        {"strLedgerTitleObjectives", &strLedgerTitleObjectives},
+        {"strLedgerTitleBackground", &strLedgerTitleBackground},
+        {"strRequestRPL", &strRequestRPL},
+        {"strInPoolRPL", &strInPoolRPL},
+        {"strMaxRPL", &strMaxRPL},
+        {"strUTIIndustrializationTitle", &strUTIIndustrializationTitle},
+        {"strUTIIndustrializationNone", &strUTIIndustrializationNone},
+        {"strUTIIndustrializationLow", &strUTIIndustrializationLow},
+        {"strUTIIndustrializationMedium", &strUTIIndustrializationMedium},
+        {"strUTIIndustrializationHigh", &strUTIIndustrializationHigh},
+        {"strUTIProductionTitle", &strUTIProductionTitle},
+        {"strUTINoExpense", &strUTINoExpense},
+        {"strUTIIndustrializationPotential", &strUTIIndustrializationPotential},
+        {"strUTIFullLiberty", &strUTIFullLiberty},
+        {"strUTIRestLiberty", &strUTIRestLiberty},
+        {"strUTIFewLiberty", &strUTIFewLiberty},
+        {"strUTIDomesticTitle", &strUTIDomesticTitle},
+        {"strUTIFullLibertyEffect", &strUTIFullLibertyEffect},
+        {"strUTIRestLibertyEffect", &strUTIRestLibertyEffect},
+        {"strUTIFewLibertyEffect", &strUTIFewLibertyEffect},
+        {"strUTIAverageLoyalty", &strUTIAverageLoyalty},
+        {"strUTILoyaltyStatsTitle", &strUTILoyaltyStatsTitle},
+        {"strUTINoRegion", &strUTINoRegion},
+        {"strUTIOptionChoosen", &strUTIOptionChoosen},
+        {"strUTIOptionChoosenNoReset", &strUTIOptionChoosenNoReset},
+        {"strUTIOnlyOneOption", &strUTIOnlyOneOption},
+        {"strUTIRail", &strUTIRail},
+        {"strUTIRiver", &strUTIRiver},
+        {"strLedgerObj_Capital", &strLedgerObj_Capital},
+        {"strLedgerObj_ForeignEntry", &strLedgerObj_ForeignEntry},
+        {"strLedgerObj_ForeignHelp", &strLedgerObj_ForeignHelp},
+        {"strLedgerObj_Prisoners", &strLedgerObj_Prisoners},
+        {"strLedgerObj_TotalLossesNoNmy", &strLedgerObj_TotalLossesNoNmy},
+        {"strLedgerObj_TotalLosses", &strLedgerObj_TotalLosses},
+        {"strLedgerFilterHint", &strLedgerFilterHint},
+        {"strUTISignHere", &strUTISignHere},
+        {"strUTIClickToSign", &strUTIClickToSign},
+        {"strUTIClickToCancelOption", &strUTIClickToCancelOption},
+        {"strUTIClickToChangeOption", &strUTIClickToChangeOption},
+        {"strLEDMoraleTitle", &strLEDMoraleTitle},
+        {"strLEDCurrentMorale", &strLEDCurrentMorale},
+        {"strLEDEnemyMorale", &strLEDEnemyMorale},
+        {"strLEDVPTitle", &strLEDVPTitle},
+        {"strLEDCurrentVP", &strLEDCurrentVP},
+        {"strLEDAccruedVP", &strLEDAccruedVP},
+        {"strLEDObjectivesList", &strLEDObjectivesList},
+        {"strLEDClickToGoObjective", &strLEDClickToGoObjective},
+        {"strPage", &strPage},
+        {"strFilLand", &strFilLand},
+        {"strFilNaval", &strFilNaval},
+        {"strFilLowSupply", &strFilLowSupply},
+        {"strFilLowAmmo", &strFilLowAmmo},
+        {"strFilLowHealth", &strFilLowHealth},
+        {"strFilLowCohesion", &strFilLowCohesion},
+        {"strFilCPPenalty", &strFilCPPenalty},
+        {"strFilInCommandChain", &strFilInCommandChain},
+        {"strFilIndependent", &strFilIndependent},
+        {"strFilUnfixed", &strFilUnfixed},
+        {"strFilFixed", &strFilFixed},
+        {"strLedgerOpenGroupList", &strLedgerOpenGroupList},
+        {"strLedgerOpenUnitList", &strLedgerOpenUnitList},
+        {"strSuddenDeathON", &strSuddenDeathON},
+        {"strSuddenDeathOFF", &strSuddenDeathOFF},
+        {"strLandOutOfSupplyLoss", &strLandOutOfSupplyLoss},
+        {"strNavalOutOfSupplyLoss", &strNavalOutOfSupplyLoss},
+        {"strLightOutOfSupplyLoss", &strLightOutOfSupplyLoss},
+        {"strLandBombardLoss", &strLandBombardLoss},
+        {"strNavalBombardLoss", &strNavalBombardLoss},
+        {"strLightBombardLoss", &strLightBombardLoss},
+        {"strLandWeatherLoss", &strLandWeatherLoss},
+        {"strNavalWeatherLoss", &strNavalWeatherLoss},
+        {"strLightWeatherLoss", &strLightWeatherLoss},
+        {"strLandRetreatLoss", &strLandRetreatLoss},
+        {"strNavalRetreatLoss", &strNavalRetreatLoss},
+        {"strLightRetreatLoss", &strLightRetreatLoss},
+        {"strLandForcedMarchLoss", &strLandForcedMarchLoss},
+        {"strLightForcedMarch", &strLightForcedMarch},
+        {"strLandSiegeLoss", &strLandSiegeLoss},
+        {"strNavalSiegeLoss", &strNavalSiegeLoss},
+        {"strLightSiegeLoss", &strLightSiegeLoss},
+        {"strLoyaltyGain", &strLoyaltyGain},
+        {"strLoyaltyLoss", &strLoyaltyLoss},
+        {"strLoyalty", &strLoyalty},
+        {"strNationality", &strNationality},
+        {"strNationalities", &strNationalities},
+        {"strMsgFilter0Hint", &strMsgFilter0Hint},
+        {"strMsgFilter1Hint", &strMsgFilter1Hint},
+        {"strMsgFilter2Hint", &strMsgFilter2Hint},
+        {"strMsgFilter3Hint", &strMsgFilter3Hint},
+        {"strMsgFilter4Hint", &strMsgFilter4Hint},
+        {"strMsgFilter5Hint", &strMsgFilter5Hint},
+        {"strMsgFilter6Hint", &strMsgFilter6Hint},
+        {"strMsgFilter7Hint", &strMsgFilter7Hint},
+        {"strMsgNoFilterHint", &strMsgNoFilterHint},
+        {"strMapFilter0Hint", &strMapFilter0Hint},
+        {"strMapFilter1Hint", &strMapFilter1Hint},
+        {"strMapFilter2Hint", &strMapFilter2Hint},
+        {"strMapFilter3Hint", &strMapFilter3Hint},
+        {"strMsgPanelMove", &strMsgPanelMove},
+        {"strMoraleGainObjMin", &strMoraleGainObjMin},
+        {"strMoraleGainObjMed", &strMoraleGainObjMed},
+        {"strMoraleGainObjHigh", &strMoraleGainObjHigh},
+        {"strMoraleLossObjMin", &strMoraleLossObjMin},
+        {"strMoraleLossObjMed", &strMoraleLossObjMed},
+        {"strMoraleLossObjHigh", &strMoraleLossObjHigh},
+        {"strMoraleTooltip", &strMoraleTooltip},
+        {"strVPTooltip", &strVPTooltip},
+        {"strEPTooltip", &strEPTooltip},
+        {"strForeignHelpTooltip", &strForeignHelpTooltip},
+        {"strDiploTooltip", &strDiploTooltip},
+        {"strPhysicalNoMoveFleet", &strPhysicalNoMoveFleet},
+        {"strPhysicalNoMoveArmy", &strPhysicalNoMoveArmy},
+        {"strDropOnMapOnly", &strDropOnMapOnly},
+        {"strGenericNoMove", &strGenericNoMove},
+        {"strPhysicalNoMoveFlotilla", &strPhysicalNoMoveFlotilla},
+        {"strPhysicalNoMoveUnit", &strPhysicalNoMoveUnit},
+        {"StrIntercept", &StrIntercept},
+        {"strExcludingTransport", &strExcludingTransport},
+        {"strOnlyOneLandGrpOp", &strOnlyOneLandGrpOp},
+        {"strOnlyOneNavGrpOp", &strOnlyOneNavGrpOp},
+        {"strLoadingGrpNewOp", &strLoadingGrpNewOp},
+        {"strAbortingDisembark", &strAbortingDisembark},
+        {"strNotEnoughRoom", &strNotEnoughRoom},
+        {"strNoLandMoveAfterFleet", &strNoLandMoveAfterFleet},
+        {"strNotEnoughTransport", &strNotEnoughTransport},
+        {"strHasBoardedFleet", &strHasBoardedFleet},
+        {"strWillBoardFleet", &strWillBoardFleet},
+        {"strPhysicalNoStrucAtSea", &strPhysicalNoStrucAtSea},
+        {"strNotEnoughControl", &strNotEnoughControl},
+        {"strNoPathFoundArmy", &strNoPathFoundArmy},
+        {"strNoPathFoundFleet", &strNoPathFoundFleet},
+        {"strNoPathFoundGeneric", &strNoPathFoundGeneric},
+        {"strNoPathFoundCorps", &strNoPathFoundCorps},
+        {"strNoPathFoundFlotilla", &strNoPathFoundFlotilla},
+        {"strAddToPresentGroup", &strAddToPresentGroup},
+        {"strNewGroupCreated", &strNewGroupCreated},
+        {"strAlsoHere", &strAlsoHere},
+        {"strHarbored", &strHarbored},
+        {"strMovingTo", &strMovingTo},
+        {"strInPosition", &strInPosition},
+        {"strInCityScape", &strInCityScape},
+        {"strBesieged", &strBesieged},
+        {"strCostForThisRegion", &strCostForThisRegion},
+        {"strImpossibleCost", &strImpossibleCost},
+        {"strImpBlockState", &strImpBlockState},
+        {"strImpAreaBound", &strImpAreaBound},
+        {"strImpStraitBlock", &strImpStraitBlock},
+        {"strImpWrongWater", &strImpWrongWater},
+        {"strImpWrongLand", &strImpWrongLand},
+        {"strImpSurrounded", &strImpSurrounded},
+        {"strLedBy", &strLedBy},
+        {"strCurrentCommand", &strCurrentCommand},
+        {"strMaxCommand", &strMaxCommand},
+        {"strMaxCommandPenalty", &strMaxCommandPenalty},
+        {"strDeletingLastDest", &strDeletingLastDest},
+        {"strMoveSkirm", &strMoveSkirm},
+        {"strMoveLitFoot", &strMoveLitFoot},
+        {"strMoveMedFoot", &strMoveMedFoot},
+        {"strMoveHvyFoot", &strMoveHvyFoot},
+        {"strMoveLitHorse", &strMoveLitHorse},
+        {"strMoveMedHorse", &strMoveMedHorse},
+        {"strMoveHvyHorse", &strMoveHvyHorse},
+        {"strMoveWheeled", &strMoveWheeled},
+        {"strMoveOcean", &strMoveOcean},
+        {"strMoveShallow", &strMoveShallow},
+        {"strMoveAllWater", &strMoveAllWater},
+        {"strMoveCoastalWater", &strMoveCoastalWater},
+        {"strRailBound", &strRailBound},
+        {"strTracked", &strTracked},
+        {"strReleaseToLoadIntoFleet", &strReleaseToLoadIntoFleet},
+        {"strReleaseToEnterCS", &strReleaseToEnterCS},
+        {"strEvadeLandOwn", &strEvadeLandOwn},
+        {"strEvadeLandOpp", &strEvadeLandOpp},
+        {"strEvadeNavOwn", &strEvadeNavOwn},
+        {"strEvadeNavOpp", &strEvadeNavOpp},
+        {"strDefenceRunning", &strDefenceRunning},
+        {"strSentryOneTurn", &strSentryOneTurn},
+        {"strSentryHeal", &strSentryHeal},
+        {"strSentryRemoved", &strSentryRemoved},
+        {"strSentryPermanent", &strSentryPermanent},
+        {"strSentryAllRemoved", &strSentryAllRemoved},
+        {"strGroupArrived", &strGroupArrived},
+        {"strStrucStarted", &strStrucStarted},
+        {"strStrucFinished", &strStrucFinished},
+        {"strContReduced", &strContReduced},
+        {"strContIncreased", &strContIncreased},
+        {"strStrucGained", &strStrucGained},
+        {"strStrucExchanged", &strStrucExchanged},
+        {"strStrucNoNeed", &strStrucNoNeed},
+        {"strStrucLost", &strStrucLost},
+        {"strGenericDestroy", &strGenericDestroy},
+        {"strStartingFight", &strStartingFight},
+        {"strJoiningFight", &strJoiningFight},
+        {"strJoiningAlly", &strJoiningAlly},
+        {"strFightingSince", &strFightingSince},
+        {"strGroupDestInFight", &strGroupDestInFight},
+        {"strGroupLostInFight", &strGroupLostInFight},
+        {"strBattleWon", &strBattleWon},
+        {"strBattleLost", &strBattleLost},
+        {"strBattleWonSingular", &strBattleWonSingular},
+        {"strBattleLostSingular", &strBattleLostSingular},
+        {"strBattleDraw", &strBattleDraw},
+        {"strPopLiberated", &strPopLiberated},
+        {"strGroupsMerged", &strGroupsMerged},
+        {"strOrderCleared", &strOrderCleared},
+        {"strOrderDelayed", &strOrderDelayed},
+        {"strSiegeSurrenderOwn", &strSiegeSurrenderOwn},
+        {"strSiegeSurrenderOpp", &strSiegeSurrenderOpp},
+        {"strSiegeBreachOwn", &strSiegeBreachOwn},
+        {"strSiegeBreachOpp", &strSiegeBreachOpp},
+        {"strSiegeHitsOwn", &strSiegeHitsOwn},
+        {"strSiegeHitsOpp", &strSiegeHitsOpp},
+        {"strSiegeNothingOwn", &strSiegeNothingOwn},
+        {"strSiegeNothingOpp", &strSiegeNothingOpp},
+        {"strSiegeRepairOwn", &strSiegeRepairOwn},
+        {"strSiegeRepairOpp", &strSiegeRepairOpp},
+        {"strLeaderLostBatl1", &strLeaderLostBatl1},
+        {"strLeaderLostBatl2", &strLeaderLostBatl2},
+        {"strLeaderLostBatl3", &strLeaderLostBatl3},
+        {"strLeaderLostBatl4", &strLeaderLostBatl4},
+        {"strLeaderLostBatl5", &strLeaderLostBatl5},
+        {"strLeaderLostBatl6", &strLeaderLostBatl6},
+        {"strLeaderRecover", &strLeaderRecover},
+        {"strOffClearedLeader", &strOffClearedLeader},
+        {"strOffClearedNoLeader", &strOffClearedNoLeader},
+        {"strFixedGroupNoMove", &strFixedGroupNoMove},
+        {"strGroupUnFixed", &strGroupUnFixed},
+        {"strGroupBlockByFront", &strGroupBlockByFront},
+        {"strUnitCaptured", &strUnitCaptured},
+        {"strFleetCaptured", &strFleetCaptured},
+        {"strUnitDismissed", &strUnitDismissed},
+        {"strFleetDestroyed", &strFleetDestroyed},
+        {"strFleetDisplaced", &strFleetDisplaced},
+        {"strArmyDisplaced", &strArmyDisplaced},
+        {"strUnitDrown", &strUnitDrown},
+        {"strNowPlayingMusic", &strNowPlayingMusic},
+        {"strMapJumpBounded", &strMapJumpBounded},
+        {"strHistoricalOptionUsed", &strHistoricalOptionUsed},
+        {"strLinkInterdicted", &strLinkInterdicted},
+        {"strNoCPForProdSite", &strNoCPForProdSite},
+        {"strNoUpkeepProdSite", &strNoUpkeepProdSite},
+        {"strIsolatedProdSite", &strIsolatedProdSite},
+        {"strOnStrikeProdSite", &strOnStrikeProdSite},
+        {"strStockpilePlundered", &strStockpilePlundered},
+        {"strSocialUprising", &strSocialUprising},
+        {"strBtnNextModeMilitaryHint", &strBtnNextModeMilitaryHint},
+        {"strIcon1MilitaryHint", &strIcon1MilitaryHint},
+        {"strIcon2MilitaryHint", &strIcon2MilitaryHint},
+        {"strIcon3MilitaryHint", &strIcon3MilitaryHint},
+        {"strBtnNextModeEconomyHint", &strBtnNextModeEconomyHint},
+        {"strIcon1EconomyHint", &strIcon1EconomyHint},
+        {"strIcon2EconomyHint", &strIcon2EconomyHint},
+        {"strIcon3EconomyHint", &strIcon3EconomyHint},
+        {"strBtnNextModeDiplomacyHint", &strBtnNextModeDiplomacyHint},
+        {"strIcon1DiplomacyHint", &strIcon1DiplomacyHint},
+        {"strIcon2DiplomacyHint", &strIcon2DiplomacyHint},
+        {"strIcon3DiplomacyHint", &strIcon3DiplomacyHint},
+        {"strBtnNextModeSocialHint", &strBtnNextModeSocialHint},
+        {"strIcon1SocialHint", &strIcon1SocialHint},
+        {"strIcon2SocialHint", &strIcon2SocialHint},
+        {"strIcon3SocialHint", &strIcon3SocialHint},
+        {"strBtnNextModeColonialHint", &strBtnNextModeColonialHint},
+        {"strIcon1ColonialHint", &strIcon1ColonialHint},
+        {"strIcon2ColonialHint", &strIcon2ColonialHint},
+        {"strIcon3ColonialHint", &strIcon3ColonialHint},
+        {"strBtnNextModeCommerceHint", &strBtnNextModeCommerceHint},
+        {"strIcon1CommerceHint", &strIcon1CommerceHint},
+        {"strIcon2CommerceHint", &strIcon2CommerceHint},
+        {"strIcon3CommerceHint", &strIcon3CommerceHint},
+        {"strMilitaryModeStatus", &strMilitaryModeStatus},
+        {"strEconomyModeStatus", &strEconomyModeStatus},
+        {"strDiplomacyModeStatus", &strDiplomacyModeStatus},
+        {"strSocialModeStatus", &strSocialModeStatus},
+        {"strColonialModeStatus", &strColonialModeStatus},
+        {"strCommerceModeStatus", &strCommerceModeStatus},
+        {"strBuildingSubModeStatus", &strBuildingSubModeStatus},
+        {"strDiplomacySubModeStatus", &strDiplomacySubModeStatus},
+        {"strColonialSubModeStatus", &strColonialSubModeStatus},
+        {"strCombinedUnitWithLeader", &strCombinedUnitWithLeader},
+        {"strHQUnitNameAppend", &strHQUnitNameAppend},
+        {"strCapturedAppend", &strCapturedAppend},
+        {"strMusic", &strMusic},
+        {"strMusicHint", &strMusicHint},
+        {"strMusicDelay", &strMusicDelay},
+        {"strMusicDelayHint", &strMusicDelayHint},
+        {"strSounds", &strSounds},
+        {"strSoundsHint", &strSoundsHint},
+        {"strLanguage", &strLanguage},
+        {"strOptEnglishHint", &strOptEnglishHint},
+        {"strOptFrenchHint", &strOptFrenchHint},
+        {"strOptSpanishHint", &strOptSpanishHint},
+        {"strOptGermanHint", &strOptGermanHint},
+        {"strOptToEnglishHint", &strOptToEnglishHint},
+        {"strLeaderOnTop", &strLeaderOnTop},
+        {"strLeaderOnTopHint", &strLeaderOnTopHint},
+        {"strRegroupArmies", &strRegroupArmies},
+        {"strRegroupArmiesHint", &strRegroupArmiesHint},
+        {"strPauseAfterBattle", &strPauseAfterBattle},
+        {"strPauseAfterBattleHint", &strPauseAfterBattleHint},
+        {"strToolTipDelay", &strToolTipDelay},
+        {"strToolTipDelayHint", &strToolTipDelayHint},
+        {"strHostScaleDelay", &strHostScaleDelay},
+        {"strHostScaleDelayHint", &strHostScaleDelayHint},
+        {"strFocusOnMoveDelay", &strFocusOnMoveDelay},
+        {"strFocusOnMoveDelayHint", &strFocusOnMoveDelayHint},
+        {"strFogOfWar", &strFogOfWar},
+        {"strFogOfWarHint", &strFogOfWarHint},
+        {"strAllowRetreat", &strAllowRetreat},
+        {"strAllowRetreatHint", &strAllowRetreatHint},
+        {"strOptRedeploy", &strOptRedeploy},
+        {"strOptRedeployHintNone", &strOptRedeployHintNone},
+        {"strOptRedeployHintLow", &strOptRedeployHintLow},
+        {"strOptRedeployHintMed", &strOptRedeployHintMed},
+        {"strOptRedeployHintHigh", &strOptRedeployHintHigh},
+        {"strDelayedCommit", &strDelayedCommit},
+        {"strDelayedCommitHintNone", &strDelayedCommitHintNone},
+        {"strDelayedCommitHintLow", &strDelayedCommitHintLow},
+        {"strDelayedCommitHintMed", &strDelayedCommitHintMed},
+        {"strDelayedCommitHintHigh", &strDelayedCommitHintHigh},
+        {"strRndLeaders", &strRndLeaders},
+        {"strRndLeadersHintStd", &strRndLeadersHintStd},
+        {"strRndLeadersHintWeak", &strRndLeadersHintWeak},
+        {"strRndLeadersHintMed", &strRndLeadersHintMed},
+        {"strRndLeadersHintStrong", &strRndLeadersHintStrong},
+        {"strForeignEntry", &strForeignEntry},
+        {"strForeignEntryHintEasy", &strForeignEntryHintEasy},
+        {"strForeignEntryHintStd", &strForeignEntryHintStd},
+        {"strForeignEntryHintHard", &strForeignEntryHintHard},
+        {"strForeignEntryHintDisa", &strForeignEntryHintDisa},
+        {"strOMBHandling", &strOMBHandling},
+        {"strOMBHandlingHintStd", &strOMBHandlingHintStd},
+        {"strOMBHandlingHintEasy50", &strOMBHandlingHintEasy50},
+        {"strOMBHandlingHintEasy66", &strOMBHandlingHintEasy66},
+        {"strOMBHandlingHintEasy75", &strOMBHandlingHintEasy75},
+        {"strHardenedAttrition", &strHardenedAttrition},
+        {"strAttritionNormHint", &strAttritionNormHint},
+        {"strAttritionPlayerHint", &strAttritionPlayerHint},
+        {"strAttritionBothHint", &strAttritionBothHint},
+        {"strNoActivationRule", &strNoActivationRule},
+        {"strActivationRule", &strActivationRule},
+        {"strNoActivationRuleHint", &strNoActivationRuleHint},
+        {"strActivationAlwaysHint", &strActivationAlwaysHint},
+        {"strActivationNormalHint", &strActivationNormalHint},
+        {"strActivationHardHint", &strActivationHardHint},
+        {"strActivateAI", &strActivateAI},
+        {"strActivateAIHint", &strActivateAIHint},
+        {"strAIDetectBonus", &strAIDetectBonus},
+        {"strAIDetectBonusHint", &strAIDetectBonusHint},
+        {"strDiffLevel", &strDiffLevel},
+        {"strDiffLevelHintEasy", &strDiffLevelHintEasy},
+        {"strDiffLevelHintNormal", &strDiffLevelHintNormal},
+        {"strDiffLevelHintHard", &strDiffLevelHintHard},
+        {"strDiffLevelHintVHard", &strDiffLevelHintVHard},
+        {"strActivLevel", &strActivLevel},
+        {"strActivLevelHintEasy", &strActivLevelHintEasy},
+        {"strActivLevelHintNormal", &strActivLevelHintNormal},
+        {"strActivLevelHintHard", &strActivLevelHintHard},
+        {"strActivLevelHintVHard", &strActivLevelHintVHard},
+        {"strAIAgressivity", &strAIAgressivity},
+        {"strAIAgrLowHint", &strAIAgrLowHint},
+        {"strAIAgrMedHint", &strAIAgrMedHint},
+        {"strAIAgrHighHint", &strAIAgrHighHint},
+        {"strFullLib", &strFullLib},
+        {"strFullLibHint", &strFullLibHint},
+        {"strExtendTime", &strExtendTime},
+        {"strExtendTimeHint", &strExtendTimeHint},
+        {"strFullDebug", &strFullDebug},
+        {"strFullDebugHint", &strFullDebugHint},
+        {"strDisableWinterImages", &strDisableWinterImages},
+        {"strDisableWinterImagesHint", &strDisableWinterImagesHint},
+        {"strSleepMode", &strSleepMode},
+        {"strSleepModeHint", &strSleepModeHint},
+        {"strHighMem", &strHighMem},
+        {"strHighMemHint", &strHighMemHint},
+        {"strMemoryPercent75Hint", &strMemoryPercent75Hint},
+        {"strMemoryPercent50Hint", &strMemoryPercent50Hint},
+        {"strMemoryPercent25Hint", &strMemoryPercent25Hint},
+        {"strMemoryPercent10Hint", &strMemoryPercent10Hint},
+        {"strTexAtStart", &strTexAtStart},
+        {"strTexAtStartHint", &strTexAtStartHint},
+        {"strTexSize", &strTexSize},
+        {"strTexSizeHint", &strTexSizeHint},
+        {"strDisplayTab", &strDisplayTab},
+        {"strScreenRes", &strScreenRes},
+        {"strChangeRes", &strChangeRes},
+        {"strMouseCursor", &strMouseCursor},
+        {"strUseDesktopRes", &strUseDesktopRes},
+        {"strLimitMapScn", &strLimitMapScn},
+        {"strLimitMapScnHint", &strLimitMapScnHint},
+        {"strUse3DModels", &strUse3DModels},
+        {"strUse3DModelsHint", &strUse3DModelsHint},
+        {"strMilitaryMode", &strMilitaryMode},
+        {"strEconomyMode", &strEconomyMode},
+        {"strCommercialMode", &strCommercialMode},
+        {"strColonialMode", &strColonialMode},
+        {"strDiplomacyMode", &strDiplomacyMode},
+        {"strSocialMode", &strSocialMode},
+        {"strNoOverlay", &strNoOverlay},
+        {"strControlOverlay", &strControlOverlay},
+        {"strAllControlsOverlay", &strAllControlsOverlay},
+        {"strControlMaxOverlay", &strControlMaxOverlay},
+        {"strStatesOverlay", &strStatesOverlay},
+        {"strGrdRegionsOverlay", &strGrdRegionsOverlay},
+        {"strVPOverlay", &strVPOverlay},
+        {"strSupplyLevel", &strSupplyLevel},
+        {"strLoyaltyLevel", &strLoyaltyLevel},
+        {"strPopNumberOverlay", &strPopNumberOverlay},
+        {"strPopEthnicOverlay", &strPopEthnicOverlay},
+        {"strPopRichnessOverlay", &strPopRichnessOverlay},
+        {"strEcoCollPointsOverlay", &strEcoCollPointsOverlay},
+        {"strMetropolOverlay", &strMetropolOverlay},
+        {"strTradeAreaOverlay", &strTradeAreaOverlay},
+        {"strTradeAreaStatusOverlay", &strTradeAreaStatusOverlay},
+        {"strSeaLanesON", &strSeaLanesON},
+        {"strSeaLanesOFF", &strSeaLanesOFF},
+        {"strAmbientCloudsON", &strAmbientCloudsON},
+        {"strAmbientCloudsOFF", &strAmbientCloudsOFF},
+        {"strWeatherZoneOverlay", &strWeatherZoneOverlay},
+        {"strWeatherStatusOverlay", &strWeatherStatusOverlay},
+        {"strColPenOverlay", &strColPenOverlay},
+        {"strColoniesOverlay", &strColoniesOverlay},
+        {"strSOIWorthOverlay", &strSOIWorthOverlay},
+        {"strRevoltRisksOverlay", &strRevoltRisksOverlay},
+        {"strPopEthnicsBehavOverlay", &strPopEthnicsBehavOverlay},
+        {"strDiploStatusOverlay", &strDiploStatusOverlay},
+        {"strDeJureOverlay", &strDeJureOverlay},
+        {"strRelationshipsOverlay", &strRelationshipsOverlay},
+        {"strOMWRunnersIncome", &strOMWRunnersIncome},
+        {"strOMWMerchantIncome", &strOMWMerchantIncome},
+        {"strOMWMerchantIncRaiders", &strOMWMerchantIncRaiders},
+        {"strOMWMerIncRaidersFeedback", &strOMWMerIncRaidersFeedback},
+        {"strInPool", &strInPool},
+        {"strAristocrats", &strAristocrats},
+        {"strUpper", &strUpper},
+        {"strMiddle", &strMiddle},
+        {"strWorkers", &strWorkers},
+        {"strPeasants", &strPeasants},
+        {"strServiles", &strServiles},
+        {"strTotalUrban", &strTotalUrban},
+        {"strTotalCountry", &strTotalCountry},
+        {"strCityGrowth", &strCityGrowth},
+        {"strCityShrink", &strCityShrink},
+        {"strCityCreated", &strCityCreated},
+        {"strNationalMarketResult", &strNationalMarketResult},
+        {"strColonialMarketResult", &strColonialMarketResult},
+        {"strExportMarketResult", &strExportMarketResult},
+        {"strPopBehavior1", &strPopBehavior1},
+        {"strPopBehavior2", &strPopBehavior2},
+        {"strPopBehavior3", &strPopBehavior3},
+        {"strPopBehavior4", &strPopBehavior4},
+        {"strPopBehavior5", &strPopBehavior5},
+        {"strPopBehavior6", &strPopBehavior6},
+        {"strPopBehavior7", &strPopBehavior7},
+        {"strPopBehavior8", &strPopBehavior8},
+        {"strPopBehavior9", &strPopBehavior9},
+        {"strPopBehavior10", &strPopBehavior10},
+        {"strPrestigeVal", &strPrestigeVal},
+        {"strListAvailableUnits", &strListAvailableUnits},
+        {"strRecFilterAll", &strRecFilterAll},
+        {"strRecFilterAllFactions", &strRecFilterAllFactions},
+        {"strRecFilterCorps", &strRecFilterCorps},
+        {"strRecFilterDivision", &strRecFilterDivision},
+        {"strRecFilterBrigade", &strRecFilterBrigade},
+        {"strRecFilterInfantry", &strRecFilterInfantry},
+        {"strRecFilterCavalry", &strRecFilterCavalry},
+        {"strRecFilterArtillery", &strRecFilterArtillery},
+        {"strRecFilterOther", &strRecFilterOther},
+        {"strRecFilterShip", &strRecFilterShip},
+        {"strRecFilterStatic", &strRecFilterStatic},
+        {"strRecOnMap", &strRecOnMap},
+        {"strRecAvailable", &strRecAvailable},
+        {"strRecConstructionCosts", &strRecConstructionCosts},
+        {"strUnitRedeployed", &strUnitRedeployed},
+        {"strUnitCanRedeploy", &strUnitCanRedeploy},
+        {"strUnitCantRedeployReasons", &strUnitCantRedeployReasons},
+        {"strUnitRedeployProcedure", &strUnitRedeployProcedure},
+        {"strFinalizeRedeploy", &strFinalizeRedeploy},
+        {"strIllegalRegionChoosen", &strIllegalRegionChoosen},
+        {"strAbortedRedeploy", &strAbortedRedeploy},
+        {"strDistUnloadRegionChoosen", &strDistUnloadRegionChoosen},
+        {"strDistUnloadIllegalRegion", &strDistUnloadIllegalRegion},
+        {"strDistUnloadChooseRegion", &strDistUnloadChooseRegion},
+        {"strRegionNotPlayable", &strRegionNotPlayable},
+        {"strBesiegedHint", &strBesiegedHint},
+        {"strBreachingHint", &strBreachingHint},
+        {"strBreachedHint", &strBreachedHint},
+        {"strBlockadeHarborHint", &strBlockadeHarborHint},
+        {"strBlockadeFrozenHint", &strBlockadeFrozenHint},
+        {"strPillagedHint", &strPillagedHint},
+        {"strRailDestroyHint", &strRailDestroyHint},
+        {"strRenfLocation", &strRenfLocation},
+        {"strRenfLevies", &strRenfLevies},
+        {"strUnitTrained", &strUnitTrained},
+        {"strUnitBuilt", &strUnitBuilt},
+        {"strUnitConvertRPL", &strUnitConvertRPL},
+        {"strRemplToolTip", &strRemplToolTip},
+        {"strOwnRevolters", &strOwnRevolters},
+        {"strOppRevolters", &strOppRevolters},
+        {"strROEOff1", &strROEOff1},
+        {"strROEOff2", &strROEOff2},
+        {"strROEOff3", &strROEOff3},
+        {"strROEOff4", &strROEOff4},
+        {"strROEDef1", &strROEDef1},
+        {"strROEDef2", &strROEDef2},
+        {"strROEDef3", &strROEDef3},
+        {"strROEDef4", &strROEDef4},
+        {"strROE_Disabled", &strROE_Disabled},
+        {"strRpBtnFastForward", &strRpBtnFastForward},
+        {"strRpBtnFastRewind", &strRpBtnFastRewind},
+        {"strRpBtnForward", &strRpBtnForward},
+        {"strRpBtnRewind", &strRpBtnRewind},
+        {"strRpBtnPause", &strRpBtnPause},
+        {"strRpBtnPlay", &strRpBtnPlay},
+        {"strRpBtnRewindPlay", &strRpBtnRewindPlay},
+        {"strRpBtnRewindStep", &strRpBtnRewindStep},
+        {"strRpScen", &strRpScen},
+        {"strRpDate", &strRpDate},
+        {"strRpSave", &strRpSave},
+        {"strNotEnoughAssetStruc", &strNotEnoughAssetStruc},
+        {"strStrucAlreadyHere", &strStrucAlreadyHere},
+        {"strStrucOtherThere", &strStrucOtherThere},
+        {"strIsActive", &strIsActive},
+        {"strRemain", &strRemain},
+        {"strBlockaded", &strBlockaded},
+        {"strBesiegedNoUnit", &strBesiegedNoUnit},
+        {"StrLevelNoDots", &StrLevelNoDots},
+        {"strStructureListTitle", &strStructureListTitle},
+        {"strStructureinRgnTitle", &strStructureinRgnTitle},
+        {"strStructureInCityTitle", &strStructureInCityTitle},
+        {"strStructureInTownTitle", &strStructureInTownTitle},
+        {"strStructFamCereal", &strStructFamCereal},
+        {"strStructFamRice", &strStructFamRice},
+        {"strStructFamVineyard", &strStructFamVineyard},
+        {"strStructFamFish", &strStructFamFish},
+        {"strStructFamCotton", &strStructFamCotton},
+        {"strStructFamRubber", &strStructFamRubber},
+        {"strStructFamSugar", &strStructFamSugar},
+        {"strStructFamTobbaco", &strStructFamTobbaco},
+        {"strStructFamCoffee", &strStructFamCoffee},
+        {"strStructFamTropicalFruit", &strStructFamTropicalFruit},
+        {"strStructFamTea", &strStructFamTea},
+        {"strStructFamSilk", &strStructFamSilk},
+        {"strStructFamOpium", &strStructFamOpium},
+        {"strStructFamCattle", &strStructFamCattle},
+        {"strStructFamWool", &strStructFamWool},
+        {"strStructFamWood", &strStructFamWood},
+        {"strStructFamFruits", &strStructFamFruits},
+        {"strStructFamRum", &strStructFamRum},
+        {"strStructFamIron", &strStructFamIron},
+        {"strStructFamCoal", &strStructFamCoal},
+        {"strStructFamMinerals", &strStructFamMinerals},
+        {"strStructFamNitrates", &strStructFamNitrates},
+        {"strStructFamGold", &strStructFamGold},
+        {"strStructFamGems", &strStructFamGems},
+        {"strStructFamDyes", &strStructFamDyes},
+        {"strStructFamOil", &strStructFamOil},
+        {"strStructFamSteel", &strStructFamSteel},
+        {"strStructFamTextile", &strStructFamTextile},
+        {"strStructFamChemical", &strStructFamChemical},
+        {"strStructFamElectrical", &strStructFamElectrical},
+        {"strStructFamMechanical", &strStructFamMechanical},
+        {"strStructFamAutomobile", &strStructFamAutomobile},
+        {"strStructFamAirplane", &strStructFamAirplane},
+        {"strStructFamShipbuilding", &strStructFamShipbuilding},
+        {"strStructFamArms", &strStructFamArms},
+        {"strStructFamAmmo", &strStructFamAmmo},
+        {"strStructFamGoods", &strStructFamGoods},
+        {"strStructFamLuxury", &strStructFamLuxury},
+        {"strStructFamMilitaryGear", &strStructFamMilitaryGear},
+        {"strStructFamFurniture", &strStructFamFurniture},
+        {"strStructFamCannedFood", &strStructFamCannedFood},
+        {"strStructFamHarbor", &strStructFamHarbor},
+        {"strStructFamVarious", &strStructFamVarious},
+        {"strStructFamCity", &strStructFamCity},
+        {"strStructFamFort", &strStructFamFort},
+        {"strStructFamColonialMinor", &strStructFamColonialMinor},
+        {"strStructFamColonialMajor", &strStructFamColonialMajor},
+        {"strStructFamColonialFort", &strStructFamColonialFort},
+        {"strStructFamDepot", &strStructFamDepot},
+        {"strStructFamRailroad", &strStructFamRailroad},
+        {"strStructFamCollectionPoint", &strStructFamCollectionPoint},
+        {"strStructFamAcedemy", &strStructFamAcedemy},
+        {"strStructFamHarborUpg", &strStructFamHarborUpg},
+        {"strStructFamFortUpg", &strStructFamFortUpg},
+        {"strStructFamDepotUpg", &strStructFamDepotUpg},
+        {"strStructFamLandAcademy", &strStructFamLandAcademy},
+        {"strStructFamNavalAcademy", &strStructFamNavalAcademy},
+        {"strMiliciaType", &strMiliciaType},
+        {"strIrregularType", &strIrregularType},
+        {"strRegularType", &strRegularType},
+        {"strArtilleryType", &strArtilleryType},
+        {"strSupplyType", &strSupplyType},
+        {"strCavalryType", &strCavalryType},
+        {"strShipType", &strShipType},
+        {"strSupply", &strSupply},
+        {"strcuSupplyLevel", &strcuSupplyLevel},
+        {"strSupplyStocks", &strSupplyStocks},
+        {"strPartialSupply", &strPartialSupply},
+        {"strOutOfSupply", &strOutOfSupply},
+        {"strDeadNoSupply", &strDeadNoSupply},
+        {"strRplReceived", &strRplReceived},
+        {"strSupplied", &strSupplied},
+        {"strUnSupplied", &strUnSupplied},
+        {"strSupplyUsageAndStock", &strSupplyUsageAndStock},
+        {"strSuppliedWhole", &strSuppliedWhole},
+        {"strGroupPartialSupply", &strGroupPartialSupply},
+        {"strGroupOutOfSupply", &strGroupOutOfSupply},
+        {"strPillaged", &strPillaged},
+        {"strLoadingTexture", &strLoadingTexture},
+        {"strLoadingEngine", &strLoadingEngine},
+        {"strLoadingData", &strLoadingData},
+        {"strContact", &strContact},
+        {"strScriptFound", &strScriptFound},
+        {"strGenAIFiles", &strGenAIFiles},
+        {"strCheckingBattle", &strCheckingBattle},
+        {"strTextureSizeError", &strTextureSizeError},
+        {"strUser", &strUser},
+        {"strModDir", &strModDir},
+        {"strValidate", &strValidate},
+        {"strLoadingProgress", &strLoadingProgress},
+        {"strZULEngineVersion", &strZULEngineVersion},
+        {"strSendByMail", &strSendByMail},
+        {"strSendByMailHint", &strSendByMailHint},
+        {"ImgSplashScreen", &ImgSplashScreen},
+        {"ImgSplishScreen", &ImgSplishScreen},
+        {"strgx_Fort", &strgx_Fort},
+        {"strgx_Fort2", &strgx_Fort2},
+        {"strgx_Fortress", &strgx_Fortress},
+        {"strgx_City", &strgx_City},
+        {"strgx_Depot", &strgx_Depot},
+        {"strgx_Native", &strgx_Native},
+        {"strgx_VillageFortDepot", &strgx_VillageFortDepot},
+        {"strgx_VillageFort", &strgx_VillageFort},
+        {"strgx_VillageDepot", &strgx_VillageDepot},
+        {"strgx_Village", &strgx_Village},
+        {"strgx_Settlement", &strgx_Settlement},
+        {"strgx_Stockade", &strgx_Stockade},
+        {"strTechKnown", &strTechKnown},
+        {"strTechMastered", &strTechMastered},
+        {"strTemp", &strTemp},
+        {"strTurnName", &strTurnName},
+        {"strTurnsName", &strTurnsName},
+        {"strScenarioEnd", &strScenarioEnd},
+        {"strHintTurnRemaining", &strHintTurnRemaining},
+        {"strProcessing", &strProcessing},
+        {"strCantEndTurn", &strCantEndTurn},
+        {"strEditorMode", &strEditorMode},
+        {"strTransportCap", &strTransportCap},
+        {"strNotTransportable", &strNotTransportable},
+        {"strNoNetwork", &strNoNetwork},
+        {"strTrack", &strTrack},
+        {"strRoad", &strRoad},
+        {"strRailRoad", &strRailRoad},
+        {"strDRailRoad", &strDRailRoad},
+        {"strRailRoadDestroy", &strRailRoadDestroy},
+        {"strDRailRoadDestroy", &strDRailRoadDestroy},
+        {"strMajorRoad", &strMajorRoad},
+        {"strTransports", &strTransports},
+        {"strTrsPoolsSummary", &strTrsPoolsSummary},
+        {"strRailPoolNone", &strRailPoolNone},
+        {"strRailPoolFew", &strRailPoolFew},
+        {"strRailPoolFair", &strRailPoolFair},
+        {"strRailPoolFull", &strRailPoolFull},
+        {"strRiverPoolNone", &strRiverPoolNone},
+        {"strRiverPoolFew", &strRiverPoolFew},
+        {"strRiverPoolFair", &strRiverPoolFair},
+        {"strRiverPoolFull", &strRiverPoolFull},
+        {"strNavalPoolYes", &strNavalPoolYes},
+        {"strNavalPoolNo", &strNavalPoolNo},
+        {"strRailPool", &strRailPool},
+        {"strRiverPool", &strRiverPool},
+        {"strNavalPool", &strNavalPool},
+        {"strReplacements", &strReplacements},
+        {"strSupplySegment", &strSupplySegment},
+        {"strSupplyCaptured", &strSupplyCaptured},
+        {"strSupplyBurned", &strSupplyBurned},
+        {"strCombinedUnitsList", &strCombinedUnitsList},
+        {"strUnitUpgraded", &strUnitUpgraded},
+        {"strUpdateVersionAvail", &strUpdateVersionAvail},
+        {"strUpdateVersionNotAv", &strUpdateVersionNotAv},
+        {"strUpdateCanNotCheck", &strUpdateCanNotCheck},
+        {"strVersionUpd", &strVersionUpd},
+        {"strVictoryPts", &strVictoryPts},
+        {"strVictoryPtsNotOwned", &strVictoryPtsNotOwned},
+        {"strObjective", &strObjective},
+        {"strObjectiveNotReceived", &strObjectiveNotReceived},
+        {"strVictoryReminder", &strVictoryReminder},
+        {"strDrawReminder", &strDrawReminder},
+        {"strDefeatReminder", &strDefeatReminder},
+        {"strWeather0", &strWeather0},
+        {"strWeather1", &strWeather1},
+        {"strWeather2", &strWeather2},
+        {"strWeather3", &strWeather3},
+        {"strWeather4", &strWeather4},
+        {"strHarshness", &strHarshness},
+        {"strVHarshness", &strVHarshness},
+        {"strUseZip", &strUseZip},
+        {"strUseZipHint", &strUseZipHint},
+        {"strPasswordEdit", &strPasswordEdit},
+        {"strZipWarningMessage", &strZipWarningMessage},
+    };
+    return table;
+}
+
+std::string* const UnitListColumnTitles[14] = {
+    &strSortColumn0, &strSortColumn1, &strSortColumn2, &strSortColumn3, &strSortColumn4,
+    &strSortColumn5, &strSortColumn6, &strSortColumn7, &strSortColumn8, &strSortColumn9,
+    &strSortColumn10, &strSortColumn11, &strSortColumn12, &strSortColumn13};
+
+std::string* const GroupListColumnTitles[9] = {
+    &strSortColumn0, &strSortColumn1, &strSortColumnGL2, &strSortColumn3, &strSortColumn5,
+    &strSortColumn7, &strSortColumn8, &strSortColumnGL7, &strSortColumnGL8};
+
+void ClearAll() {
+    for (auto& e : FixedTexts()) e.Text->clear();
+}
+
+} // namespace ULocalTexts

@@ -1,0 +1,67 @@
+// The one log of the engine and its stopwatch. Every subsystem reports through
+// WriteLog: time-stamped lines into one text file per channel (0 main, 1 host,
+// 2 battle, 3 AI, 4 and 5 spare), errors counted, and questions asked when
+// errors pile up or a critical entry arrives.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// One value of a log line: integers, reals, texts and Booleans.
+class TLogValue {
+public:
+    TLogValue(const char* s) : Text(s ? s : "") {}
+    TLogValue(const std::string& s) : Text(s) {}
+    TLogValue(bool b) : Text(b ? "True" : "False") {}
+    TLogValue(double d);
+    TLogValue(float f) : TLogValue(double(f)) {}
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    TLogValue(T v) : Text(std::to_string(v)) {}
+
+    std::string Text;
+};
+
+using TLogValues = std::vector<TLogValue>;
+
+namespace UProfiler {
+
+constexpr int32_t LogChannels = 6;
+constexpr int32_t ProfilerSlots = 1000;
+
+// Severity tags, each exactly 11 characters.
+extern const char* const SeverityTags[4];
+
+extern int32_t LogBatch;          // pending reports that force a flush
+extern int32_t LogMessageMode;    // 1: every error is shown before it is logged
+extern bool LogStopOnCritical;    // a critical entry ends the program
+extern int32_t LogErrorCount;     // errors counted in the current window
+extern uint32_t LogWindowStart;   // tick count at the start of the window
+extern std::string LogFileNames[LogChannels];
+
+void WriteLog(const TLogValues& values, int32_t severity = 0, bool padFirst = true, bool forceFlush = false,
+              int32_t channel = 0);
+void AddLogLine(const TLogValues& values, int32_t severity = 0, bool padFirst = true, bool forceFlush = false,
+                int32_t channel = 0);
+void FlushLog(int32_t channel);
+void DeleteLogFile(int32_t channel);
+std::string PadText(const std::string& text, int32_t length, char fill);
+std::string JoinValues(const TLogValues& values);
+
+void InitLogFiles();
+void CloseLogs();
+// Lines waiting in a channel's buffer.
+size_t PendingLines(int32_t channel);
+
+void InitProfiler();
+void ProfilerStart(int32_t slot);
+int64_t ProfilerElapsed(int32_t slot, const std::string& label, bool logIt);
+void ResetAccumulators(bool all, int32_t slot);
+int64_t& Accumulator(int32_t slot);
+
+// The clock of the error window; tests replace it. Empty restores the system tick count.
+void SetTickSource(std::function<uint32_t()> source);
+
+} // namespace UProfiler

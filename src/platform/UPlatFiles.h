@@ -1,0 +1,52 @@
+// Files and folders for the engine. Every path that reaches the file system
+// passes through here: backslashes become '/', and a name that does not exist
+// as written is looked up whatever the case of each of its components, so
+// module data written on case-insensitive systems loads unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace UPlatFiles {
+
+struct TDirEntry {
+    std::string Name; // name inside the folder, as the file system spells it
+    bool IsDir = false;
+};
+
+// Backslashes to '/'.
+std::string NormalizePath(const std::string& path);
+// The existing path that matches `path` with case ignored per component; when
+// nothing matches, the normalised path itself (with the matched prefix fixed).
+std::string ResolvePath(const std::string& path);
+
+bool FileExists(const std::string& path);
+bool DirExists(const std::string& path);
+bool PathExists(const std::string& path);
+
+// Entries of a folder, "." and ".." left out, sorted by name with case ignored
+// (ASCII), so that every machine lists in the same order.
+std::vector<TDirEntry> ListDir(const std::string& folder);
+// Case-insensitive mask test with '*', '?' and bracketed sets ("[a-c]", "[!x]").
+bool MatchMask(const std::string& name, const std::string& mask);
+
+bool ReadFile(const std::string& path, std::string& data);
+// Reads a text file into lines split at CR LF, CR or LF (no line for a final
+// line end).
+bool ReadLines(const std::string& path, std::vector<std::string>& lines);
+// Splits a text into lines the same way.
+std::vector<std::string> SplitLines(const std::string& text);
+bool WriteFile(const std::string& path, const std::string& data);
+bool AppendFile(const std::string& path, const std::string& data);
+bool DeleteFile(const std::string& path);
+bool CreateDirs(const std::string& path);
+bool RemoveDir(const std::string& path);        // empty folder only
+bool RemoveTree(const std::string& path);       // folder and everything in it
+bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
+bool RenamePath(const std::string& from, const std::string& to);
+// Moves a file to the desktop trash (~/.local/share/Trash).
+bool MoveToTrash(const std::string& path);
+int64_t FileSize(const std::string& path); // -1 when missing
+
+} // namespace UPlatFiles

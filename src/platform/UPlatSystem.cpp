@@ -1,0 +1,117 @@
+#include "platform/UPlatSystem.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <pwd.h>
+#include <thread>
+#include <unistd.h>
+
+namespace UPlatSystem {
+
+namespace {
+std::string gExeOverride;
+std::mutex gExeMutex;
+
+std::string HomeFolder() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/tmp";
+}
+
+std::string StripSlash(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+} // namespace
+
+std::string ExecutablePath() {
+    {
+        std::lock_guard<std::mutex> lock(gExeMutex);
+        if (!gExeOverride.empty()) return gExeOverride;
+    }
+    char buf[PATH_MAX + 1];
+    ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+    if (n <= 0) return "./zul";
+    return std::string(buf, size_t(n));
+}
+
+void SetExecutablePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(gExeMutex);
+    gExeOverride = path;
+}
+
+std::string DocumentsFolder() {
+    if (const char* d = std::getenv("XDG_DOCUMENTS_DIR"); d && *d) return StripSlash(d);
+    std::string home = HomeFolder();
+    std::string cfg;
+    if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c)
+        cfg = c;
+    else
+        cfg = home + "/.config";
+    std::ifstream in(cfg + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        if (line.rfind(key, 0) != 0) continue;
+        std::string v = line.substr(key.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
+        if (!v.empty() && v != home && v != home + "/") return StripSlash(v);
+    }
+    return home + "/Documents";
+}
+
+std::string TempFolder() {
+    if (const char* t = std::getenv("TMPDIR"); t && *t) return StripSlash(t);
+    return "/tmp";
+}
+
+std::string UserName() {
+    if (passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
+    if (const char* u = std::getenv("USER"); u && *u) return u;
+    return "";
+}
+
+std::string ComputerName() {
+    char buf[256] = {0};
+    if (gethostname(buf, sizeof buf - 1) != 0) return "";
+    return buf;
+}
+
+uint32_t TickCount() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+    return uint32_t(uint64_t(ms));
+}
+
+int64_t PerfCounter() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int64_t PerfFrequency() { return 1000000000LL; }
+
+void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string TimeOfDayText() {
+    std::time_t now = std::time(nullptr);
+    std::tm tmv{};
+    localtime_r(&now, &tmv);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &tmv);
+    return buf;
+}
+
+int64_t ProcessWorkingSet() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(in >> pages >> resident)) return -1;
+    return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace UPlatSystem

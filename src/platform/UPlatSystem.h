@@ -1,0 +1,37 @@
+// Operating-system queries: the program's own folder, the documents and
+// temporary folders, user and computer name, clocks and sleeping.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace UPlatSystem {
+
+// Full path of the running executable ('/' separators).
+std::string ExecutablePath();
+// Replaces the executable path seen by the engine (tests lay out program folders).
+void SetExecutablePath(const std::string& path);
+
+// $XDG_DOCUMENTS_DIR, else the DOCUMENTS entry of ~/.config/user-dirs.dirs,
+// else ~/Documents; no trailing '/'.
+std::string DocumentsFolder();
+// The system temporary folder, no trailing '/'.
+std::string TempFolder();
+
+std::string UserName();
+std::string ComputerName();
+
+// Milliseconds since an arbitrary start, wrapping as 32-bit.
+uint32_t TickCount();
+// High-resolution counter and its frequency per second.
+int64_t PerfCounter();
+int64_t PerfFrequency();
+void SleepMs(uint32_t ms);
+
+// The time of day as "HH:MM:SS".
+std::string TimeOfDayText();
+
+// Resident set size of the process in bytes, -1 when unknown.
+int64_t ProcessWorkingSet();
+
+} // namespace UPlatSystem

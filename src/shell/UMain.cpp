@@ -1,0 +1,88 @@
+#include "shell/UMain.h"
+
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/UProfiler.h"
+#include "core/USysInfo.h"
+#include "core/ZUProcUtils.h"
+#include "platform/UPlatApp.h"
+#include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
+
+namespace UMain {
+
+namespace {
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return s;
+}
+
+// A timed stage ends with its label, the milliseconds of slot 450 and "ms".
+void LogStage(const std::string& label) {
+    UProfiler::WriteLog({label, UProfiler::ProfilerElapsed(450, "", false) / 1000, "ms"}, 0, false, false, 0);
+}
+
+} // namespace
+
+void ApplyModPathParameter() {
+    if (UPlatApp::ParamCount() == 2 && UpperAscii(UPlatApp::ParamStr(1)) == "MODPATH") {
+        std::string folder = UPlatFiles::NormalizePath(UPlatApp::ParamStr(2));
+        ZUProcUtils::IncludeTrailingBackslash(folder);
+        UGlobVar::ModuleFolder = folder;
+    }
+}
+
+bool LoadStartupSettings() {
+    using namespace UGlobVar;
+    UGlobProc::Randomize();
+    UProfiler::LogFileNames[0] = LogsFolder + "/!Main log.txt";
+    UProfiler::LogFileNames[1] = LogsFolder + "/!HostLog.txt";
+    UProfiler::LogFileNames[2] = LogsFolder + "/!BattleLog.txt";
+    UProfiler::LogFileNames[3] = LogsFolder + "/!AILog.txt";
+
+    // Every file of the logs folder and of its sub-folders goes; folders stay.
+    std::string files = UGlobProc::ListFiles(LogsFolder + "/*.*", true);
+    for (const auto& f : UPlatFiles::SplitLines(files)) UPlatFiles::DeleteFile(f);
+
+    // Entries made before the channels had their files are written now.
+    for (int32_t ch = 0; ch < UProfiler::LogChannels; ++ch) UProfiler::FlushLog(ch);
+
+    UProfiler::WriteLog({"User:", USysInfo::UserName(), "Computer:", USysInfo::ComputerName()}, 0, true, false, 0);
+    UProfiler::WriteLog({"Loading general settings"}, 0, true, false, 0);
+    return true;
+}
+
+int RunStartup() {
+    UProfiler::ProfilerStart(333);
+    ApplyModPathParameter();
+    UGlobVar::InitPaths();
+    UProfiler::InitProfiler();
+    UProfiler::InitLogFiles();
+    if (UPlatApp::TerminateRequested()) {
+        UProfiler::CloseLogs();
+        return 1;
+    }
+
+    UProfiler::ProfilerStart(450);
+    LoadStartupSettings();
+    LogStage("LocalStrings & Settings");
+
+    // The logger's reaction to errors follows the debug setting.
+    if (USettings::FullDebug) {
+        UProfiler::LogMessageMode = 1;
+        UProfiler::LogStopOnCritical = false;
+    } else {
+        UProfiler::LogMessageMode = 3;
+        UProfiler::LogStopOnCritical = true;
+    }
+
+    UProfiler::WriteLog({"Global Load Time:", UProfiler::ProfilerElapsed(333, "", false) / 1000, "ms"}, 0, false,
+                        false, 0);
+    int code = UPlatApp::TerminateRequested() ? 1 : 0;
+    UProfiler::CloseLogs();
+    return code;
+}
+
+} // namespace UMain

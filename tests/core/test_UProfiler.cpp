@@ -1,0 +1,155 @@
+#include "core/ULocalTexts.h"
+#include "core/UProfiler.h"
+#include "platform/UPlatApp.h"
+#include "platform/UPlatDialogs.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace TestSupport;
+
+namespace {
+
+class LoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetLogger(Dir.File("main.txt")); }
+    void TearDown() override { ResetLogger(); }
+    std::vector<std::string> Lines() { return ReadLines(Dir.File("main.txt")); }
+    TTempDir Dir;
+};
+
+// Lines start with the time of day "HH:MM:SS" and two blanks.
+std::string Body(const std::string& line) { return line.size() > 10 ? line.substr(10) : ""; }
+
+} // namespace
+
+TEST_F(LoggerTest, LineLayoutPadsTheTaggedFirstValueTo50) {
+    UProfiler::WriteLog({"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", 12, 7}, 1);
+    UProfiler::WriteLog({std::string(60, 'x'), "tail"}, 0);
+    UProfiler::WriteLog({"abcdefghij", "v"}, 0, false);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(2, 1), ":");
+    EXPECT_EQ(lines[0].substr(8, 2), "  ");
+    std::string first = "[Warning  ]  TMap.Get:";
+    EXPECT_EQ(Body(lines[0]), first + std::string(50 - first.size(), ' ') +
+                                  " RegionDef Index out of range (Index/MaxIndex): 12 7");
+    // The tag and two blanks count in the 50: a 60-character value keeps 37.
+    EXPECT_EQ(Body(lines[1]), "(Reporting)  " + std::string(37, 'x') + " tail");
+    EXPECT_EQ(Body(lines[2]), "(Reporting)  abcdefghij v");
+    // Values of every kind.
+    UProfiler::WriteLog({"V", 2.5, true, int64_t(-3)}, 0, false);
+    EXPECT_EQ(Body(Lines()[3]), "(Reporting)  V 2.5 True -3");
+}
+
+TEST_F(LoggerTest, ReportsAreBatchedWarningsWrittenAtOnceAndCloseMarksPendingChannels) {
+    UProfiler::LogBatch = 5;
+    for (int i = 0; i < 3; ++i) UProfiler::WriteLog({"report", i});
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(UProfiler::PendingLines(0), 3u);
+    UProfiler::WriteLog({"warn"}, 1);
+    EXPECT_EQ(Lines().size(), 4u); // the warning flushes the reports before it
+    UProfiler::WriteLog({"again"});
+    UProfiler::CloseLogs();
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(Body(lines[5]), "--- End of Log --- " + std::string(31, ' '));
+
+    // With a batch of 1 nothing is pending, so no end line.
+    ResetLogger(Dir.File("second.txt"));
+    UProfiler::WriteLog({"one"});
+    UProfiler::CloseLogs();
+    EXPECT_EQ(ReadLines(Dir.File("second.txt")).size(), 1u);
+}
+
+TEST_F(LoggerTest, LinesLoggedBeforeTheFileIsNamedAreKept) {
+    UProfiler::LogFileNames[0].clear();
+    UProfiler::WriteLog({"early critical"}, 3);
+    EXPECT_EQ(UProfiler::PendingLines(0), 1u);
+    UProfiler::LogFileNames[0] = Dir.File("late.txt");
+    UProfiler::FlushLog(0);
+    auto lines = ReadLines(Dir.File("late.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[Critical ]  early critical"), std::string::npos);
+}
+
+TEST_F(LoggerTest, CriticalWithStopOnCriticalShowsTheMessageAndRequestsTermination) {
+    ULocalTexts::strCriticalErrorPart1 = "P1";
+    UProfiler::LogStopOnCritical = true;
+    UProfiler::WriteLog({"Bad"}, 3);
+    EXPECT_TRUE(UPlatApp::TerminateRequested());
+    ASSERT_EQ(UPlatDialogs::History().size(), 1u);
+    EXPECT_EQ(UPlatDialogs::History()[0].Message.substr(0, 6), "P1\r\n\r\n");
+    EXPECT_NE(UPlatDialogs::History()[0].Message.find(Dir.File("main.txt")), std::string::npos);
+    ULocalTexts::strCriticalErrorPart1.clear();
+}
+
+TEST_F(LoggerTest, FullDebugShowsEveryErrorAndAsksOnASecondCriticalInTheWindow) {
+    uint32_t now = 100000;
+    UProfiler::SetTickSource([&] { return now; });
+    UProfiler::LogMessageMode = 1;
+    UProfiler::WriteLog({"first", 1}, 3);
+    // Only the values box: the count restarted with the window.
+    ASSERT_EQ(UPlatDialogs::History().size(), 1u);
+    EXPECT_EQ(UPlatDialogs::History()[0].Message, " first 1");
+    UProfiler::WriteLog({"an error"}, 2);
+    UProfiler::WriteLog({"second"}, 3);
+    // Values box, values box, values box + FULLDEBUG question.
+    ASSERT_EQ(UPlatDialogs::History().size(), 4u);
+    EXPECT_EQ(UPlatDialogs::History()[3].Message.substr(0, 12), "FULLDEBUG:\n\r");
+    EXPECT_FALSE(UPlatApp::TerminateRequested());
+
+    // Answering Yes ends the process at once, after the logs are flushed.
+    THaltGuard guard;
+    UPlatDialogs::SetDefaultAnswer(UPlatDialogs::mrYes);
+    UProfiler::LogBatch = 100;
+    EXPECT_THROW(UProfiler::WriteLog({"third"}, 3), THaltRequested);
+    EXPECT_NE(ReadFile(Dir.File("main.txt")).find("third"), std::string::npos);
+}
+
+TEST_F(LoggerTest, ErrorWindowAsksOnTheFourthErrorWithinTenSeconds) {
+    uint32_t now = 50000;
+    UProfiler::SetTickSource([&] { return now; });
+    UProfiler::WriteLog({"e"}, 2); // restarts the stale window; count 0
+    for (int i = 0; i < 3; ++i) {
+        now += 1000;
+        UProfiler::WriteLog({"e"}, 2);
+    }
+    EXPECT_TRUE(UPlatDialogs::History().empty());
+    now += 1000;
+    UProfiler::WriteLog({"e"}, 2); // fourth error of the window
+    ASSERT_EQ(UPlatDialogs::History().size(), 1u);
+    EXPECT_EQ(UProfiler::LogErrorCount, 0); // answered No: counting starts over
+    EXPECT_FALSE(UPlatApp::TerminateRequested());
+
+    // Yes asks the application to terminate.
+    UPlatDialogs::SetDefaultAnswer(UPlatDialogs::mrYes);
+    for (int i = 0; i < 4; ++i) UProfiler::WriteLog({"e"}, 2);
+    EXPECT_TRUE(UPlatApp::TerminateRequested());
+
+    // Errors more than ten seconds apart never ask.
+    ResetLogger(Dir.File("main.txt"));
+    UProfiler::SetTickSource([&] { return now; });
+    for (int i = 0; i < 10; ++i) {
+        now += 10001;
+        UProfiler::WriteLog({"e"}, 2);
+    }
+    EXPECT_TRUE(UPlatDialogs::History().empty());
+}
+
+TEST(LoggerText, PadTextAndJoinValues) {
+    EXPECT_EQ(UProfiler::PadText("abc", 0, ' '), "");
+    EXPECT_EQ(UProfiler::PadText("abc", 5, '.'), "abc..");
+    EXPECT_EQ(UProfiler::PadText("abcdef", 3, ' '), "abc");
+    EXPECT_EQ(UProfiler::JoinValues({"a", 1, false}), " a 1 False");
+}
+
+TEST_F(LoggerTest, StopwatchLogsMicroseconds) {
+    UProfiler::InitProfiler();
+    UProfiler::ProfilerStart(7);
+    int64_t us = UProfiler::ProfilerElapsed(7, "Step", true);
+    EXPECT_GE(us, 0);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Body(lines[0]), "Step " + std::to_string(us) + ".0 \xB5s");
+}
