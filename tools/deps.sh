@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by tools/run.sh and tools/test.sh.
 ENGINE_PACKAGES="g++ cmake ninja-build ccache pkg-config libgtest-dev libbenchmark-dev \
-libzip-dev zip unzip"
+libzip-dev zip unzip libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core"
 
 engine_install_packages() {
   missing=""

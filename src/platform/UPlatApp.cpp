@@ -1,6 +1,11 @@
 #include "platform/UPlatApp.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <vector>
 
@@ -22,6 +27,64 @@ std::vector<std::string>& Params() {
     return params;
 }
 } // namespace
+
+namespace {
+struct TSyncCall {
+    std::function<void()> Call;
+    bool Done = false;
+};
+std::mutex gSyncMutex;
+std::condition_variable gSyncDone;
+std::deque<std::shared_ptr<TSyncCall>> gSyncQueue;
+std::thread::id& MainThreadId() {
+    static std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+// Records the starting thread as the main thread before anything else runs.
+const bool gMainThreadNoted = (MainThreadId(), true);
+} // namespace
+
+void SetMainThread() { MainThreadId() = std::this_thread::get_id(); }
+bool IsMainThread() { return std::this_thread::get_id() == MainThreadId(); }
+
+void Synchronize(const std::function<void()>& call) {
+    if (IsMainThread()) {
+        call();
+        return;
+    }
+    auto entry = std::make_shared<TSyncCall>();
+    entry->Call = call;
+    std::unique_lock<std::mutex> lock(gSyncMutex);
+    gSyncQueue.push_back(entry);
+    gSyncDone.wait(lock, [&] { return entry->Done; });
+}
+
+bool CheckSynchronize() {
+    bool ran = false;
+    for (;;) {
+        std::shared_ptr<TSyncCall> entry;
+        {
+            std::lock_guard<std::mutex> lock(gSyncMutex);
+            if (gSyncQueue.empty()) break;
+            entry = gSyncQueue.front();
+            gSyncQueue.pop_front();
+        }
+        // The waiting worker is released even when the call throws.
+        struct TRelease {
+            std::shared_ptr<TSyncCall>& Entry;
+            ~TRelease() {
+                {
+                    std::lock_guard<std::mutex> lock(gSyncMutex);
+                    Entry->Done = true;
+                }
+                gSyncDone.notify_all();
+            }
+        } release{entry};
+        ran = true;
+        entry->Call();
+    }
+    return ran;
+}
 
 void SetCommandLine(const std::vector<std::string>& params) { Params() = params; }
 int ParamCount() { return int(Params().size()); }

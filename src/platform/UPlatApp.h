@@ -28,6 +28,18 @@ void AddBeforeHaltHandler(std::function<void()> handler);
 // normally: it throws or longjmps). An empty handler restores the real exit.
 void SetHaltHandler(std::function<void(int)> handler);
 
+// Calls made from worker threads to run on the main thread. The main thread
+// is the one that first touched this layer (normally main()); tests may set it.
+void SetMainThread();
+bool IsMainThread();
+// Runs the call on the main thread and waits until it has run. On the main
+// thread itself it runs at once. A call still queued when the queue is
+// cancelled (CancelSynchronize) returns without running.
+void Synchronize(const std::function<void()>& call);
+// Runs the calls queued for the main thread; true when at least one ran.
+// Called by the main loop, and by every main-thread wait for a worker.
+bool CheckSynchronize();
+
 // Cursor shapes: 0 arrow (default), 1 hourglass, others as the shell defines.
 int GetCursorShape();
 void SetCursorShape(int shape);

@@ -1,0 +1,158 @@
+#include "core/UThreadTimer.h"
+#include "platform/UPlatApp.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t MsSince(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// The test thread is the main thread: it serves the timer's calls like the
+// program's loop does.
+void PumpFor(int64_t ms) {
+    auto start = Clock::now();
+    while (MsSince(start) < ms)
+        if (!UPlatApp::CheckSynchronize()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void PumpUntil(const std::function<bool()>& done, int64_t limitMs = 5000) {
+    auto start = Clock::now();
+    while (!done() && MsSince(start) < limitMs)
+        if (!UPlatApp::CheckSynchronize()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::vector<int64_t> Gaps(const std::vector<Clock::time_point>& starts) {
+    std::vector<int64_t> gaps;
+    for (size_t i = 1; i < starts.size(); ++i)
+        gaps.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(starts[i] - starts[i - 1]).count());
+    return gaps;
+}
+
+} // namespace
+
+TEST(ThreadTimer, HandlerRunsOnTheMainThreadPacedByTheInterval) {
+    struct Case {
+        int32_t interval, handlerMs;
+        int64_t low, high; // expected gap between handler starts
+    };
+    // Generous bounds: only the pacing rule is checked, not the machine's speed.
+    const Case cases[] = {{300, 100, 240, 480}, {200, 300, 280, 520}};
+    for (const auto& c : cases) {
+        TThreadTimer timer;
+        std::vector<Clock::time_point> starts;
+        bool onMain = true;
+        timer.SetInterval(c.interval);
+        timer.SetOnTimer([&](void* sender) {
+            onMain = onMain && UPlatApp::IsMainThread() && sender == &timer;
+            starts.push_back(Clock::now());
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.handlerMs));
+        });
+        timer.SetEnabled(true);
+        PumpUntil([&] { return starts.size() >= 4; });
+        timer.SetEnabled(false);
+        EXPECT_FALSE(timer.Enabled());
+        EXPECT_TRUE(onMain);
+        ASSERT_GE(starts.size(), 4u);
+        for (int64_t gap : Gaps(starts)) {
+            EXPECT_GE(gap, c.low) << c.interval << "/" << c.handlerMs;
+            EXPECT_LE(gap, c.high) << c.interval << "/" << c.handlerMs;
+        }
+    }
+}
+
+TEST(ThreadTimer, IntervalZeroWaitsTheTwoMillisecondMinimum) {
+    TThreadTimer timer;
+    std::vector<Clock::time_point> starts;
+    timer.SetOnTimer([&](void*) { starts.push_back(Clock::now()); });
+    timer.SetEnabled(true);
+    PumpFor(200);
+    timer.SetEnabled(false);
+    ASSERT_GE(starts.size(), 10u);
+    for (auto gap : Gaps(starts)) EXPECT_GE(gap, 2);
+}
+
+TEST(ThreadTimer, EnablingTwiceOrRestartingKeepsOneWorker) {
+    TThreadTimer timer;
+    int calls = 0;
+    timer.SetInterval(100);
+    timer.SetOnTimer([&](void*) { ++calls; });
+    timer.SetEnabled(true);
+    timer.SetEnabled(true);
+    EXPECT_EQ(timer.WorkerCount(), 1);
+    PumpUntil([&] { return calls >= 1; });
+    timer.SetEnabled(false);
+    timer.SetEnabled(true); // restart while the old worker would still sleep
+    EXPECT_EQ(timer.WorkerCount(), 1);
+    calls = 0;
+    PumpFor(550);
+    EXPECT_GE(calls, 3);
+    EXPECT_LE(calls, 7); // two workers would call about twice as often
+}
+
+TEST(ThreadTimer, StopWakesTheWorkerAndStopFromTheHandlerDoesNotDeadlock) {
+    auto timer = std::make_unique<TThreadTimer>();
+    int calls = 0;
+    timer->SetInterval(60000);
+    timer->SetOnTimer([&](void*) { ++calls; });
+    timer->SetEnabled(true);
+    PumpUntil([&] { return calls == 1; });
+    auto t = Clock::now();
+    timer->SetEnabled(false);
+    EXPECT_LT(MsSince(t), 1000);
+    EXPECT_EQ(timer->WorkerCount(), 0);
+
+    timer->SetInterval(10);
+    timer->SetOnTimer([&](void*) {
+        ++calls;
+        timer->SetEnabled(false);
+    });
+    calls = 0;
+    timer->SetEnabled(true);
+    PumpFor(150);
+    EXPECT_EQ(calls, 1);
+    PumpUntil([&] { return timer->WorkerCount() == 0; });
+    t = Clock::now();
+    timer.reset(); // joins what is left, no wait for an interval
+    EXPECT_LT(MsSince(t), 1000);
+}
+
+TEST(ThreadTimer, FreedFromItsOwnHandlerLeavesNoReader) {
+    TThreadTimer* timer = new TThreadTimer;
+    bool freed = false;
+    timer->SetInterval(5);
+    timer->SetOnTimer([&](void*) {
+        if (freed) return;
+        freed = true;
+        delete timer;
+    });
+    timer->SetEnabled(true);
+    PumpUntil([&] { return freed; });
+    PumpFor(50);
+    EXPECT_TRUE(freed);
+}
+
+TEST(Chrono, TicksOnItsOwnThreadAtLeastEveryTwoMilliseconds) {
+    std::atomic<bool> offMain{true};
+    {
+        TChrono chrono(true, 0);
+        EXPECT_EQ(chrono.Interval, 2);
+        chrono.OnTick = [&](void*) { offMain = offMain && !UPlatApp::IsMainThread(); };
+        chrono.Start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_GE(chrono.TickCount.load(), 10);
+        EXPECT_LE(chrono.TickCount.load(), 51);
+    }
+    EXPECT_TRUE(offMain);
+    auto t = Clock::now();
+    {
+        TChrono slow(false, 60000);
+    }
+    EXPECT_LT(MsSince(t), 1000);
+}
