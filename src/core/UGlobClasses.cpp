@@ -1,0 +1,694 @@
+#include "core/UGlobClasses.h"
+
+#include "core/ZUProcUtils.h"
+
+#include <string_view>
+
+namespace {
+
+// Narrows to 32 bits the way 32-bit integer arithmetic wraps.
+int32_t Wrap32(int64_t value) {
+    return int32_t(uint32_t(uint64_t(value)));
+}
+
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+bool SameTextAscii(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return true;
+}
+
+// The text without blanks and control characters at either end.
+std::string Trimmed(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= 0x20)
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20)
+        --last;
+    return text.substr(first, last - first);
+}
+
+bool IsBlankOnly(const std::string& field) {
+    return Trimmed(field).empty();
+}
+
+// The fields of a text with runs of separators counting as one (leading ones
+// skipped), in one pass: field n of the merging mode is element n - 1, and
+// every field past the end is empty.
+std::vector<std::string_view> MergedFields(const std::string& text, char separator) {
+    std::vector<std::string_view> fields;
+    const std::string_view s(text);
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == separator)
+            ++i;
+        if (i == s.size()) break;
+        const size_t start = i;
+        while (i < s.size() && s[i] != separator)
+            ++i;
+        fields.push_back(s.substr(start, i - start));
+    }
+    return fields;
+}
+
+std::string MergedField(const std::vector<std::string_view>& fields, int32_t n) {
+    if (n < 1 || size_t(n) > fields.size()) return std::string();
+    return std::string(fields[size_t(n) - 1]);
+}
+
+// Field n read as ZUProcUtils::GetIntField reads it in the merging mode.
+int32_t MergedIntField(const std::vector<std::string_view>& fields, int32_t n, char separator, int32_t def) {
+    return ZUProcUtils::GetIntField(MergedField(fields, n), 1, separator, def, 1);
+}
+
+// Reads the fields of a separated text (merging mode, up to the split limit)
+// as tolerant integers and hands each to `add`. Returns false at the first
+// field of "-" and digits that is no 32-bit integer, or of blanks only.
+template <typename Add> bool ReadIntFields(const std::string& text, char separator, Add add) {
+    std::vector<std::string> fields;
+    ZUProcUtils::SplitToList(text, fields, separator, true);
+    for (const std::string& field : fields) {
+        if (IsBlankOnly(field)) return false;
+        int32_t value = 0;
+        try {
+            value = ZUProcUtils::SafeStrToInt(field, false, 0);
+        } catch (const std::logic_error&) {
+            return false;
+        }
+        add(value);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- Base types ----------------------------------------------------------------
+
+EListError::EListError(int32_t index)
+    : std::runtime_error("List index out of bounds (" + std::to_string(index) + ")") {}
+
+void TStringList::CheckIndex(int32_t index) const {
+    if (index < 0 || index >= Count()) throw EListError(index);
+}
+
+int32_t TStringList::Add(const std::string& text) {
+    return AddObject(text, nullptr);
+}
+
+int32_t TStringList::AddObject(const std::string& text, TObject* object) {
+    FItems.push_back(TItem{text, object});
+    return Count() - 1;
+}
+
+void TStringList::Insert(int32_t index, const std::string& text) {
+    if (index != Count()) CheckIndex(index);
+    FItems.insert(FItems.begin() + index, TItem{text, nullptr});
+}
+
+const std::string& TStringList::Get(int32_t index) const {
+    CheckIndex(index);
+    return FItems[size_t(index)].Text;
+}
+
+void TStringList::Put(int32_t index, const std::string& text) {
+    CheckIndex(index);
+    FItems[size_t(index)].Text = text;
+}
+
+TObject* TStringList::GetObject(int32_t index) const {
+    CheckIndex(index);
+    return FItems[size_t(index)].Object;
+}
+
+void TStringList::PutObject(int32_t index, TObject* object) {
+    CheckIndex(index);
+    FItems[size_t(index)].Object = object;
+}
+
+void TStringList::Delete(int32_t index) {
+    CheckIndex(index);
+    FItems.erase(FItems.begin() + index);
+}
+
+void TStringList::Clear() {
+    FItems.clear();
+}
+
+int32_t TStringList::IndexOf(const std::string& text) const {
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        const std::string& line = FItems[i].Text;
+        if (CaseSensitive ? line == text : SameTextAscii(line, text)) return int32_t(i);
+    }
+    return -1;
+}
+
+// ---- Identified objects and generic holders ------------------------------------
+
+bool TUIDObjectList::IsRedundant(int32_t uid) const {
+    for (const auto& item : FItems) {
+        if (item->UID != uid) continue;
+        UProfiler::WriteLog({"TUIDObjectList.IsRedundant on UID", uid}, 0);
+        return true;
+    }
+    return false;
+}
+
+int32_t TRegionLinks::AddLink(int32_t regionId) {
+    return Add(std::make_unique<TRegionLink>(regionId));
+}
+
+TRegionLink* TRegionLinks::FindLink(int32_t regionId) const {
+    for (const auto& link : FItems)
+        if (link->RegionID == regionId) return link.get();
+    return nullptr;
+}
+
+TClassGen::TClassGen(int32_t textCount, int32_t integerCount, int32_t int64Count, int32_t objectCount)
+    : Objects(size_t(std::max(objectCount, 0)), nullptr), Int64s(size_t(std::max(int64Count, 0)), 0),
+      Integers(size_t(std::max(integerCount, 0)), 0), Texts(size_t(std::max(textCount, 0))) {}
+
+int32_t TListGen::AddItem(int32_t textCount, int32_t integerCount, int32_t int64Count, int32_t objectCount) {
+    return Add(std::make_unique<TClassGen>(textCount, integerCount, int64Count, objectCount));
+}
+
+// ---- TIntList ------------------------------------------------------------------------
+
+int32_t TIntList::AddValue(int32_t value) {
+    return Add(ZUProcUtils::IntToString(value));
+}
+
+int32_t TIntList::GetValue(int32_t index) const {
+    const std::string& line = Get(index);
+    int32_t value = 0;
+    if (!ZUProcUtils::TryStrToIntDef(line, value, ZUProcUtils::NoValue))
+        throw std::invalid_argument("'" + line + "' is not a valid integer value");
+    return value;
+}
+
+void TIntList::SetValue(int32_t index, int32_t value) {
+    Put(index, ZUProcUtils::IntToString(value));
+}
+
+bool TIntList::Contains(int32_t value, bool sorted) const {
+    for (int32_t i = 0; i < Count(); ++i) {
+        const int32_t v = GetValue(i);
+        if (v == value) return true;
+        if (sorted && v > value) return false;
+    }
+    return false;
+}
+
+bool TIntList::RemoveValue(int32_t value) {
+    const int32_t index = IndexOf(ZUProcUtils::IntToString(value));
+    if (index < 0) return false;
+    Delete(index);
+    return true;
+}
+
+std::string TIntList::ToText(char separator) const {
+    std::string text;
+    for (const TItem& item : FItems) {
+        text += item.Text;
+        text += separator;
+    }
+    return text;
+}
+
+void TIntList::ReadFrmStr(const std::string& text, bool clearFirst) {
+    if (clearFirst) Clear();
+    if (text.empty()) return;
+    if (!ReadIntFields(text, '|', [this](int32_t value) { AddValue(value); }))
+        UProfiler::WriteLog({"TIntList.ReadFrmStr", "Unable to convert", text, "in a numeric"}, 1);
+}
+
+void TIntList::SetFromText(const std::string& text) {
+    Clear();
+    const int32_t n = ZUProcUtils::CountFields(text, '|');
+    const std::vector<std::string_view> fields = MergedFields(text, '|');
+    for (int32_t i = 1; i <= n; ++i)
+        AddValue(MergedIntField(fields, i, '|', 0));
+}
+
+void TIntList::SortValues(bool descending) {
+    if (Count() == 0) return;
+    std::vector<int32_t> values;
+    values.reserve(FItems.size());
+    for (int32_t i = 0; i < Count(); ++i)
+        values.push_back(GetValue(i));
+    if (descending)
+        std::stable_sort(values.begin(), values.end(), [](int32_t a, int32_t b) { return a > b; });
+    else
+        std::stable_sort(values.begin(), values.end());
+    Clear();
+    for (int32_t v : values)
+        AddValue(v);
+}
+
+void TIntList::SortPaired(TIntList& other, bool descending, bool byOther) {
+    if (&other == this) {
+        SortValues(descending);
+        return;
+    }
+    if (Count() != other.Count() || Count() == 0) return;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    pairs.reserve(FItems.size());
+    for (int32_t i = 0; i < Count(); ++i)
+        pairs.emplace_back(GetValue(i), other.GetValue(i));
+    std::stable_sort(pairs.begin(), pairs.end(), [descending, byOther](const auto& a, const auto& b) {
+        const auto ka = byOther ? std::make_pair(a.second, a.first) : a;
+        const auto kb = byOther ? std::make_pair(b.second, b.first) : b;
+        return descending ? kb < ka : ka < kb;
+    });
+    Clear();
+    other.Clear();
+    for (const auto& p : pairs) {
+        AddValue(p.first);
+        other.AddValue(p.second);
+    }
+}
+
+void TIntList::ScaleToMax(int32_t scale) {
+    if (Count() == 0) return;
+    int32_t top = GetValue(0);
+    for (int32_t i = 1; i < Count(); ++i)
+        top = std::max(top, GetValue(i));
+    if (top == 0) top = 1;
+    for (int32_t i = 0; i < Count(); ++i)
+        SetValue(i, Wrap32(int64_t(GetValue(i)) * scale / top));
+}
+
+void TIntList::CopyFrom(const TIntList& source) {
+    if (&source == this) return;
+    Clear();
+    for (const TItem& item : source.FItems)
+        Add(item.Text);
+}
+
+// ---- TIntegerList ------------------------------------------------------------------
+
+int32_t TIntegerList::Add(int32_t value) {
+    if (NoDuplicates && IndexOf(value) >= 0) return Count();
+    Items.push_back(value);
+    return Count() - 1;
+}
+
+int32_t TIntegerList::Get(int32_t index) const {
+    if (index < 0 || index >= Count()) throw EListError(index);
+    return Items[size_t(index)];
+}
+
+void TIntegerList::Put(int32_t index, int32_t value) {
+    if (index < 0 || index >= Count()) throw EListError(index);
+    Items[size_t(index)] = value;
+}
+
+int32_t TIntegerList::IndexOf(int32_t value) const {
+    const auto it = std::find(Items.begin(), Items.end(), value);
+    return it == Items.end() ? -1 : int32_t(it - Items.begin());
+}
+
+void TIntegerList::SetCapacity(int32_t capacity) {
+    if (capacity > 0) Items.reserve(size_t(capacity));
+}
+
+std::string TIntegerList::ToText(char separator) const {
+    std::string text;
+    for (int32_t v : Items) {
+        text += ZUProcUtils::IntToString(v);
+        text += separator;
+    }
+    return text;
+}
+
+void TIntegerList::Unserialize(const std::string& text, bool clearFirst, char separator) {
+    if (clearFirst) Clear();
+    if (text.empty()) return;
+    if (!ReadIntFields(text, separator, [this](int32_t value) { Add(value); }))
+        UProfiler::WriteLog({"TIntegerList.Unserialize", "Unable to convert", text, "in a numeric"}, 1);
+}
+
+void TIntegerList::AddList(const TIntegerList& other) {
+    // Read the other list's values first: it may be this list.
+    const std::vector<int32_t> values = other.Items;
+    SetCapacity(Count() + int32_t(values.size()));
+    for (int32_t v : values)
+        Add(v);
+}
+
+void TIntegerList::Assign(const TIntegerList& other) {
+    if (&other == this) return;
+    Clear();
+    AddList(other);
+}
+
+void TIntegerList::Clear() {
+    Items.clear();
+}
+
+void TIntegerList::Delete(int32_t index) {
+    if (index < 0 || index >= Count()) throw EListError(index);
+    Items.erase(Items.begin() + index);
+}
+
+int32_t TIntegerList::Last() const {
+    return Get(Count() - 1);
+}
+
+// ---- TIntListArray ------------------------------------------------------------------
+
+TIntListArray::TIntListArray(int32_t count) : Lists(size_t(std::max(count, 0))) {}
+
+void TIntListArray::ClearAll() {
+    for (TIntList& list : Lists)
+        list.Clear();
+}
+
+void TIntListArray::AddValue(int32_t listIndex, int32_t value) {
+    if (listIndex < 0 || listIndex >= Count()) return;
+    Lists[size_t(listIndex)].AddValue(value);
+}
+
+int32_t TIntListArray::GetValue(int32_t listIndex, int32_t valueIndex) const {
+    if (listIndex < 0 || listIndex >= Count()) return ZUProcUtils::NoValue;
+    const TIntList& list = Lists[size_t(listIndex)];
+    if (valueIndex < 0 || valueIndex >= list.Count()) return ZUProcUtils::NoValue;
+    return list.GetValue(valueIndex);
+}
+
+// ---- TDoubleList -------------------------------------------------------------------------
+
+int32_t TDoubleList::Add(int32_t key, int32_t value) {
+    Values.AddValue(value);
+    return Keys.AddValue(key);
+}
+
+void TDoubleList::Clear() {
+    Keys.Clear();
+    Values.Clear();
+}
+
+void TDoubleList::Delete(int32_t index) {
+    if (index < 0 || index >= GetCount() || index >= Values.Count()) return;
+    Keys.Delete(index);
+    Values.Delete(index);
+}
+
+void TDoubleList::DeleteLast() {
+    Delete(GetCount() - 1);
+}
+
+int32_t TDoubleList::IndexOfKey(int32_t key) const {
+    return Keys.IndexOf(ZUProcUtils::IntToString(key));
+}
+
+int32_t TDoubleList::GetValue(int32_t key) const {
+    const int32_t index = IndexOfKey(key);
+    return index < 0 ? 0 : Values.GetValue(index);
+}
+
+bool TDoubleList::TryGetValue(int32_t key, int32_t& value, int32_t def) const {
+    value = def;
+    const int32_t index = IndexOfKey(key);
+    if (index < 0) return false;
+    value = Values.GetValue(index);
+    return true;
+}
+
+void TDoubleList::IncValue(int32_t key, int32_t amount) {
+    const int32_t index = IndexOfKey(key);
+    if (index >= 0) Values.SetValue(index, Wrap32(int64_t(Values.GetValue(index)) + amount));
+}
+
+void TDoubleList::UpdateValue(int32_t key, int32_t value, bool accumulate, bool removeBelowOne) {
+    const int32_t index = IndexOfKey(key);
+    if (index < 0) {
+        if (!(removeBelowOne && value < 1)) Add(key, value);
+        return;
+    }
+    const int32_t updated = accumulate ? Wrap32(int64_t(value) + Values.GetValue(index)) : value;
+    if (removeBelowOne && updated < 1)
+        Delete(index);
+    else
+        Values.SetValue(index, updated);
+}
+
+void TDoubleList::Sort(bool descending, bool byValue) {
+    if (GetCount() == 0) return;
+    Keys.SortPaired(Values, descending, byValue);
+}
+
+void TDoubleList::Assign(const TDoubleList& source, bool clearFirst) {
+    if (&source == this) {
+        if (clearFirst) return; // clearing first would lose the source
+        const int32_t count = GetCount();
+        for (int32_t i = 0; i < count; ++i)
+            Add(Keys.GetValue(i), Values.GetValue(i));
+        return;
+    }
+    if (clearFirst) Clear();
+    for (int32_t i = 0; i < source.GetCount(); ++i)
+        Add(source.Keys.GetValue(i), source.Values.GetValue(i));
+}
+
+std::string TDoubleList::Serialize() const {
+    if (GetCount() == 0) return "NULL";
+    std::string text;
+    for (int32_t i = 0; i < GetCount(); ++i) {
+        text += Keys.Get(i);
+        text += '|';
+        text += Values.Get(i);
+        text += '|';
+    }
+    return text;
+}
+
+void TDoubleList::UnSerialize(const std::string& text, bool check) {
+    Clear();
+    const std::string trimmed = Trimmed(text);
+    if (trimmed.empty() || trimmed == "NULL" || trimmed == "0" || trimmed == "-1") return;
+    const int32_t n = ZUProcUtils::CountFields(text, '|');
+    if (n % 2 != 0 && check) {
+        UProfiler::WriteLog({"TDoubleList.UnSerialize", "lists are not paired, Keys count", Keys.Count(),
+                             "Values count", Values.Count()},
+                            2);
+        return;
+    }
+    if (n < 2) return;
+    const std::vector<std::string_view> fields = MergedFields(text, '|');
+    for (int32_t i = 1; i <= n; i += 2) {
+        const int32_t key = MergedIntField(fields, i, '|', ZUProcUtils::NoValue);
+        const int32_t value = MergedIntField(fields, i + 1, '|', ZUProcUtils::NoValue);
+        if (check && (key == ZUProcUtils::NoValue || value == ZUProcUtils::NoValue)) {
+            UProfiler::WriteLog({"TDoubleList.UnSerialize", "Invalid string", text}, 2);
+            return;
+        }
+        Add(key, value);
+    }
+}
+
+void TDoubleList::AddEltFromString(const std::string& text, bool check, const std::string& context) {
+    const std::vector<std::string_view> fields = MergedFields(text, '|');
+    const int32_t key = MergedIntField(fields, 1, '|', ZUProcUtils::NoValue);
+    const int32_t value = MergedIntField(fields, 2, '|', ZUProcUtils::NoValue);
+    if (check && (key == ZUProcUtils::NoValue || value == ZUProcUtils::NoValue)) {
+        UProfiler::WriteLog({"TDoubleList.AddEltFromString", "Invalid string", text, context}, 2);
+        return;
+    }
+    Add(key, value);
+    if (Keys.Count() != Values.Count())
+        UProfiler::WriteLog({"TDoubleList.AddEltFromString", "lists are not paired, Keys count", Keys.Count(),
+                             "Values count", Values.Count(), text, context},
+                            2);
+}
+
+// ---- TMixedDoubleList -----------------------------------------------------------------
+
+int32_t TMixedDoubleList::Add(int32_t key, const std::string& text) {
+    Texts.Add(text);
+    return Keys.AddValue(key);
+}
+
+void TMixedDoubleList::Clear() {
+    Keys.Clear();
+    Texts.Clear();
+}
+
+void TMixedDoubleList::Delete(int32_t index) {
+    if (index < 0 || index >= GetCount() || index >= Texts.Count()) return;
+    Keys.Delete(index);
+    Texts.Delete(index);
+}
+
+bool TMixedDoubleList::HasKey(int32_t key) const {
+    return Keys.IndexOf(ZUProcUtils::IntToString(key)) >= 0;
+}
+
+int32_t TMixedDoubleList::IndexOfText(const std::string& text, bool caseSensitive) {
+    Texts.CaseSensitive = caseSensitive;
+    return Texts.IndexOf(text);
+}
+
+int32_t TMixedDoubleList::GetIntValue(int32_t index) const {
+    if (index >= Texts.Count()) return 0;
+    return ZUProcUtils::SafeStrToInt(Texts.Get(index), true, 0);
+}
+
+void TMixedDoubleList::AddToIntValue(int32_t index, int32_t amount) {
+    if (index >= Texts.Count()) return;
+    Texts.Put(index, ZUProcUtils::IntToString(Wrap32(int64_t(GetIntValue(index)) + amount)));
+}
+
+std::string TMixedDoubleList::Serialize(bool escapeAmpersands) {
+    std::string result;
+    for (int32_t i = 0; i < GetCount() && i < Texts.Count(); ++i) {
+        if (escapeAmpersands) {
+            std::string text = Texts.Get(i);
+            ZUProcUtils::ReplaceChar(text, '&', '/');
+            Texts.Put(i, text);
+        }
+        result += Keys.Get(i);
+        result += '|';
+        result += Texts.Get(i);
+        result += '|';
+    }
+    return result;
+}
+
+void TMixedDoubleList::UnSerialize(const std::string& text, bool check) {
+    Clear();
+    if (text.empty() || text == "NULL") return;
+    const int32_t n = ZUProcUtils::CountFields(text, '|');
+    if (n % 2 != 0 && check) {
+        UProfiler::WriteLog({"TMixedDoubleList.UnSerialize", "lists are not paired, Keys count", Keys.Count(),
+                             "Values count", Texts.Count()},
+                            2);
+        return;
+    }
+    if (n < 2) return;
+    const std::vector<std::string_view> fields = MergedFields(text, '|');
+    for (int32_t i = 1; i <= n; i += 2) {
+        const int32_t key = MergedIntField(fields, i, '|', ZUProcUtils::NoValue);
+        if (check && key == ZUProcUtils::NoValue) {
+            UProfiler::WriteLog({"TMixedDoubleList.UnSerialize", "Invalid string", "This value",
+                                 MergedField(fields, i), "should be a string but is not",
+                                 "Index of this value", i, "In string: ", text},
+                                2);
+            return;
+        }
+        Add(key, MergedField(fields, i + 1));
+    }
+}
+
+// ---- TZULStringList ---------------------------------------------------------------------
+
+int32_t TZULStringList::GetIndexOfKey(const std::string& key) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (ZUProcUtils::GetField(FItems[size_t(i)].Text, 1, '|', 1) == key) return i;
+    return -1;
+}
+
+int32_t TZULStringList::GetIntValue(const std::string& key, int32_t n, int32_t def) const {
+    const int32_t index = GetIndexOfKey(key);
+    if (index < 0) return def;
+    return ZUProcUtils::GetIntField(Get(index), n + 2, '|', 0, 1);
+}
+
+std::string TZULStringList::GetStrValue(const std::string& key, int32_t n, const std::string& def) const {
+    const int32_t index = GetIndexOfKey(key);
+    if (index < 0) return def;
+    return ZUProcUtils::GetField(Get(index), n + 2, '|', 1);
+}
+
+std::string TZULStringList::GetStrValues(const std::string& key) const {
+    const int32_t index = GetIndexOfKey(key);
+    if (index < 0) return std::string();
+    const std::string& line = Get(index);
+    // The key is the first run of non-bar characters; skip it and one bar.
+    size_t pos = line.find_first_not_of('|');
+    if (pos == std::string::npos) return std::string();
+    pos += key.size() + 1;
+    if (pos >= line.size()) return std::string();
+    return line.substr(pos, line.size() - pos - 1);
+}
+
+std::string TZULStringList::GetValuesByIndex(int32_t index) const {
+    const std::string& line = Get(index);
+    const size_t bar = line.find('|');
+    return bar == std::string::npos ? line : line.substr(bar + 1);
+}
+
+std::string TZULStringList::GetKeyFromIndex(int32_t index) const {
+    if (index < 0 || index >= Count()) return std::string();
+    return ZUProcUtils::GetField(FItems[size_t(index)].Text, 1, '|', 1);
+}
+
+void TZULStringList::AddIntValues(const std::string& key, const std::vector<int32_t>& values,
+                                  bool dropNonPositive) {
+    std::vector<int32_t> sums = values;
+    const int32_t index = GetIndexOfKey(key);
+    if (index >= 0) {
+        const std::string oldValues = GetValuesByIndex(index);
+        const std::vector<std::string_view> old = MergedFields(oldValues, '|');
+        for (size_t j = 0; j < sums.size(); ++j)
+            sums[j] = Wrap32(int64_t(sums[j]) + MergedIntField(old, int32_t(j) + 1, '|', 0));
+        Delete(index);
+        if (dropNonPositive && !sums.empty() && sums[0] <= 0) return;
+    }
+    std::string line = key + "|";
+    for (int32_t v : sums)
+        line += ZUProcUtils::IntToString(v) + "|";
+    Add(line);
+}
+
+void TZULStringList::Unserialize(const std::string& text) {
+    Clear();
+    if (text.size() < 2) return;
+    const int32_t n = ZUProcUtils::CountFields(text, '&');
+    const std::vector<std::string_view> fields = MergedFields(text, '&');
+    for (int32_t i = 1; i <= n; ++i)
+        Add(MergedField(fields, i));
+}
+
+std::string TZULStringList::Serialize() const {
+    std::string text;
+    for (const TItem& item : FItems) {
+        text += item.Text;
+        text += '&';
+    }
+    return text;
+}
+
+void TZULStringList::AddVariants(const TLogValues& values) {
+    std::string line;
+    for (const TLogValue& v : values)
+        line += "  " + v.Text;
+    Add(line);
+}
+
+// ---- Parallel-list holders --------------------------------------------------------------
+
+void TStr3IntList::Add(const std::string& text, int32_t first, int32_t second, int32_t third) {
+    Strings.Add(text);
+    Ints1.AddValue(first);
+    Ints2.AddValue(second);
+    Ints3.AddValue(third);
+}
+
+void TStringLists::Add(const std::string& t1, const std::string& t2, const std::string& t3,
+                       const std::string& t4) {
+    List1.Add(t1);
+    List2.Add(t2);
+    List3.Add(t3);
+    List4.Add(t4);
+}
+
+void TStringLists::Clear() {
+    List1.Clear();
+    List2.Clear();
+    List3.Clear();
+    List4.Clear();
+}
