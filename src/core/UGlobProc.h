@@ -1,9 +1,15 @@
 // Global routines of the core library: the file listing by mask, the special
-// folders and the run-time random generator.
+// folders, the run-time random generator and the dice drawn from it, and the
+// object identifiers with the look-up by identifier.
 #pragma once
+
+#include "core/UGlobClasses.h"
+#include "core/UProfiler.h"
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace UGlobProc {
 
@@ -14,13 +20,160 @@ constexpr int32_t CSIDL_PERSONAL = 5; // the user's documents folder
 std::string GetSpecialFolder(int32_t folderId);
 
 // The paths of the files matching the mask (folder part as given, then the
-// name), joined by CR LF; see ZUProcUtils::ListFiles.
+// name), joined by CR LF; the same operation as ZUProcUtils::ListFiles.
 std::string ListFiles(const std::string& pathWithMask, bool searchSubFolders);
+
+// Loads the lines of a text file that may be a zip archive (split at CR LF,
+// CR or LF); true when it was a zip archive. A missing file gives false and
+// leaves the lines unchanged. An archive is unpacked with the game files'
+// password (UZulZip::ArchivePassword) in a private temporary folder, so
+// nothing is left beside it. When the text cannot be had (an unreadable file,
+// a damaged archive, a wrong password: the archive's failure is logged) the
+// lines are empty and *failed, when given, is set.
+bool LoadTextFile(const std::string& file, std::vector<std::string>& lines, bool* failed = nullptr);
+
+// ---- Render commands and colours ---------------------------------------------
+// A display element's sub-element whose name starts with "&" is a command to
+// the renderer rather than a picture; these tests tell which.
+
+bool IsRenderCommand(const std::string& text);      // not empty and begins with "&"
+bool IsTextCommand(const std::string& text);        // contains "&Text&"
+bool IsCmdMapView(const std::string& text);         // contains "&CmdMapView&"
+bool IsTextureCommand(const std::string& text);     // contains "&Texture&"
+bool IsRectangleCommand(const std::string& text);   // contains "&Rectangle&"
+bool IsSlavesBatchCommand(const std::string& text); // contains "&SlavesBatch&"
+bool IsCooListCommand(const std::string& text);     // contains "&CooList&"
+bool IsSegmentListCommand(const std::string& text); // contains "&SegmentList&"
+
+// The rectangle of a map-view command, as its maker gives it.
+struct TMapViewRect {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t W = 0;
+    int32_t H = 0;
+};
+// "&CmdMapView&|a|b|c|d" (decimal, no trailing "|").
+std::string MakeCmdMapView(int32_t a, int32_t b, int32_t c, int32_t d);
+// Fields 2 to 5 of the command ("|", runs of separators as one, 0 for a
+// field that is missing or no number) into the rectangle, in order.
+void ParseCmdMapView(const std::string& text, TMapViewRect& rectangle);
+
+// Front ends numbered below this follow the map's zoom.
+extern int32_t ZoomedFrontEndLimit;
+bool IsZoomedFrontEnd(int32_t frontEnd);
+
+// Colours are 32-bit values of four bytes. MakeARGB and the colour texts put
+// the first component in bits 0-7, the second in 8-15, the third in 16-23 and
+// alpha (255 opaque) in 24-31; interface colours give them as red, green,
+// blue, alpha. Each argument's low byte is taken.
+constexpr uint32_t MakeARGB(int32_t c1, int32_t c2, int32_t c3, int32_t alpha) {
+    return (uint32_t(c1) & 0xFFu) | ((uint32_t(c2) & 0xFFu) << 8) | ((uint32_t(c3) & 0xFFu) << 16) |
+           ((uint32_t(alpha) & 0xFFu) << 24);
+}
+// The drawing device's order: blue in bits 0-7, green 8-15, red 16-23,
+// alpha 24-31 (each argument's low byte).
+constexpr uint32_t MakeD3DColor(int32_t red, int32_t green, int32_t blue, int32_t alpha) {
+    return MakeARGB(blue, green, red, alpha);
+}
+// The four bytes, from bits 0-7 up to bits 24-31.
+void SplitColor(uint32_t colour, uint8_t& b1, uint8_t& b2, uint8_t& b3, uint8_t& b4);
+// A colour text "red|green|blue|alpha": fields 1 to 4 (runs of "|" as one, a
+// missing or unreadable field 0, each value's low byte) into bytes 1 to 4, so
+// a text of three fields gives a transparent colour.
+uint32_t StrToColor(const std::string& text);
+// The four bytes in decimal, low byte first, parted by "|".
+std::string ColorToStr(uint32_t colour);
+bool SameColor(uint32_t a, uint32_t b);
+// The colour with its alpha lowered to `alpha` when that is smaller (a
+// negative limit counts as 0); otherwise unchanged.
+uint32_t LimitAlpha(uint32_t colour, int32_t alpha);
+// A triangle wave over `period` frames for blinking highlights: 0 at the
+// period's ends, 100 at its middle; 100 - |counter mod period - half| x
+// (100 / half) with half = period div 2, truncated and held within 0..100.
+// A period below 2 has no wave: always 100.
+int32_t PulsePercent(int32_t counter, int32_t period);
 
 // The run-time random generator: seeded from the clock at start-up; tests seed it.
 void Randomize();
 void RandSeed(uint32_t seed);
 // Uniform integer from 0 to n - 1 (0 when n < 1).
 int32_t Random(int32_t n);
+
+// ---- Dice --------------------------------------------------------------------
+// Every random decision of the rules is drawn here, from the generator above.
+
+// 1 to n (1 when n is below 2). Percentage rolls (n = 100) read the
+// pre-rolled table of UGlobVar when one is loaded: the cursor jumps 1 to 10
+// entries ahead (by the clock) and restarts near the beginning of the table
+// when it would pass its end, always inside the table.
+int32_t Dice(int32_t n);
+// x rounded up (away from zero) with a chance of its fractional part in
+// percent, else truncated; one percentage roll.
+int32_t RandomRound(double x);
+// 1 or -1 with equal chance.
+int32_t RandomSign();
+
+// State of the separately seeded generator; callers set it before drawing.
+extern int32_t SeededRandomSeed;
+// Advances the seed (seed * 1664525 + 1013904223, 32 bits) and gives the
+// seed's upper 16 bits mod n; 0 when n is below 1.
+int32_t SeededRandom(int32_t n);
+
+// value * (100 + percent) in 32-bit integers, / 100 rounded to the nearest
+// integer, halves to even: (10, 25) gives 12.
+int32_t ApplyPercent(int32_t value, int32_t percent);
+// 100 - (100 - value) * percent / 100 in 32-bit integers, truncated: the
+// shortfall below 100 kept only in part; (60, 50) gives 80.
+int32_t ScalePenalty(int32_t value, int32_t percent);
+// 100 multiplied `times` times by percent / 100, rounded halves to even;
+// (90, 2) gives 81; times 0 or less gives 100.
+int32_t CompoundPercent(int32_t percent, int32_t times);
+
+// ---- Object identifiers -------------------------------------------------------
+// Game objects (saved and reloaded) and system objects (living only during a
+// run) draw their UIDs from two counters whose ranges never meet. At the
+// creation of an object -1 means no UID, -2 asks for a new one, and any other
+// value is a UID read from a file.
+
+constexpr int32_t FirstGameUID = 1000001;
+constexpr int32_t FirstSystemUID = 500001;
+
+extern int32_t GameUIDCounter;   // the next game UID
+extern int32_t SystemUIDCounter; // the next system UID
+// While set, MakeGameUID returns every UID as given and leaves the counter
+// (objects rebuilt from an order file keep the UIDs written in it).
+extern bool GameUIDFrozen;
+
+// The UID a game object takes: -2 draws the next one; a UID at or above the
+// counter moves the counter past it; with check, a UID below the counter
+// (already handed out) is logged as critical and replaced by a new one.
+int32_t MakeGameUID(int32_t uid, bool check);
+void ResetGameUIDs();
+// -2 draws the next system UID; any other value is returned unchanged.
+int32_t MakeSystemUID(int32_t uid);
+
+// 1 when a's UID is greater, -1 when smaller, 0 when equal: the order of every
+// list searched with FastFind (list.Sort(UGlobProc::CompareUID)).
+int32_t CompareUID(const TUIDObject& a, const TUIDObject& b);
+
+// Index of the item with the UID in a list of identified objects sorted by
+// ascending UID; -1 when none. An unsorted list may miss an item that is there.
+template <typename T> int32_t FastFind(const TObjectList<T>& list, int32_t uid) {
+    static_assert(std::is_base_of_v<TUIDObject, T>, "FastFind searches lists of identified objects");
+    if (list.Count() == 0) return -1;
+    int32_t low = 0, high = list.Count() - 1;
+    for (int32_t steps = 0; steps <= 10000; ++steps) {
+        const int32_t middle = low + (high - low) / 2;
+        const int32_t found = list.Get(middle)->UID;
+        if (found == uid) return middle;
+        if (found < uid)
+            low = middle + 1;
+        else
+            high = middle - 1;
+        if (high < low) return -1;
+    }
+    UProfiler::WriteLog({"FastFind", "Erroneous logic in Fast Find method"}, 3);
+    return -1;
+}
 
 } // namespace UGlobProc

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "core/rxStrUtils.h"
+#include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
 
 namespace ZUProcUtils {
 
@@ -558,5 +560,122 @@ std::string GetLastFolder(const std::string& path) {
     const size_t last = folder.find_last_of("/\\");
     return last == std::string::npos ? folder : folder.substr(last);
 }
+
+std::string ListFiles(const std::string& pathWithMask, bool searchSubFolders) {
+    const std::string path = UPlatFiles::NormalizePath(pathWithMask);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string mask = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string result;
+    // ListDir gives the entries sorted by name with case ignored.
+    for (const auto& entry : UPlatFiles::ListDir(folder.empty() ? std::string(".") : folder)) {
+        std::string found;
+        if (entry.IsDir) {
+            if (searchSubFolders) found = ListFiles(folder + entry.Name + "/" + mask, true);
+        } else if (UPlatFiles::MatchMask(entry.Name, mask)) {
+            found = folder + entry.Name;
+        }
+        if (found.empty()) continue;
+        if (!result.empty()) result += "\r\n";
+        result += found;
+    }
+    return result;
+}
+
+bool EmptyAndRemoveFolder(const std::string& folder, bool toRecycleBin) {
+    std::string base = folder;
+    IncludeTrailingBackslash(base);
+    for (const auto& entry : UPlatFiles::ListDir(folder)) {
+        if (entry.IsDir) continue;
+        if (toRecycleBin)
+            RecycleFile(base + entry.Name);
+        else
+            UPlatFiles::DeleteFile(base + entry.Name);
+    }
+    UPlatFiles::RemoveDir(folder);
+    return !UPlatFiles::PathExists(folder);
+}
+
+bool DeleteMatchingFiles(const std::string& pathWithMask) {
+    bool ok = true;
+    for (const auto& file : UPlatFiles::SplitLines(ListFiles(pathWithMask, false)))
+        if (!UPlatFiles::DeleteFile(file)) ok = false;
+    return ok;
+}
+
+bool DeleteFolderTree(const std::string& folder) {
+    // Removing an entry needs write access to its folder, never to the entry
+    // itself, so read-only files go without changing their attributes.
+    UPlatFiles::RemoveTree(folder);
+    return !UPlatFiles::PathExists(folder);
+}
+
+bool RecycleFile(const std::string& file) {
+    if (!UPlatFiles::FileExists(file)) return false;
+    return UPlatFiles::MoveToTrash(file);
+}
+
+void ShellRename(const std::string& from, const std::string& to) {
+    if (UPlatFiles::FileExists(from)) UPlatFiles::RenamePath(from, to);
+}
+
+bool MoveFileToFolder(const std::string& file, const std::string& folder) {
+    if (!UPlatFiles::FileExists(file)) return false;
+    std::string target = folder;
+    IncludeTrailingBackslash(target);
+    const size_t sep = file.find_last_of("/\\");
+    target += sep == std::string::npos ? file : file.substr(sep + 1);
+    if (UPlatFiles::PathExists(target)) return false;
+    if (UPlatFiles::RenamePath(file, target)) return true;
+    // Another file system: copy, then delete the original.
+    if (!UPlatFiles::CopyFile(file, target, false)) return false;
+    return UPlatFiles::DeleteFile(file);
+}
+
+bool CopyFileTo(const std::string& source, const std::string& target, bool overwrite) {
+    return UPlatFiles::CopyFile(source, target, overwrite);
+}
+
+int32_t DetectFileKind(const std::string& file) {
+    std::string head;
+    if (!UPlatFiles::ReadFileHead(file, 14, head)) return FileKindMissing;
+    if (head.compare(0, 4, std::string("PK\x03\x04", 4)) == 0) return FileKindZip;
+    if (head.compare(0, 4, "Rar!") == 0) return FileKindRar;
+    if (head.size() >= 14 && head.compare(7, 7, "**ACE**") == 0) return FileKindAce;
+    return FileKindPlain;
+}
+
+// ---- Operating system --------------------------------------------------------
+
+std::string GetWindowsVersion() {
+    return UPlatSystem::OSName() + " (version " + UPlatSystem::OSRelease() + ")";
+}
+
+int64_t ProcessWorkingSet() { return UPlatSystem::ProcessWorkingSet(); }
+
+int64_t ProcessMemory() { return ProcessWorkingSet(); }
+
+void MemoryStatus(TMemoryStatus& status) {
+    status = TMemoryStatus();
+    UPlatSystem::TMemoryCounters counters;
+    if (!UPlatSystem::MemoryCounters(counters)) return;
+    status.TotalPhys = counters.TotalPhys;
+    status.AvailPhys = counters.AvailPhys;
+    status.TotalSwap = counters.TotalSwap;
+    status.AvailSwap = counters.FreeSwap;
+    if (counters.TotalPhys > 0)
+        status.MemoryLoad = int32_t((counters.TotalPhys - counters.AvailPhys) * 100 / counters.TotalPhys);
+}
+
+bool SetDisplayMode(int32_t width, int32_t height, bool permanent, int32_t bitsPerPixel, int32_t frequency) {
+    (void)width;
+    (void)height;
+    (void)permanent;
+    (void)bitsPerPixel;
+    (void)frequency;
+    return false;
+}
+
+TGraphicsInfoRecord TGraphicsInfo;
 
 } // namespace ZUProcUtils

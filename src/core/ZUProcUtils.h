@@ -1,5 +1,5 @@
-// Text fields, tolerant conversions, small text helpers, and path and file
-// utilities.
+// Text fields, tolerant conversions, small text helpers, path and file
+// utilities, and a few queries of the operating system.
 //
 // Texts are byte strings in the Windows-1252 code page; positions are 1-based.
 // Field routines read a text as fields parted by one separator character (or a
@@ -237,5 +237,95 @@ std::string CutLastExtension(const std::string& text);
 // last separator on; the whole folder part when it has no separator; empty
 // when the folder part has at most one character.
 std::string GetLastFolder(const std::string& path);
+
+// The paths of the files that match a mask, joined by CR LF; empty when none.
+// The folder is the part of the path up to its last separator, the mask the
+// part after it ("*", "?" and bracketed sets such as "[a-c]" or "[!x]", case
+// ignored). Each match gives the folder part (separators written '/')
+// followed by the file's name. The folder's entries are visited sorted by
+// name with case ignored, the same on every machine: which of two
+// definitions wins elsewhere depends on this order. With searchSubFolders,
+// each sub-folder's own listing with the same mask is inserted where the
+// sub-folder stands in that order.
+std::string ListFiles(const std::string& pathWithMask, bool searchSubFolders);
+
+// Sends every file of the folder itself (not of its sub-folders) to the
+// desktop trash (toRecycleBin) or deletes it, then removes the folder when it
+// is empty. True when the folder is gone afterwards (or never existed).
+bool EmptyAndRemoveFolder(const std::string& folder, bool toRecycleBin);
+
+// Deletes every file that ListFiles gives for the mask without sub-folders;
+// false when one of them could not be deleted.
+bool DeleteMatchingFiles(const std::string& pathWithMask);
+
+// Deletes the folder with everything in it, read-only files included (a link
+// is removed, never followed). True when nothing of it remains.
+bool DeleteFolderTree(const std::string& folder);
+
+// Moves an existing file to the desktop trash; false when the file does not
+// exist or could not be moved.
+bool RecycleFile(const std::string& file);
+
+// Renames a file (files only: a folder or a missing file is left alone).
+void ShellRename(const std::string& from, const std::string& to);
+
+// Moves the file into the folder under its own name. Like the platforms the
+// modules come from, it never replaces a file already there: false then, and
+// false when the move fails.
+bool MoveFileToFolder(const std::string& file, const std::string& folder);
+
+// Copies the file; an existing target is replaced only when overwrite is true.
+bool CopyFileTo(const std::string& source, const std::string& target, bool overwrite);
+
+// What a file holds, by the signature at its start.
+constexpr int32_t FileKindPlain = 0;   // readable, none of the archive signatures
+constexpr int32_t FileKindZip = 1;     // "PK" 3 4: a zip local header
+constexpr int32_t FileKindRar = 2;     // "Rar!"
+constexpr int32_t FileKindAce = 3;     // "**ACE**" from offset 7
+constexpr int32_t FileKindMissing = 99; // no such file, or it cannot be opened
+
+// The kind of a file. The signatures are compared byte for byte, so a text
+// that merely starts with letters of the same sum is plain; a file too short
+// for a signature is plain.
+int32_t DetectFileKind(const std::string& file);
+
+// ---- Operating system --------------------------------------------------------
+
+// The system's name and version: "<name> (version <release>)", the name from
+// the system's release file (e.g. "Debian GNU/Linux 12 (bookworm)") and the
+// kernel release as version.
+std::string GetWindowsVersion();
+
+// Bytes of physical memory the process occupies; -1 when unknown.
+int64_t ProcessWorkingSet();
+int64_t ProcessMemory(); // the same
+
+// The system's memory status; every amount in bytes.
+struct TMemoryStatus {
+    int32_t MemoryLoad = 0; // percent of the physical memory in use
+    int64_t TotalPhys = 0;
+    int64_t AvailPhys = 0;
+    int64_t TotalSwap = 0;
+    int64_t AvailSwap = 0;
+};
+// Fills the record; every field 0 when the counters cannot be read.
+void MemoryStatus(TMemoryStatus& status);
+
+// Asks for a display mode (bitsPerPixel and frequency -1: keep the current
+// ones), stored for later sessions when permanent. The program has no
+// display layer that could change modes, so no mode is ever set and the
+// answer is false.
+bool SetDisplayMode(int32_t width, int32_t height, bool permanent, int32_t bitsPerPixel, int32_t frequency);
+
+// Identification of the graphics device, filled by the shell when it opens
+// the device: driver and adapter texts, the version texts of the driver's
+// file (USysInfo::FileVersionText) and a capability number of the device.
+struct TGraphicsInfoRecord {
+    std::string Driver;
+    std::string Description;
+    std::string DriverVersion;
+    int32_t DeviceCaps = 0;
+};
+extern TGraphicsInfoRecord TGraphicsInfo;
 
 } // namespace ZUProcUtils

@@ -1,5 +1,7 @@
 #include "platform/UPlatFiles.h"
 
+#include "platform/UPlatSystem.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -174,6 +176,19 @@ bool ReadFile(const std::string& path, std::string& data) {
     return !in.bad();
 }
 
+bool ReadFileHead(const std::string& path, size_t count, std::string& data) {
+    data.clear();
+    std::error_code ec;
+    const std::string p = ResolvePath(path);
+    if (!fs::is_regular_file(fs::path(p), ec)) return false;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    data.resize(count);
+    in.read(data.data(), std::streamsize(count));
+    data.resize(size_t(in.gcount()));
+    return !in.bad();
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0, i = 0;
@@ -299,6 +314,14 @@ int64_t FileSize(const std::string& path) {
     std::error_code ec;
     auto s = fs::file_size(fs::path(ResolvePath(path)), ec);
     return ec ? -1 : int64_t(s);
+}
+
+std::string CreateTempDir() {
+    std::string pattern = UPlatSystem::TempFolder() + "/zul_XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) return "";
+    return std::string(buffer.data());
 }
 
 } // namespace UPlatFiles

@@ -4,6 +4,7 @@
 // module data written on case-insensitive systems loads unchanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ std::vector<TDirEntry> ListDir(const std::string& folder);
 bool MatchMask(const std::string& name, const std::string& mask);
 
 bool ReadFile(const std::string& path, std::string& data);
+// The first `count` bytes of a regular file (fewer when it is shorter).
+bool ReadFileHead(const std::string& path, size_t count, std::string& data);
 // Reads a text file into lines split at CR LF, CR or LF (no line for a final
 // line end).
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
@@ -48,5 +51,8 @@ bool RenamePath(const std::string& from, const std::string& to);
 // Moves a file to the desktop trash (~/.local/share/Trash).
 bool MoveToTrash(const std::string& path);
 int64_t FileSize(const std::string& path); // -1 when missing
+// A new folder under the system temporary folder that only this user can
+// enter; empty when none could be made. The caller removes it (RemoveTree).
+std::string CreateTempDir();
 
 } // namespace UPlatFiles

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <mutex>
 #include <pwd.h>
+#include <sstream>
+#include <sys/utsname.h>
 #include <thread>
 #include <unistd.h>
 
@@ -112,6 +114,53 @@ int64_t ProcessWorkingSet() {
     long pages = 0, resident = 0;
     if (!(in >> pages >> resident)) return -1;
     return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
+}
+
+bool MemoryCounters(TMemoryCounters& counters) {
+    counters = TMemoryCounters();
+    std::ifstream in("/proc/meminfo");
+    if (!in) return false;
+    bool any = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        long long kb = 0;
+        if (!(fields >> name >> kb)) continue;
+        int64_t bytes = int64_t(kb) * 1024;
+        if (name == "MemTotal:") {
+            counters.TotalPhys = bytes;
+            any = true;
+        } else if (name == "MemAvailable:") {
+            counters.AvailPhys = bytes;
+        } else if (name == "SwapTotal:") {
+            counters.TotalSwap = bytes;
+        } else if (name == "SwapFree:") {
+            counters.FreeSwap = bytes;
+        }
+    }
+    return any;
+}
+
+std::string OSName() {
+    std::ifstream in("/etc/os-release");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
+        std::string value = line.substr(12);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        if (!value.empty()) return value;
+    }
+    utsname names{};
+    if (uname(&names) == 0) return names.sysname;
+    return "";
+}
+
+std::string OSRelease() {
+    utsname names{};
+    if (uname(&names) == 0) return names.release;
+    return "";
 }
 
 } // namespace UPlatSystem

@@ -34,4 +34,20 @@ std::string TimeOfDayText();
 // Resident set size of the process in bytes, -1 when unknown.
 int64_t ProcessWorkingSet();
 
+// The system's memory counters in bytes (from /proc/meminfo): physical memory
+// in all and available, swap space in all and free. False, all 0, when they
+// cannot be read.
+struct TMemoryCounters {
+    int64_t TotalPhys = 0;
+    int64_t AvailPhys = 0;
+    int64_t TotalSwap = 0;
+    int64_t FreeSwap = 0;
+};
+bool MemoryCounters(TMemoryCounters& counters);
+
+// The name of the operating system as its release file gives it (PRETTY_NAME
+// of /etc/os-release), else the kernel's name; and the kernel release.
+std::string OSName();
+std::string OSRelease();
+
 } // namespace UPlatSystem

@@ -1,5 +1,6 @@
 #include "shell/UMain.h"
 
+#include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
@@ -51,6 +52,7 @@ bool LoadStartupSettings() {
 
     UProfiler::WriteLog({"User:", USysInfo::UserName(), "Computer:", USysInfo::ComputerName()}, 0, true, false, 0);
     UProfiler::WriteLog({"Loading general settings"}, 0, true, false, 0);
+    USettings::LoadSettings(UGlobVar::SettingsFolder);
     return true;
 }
 
@@ -60,6 +62,7 @@ int RunStartup() {
     UGlobVar::InitPaths();
     UProfiler::InitProfiler();
     UProfiler::InitLogFiles();
+    TFileParser::Init();
     if (UPlatApp::TerminateRequested()) {
         UProfiler::CloseLogs();
         return 1;

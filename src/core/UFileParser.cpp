@@ -1,0 +1,598 @@
+#include "core/UFileParser.h"
+
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
+
+#include <iterator>
+#include <map>
+#include <string_view>
+
+namespace UFileParser {
+
+bool ParserForceReload = false;
+bool ParserAliasesOnLoad = true;
+bool AliasNameHoldsBlanks = true;
+int32_t incMaxNumber = 128;
+
+} // namespace UFileParser
+
+using namespace UFileParser;
+
+namespace {
+
+// Substitution rounds of one text before an alias is taken to lead back to
+// itself. Each round replaces one marker, so this is far above the markers of
+// any real line.
+constexpr int32_t MaxSubstitutionRounds = 1000;
+
+const std::string NotFound = "@@@NOTFOUND@@@";
+
+// ---- Text helpers ----------------------------------------------------------------
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+std::string_view TrimView(std::string_view s) {
+    size_t first = 0, last = s.size();
+    while (first < last && IsBlank(s[first])) ++first;
+    while (last > first && IsBlank(s[last - 1])) --last;
+    return s.substr(first, last - first);
+}
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string Upper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = UpperChar(c);
+    return r;
+}
+
+// True when `text` begins with `upperPrefix` (already upper-cased), case ignored.
+bool StartsUpper(std::string_view text, const std::string& upperPrefix) {
+    if (text.size() < upperPrefix.size()) return false;
+    for (size_t i = 0; i < upperPrefix.size(); ++i)
+        if (UpperChar(text[i]) != upperPrefix[i]) return false;
+    return true;
+}
+
+bool EqualsUpper(std::string_view text, const std::string& upper) {
+    return text.size() == upper.size() && StartsUpper(text, upper);
+}
+
+// The key of a line: the text before its first "=", trimmed; false when the
+// line has no "=" or the key is empty.
+bool LineKey(const std::string& line, std::string_view& key) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    key = TrimView(std::string_view(line).substr(0, eq));
+    return !key.empty();
+}
+
+uint64_t HashUpper(std::string_view key) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : key) {
+        h ^= static_cast<unsigned char>(UpperChar(c));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The first line whose key equals the upper-cased key; -1 when none.
+int32_t ScanForKey(const std::vector<std::string>& lines, const std::string& upperKey) {
+    std::string_view key;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (LineKey(lines[i], key) && EqualsUpper(key, upperKey)) return int32_t(i);
+    return -1;
+}
+
+// The value rule of the list lookups: after the key, a run of blanks, a run
+// of "=" and a run of blanks go.
+std::string ListValueAfterKey(const std::string& trimmedLine, size_t keyLength) {
+    size_t p = keyLength;
+    while (p < trimmedLine.size() && trimmedLine[p] == ' ') ++p;
+    while (p < trimmedLine.size() && trimmedLine[p] == '=') ++p;
+    while (p < trimmedLine.size() && trimmedLine[p] == ' ') ++p;
+    return trimmedLine.substr(p);
+}
+
+// ---- Shared state ----------------------------------------------------------------
+
+// Maps each key of the cached lines to the first line that has it, so that a
+// lookup costs no scan of the file. It holds hashes only: a hit is checked
+// against the line itself, and a hash shared by two keys falls back to a scan.
+class TKeyIndex {
+public:
+    void Invalidate() { FValid = false; }
+
+    int32_t Find(const std::vector<std::string>& lines, const std::string& upperKey) {
+        if (!FValid || FBuiltFor != lines.size()) Build(lines);
+        const uint64_t h = HashUpper(upperKey);
+        for (size_t slot = size_t(h) & FMask; FLines[slot] >= 0; slot = (slot + 1) & FMask) {
+            if (FHashes[slot] != h) continue;
+            const int32_t line = FLines[slot];
+            std::string_view key;
+            if (LineKey(lines[size_t(line)], key) && EqualsUpper(key, upperKey)) return line;
+            return ScanForKey(lines, upperKey);
+        }
+        return -1;
+    }
+
+private:
+    void Build(const std::vector<std::string>& lines) {
+        size_t capacity = 16;
+        while (capacity < lines.size() * 2) capacity *= 2;
+        FMask = capacity - 1;
+        FHashes.assign(capacity, 0);
+        FLines.assign(capacity, -1);
+        std::string_view key;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!LineKey(lines[i], key)) continue;
+            const uint64_t h = HashUpper(key);
+            size_t slot = size_t(h) & FMask;
+            while (FLines[slot] >= 0 && FHashes[slot] != h) slot = (slot + 1) & FMask;
+            if (FLines[slot] >= 0) continue; // an earlier line has this key (or its hash)
+            FHashes[slot] = h;
+            FLines[slot] = int32_t(i);
+        }
+        FBuiltFor = lines.size();
+        FValid = true;
+    }
+
+    bool FValid = false;
+    size_t FBuiltFor = 0;
+    size_t FMask = 0;
+    std::vector<uint64_t> FHashes;
+    std::vector<int32_t> FLines;
+};
+
+struct TParserState {
+    std::vector<std::string> Lines;
+    std::string FileName;
+    TKeyIndex Index;
+    std::map<std::string, std::string> Aliases;   // upper-case name -> value
+    std::map<std::string, std::string> ParseVars; // upper-case name -> value
+
+    void ClearCache() {
+        Lines.clear();
+        FileName.clear();
+        Index.Invalidate();
+    }
+};
+
+TParserState& State() {
+    static TParserState state;
+    return state;
+}
+
+// The index line of the key in the cache, or -1.
+int32_t FindCachedKey(const std::string& upperKey) {
+    TParserState& s = State();
+    return s.Index.Find(s.Lines, upperKey);
+}
+
+// Shared by AddAlias and AddParseVar.
+void AddEntry(std::map<std::string, std::string>& table, const std::string& name, const std::string& value,
+              const char* markerWarning, bool reportDuplicate) {
+    std::string key = Upper(name);
+    if (key.compare(0, AliasMarker.size(), AliasMarker) == 0) key.erase(0, AliasMarker.size());
+    const size_t marker = key.find(AliasMarker);
+    if (marker != std::string::npos) {
+        UProfiler::WriteLog({markerWarning, int32_t(marker + 1)}, 1);
+        return;
+    }
+    const auto found = table.find(key);
+    if (found != table.end()) {
+        if (reportDuplicate)
+            UProfiler::WriteLog({"=> TFileParser.AddAlias", ": Alias already in list:", key, value, "at position",
+                                 int32_t(std::distance(table.begin(), found))},
+                                0);
+        return;
+    }
+    table.emplace(std::move(key), value);
+}
+
+std::string DropMarker(const std::string& name) {
+    return name.compare(0, AliasMarker.size(), AliasMarker) == 0 ? name.substr(AliasMarker.size()) : name;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string data;
+    for (const auto& line : lines) data += line + "\r\n";
+    return data;
+}
+
+} // namespace
+
+// ---- Reading ------------------------------------------------------------------------
+
+bool TFileParser::PreLoad(const std::string& file) {
+    TParserState& s = State();
+    if (!ParserForceReload && !file.empty() && file == s.FileName) return false;
+    if (!UPlatFiles::FileExists(file)) {
+        s.ClearCache();
+        UProfiler::WriteLog({"TFileParser.PreLoad", "File not found: ", file}, 2);
+        return false;
+    }
+    std::vector<std::string> lines;
+    bool failed = false;
+    UGlobProc::LoadTextFile(file, lines, &failed);
+    if (failed) {
+        s.ClearCache();
+        UProfiler::WriteLog({"TFileParser.PreLoad", "Error on loading file: ", file}, 2);
+        return false;
+    }
+    if (ParserAliasesOnLoad)
+        for (auto& line : lines) SubstituteAliases(line, AliasMarker);
+    s.Lines = std::move(lines);
+    s.FileName = file;
+    s.Index.Invalidate();
+    return true;
+}
+
+std::vector<std::string>& TFileParser::GetLines() {
+    TParserState& s = State();
+    s.Index.Invalidate();
+    return s.Lines;
+}
+
+bool TFileParser::HasKey(const std::string& file, const std::string& key) {
+    PreLoad(file);
+    const std::string upperKey = Upper(key);
+    // Line keys are trimmed and hold no "=": such a key matches no line.
+    if (upperKey.empty() || TrimView(upperKey).size() != upperKey.size() || upperKey.find('=') != std::string::npos)
+        return false;
+    return FindCachedKey(upperKey) >= 0;
+}
+
+void TFileParser::GetValue(const std::string& file, const std::string& key, const std::string& def,
+                           bool cutComment, std::string& value) {
+    int32_t lineIndex;
+    GetValueAndLine(file, key, lineIndex, def, cutComment, value);
+}
+
+void TFileParser::GetValueAndLine(const std::string& file, const std::string& key, int32_t& lineIndex,
+                                  const std::string& def, bool cutComment, std::string& value) {
+    value = def;
+    lineIndex = -1;
+    PreLoad(file);
+    const std::string upperKey = Upper(TrimView(key));
+    if (upperKey.empty()) return;
+    const int32_t found = FindCachedKey(upperKey);
+    if (found < 0) return;
+    lineIndex = found;
+    std::string& line = State().Lines[size_t(found)];
+    line = Trim(line); // the line begins with its key now
+    std::string v = line.substr(upperKey.size());
+    if (cutComment) {
+        const size_t comment = v.find("//");
+        if (comment != std::string::npos) v = Trim(std::string_view(v).substr(0, comment));
+    }
+    size_t start = 0;
+    while (start < v.size() && (v[start] == ' ' || v[start] == '=' || v[start] == '\t')) ++start;
+    value = v.substr(start);
+}
+
+void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::string& key, const std::string& def,
+                                   std::string& value) {
+    value = def;
+    const std::string upperKey = Upper(TrimView(key));
+    if (upperKey.empty()) return;
+    std::string_view lineKey;
+    for (auto& line : lines) {
+        line = Trim(line);
+        if (LineKey(line, lineKey) && EqualsUpper(lineKey, upperKey)) {
+            value = ListValueAfterKey(line, upperKey.size());
+            return;
+        }
+    }
+}
+
+void TFileParser::ParseLine(const std::string& key, const std::string& line, const std::string& def,
+                            std::string& value) {
+    value = def;
+    const std::string upperKey = Upper(TrimView(key));
+    const std::string trimmed = Trim(line);
+    std::string_view lineKey;
+    if (!upperKey.empty() && LineKey(trimmed, lineKey) && EqualsUpper(lineKey, upperKey))
+        value = ListValueAfterKey(trimmed, upperKey.size());
+}
+
+void TFileParser::ParseLineText(const std::string& key, const std::string& line, std::string& value) {
+    ParseLine(key, line, "", value);
+}
+
+int32_t TFileParser::ReadIntFromLine(const std::string& key, const std::string& line) {
+    std::string value;
+    ParseLine(key, line, "0", value);
+    return ZUProcUtils::SafeStrToInt(value, true, 0);
+}
+
+std::string TFileParser::ExtractKey(const std::string& line) {
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string() : Trim(std::string_view(line).substr(0, eq));
+}
+
+std::string TFileParser::ExtractValue(const std::string& line) {
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? Trim(line) : Trim(std::string_view(line).substr(eq + 1));
+}
+
+bool TFileParser::ReadParseVar(const std::string& file, const std::string& name, std::string& value, bool force) {
+    if (!force && !value.empty()) return false;
+    std::string found;
+    GetValue(file, name, NotFound, false, found);
+    if (found == NotFound) return false;
+    value = found;
+    AddParseVar(name, found);
+    return true;
+}
+
+// ---- Records ------------------------------------------------------------------------
+
+bool TFileParser::ReadRecord(const std::vector<std::string>& lines, const std::string& openTag,
+                             const std::string& closeTag, int32_t index, std::vector<std::string>& output,
+                             bool clearCache) {
+    output.clear();
+    if (clearCache) State().FileName.clear();
+    const std::string open = Upper(openTag), close = Upper(closeTag);
+    int32_t seen = -1;
+    size_t start = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!StartsUpper(TrimView(lines[i]), open)) continue;
+        if (++seen == index) {
+            start = i;
+            break;
+        }
+    }
+    for (size_t i = start; i < lines.size(); ++i) {
+        output.push_back(lines[i]);
+        if (StartsUpper(TrimView(lines[i]), close)) return true;
+    }
+    return false;
+}
+
+bool TFileParser::ReadFileRecord(const std::string& file, const std::string& openTag, const std::string& closeTag,
+                                 int32_t index, std::vector<std::string>& output) {
+    PreLoad(file);
+    return ReadRecord(State().Lines, openTag, closeTag, index, output, false);
+}
+
+bool TFileParser::ReadNextRecord(const std::vector<std::string>& lines, const std::string& openTag,
+                                 const std::string& closeTag, int32_t& lineIndex, std::vector<std::string>& output,
+                                 bool clearCache) {
+    output.clear();
+    if (clearCache) State().FileName.clear();
+    const std::string open = Upper(openTag), close = Upper(closeTag);
+    size_t i = lineIndex < 0 ? 0 : size_t(lineIndex);
+    while (i < lines.size() && !StartsUpper(TrimView(lines[i]), open)) ++i;
+    bool closed = false;
+    for (; i < lines.size(); ++i) {
+        output.push_back(lines[i]);
+        if (StartsUpper(TrimView(lines[i]), close)) {
+            closed = true;
+            break;
+        }
+    }
+    lineIndex = int32_t(i < lines.size() ? i : lines.size());
+    return closed;
+}
+
+// ---- Aliases and parse variables ---------------------------------------------------------
+
+void TFileParser::Init() {
+    Release();
+    MakeAliases(UGlobVar::AliasesFolder, AliasMarker);
+}
+
+void TFileParser::Release() {
+    TParserState& s = State();
+    s.ClearCache();
+    s.Lines.shrink_to_fit();
+    s.Aliases.clear();
+    s.ParseVars.clear();
+}
+
+int32_t TFileParser::MakeAliases(const std::string& folder, const std::string& marker) {
+    State().Aliases.clear();
+    std::string base = folder;
+    ZUProcUtils::IncludeTrailingBackslash(base);
+    const std::vector<std::string> files = UPlatFiles::SplitLines(ZUProcUtils::ListFiles(base + "*.ini", false));
+    int32_t count = 0;
+    for (const auto& file : files) {
+        std::vector<std::string> lines;
+        bool failed = false;
+        UGlobProc::LoadTextFile(file, lines, &failed);
+        if (failed) {
+            UProfiler::WriteLog({"TFileParser.MakeAliases", "Error on loading file: ", file}, 2);
+            continue;
+        }
+        for (const auto& raw : lines) {
+            const std::string line = Trim(raw);
+            if (marker.empty() || line.compare(0, marker.size(), marker) != 0) continue;
+            const std::string rest = line.substr(marker.size());
+            const std::string name = ExtractKey(rest);
+            if (name.empty()) continue;
+            if (ZUProcUtils::IsNumeric(name))
+                UProfiler::WriteLog({"TFileParser.MakeAliases: Adding Alias:", name, "is a numeric", "in file", file,
+                                     "this is deemed misleading, please change."},
+                                    0);
+            std::string value = ExtractValue(rest);
+            if (value.empty()) continue;
+            const size_t comment = value.find("//");
+            if (comment != std::string::npos) value = Trim(std::string_view(value).substr(0, comment));
+            if (value.find(marker) != std::string::npos && !SubstituteAliases(value, marker))
+                UProfiler::WriteLog({"TFileParser.MakeAliases", name, value,
+                                     "is an alias to an unparsed alias (circular reference). Rename your alias "
+                                     "files so that the first to be parsed is read before the second."},
+                                    2);
+            AddAlias(name, value);
+            ++count;
+        }
+    }
+    UProfiler::WriteLog({"TFileParser.MakeAliases ", count, " Aliases loaded, out of ", int32_t(files.size()), "files "},
+                        0);
+    return count;
+}
+
+void TFileParser::AddAlias(const std::string& name, const std::string& value) {
+    AddEntry(State().Aliases, name, value, "=> TFileParser.AddAlias: Alias has an alias indicator at position:",
+             USettings::MultipleAliasCheck == 1);
+}
+
+void TFileParser::AddParseVar(const std::string& name, const std::string& value) {
+    AddEntry(State().ParseVars, name, value,
+             "=> TFileParser.AddParseVar: ParseVar has an ParseVar indicator at position:", false);
+}
+
+bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker) {
+    if (marker.empty() || text.find(marker) == std::string::npos) return false;
+    const auto& aliases = State().Aliases;
+    bool replaced = false;
+    for (int32_t round = 0;; ++round) {
+        const std::string v = ExtractValue(text);
+        const size_t p = v.find(marker);
+        if (p == std::string::npos) break;
+        const size_t nameStart = p + marker.size();
+        size_t end = v.find('|', nameStart);
+        if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
+        if (end == std::string::npos) end = v.find(';', nameStart);
+        const std::string after = end == std::string::npos ? std::string() : v.substr(end);
+        std::string name = Upper(TrimView(std::string_view(v).substr(nameStart, end == std::string::npos
+                                                                                   ? std::string::npos
+                                                                                   : end - nameStart)));
+        const size_t comment = name.find("//");
+        if (comment != std::string::npos) name = Trim(std::string_view(name).substr(0, comment));
+        if (round >= MaxSubstitutionRounds) {
+            UProfiler::WriteLog({"TFileParser.SubstituteAliases", "Alias leads back to itself (circular reference):",
+                                 name, "substitution stopped in:", text},
+                                2);
+            break;
+        }
+        const auto found = aliases.find(name);
+        const std::string replacement = found != aliases.end() ? found->second : name;
+        const std::string newValue = v.substr(0, p) + replacement + after;
+        const std::string key = ExtractKey(text);
+        text = key.empty() ? newValue : FormatValueLine(key, newValue, false);
+        replaced = true;
+    }
+    return replaced;
+}
+
+bool TFileParser::SubstituteAliasesInList(std::vector<std::string>& lines, const std::string& marker) {
+    bool changed = false;
+    for (auto& line : lines)
+        if (SubstituteAliases(line, marker)) changed = true;
+    return changed;
+}
+
+void TFileParser::ResolveParseVar(const std::string& name, bool clear, std::string& value) {
+    const std::string bare = DropMarker(name);
+    const auto& aliases = State().Aliases;
+    const auto found = aliases.find(Upper(bare));
+    if (found != aliases.end())
+        value = found->second;
+    else
+        value = clear ? std::string() : bare;
+}
+
+void TFileParser::GetParseVar(const std::string& name, bool clear, std::string& value) {
+    const std::string bare = Upper(DropMarker(name));
+    const auto& vars = State().ParseVars;
+    const auto found = vars.find(bare);
+    if (found != vars.end())
+        value = found->second;
+    else
+        value = clear ? std::string() : AliasMarker + bare;
+}
+
+std::string TFileParser::ResolveAliasText(const std::string& text) {
+    if (text.empty()) return text;
+    std::string result = text.compare(0, AliasMarker.size(), AliasMarker) == 0 ? text : AliasMarker + text;
+    SubstituteAliases(result, AliasMarker);
+    return result;
+}
+
+int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std::string& folder,
+                                      bool searchSubFolders, const std::string& marker) {
+    int32_t count = 0;
+    if (marker.empty()) return 0;
+    for (;;) {
+        bool included = false;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            lines[i] = Trim(lines[i]);
+            if (lines[i].find(marker) == std::string::npos) continue;
+            const std::string listing = ZUProcUtils::ListFiles(folder + "/" + lines[i], searchSubFolders);
+            if (listing.empty() || listing.find('\n') != std::string::npos || !UPlatFiles::FileExists(listing))
+                continue;
+            std::vector<std::string> fileLines;
+            bool failed = false;
+            UGlobProc::LoadTextFile(listing, fileLines, &failed);
+            if (failed) continue;
+            fileLines.push_back(" ");
+            lines.erase(lines.begin() + std::ptrdiff_t(i));
+            lines.insert(lines.begin() + std::ptrdiff_t(i), fileLines.begin(), fileLines.end());
+            ++count;
+            included = true;
+            break;
+        }
+        if (!included) break;
+        if (count >= incMaxNumber) {
+            UProfiler::WriteLog({"TFileParser.ParseForIncludes", "A file located here:", folder,
+                                 "has reached the maximum number of includes allowed:", incMaxNumber,
+                                 "if you are sure there are no cyclical references involved, then increase this "
+                                 "variable: incMaxNumber"},
+                                2);
+            break;
+        }
+    }
+    return count;
+}
+
+// ---- Writing ------------------------------------------------------------------------
+
+std::string TFileParser::FormatValueLine(const std::string& key, const std::string& value, bool indent) {
+    return (indent ? "  " : "") + ZUProcUtils::PadRight(key, 15, ' ') + "  = " + value;
+}
+
+std::string TFileParser::FormatIntLine(const std::string& key, int32_t number, bool indent) {
+    return FormatValueLine(key, ZUProcUtils::IntToString(number), indent);
+}
+
+int32_t TFileParser::WriteValue(const std::string& file, const std::string& key, const std::string& value,
+                                bool indent) {
+    TParserState& s = State();
+    const std::string formatted = FormatValueLine(key, value, indent);
+    std::vector<std::string> lines;
+    int32_t index = 0;
+    if (UPlatFiles::FileExists(file)) {
+        // The file's own lines, not the cache: the cache holds them with the
+        // aliases replaced, which must not replace the user's "$" texts.
+        bool failed = false;
+        UGlobProc::LoadTextFile(file, lines, &failed);
+        if (failed) {
+            UProfiler::WriteLog({"TFileParser.WriteValue", "Error on loading file: ", file}, 2);
+            return -1;
+        }
+        index = ScanForKey(lines, Upper(TrimView(key)));
+        if (index < 0) {
+            lines.push_back(formatted);
+            index = int32_t(lines.size()) - 1;
+        } else {
+            lines[size_t(index)] = formatted;
+        }
+    } else {
+        lines.push_back(formatted);
+    }
+    if (!UPlatFiles::WriteFile(file, JoinLines(lines))) {
+        UProfiler::WriteLog({"TFileParser.WriteValue", "Unable to write file: ", file}, 2);
+        return -1;
+    }
+    // The cached copy of this file is out of date now: the next PreLoad reads it again.
+    if (s.FileName == file) s.FileName.clear();
+    return index;
+}

@@ -1,0 +1,45 @@
+// Game files stored as password-protected zip archives of one member.
+//
+// Writers save their text as "<name>.tmp" and move it into an archive with
+// AddToZip; readers recognise an archive by its first bytes
+// (ZUProcUtils::DetectFileKind) and unpack it with ExtractFromZip, or read it
+// in one go with ReadZippedText. The archives use the traditional zip
+// password encryption, so any common zip tool opens them.
+//
+// Unpacking always happens in a private temporary folder, never beside the
+// archive: a ".tmp" file left there by an interrupted save neither blocks a
+// read nor takes the place of the archive's text. Failures are logged at
+// error severity (a bad file from outside must not end the program) and the
+// run goes on.
+#pragma once
+
+#include <string>
+
+namespace UZulZip {
+
+// The password shared by every writer and reader of game files: 63 letters
+// and digits, the same in every copy of the program so that game files stay
+// exchangeable between players.
+extern const char* const DefaultArchivePassword;
+// The password in force for game files; DefaultArchivePassword until the
+// settings replace it.
+extern std::string ArchivePassword;
+
+// Adds the file to the archive (created when missing), stored under its name
+// without folders, replacing a member of the same name; encrypted when the
+// password is not empty. Unless keepSource, the file is deleted once the
+// archive is written. False, with the file left in place, when the archive
+// could not be written.
+bool AddToZip(const std::string& file, const std::string& archive, const std::string& password, bool keepSource);
+
+// Unpacks the archive's single ".tmp" member beside the archive, under the
+// archive's own name with the extension ".tmp" (an existing file of that name
+// is replaced). False when the archive gives no such member, or more than
+// one, or the file cannot be placed; each logged.
+bool ExtractFromZip(const std::string& archive, const std::string& password);
+
+// The text of the archive's single ".tmp" member, leaving no file behind;
+// false (and an empty text) on the same failures as ExtractFromZip.
+bool ReadZippedText(const std::string& archive, const std::string& password, std::string& text);
+
+} // namespace UZulZip

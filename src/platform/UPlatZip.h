@@ -1,0 +1,24 @@
+// Zip archives with the traditional zip password encryption (the one every
+// common zip tool reads and writes), over libzip.
+#pragma once
+
+#include <string>
+
+namespace UPlatZip {
+
+// Adds the file to the archive (created when missing) as `memberName`,
+// replacing a member of that name; encrypted when the password is not empty.
+// The archive is written when this returns true; on false `error` tells why
+// and an existing archive is left as it was.
+bool AddFile(const std::string& archive, const std::string& file, const std::string& memberName,
+             const std::string& password, std::string& error);
+
+// Unpacks every file member of the archive into the folder, each under its
+// name without folders, never replacing a file already there. A member that
+// cannot be read (wrong password, damaged data) leaves nothing behind.
+// Returns the number of files written, or -1 (with `error`) when the archive
+// cannot be opened at all.
+int ExtractFiles(const std::string& archive, const std::string& password, const std::string& folder,
+                 std::string& error);
+
+} // namespace UPlatZip
