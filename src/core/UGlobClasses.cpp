@@ -1,6 +1,7 @@
 #include "core/UGlobClasses.h"
 
 #include "core/ZUProcUtils.h"
+#include "platform/UPlatSystem.h"
 
 #include <string_view>
 
@@ -151,7 +152,7 @@ int32_t TStringList::IndexOf(const std::string& text) const {
 bool TUIDObjectList::IsRedundant(int32_t uid) const {
     for (const auto& item : FItems) {
         if (item->UID != uid) continue;
-        UProfiler::WriteLog({"TUIDObjectList.IsRedundant on UID", uid}, 0);
+        UProfiler::WriteLog({"TUIDObjectList.IsRedundant on UID", uid}, UPlatSystem::DebuggerAttached() ? 2 : 0);
         return true;
     }
     return false;

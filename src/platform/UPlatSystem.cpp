@@ -109,6 +109,14 @@ std::string TimeOfDayText() {
     return buf;
 }
 
+bool DebuggerAttached() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("TracerPid:", 0) == 0) return std::atoi(line.c_str() + 10) != 0;
+    return false;
+}
+
 int64_t ProcessWorkingSet() {
     std::ifstream in("/proc/self/statm");
     long pages = 0, resident = 0;

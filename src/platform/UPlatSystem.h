@@ -31,6 +31,9 @@ void SleepMs(uint32_t ms);
 // The time of day as "HH:MM:SS".
 std::string TimeOfDayText();
 
+// True when a debugger is attached to the process.
+bool DebuggerAttached();
+
 // Resident set size of the process in bytes, -1 when unknown.
 int64_t ProcessWorkingSet();
 
