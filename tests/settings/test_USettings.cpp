@@ -377,6 +377,299 @@ TEST(SettingsTable, EachKeyOnceAndKeysOfOneGlobalShareTheirDefault) {
     }
 }
 
+namespace {
+
+// Keys that fill the same global as a key later in the key order, and that
+// later key: within one file the later key wins.
+const std::pair<const char*, const char*> AliasPairs[] = {
+    {"DiffLevel", "AIDiffLevel"},
+    {"ActivLevel", "AIActiveLevel"},
+    {"RandomGenerals", "rulRandomGenerals"},
+    {"ForeignEntry", "rulForeignEntry"},
+    {"RemoveDivHQ", "rulCombi"},
+    {"ActivationLevel", "rulActivationLevel"},
+    {"Winterized", "WeatherResistance1"},
+    {"Tropicalized", "WeatherResistance2"},
+    {"Desert_Trained", "WeatherResistance3"},
+};
+
+// A value for every key of the table that differs from its default and from
+// the value of every other key: what the file says and what ValueOf should
+// then give.
+struct TWritten {
+    std::string Key, Text, Expected;
+};
+
+std::vector<TWritten> ValueForEveryKey() {
+    std::vector<TWritten> written;
+    int32_t i = 0;
+    for (const auto& row : USettings::KeyTable()) {
+        if (row.Kind == TSettingKind::Step) continue;
+        ++i;
+        TWritten w{row.Key, "", ""};
+        switch (row.Kind) {
+        case TSettingKind::Flag:
+            w.Text = row.IntDefault ? "0" : "1";
+            w.Expected = row.IntDefault ? "off" : "on";
+            break;
+        case TSettingKind::Integer:
+        case TSettingKind::IntOrUndefined:
+        case TSettingKind::IntElse:
+            w.Text = w.Expected = std::to_string(row.IntDefault + 1000 + i);
+            break;
+        case TSettingKind::Colour:
+        case TSettingKind::ColourAlpha125: {
+            // Alpha within the limit, so that both colour kinds keep it.
+            const uint32_t colour = UGlobProc::MakeARGB(i % 256, i / 256, 77, 100);
+            EXPECT_NE(colour, row.ColourDefault) << row.Key;
+            w.Text = UGlobProc::ColorToStr(colour);
+            w.Expected = std::to_string(colour);
+            break;
+        }
+        case TSettingKind::Text:
+            w.Text = w.Expected = "Text" + std::to_string(i);
+            break;
+        case TSettingKind::Step:
+            break;
+        }
+        written.push_back(w);
+    }
+    return written;
+}
+
+// What ValueOf gives for a key at its default.
+std::string DefaultOf(const TSettingRow& row) {
+    switch (row.Kind) {
+    case TSettingKind::Flag:
+        return row.IntDefault ? "on" : "off";
+    case TSettingKind::Integer:
+    case TSettingKind::IntOrUndefined:
+    case TSettingKind::IntElse:
+        return std::to_string(row.IntDefault);
+    case TSettingKind::Colour:
+    case TSettingKind::ColourAlpha125:
+        return std::to_string(row.ColourDefault);
+    case TSettingKind::Text:
+        return row.TextDefault;
+    case TSettingKind::Step:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+TEST_F(SettingsTest, OneFileSetsEveryKeyOfTheTable) {
+    const auto written = ValueForEveryKey();
+    // Written last key first: where two keys fill one global, the key later in
+    // the key order wins whatever the order of the lines.
+    std::vector<std::string> lines;
+    for (auto w = written.rbegin(); w != written.rend(); ++w)
+        lines.push_back(w->Key + " = " + w->Text);
+    Load({{"General.opt", lines}});
+
+    auto expectedOf = [&](const std::string& key) {
+        std::string winner = key;
+        for (const auto& [earlier, later] : AliasPairs)
+            if (key == earlier) winner = later;
+        for (const auto& w : written)
+            if (w.Key == winner) return w.Expected;
+        ADD_FAILURE() << "no key " << winner;
+        return std::string();
+    };
+    for (const auto& w : written)
+        EXPECT_EQ(ValueOf(w.Key), expectedOf(w.Key)) << w.Key;
+    EXPECT_EQ(USettings::aiAutoTurnStart, USettings::aiAutoTurn);
+
+    // The globals under their own names, one or two of each family.
+    EXPECT_EQ(std::to_string(USettings::cbtNbRoundsPerDay), expectedOf("cbtNbRoundsPerDay"));
+    EXPECT_EQ(std::to_string(USettings::bmbMinEntrenchLevel), expectedOf("bmbMinEntrenchLevel"));
+    EXPECT_EQ(std::to_string(USettings::airCombatCohesionDogfight), expectedOf("airCombatCohesionDogfight"));
+    EXPECT_EQ(USettings::ldrDeathBySickness ? "on" : "off", expectedOf("ldrDeathBySickness"));
+    EXPECT_EQ(std::to_string(USettings::popGR_PillageMod), expectedOf("popGR_PillageMod"));
+    EXPECT_EQ(USettings::popDefaultTagLoyalty, expectedOf("popDefaultTagLoyalty"));
+    EXPECT_EQ(std::to_string(USettings::popLoyaltyStratControl), expectedOf("popLoyaltyStratControl"));
+    EXPECT_EQ(std::to_string(USettings::supSSLNavBase), expectedOf("supSSLNavBase"));
+    EXPECT_EQ(std::to_string(USettings::milUnsuppliedNavalMovementPercAI),
+              expectedOf("milUnsuppliedNavalMovementPercAI"));
+    EXPECT_EQ(USettings::WeatherResistance1, expectedOf("WeatherResistance1"));
+    EXPECT_EQ(USettings::Desert_Trained, expectedOf("WeatherResistance3"));
+    EXPECT_EQ(USettings::AltWeatherCalc ? "on" : "off", expectedOf("AltWeatherCalc"));
+    EXPECT_EQ(std::to_string(USettings::ledBookmarkNb), expectedOf("ledBookmarkNb"));
+    EXPECT_EQ(std::to_string(USettings::ledpopulation), expectedOf("ledpopulation"));
+    EXPECT_EQ(std::to_string(USettings::colBorderLand), expectedOf("colBorderLand"));
+    EXPECT_EQ(std::to_string(USettings::colSplashFont_B), expectedOf("colSplashFont_B"));
+    EXPECT_EQ(std::to_string(USettings::colSOIFilterColorVHigh), expectedOf("colSOIFilterColorVHigh"));
+    EXPECT_EQ(std::to_string(USettings::ino3DArmyShiftX), expectedOf("ino3DArmyShiftX"));
+    EXPECT_EQ(USettings::inoCSE_UnitBulletsPlate, expectedOf("inoCSE_UnitBulletsPlate"));
+    EXPECT_EQ(std::to_string(USettings::inoMAP_Piechart4Y), expectedOf("inoMAP_Piechart4Y"));
+}
+
+TEST_F(SettingsTest, AnEmptyFileLeavesEveryDefault) {
+    auto expectDefaults = [](const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& row : USettings::KeyTable()) {
+            if (row.Kind == TSettingKind::Step) continue;
+            EXPECT_EQ(ValueOf(row.Key), DefaultOf(row)) << row.Key;
+        }
+        EXPECT_EQ(USettings::CityPop, std::vector<int32_t>{});
+        EXPECT_EQ(USettings::SpecOrder, std::vector<int32_t>(35, 0));
+        EXPECT_EQ(USettings::AIAffinity[0][0], -1);
+        EXPECT_TRUE(USettings::roeRetreatWill[0].empty());
+    };
+    // Everything changed, then put back.
+    std::vector<std::string> lines;
+    for (const auto& w : ValueForEveryKey())
+        lines.push_back(w.Key + " = " + w.Text);
+    lines.insert(lines.end(), {"CityPop1 = 5", "SpecOrder0 = 5", "AIAffinity0 = 1|1", "roeRetreatWill0 = 5"});
+    Load({{"Everything.opt", lines}});
+    USettings::ResetToDefaults();
+    expectDefaults("after ResetToDefaults");
+
+    Load({{"General.opt", {}}});
+    expectDefaults("after an empty file");
+    EXPECT_EQ(Log().back(), Summary(0, 1));
+}
+
+TEST_F(SettingsTest, DefaultsOfTheGameConstantsAndLayout) {
+    // Combat, siege and control.
+    EXPECT_EQ(USettings::treBaseTrenchCoeff, 100);
+    EXPECT_EQ(USettings::bloAdjFriendlyFort, -6);
+    EXPECT_EQ(USettings::cbtNbRoundsPerDay, 6);
+    EXPECT_EQ(USettings::cbtChargeTQModTrench, -2);
+    EXPECT_FALSE(USettings::cbtSkipCavOnAssaultCity);
+    EXPECT_EQ(USettings::cltRetPenaltyPerNmySU, 4);
+    EXPECT_EQ(USettings::areaOutsideHomeTQ, -3);
+    EXPECT_EQ(USettings::bmbMinEntrenchLevel, 2);
+    // Air, leaders and experience.
+    EXPECT_EQ(USettings::airCombatCohesionDogfight, -2);
+    EXPECT_EQ(USettings::airTacBmbCohSpending, -5);
+    EXPECT_EQ(USettings::ldrCommandCap, 999);
+    EXPECT_EQ(USettings::LdrSicknessThresold, 500);
+    EXPECT_EQ(USettings::expMaxLevel, 1000);
+    EXPECT_FALSE(USettings::ldrDeathBySickness);
+    // Population and development.
+    EXPECT_EQ(USettings::civDefaultLevel, 2);
+    EXPECT_EQ(USettings::popGR_PillageMod, -500);
+    EXPECT_EQ(USettings::popDefaultTagLoyalty, "REB");
+    EXPECT_EQ(USettings::PopBhV_RevoldDiceSidesSev, 200);
+    EXPECT_EQ(USettings::PopBhv_MilitModRevoltH, -100);
+    EXPECT_EQ(USettings::loyChangeByMartialLaw, 1);
+    EXPECT_EQ(USettings::popLoyaltyStratControl, 51);
+    EXPECT_EQ(USettings::stcCityMaxLevel, 10);
+    // Supply, economy and production.
+    EXPECT_EQ(USettings::aseTurnIndexProd, -1);
+    EXPECT_TRUE(USettings::aseConscriptInDB);
+    EXPECT_EQ(USettings::supSSLNavBase, 5000);
+    EXPECT_EQ(USettings::supSSLModVHarsh, -40);
+    EXPECT_EQ(USettings::milMilitaryUnitUpkeepGobalCoeffH, 20);
+    // Movement, weather, colonial and diplomacy.
+    EXPECT_EQ(USettings::atrCityScapeMod, -144);
+    EXPECT_EQ(USettings::colSOIValDefault, -5);
+    EXPECT_EQ(USettings::dipWSCoeffCapital, 1000);
+    EXPECT_EQ(USettings::iceAvgCapitalStart, 2000);
+    EXPECT_EQ(USettings::Winterized, "");
+    EXPECT_EQ(USettings::WeatherResistance3, "");
+    EXPECT_FALSE(USettings::AltWeatherCalc);
+    // Ledger, map filters and colours.
+    using UGlobProc::MakeARGB;
+    EXPECT_EQ(USettings::UIFilterEurope, -1);
+    EXPECT_EQ(USettings::riHarbor, 2);
+    EXPECT_EQ(USettings::ledBookmarkNb, 10);
+    EXPECT_EQ(USettings::ledGovernment, 0);
+    EXPECT_EQ(USettings::ledpopulation, -1);
+    EXPECT_EQ(USettings::colBorderLand, MakeARGB(50, 250, 50, 150));
+    EXPECT_EQ(USettings::colFoW, MakeARGB(175, 175, 175, 255));
+    EXPECT_EQ(USettings::colImpMount, MakeARGB(0, 0, 0, 0));
+    EXPECT_EQ(USettings::colOcean, MakeARGB(0, 17, 119, 255));
+    EXPECT_EQ(USettings::colToolTipNb, MakeARGB(255, 129, 45, 255));
+    EXPECT_EQ(USettings::colTradeStLvl4, 0u);
+    EXPECT_EQ(USettings::colSplashFont_G, 226);
+    EXPECT_EQ(USettings::colSOIFilterColorHigh, 0u);
+    // Map sprite layout.
+    EXPECT_EQ(USettings::ino3DArmyShiftX, -999);
+    EXPECT_EQ(USettings::inoCSE_VertOffsetNameZoom40, -4);
+    EXPECT_TRUE(USettings::inoCSE_RecenterSprite);
+    EXPECT_EQ(USettings::inoCSE_ModDepotLow, "CS_supply.png");
+    EXPECT_EQ(USettings::inoCSE_ObjReceiveImg, "Obj Receive.png");
+    EXPECT_EQ(USettings::inoCSE_UnitLandBulletsOffsY, 131);
+    EXPECT_TRUE(USettings::inoDoubleLengthRiverMove);
+    EXPECT_EQ(USettings::inoMAP_Piechart4X, 7);
+}
+
+TEST_F(SettingsTest, GameConstantsConvertTheirValuesByKind) {
+    struct Case {
+        const char* Line;
+        const char* Key;
+        std::string Expected;
+    };
+    using UGlobProc::MakeARGB;
+    const Case cases[] = {
+        // Nothing is range-checked; negative values stand as given.
+        {"cbtNbRoundsPerDay = 0", "cbtNbRoundsPerDay", "0"},
+        {"popGR_PillageMod = -500", "popGR_PillageMod", "-500"},
+        {"ino3DArmyShiftX = -12 // left of the region", "ino3DArmyShiftX", "-12"},
+        {"cbtHitCoef = many", "cbtHitCoef", "0"},
+        // Integers with their own fallback.
+        {"loyChangeByMartialLaw = none", "loyChangeByMartialLaw", "1"},
+        {"popLoyaltyStratControl = half", "popLoyaltyStratControl", "51"},
+        {"colSplashFont_R = red", "colSplashFont_R", std::to_string(NoValue)},
+        // Colours: three fields are alpha 0, a word is 0, the filter colours
+        // keep at most alpha 125.
+        {"colBorderLand = 0|0|0", "colBorderLand", std::to_string(MakeARGB(0, 0, 0, 0))},
+        {"colPlain = 1|x|3|4", "colPlain", std::to_string(MakeARGB(1, 0, 3, 4))},
+        {"colSOIFilterColorHigh = 10|20|30|255", "colSOIFilterColorHigh",
+         std::to_string(MakeARGB(10, 20, 30, 125))},
+        {"colSOIFilterColorLow = 10|20|30|200", "colSOIFilterColorLow",
+         std::to_string(MakeARGB(10, 20, 30, 125))},
+        {"colSOIFilterColorAvg = 10|20|30|60", "colSOIFilterColorAvg",
+         std::to_string(MakeARGB(10, 20, 30, 60))},
+        // Any spelling of a key names it; picture names keep their blanks.
+        {"LEDPOPULATION = 4", "ledpopulation", "4"},
+        {"inoCSE_GenericCapitalImg = Royal Capital.png // the crown", "inoCSE_GenericCapitalImg",
+         "Royal Capital.png"},
+        {"weaAdvancedTerrains = yes", "weaAdvancedTerrains", "off"},
+    };
+    std::vector<std::string> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.Line);
+    Load({{"General.opt", lines}});
+    for (const auto& c : cases)
+        EXPECT_EQ(ValueOf(c.Key), c.Expected) << c.Line;
+}
+
+TEST_F(SettingsTest, NumberedWeatherResistanceNamesWinWithinAFile) {
+    struct Case {
+        std::vector<std::pair<std::string, std::vector<std::string>>> Files;
+        const char* Cold;
+        const char* Heat;
+        const char* Desert;
+    };
+    const Case cases[] = {
+        {{{"a.opt", {"Winterized = Furs", "WeatherResistance1 = Winter Kit", "Desert_Trained = Camels"}}},
+         "Winter Kit",
+         "",
+         "Camels"},
+        {{{"a.opt", {"WeatherResistance2 = Pith Helmets", "Tropicalized = Quinine"}}},
+         "",
+         "Pith Helmets",
+         ""},
+        // Across files the later file wins, whichever name it uses.
+        {{{"a.opt", {"WeatherResistance1 = Winter Kit"}}, {"b.opt", {"Winterized = Furs"}}}, "Furs", "", ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        USettings::ResetToDefaults();
+        Load(cases[i].Files);
+        EXPECT_EQ(USettings::WeatherResistance1, cases[i].Cold);
+        EXPECT_EQ(USettings::Winterized, cases[i].Cold);
+        EXPECT_EQ(USettings::WeatherResistance2, cases[i].Heat);
+        EXPECT_EQ(USettings::Tropicalized, cases[i].Heat);
+        EXPECT_EQ(USettings::WeatherResistance3, cases[i].Desert);
+        EXPECT_EQ(USettings::Desert_Trained, cases[i].Desert);
+    }
+}
+
 TEST_F(SettingsTest, BundledModuleLoadsWithoutErrors) {
     USettings::LoadSettings(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings");
     const auto log = Log();
