@@ -7,6 +7,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <string_view>
@@ -33,22 +34,39 @@ const std::string NotFound = "@@@NOTFOUND@@@";
 
 // ---- Text helpers ----------------------------------------------------------------
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 std::string_view TrimView(std::string_view s) {
     size_t first = 0, last = s.size();
-    while (first < last && IsBlank(s[first])) ++first;
-    while (last > first && IsBlank(s[last - 1])) --last;
+    while (first < last && IsBlank(s[first]))
+        ++first;
+    while (last > first && IsBlank(s[last - 1]))
+        --last;
     return s.substr(first, last - first);
 }
 
-std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
+}
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+void TrimInPlace(std::string& s) {
+    const std::string_view kept = TrimView(s);
+    if (kept.size() == s.size()) return;
+    const size_t first = size_t(kept.data() - s.data());
+    s.erase(first + kept.size());
+    s.erase(0, first);
+}
+
+char UpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 std::string Upper(std::string_view s) {
     std::string r(s);
-    for (char& c : r) c = UpperChar(c);
+    for (char& c : r)
+        c = UpperChar(c);
     return r;
 }
 
@@ -60,10 +78,6 @@ bool StartsUpper(std::string_view text, const std::string& upperPrefix) {
     return true;
 }
 
-bool EqualsUpper(std::string_view text, const std::string& upper) {
-    return text.size() == upper.size() && StartsUpper(text, upper);
-}
-
 // The key of a line: the text before its first "=", trimmed; false when the
 // line has no "=" or the key is empty.
 bool LineKey(const std::string& line, std::string_view& key) {
@@ -73,20 +87,55 @@ bool LineKey(const std::string& line, std::string_view& key) {
     return !key.empty();
 }
 
-uint64_t HashUpper(std::string_view key) {
-    uint64_t h = 1469598103934665603ull;
-    for (char c : key) {
-        h ^= static_cast<unsigned char>(UpperChar(c));
-        h *= 1099511628211ull;
-    }
-    return h;
+// Eight bytes with the ASCII letters a-z upper-cased, all at once.
+uint64_t UpperWord(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    const uint64_t low7 = x & (0x7F * ones);
+    const uint64_t atLeastA = low7 + (0x80 - 'a') * ones;           // top bit set where byte >= 'a'
+    const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * ones;         // top bit set where byte > 'z'
+    const uint64_t lower = atLeastA & ~aboveZ & ~x & (0x80 * ones); // and the byte is below 0x80
+    return x - (lower >> 2);                                        // 0x20 off each lower-case letter
 }
 
-// The first line whose key equals the upper-cased key; -1 when none.
-int32_t ScanForKey(const std::vector<std::string>& lines, const std::string& upperKey) {
+// Up to eight bytes from p as one word, the first byte lowest.
+uint64_t LoadWord(const char* p, size_t count) {
+    uint64_t word = 0;
+    if (count >= 8) {
+        std::memcpy(&word, p, 8);
+        return word;
+    }
+    for (size_t k = 0; k < count; ++k)
+        word |= uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
+    return word;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i += 8) {
+        const size_t count = a.size() - i < 8 ? a.size() - i : 8;
+        if (UpperWord(LoadWord(a.data() + i, count)) != UpperWord(LoadWord(b.data() + i, count)))
+            return false;
+    }
+    return true;
+}
+
+// A hash of the key with ASCII letters upper-cased, eight bytes per step.
+uint64_t HashUpper(std::string_view key) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    for (size_t i = 0; i < key.size(); i += 8) {
+        const size_t count = key.size() - i < 8 ? key.size() - i : 8;
+        h = (h ^ UpperWord(LoadWord(key.data() + i, count))) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+// The first line whose key equals the key, case ignored; -1 when none.
+int32_t ScanForKey(const std::vector<std::string>& lines, std::string_view searched) {
     std::string_view key;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (LineKey(lines[i], key) && EqualsUpper(key, upperKey)) return int32_t(i);
+        if (LineKey(lines[i], key) && EqualsNoCase(key, searched)) return int32_t(i);
     return -1;
 }
 
@@ -94,9 +143,12 @@ int32_t ScanForKey(const std::vector<std::string>& lines, const std::string& upp
 // of "=" and a run of blanks go.
 std::string ListValueAfterKey(const std::string& trimmedLine, size_t keyLength) {
     size_t p = keyLength;
-    while (p < trimmedLine.size() && trimmedLine[p] == ' ') ++p;
-    while (p < trimmedLine.size() && trimmedLine[p] == '=') ++p;
-    while (p < trimmedLine.size() && trimmedLine[p] == ' ') ++p;
+    while (p < trimmedLine.size() && trimmedLine[p] == ' ')
+        ++p;
+    while (p < trimmedLine.size() && trimmedLine[p] == '=')
+        ++p;
+    while (p < trimmedLine.size() && trimmedLine[p] == ' ')
+        ++p;
     return trimmedLine.substr(p);
 }
 
@@ -105,39 +157,59 @@ std::string ListValueAfterKey(const std::string& trimmedLine, size_t keyLength) 
 // Maps each key of the cached lines to the first line that has it, so that a
 // lookup costs no scan of the file. It holds hashes only: a hit is checked
 // against the line itself, and a hash shared by two keys falls back to a scan.
+// The last answer is kept too: loaders ask HasKey and then GetValue of the
+// same key.
 class TKeyIndex {
 public:
-    void Invalidate() { FValid = false; }
+    void Invalidate() {
+        FValid = false;
+        FLastLine = -2;
+    }
 
-    int32_t Find(const std::vector<std::string>& lines, const std::string& upperKey) {
+    // The first line whose key equals the key (trimmed, any case); -1 when none.
+    int32_t Find(const std::vector<std::string>& lines, std::string_view searched) {
         if (!FValid || FBuiltFor != lines.size()) Build(lines);
-        const uint64_t h = HashUpper(upperKey);
-        for (size_t slot = size_t(h) & FMask; FLines[slot] >= 0; slot = (slot + 1) & FMask) {
-            if (FHashes[slot] != h) continue;
-            const int32_t line = FLines[slot];
+        if (FLastLine != -2 && searched == FLastKey) return FLastLine;
+        FLastKey.assign(searched);
+        FLastLine = Probe(lines, searched);
+        return FLastLine;
+    }
+
+private:
+    int32_t Probe(const std::vector<std::string>& lines, std::string_view searched) const {
+        const uint64_t h = HashUpper(searched);
+        const uint32_t tag = uint32_t(h >> 32);
+        for (size_t slot = size_t(h) & FMask; FSlots[slot].Line >= 0; slot = (slot + 1) & FMask) {
+            if (FSlots[slot].Tag != tag) continue;
+            const int32_t line = FSlots[slot].Line;
             std::string_view key;
-            if (LineKey(lines[size_t(line)], key) && EqualsUpper(key, upperKey)) return line;
-            return ScanForKey(lines, upperKey);
+            if (LineKey(lines[size_t(line)], key) && EqualsNoCase(key, searched)) return line;
+            return ScanForKey(lines, searched);
         }
         return -1;
     }
 
-private:
+    struct TSlot {
+        uint32_t Tag; // the upper half of the key's hash
+        int32_t Line; // -1: free
+    };
+
     void Build(const std::vector<std::string>& lines) {
         size_t capacity = 16;
-        while (capacity < lines.size() * 2) capacity *= 2;
+        while (capacity < lines.size() * 2)
+            capacity *= 2;
         FMask = capacity - 1;
-        FHashes.assign(capacity, 0);
-        FLines.assign(capacity, -1);
+        FSlots.assign(capacity, TSlot{0, -1});
         std::string_view key;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!LineKey(lines[i], key)) continue;
             const uint64_t h = HashUpper(key);
+            const uint32_t tag = uint32_t(h >> 32);
             size_t slot = size_t(h) & FMask;
-            while (FLines[slot] >= 0 && FHashes[slot] != h) slot = (slot + 1) & FMask;
-            if (FLines[slot] >= 0) continue; // an earlier line has this key (or its hash)
-            FHashes[slot] = h;
-            FLines[slot] = int32_t(i);
+            while (FSlots[slot].Line >= 0 && FSlots[slot].Tag != tag)
+                slot = (slot + 1) & FMask;
+            if (FSlots[slot].Line >= 0) continue; // an earlier line has this key (or its hash)
+            FSlots[slot] = TSlot{tag, int32_t(i)};
         }
         FBuiltFor = lines.size();
         FValid = true;
@@ -146,8 +218,9 @@ private:
     bool FValid = false;
     size_t FBuiltFor = 0;
     size_t FMask = 0;
-    std::vector<uint64_t> FHashes;
-    std::vector<int32_t> FLines;
+    std::vector<TSlot> FSlots;
+    std::string FLastKey;
+    int32_t FLastLine = -2; // -2: nothing kept
 };
 
 struct TParserState {
@@ -169,10 +242,10 @@ TParserState& State() {
     return state;
 }
 
-// The index line of the key in the cache, or -1.
-int32_t FindCachedKey(const std::string& upperKey) {
+// The cached line with the key, or -1.
+int32_t FindCachedKey(std::string_view key) {
     TParserState& s = State();
-    return s.Index.Find(s.Lines, upperKey);
+    return s.Index.Find(s.Lines, key);
 }
 
 // Shared by AddAlias and AddParseVar.
@@ -188,8 +261,8 @@ void AddEntry(std::map<std::string, std::string>& table, const std::string& name
     const auto found = table.find(key);
     if (found != table.end()) {
         if (reportDuplicate)
-            UProfiler::WriteLog({"=> TFileParser.AddAlias", ": Alias already in list:", key, value, "at position",
-                                 int32_t(std::distance(table.begin(), found))},
+            UProfiler::WriteLog({"=> TFileParser.AddAlias", ": Alias already in list:", key, value,
+                                 "at position", int32_t(std::distance(table.begin(), found))},
                                 0);
         return;
     }
@@ -202,7 +275,8 @@ std::string DropMarker(const std::string& name) {
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string data;
-    for (const auto& line : lines) data += line + "\r\n";
+    for (const auto& line : lines)
+        data += line + "\r\n";
     return data;
 }
 
@@ -227,7 +301,8 @@ bool TFileParser::PreLoad(const std::string& file) {
         return false;
     }
     if (ParserAliasesOnLoad)
-        for (auto& line : lines) SubstituteAliases(line, AliasMarker);
+        for (auto& line : lines)
+            SubstituteAliases(line, AliasMarker);
     s.Lines = std::move(lines);
     s.FileName = file;
     s.Index.Invalidate();
@@ -242,11 +317,10 @@ std::vector<std::string>& TFileParser::GetLines() {
 
 bool TFileParser::HasKey(const std::string& file, const std::string& key) {
     PreLoad(file);
-    const std::string upperKey = Upper(key);
     // Line keys are trimmed and hold no "=": such a key matches no line.
-    if (upperKey.empty() || TrimView(upperKey).size() != upperKey.size() || upperKey.find('=') != std::string::npos)
+    if (key.empty() || IsBlank(key.front()) || IsBlank(key.back()) || key.find('=') != std::string::npos)
         return false;
-    return FindCachedKey(upperKey) >= 0;
+    return FindCachedKey(key) >= 0;
 }
 
 void TFileParser::GetValue(const std::string& file, const std::string& key, const std::string& def,
@@ -260,33 +334,34 @@ void TFileParser::GetValueAndLine(const std::string& file, const std::string& ke
     value = def;
     lineIndex = -1;
     PreLoad(file);
-    const std::string upperKey = Upper(TrimView(key));
-    if (upperKey.empty()) return;
-    const int32_t found = FindCachedKey(upperKey);
+    const std::string_view searched = TrimView(key);
+    if (searched.empty()) return;
+    const int32_t found = FindCachedKey(searched);
     if (found < 0) return;
     lineIndex = found;
     std::string& line = State().Lines[size_t(found)];
-    line = Trim(line); // the line begins with its key now
-    std::string v = line.substr(upperKey.size());
+    TrimInPlace(line); // the line begins with its key now
+    std::string_view v = std::string_view(line).substr(searched.size());
     if (cutComment) {
         const size_t comment = v.find("//");
-        if (comment != std::string::npos) v = Trim(std::string_view(v).substr(0, comment));
+        if (comment != std::string_view::npos) v = TrimView(v.substr(0, comment));
     }
     size_t start = 0;
-    while (start < v.size() && (v[start] == ' ' || v[start] == '=' || v[start] == '\t')) ++start;
-    value = v.substr(start);
+    while (start < v.size() && (v[start] == ' ' || v[start] == '=' || v[start] == '\t'))
+        ++start;
+    value.assign(v.substr(start));
 }
 
-void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::string& key, const std::string& def,
-                                   std::string& value) {
+void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::string& key,
+                                   const std::string& def, std::string& value) {
     value = def;
-    const std::string upperKey = Upper(TrimView(key));
-    if (upperKey.empty()) return;
+    const std::string_view searched = TrimView(key);
+    if (searched.empty()) return;
     std::string_view lineKey;
     for (auto& line : lines) {
-        line = Trim(line);
-        if (LineKey(line, lineKey) && EqualsUpper(lineKey, upperKey)) {
-            value = ListValueAfterKey(line, upperKey.size());
+        TrimInPlace(line);
+        if (LineKey(line, lineKey) && EqualsNoCase(lineKey, searched)) {
+            value = ListValueAfterKey(line, searched.size());
             return;
         }
     }
@@ -295,11 +370,11 @@ void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::s
 void TFileParser::ParseLine(const std::string& key, const std::string& line, const std::string& def,
                             std::string& value) {
     value = def;
-    const std::string upperKey = Upper(TrimView(key));
+    const std::string_view searched = TrimView(key);
     const std::string trimmed = Trim(line);
     std::string_view lineKey;
-    if (!upperKey.empty() && LineKey(trimmed, lineKey) && EqualsUpper(lineKey, upperKey))
-        value = ListValueAfterKey(trimmed, upperKey.size());
+    if (!searched.empty() && LineKey(trimmed, lineKey) && EqualsNoCase(lineKey, searched))
+        value = ListValueAfterKey(trimmed, searched.size());
 }
 
 void TFileParser::ParseLineText(const std::string& key, const std::string& line, std::string& value) {
@@ -322,7 +397,8 @@ std::string TFileParser::ExtractValue(const std::string& line) {
     return eq == std::string::npos ? Trim(line) : Trim(std::string_view(line).substr(eq + 1));
 }
 
-bool TFileParser::ReadParseVar(const std::string& file, const std::string& name, std::string& value, bool force) {
+bool TFileParser::ReadParseVar(const std::string& file, const std::string& name, std::string& value,
+                               bool force) {
     if (!force && !value.empty()) return false;
     std::string found;
     GetValue(file, name, NotFound, false, found);
@@ -356,20 +432,22 @@ bool TFileParser::ReadRecord(const std::vector<std::string>& lines, const std::s
     return false;
 }
 
-bool TFileParser::ReadFileRecord(const std::string& file, const std::string& openTag, const std::string& closeTag,
-                                 int32_t index, std::vector<std::string>& output) {
+bool TFileParser::ReadFileRecord(const std::string& file, const std::string& openTag,
+                                 const std::string& closeTag, int32_t index,
+                                 std::vector<std::string>& output) {
     PreLoad(file);
     return ReadRecord(State().Lines, openTag, closeTag, index, output, false);
 }
 
 bool TFileParser::ReadNextRecord(const std::vector<std::string>& lines, const std::string& openTag,
-                                 const std::string& closeTag, int32_t& lineIndex, std::vector<std::string>& output,
-                                 bool clearCache) {
+                                 const std::string& closeTag, int32_t& lineIndex,
+                                 std::vector<std::string>& output, bool clearCache) {
     output.clear();
     if (clearCache) State().FileName.clear();
     const std::string open = Upper(openTag), close = Upper(closeTag);
     size_t i = lineIndex < 0 ? 0 : size_t(lineIndex);
-    while (i < lines.size() && !StartsUpper(TrimView(lines[i]), open)) ++i;
+    while (i < lines.size() && !StartsUpper(TrimView(lines[i]), open))
+        ++i;
     bool closed = false;
     for (; i < lines.size(); ++i) {
         output.push_back(lines[i]);
@@ -401,7 +479,8 @@ int32_t TFileParser::MakeAliases(const std::string& folder, const std::string& m
     State().Aliases.clear();
     std::string base = folder;
     ZUProcUtils::IncludeTrailingBackslash(base);
-    const std::vector<std::string> files = UPlatFiles::SplitLines(ZUProcUtils::ListFiles(base + "*.ini", false));
+    const std::vector<std::string> files =
+        UPlatFiles::SplitLines(ZUProcUtils::ListFiles(base + "*.ini", false));
     int32_t count = 0;
     for (const auto& file : files) {
         std::vector<std::string> lines;
@@ -418,29 +497,31 @@ int32_t TFileParser::MakeAliases(const std::string& folder, const std::string& m
             const std::string name = ExtractKey(rest);
             if (name.empty()) continue;
             if (ZUProcUtils::IsNumeric(name))
-                UProfiler::WriteLog({"TFileParser.MakeAliases: Adding Alias:", name, "is a numeric", "in file", file,
-                                     "this is deemed misleading, please change."},
+                UProfiler::WriteLog({"TFileParser.MakeAliases: Adding Alias:", name, "is a numeric",
+                                     "in file", file, "this is deemed misleading, please change."},
                                     0);
             std::string value = ExtractValue(rest);
             if (value.empty()) continue;
             const size_t comment = value.find("//");
             if (comment != std::string::npos) value = Trim(std::string_view(value).substr(0, comment));
             if (value.find(marker) != std::string::npos && !SubstituteAliases(value, marker))
-                UProfiler::WriteLog({"TFileParser.MakeAliases", name, value,
-                                     "is an alias to an unparsed alias (circular reference). Rename your alias "
-                                     "files so that the first to be parsed is read before the second."},
-                                    2);
+                UProfiler::WriteLog(
+                    {"TFileParser.MakeAliases", name, value,
+                     "is an alias to an unparsed alias (circular reference). Rename your alias "
+                     "files so that the first to be parsed is read before the second."},
+                    2);
             AddAlias(name, value);
             ++count;
         }
     }
-    UProfiler::WriteLog({"TFileParser.MakeAliases ", count, " Aliases loaded, out of ", int32_t(files.size()), "files "},
-                        0);
+    UProfiler::WriteLog(
+        {"TFileParser.MakeAliases ", count, " Aliases loaded, out of ", int32_t(files.size()), "files "}, 0);
     return count;
 }
 
 void TFileParser::AddAlias(const std::string& name, const std::string& value) {
-    AddEntry(State().Aliases, name, value, "=> TFileParser.AddAlias: Alias has an alias indicator at position:",
+    AddEntry(State().Aliases, name, value,
+             "=> TFileParser.AddAlias: Alias has an alias indicator at position:",
              USettings::MultipleAliasCheck == 1);
 }
 
@@ -462,14 +543,14 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
         if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
         if (end == std::string::npos) end = v.find(';', nameStart);
         const std::string after = end == std::string::npos ? std::string() : v.substr(end);
-        std::string name = Upper(TrimView(std::string_view(v).substr(nameStart, end == std::string::npos
-                                                                                   ? std::string::npos
-                                                                                   : end - nameStart)));
+        std::string name = Upper(TrimView(std::string_view(v).substr(
+            nameStart, end == std::string::npos ? std::string::npos : end - nameStart)));
         const size_t comment = name.find("//");
         if (comment != std::string::npos) name = Trim(std::string_view(name).substr(0, comment));
         if (round >= MaxSubstitutionRounds) {
-            UProfiler::WriteLog({"TFileParser.SubstituteAliases", "Alias leads back to itself (circular reference):",
-                                 name, "substitution stopped in:", text},
+            UProfiler::WriteLog({"TFileParser.SubstituteAliases",
+                                 "Alias leads back to itself (circular reference):", name,
+                                 "substitution stopped in:", text},
                                 2);
             break;
         }
@@ -527,7 +608,8 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
             lines[i] = Trim(lines[i]);
             if (lines[i].find(marker) == std::string::npos) continue;
             const std::string listing = ZUProcUtils::ListFiles(folder + "/" + lines[i], searchSubFolders);
-            if (listing.empty() || listing.find('\n') != std::string::npos || !UPlatFiles::FileExists(listing))
+            if (listing.empty() || listing.find('\n') != std::string::npos ||
+                !UPlatFiles::FileExists(listing))
                 continue;
             std::vector<std::string> fileLines;
             bool failed = false;
@@ -542,11 +624,12 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
         }
         if (!included) break;
         if (count >= incMaxNumber) {
-            UProfiler::WriteLog({"TFileParser.ParseForIncludes", "A file located here:", folder,
-                                 "has reached the maximum number of includes allowed:", incMaxNumber,
-                                 "if you are sure there are no cyclical references involved, then increase this "
-                                 "variable: incMaxNumber"},
-                                2);
+            UProfiler::WriteLog(
+                {"TFileParser.ParseForIncludes", "A file located here:", folder,
+                 "has reached the maximum number of includes allowed:", incMaxNumber,
+                 "if you are sure there are no cyclical references involved, then increase this "
+                 "variable: incMaxNumber"},
+                2);
             break;
         }
     }
@@ -578,7 +661,7 @@ int32_t TFileParser::WriteValue(const std::string& file, const std::string& key,
             UProfiler::WriteLog({"TFileParser.WriteValue", "Error on loading file: ", file}, 2);
             return -1;
         }
-        index = ScanForKey(lines, Upper(TrimView(key)));
+        index = ScanForKey(lines, TrimView(key));
         if (index < 0) {
             lines.push_back(formatted);
             index = int32_t(lines.size()) - 1;

@@ -60,8 +60,8 @@ public:
     // blanks, "=" and TABs removed, and, when cutComment, a "//" comment cut
     // off with the blanks before it. A key line with nothing after its "="
     // gives an empty text, not the default.
-    static void GetValue(const std::string& file, const std::string& key, const std::string& def, bool cutComment,
-                         std::string& value);
+    static void GetValue(const std::string& file, const std::string& key, const std::string& def,
+                         bool cutComment, std::string& value);
     // The same, and the index of the cached line that gave the value (-1 when
     // none).
     static void GetValueAndLine(const std::string& file, const std::string& key, int32_t& lineIndex,
@@ -71,8 +71,8 @@ public:
     // list. The value is the text after the key with a run of blanks, a run of
     // "=" and a run of blanks removed, in that order ("Key = = 5" gives
     // "= 5"); comments are kept.
-    static void GetValueFromList(std::vector<std::string>& lines, const std::string& key, const std::string& def,
-                                 std::string& value);
+    static void GetValueFromList(std::vector<std::string>& lines, const std::string& key,
+                                 const std::string& def, std::string& value);
     // The value of one line by that rule when its key equals the key, else
     // the default.
     static void ParseLine(const std::string& key, const std::string& line, const std::string& def,
@@ -91,7 +91,8 @@ public:
     // Reads the key `name` of the file into `value` and registers it as a
     // parse variable. Without force, a value that already holds a text is
     // kept (false). False, value unchanged, when the file has no such key.
-    static bool ReadParseVar(const std::string& file, const std::string& name, std::string& value, bool force);
+    static bool ReadParseVar(const std::string& file, const std::string& name, std::string& value,
+                             bool force);
 
     // ---- Records --------------------------------------------------------------
 
@@ -106,14 +107,14 @@ public:
                            const std::string& closeTag, int32_t index, std::vector<std::string>& output,
                            bool clearCache);
     // PreLoad(file), then ReadRecord over the cache.
-    static bool ReadFileRecord(const std::string& file, const std::string& openTag, const std::string& closeTag,
-                               int32_t index, std::vector<std::string>& output);
+    static bool ReadFileRecord(const std::string& file, const std::string& openTag,
+                               const std::string& closeTag, int32_t index, std::vector<std::string>& output);
     // The next record from lineIndex on, copied as by ReadRecord; lineIndex is
     // left on its closing line (the caller steps past it), or at the end of
     // the lines when there is none. True when a closing line was found.
     static bool ReadNextRecord(const std::vector<std::string>& lines, const std::string& openTag,
-                               const std::string& closeTag, int32_t& lineIndex, std::vector<std::string>& output,
-                               bool clearCache);
+                               const std::string& closeTag, int32_t& lineIndex,
+                               std::vector<std::string>& output, bool clearCache);
 
     // ---- Aliases and parse variables -------------------------------------------
 

@@ -16,21 +16,21 @@ namespace UFrontEndVars {
 // alpha 0.
 extern uint32_t TransparencyKey;
 
-extern uint32_t clrTransparent;     // (0, 0, 0, 0)
-extern uint32_t clrWhite;           // (255, 255, 255, 255)
-extern uint32_t clrBlack;           // (0, 0, 0, 255)
-extern uint32_t clrBlue;            // (0, 0, 255, 255)
-extern uint32_t clrRed;             // (255, 0, 0, 255)
-extern uint32_t clrDarkRed;         // (128, 0, 0, 255)
-extern uint32_t clrParchment;       // (244, 226, 171, 255): texts on dark panels
-extern uint32_t clrTan;             // (213, 172, 99, 255)
-extern uint32_t clrDarkGrey;        // (64, 64, 64, 255)
-extern uint32_t clrGrey;            // (128, 128, 128, 255)
-extern uint32_t clrSilver;          // (192, 192, 192, 255)
-extern uint32_t clrLightGrey;       // (230, 230, 230, 255)
-extern uint32_t clrDarkBrown;       // (74, 47, 30, 255): texts on parchment
-extern uint32_t clrOliveBrown;      // (134, 114, 64, 255)
-extern uint32_t clrHighlightGreen;  // (122, 176, 79, 90): translucent highlight
-extern uint32_t clrHighlightBlue;   // (0, 0, 255, 125): translucent highlight
+extern uint32_t clrTransparent;    // (0, 0, 0, 0)
+extern uint32_t clrWhite;          // (255, 255, 255, 255)
+extern uint32_t clrBlack;          // (0, 0, 0, 255)
+extern uint32_t clrBlue;           // (0, 0, 255, 255)
+extern uint32_t clrRed;            // (255, 0, 0, 255)
+extern uint32_t clrDarkRed;        // (128, 0, 0, 255)
+extern uint32_t clrParchment;      // (244, 226, 171, 255): texts on dark panels
+extern uint32_t clrTan;            // (213, 172, 99, 255)
+extern uint32_t clrDarkGrey;       // (64, 64, 64, 255)
+extern uint32_t clrGrey;           // (128, 128, 128, 255)
+extern uint32_t clrSilver;         // (192, 192, 192, 255)
+extern uint32_t clrLightGrey;      // (230, 230, 230, 255)
+extern uint32_t clrDarkBrown;      // (74, 47, 30, 255): texts on parchment
+extern uint32_t clrOliveBrown;     // (134, 114, 64, 255)
+extern uint32_t clrHighlightGreen; // (122, 176, 79, 90): translucent highlight
+extern uint32_t clrHighlightBlue;  // (0, 0, 255, 125): translucent highlight
 
 } // namespace UFrontEndVars

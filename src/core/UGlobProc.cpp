@@ -1,6 +1,9 @@
 #include "core/UGlobProc.h"
 
+#include "core/UFontHandler.h"
+#include "core/UGeometry.h"
 #include "core/UGlobVar.h"
+#include "core/ULocalize.h"
 #include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
@@ -9,6 +12,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -55,7 +60,7 @@ bool LoadTextFile(const std::string& file, std::vector<std::string>& lines, bool
     std::string text;
     bool ok;
     if (kind == ZUProcUtils::FileKindZip)
-        ok = UZulZip::ReadZippedText(file, UZulZip::ArchivePassword, text);
+        ok = UZulZip::ReadZippedText(file, UZulZip::ArchivePassword(), text);
     else
         ok = UPlatFiles::ReadFile(file, text);
     lines = ok ? UPlatFiles::SplitLines(text) : std::vector<std::string>();
@@ -236,5 +241,274 @@ int32_t CompareUID(const TUIDObject& a, const TUIDObject& b) {
     if (a.UID < b.UID) return -1;
     return 0;
 }
+
+// ---- Outlines -----------------------------------------------------------------
+
+void CooListToPoints(const TListCoo& coordinates, int32_t dx, int32_t dy, int32_t centreX, int32_t centreY,
+                     int32_t inset, int32_t scalePercent, std::vector<TPoint>& points) {
+    // One step of the inset on one axis: toward the centre, none at it.
+    const auto towardCentre = [inset](int32_t original, int32_t centre) {
+        return original < centre ? inset : (original > centre ? -inset : 0);
+    };
+    points.clear();
+    points.reserve(size_t(coordinates.Count()));
+    for (int32_t i = 0; i < coordinates.Count(); ++i) {
+        const TCoo& coo = *coordinates.Get(i);
+        int32_t x = Wrap32(int64_t(coo.X) + dx);
+        int32_t y = Wrap32(int64_t(coo.Y) + dy);
+        if (scalePercent != 100) {
+            x = Wrap32(int64_t(x) * scalePercent) / 100;
+            y = Wrap32(int64_t(y) * scalePercent) / 100;
+        }
+        if (inset != 0) {
+            x = Wrap32(int64_t(x) + towardCentre(coo.X, centreX));
+            y = Wrap32(int64_t(y) + towardCentre(coo.Y, centreY));
+        }
+        points.push_back({x, y});
+    }
+}
+
+void PointAlongLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t step, int32_t steps, int32_t& x,
+                    int32_t& y) {
+    // The share of the way: the product first, then the real division, so
+    // that 5 x 3 / 10 is exactly 1.5.
+    const auto along = [step, steps](int32_t from, int32_t to) {
+        return from + double(Wrap32((int64_t(to) - from) * step)) / steps;
+    };
+    if (y1 == y2) {
+        // No x follows from a step in y: a horizontal line is stepped in x
+        // (a single point stays where it is).
+        y = y1;
+        x = x1 == x2 ? x1 : ClampToInt32(std::nearbyint(along(x1, x2)));
+        return;
+    }
+    y = ClampToInt32(std::nearbyint(along(y1, y2)));
+    if (x1 == x2) {
+        x = x1;
+        return;
+    }
+    const double slope = double(int64_t(y2) - y1) / double(int64_t(x2) - x1);
+    x = ClampToInt32(std::nearbyint(x1 + double(int64_t(y) - y1) / slope));
+}
+
+// ---- Texts in a font of the font table ------------------------------------------
+
+namespace {
+// The font of a font text, or none when there is no table or the table has
+// no such font (which it logs).
+TZUFont* FontOf(const std::string& font) {
+    if (!UFontHandler::FontTable) return nullptr;
+    return UFontHandler::FontTable->Get(ZUProcUtils::SafeStrToInt(font, true, 0));
+}
+
+// Shortens the text from the end until `fits` accepts it: the text itself
+// when it fits, else the text with its last characters replaced by ".".
+std::string FitText(const std::string& text, const std::function<bool(const std::string&)>& fits) {
+    if (fits(text)) return text;
+    std::string shortened = text + ".";
+    do {
+        // Nothing is left to cut once the text is a lone ".".
+        if (shortened.size() < 2) break;
+        shortened.resize(shortened.size() - 2);
+        shortened += '.';
+    } while (!fits(shortened));
+    return shortened;
+}
+} // namespace
+
+int32_t GetTextWidth(const std::string& text, const std::string& font) {
+    const TZUFont* entry = FontOf(font);
+    return entry ? entry->GetTextWidth(text) : 0;
+}
+
+int32_t GetFontSize(const std::string& font) {
+    const TZUFont* entry = FontOf(font);
+    return entry ? std::abs(entry->Size) : 0;
+}
+
+std::string FitTextToWidth(const std::string& text, const std::string& font, int32_t width) {
+    const TZUFont* entry = FontOf(font);
+    return FitText(text, [&](const std::string& t) { return (entry ? entry->GetTextWidth(t) : 0) < width; });
+}
+
+std::string FitTextToWidthMax(const std::string& text, const std::string& font, int32_t width) {
+    if (width == 0) return text;
+    const TZUFont* entry = FontOf(font);
+    return FitText(text, [&](const std::string& t) { return (entry ? entry->GetTextWidth(t) : 0) <= width; });
+}
+
+// ---- Dates and turns -----------------------------------------------------------------
+
+int32_t DaysPerTurn = 0;
+
+namespace {
+// The days of one turn as the calendar counts them: DaysPerTurn, or, while no
+// game has set it, the days that go with the turns per year.
+int32_t CalendarDaysPerTurn() {
+    if (DaysPerTurn > 0) return DaysPerTurn;
+    const int32_t turns = ULocalize::CalendarTurnsPerYear();
+    return 360 / (turns > 4 ? turns : 4);
+}
+
+void LogWrongDateLength(const char* name, const std::string& date) {
+    if (USettings::FullDebug) UProfiler::WriteLog({name, "wrong date length (expected 10)", date}, 2);
+}
+} // namespace
+
+int32_t DateToTurn(const std::string& date) {
+    if (date.size() != 10) {
+        LogWrongDateLength("UGlobProc.DateToTurn", date);
+        return 1;
+    }
+    const int64_t day = ZUProcUtils::SafeStrToInt(date.substr(8, 2), true, 0);
+    const int64_t month = ZUProcUtils::SafeStrToInt(date.substr(5, 2), true, 0);
+    const int64_t year = ZUProcUtils::SafeStrToInt(date.substr(0, 4), true, 0);
+    const int32_t days = CalendarDaysPerTurn();
+    int64_t turn;
+    if (days == 7)
+        turn = ((day < 22 ? day : 22) - 1) / 7 + month * 4 - 3;
+    else
+        turn = int64_t(std::nearbyint(double(day + month * 30 - 31) / double(days))) + 1;
+    turn += (year - USettings::YearFirstTurn) * ULocalize::CalendarTurnsPerYear();
+    return Wrap32(turn);
+}
+
+bool IsFrenchDate(const std::string& date) {
+    if (date.size() != 10) {
+        LogWrongDateLength("UGlobProc.IsFrenchDate", date);
+        return false;
+    }
+    return date.find('/') == 2;
+}
+
+std::string ReorderFrenchDate(const std::string& date) {
+    if (date.size() != 10) {
+        LogWrongDateLength("UGlobProc.DateToTurn", date);
+        return date;
+    }
+    return date.substr(6, 4) + date[2] + date.substr(3, 2) + date[5] + date.substr(0, 2);
+}
+
+std::string NormalizeDate(const std::string& date) {
+    std::string slashed = date;
+    ZUProcUtils::ReplaceChar(slashed, '.', '/');
+    return IsFrenchDate(slashed) ? ReorderFrenchDate(slashed) : date;
+}
+
+// ---- Asset records -------------------------------------------------------------------
+
+void ClearAssetRec(TAssetRec& record) { record.Values.fill(0); }
+
+void AddAssetRec(TAssetRec& target, const TAssetRec& source) {
+    for (int32_t i = 0; i < AssetCount; ++i) target[i] = Wrap32(int64_t(target[i]) + source[i]);
+}
+
+void ScaleAssetRec(TAssetRec& record, bool scaleIndex20, double factor) {
+    for (int32_t i = 0; i < AssetCount; ++i)
+        if (i != astDays || scaleIndex20) record[i] = ClampToInt32(std::nearbyint(record[i] * factor));
+}
+
+void MaxAssetRec(const TAssetRec& a, const TAssetRec& b, bool withIndex20, TAssetRec& result) {
+    TAssetRec larger;
+    for (int32_t i = 0; i < AssetCount; ++i)
+        if (i != astDays || withIndex20) larger[i] = a[i] > b[i] ? a[i] : b[i];
+    result = larger;
+}
+
+bool IsAssetRecEmpty(const TAssetRec& record) {
+    for (const int32_t v : record.Values)
+        if (v != 0) return false;
+    return true;
+}
+
+void ClearActorPool(TActorPoolRec& record) { record = TActorPoolRec(); }
+
+void ClearComplexActor(TComplexActor& record) { record = TComplexActor(); }
+
+// ---- Orderings ---------------------------------------------------------------------
+
+namespace {
+int32_t Order(int32_t a, int32_t b) { return a > b ? 1 : (a < b ? -1 : 0); }
+} // namespace
+
+int32_t ComparePairKeyAsc(const TIntPair& a, const TIntPair& b) {
+    const int32_t byKey = Order(a.Key, b.Key);
+    return byKey != 0 ? byKey : Order(a.Value, b.Value);
+}
+
+int32_t ComparePairKeyDesc(const TIntPair& a, const TIntPair& b) { return ComparePairKeyAsc(b, a); }
+
+int32_t ComparePairValueAsc(const TIntPair& a, const TIntPair& b) {
+    const int32_t byValue = Order(a.Value, b.Value);
+    return byValue != 0 ? byValue : Order(a.Key, b.Key);
+}
+
+int32_t ComparePairValueDesc(const TIntPair& a, const TIntPair& b) { return ComparePairValueAsc(b, a); }
+
+// ---- Rule helpers --------------------------------------------------------------------
+
+int32_t StepCostCount(int32_t budget, int32_t groupSize) {
+    if (budget <= 0 || groupSize <= 0) return 0;
+    // Whole groups first, then the items of the last group the rest buys.
+    int64_t left = budget, cost = 1, count = 0;
+    while (left >= cost * groupSize) {
+        left -= cost * groupSize;
+        count += groupSize;
+        ++cost;
+    }
+    return int32_t(count + left / cost);
+}
+
+int32_t FirstMissingNumber(const TIntList& list) {
+    std::vector<bool> held(size_t(list.Count()) + 2, false);
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const int32_t v = list.GetValue(i);
+        if (v >= 1 && v <= list.Count()) held[size_t(v)] = true;
+    }
+    int32_t n = 1;
+    while (held[size_t(n)]) ++n;
+    return n;
+}
+
+bool ParseIntList(const std::string& text, TIntList& list, int32_t def, char separator) {
+    bool all = true;
+    const int32_t fields = ZUProcUtils::CountFields(text, separator);
+    for (int32_t i = 1; i <= fields; ++i) {
+        int32_t value = def;
+        if (!ZUProcUtils::TryStrToIntDef(ZUProcUtils::GetField(text, i, separator, 1), value, def)) all = false;
+        list.AddValue(value);
+    }
+    return all;
+}
+
+void FieldsToByteSet(const std::string& text, std::bitset<256>& set) {
+    const int32_t fields = ZUProcUtils::CountFields(text, '|');
+    for (int32_t i = 1; i <= fields; ++i) {
+        const int32_t v = ZUProcUtils::GetIntField(text, i, '|', -1, 0);
+        if (v >= 0 && v <= 255) set.set(size_t(v));
+    }
+}
+
+void GrowStringArray(std::vector<std::string>& array, int32_t n) {
+    if (n > 0) array.resize(array.size() + size_t(n));
+}
+
+void WriteLast(std::vector<std::string>& array, const std::string& text, bool append) {
+    if (array.empty()) {
+        UProfiler::WriteLog({"UGlobProc.WriteLast", "Not enough memory allocated while trying to write", text}, 2);
+        return;
+    }
+    if (append)
+        array.back() += text;
+    else
+        array.back() = text;
+}
+
+void AddLast(std::vector<std::string>& array, const std::string& text) {
+    GrowStringArray(array, 1);
+    WriteLast(array, text, false);
+}
+
+std::string JoinValues(const TLogValues& values) { return UProfiler::JoinValues(values); }
 
 } // namespace UGlobProc

@@ -4,12 +4,16 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/UGlobTypes.h"
 #include "core/UProfiler.h"
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+class TListCoo;
 
 namespace UGlobProc {
 
@@ -26,7 +30,7 @@ std::string ListFiles(const std::string& pathWithMask, bool searchSubFolders);
 // Loads the lines of a text file that may be a zip archive (split at CR LF,
 // CR or LF); true when it was a zip archive. A missing file gives false and
 // leaves the lines unchanged. An archive is unpacked with the game files'
-// password (UZulZip::ArchivePassword) in a private temporary folder, so
+// password (UZulZip::ArchivePassword()) in a private temporary folder, so
 // nothing is left beside it. When the text cannot be had (an unreadable file,
 // a damaged archive, a wrong password: the archive's failure is logged) the
 // lines are empty and *failed, when given, is set.
@@ -174,6 +178,132 @@ template <typename T> int32_t FastFind(const TObjectList<T>& list, int32_t uid) 
     }
     UProfiler::WriteLog({"FastFind", "Erroneous logic in Fast Find method"}, 3);
     return -1;
+}
+
+// ---- Outlines -----------------------------------------------------------------
+
+// One point per coordinate of the list: (x + dx, y + dy), multiplied by
+// scalePercent and divided by 100 in integers when scalePercent is not 100;
+// then, when inset is not 0, moved by inset toward (centreX, centreY) on each
+// axis, as decided by the coordinate's own x and y (none on an axis where it
+// equals the centre). A positive inset draws an outline just inside a
+// region's border, a negative one just outside.
+void CooListToPoints(const TListCoo& coordinates, int32_t dx, int32_t dy, int32_t centreX, int32_t centreY,
+                     int32_t inset, int32_t scalePercent, std::vector<TPoint>& points);
+
+// The point at `step` of `steps` along the line from (x1, y1) to (x2, y2),
+// rounded to the nearest integer, halves to the even neighbour. The line is
+// stepped in y, and x follows the line; a horizontal line is stepped in x.
+void PointAlongLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t step, int32_t steps, int32_t& x,
+                    int32_t& y);
+
+// ---- Texts in a font of the font table ------------------------------------------
+// The font is its index in UFontHandler::FontTable given as a text; a text
+// that is not a number means font 0. A font the table does not have (logged
+// by the table) measures 0.
+
+// The width of the text in pixels, scaled by the setting TextLengthCoeff.
+int32_t GetTextWidth(const std::string& text, const std::string& font);
+// The absolute value of the font's size.
+int32_t GetFontSize(const std::string& font);
+// The text when its width is below `width`; otherwise the text shortened from
+// the end, one character at a time, with a "." in place of what was cut,
+// until its width is below `width`. When not even a lone "." fits, ".".
+std::string FitTextToWidth(const std::string& text, const std::string& font, int32_t width);
+// The same, except that the width may be reached exactly and that width 0
+// means no limit.
+std::string FitTextToWidthMax(const std::string& text, const std::string& font, int32_t width);
+
+// ---- Dates and turns -------------------------------------------------------------
+// The game's year has 360 days, twelve months of 30, divided into
+// ULocalize::TurnsPerYear turns; weekly turns (7 days) are four a month.
+// Turn 1 begins the year USettings::YearFirstTurn. A year-first date reads
+// "YYYY/MM/DD" (the separators are not checked), a day-first one
+// "DD/MM/YYYY" or "DD.MM.YYYY".
+
+// Days of one turn: 360 div max(4, turns per year), set by the world root
+// together with the turns per year. 0 until a game sets it; the calendar then
+// uses the days that go with its turns per year.
+extern int32_t DaysPerTurn;
+
+// The number of the turn that holds a year-first date; a turn before the
+// first year gives 0 or less. Characters that are no number count as 0. A text
+// that is not 10 characters long gives 1 (logged as an error with FullDebug).
+int32_t DateToTurn(const std::string& date);
+// True when the text has 10 characters and its first "/" is the third.
+bool IsFrenchDate(const std::string& date);
+// A day-first date of 10 characters rewritten year first, its separators
+// kept ("15/01/1805" gives "1805/01/15"); another length is returned as it is
+// (logged as an error with FullDebug).
+std::string ReorderFrenchDate(const std::string& date);
+// A date of either form in the year-first form: every "." read as "/", and a
+// day-first date reordered; any other text is returned unchanged.
+std::string NormalizeDate(const std::string& date);
+
+// ---- Asset records -------------------------------------------------------------------
+// Sums wrap as 32-bit integers do.
+
+void ClearAssetRec(TAssetRec& record);
+// Every amount of source added to the same amount of target (source may be target).
+void AddAssetRec(TAssetRec& target, const TAssetRec& source);
+// Every amount multiplied by factor and rounded to the nearest integer,
+// halves to the even neighbour (held within the 32-bit range); the days
+// (index 20) only when scaleIndex20.
+void ScaleAssetRec(TAssetRec& record, bool scaleIndex20, double factor);
+// Each amount the larger of a's and b's; the days (index 20) only when
+// withIndex20, else 0. result may be a or b.
+void MaxAssetRec(const TAssetRec& a, const TAssetRec& b, bool withIndex20, TAssetRec& result);
+bool IsAssetRecEmpty(const TAssetRec& record);
+// Back to a new record: cost cleared, one choice, every other number 0,
+// every text empty but SubType, which is "NULL".
+void ClearActorPool(TActorPoolRec& record);
+// Every text empty and every number 0.
+void ClearComplexActor(TComplexActor& record);
+
+// ---- Orderings ---------------------------------------------------------------------
+// Comparisons for sorting: 1 when a goes after b, -1 when before, 0 when equal.
+
+// Key ascending, then value ascending.
+int32_t ComparePairKeyAsc(const TIntPair& a, const TIntPair& b);
+// Key descending, then value descending.
+int32_t ComparePairKeyDesc(const TIntPair& a, const TIntPair& b);
+// Value ascending, then key ascending.
+int32_t ComparePairValueAsc(const TIntPair& a, const TIntPair& b);
+// Value descending, then key descending.
+int32_t ComparePairValueDesc(const TIntPair& a, const TIntPair& b);
+// Records with a SortKey (the AI agents, whose census copies a score into
+// it), sort key ascending.
+template <typename T> int32_t CompareSortKey(const T& a, const T& b) {
+    return a.SortKey > b.SortKey ? 1 : (a.SortKey < b.SortKey ? -1 : 0);
+}
+
+// ---- Rule helpers --------------------------------------------------------------------
+
+// How many items the budget buys when the first groupSize items cost 1 each,
+// the next groupSize 2 each, and so on: StepCostCount(10, 2) is 5 (1, 1, 2,
+// 2, 3). 0 when budget or groupSize is 0 or less.
+int32_t StepCostCount(int32_t budget, int32_t groupSize);
+// The smallest number from 1 upward that the list does not hold (the next
+// free ordinal of a ruler's name).
+int32_t FirstMissingNumber(const TIntList& list);
+// Appends one value per field of the text (fields as CountFields counts
+// them, each read in the merging mode with TryStrToIntDef and the default);
+// true when every field gave a value.
+bool ParseIntList(const std::string& text, TIntList& list, int32_t def, char separator);
+// Adds to the set every "|" field of the text that is a number from 0 to
+// 255; other fields are ignored.
+void FieldsToByteSet(const std::string& text, std::bitset<256>& set);
+// Lengthens the array by n empty texts.
+void GrowStringArray(std::vector<std::string>& array, int32_t n);
+// Writes the text into the last element, or appends it to that element;
+// an empty array is logged as an error and left empty.
+void WriteLast(std::vector<std::string>& array, const std::string& text, bool append);
+// Grows the array by one element holding the text.
+void AddLast(std::vector<std::string>& array, const std::string& text);
+// Every value preceded by one blank, as the logger joins them.
+std::string JoinValues(const TLogValues& values);
+inline int32_t IfThenInt(bool condition, int32_t whenTrue, int32_t whenFalse) {
+    return condition ? whenTrue : whenFalse;
 }
 
 } // namespace UGlobProc

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <exception>
 
 TLogValue::TLogValue(double d) {
     char buf[64];
@@ -221,5 +222,25 @@ int64_t& Accumulator(int32_t slot) {
 }
 
 void SetTickSource(std::function<uint32_t()> source) { gTickSource = std::move(source); }
+
+bool GuardedCall(const std::string& label, const std::function<void()>& body, int32_t severity,
+                 const std::function<TLogValues()>& extra) {
+    std::string message;
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "Unknown exception";
+    }
+    TLogValues values{label, "Exception caught:", message};
+    if (extra) {
+        const TLogValues more = extra();
+        values.insert(values.end(), more.begin(), more.end());
+    }
+    WriteLog(values, severity);
+    return false;
+}
 
 } // namespace UProfiler

@@ -64,4 +64,12 @@ int64_t& Accumulator(int32_t slot);
 // The clock of the error window; tests replace it. Empty restores the system tick count.
 void SetTickSource(std::function<uint32_t()> source);
 
+// The one catch-all frame of the engine: runs body; an exception that leaves
+// it is logged at `severity` as label, "Exception caught:" and the
+// exception's message, then the values of `extra` when given (read at the
+// moment of the failure, such as a step number). True when the body ran to
+// its end, false after a caught exception.
+bool GuardedCall(const std::string& label, const std::function<void()>& body, int32_t severity = 3,
+                 const std::function<TLogValues()>& extra = nullptr);
+
 } // namespace UProfiler

@@ -1,5 +1,7 @@
 #include "core/UZulZip.h"
 
+#include "settings/USettings.h"
+
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
@@ -9,9 +11,10 @@
 
 namespace UZulZip {
 
-const char* const DefaultArchivePassword = "HOt0Tuq9Fv2GcV9qT72KZ927dyYEnPWt4UqA1jYkBmKQ1VABrHlEVuihWWNjV1r";
 
-std::string ArchivePassword = DefaultArchivePassword;
+// Constant-initialised (empty) so that the settings' start values, which fill
+// it before main(), are not overwritten by a later initialisation.
+const std::string& ArchivePassword() { return USettings::sysZipPassword; }
 
 namespace {
 
@@ -51,7 +54,8 @@ bool ExtractSingle(const std::string& archive, const std::string& password, cons
                    std::string& extracted) {
     extracted.clear();
     if (folder.Path().empty()) {
-        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "Unable to create a temporary folder for", archive}, 2);
+        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "Unable to create a temporary folder for", archive},
+                            2);
         return false;
     }
     std::string error;
@@ -68,10 +72,12 @@ bool ExtractSingle(const std::string& archive, const std::string& password, cons
 
 } // namespace
 
-bool AddToZip(const std::string& file, const std::string& archive, const std::string& password, bool keepSource) {
+bool AddToZip(const std::string& file, const std::string& archive, const std::string& password,
+              bool keepSource) {
     std::string error;
     if (!UPlatZip::AddFile(archive, file, NameOf(UPlatFiles::NormalizePath(file)), password, error)) {
-        UProfiler::WriteLog({"UZulZip.AddToZip", "Unable to add file", file, "to archive", archive, error}, 2);
+        UProfiler::WriteLog({"UZulZip.AddToZip", "Unable to add file", file, "to archive", archive, error},
+                            2);
         return false;
     }
     if (!keepSource) UPlatFiles::DeleteFile(file);
@@ -84,7 +90,8 @@ bool ExtractFromZip(const std::string& archive, const std::string& password) {
     if (!ExtractSingle(archive, password, folder, extracted)) return false;
     const std::string target = TmpNameBeside(archive);
     // The private folder may lie on another file system: then copy.
-    if (UPlatFiles::RenamePath(extracted, target) || UPlatFiles::CopyFile(extracted, target, true)) return true;
+    if (UPlatFiles::RenamePath(extracted, target) || UPlatFiles::CopyFile(extracted, target, true))
+        return true;
     UProfiler::WriteLog({"UZulZip.ExtractFromZip", "Unable to rename file", extracted}, 2);
     return false;
 }

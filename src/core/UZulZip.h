@@ -20,17 +20,19 @@ namespace UZulZip {
 // The password shared by every writer and reader of game files: 63 letters
 // and digits, the same in every copy of the program so that game files stay
 // exchangeable between players.
-extern const char* const DefaultArchivePassword;
-// The password in force for game files; DefaultArchivePassword until the
-// settings replace it.
-extern std::string ArchivePassword;
+// The setting "sysZipPassword" replaces it.
+inline constexpr const char DefaultArchivePassword[] = "HOt0Tuq9Fv2GcV9qT72KZ927dyYEnPWt4UqA1jYkBmKQ1VABrHlEVuihWWNjV1r";
+// The password in force for game files: the setting "sysZipPassword",
+// DefaultArchivePassword unless a settings file gives another.
+const std::string& ArchivePassword();
 
 // Adds the file to the archive (created when missing), stored under its name
 // without folders, replacing a member of the same name; encrypted when the
 // password is not empty. Unless keepSource, the file is deleted once the
 // archive is written. False, with the file left in place, when the archive
 // could not be written.
-bool AddToZip(const std::string& file, const std::string& archive, const std::string& password, bool keepSource);
+bool AddToZip(const std::string& file, const std::string& archive, const std::string& password,
+              bool keepSource);
 
 // Unpacks the archive's single ".tmp" member beside the archive, under the
 // archive's own name with the extension ".tmp" (an existing file of that name

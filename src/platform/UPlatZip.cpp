@@ -16,7 +16,9 @@ std::string ErrorText(int code) {
     return text;
 }
 
-std::string ErrorText(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
+std::string ErrorText(zip_t* archive) {
+    return zip_error_strerror(zip_get_error(archive));
+}
 
 // The last component of a member's name: members are unpacked without their
 // folders, so no name can reach outside the target folder.
@@ -30,7 +32,8 @@ std::string FlatName(const std::string& name) {
 // The whole data of one member; false when it cannot be opened or read (a
 // wrong password or a damaged member fails here, at the latest on the
 // checksum at its end).
-bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::string& data, std::string& error) {
+bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::string& data,
+                std::string& error) {
     data.clear();
     zip_file_t* member = zip_fopen_index_encrypted(archive, index, 0, password);
     if (!member) {

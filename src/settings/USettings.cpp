@@ -4,6 +4,7 @@
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
+#include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
 
@@ -827,6 +828,7 @@ int32_t sysVSynch;
 int32_t sysMultiSampling;
 bool RenewSeed;
 std::string Password;
+std::string sysZipPassword;
 bool SendByMail;
 std::string LastPlayedGame;
 std::string sysScriptForceTurn;
@@ -1970,6 +1972,8 @@ constexpr TSettingRow KeyRows[] = {
     R::IntOrUndef("sysMultiSampling", 8, sysMultiSampling),
     R::Flag("RenewSeed", false, RenewSeed),
     R::Text("Password", "", Password),
+    // The password of zipped game files: every player of a game must use the same one.
+    R::TextUncut("sysZipPassword", UZulZip::DefaultArchivePassword, sysZipPassword),
     R::Flag("SendByMail", true, SendByMail),
     R::Text("LastPlayedGame", "", LastPlayedGame),
     R::Text("sysScriptForceTurn", "", sysScriptForceTurn),

@@ -974,6 +974,8 @@ extern int32_t sysVSynch;
 extern int32_t sysMultiSampling;
 extern bool RenewSeed;
 extern std::string Password;
+// Password of zipped game files, the same for every player of a game.
+extern std::string sysZipPassword;
 extern bool SendByMail;
 extern std::string LastPlayedGame;
 extern std::string sysScriptForceTurn;

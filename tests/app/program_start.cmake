@@ -9,7 +9,11 @@ if(NOT EXISTS "${log}")
   message(FATAL_ERROR "no main log at ${log}")
 endif()
 file(READ "${log}" text)
-foreach(expected "User:" "Computer:" "Loading general settings" "LocalStrings & Settings" "Global Load Time:")
+foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localized Strings"
+        "System local strings loaded from" "LocalStrings & Settings" "Fonts "
+         "Terrains definitions loaded, out of " "Terrains Definitions " "Areas " "Theaters "
+         "Abilities loaded, out of " "Units Abilities "
+         "Global Load Time:")
   string(FIND "${text}" "${expected}" pos)
   if(pos EQUAL -1)
     message(FATAL_ERROR "main log lacks '${expected}':\n${text}")

@@ -17,7 +17,8 @@ namespace {
 
 std::string Listing(std::initializer_list<std::string> paths) {
     std::string r;
-    for (const auto& p : paths) r += (r.empty() ? "" : "\r\n") + p;
+    for (const auto& p : paths)
+        r += (r.empty() ? "" : "\r\n") + p;
     return r;
 }
 
@@ -48,7 +49,8 @@ private:
 TEST(FileUtilsListing, MasksSubFoldersAndOrder) {
     TTempDir dir;
     const std::string root = dir.Path();
-    for (const char* name : {"c.txt", "B.ini", "a.ini", "ab.ini", "m/b.ini", "m/deep/z.ini", "M2/x.INI", "empty/n.txt"})
+    for (const char* name :
+         {"c.txt", "B.ini", "a.ini", "ab.ini", "m/b.ini", "m/deep/z.ini", "M2/x.INI", "empty/n.txt"})
         dir.Write(name, "x");
 
     struct Case {
@@ -60,8 +62,8 @@ TEST(FileUtilsListing, MasksSubFoldersAndOrder) {
         {root + "/*.ini", false, Listing({root + "/a.ini", root + "/ab.ini", root + "/B.ini"})},
         // Sub-folder listings stand where the sub-folder stands in the sorted order.
         {root + "/*.ini", true,
-         Listing({root + "/a.ini", root + "/ab.ini", root + "/B.ini", root + "/m/b.ini", root + "/m/deep/z.ini",
-                  root + "/M2/x.INI"})},
+         Listing({root + "/a.ini", root + "/ab.ini", root + "/B.ini", root + "/m/b.ini",
+                  root + "/m/deep/z.ini", root + "/M2/x.INI"})},
         {root + "/?.INI", false, Listing({root + "/a.ini", root + "/B.ini"})},
         {root + "/[b-c]*", false, Listing({root + "/B.ini", root + "/c.txt"})},
         {root + "\\m\\*.ini", false, Listing({root + "/m/b.ini"})},
@@ -147,7 +149,8 @@ TEST(FileUtilsFiles, DeleteMoveCopyRename) {
     dir.Write("logs/keep.txt", "");
     dir.Write("logs/sub/c.log", "");
     EXPECT_TRUE(DeleteMatchingFiles(dir.File("logs/*.log")));
-    EXPECT_EQ(ListFiles(dir.File("logs/*"), true), Listing({dir.File("logs/keep.txt"), dir.File("logs/sub/c.log")}));
+    EXPECT_EQ(ListFiles(dir.File("logs/*"), true),
+              Listing({dir.File("logs/keep.txt"), dir.File("logs/sub/c.log")}));
 
     // Moving never replaces a file already in the folder.
     const std::string file = dir.Write("x.txt", "new");
@@ -172,7 +175,8 @@ TEST(FileUtilsFiles, DeleteMoveCopyRename) {
 }
 
 TEST(FileUtilsSystem, OperatingSystemQueries) {
-    EXPECT_TRUE(std::regex_match(GetWindowsVersion(), std::regex(".+ \\(version [^ ].*\\)"))) << GetWindowsVersion();
+    EXPECT_TRUE(std::regex_match(GetWindowsVersion(), std::regex(".+ \\(version [^ ].*\\)")))
+        << GetWindowsVersion();
     EXPECT_GT(ProcessWorkingSet(), 0);
     EXPECT_GT(ProcessMemory(), 0);
 

@@ -128,7 +128,8 @@ TEST_F(ZipTest, BadArchivesExtractNothingAndTheRunGoesOn) {
 
     // Damage the compressed data after the local header: the checksum fails.
     std::string damaged = archive;
-    for (size_t i = 60; i < 80 && i < damaged.size(); ++i) damaged[i] = char(damaged[i] ^ 0x5A);
+    for (size_t i = 60; i < 80 && i < damaged.size(); ++i)
+        damaged[i] = char(damaged[i] ^ 0x5A);
     UPlatFiles::WriteFile(Work + "/Damaged.hst", damaged);
     UPlatFiles::WriteFile(Work + "/Cut.hst", archive.substr(0, archive.size() / 2));
     UPlatFiles::WriteFile(Work + "/Garbage.hst", std::string("PK\x03\x04", 4) + "no archive at all");
@@ -138,11 +139,8 @@ TEST_F(ZipTest, BadArchivesExtractNothingAndTheRunGoesOn) {
         std::string password;
     };
     const Case cases[] = {
-        {"Good.hst", "wrong password"},
-        {"Good.hst", ""},
-        {"Damaged.hst", Password},
-        {"Cut.hst", Password},
-        {"Garbage.hst", Password},
+        {"Good.hst", "wrong password"}, {"Good.hst", ""},          {"Damaged.hst", Password},
+        {"Cut.hst", Password},          {"Garbage.hst", Password},
     };
     for (const auto& c : cases) {
         TestSupport::ResetLogger(Log);
@@ -219,8 +217,10 @@ TEST_F(ZipTest, AFailedAddKeepsTheFile) {
     const auto bodies = LogBodies();
     ASSERT_EQ(bodies.size(), 2u);
     for (const auto& body : bodies)
-        EXPECT_EQ(body.rfind(LogLines::Expected(2, {"UZulZip.AddToZip", "Unable to add file", file, "to archive"}), 0),
-                  0u)
+        EXPECT_EQ(
+            body.rfind(LogLines::Expected(2, {"UZulZip.AddToZip", "Unable to add file", file, "to archive"}),
+                       0),
+            0u)
             << body;
     EXPECT_FALSE(UPlatApp::TerminateRequested());
 }
@@ -228,6 +228,7 @@ TEST_F(ZipTest, AFailedAddKeepsTheFile) {
 TEST(ZipPassword, TheSharedPasswordIsSixtyThreeLettersAndDigits) {
     const std::string password = UZulZip::DefaultArchivePassword;
     EXPECT_EQ(password.size(), 63u);
-    for (char c : password) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << c;
-    EXPECT_EQ(UZulZip::ArchivePassword, password);
+    for (char c : password)
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << c;
+    EXPECT_EQ(UZulZip::ArchivePassword(), password);
 }

@@ -1,0 +1,97 @@
+#include "core/URandomBag.h"
+
+#include "core/UGlobProc.h"
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The number of copies one addition makes: the weight rounded to the nearest
+// integer, halves to the even neighbour, 0 for 0 or less; without unlimited
+// at most RandomBagMaxCopies, an excess reported with FullDebug on.
+int32_t CopiesOf(double weight, bool unlimited, const char* reporter) {
+    const double rounded = std::nearbyint(weight);
+    if (!(rounded >= 1)) return 0; // NaN too
+    const int32_t copies = rounded >= double(INT32_MAX) ? INT32_MAX : int32_t(rounded);
+    if (unlimited || copies <= RandomBagMaxCopies) return copies;
+    if (USettings::FullDebug) UProfiler::WriteLog({reporter, copies, "max allowed:", RandomBagMaxCopies}, 2);
+    return RandomBagMaxCopies;
+}
+
+// Removes the first element equal to value, or every one with all.
+template <typename T, typename V> void RemoveCopies(std::vector<T>& items, const V& value, bool all) {
+    if (all) {
+        items.erase(std::remove(items.begin(), items.end(), value), items.end());
+        return;
+    }
+    const auto it = std::find(items.begin(), items.end(), value);
+    if (it != items.end()) items.erase(it);
+}
+
+} // namespace
+
+// ---- TRandomBag ------------------------------------------------------------------------
+
+void TRandomBag::Add(int32_t value, double weight, bool unlimited) {
+    const int32_t copies = CopiesOf(weight, unlimited, "TRandomBag.Add: Too much occurences:");
+    if (copies == 0) return;
+    Items.insert(Items.end(), size_t(copies), value);
+    if (!DumpFile.empty()) Dump();
+}
+
+void TRandomBag::Remove(int32_t value, bool all) {
+    RemoveCopies(Items, value, all);
+    if (!DumpFile.empty()) Dump();
+}
+
+int32_t TRandomBag::Draw(bool remove, bool all) {
+    if (Items.empty()) return ZUProcUtils::NoValue;
+    const int32_t value = Items[size_t(UGlobProc::Random(Count()))];
+    if (remove) Remove(value, all);
+    return value;
+}
+
+void TRandomBag::Clear() {
+    Items.clear();
+}
+
+int32_t TRandomBag::CountOf(int32_t value) const {
+    return int32_t(std::count(Items.begin(), Items.end(), value));
+}
+
+void TRandomBag::DumpToList(TStringList& list) const {
+    list.Clear();
+    for (int32_t v : Items)
+        list.Add(ZUProcUtils::IntToString(v));
+}
+
+void TRandomBag::Dump() const {
+    std::string text;
+    for (int32_t v : Items)
+        text += ZUProcUtils::IntToString(v) + "\r\n";
+    UPlatFiles::WriteFile(DumpFile, text);
+}
+
+// ---- TRandomPntBag ---------------------------------------------------------------------
+
+void TRandomPntBag::Add(TObject* object, double weight, bool unlimited) {
+    const int32_t copies = std::min(CopiesOf(weight, unlimited, "TRandomPntBag.Add: Too much occurences:"),
+                                    RandomPntBagMaxCopies);
+    Items.insert(Items.end(), size_t(copies), object);
+}
+
+void TRandomPntBag::Remove(const TObject* object, bool all) {
+    RemoveCopies(Items, object, all);
+}
+
+TObject* TRandomPntBag::Draw(bool remove, bool all) {
+    if (Items.empty()) return nullptr;
+    TObject* object = Items[size_t(UGlobProc::Random(Count()))];
+    if (remove) Remove(object, all);
+    return object;
+}

@@ -1,0 +1,7 @@
+#include "turn/UGameSim.h"
+
+namespace UGameSim {
+
+TGameSim* GameSim = nullptr;
+
+} // namespace UGameSim
