@@ -1,14 +1,21 @@
 #include "shell/UMain.h"
 
 #include "core/UFileParser.h"
+#include "core/UFontHandler.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
+#include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "core/USysInfo.h"
 #include "core/ZUProcUtils.h"
+#include "database/UAbiDef.h"
+#include "database/UArea.h"
+#include "database/UTerrainDef.h"
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
+
+#include <memory>
 
 namespace UMain {
 
@@ -53,6 +60,11 @@ bool LoadStartupSettings() {
     UProfiler::WriteLog({"User:", USysInfo::UserName(), "Computer:", USysInfo::ComputerName()}, 0, true, false, 0);
     UProfiler::WriteLog({"Loading general settings"}, 0, true, false, 0);
     USettings::LoadSettings(UGlobVar::SettingsFolder);
+    UProfiler::WriteLog({"Loading Localized Strings"}, 0, true, false, 0);
+    ULocalize::LoadLocalStrings();
+    // The weather records of the terrain files carry the simple tags unless
+    // the module uses advanced terrains.
+    UTerrainDef::SelectWeatherTags(USettings::weaAdvancedTerrains);
     return true;
 }
 
@@ -81,9 +93,47 @@ int RunStartup() {
         UProfiler::LogStopOnCritical = true;
     }
 
+    // The font table lives as long as the main window's start-up.
+    UProfiler::ProfilerStart(450);
+    auto fontTable = std::make_unique<TZUFonts>(UFontHandler::FontsFile());
+    UFontHandler::FontTable = fontTable.get();
+    LogStage("Fonts");
+
+    // The definition databases of the main window, each a timed stage.
+    UProfiler::ProfilerStart(450);
+    auto terrainDefs = std::make_unique<TTerrainDefs>(UGlobVar::TerrainsFolder);
+    UTerrainDef::TerrainDefs = terrainDefs.get();
+    LogStage("Terrains Definitions");
+
+    UProfiler::ProfilerStart(450);
+    auto areas = std::make_unique<TAreas>(UGlobVar::AreasFile, UGlobVar::AreasExtInfosFile);
+    UArea::Areas = areas.get();
+    LogStage("Areas");
+
+    UProfiler::ProfilerStart(450);
+    auto theaters = std::make_unique<TTheaters>();
+    UArea::CollectTheaters(*theaters, *areas);
+    UArea::Theaters = theaters.get();
+    LogStage("Theaters");
+
+    UProfiler::ProfilerStart(450);
+    auto abiDefs = std::make_unique<TAbiDefs>(UGlobVar::AbilitiesFolder);
+    UAbiDef::AbiDefs = abiDefs.get();
+    LogStage("Units Abilities");
+
     UProfiler::WriteLog({"Global Load Time:", UProfiler::ProfilerElapsed(333, "", false) / 1000, "ms"}, 0, false,
                         false, 0);
     int code = UPlatApp::TerminateRequested() ? 1 : 0;
+    UAbiDef::AbiDefs = nullptr;
+    abiDefs.reset();
+    UArea::Theaters = nullptr;
+    theaters.reset();
+    UArea::Areas = nullptr;
+    areas.reset();
+    UTerrainDef::TerrainDefs = nullptr;
+    terrainDefs.reset();
+    UFontHandler::FontTable = nullptr;
+    fontTable.reset();
     UProfiler::CloseLogs();
     return code;
 }

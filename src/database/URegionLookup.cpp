@@ -1,0 +1,7 @@
+#include "database/URegionLookup.h"
+
+namespace URegionLookup {
+
+TRegionLookup* Regions = nullptr;
+
+} // namespace URegionLookup
