@@ -40,7 +40,9 @@ int32_t ApplianceCode(const std::string& text) {
 
 // ---- TAbiDef -------------------------------------------------------------------
 
-int32_t TAbiDef::GetParam(int32_t n) const { return Params[size_t(ZUProcUtils::Clamp(n, 0, ParamCount - 1))]; }
+int32_t TAbiDef::GetParam(int32_t n) const {
+    return Params[size_t(ZUProcUtils::Clamp(n, 0, ParamCount - 1))];
+}
 
 int32_t TAbiDef::GetAppliance() const {
     if (Kind == 23) return 5;
@@ -85,7 +87,9 @@ void TAbiModel::CopyFrom(const TAbiModel& other) {
 
 // ---- TAbiDefs ------------------------------------------------------------------
 
-TAbiDefs::TAbiDefs(const std::string& folder) : TDefDatabaseOf(UAbiDef::AbiDefsInfo()) { Load(folder); }
+TAbiDefs::TAbiDefs(const std::string& folder) : TDefDatabaseOf(UAbiDef::AbiDefsInfo()) {
+    Load(folder);
+}
 
 std::unique_ptr<TUIDObject> TAbiDefs::ReadDefinition(const std::string& file, int32_t uid) {
     std::string text;
@@ -108,8 +112,9 @@ std::unique_ptr<TUIDObject> TAbiDefs::ReadDefinition(const std::string& file, in
     def->ImageID = ReadText(file, "ImageID", "NothingBitmap.bmp");
     def->Color = UGlobProc::StrToColor(ReadText(file, "Color", "255|255|255|255"));
     if (def->Family > 99) {
-        UProfiler::WriteLog({"TAbiDefs.Create", "Family number to high, set to the maximum: Ability UID/Name, Maximun:",
-                             uid, def->Name, 99},
+        UProfiler::WriteLog({"TAbiDefs.Create",
+                             "Family number to high, set to the maximum: Ability UID/Name, Maximun:", uid,
+                             def->Name, 99},
                             2);
         def->Family = 99;
     }
@@ -134,7 +139,8 @@ std::unique_ptr<TUIDObject> TAbiDefs::ReadDefinition(const std::string& file, in
     }
     // The parameter slot 30 always holds the effectivity.
     int32_t value = 0;
-    if (TFileParser::HasKey(file, "Effectivity")) ZUProcUtils::TryStrToIntDef(ReadText(file, "Effectivity", ""), value, 0);
+    if (TFileParser::HasKey(file, "Effectivity"))
+        ZUProcUtils::TryStrToIntDef(ReadText(file, "Effectivity", ""), value, 0);
     def->Params[TAbiDef::EffectivitySlot] = value;
     value = -999;
     if (TFileParser::HasKey(file, "Area")) ZUProcUtils::TryStrToIntDef(ReadText(file, "Area", ""), value, -1);
@@ -150,13 +156,16 @@ TUIDObject* TAbiDefs::GetDefinition(int32_t uid) const {
     TUIDObject* def = TUIDObjectList::Get(uid); // a negative UID raises EListError
     if (def->UID != uid) {
         UProfiler::WriteLog(
-            {"TAbiDefs.Get", "Data container for abilities definitions has some discrepancies, for UID", uid}, 3);
+            {"TAbiDefs.Get", "Data container for abilities definitions has some discrepancies, for UID", uid},
+            3);
         return nullptr;
     }
     return def;
 }
 
-void TAbiDefs::ClearFamilies() { FFamilies.fill(nullptr); }
+void TAbiDefs::ClearFamilies() {
+    FFamilies.fill(nullptr);
+}
 
 TAbiModel* TAbiDefs::GetFamily(int32_t family) const {
     if (family >= FamilyCount) {

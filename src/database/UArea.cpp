@@ -18,7 +18,9 @@ namespace UArea {
 TAreas* Areas = nullptr;
 TTheaters* Theaters = nullptr;
 
-void CollectTheaters(TTheaters& theaters, const TAreas& areas) { theaters.Build(areas); }
+void CollectTheaters(TTheaters& theaters, const TAreas& areas) {
+    theaters.Build(areas);
+}
 
 } // namespace UArea
 
@@ -46,7 +48,8 @@ std::string RecordValue(std::vector<std::string>& record, const std::string& key
 // The record's lines as one text, each line followed by a line break.
 std::string RecordText(const std::vector<std::string>& record) {
     std::string text;
-    for (const auto& line : record) text += line + "\r\n";
+    for (const auto& line : record)
+        text += line + "\r\n";
     return text;
 }
 
@@ -58,8 +61,10 @@ std::string UpperAscii(std::string text) {
 
 std::string Trim(const std::string& text) {
     size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
     return text.substr(first, last - first);
 }
 
@@ -74,8 +79,10 @@ std::vector<std::vector<std::string>> ReadRecords(const std::vector<std::string>
     const std::string open = UpperAscii(AreaOpenTag);
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
-        while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
-        if (line.size() < open.size() || UpperAscii(std::string(line.substr(0, open.size()))) != open) continue;
+        while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ')
+            line.remove_prefix(1);
+        if (line.size() < open.size() || UpperAscii(std::string(line.substr(0, open.size()))) != open)
+            continue;
         int32_t index = int32_t(i);
         std::vector<std::string> record;
         TFileParser::ReadNextRecord(lines, AreaOpenTag, AreaCloseTag, index, record, false);
@@ -99,7 +106,9 @@ int32_t TArea::CountLandRegions(bool extra) const {
     return count;
 }
 
-int32_t TArea::GetMostValuableRegion() const { return Regions ? Regions->GetMostValuableRegion(*this) : -1; }
+int32_t TArea::GetMostValuableRegion() const {
+    return Regions ? Regions->GetMostValuableRegion(*this) : -1;
+}
 
 void TArea::ExpandByLinks(int32_t depth, bool rebuild, const TIntList* exclusion) {
     if (Count() > 0 && Regions && Regions->IsRegion(GetValue(0)))
@@ -107,7 +116,9 @@ void TArea::ExpandByLinks(int32_t depth, bool rebuild, const TIntList* exclusion
     if (rebuild) RebuildListParams();
 }
 
-void TArea::RebuildListParams() { ListParams = ToFieldText(); }
+void TArea::RebuildListParams() {
+    ListParams = ToFieldText();
+}
 
 void TArea::CopyFrom(const TIntList& source) {
     TIntList::CopyFrom(source);
@@ -123,7 +134,9 @@ void TArea::CopyFrom(const TIntList& source) {
     SubAreas.CopyFrom(area->SubAreas);
 }
 
-void TArea::ResetWorkValues() { LandRatio = NavRatio = LandCoreRatio = NavCoreRatio = 1.0; }
+void TArea::ResetWorkValues() {
+    LandRatio = NavRatio = LandCoreRatio = NavCoreRatio = 1.0;
+}
 
 // ---- TAreas: loading ------------------------------------------------------------------
 
@@ -137,10 +150,11 @@ TAreas::TAreas(const std::string& areasFile, const std::string& extInfosFile) {
     for (int32_t i = 0; i < Count(); ++i) {
         TArea& area = *FItems[size_t(i)];
         if (HoldsUpperLetter(area.ListParams))
-            UProfiler::WriteLog({"TAreas.Create", i, area.Name,
-                                 "has unconverted alias(es). Check that all regions in Areas.ini are correct.\n\r",
-                                 area.ListParams},
-                                2);
+            UProfiler::WriteLog(
+                {"TAreas.Create", i, area.Name,
+                 "has unconverted alias(es). Check that all regions in Areas.ini are correct.\n\r",
+                 area.ListParams},
+                2);
         area.ReadFrmStr(area.ListParams, true);
     }
     LoadExtendedInfos(extInfosFile);
@@ -154,8 +168,8 @@ void TAreas::ReadAreaRecords(const std::string& file) {
     for (int32_t record = 0; record < int32_t(records.size()); ++record) {
         std::vector<std::string>& lines6 = records[size_t(record)];
         if (int32_t(lines6.size()) != AreaRecordLines) {
-            UProfiler::WriteLog({"TAreas.Create", "Found", int32_t(lines6.size()), "fields, expected:",
-                                 AreaRecordLines, "in file:", file, "record:", record},
+            UProfiler::WriteLog({"TAreas.Create", "Found", int32_t(lines6.size()),
+                                 "fields, expected:", AreaRecordLines, "in file:", file, "record:", record},
                                 3);
             continue; // the next area takes this record's place: UIDs stay indexes
         }
@@ -171,9 +185,9 @@ void TAreas::ReadAreaRecords(const std::string& file) {
         area->Name = RecordValue(lines6, "Name", "");
         ZUProcUtils::TryStrToIntDef(RecordValue(lines6, "Hierarchy", ""), area->Hierarchy, -1);
         if (area->Hierarchy > 1) {
-            UProfiler::WriteLog(
-                {"TAreas.Create", "Too high Hierarchy level for Area", area->UID, area->Name, "Data corrected to", 1},
-                2);
+            UProfiler::WriteLog({"TAreas.Create", "Too high Hierarchy level for Area", area->UID, area->Name,
+                                 "Data corrected to", 1},
+                                2);
             area->Hierarchy = 1;
         }
         area->ListParams = RecordValue(lines6, "ListParams", "");
@@ -195,11 +209,12 @@ void TAreas::ResolveSubAreas() {
     std::vector<std::vector<int32_t>> edges(n);
     for (int32_t a = 0; a < count; ++a) {
         const std::string& text = FItems[size_t(a)]->ListParams;
-        for (size_t p = text.find(SubAreaMarker); p != std::string::npos; p = text.find(SubAreaMarker, p + 1)) {
+        for (size_t p = text.find(SubAreaMarker); p != std::string::npos;
+             p = text.find(SubAreaMarker, p + 1)) {
             const size_t end = text.find('|', p + 1);
             int32_t target;
-            if (ZUProcUtils::TryStrToIntDef(text.substr(p + 1, end == std::string::npos ? end : end - p - 1), target,
-                                            ZUProcUtils::NoValue) &&
+            if (ZUProcUtils::TryStrToIntDef(text.substr(p + 1, end == std::string::npos ? end : end - p - 1),
+                                            target, ZUProcUtils::NoValue) &&
                 target >= 0 && target < count)
                 edges[size_t(a)].push_back(target);
         }
@@ -245,10 +260,12 @@ void TAreas::ResolveSubAreas() {
             if (!ZUProcUtils::TryStrToIntDef(reference, target, ZUProcUtils::NoValue)) {
                 UProfiler::WriteLog({"TAreas.Create", reference, "is not a numeric"}, 2);
             } else if (target < 0 || target >= count) {
-                UProfiler::WriteLog({"TAreas.Create, sub-area", target, "is out of bounds, in area", a, area.Name}, 2);
-            } else if (target == a || (component[size_t(a)] >= 0 && component[size_t(a)] == component[size_t(target)])) {
-                UProfiler::WriteLog({"TAreas.Create, sub-area", target, "leads back to itself, in area", a, area.Name},
-                                    2);
+                UProfiler::WriteLog(
+                    {"TAreas.Create, sub-area", target, "is out of bounds, in area", a, area.Name}, 2);
+            } else if (target == a ||
+                       (component[size_t(a)] >= 0 && component[size_t(a)] == component[size_t(target)])) {
+                UProfiler::WriteLog(
+                    {"TAreas.Create, sub-area", target, "leads back to itself, in area", a, area.Name}, 2);
             } else {
                 area.SubAreas.AddValue(target);
                 text.replace(marker, length, FItems[size_t(target)]->ListParams);
@@ -288,8 +305,8 @@ void TAreas::LoadExtendedInfos(const std::string& file) {
         int32_t uid;
         ZUProcUtils::TryStrToIntDef(RecordValue(record, "UID", ""), uid, -1);
         if (uid < 0 || uid >= Count()) {
-            UProfiler::WriteLog({"TAreas.Create", "Erroneous UID (alias parsed incorrectly?) in ", RecordText(record)},
-                                2);
+            UProfiler::WriteLog(
+                {"TAreas.Create", "Erroneous UID (alias parsed incorrectly?) in ", RecordText(record)}, 2);
             continue;
         }
         TArea& area = *FItems[size_t(uid)];
@@ -325,19 +342,22 @@ void TAreas::LoadExtendedInfos(const std::string& file) {
         return std::all_of(FItems.begin(), FItems.end(), [&](const auto& area) { return test(*area); });
     };
     if (all([](const TArea& area) { return area.Kind == 0; }))
-        UProfiler::WriteLog({"TAreas.LoadExtendedInfos",
-                             "No area is of the Naval kind, this sounds suspicious! (Kind = 2 in the Ext infos file)"},
-                            0);
+        UProfiler::WriteLog(
+            {"TAreas.LoadExtendedInfos",
+             "No area is of the Naval kind, this sounds suspicious! (Kind = 2 in the Ext infos file)"},
+            0);
     if (all([](const TArea& area) { return area.OverallHarshness == 0; }))
-        UProfiler::WriteLog({"TAreas.LoadExtendedInfos", "No theaters have a OverallHarshness defined, this sounds "
-                                                         "suspicious! (used to help the AI for some missions)"},
+        UProfiler::WriteLog({"TAreas.LoadExtendedInfos",
+                             "No theaters have a OverallHarshness defined, this sounds "
+                             "suspicious! (used to help the AI for some missions)"},
                             0);
 }
 
 void TAreas::BuildCachePriorities() {
     int32_t highest = -1;
     for (const auto& area : FItems)
-        for (int32_t i = 0; i < area->Count(); ++i) highest = std::max(highest, area->GetValue(i));
+        for (int32_t i = 0; i < area->Count(); ++i)
+            highest = std::max(highest, area->GetValue(i));
     FCachePriorities.assign(size_t(int64_t(highest) + 1), 0);
     for (const auto& area : FItems)
         for (int32_t i = 0; i < area->Count(); ++i) {

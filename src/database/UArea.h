@@ -30,20 +30,20 @@ public:
     // order of the file.
     int32_t UID = -1;
     std::string Name;
-    int32_t Hierarchy = -1;   // 1 theaters, 0 mid areas, -2 lower areas; -1 not given
-    std::string ListParams;   // the region list as written, aliases and sub-areas replaced
-    TIntList SubAreas;        // areas whose regions were copied in
+    int32_t Hierarchy = -1; // 1 theaters, 0 mid areas, -2 lower areas; -1 not given
+    std::string ListParams; // the region list as written, aliases and sub-areas replaced
+    TIntList SubAreas;      // areas whose regions were copied in
     uint32_t Color = 0;
     std::string InternalName;
-    int32_t Kind = -1;        // 0 land, 2 naval; -1 decided by the regions
+    int32_t Kind = -1; // 0 land, 2 naval; -1 decided by the regions
     int32_t OverallHarshness = 0;
     bool IsSouth = false;
     std::string OutlineImg, MedOutlineImg, SmlOutlineImg;
     int32_t CachePriority = 0;
     TPoint Coo;
     TPoint Coo3{-1000, -1000};
-    bool IsAllWater = false;  // a theater without land region
-    TIntList ExtraRegions;    // the second region list that the AI fills
+    bool IsAllWater = false; // a theater without land region
+    TIntList ExtraRegions;   // the second region list that the AI fills
 
     // AI working factors (own over hostile power), 1.0 when reset.
     double LandRatio = 1.0;

@@ -6,6 +6,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -15,7 +16,9 @@ const std::string AbsentKey = "\x01@ABSENT@\x01";
 
 // Severity of the frame's tolerated data faults: errors while debugging,
 // reports otherwise.
-int32_t DataFaultSeverity() { return USettings::FullDebug ? 2 : 0; }
+int32_t DataFaultSeverity() {
+    return USettings::FullDebug ? 2 : 0;
+}
 
 } // namespace
 
@@ -41,7 +44,9 @@ void TDefDatabase::LoadFromFile(const std::string& folder) {
     if (FInfo.Catches) {
         UProfiler::GuardedCall(
             FInfo.LogName, [&] { ReadFiles(files, current); }, 3,
-            [&] { return TLogValues{"DebugStep:", current, FDebugStep}; });
+            [&] {
+                return TLogValues{"DebugStep:", current, FDebugStep};
+            });
     } else {
         try {
             ReadFiles(files, current);
@@ -60,6 +65,11 @@ void TDefDatabase::LoadFromFile(const std::string& folder) {
 }
 
 void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string& current) {
+    // The UIDs in the database, so that the list's own (logging, linear)
+    // redundancy test runs only for a UID that is there: loading stays linear.
+    std::unordered_set<int32_t> loaded;
+    for (const auto& item : FItems)
+        loaded.insert(item->UID);
     for (const std::string& file : files) {
         current = file;
         FDebugStep = 1;
@@ -80,7 +90,7 @@ void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string&
             uid = ZUProcUtils::NoValue;
         }
         // The first file in listing order keeps the UID.
-        if (IsRedundant(uid)) continue;
+        if (loaded.count(uid) && IsRedundant(uid)) continue;
 
         FDebugStep = 2;
         std::unique_ptr<TUIDObject> definition = ReadDefinition(file, uid);
@@ -88,9 +98,11 @@ void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string&
         definition->UID = uid;
         FDebugStep = 3;
         if (FInfo.NameCheck && definition->Name.size() < 3)
-            UProfiler::WriteLog({FInfo.LogName, "Incorrect entry for database object (Name): Length < 3", file},
-                                DataFaultSeverity());
+            UProfiler::WriteLog(
+                {FInfo.LogName, "Incorrect entry for database object (Name): Length < 3", file},
+                DataFaultSeverity());
         TUIDObjectList::Add(std::move(definition));
+        loaded.insert(uid);
         ++FLoaded;
     }
 }
@@ -104,7 +116,9 @@ void TDefDatabase::WriteSummary() const {
     UProfiler::WriteLog(values, 0);
 }
 
-void TDefDatabase::SortByUID() { Sort(UGlobProc::CompareUID); }
+void TDefDatabase::SortByUID() {
+    Sort(UGlobProc::CompareUID);
+}
 
 void TDefDatabase::CheckSequence() const {
     if (FInfo.SequenceMessage.empty()) return;
@@ -128,7 +142,9 @@ TUIDObject* TDefDatabase::GetDefinition(int32_t index) const {
     return nullptr;
 }
 
-int32_t TDefDatabase::IndexOfUID(int32_t uid) const { return UGlobProc::FastFind(*this, uid); }
+int32_t TDefDatabase::IndexOfUID(int32_t uid) const {
+    return UGlobProc::FastFind(*this, uid);
+}
 
 std::string TDefDatabase::ReadText(const std::string& file, const std::string& key, const std::string& def) {
     std::string value;

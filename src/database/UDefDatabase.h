@@ -40,26 +40,27 @@ enum class TUIDRule {
     NoValueWithUIDWord, // the same with "Incorrect Value for database object (UID) in file"
 };
 
-// The values of one database's row in the frame's two tables.
+// What sets one database apart within the frame: its files, its log texts and
+// the checks it runs.
 struct TDefDatabaseInfo {
-    std::string ClassName;          // "TEthnics": the out-of-range line of Get opens with it and ".Get"
-    std::string LogName;            // "TEthnics.LoadFromFile": the loader's messages open with it
-    std::string Extension;          // "eth", without the point
-    bool SearchSubFolders = true;   // the files of the sub-folders too
-    std::string SummaryPrefix;      // "TEthnics.LoadFromFile " (ends with a blank)
-    std::string SummaryLoaded;      // the words after the loaded count
-    std::string SummaryFiles;       // the words after the file count
-    bool SummaryTime = false;       // the loading time in ms and "ms" end the summary line
+    std::string ClassName;        // "TEthnics": the out-of-range line of Get opens with it and ".Get"
+    std::string LogName;          // "TEthnics.LoadFromFile": the loader's messages open with it
+    std::string Extension;        // "eth", without the point
+    bool SearchSubFolders = true; // the files of the sub-folders too
+    std::string SummaryPrefix;    // "TEthnics.LoadFromFile " (ends with a blank)
+    std::string SummaryLoaded;    // the words after the loaded count
+    std::string SummaryFiles;     // the words after the file count
+    bool SummaryTime = false;     // the loading time in ms and "ms" end the summary line
     TUIDRule UIDRule = TUIDRule::SkipFile;
-    std::string SkipMessage;        // SkipFile: "Ethnic UID is not a numeric in file"
-    bool NameCheck = false;         // names shorter than three characters are logged
-    std::string IndexLabel;         // "Index:" or "Index" before the index; empty: no index in the line
-    std::string SequenceMessage;    // empty: no sequence check
-    std::string OutOfRangeText;     // "Ethnics Index out of range (Index/MaxIndex):"
+    std::string SkipMessage;           // SkipFile: "Ethnic UID is not a numeric in file"
+    bool NameCheck = false;            // names shorter than three characters are logged
+    std::string IndexLabel;            // "Index:" or "Index" before the index; empty: no index in the line
+    std::string SequenceMessage;       // empty: no sequence check
+    std::string OutOfRangeText;        // "Ethnics Index out of range (Index/MaxIndex):"
     bool OutOfRangeGivesFirst = false; // a bad index gives definition 0 (when there is one)
-    bool Catches = false;           // exceptions while reading are logged and end the reading
-    bool SortOnException = false;   // a non-catching loader still sorts when an exception leaves it
-    std::string Caption;            // display name, empty for none
+    bool Catches = false;              // exceptions while reading are logged and end the reading
+    bool SortOnException = false;      // a non-catching loader still sorts when an exception leaves it
+    std::string Caption;               // display name, empty for none
 };
 
 class TDefDatabase : public TUIDObjectList {

@@ -46,8 +46,10 @@ public:
     uint32_t Color = 0;
     TPerWeather<std::array<int32_t, UTerrainDef::MoveTypeCount>> DayCost{};
     TBySubType ATKFire{}, DEFFire{}, ATKProt{}, DEFProt{}, ATKTQ{}, DEFTQ{};
-    TPerWeather<int32_t> HideBonus{}, RangeMod{}, MaxRange{}, Supply{}, Harshness{}, FatigueLevel{}, ExtraSupply{};
-    TPerWeather<int32_t> Combat_Units_Quota{}, Support_Units_Quota{}, Combat_Units_OffCost{}, Support_Units_OffCost{};
+    TPerWeather<int32_t> HideBonus{}, RangeMod{}, MaxRange{}, Supply{}, Harshness{}, FatigueLevel{},
+        ExtraSupply{};
+    TPerWeather<int32_t> Combat_Units_Quota{}, Support_Units_Quota{}, Combat_Units_OffCost{},
+        Support_Units_OffCost{};
     TPerWeather<std::string> ImageName, WeatherName;
 
     // Days to cross for the movement type in the weather, at least 1; 3000

@@ -39,14 +39,16 @@ TEST_F(BundledModuleTest, Terrains) {
     TTerrainDefs defs(Module + "/GameData/Terrains");
     ExpectNoFault();
     ASSERT_GE(defs.Count(), 27);
-    for (int32_t uid = 0; uid < defs.Count(); ++uid) EXPECT_EQ(defs.Get(uid)->UID, uid);
+    for (int32_t uid = 0; uid < defs.Count(); ++uid)
+        EXPECT_EQ(defs.Get(uid)->UID, uid);
     EXPECT_EQ(defs.ClearTerrain->Name, "Clear");
     EXPECT_EQ(defs.CityTerrain->Name, "City");
     EXPECT_TRUE(defs.BeachTerrain->IsBeach);
     EXPECT_TRUE(defs.FortTerrain->IsFort);
     EXPECT_TRUE(defs.Get(21)->IsCrossing);
     EXPECT_TRUE(defs.Get(26)->IsCrossing);
-    for (int32_t uid : {1, 2, 3, 4, 13}) EXPECT_NE(defs.Get(uid)->Kind, 0) << uid;
+    for (int32_t uid : {1, 2, 3, 4, 13})
+        EXPECT_NE(defs.Get(uid)->Kind, 0) << uid;
     // Land is passable for foot in fair weather and closed to ships; mud slows it.
     const TTerrainDef& clear = *defs.Get(0);
     EXPECT_EQ(clear.GetDayCost(0, 2), 1);
@@ -64,7 +66,8 @@ TEST_F(BundledModuleTest, AreasAndTheaters) {
     UArea::CollectTheaters(theaters, areas);
     ASSERT_EQ(theaters.Count(), 3);
     int32_t landTheaters = 0;
-    for (int32_t i = 0; i < theaters.Count(); ++i) landTheaters += theaters.Get(i)->IsLandArea() ? 1 : 0;
+    for (int32_t i = 0; i < theaters.Count(); ++i)
+        landTheaters += theaters.Get(i)->IsLandArea() ? 1 : 0;
     EXPECT_EQ(landTheaters, 2);
     // Every region lies in exactly one theater and in one mid area.
     std::vector<int32_t> grand(40, 0), mid(40, 0);
@@ -92,7 +95,8 @@ TEST_F(BundledModuleTest, Abilities) {
     TAbiDefs defs(Module + "/GameData/Abilities");
     ExpectNoFault();
     ASSERT_GE(defs.Count(), 8);
-    for (int32_t uid = 0; uid < defs.Count(); ++uid) ASSERT_NE(defs.Get(uid), nullptr);
+    for (int32_t uid = 0; uid < defs.Count(); ++uid)
+        ASSERT_NE(defs.Get(uid), nullptr);
     // "Home Guard" works in the first nation's homeland only.
     const TAbiDef* homeGuard = nullptr;
     for (int32_t uid = 0; uid < defs.Count(); ++uid)

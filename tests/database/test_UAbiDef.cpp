@@ -15,14 +15,14 @@ protected:
         return Dir.Write("Abilities/" + name, content);
     }
     std::string Ability(int uid, const std::string& kind, const std::string& more = "") const {
-        return Write("a" + std::to_string(uid) + ".abi",
-                     "UID = " + std::to_string(uid) + "\r\nName = Ability" + std::to_string(uid) + "\r\nKind = " +
-                         kind + "\r\n" + more);
+        return Write("a" + std::to_string(uid) + ".abi", "UID = " + std::to_string(uid) +
+                                                             "\r\nName = Ability" + std::to_string(uid) +
+                                                             "\r\nKind = " + kind + "\r\n" + more);
     }
     std::unique_ptr<TAbiDefs> Load() { return std::make_unique<TAbiDefs>(Dir.File("Abilities")); }
     std::string Summary(int n, int m) const {
-        return Line(0, {"TAbiDefs.Create ", std::to_string(n), " Abilities loaded, out of ", std::to_string(m),
-                        " abilities files."});
+        return Line(0, {"TAbiDefs.Create ", std::to_string(n), " Abilities loaded, out of ",
+                        std::to_string(m), " abilities files."});
     }
 };
 
@@ -30,7 +30,8 @@ protected:
 
 TEST_F(AbiDefTest, KeysAndTheirDefaults) {
     Ability(0, "4",
-            "Level = 3\r\nProgRate = 5\r\nMaxUse = 2\r\nAppliance = LEADER\r\nFamily = 12\r\nText = Charges home\r\n"
+            "Level = 3\r\nProgRate = 5\r\nMaxUse = 2\r\nAppliance = LEADER\r\nFamily = 12\r\nText = Charges "
+            "home\r\n"
             "ImageID = Charge.bmp\r\nColor = 10|20|30|40\r\nParam0 = 11\r\nParam29 = 29\r\nParam5 = five\r\n"
             "Param6 =\r\nStrParam0 = Bridging\r\nStrParam6 = Six\r\nListParams2 = 4|5\r\nArea = 2\r\n"
             "Effectivity = 3\r\n");
@@ -76,8 +77,8 @@ TEST_F(AbiDefTest, FamilyAboveTheTableIsLoggedAndSetToTheLast) {
     EXPECT_EQ(defs->Get(0)->Family, 99);
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          Line(2, {"TAbiDefs.Create",
-                                  "Family number to high, set to the maximum: Ability UID/Name, Maximun:", "0",
-                                  "Ability0", "99"}),
+                                  "Family number to high, set to the maximum: Ability UID/Name, Maximun:",
+                                  "0", "Ability0", "99"}),
                          Summary(1, 1)}));
 }
 
@@ -110,7 +111,8 @@ TEST_F(AbiDefTest, ParameterSlotsOfKindZeroEffectivityAndArea) {
         {"3", "Effectivity = high\r\nArea = none\r\n", 0, 0, 0, -1},
         {"3", "Area = 4\r\n", 0, 0, 0, 4},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) Ability(int(i), cases[i].Kind, cases[i].Lines);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Ability(int(i), cases[i].Kind, cases[i].Lines);
     auto defs = Load();
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].Lines);
@@ -144,7 +146,8 @@ TEST_F(AbiDefTest, ApplianceCodes) {
         {"19", "Appliance = LEADER\r\nParam5 = 1\r\n", 3, 7},
         {"19", "Appliance = LEADER\r\n", 3, 3},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) Ability(int(i), cases[i].Kind, cases[i].Lines);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Ability(int(i), cases[i].Kind, cases[i].Lines);
     auto defs = Load();
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(std::string(cases[i].Kind) + " " + cases[i].Lines);
@@ -154,17 +157,19 @@ TEST_F(AbiDefTest, ApplianceCodes) {
 }
 
 TEST_F(AbiDefTest, GetChecksTheUIDItFinds) {
-    for (int uid : {0, 1, 3}) Ability(uid, "1");
+    for (int uid : {0, 1, 3})
+        Ability(uid, "1");
     auto defs = Load();
     ClearLog();
     EXPECT_EQ(defs->Get(1)->UID, 1);
     EXPECT_EQ(defs->Get(2), nullptr);
     EXPECT_EQ(defs->Get(3), nullptr);
     EXPECT_THROW(defs->Get(-1), EListError);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(3, {"TAbiDefs.Get",
-                                  "Data container for abilities definitions has some discrepancies, for UID", "2"}),
-                         Line(3, {"TAbiDefs.Get", "Ability UID", "3", "too high"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Line(3, {"TAbiDefs.Get",
+                           "Data container for abilities definitions has some discrepancies, for UID", "2"}),
+                  Line(3, {"TAbiDefs.Get", "Ability UID", "3", "too high"})}));
 }
 
 TEST_F(AbiDefTest, ListParamTests) {
@@ -173,7 +178,8 @@ TEST_F(AbiDefTest, ListParamTests) {
     auto defs = Load();
     const TAbiDef& any = *defs->Get(0);
     const TAbiDef& some = *defs->Get(1);
-    for (int32_t v : {5, 6, 42}) EXPECT_TRUE(any.IsInListParams(v));
+    for (int32_t v : {5, 6, 42})
+        EXPECT_TRUE(any.IsInListParams(v));
     EXPECT_TRUE(some.IsInListParams(6));
     EXPECT_FALSE(some.IsInListParams(42));
     EXPECT_TRUE(any.IsInListParams1(7));
@@ -216,8 +222,9 @@ TEST_F(AbiDefTest, FamilyTable) {
     EXPECT_EQ(defs->GetFamily(100), nullptr);
     defs->ClearFamilies();
     EXPECT_EQ(defs->GetFamily(0), nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TAbiDefs.SetFamily", "Family Index", "100", "too high"}),
-                                               Line(3, {"TAbiDefs.GetFamily", "Family Index", "100", "too high"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Line(3, {"TAbiDefs.SetFamily", "Family Index", "100", "too high"}),
+                                        Line(3, {"TAbiDefs.GetFamily", "Family Index", "100", "too high"})}));
 }
 
 TEST(AbiModel, CopyFromCopiesTheFiveFields) {

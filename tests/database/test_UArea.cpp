@@ -18,7 +18,9 @@ std::string Record(const std::string& uid, const std::string& name, const std::s
            "\r\n  ListParams = " + list + "\r\n{/Area}\r\n";
 }
 
-std::string Regions(const TArea& area) { return area.ToFieldText(); }
+std::string Regions(const TArea& area) {
+    return area.ToFieldText();
+}
 
 // A small map: each region with its grand and mid area, land or water, and links.
 class TFakeRegions : public TRegionLookup {
@@ -51,17 +53,20 @@ public:
                 const TRegionLinks& links = GetLinks(working.GetValue(i));
                 for (int32_t l = 0; l < links.Count(); ++l) {
                     const int32_t target = links.Get(l)->RegionID;
-                    if ((!exclusion || !exclusion->Contains(target, false)) && !working.Contains(target, false))
+                    if ((!exclusion || !exclusion->Contains(target, false)) &&
+                        !working.Contains(target, false))
                         working.AddValue(target);
                 }
             }
         }
-        for (int32_t i = 0; i < working.Count(); ++i) output.AddValue(working.GetValue(i));
+        for (int32_t i = 0; i < working.Count(); ++i)
+            output.AddValue(working.GetValue(i));
     }
     int32_t GetMostValuableRegion(const TIntList& regions) const override {
         int32_t best = -1;
         for (int32_t i = 0; i < regions.Count(); ++i)
-            if (best < 0 || Map.at(regions.GetValue(i)).Value > Map.at(best).Value) best = regions.GetValue(i);
+            if (best < 0 || Map.at(regions.GetValue(i)).Value > Map.at(best).Value)
+                best = regions.GetValue(i);
         return best;
     }
 };
@@ -111,29 +116,38 @@ TEST_F(AreaTest, RecordDataFaultsAreLoggedAndCorrected) {
     ASSERT_EQ(areas->Count(), 3);
     EXPECT_EQ(areas->Get(2)->UID, 2);
     EXPECT_EQ(areas->Get(2)->Hierarchy, 1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {"TAreas.Create", "Erroneous UID for record", "2", "found", "UID = 7",
-                                  "data corrected to", "2"}),
-                         Line(2, {"TAreas.Create", "Too high Hierarchy level for Area", "2", "Third",
-                                  "Data corrected to", "1"})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TAreas.Create", "Erroneous UID for record", "2",
+                                                        "found", "UID = 7", "data corrected to", "2"}),
+                                               Line(2, {"TAreas.Create", "Too high Hierarchy level for Area",
+                                                        "2", "Third", "Data corrected to", "1"})}));
 }
 
 TEST_F(AreaTest, RecordOfAnotherLengthIsSkippedAndTheNextOneTakesItsPlace) {
-    const std::string seven = "{Area}\r\n  UID = 1\r\n  Name = Long\r\n  Hierarchy = 0\r\n  ListParams = 5\r\n"
-                              "  Extra = 1\r\n{/Area}\r\n";
+    const std::string seven =
+        "{Area}\r\n  UID = 1\r\n  Name = Long\r\n  Hierarchy = 0\r\n  ListParams = 5\r\n"
+        "  Extra = 1\r\n{/Area}\r\n";
     auto areas = Load(Record("0", "First", "0", "1") + seven + Record("1", "After", "0", "6"));
     ASSERT_EQ(areas->Count(), 2);
     EXPECT_EQ(areas->Get(1)->Name, "After");
     EXPECT_EQ(areas->Get(1)->UID, 1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TAreas.Create", "Found", "7", "fields, expected:", "6",
-                                                        "in file:", AreasFile(), "record:", "1"})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TAreas.Create", "Found", "7", "fields, expected:",
+                                                        "6", "in file:", AreasFile(), "record:", "1"})}));
 }
 
 TEST_F(AreaTest, SubAreaReferencesCopyTheRegionsOfOtherAreas) {
     // Area 0 copies area 2, which copies area 1: the copied reference is
     // resolved in a later round. Area 3 copies two areas.
-    auto areas = Load(Record("0", "Outer", "1", "\xA7" "2|7") + Record("1", "Inner", "0", "1|2") +
-                      Record("2", "Middle", "0", "\xA7" "1|5") + Record("3", "Both", "-1", "\xA7" "1|\xA7" "2"));
+    auto areas = Load(Record("0", "Outer", "1",
+                             "\xA7"
+                             "2|7") +
+                      Record("1", "Inner", "0", "1|2") +
+                      Record("2", "Middle", "0",
+                             "\xA7"
+                             "1|5") +
+                      Record("3", "Both", "-1",
+                             "\xA7"
+                             "1|\xA7"
+                             "2"));
     EXPECT_EQ(Regions(*areas->Get(2)), "1|2|5|");
     EXPECT_EQ(areas->Get(2)->SubAreas.ToFieldText(), "1|");
     EXPECT_EQ(Regions(*areas->Get(0)), "1|2|5|7|");
@@ -143,21 +157,34 @@ TEST_F(AreaTest, SubAreaReferencesCopyTheRegionsOfOtherAreas) {
 }
 
 TEST_F(AreaTest, UnresolvableSubAreaReferencesAreDroppedWithAnError) {
-    auto areas = Load(Record("0", "Far", "0", "1|\xA7" "9|2") + Record("1", "Word", "0", "\xA7" "x|3") +
-                      Record("2", "Self", "0", "\xA7" "2|4") + Record("3", "Loop", "0", "\xA7" "4|5") +
-                      Record("4", "Pool", "0", "\xA7" "3|6"));
+    auto areas = Load(Record("0", "Far", "0",
+                             "1|\xA7"
+                             "9|2") +
+                      Record("1", "Word", "0",
+                             "\xA7"
+                             "x|3") +
+                      Record("2", "Self", "0",
+                             "\xA7"
+                             "2|4") +
+                      Record("3", "Loop", "0",
+                             "\xA7"
+                             "4|5") +
+                      Record("4", "Pool", "0",
+                             "\xA7"
+                             "3|6"));
     EXPECT_EQ(Regions(*areas->Get(0)), "1|2|");
     EXPECT_EQ(Regions(*areas->Get(1)), "3|");
     EXPECT_EQ(Regions(*areas->Get(2)), "4|");
     // Each of two areas that copy each other keeps its own regions only.
     EXPECT_EQ(Regions(*areas->Get(3)), "5|");
     EXPECT_EQ(Regions(*areas->Get(4)), "6|");
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {"TAreas.Create, sub-area", "9", "is out of bounds, in area", "0", "Far"}),
-                         Line(2, {"TAreas.Create", "x", "is not a numeric"}),
-                         Line(2, {"TAreas.Create, sub-area", "2", "leads back to itself, in area", "2", "Self"}),
-                         Line(2, {"TAreas.Create, sub-area", "4", "leads back to itself, in area", "3", "Loop"}),
-                         Line(2, {"TAreas.Create, sub-area", "3", "leads back to itself, in area", "4", "Pool"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Line(2, {"TAreas.Create, sub-area", "9", "is out of bounds, in area", "0", "Far"}),
+                  Line(2, {"TAreas.Create", "x", "is not a numeric"}),
+                  Line(2, {"TAreas.Create, sub-area", "2", "leads back to itself, in area", "2", "Self"}),
+                  Line(2, {"TAreas.Create, sub-area", "4", "leads back to itself, in area", "3", "Loop"}),
+                  Line(2, {"TAreas.Create, sub-area", "3", "leads back to itself, in area", "4", "Pool"})}));
 }
 
 TEST_F(AreaTest, UnconvertedAliasIsLogged) {
@@ -214,9 +241,10 @@ TEST_F(AreaTest, ExtendedRecordsWithABadUIDAreSkippedAndSuspiciousModulesReporte
     USettings::FullDebug = true;
     auto areas = Load(Record("0", "Only", "1", "1"), bad + land);
     EXPECT_EQ(areas->Get(0)->Kind, -1); // the second record is past the number of areas
-    const std::string harshness = Line(0, {"TAreas.LoadExtendedInfos",
-                                           "No theaters have a OverallHarshness defined, this sounds suspicious! "
-                                           "(used to help the AI for some missions)"});
+    const std::string harshness =
+        Line(0, {"TAreas.LoadExtendedInfos",
+                 "No theaters have a OverallHarshness defined, this sounds suspicious! "
+                 "(used to help the AI for some missions)"});
     // The record's text breaks the line: the log is searched as written.
     const std::string text = LogText();
     EXPECT_NE(text.find(Line(2, {"TAreas.Create", "Erroneous UID (alias parsed incorrectly?) in ",
@@ -229,10 +257,10 @@ TEST_F(AreaTest, ExtendedRecordsWithABadUIDAreSkippedAndSuspiciousModulesReporte
     TFileParser::Release();
     ClearLog();
     areas = Load(Record("0", "Only", "1", "1"), land);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(0, {"TAreas.LoadExtendedInfos", "No area is of the Naval kind, this sounds "
-                                                              "suspicious! (Kind = 2 in the Ext infos file)"}),
-                         harshness}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(0, {"TAreas.LoadExtendedInfos",
+                                                        "No area is of the Naval kind, this sounds "
+                                                        "suspicious! (Kind = 2 in the Ext infos file)"}),
+                                               harshness}));
 }
 
 TEST_F(AreaTest, MissingFiles) {
@@ -241,16 +269,17 @@ TEST_F(AreaTest, MissingFiles) {
     Dir.Write("Areas.ini", Record("0", "Alone", "1", "1"));
     TAreas noExt(AreasFile(), Dir.File("none2.ini"));
     EXPECT_EQ(noExt.Count(), 1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TAreas.Create", "File not found:", Dir.File("none.ini")}),
-                                               Line(2, {"TAreas.Create", "File not found:", Dir.File("none2.ini")})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(3, {"TAreas.Create", "File not found:", Dir.File("none.ini")}),
+                         Line(2, {"TAreas.Create", "File not found:", Dir.File("none2.ini")})}));
 }
 
 TEST_F(AreaTest, CachePriorityOfARegionIsTheLargestOfItsAreas) {
     const std::string ext = "{Area}\r\nUID = 0\r\nCachePriority = 2\r\n{/Area}\r\n"
                             "{Area}\r\nUID = 1\r\nCachePriority = 5\r\n{/Area}\r\n";
-    auto areas = Load(Record("0", "Low", "0", "1|2") + Record("1", "High", "0", "2|3") +
-                          Record("2", "None", "0", "6"),
-                      ext);
+    auto areas =
+        Load(Record("0", "Low", "0", "1|2") + Record("1", "High", "0", "2|3") + Record("2", "None", "0", "6"),
+             ext);
     EXPECT_EQ(areas->GetCachePriority(2), 5);
     EXPECT_EQ(areas->GetCachePriority(1), 2);
     EXPECT_EQ(areas->GetCachePriority(4), 0); // in no area
@@ -265,9 +294,10 @@ TEST_F(AreaTest, BadAreaUIDsAreLoggedAndGiveNothing) {
     EXPECT_FALSE(areas->RegionInList(3, 1));
     EXPECT_EQ(areas->GetByUID(0), areas->Get(0));
     EXPECT_EQ(areas->GetByUID(4), nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TAreas.Get", "Out of bounds Area UID", "1"}),
-                                               Line(2, {"TAreas.Get", "Out of bounds Area UID", "-1"}),
-                                               Line(2, {"TAreas.RegionInList", "Out of bounds AreaUID", "3"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Line(2, {"TAreas.Get", "Out of bounds Area UID", "1"}),
+                                        Line(2, {"TAreas.Get", "Out of bounds Area UID", "-1"}),
+                                        Line(2, {"TAreas.RegionInList", "Out of bounds AreaUID", "3"})}));
 }
 
 TEST_F(AreaTest, RegionLookUpsThroughTheMap) {
@@ -275,7 +305,8 @@ TEST_F(AreaTest, RegionLookUpsThroughTheMap) {
                       Record("2", "WestMid", "0", "1|2") + Record("3", "Coast", "0", "3|4") +
                       Record("4", "Sea", "1", "6"));
     TFakeRegions map;
-    for (int32_t r = 1; r <= 6; ++r) map.Map[r].Grand = r <= 3 ? 0 : (r <= 5 ? 1 : 4);
+    for (int32_t r = 1; r <= 6; ++r)
+        map.Map[r].Grand = r <= 3 ? 0 : (r <= 5 ? 1 : 4);
     map.Map[1].Mid = map.Map[2].Mid = 2;
     map.Map[6].Land = false;
     map.Map[5].Grand = 4; // attached to the last area of the list

@@ -17,9 +17,9 @@ public:
     std::string Note;
 };
 
-const char* const SequenceText =
-    "Tests definitions structure has some discrepancies, make sure that 1 - the UID are numbered in sequence, 2 - "
-    "Start from zero";
+const char* const SequenceText = "Tests definitions structure has some discrepancies, make sure that 1 - the "
+                                 "UID are numbered in sequence, 2 - "
+                                 "Start from zero";
 const char* const OutOfRange = "Tests Index out of range (Index/MaxIndex):";
 
 TDefDatabaseInfo TestInfo() {
@@ -68,8 +68,8 @@ std::string Def(const std::string& uid, const std::string& name, const std::stri
 class DefDatabaseTest : public DbTest {
 protected:
     std::string Summary(int n, int m) const {
-        return Line(0, {"TTestDefs.LoadFromFile ", std::to_string(n), " Tests loaded, from ", std::to_string(m),
-                        " Tests files."});
+        return Line(0, {"TTestDefs.LoadFromFile ", std::to_string(n), " Tests loaded, from ",
+                        std::to_string(m), " Tests files."});
     }
     std::string Folder() const { return Dir.File("defs"); }
     std::string Write(const std::string& name, const std::string& content) const {
@@ -79,7 +79,8 @@ protected:
 
 } // namespace
 
-TEST_F(DefDatabaseTest, EmptyFolderGivesEmptyDatabaseAndGetGivesNothingEvenWhereDefinitionZeroWouldBeTheAnswer) {
+TEST_F(DefDatabaseTest,
+       EmptyFolderGivesEmptyDatabaseAndGetGivesNothingEvenWhereDefinitionZeroWouldBeTheAnswer) {
     Dir.Write("defs/readme.txt", "UID = 0\r\n"); // another extension
     TTestDefs defs(Folder());
     TTestDefs missing(Dir.File("no such folder"));
@@ -108,7 +109,8 @@ TEST_F(DefDatabaseTest, FirstFileInListingOrderKeepsADuplicateUIDAndOnlyKeptOnes
 }
 
 TEST_F(DefDatabaseTest, AGapInUIDsIsReportedOnceAtItsFirstIndexAndLookUpsMeetIt) {
-    for (const char* uid : {"0", "1", "3", "5"}) Write(std::string("d") + uid + ".tst", Def(uid, "Def" + std::string(uid)));
+    for (const char* uid : {"0", "1", "3", "5"})
+        Write(std::string("d") + uid + ".tst", Def(uid, "Def" + std::string(uid)));
     for (bool givesFirst : {true, false}) {
         SCOPED_TRACE(givesFirst);
         TFileParser::Release();
@@ -121,10 +123,10 @@ TEST_F(DefDatabaseTest, AGapInUIDsIsReportedOnceAtItsFirstIndexAndLookUpsMeetIt)
         TTestDef* const substitute = givesFirst ? defs.Get(0) : nullptr;
         EXPECT_EQ(defs.Get(4), substitute);
         EXPECT_EQ(defs.Get(-1), substitute);
-        EXPECT_EQ(Log(), (std::vector<std::string>{Summary(4, 4),
-                                                   Line(3, {"TTestDefs.LoadFromFile", "Index:", "2", SequenceText}),
-                                                   Line(3, {"TTestDefs.Get", OutOfRange, "4", "3"}),
-                                                   Line(3, {"TTestDefs.Get", OutOfRange, "-1", "3"})}));
+        EXPECT_EQ(Log(), (std::vector<std::string>{
+                             Summary(4, 4), Line(3, {"TTestDefs.LoadFromFile", "Index:", "2", SequenceText}),
+                             Line(3, {"TTestDefs.Get", OutOfRange, "4", "3"}),
+                             Line(3, {"TTestDefs.Get", OutOfRange, "-1", "3"})}));
     }
 }
 
@@ -133,10 +135,11 @@ TEST_F(DefDatabaseTest, SequenceLineWithoutIndexLabelHasNoIndex) {
     TDefDatabaseInfo info = TestInfo();
     info.IndexLabel = "";
     TTestDefs defs(Folder(), info);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Summary(1, 1), Line(3, {"TTestDefs.LoadFromFile", SequenceText})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Summary(1, 1), Line(3, {"TTestDefs.LoadFromFile", SequenceText})}));
 }
 
-TEST_F(DefDatabaseTest, UIDThatIsNoIntegerLoadsWithTheNoValueMarkerUnderRuleB) {
+TEST_F(DefDatabaseTest, UIDThatIsNoIntegerLoadsWithTheNoValueMarkerWhereTheDatabaseSaysSo) {
     // A comment behind a value stays part of it: "12 // c" is no integer.
     const std::string word = Write("a.tst", Def("Twelve", "Word"));
     const std::string comment = Write("b.tst", Def("12 // c", "Comment"));
@@ -161,16 +164,15 @@ TEST_F(DefDatabaseTest, UIDThatIsNoIntegerLoadsWithTheNoValueMarkerUnderRuleB) {
         ASSERT_EQ(defs.Count(), 2);
         EXPECT_EQ(defs.Get(0)->UID, INT32_MIN); // the marker sorts first
         EXPECT_EQ(defs.Get(0)->Name, "Word");
-        EXPECT_EQ(Log(),
-                  (std::vector<std::string>{Line(c.Severity, {"TTestDefs.LoadFromFile", c.Text, word}),
-                                            Line(c.Severity, {"TTestDefs.LoadFromFile", c.Text, comment}),
-                                            Line(0, {"TUIDObjectList.IsRedundant on UID", "-2147483648"}),
-                                            Summary(2, 3),
-                                            Line(3, {"TTestDefs.LoadFromFile", "Index:", "0", SequenceText})}));
+        EXPECT_EQ(Log(), (std::vector<std::string>{
+                             Line(c.Severity, {"TTestDefs.LoadFromFile", c.Text, word}),
+                             Line(c.Severity, {"TTestDefs.LoadFromFile", c.Text, comment}),
+                             Line(0, {"TUIDObjectList.IsRedundant on UID", "-2147483648"}), Summary(2, 3),
+                             Line(3, {"TTestDefs.LoadFromFile", "Index:", "0", SequenceText})}));
     }
 }
 
-TEST_F(DefDatabaseTest, UIDThatIsNoIntegerSkipsTheFileUnderRuleA) {
+TEST_F(DefDatabaseTest, UIDThatIsNoIntegerSkipsTheFileWhereTheDatabaseSaysSo) {
     const std::string bad = Write("a.tst", Def("one", "Skipped"));
     const std::string none = Write("b.tst", "Name = NoUID\r\n");
     Write("c.tst", Def("0", "Kept"));
@@ -196,9 +198,9 @@ TEST_F(DefDatabaseTest, NamesShorterThanThreeCharactersAreLoggedAndKept) {
         TTestDefs defs(Folder());
         EXPECT_EQ(defs.Count(), 2);
         EXPECT_EQ(Log(), (std::vector<std::string>{
-                             Line(fullDebug ? 2 : 0, {"TTestDefs.LoadFromFile",
-                                                      "Incorrect entry for database object (Name): Length < 3",
-                                                      shortName}),
+                             Line(fullDebug ? 2 : 0,
+                                  {"TTestDefs.LoadFromFile",
+                                   "Incorrect entry for database object (Name): Length < 3", shortName}),
                              Summary(2, 2)}));
     }
     TFileParser::Release();
@@ -216,10 +218,8 @@ TEST_F(DefDatabaseTest, KeyReadersGiveTheDefaultForAbsentKeysAndTheMarkerForNonN
         const char* Note;
     };
     const Case cases[] = {
-        {"Value = 5\r\nNote = a // b\r\n", 5, "a // b"},
-        {"", 7, "none"},
-        {"Value = 12 // c\r\n", INT32_MIN, "none"},
-        {"Value =\r\nNote =\r\n", INT32_MIN, ""},
+        {"Value = 5\r\nNote = a // b\r\n", 5, "a // b"}, {"", 7, "none"},
+        {"Value = 12 // c\r\n", INT32_MIN, "none"},      {"Value =\r\nNote =\r\n", INT32_MIN, ""},
         {"value = -3\r\nNOTE = Case\r\n", -3, "Case"},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -252,7 +252,8 @@ TEST_F(DefDatabaseTest, SummaryEndsWithTheLoadingTimeWhereTheDatabaseAsks) {
     TTestDefs defs(Folder(), info);
     const std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), 1u);
-    const std::string start = Line(0, {"TTestDefs.LoadFromFile ", "1", " Tests loaded, from ", "1", " Tests files in"});
+    const std::string start =
+        Line(0, {"TTestDefs.LoadFromFile ", "1", " Tests loaded, from ", "1", " Tests files in"});
     EXPECT_EQ(log[0].substr(0, start.size()), start);
     EXPECT_TRUE(std::regex_match(log[0].substr(start.size()), std::regex(" [0-9]+ ms"))) << log[0];
 }
@@ -289,7 +290,8 @@ TEST_F(DefDatabaseTest, CatchingLoaderLogsTheExceptionStopsReadingAndCompletesTh
     TTestDefs defs(Folder(), info);
     ASSERT_EQ(defs.Count(), 2);
     EXPECT_EQ(defs.Get(1)->Name, "Two");
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(3, {"TTestDefs.LoadFromFile", "Exception caught:", "boom", "DebugStep:", raiser, "2"}),
-                         Summary(2, 4), Line(3, {"TTestDefs.LoadFromFile", "Index:", "1", SequenceText})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Line(3, {"TTestDefs.LoadFromFile", "Exception caught:", "boom", "DebugStep:", raiser, "2"}),
+                  Summary(2, 4), Line(3, {"TTestDefs.LoadFromFile", "Index:", "1", SequenceText})}));
 }

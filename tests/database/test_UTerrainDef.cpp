@@ -20,7 +20,8 @@ std::string Weather(int w, const std::string& lines) {
 
 std::string AllWeathers(const std::string& lines) {
     std::string text;
-    for (int w = 0; w < 5; ++w) text += Weather(w, lines);
+    for (int w = 0; w < 5; ++w)
+        text += Weather(w, lines);
     return text;
 }
 
@@ -37,16 +38,19 @@ protected:
         return Dir.Write("Terrains/" + name, content);
     }
     std::string Terrain(int uid, const std::string& top, const std::string& weathers) const {
-        return Write("t" + std::to_string(uid) + ".ter",
-                     "UID = " + std::to_string(uid) + "\r\nName = Terrain" + std::to_string(uid) + "\r\n" + top +
-                         weathers);
+        return Write("t" + std::to_string(uid) + ".ter", "UID = " + std::to_string(uid) +
+                                                             "\r\nName = Terrain" + std::to_string(uid) +
+                                                             "\r\n" + top + weathers);
     }
     // Terrains 0 to count - 1 with all weathers, the last one beach and fort.
     void Terrains(int count) const {
         for (int uid = 0; uid < count; ++uid)
-            Terrain(uid, uid == count - 1 ? "IsBeach = 1\r\nIsFort = 1\r\n" : "", AllWeathers("Ranger = 1\r\n"));
+            Terrain(uid, uid == count - 1 ? "IsBeach = 1\r\nIsFort = 1\r\n" : "",
+                    AllWeathers("Ranger = 1\r\n"));
     }
-    std::unique_ptr<TTerrainDefs> Load() const { return std::make_unique<TTerrainDefs>(Dir.File("Terrains")); }
+    std::unique_ptr<TTerrainDefs> Load() const {
+        return std::make_unique<TTerrainDefs>(Dir.File("Terrains"));
+    }
     static std::string Summary(int n, int m) {
         return Line(0, {"TTerrainDefs.Create ", std::to_string(n), " Terrains definitions loaded, out of ",
                         std::to_string(m), " terrains files."});
@@ -85,7 +89,7 @@ TEST_F(TerrainDefTest, TopLevelKeysAndWeatherRecords) {
     EXPECT_EQ(t.Color, 0x04030201u);
     EXPECT_EQ(t.GetDayCost(0, 0), 2);
     EXPECT_EQ(t.GetDayCost(0, 10), 5);
-    EXPECT_EQ(t.GetDayCost(0, 1), 3000); // absent: impassable
+    EXPECT_EQ(t.GetDayCost(0, 1), 3000);   // absent: impassable
     EXPECT_EQ(t.DayCost[1][2], INT32_MIN); // present, no number
     EXPECT_EQ(t.GetATKFire(0, 3, 1), 120);
     EXPECT_EQ(t.GetATKFire(0, 2, 1), 100);
@@ -141,29 +145,32 @@ TEST_F(TerrainDefTest, DayCosts) {
         SCOPED_TRACE(std::to_string(c.Weather) + " " + std::to_string(c.MoveType));
         EXPECT_EQ(t.GetDayCost(c.Weather, c.MoveType), c.Days);
     }
-    for (int32_t m = 0; m < UTerrainDef::MoveTypeCount; ++m) EXPECT_EQ(t.GetDayCost(-1, m), 3000);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TTerrainDef.GetDayCost", "Erroneous MoveType:", "14"})}));
+    for (int32_t m = 0; m < UTerrainDef::MoveTypeCount; ++m)
+        EXPECT_EQ(t.GetDayCost(-1, m), 3000);
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Line(3, {"TTerrainDef.GetDayCost", "Erroneous MoveType:", "14"})}));
 }
 
 TEST_F(TerrainDefTest, MissingWeatherRecordIsLoggedAndLeavesZeros) {
-    const std::string path = Terrain(0, "", Weather(0, "MedFoot = 2\r\n") + Weather(1, "") + Weather(3, "Ranger = 1\r\n") +
-                                                Weather(4, "Ranger = 1\r\n"));
+    const std::string path = Terrain(0, "",
+                                     Weather(0, "MedFoot = 2\r\n") + Weather(1, "") +
+                                         Weather(3, "Ranger = 1\r\n") + Weather(4, "Ranger = 1\r\n"));
     auto defs = Load();
     const TTerrainDef& t = *defs->Get(0);
     EXPECT_EQ(t.GetDayCost(1, 2), 1); // zero reads as one day
     EXPECT_EQ(t.GetSupply(1), 0);
     EXPECT_EQ(t.GetATKFire(2, 0, 1), 0);
     EXPECT_EQ(t.GetMaxRange(2), 0);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TTerrainDefs.Create", "Missing weather", "1", path, "2"}),
-                                               Line(2, {"TTerrainDefs.Create", "Missing weather", "2", path, "0"}),
-                                               Summary(1, 1),
-                                               Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
-                                               Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
-                                                        "beach battleground."}),
-                                               Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
-                                                        "fort battleground."}),
-                                               Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
-                                                        "city battleground."})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TTerrainDefs.Create", "Missing weather", "1", path, "2"}),
+                         Line(2, {"TTerrainDefs.Create", "Missing weather", "2", path, "0"}), Summary(1, 1),
+                         Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
+                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
+                                  "beach battleground."}),
+                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
+                                  "fort battleground."}),
+                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
+                                  "city battleground."})}));
 }
 
 TEST_F(TerrainDefTest, FireIsCompoundedAndSubTypesClamped) {
@@ -174,8 +181,9 @@ TEST_F(TerrainDefTest, FireIsCompoundedAndSubTypesClamped) {
     struct Case {
         int32_t SubType, N, ATK, DEF;
     };
-    for (const Case& c : {Case{6, 0, 120, 100}, Case{6, 1, 120, 100}, Case{6, 2, 144, 100}, Case{6, 3, 173, 100},
-                          Case{9, 2, 144, 100}, Case{0, 3, 100, 51}, Case{-4, 2, 100, 64}}) {
+    for (const Case& c :
+         {Case{6, 0, 120, 100}, Case{6, 1, 120, 100}, Case{6, 2, 144, 100}, Case{6, 3, 173, 100},
+          Case{9, 2, 144, 100}, Case{0, 3, 100, 51}, Case{-4, 2, 100, 64}}) {
         SCOPED_TRACE(std::to_string(c.SubType) + " " + std::to_string(c.N));
         EXPECT_EQ(t.GetATKFire(0, c.SubType, c.N), c.ATK);
         EXPECT_EQ(t.GetDEFFire(0, c.SubType, c.N), c.DEF);
@@ -185,9 +193,10 @@ TEST_F(TerrainDefTest, FireIsCompoundedAndSubTypesClamped) {
     EXPECT_EQ(t.GetATKFire(0, 9, 1), 120);
     EXPECT_EQ(t.GetATKProt(0, 7, 2), 6);
     EXPECT_EQ(t.GetDEFTQ(0, -1, 2), 0);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TTerrainDef.GetATKFire", "Erroneous ModelSubType:", "9"}),
-                                               Line(2, {"TTerrainDef.GetATKProt", "Erroneous ModelSubType:", "7"}),
-                                               Line(2, {"TTerrainDef.GetDEFTQ", "Erroneous ModelSubType:", "-1"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Line(2, {"TTerrainDef.GetATKFire", "Erroneous ModelSubType:", "9"}),
+                                        Line(2, {"TTerrainDef.GetATKProt", "Erroneous ModelSubType:", "7"}),
+                                        Line(2, {"TTerrainDef.GetDEFTQ", "Erroneous ModelSubType:", "-1"})}));
 }
 
 TEST_F(TerrainDefTest, SupplyFollowsTheGlobalSupplyPercentage) {
@@ -221,18 +230,20 @@ TEST_F(TerrainDefTest, ModuleWithoutCityTerrainOrWithoutAnyTerrainIsLogged) {
     Terrains(23);
     auto defs = Load();
     EXPECT_EQ(defs->CityTerrain, nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Summary(23, 23), Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
-                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the city battleground."})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Summary(23, 23), Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
+                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the city battleground."})}));
     ClearLog();
     TTerrainDefs none(Dir.File("none"));
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Summary(0, 0), Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
-                         Line(3, {"TTerrainDefs.Get", "Terrain UID", "0", "too high"}),
-                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the beach battleground."}),
-                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the fort battleground."}),
-                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the city battleground."}),
-                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the clear terrain."})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Summary(0, 0), Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
+                  Line(3, {"TTerrainDefs.Get", "Terrain UID", "0", "too high"}),
+                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the beach battleground."}),
+                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the fort battleground."}),
+                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the city battleground."}),
+                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the clear terrain."})}));
 }
 
 TEST_F(TerrainDefTest, LoadingFollowsTheFrame) {
@@ -242,7 +253,7 @@ TEST_F(TerrainDefTest, LoadingFollowsTheFrame) {
     Write("dup.ter", "UID = 3\r\nName = Duplicate\r\n" + AllWeathers("Ranger = 1\r\n"));
     auto defs = Load();
     EXPECT_EQ(defs->Get(3)->Name, "Duplicate"); // listed before "t3.ter"
-    EXPECT_EQ(defs->Get(24)->UID, 30); // no sequence check: the gap shows in look-ups
+    EXPECT_EQ(defs->Get(24)->UID, 30);          // no sequence check: the gap shows in look-ups
     EXPECT_EQ(defs->Get(-1), nullptr);
     EXPECT_EQ(defs->Get(25), nullptr);
     const std::vector<std::string> log = Log();
@@ -251,7 +262,8 @@ TEST_F(TerrainDefTest, LoadingFollowsTheFrame) {
         Line(0, {"TUIDObjectList.IsRedundant on UID", "3"}),
         Line(2, {"TTerrainDefs.Create", "Missing weather", "0", Dir.File("Terrains/t30.ter"), "0"}),
     };
-    for (const auto& line : expected) EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    for (const auto& line : expected)
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
     EXPECT_EQ(log.back(), Line(3, {"TTerrainDefs.Get", "Terrain UID", "25", "too high"}));
     EXPECT_EQ(log[log.size() - 2], Line(3, {"TTerrainDefs.Get", "Terrain UID", "-1", "too low"}));
 }
@@ -264,10 +276,12 @@ TEST_F(TerrainDefTest, MovementKeysAndTheWeatherTagsOfTheStartUp) {
                 Weather(3, "Ranger = 4\r\n") + Weather(4, "Ranger = 5\r\n"));
     auto defs = Load();
     const TTerrainDef& t = *defs->Get(0);
-    for (int32_t w = 1; w < 5; ++w) EXPECT_EQ(t.GetDayCost(w, 0), w + 1);
+    for (int32_t w = 1; w < 5; ++w)
+        EXPECT_EQ(t.GetDayCost(w, 0), w + 1);
     EXPECT_EQ(t.GetDayCost(0, 12), 4); // "Tracked" holds type 12
     EXPECT_EQ(t.GetDayCost(0, 13), 5); // "RailRoad" holds type 13
-    for (const auto& line : Log()) EXPECT_EQ(line.find("Missing weather"), std::string::npos) << line;
+    for (const auto& line : Log())
+        EXPECT_EQ(line.find("Missing weather"), std::string::npos) << line;
     EXPECT_EQ(UTerrainDef::WeatherOpenTags[2], "{Blizzard}");
     UTerrainDef::SelectWeatherTags(true);
     EXPECT_EQ(UTerrainDef::WeatherOpenTags[0], "{Fair}");
@@ -276,9 +290,10 @@ TEST_F(TerrainDefTest, MovementKeysAndTheWeatherTagsOfTheStartUp) {
 }
 
 TEST_F(TerrainDefTest, WeatherOutsideTheFiveReadsFairAndNamesTheUnknown) {
-    Terrain(0, "", Weather(0, "ImageName = Fair.png\r\nWeatherName = Sunny\r\nHideBonus = 2\r\n") +
-                       Weather(1, "ImageName = Mud.png\r\n") + Weather(2, "\r\n") + Weather(3, "\r\n") +
-                       Weather(4, "\r\n"));
+    Terrain(0, "",
+            Weather(0, "ImageName = Fair.png\r\nWeatherName = Sunny\r\nHideBonus = 2\r\n") +
+                Weather(1, "ImageName = Mud.png\r\n") + Weather(2, "\r\n") + Weather(3, "\r\n") +
+                Weather(4, "\r\n"));
     auto defs = Load();
     const TTerrainDef& t = *defs->Get(0);
     EXPECT_EQ(t.GetImageName(7), "Fair.png");
@@ -302,17 +317,28 @@ TEST_F(TerrainDefTest, FixedSetsRanksAndCategoriesByUID) {
         const char* Category;
     };
     const Case cases[] = {
-        {0, true, false, 0, "Other"},          {1, false, false, 999, "NoFreezeOcean"},
-        {2, false, false, 999, "FreezeOcean"}, {3, false, false, 999, "FreezeShallow"},
-        {4, false, false, 999, "NoFreezeShallow"}, {5, true, false, 0, "Other"},
-        {6, false, true, 2, "Other"},          {7, true, false, 1, "Other"},
-        {8, false, true, 3, "Wilderness"},     {9, false, true, 5, "Mountain"},
-        {10, true, true, 999, "Other"},        {11, false, true, 7, "Alpine"},
-        {12, false, true, 0, "Marsh"},         {13, false, false, 999, "CoastalWaters"},
-        {14, false, true, 4, "Hills"},         {15, false, true, 4, "Wooded Hills"},
-        {16, false, true, 0, "Swamp"},         {29, true, false, 0, "Other"},
-        {30, false, false, 6, "Alpine"},       {31, false, false, 0, "Other"},
-        {32, true, false, 0, "Moors"},         {40, false, false, 999, "Other"},
+        {0, true, false, 0, "Other"},
+        {1, false, false, 999, "NoFreezeOcean"},
+        {2, false, false, 999, "FreezeOcean"},
+        {3, false, false, 999, "FreezeShallow"},
+        {4, false, false, 999, "NoFreezeShallow"},
+        {5, true, false, 0, "Other"},
+        {6, false, true, 2, "Other"},
+        {7, true, false, 1, "Other"},
+        {8, false, true, 3, "Wilderness"},
+        {9, false, true, 5, "Mountain"},
+        {10, true, true, 999, "Other"},
+        {11, false, true, 7, "Alpine"},
+        {12, false, true, 0, "Marsh"},
+        {13, false, false, 999, "CoastalWaters"},
+        {14, false, true, 4, "Hills"},
+        {15, false, true, 4, "Wooded Hills"},
+        {16, false, true, 0, "Swamp"},
+        {29, true, false, 0, "Other"},
+        {30, false, false, 6, "Alpine"},
+        {31, false, false, 0, "Other"},
+        {32, true, false, 0, "Moors"},
+        {40, false, false, 999, "Other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.UID);
