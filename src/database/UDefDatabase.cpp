@@ -70,7 +70,9 @@ void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string&
     std::unordered_set<int32_t> loaded;
     for (const auto& item : FItems)
         loaded.insert(item->UID);
+    FFilePosition = -1;
     for (const std::string& file : files) {
+        ++FFilePosition;
         current = file;
         FDebugStep = 1;
         std::string text;
@@ -81,16 +83,20 @@ void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string&
                 UProfiler::WriteLog({FInfo.LogName, FInfo.SkipMessage, file}, 3);
                 continue;
             }
-            UProfiler::WriteLog({FInfo.LogName,
-                                 FInfo.UIDRule == TUIDRule::NoValueWithUIDWord
-                                     ? "Incorrect Value for database object (UID) in file"
-                                     : "Incorrect Value for database object in file",
-                                 file},
-                                DataFaultSeverity());
-            uid = ZUProcUtils::NoValue;
+            if (FInfo.UIDRule == TUIDRule::Default) {
+                uid = FInfo.DefaultUID;
+            } else {
+                UProfiler::WriteLog({FInfo.LogName,
+                                     FInfo.UIDRule == TUIDRule::NoValueWithUIDWord
+                                         ? "Incorrect Value for database object (UID) in file"
+                                         : "Incorrect Value for database object in file",
+                                     file},
+                                    DataFaultSeverity());
+                uid = ZUProcUtils::NoValue;
+            }
         }
         // The first file in listing order keeps the UID.
-        if (loaded.count(uid) && IsRedundant(uid)) continue;
+        if (FInfo.SkipRedundant && loaded.count(uid) && IsRedundant(uid)) continue;
 
         FDebugStep = 2;
         std::unique_ptr<TUIDObject> definition = ReadDefinition(file, uid);

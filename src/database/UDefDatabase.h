@@ -38,6 +38,7 @@ enum class TUIDRule {
     SkipFile,           // logged as critical with the database's own message; the file is skipped
     NoValue,            // "Incorrect Value for database object in file"; loaded with the no-value UID
     NoValueWithUIDWord, // the same with "Incorrect Value for database object (UID) in file"
+    Default,            // no message here: the UID takes DefaultUID and the database logs it
 };
 
 // What sets one database apart within the frame: its files, its log texts and
@@ -53,6 +54,8 @@ struct TDefDatabaseInfo {
     bool SummaryTime = false;     // the loading time in ms and "ms" end the summary line
     TUIDRule UIDRule = TUIDRule::SkipFile;
     std::string SkipMessage;           // SkipFile: "Ethnic UID is not a numeric in file"
+    int32_t DefaultUID = -1;           // Default: the UID of a file whose UID is not an integer
+    bool SkipRedundant = true;         // a file whose UID is loaded already is discarded; false: both stay
     bool NameCheck = false;            // names shorter than three characters are logged
     std::string IndexLabel;            // "Index:" or "Index" before the index; empty: no index in the line
     std::string SequenceMessage;       // empty: no sequence check
@@ -114,6 +117,8 @@ protected:
     // before the UID is read, 2 before ReadDefinition and 3 before the name
     // check; a hook may set its own.
     void SetDebugStep(int32_t step) { FDebugStep = step; }
+    // Position (0 first) in the file list of the file being read.
+    int32_t FilePosition() const { return FFilePosition; }
 
     // ---- Reading keys of the current file (no comment cutting) -------------
 
@@ -135,6 +140,7 @@ private:
     int32_t FLoaded = 0;
     int32_t FFiles = 0;
     int32_t FDebugStep = 0;
+    int32_t FFilePosition = 0;
 };
 
 // The typed face of a database of definitions of class T.

@@ -10,10 +10,15 @@
 #include "core/ZUProcUtils.h"
 #include "database/UAbiDef.h"
 #include "database/UArea.h"
+#include "database/UDoodad.h"
+#include "database/UFactionDef.h"
+#include "database/URegionDefs.h"
+#include "database/UStrucDef.h"
 #include "database/UTerrainDef.h"
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
+#include "turn/UGameSim.h"
 
 #include <memory>
 
@@ -121,9 +126,46 @@ int RunStartup() {
     UAbiDef::AbiDefs = abiDefs.get();
     LogStage("Units Abilities");
 
+    UProfiler::ProfilerStart(450);
+    auto strucDefs = std::make_unique<TStrucDefs>(UGlobVar::StructuresFolder);
+    UStrucDef::StrucDefs = strucDefs.get();
+    LogStage("Structures");
+
+    UProfiler::ProfilerStart(450);
+    auto factionDefs = std::make_unique<TFactionDefs>(UGlobVar::FactionsFolder);
+    UFactionDef::FactionDefs = factionDefs.get();
+    LogStage("Factions");
+
+    UProfiler::ProfilerStart(450);
+    auto doodadDefs = std::make_unique<TDoodadDefs>(UGlobVar::DoodadsFolder);
+    UDoodad::DoodadDefs = doodadDefs.get();
+    LogStage("Doodads");
+
+    UProfiler::ProfilerStart(450);
+    auto regionDefs = std::make_unique<TRegionDefs>(UGlobVar::RegionsFolder);
+    URegionDefs::RegionDefs = regionDefs.get();
+    LogStage("Regions & the Map");
+
+    // The world root and the databases it owns.
+    UProfiler::ProfilerStart(450);
+    UProfiler::WriteLog({"Starting Game World"}, 0, true, false, 0);
+    auto gameSim = std::make_unique<TGameSim>(TGameSim::CreateWorld);
+    UGameSim::GameSim = gameSim.get();
+    LogStage("Game World & attached DBs");
+
     UProfiler::WriteLog({"Global Load Time:", UProfiler::ProfilerElapsed(333, "", false) / 1000, "ms"}, 0, false,
                         false, 0);
     int code = UPlatApp::TerminateRequested() ? 1 : 0;
+    UGameSim::GameSim = nullptr;
+    gameSim.reset();
+    URegionDefs::RegionDefs = nullptr;
+    regionDefs.reset();
+    UDoodad::DoodadDefs = nullptr;
+    doodadDefs.reset();
+    UFactionDef::FactionDefs = nullptr;
+    factionDefs.reset();
+    UStrucDef::StrucDefs = nullptr;
+    strucDefs.reset();
     UAbiDef::AbiDefs = nullptr;
     abiDefs.reset();
     UArea::Theaters = nullptr;

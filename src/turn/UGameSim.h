@@ -6,14 +6,48 @@
 #include "core/UGlobClasses.h"
 
 #include <cstdint>
+#include <memory>
+
+class TMerchandises;
+class TModels;
+class TListUnitDefs;
 
 class TGameSim : public TObject {
 public:
+    // Asks the constructor for the whole world: TGameSim(TGameSim::CreateWorld).
+    struct TCreateWorld {
+        explicit TCreateWorld() = default;
+    };
+    static constexpr TCreateWorld CreateWorld{};
+
+    // A world root with its fields only, no database: for rules that read
+    // nothing but those fields.
+    TGameSim();
+    // The world root of the game: creates, in this order, the merchandise,
+    // the element models and the unit types from the module's folders, and
+    // makes the model and unit type databases the global ones. The areas of
+    // the program (and, for the models' abilities, the ability definitions)
+    // exist before.
+    explicit TGameSim(TCreateWorld);
+    // Frees what it created, in the reverse order, and clears the globals it set.
+    ~TGameSim() override;
+
+    TGameSim(const TGameSim&) = delete;
+    TGameSim& operator=(const TGameSim&) = delete;
+
+    // The merchandise database; nothing in a world root of fields only.
+    TMerchandises* Merchandises() const { return FMerchandises.get(); }
+
     // The game is a tutorial scenario.
     bool TutorialScenario = false;
     // The global supply production percentage ("GlobSupplyMod" of the game
     // file header; 100 when the header does not give it).
     int32_t GlobSupplyProdMod = 100;
+
+private:
+    std::unique_ptr<TMerchandises> FMerchandises;
+    std::unique_ptr<TModels> FModels;         // global: UModels::Models
+    std::unique_ptr<TListUnitDefs> FUnitDefs; // global: UUnitDef::ListUnitDefs
 };
 
 namespace UGameSim {

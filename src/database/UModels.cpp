@@ -1,0 +1,186 @@
+#include "database/UModels.h"
+
+#include "core/UFileParser.h"
+#include "core/UGlobProc.h"
+#include "core/ZUProcUtils.h"
+#include "platform/UPlatApp.h"
+#include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace UModels {
+
+TModels* Models = nullptr;
+
+const TDefDatabaseInfo& ModelsInfo() {
+    static const TDefDatabaseInfo info = [] {
+        TDefDatabaseInfo i;
+        i.ClassName = "TListModels";
+        i.LogName = "TListModels.Create";
+        i.Extension = "mdl";
+        i.SummaryPrefix = "TListModels.Create ";
+        i.SummaryLoaded = " models loaded, out of ";
+        i.SummaryFiles = " models files in";
+        i.SummaryTime = true;
+        i.UIDRule = TUIDRule::SkipFile;
+        i.SkipMessage = "Model UID is not a numeric in file";
+        return i;
+    }();
+    return info;
+}
+
+} // namespace UModels
+
+TModels::TModels(const std::string& folder) : TDefDatabaseOf(UModels::ModelsInfo()) { LoadFromFile(folder); }
+
+void TModels::LoadFromFile(const std::string& folder) {
+    const TDefDatabaseInfo& info = Info();
+    UProfiler::ProfilerStart(450);
+    FLoaded = 0;
+    FAIRoles = 0;
+    FUIDs.clear();
+    for (int32_t i = 0; i < Count(); ++i) FUIDs.insert(Item(i)->UID);
+    std::string pattern = folder;
+    ZUProcUtils::IncludeTrailingBackslash(pattern);
+    pattern += "*." + info.Extension;
+    const std::vector<std::string> files = UPlatFiles::SplitLines(ZUProcUtils::ListFiles(pattern, true));
+    FFiles = int32_t(files.size());
+    SortedByUID = false;
+
+    // Pass 1: the files without template (a "TemplateUID" that is no integer
+    // counts as none); pass 2: the others, in listing order.
+    std::vector<const std::string*> templated;
+    std::string text;
+    for (const std::string& file : files) {
+        TFileParser::GetValue(file, "TemplateUID", "-1", false, text);
+        int32_t templateUID;
+        ZUProcUtils::TryStrToIntDef(text, templateUID, -1);
+        if (templateUID == -1)
+            ReadModelFile(file);
+        else
+            templated.push_back(&file);
+    }
+    for (const std::string* file : templated) ReadModelFile(*file);
+
+    UProfiler::WriteLog({info.SummaryPrefix, FLoaded, info.SummaryLoaded, FFiles, info.SummaryFiles,
+                         UProfiler::ProfilerElapsed(450, "", false) / 1000, "ms"},
+                        0);
+    if (FAIRoles == 0 && USettings::FullDebug)
+        UProfiler::WriteLog({"TListModels.Create",
+                             "No models have an AIRole Raider or Skirmisher, this sounds suspicious! (used to check if a "
+                             "leader allows structure burning & Help the AI for some missions)"},
+                            0);
+    Sort(UGlobProc::CompareUID);
+    SortedByUID = true;
+    if (!CheckDatas()) {
+        UProfiler::WriteLog({"Models.LoadFromFile", "Error(s) while checking datas, the application will now terminate."},
+                            3);
+        UPlatApp::RequestTerminate();
+    }
+    // Here the text cache is written, when the setting asks for it.
+    if (USettings::sysCachedModels) ResolveAliasTexts();
+}
+
+void TModels::ReadModelFile(const std::string& file) {
+    std::string text;
+    TFileParser::GetValue(file, "UID", "", false, text);
+    int32_t uid;
+    if (!ZUProcUtils::TryStrToIntDef(text, uid, ZUProcUtils::NoValue)) {
+        UProfiler::WriteLog({Info().LogName, Info().SkipMessage, file}, 3);
+        return;
+    }
+    // The first file in listing order keeps the UID.
+    if (!FUIDs.insert(uid).second && IsRedundant(uid)) return;
+    TUIDObjectList::Add(ReadDefinition(file, uid));
+    ++FLoaded;
+}
+
+std::unique_ptr<TUIDObject> TModels::ReadDefinition(const std::string& file, int32_t uid) {
+    std::string text;
+    TFileParser::GetValue(file, "TemplateUID", "-1", false, text);
+    int32_t templateUID;
+    ZUProcUtils::TryStrToIntDef(text, templateUID, -1);
+    const TModel* templ = templateUID == -1 ? nullptr : FindTemplate(templateUID, file);
+
+    auto model = std::make_unique<TModel>();
+    model->UID = uid;
+    model->ReadFromFile(file, templ);
+    if (model->AIRole_Raider != 0 || model->AIRole_Skirmisher != 0 || model->AIAffinity != -1) ++FAIRoles;
+    model->CheckValues();
+    return model;
+}
+
+const TModel* TModels::FindTemplate(int32_t templateUID, const std::string& file) const {
+    if (Count() == 0) {
+        UProfiler::WriteLog({"TListModels.Create", "Template not found in the database, as indicated in file", file}, 3);
+        return nullptr;
+    }
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Item(i)->UID == templateUID) return Item(i);
+    return Item(0);
+}
+
+void TModels::ResolveAliasTexts() {
+    for (int32_t i = 0; i < Count(); ++i) {
+        TModel& model = *Item(i);
+        for (std::string* text : {&model.Name, &model.ShortName, &model.Text, &model.Title})
+            if (text->find(UFileParser::AliasMarker) != std::string::npos)
+                TFileParser::ResolveParseVar(std::string(*text), false, *text);
+    }
+}
+
+TUIDObject* TModels::GetDefinition(int32_t uid) const {
+    if (uid > Count() - 1) {
+        UProfiler::WriteLog({"TListModels.Get", "Model UID", uid, "too high"}, 3);
+        return nullptr;
+    }
+    TUIDObject* model = TUIDObjectList::Get(uid); // a negative UID raises EListError
+    if (SortedByUID && model->UID != uid) {
+        UProfiler::WriteLog(
+            {"TListModels.Get", "Data container for models definitions has some discrepancies, for UID", uid}, 3);
+        return nullptr;
+    }
+    return model;
+}
+
+TModel* TModels::GetLastTechModel(TModel* model) const {
+    if (!model) return nullptr;
+    const int32_t severity = USettings::FullDebug ? 2 : 0;
+    std::vector<int32_t> passed{model->UID};
+    TModel* m = model;
+    while (m->TechUpg != -1) {
+        if (m->TechUpg == m->UID) {
+            UProfiler::WriteLog(
+                {"TListModels.GetLastTechModel", "Model UID", model->UID, "Self Referencing in the TechUpg data"},
+                severity);
+            break;
+        }
+        if (m->TechUpg < 0 || m->TechUpg >= Count()) break; // names no model of the database
+        TModel* next = Get(m->TechUpg);
+        if (!next) break;
+        if (next->TechUpg == m->UID || std::find(passed.begin(), passed.end(), next->UID) != passed.end()) {
+            UProfiler::WriteLog(
+                {"TListModels.GetLastTechModel", "Model UID", model->UID, "Circular Reference in the TechUpg data"},
+                severity);
+            break;
+        }
+        passed.push_back(next->UID);
+        m = next;
+    }
+    return m;
+}
+
+bool TModels::CheckDatas() const {
+    bool result = true;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TModel* model = Item(i);
+        if (model->UID != i) {
+            UProfiler::WriteLog({"Models.CheckDatas", "The entry", model->UID, model->Name, "has an erroneous UID"}, 3);
+            result = false;
+        }
+        GetLastTechModel(model);
+    }
+    return result;
+}

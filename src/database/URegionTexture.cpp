@@ -1,0 +1,7 @@
+#include "database/URegionTexture.h"
+
+namespace URegionTexture {
+
+TRegionTextureSource* Source = nullptr;
+
+} // namespace URegionTexture

@@ -1,0 +1,3 @@
+#include "factions/UFaction.h"
+
+TFaction::TFaction(const std::string& factionTag) : FFactionTag(factionTag) {}

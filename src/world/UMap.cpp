@@ -1,0 +1,488 @@
+#include "world/UMap.h"
+
+#include "core/UFileParser.h"
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/UProfiler.h"
+#include "core/UTrigo.h"
+#include "core/ZUProcUtils.h"
+#include "database/UTerrainDef.h"
+#include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
+#include "world/UPictureSizes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+const std::string LoaderName = "TListRegionDefs.Create";
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+std::string_view TrimView(std::string_view s) {
+    size_t first = 0, last = s.size();
+    while (first < last && IsBlank(s[first]))
+        ++first;
+    while (last > first && IsBlank(s[last - 1]))
+        --last;
+    return s.substr(first, last - first);
+}
+
+std::string UpperAscii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return r;
+}
+
+// A map coordinate of a file scaled by sysMapCoordinatesCoeff percent,
+// rounded halves to even; the product wraps as 32-bit integers do.
+int32_t Scaled(int32_t value) {
+    const int32_t product = int32_t(uint32_t(uint64_t(int64_t(value) * USettings::sysMapCoordinatesCoeff)));
+    return int32_t(std::nearbyint(product / 100.0));
+}
+
+// The value of a text of "-" and digits (blanks around it ignored); false,
+// with 0, for any other text.
+bool PlainInt(const std::string& text, int32_t& value) {
+    value = ZUProcUtils::SafeStrToInt(text, true, ZUProcUtils::NoValue);
+    if (value != ZUProcUtils::NoValue) return true;
+    value = 0;
+    return false;
+}
+
+int32_t PlainIntOrZero(const std::string& text) {
+    int32_t value;
+    PlainInt(text, value);
+    return value;
+}
+
+// The key and value lines of one region record, read as the data-file parser
+// reads a file: the first line whose key (the text before its "=", trimmed)
+// equals the key, case ignored; the value is the rest of the trimmed line
+// with its leading blanks, "=" and TABs removed.
+class TRegionRecord {
+public:
+    TRegionRecord(const std::vector<std::string>& lines, bool cached, std::string source)
+        : Cached(cached), Source(std::move(source)), FLines(lines) {
+        FIndex.reserve(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const size_t eq = lines[i].find('=');
+            if (eq == std::string::npos) continue;
+            const std::string_view key = TrimView(std::string_view(lines[i]).substr(0, eq));
+            if (!key.empty()) FIndex.emplace(UpperAscii(key), i); // the first line keeps the key
+        }
+    }
+
+    // The key's value; false when no line has the key.
+    bool Find(const std::string& key, std::string& value) const {
+        const auto found = FIndex.find(UpperAscii(key));
+        if (found == FIndex.end()) return false;
+        const std::string_view line = TrimView(FLines[found->second]);
+        const std::string_view keyText = TrimView(line.substr(0, line.find('=')));
+        std::string_view rest = line.substr(keyText.size());
+        size_t start = 0;
+        while (start < rest.size() && (rest[start] == ' ' || rest[start] == '=' || rest[start] == '\t'))
+            ++start;
+        value.assign(rest.substr(start));
+        return true;
+    }
+    // The key's value, or def when no line has it.
+    std::string Text(const std::string& key, const std::string& def) const {
+        std::string value;
+        return Find(key, value) ? value : def;
+    }
+    // The value of a numbered key; false when absent or empty (the end of a
+    // numbered list).
+    bool Numbered(const std::string& key, int32_t n, std::string& value) const {
+        return Find(key + std::to_string(n), value) && !value.empty();
+    }
+
+    const bool Cached;        // a record of "Regions.Cached"
+    const std::string Source; // the record text (cut to 255 characters) or the file's path
+
+private:
+    const std::vector<std::string>& FLines;
+    std::unordered_map<std::string, size_t> FIndex;
+};
+
+void LogMissingKey(const TRegionRecord& record, const char* message, const std::string& key) {
+    UProfiler::WriteLog({LoaderName, message, key, "in file", record.Source}, 3);
+}
+
+// The record's UID text ("0", logged, when it has none).
+std::string ReadUIDText(const TRegionRecord& record) {
+    std::string text;
+    if (record.Find("UID", text)) return text;
+    UProfiler::WriteLog(
+        {LoaderName, "Failed to retrieve key", "UID", record.Cached ? "in record" : "in file", record.Source}, 3);
+    return "0";
+}
+
+int32_t TileSize(const std::string& picture, bool height) {
+    TPictureSizes* pictures = UPictureSizes::Pictures;
+    if (!pictures) return 0;
+    return height ? pictures->GetTileHeight(picture) : pictures->GetTileWidth(picture);
+}
+
+// Every key of a record but its UID, in the order of the region files.
+void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::string& uidText) {
+    const int32_t percent = USettings::sysMapCoordinatesCoeff;
+    std::string value;
+
+    if (!record.Find("Name", value)) {
+        UProfiler::WriteLog({LoaderName, "Failed to retrieve key ", "Name", "in file", record.Source}, 3);
+        value.clear();
+    }
+    def.Name = value;
+    std::string localName;
+    TFileParser::GetParseVar("RegionName" + uidText, true, localName);
+    if (!localName.empty()) def.Name = localName;
+    def.FileName = record.Text("FileName", def.Name);
+
+    static const char* const pointKeys[4] = {"x", "y", "xc", "yc"};
+    int32_t* const points[4] = {&def.X, &def.Y, &def.XC, &def.YC};
+    int32_t uid;
+    bool numeric = PlainInt(uidText, uid);
+    for (int32_t i = 0; i < 4; ++i) {
+        if (!record.Find(pointKeys[i], value)) {
+            LogMissingKey(record, "Failed to retrieve key", pointKeys[i]);
+            value = "0";
+        }
+        int32_t v;
+        numeric = PlainInt(value, v) && numeric;
+        *points[i] = Scaled(v);
+    }
+
+    std::string bitmap;
+    if (!record.Find("Bitmap", bitmap) && record.Cached) LogMissingKey(record, "Failed to retrieve key", "Bitmap");
+    def.BitmapName = bitmap;
+    if (!record.Find("WinterBmp", value)) {
+        value = bitmap;
+        if (record.Cached)
+            UProfiler::WriteLog({LoaderName, "Failed to retrieve key", "WinterBmp",
+                                 "in file, reverting to standard bitmap", record.Source},
+                                0);
+    }
+    def.WinterBitmapName = value;
+
+    def.SetTerrainType(PlainIntOrZero(record.Text("TerrainType", "0")));
+    if (def.GetTerrainType() < 0) {
+        def.SetTerrainType(0);
+        UProfiler::WriteLog({LoaderName, "Erroneous Terrain Type for region (UID/Name)", def.UID, def.Name,
+                             ", reverting to 0"},
+                            2);
+    }
+    int32_t facing;
+    if (!PlainInt(record.Text("SprFacing", "0"), facing) || facing < 0 || facing > 7) {
+        facing = 1;
+        UProfiler::WriteLog({LoaderName, "Erroneous Sprite Facing for region (UID/Name)", def.UID, def.Name,
+                             ", reverting to 1"},
+                            0);
+    }
+    def.SprFacing = facing;
+    def.StraitBlock = PlainIntOrZero(record.Text("StraitBlock", "0"));
+    def.Kind = PlainIntOrZero(record.Text("Kind", "0"));
+    def.FixedSprite = PlainIntOrZero(record.Text("FixedSprite", "0"));
+
+    int32_t displayCount = 0;
+    if (!record.Find("DisplayNb", value) || !PlainInt(value, displayCount)) {
+        UProfiler::WriteLog({LoaderName, "Display Nb is not a numeric in file", record.Source}, 3);
+        displayCount = 0;
+    }
+    std::string joined;
+    for (int32_t i = 0; i < displayCount; ++i) {
+        if (!record.Numbered("Coo", i, value)) {
+            UProfiler::WriteLog({LoaderName, "Undefined Coordinate #", i, "into file", record.Source}, 3);
+            continue;
+        }
+        joined += value + "&";
+    }
+    TCoo::LoadCooList(joined, &def.DisplayCoos, percent, true);
+
+    joined.clear();
+    for (int32_t i = 0; record.Numbered("Poly", i, value); ++i)
+        joined += value + "&";
+    TCoo::LoadCooList(joined, &def.Polygon, percent, true);
+    def.Polygon.ToSegments(&def.PolygonEdges, true);
+    def.PolygonPoints = def.Polygon.ToPointArray();
+    if (!numeric)
+        UProfiler::WriteLog({LoaderName, "x, y, xc, yc or UID is not a numeric in file", record.Source}, 3);
+
+    const float scale = float(percent) / 100.0f;
+    for (int32_t i = 0; record.Numbered("Triangle", i, value); ++i) {
+        float v[9];
+        for (int32_t k = 0; k < 9; ++k)
+            v[k] = float(ZUProcUtils::GetFloatField(value, k + 1, '|')) * scale;
+        def.Triangles.Add(std::make_unique<TTriangle>(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]));
+    }
+    def.PolyMinX = Scaled(PlainIntOrZero(record.Text("PolyMinX", "0")));
+    def.PolyMinY = Scaled(PlainIntOrZero(record.Text("PolyMinY", "0")));
+    def.PolyMaxX = Scaled(PlainIntOrZero(record.Text("PolyMaxX", "0")));
+    def.PolyMaxY = Scaled(PlainIntOrZero(record.Text("PolyMaxY", "0")));
+    def.Width = def.PolyMaxX - def.PolyMinX;
+    def.Height = def.PolyMaxY - def.PolyMinY;
+
+    // One link per neighbour; every entry is kept in the adjacency list.
+    std::set<std::string> linked;
+    for (int32_t i = 0; record.Numbered("Adjacency", i, value); ++i) {
+        const int32_t neighbour = PlainIntOrZero(value);
+        if (value != "-1" && linked.insert(value).second) def.Links.AddLink(neighbour);
+        def.Adjacencies.AddValue(neighbour);
+    }
+
+    // A decoration whose kind has no definition is left out (its look-up
+    // logged the cause): nothing could draw it.
+    for (int32_t i = 0; record.Numbered("Doodad", i, value); ++i) {
+        auto doodad = std::make_unique<TDoodad>(ZUProcUtils::GetIntField(value, 1, '|', 0, 1),
+                                                Scaled(ZUProcUtils::GetIntField(value, 2, '|', 0, 1)),
+                                                Scaled(ZUProcUtils::GetIntField(value, 3, '|', 0, 1)));
+        if (doodad->Def) def.Doodads.Add(std::move(doodad));
+    }
+    def.MinX = def.PolyMinX;
+    def.MinY = def.PolyMinY;
+    def.MaxX = def.PolyMaxX;
+    def.MaxY = def.PolyMaxY;
+    for (int32_t i = 0; i < def.Doodads.Count(); ++i) {
+        const TDoodad& doodad = *def.Doodads.Get(i);
+        int32_t width = TileSize(doodad.Def->ImageID, false);
+        int32_t height = TileSize(doodad.Def->ImageID, true);
+        if (!doodad.Def->AltImageID.empty()) {
+            width = std::max(width, TileSize(doodad.Def->AltImageID, false));
+            height = std::max(height, TileSize(doodad.Def->AltImageID, true));
+        }
+        def.MinX = std::min(def.MinX, doodad.X);
+        def.MinY = std::min(def.MinY, doodad.Y);
+        def.MaxX = std::max(def.MaxX, doodad.X + width);
+        def.MaxY = std::max(def.MaxY, doodad.Y + height);
+    }
+
+    for (int32_t i = 0; record.Numbered("JumpLink", i, value); ++i) {
+        const int32_t target = ZUProcUtils::GetIntField(value, 1, '|', 0, 1);
+        const int32_t terrain = ZUProcUtils::GetIntField(value, 2, '|', 0, 1);
+        TRegionLink* link = def.Links.FindLink(target);
+        if (!link) link = def.Links.Get(def.Links.AddLink(target));
+        link->LinkTerrain = terrain;
+    }
+    for (int32_t i = 0; record.Numbered("TransLink", i, value); ++i)
+        def.TransLinks.Add(ZUProcUtils::GetIntField(value, 1, '|', 0, 1),
+                           ZUProcUtils::GetIntField(value, 2, '|', 0, 1));
+}
+
+// The text of a cache record for the messages: its lines, cut to 255 characters.
+std::string RecordText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+        if (text.size() >= 255) break;
+    }
+    if (text.size() > 255) text.resize(255);
+    return text;
+}
+
+std::string RegionFile(const TRegionDef& def) {
+    return UGlobVar::RegionsFolder + "/" + std::to_string(def.UID) + def.Name + ".rgn";
+}
+
+} // namespace
+
+// ---- TRegionDef --------------------------------------------------------------------
+
+TRegionDef::TRegionDef() { WorkSlots.fill(-1); }
+
+TTerrainDef* TRegionDef::GetTerrainDef() const {
+    return UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Get(GetTerrainType()) : nullptr;
+}
+
+const std::string& TRegionDef::GetBitmapName() {
+    if (BitmapName.empty()) BitmapName = ZUProcUtils::PadLeft(std::to_string(UID), 5, '0') + "Region.bmp";
+    return BitmapName;
+}
+
+const std::string& TRegionDef::GetWinterBitmapName() {
+    if (WinterBitmapName.empty())
+        WinterBitmapName = "Winter_" + ZUProcUtils::PadLeft(std::to_string(UID), 5, '0') + "Region.bmp";
+    return WinterBitmapName;
+}
+
+int32_t TRegionDef::GetFacingAngle() const { return UTrigo::DirectionToAngle(SprFacing); }
+
+void TRegionDef::ReloadDisplayPoints() {
+    const std::string file = RegionFile(*this);
+    std::vector<std::string> raw;
+    if (!UPlatFiles::FileExists(file) || !UPlatFiles::ReadLines(file, raw)) return;
+    // The values are read with the aliases replaced; the file keeps its own lines.
+    std::vector<std::string> lines = raw;
+    TFileParser::SubstituteAliasesInList(lines, UFileParser::AliasMarker);
+    const TRegionRecord record(lines, false, file);
+    int32_t count = 0;
+    if (PlainInt(record.Text("DisplayNb", "0"), count)) {
+        std::string joined, value;
+        for (int32_t i = 0; i < count; ++i)
+            if (record.Numbered("Coo", i, value)) joined += value + "&";
+        TCoo::LoadCooList(joined, &DisplayCoos, USettings::sysMapCoordinatesCoeff, true);
+    }
+    std::string text;
+    for (const auto& line : raw)
+        text += line + "\r\n";
+    UPlatFiles::WriteFile(file, text);
+}
+
+// ---- TMap --------------------------------------------------------------------------
+
+TMap::TMap(const std::string& regionsFolder) {
+    LoadRegionDefsFromCache(regionsFolder);
+    LoadFromFile(UGlobVar::GameDataFolder + "/Map.ini");
+}
+
+TMap::~TMap() = default;
+
+void TMap::LoadRegionDefsFromCache(const std::string& folder) {
+    const std::string cache = folder + "/Regions.Cached";
+    int32_t read = 0;
+    auto summary = [&read] {
+        UProfiler::WriteLog({"TListRegionDefs.Create ", read, " Regions definitions loaded."}, 0);
+    };
+    try {
+        if (UPlatFiles::FileExists(cache)) {
+            UProfiler::WriteLog({LoaderName, "Regions are cached."}, 0);
+            TFileParser::PreLoad(cache);
+            const std::vector<std::string> lines = TFileParser::GetLines();
+            // A record runs up to its end marker; lines outside records join
+            // the next one. An empty record ends the reading.
+            size_t i = 0;
+            while (i < lines.size()) {
+                std::vector<std::string> recordLines;
+                for (; i < lines.size() && lines[i] != "#RegionEnd#"; ++i)
+                    if (lines[i] != "#RegionStart#") recordLines.push_back(lines[i]);
+                ++i;
+                if (recordLines.empty()) break;
+                const TRegionRecord record(recordLines, true, RecordText(recordLines));
+                auto def = std::make_unique<TRegionDef>();
+                TRegionDef& region = *def;
+                Add(std::move(def));
+                ++read;
+                const std::string uidText = ReadUIDText(record);
+                PlainInt(uidText, region.UID);
+                ReadRegionKeys(region, record, uidText);
+            }
+        } else {
+            LoadRegionDefsFromFiles(folder, read);
+        }
+    } catch (...) {
+        summary();
+        throw;
+    }
+    summary();
+    Sort(UGlobProc::CompareUID);
+    if (!CheckUIDSequence())
+        UProfiler::WriteLog({LoaderName, "Regions definitions have some discrepancies, make sure that 1 - the "
+                                         "regions UID are numbered in sequence, 2 - Start from zero"},
+                            3);
+}
+
+void TMap::LoadRegionDefsFromFiles(const std::string& folder, int32_t& read) {
+    const std::vector<std::string> files =
+        UPlatFiles::SplitLines(ZUProcUtils::ListFiles(folder + "/*.rgn", true));
+    read = int32_t(files.size());
+    // The UIDs loaded, so that the list's own (logging, linear) redundancy
+    // test runs only for a UID that is there.
+    std::unordered_set<int32_t> loaded;
+    for (const std::string& file : files) {
+        TFileParser::PreLoad(file);
+        const std::vector<std::string> lines = TFileParser::GetLines();
+        const TRegionRecord record(lines, false, file);
+        const std::string uidText = ReadUIDText(record);
+        int32_t uid;
+        PlainInt(uidText, uid);
+        if (loaded.count(uid) && IsRedundant(uid)) continue; // the first file keeps the UID
+        loaded.insert(uid);
+        auto def = std::make_unique<TRegionDef>();
+        TRegionDef& region = *def;
+        region.UID = uid;
+        Add(std::move(def));
+        ReadRegionKeys(region, record, uidText);
+    }
+}
+
+bool TMap::CheckUIDSequence() const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (FItems[size_t(i)]->UID != i) return false;
+    return true;
+}
+
+void TMap::LoadFromFile(const std::string& file) {
+    if (!UPlatFiles::FileExists(file)) {
+        UProfiler::WriteLog({"TMap.LoadFromFile", "File not found:", file}, 2);
+        return;
+    }
+    std::vector<std::string> lines;
+    UPlatFiles::ReadLines(file, lines);
+    LanePoints.Clear();
+    LaneKinds.Clear();
+    LaneNames.Clear();
+    FLaneOrigins.Clear();
+    FLaneDestinations.Clear();
+    int32_t index = 0;
+    std::vector<std::string> record;
+    while (index < int32_t(lines.size())) {
+        const bool closed = TFileParser::ReadNextRecord(lines, "{ZUL_Lanes}", "{/ZUL_Lanes}", index, record, false);
+        ++index;
+        // Only a closed record of exactly five lines is a lane.
+        if (!closed || record.size() != 5) continue;
+        auto points = std::make_unique<TListCoo>();
+        points->LoadFromText(record[3], USettings::sysMapCoordinatesCoeff);
+        if (points->Count() == 0) {
+            UProfiler::WriteLog({"TMap.LoadFromFile", "While reading ZUL lane", record[0], record[1], record[2],
+                                 record[3], record[4], "no coordinate were found."},
+                                2);
+            continue;
+        }
+        LaneKinds.AddValue(ZUProcUtils::SafeStrToInt(record[1], true, 0));
+        LaneNames.Add(record[2]);
+        LanePoints.Add(std::move(points));
+    }
+}
+
+TRegionDef* TMap::Get(int32_t index) const {
+    if (index >= 0 && index < Count()) return static_cast<TRegionDef*>(FItems[size_t(index)].get());
+    UProfiler::WriteLog({"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", index, Count() - 1}, 3);
+    return nullptr;
+}
+
+int32_t TMap::GetRegionAtPoint(int32_t x, int32_t y) const {
+    const TPoint point{x, y};
+    for (int32_t i = 0; i < Count(); ++i) {
+        const auto& def = static_cast<const TRegionDef&>(*FItems[size_t(i)]);
+        if (x < def.PolyMinX || x > def.PolyMaxX || y < def.PolyMinY || y > def.PolyMaxY) continue;
+        if (UTrigo::PointInPolygon(def.PolygonPoints, point)) return i;
+    }
+    return -1;
+}
+
+int32_t TMap::LaneEnd(int32_t lane, bool last, const char* operation) const {
+    TIntList& cache = last ? FLaneDestinations : FLaneOrigins;
+    if (cache.Count() == 0)
+        for (int32_t i = 0; i < LaneCount(); ++i) {
+            const TListCoo& points = *LanePoints.Get(i);
+            const TCoo& end = *points.Get(last ? points.Count() - 1 : 0);
+            cache.AddValue(GetRegionAtPoint(end.X, end.Y));
+        }
+    if (lane < 0 || lane >= LaneCount()) {
+        UProfiler::WriteLog({operation, "Index out of range:", lane}, 3);
+        return -1;
+    }
+    return cache.GetValue(lane);
+}
+
+int32_t TMap::GetSeaLaneOrigin(int32_t lane) const { return LaneEnd(lane, false, "TMap.GetSeaLaneOrigin"); }
+
+int32_t TMap::GetSeaLaneDestination(int32_t lane) const {
+    return LaneEnd(lane, true, "TMap.GetSeaLaneDestination");
+}

@@ -1,0 +1,7 @@
+#include "world/UPictureSizes.h"
+
+namespace UPictureSizes {
+
+TPictureSizes* Pictures = nullptr;
+
+} // namespace UPictureSizes

@@ -1,0 +1,149 @@
+// The bundled module's structures, factions, rulers, AI agents, ethnic groups,
+// religions, faction attributes and overrides load without a fault and hold
+// the world the module describes.
+#include "DbTest.h"
+
+#include "database/UAIAgentDef.h"
+#include "database/UEthnicReligion.h"
+#include "database/UFacAttribDef.h"
+#include "database/UFactionDef.h"
+#include "database/UMerchandise.h"
+#include "database/URulerDef.h"
+#include "database/UStrucDef.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+
+class BundledPoliticsTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        TFileParser::MakeAliases(Module + "/Aliases", UFileParser::AliasMarker);
+        ClearLog();
+    }
+    void TearDown() override {
+        USettings::rulSocialMode = SavedSocialMode;
+        USettings::rulDiplomacyMode = SavedDiplomacyMode;
+        UMerchandise::AssetMercIndex = SavedMercIndex;
+        DbTest::TearDown();
+    }
+    void ExpectNoFault() const {
+        for (const auto& line : Log()) {
+            EXPECT_EQ(line.find("[Error    ]"), std::string::npos) << line;
+            EXPECT_EQ(line.find("[Critical ]"), std::string::npos) << line;
+        }
+    }
+
+private:
+    int32_t SavedSocialMode = USettings::rulSocialMode;
+    int32_t SavedDiplomacyMode = USettings::rulDiplomacyMode;
+    std::array<int32_t, UMerchandise::AssetTagCount> SavedMercIndex = UMerchandise::AssetMercIndex;
+};
+
+} // namespace
+
+TEST_F(BundledPoliticsTest, Structures) {
+    // Exactly one city, so the city check passes in the social modes too.
+    USettings::rulSocialMode = 2;
+    TMerchandises merchandises(Module + "/GameData/Merchandises");
+    TStrucDefs defs(Module + "/GameData/Structures");
+    ExpectNoFault();
+    ASSERT_EQ(defs.Count(), 7);
+    for (int32_t uid = 0; uid < defs.Count(); ++uid) EXPECT_EQ(defs.Get(uid)->UID, uid);
+    EXPECT_EQ(defs.GetCity()->Name, "City");
+    EXPECT_EQ(defs.GetCity()->MaxLevel, 10);
+    EXPECT_EQ(defs.GetSpecOpStruc(3)->Name, "Fort");
+    EXPECT_EQ(defs.GetSpecOpStruc(4)->Name, "Depot");
+    EXPECT_EQ(defs.GetFirstDepot()->Name, "Depot");
+    EXPECT_TRUE(defs.Get(3)->IsHarbor);
+    EXPECT_EQ(defs.GetByAttribute("*Railroad1*")->Name, "Rail Station");
+    // Production sites may stand several to a region and be captured.
+    for (int32_t uid : {4, 5}) {
+        EXPECT_EQ(defs.Get(uid)->Kind, skProdSite);
+        EXPECT_FALSE(defs.Get(uid)->IsExclusive);
+        EXPECT_TRUE(defs.Get(uid)->PillagerCanCapture);
+    }
+    // Every good a structure makes or takes is a merchandise of the module.
+    for (int32_t uid = 0; uid < defs.Count(); ++uid) {
+        TDoubleList made, taken;
+        defs.Get(uid)->GetProductionList(made);
+        defs.Get(uid)->GetWantList(taken);
+        for (const TDoubleList* list : {&made, &taken})
+            for (int32_t i = 0; i < list->GetCount(); ++i) {
+                const int32_t merc = list->Keys.GetValue(i);
+                EXPECT_TRUE(merc >= 0 && merc < merchandises.Count()) << defs.Get(uid)->Name << " " << merc;
+            }
+    }
+    TDoubleList list;
+    defs.Get(4)->GetProductionList(list);
+    EXPECT_EQ(merchandises.Get(list.Keys.GetValue(0))->Name, "Steel");
+    defs.Get(5)->GetProductionList(list);
+    EXPECT_EQ(merchandises.Get(list.Keys.GetValue(0))->Name, "Grain");
+    EXPECT_EQ(merchandises.Get(list.Keys.GetValue(1))->Name, "Livestock");
+    EXPECT_TRUE(UFileParser::AliasNameHoldsBlanks);
+}
+
+TEST_F(BundledPoliticsTest, Factions) {
+    TFactionDefs defs(Module + "/GameData/Factions");
+    ExpectNoFault();
+    std::string tags;
+    for (int32_t uid = 0; uid < defs.Count(); ++uid) tags += defs.Get(uid)->FactionTag + " ";
+    EXPECT_EQ(tags, "AAA BBB CCC KLD CMN REB NON ");
+    EXPECT_EQ(defs.CommonFactionDef, defs.GetByTag("CMN"));
+    EXPECT_EQ(defs.GetByFileID("BOR", false), defs.GetByTag("BBB"));
+    EXPECT_EQ(defs.GetByFileID("BOR", true), nullptr);
+    EXPECT_EQ(defs.GetByTag("KLD")->Kind, 3); // tribal
+    EXPECT_TRUE(defs.GetByTag("AAA")->IsMajor);
+    EXPECT_FALSE(defs.GetByTag("CCC")->IsMajor);
+    EXPECT_EQ(defs.GetByTag("AAA")->GetGHQCount(), 2);
+    EXPECT_EQ(defs.GetByTag("AAA")->Color, 0xFFA04628u); // $ColorAAA
+}
+
+TEST_F(BundledPoliticsTest, RulersAreReadUnderTheModulesDiplomacyMode) {
+    std::string mode;
+    TFileParser::GetValue(Module + "/Settings/Rules.opt", "rulDiplomacyMode", "", true, mode);
+    USettings::rulDiplomacyMode = std::stoi(mode);
+    ASSERT_GE(USettings::rulDiplomacyMode, 2);
+    TFactionDefs factions(Module + "/GameData/Factions");
+    TRulerDefList rulers(Module + "/GameData/Rulers102", nullptr);
+    ExpectNoFault();
+    ASSERT_EQ(rulers.Count(), 4);
+    for (const char* tag : {"AAA", "BBB"}) {
+        int32_t count = 0, active = 0;
+        for (int32_t i = 0; i < rulers.Count(); ++i) {
+            if (rulers.Get(i)->FactionTag != tag) continue;
+            ++count;
+            active += rulers.Get(i)->IsActive;
+        }
+        EXPECT_EQ(count, 2) << tag;
+        EXPECT_EQ(active, 1) << tag;
+    }
+    for (int32_t i = 0; i < rulers.Count(); ++i) {
+        EXPECT_NE(factions.GetByTag(rulers.Get(i)->FactionTag), nullptr);
+        EXPECT_LE(rulers.Get(i)->GetImperialism(), 9);
+    }
+}
+
+TEST_F(BundledPoliticsTest, AIAgentsEthnicGroupsReligionsAndAttributes) {
+    TAIAgentDefs agents(Module + "/GameData/AI");
+    TEthnics ethnics(Module + "/GameData/Ethnics");
+    TReligions religions(Module + "/GameData/Religions");
+    TFacAttribDefs attributes(Module + "/GameData/FacAttribs", nullptr);
+    TFacAttribsOverrides overrides(Module + "/GameData/FacAttOverride", nullptr);
+    ExpectNoFault();
+    EXPECT_GE(agents.Count(), 3);
+    for (int32_t i = 1; i < agents.Count(); ++i) EXPECT_EQ(agents.Get(i)->KindClass, 0);
+    EXPECT_EQ(ethnics.Count(), 2);
+    EXPECT_EQ(religions.Count(), 2);
+    EXPECT_NE(ethnics.Get(1)->Color, 0u);
+    // The organisation levels of the nations' kinds and a government that
+    // elects its ruler.
+    for (int32_t level : {1, 2, 3}) EXPECT_NE(attributes.GetByKindAndSubType(120, level), nullptr) << level;
+    ASSERT_NE(attributes.GetByKindAndSubType(30, 3), nullptr);
+    EXPECT_GT(attributes.GetByKindAndSubType(30, 3)->ElectionRuler, 0);
+    ASSERT_EQ(overrides.Count(), 1);
+    EXPECT_NE(attributes.GetByKindAndSubType(overrides.Get(0)->Kind, overrides.Get(0)->Value), nullptr);
+}
