@@ -15,8 +15,9 @@ const TDefDatabaseInfo& AIAgentDefsInfo() {
         i.SummaryFiles = " aia files.";
         i.UIDRule = TUIDRule::NoValue;
         i.IndexLabel = "Index:";
-        i.SequenceMessage = "Definitions structure has some discrepancies, make sure that 1 - the UID are numbered in "
-                            "sequence, 2 - Start from zero";
+        i.SequenceMessage =
+            "Definitions structure has some discrepancies, make sure that 1 - the UID are numbered in "
+            "sequence, 2 - Start from zero";
         i.OutOfRangeText = "AIAgentDef Index out of range (Index/MaxIndex):";
         i.OutOfRangeGivesFirst = true;
         i.Caption = "TAIAgentDefs Definitions";

@@ -18,9 +18,9 @@ public:
     // Kind (inherited, "Kind", -1 when absent): only kind 0 is handled.
     TAIAgentDef() { Kind = -1; }
 
-    int32_t KindClass = -1;      // 0 for an agent of kind 0 once checked
-    std::string Attributes;      // "NULL" reads as empty
-    int32_t ObjectiveRule = -1;  // 1, 2 or 3
+    int32_t KindClass = -1;     // 0 for an agent of kind 0 once checked
+    std::string Attributes;     // "NULL" reads as empty
+    int32_t ObjectiveRule = -1; // 1, 2 or 3
     bool DormantOnAllDone = false;
     bool RemObjOnAchieve = true;
     int32_t SkipHealth = 0;

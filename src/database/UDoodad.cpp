@@ -26,7 +26,9 @@ const TDefDatabaseInfo& DoodadDefsInfo() {
 
 } // namespace UDoodad
 
-TDoodadDefs::TDoodadDefs(const std::string& folder) : TDefDatabaseOf(UDoodad::DoodadDefsInfo()) { Load(folder); }
+TDoodadDefs::TDoodadDefs(const std::string& folder) : TDefDatabaseOf(UDoodad::DoodadDefsInfo()) {
+    Load(folder);
+}
 
 std::unique_ptr<TUIDObject> TDoodadDefs::ReadDefinition(const std::string& file, int32_t uid) {
     const std::string& logName = Info().LogName;

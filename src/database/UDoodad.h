@@ -14,7 +14,7 @@
 class TDoodadDef : public TUIDObject {
 public:
     // UID (inherited): the decoration kind; -1 when the file gives none.
-    int32_t z = -1;                          // below 1: the fixed decoration layer; else that layer
+    int32_t z = -1; // below 1: the fixed decoration layer; else that layer
     std::string ImageID = "InvalidBitmap.bmp";
     std::string AltImageID = "InvalidBitmap.bmp"; // the picture of the alternative display
 };

@@ -28,20 +28,20 @@ TDefDatabaseInfo PopGroupInfo(const std::string& className, const std::string& e
 } // namespace
 
 const TDefDatabaseInfo& EthnicsInfo() {
-    static const TDefDatabaseInfo info =
-        PopGroupInfo("TEthnics", "eth", "Ethnics",
-                     "Ethnics definitions structure has some discrepancies, make sure that 1 - the UID are numbered "
-                     "in sequence, 2 - Start from zero",
-                     "Ethnics Index out of range (Index/MaxIndex):", "Ethnics Definitions");
+    static const TDefDatabaseInfo info = PopGroupInfo(
+        "TEthnics", "eth", "Ethnics",
+        "Ethnics definitions structure has some discrepancies, make sure that 1 - the UID are numbered "
+        "in sequence, 2 - Start from zero",
+        "Ethnics Index out of range (Index/MaxIndex):", "Ethnics Definitions");
     return info;
 }
 
 const TDefDatabaseInfo& ReligionsInfo() {
-    static const TDefDatabaseInfo info =
-        PopGroupInfo("TReligions", "rel", "Religions",
-                     "Definitions structure has some discrepancies, make sure that 1 - the UID are numbered in "
-                     "sequence, 2 - Start from zero",
-                     "Religion Index out of range (Index/MaxIndex):", "Religions Definitions");
+    static const TDefDatabaseInfo info = PopGroupInfo(
+        "TReligions", "rel", "Religions",
+        "Definitions structure has some discrepancies, make sure that 1 - the UID are numbered in "
+        "sequence, 2 - Start from zero",
+        "Religion Index out of range (Index/MaxIndex):", "Religions Definitions");
     return info;
 }
 
@@ -62,6 +62,10 @@ std::unique_ptr<TUIDObject> TPopGroupDefs<T>::ReadDefinition(const std::string& 
 template class TPopGroupDefs<TEthnic>;
 template class TPopGroupDefs<TReligion>;
 
-TEthnics::TEthnics(const std::string& folder) : TPopGroupDefs(UEthnicReligion::EthnicsInfo()) { Load(folder); }
+TEthnics::TEthnics(const std::string& folder) : TPopGroupDefs(UEthnicReligion::EthnicsInfo()) {
+    Load(folder);
+}
 
-TReligions::TReligions(const std::string& folder) : TPopGroupDefs(UEthnicReligion::ReligionsInfo()) { Load(folder); }
+TReligions::TReligions(const std::string& folder) : TPopGroupDefs(UEthnicReligion::ReligionsInfo()) {
+    Load(folder);
+}

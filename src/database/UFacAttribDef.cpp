@@ -22,8 +22,9 @@ const TDefDatabaseInfo& FacAttribDefsInfo() {
         // (see ReadDefinition).
         i.NameCheck = false;
         i.IndexLabel = "Index";
-        i.SequenceMessage = "Faction Attributes definitions structure has some discrepancies, make sure that 1 - the "
-                            "UID are numbered in sequence, 2 - Start from zero";
+        i.SequenceMessage =
+            "Faction Attributes definitions structure has some discrepancies, make sure that 1 - the "
+            "UID are numbered in sequence, 2 - Start from zero";
         i.OutOfRangeText = "Index out of range (Index/MaxIndex):";
         i.OutOfRangeGivesFirst = true;
         i.Catches = true;
@@ -45,8 +46,9 @@ const TDefDatabaseInfo& FacAttribsOverridesInfo() {
         i.UIDRule = TUIDRule::NoValueWithUIDWord;
         i.NameCheck = true; // the last key read after the name holds no check
         i.IndexLabel = "Index";
-        i.SequenceMessage = "F.A. Overrides definitions structure has some discrepancies, make sure that 1 - the UID "
-                            "are numbered in sequence, 2 - Start from zero";
+        i.SequenceMessage =
+            "F.A. Overrides definitions structure has some discrepancies, make sure that 1 - the UID "
+            "are numbered in sequence, 2 - Start from zero";
         i.OutOfRangeText = "Index out of range (Index/MaxIndex):";
         i.OutOfRangeGivesFirst = true;
         i.Catches = true;
@@ -61,7 +63,9 @@ const TDefDatabaseInfo& FacAttribsOverridesInfo() {
 namespace {
 
 // Severity of tolerated data faults: errors while debugging, reports otherwise.
-int32_t DataFaultSeverity() { return USettings::FullDebug ? 2 : 0; }
+int32_t DataFaultSeverity() {
+    return USettings::FullDebug ? 2 : 0;
+}
 
 // The key's integer; a key that is missing or not an integer is logged with
 // the message and gives the no-value marker.
@@ -147,8 +151,9 @@ std::unique_ptr<TUIDObject> TFacAttribsOverrides::ReadDefinition(const std::stri
     SetDebugStep(15);
     const int32_t priority = CheckedInt(logName, file, "Priority", "Incorrect entry for Priority in DB file");
     if (priority < 0)
-        UProfiler::WriteLog({logName, "Incorrect entry for Priority in DB file, must be a positive value", file},
-                            DataFaultSeverity());
+        UProfiler::WriteLog(
+            {logName, "Incorrect entry for Priority in DB file, must be a positive value", file},
+            DataFaultSeverity());
     def->Priority = std::min(priority, 10);
     SetDebugStep(20);
     def->Name = ReadText(file, "Name", "");

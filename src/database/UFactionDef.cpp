@@ -21,8 +21,9 @@ const TDefDatabaseInfo& FactionDefsInfo() {
         i.SummaryFiles = " FactionDef files.";
         i.UIDRule = TUIDRule::SkipFile;
         i.SkipMessage = "FactionDef UID is not a numeric in file";
-        i.SequenceMessage = "FactionDef definitions have some discrepancies, make sure that 1 - the factions UID are "
-                            "numbered in sequence, 2 - Start from zero";
+        i.SequenceMessage =
+            "FactionDef definitions have some discrepancies, make sure that 1 - the factions UID are "
+            "numbered in sequence, 2 - Start from zero";
         i.OutOfRangeText = "FactionDefs Index out of range (Index/MaxIndex):";
         i.OutOfRangeGivesFirst = true;
         return i;
@@ -112,10 +113,12 @@ TFactionDef::TFactionDef(const TFactionDefStruc& rec) {
     const std::string& ghq = rec.GHQInfos;
     const int32_t fields = ZUProcUtils::CountFields(ghq, '|');
     if (fields % 4 != 0)
-        UProfiler::WriteLog({"TFactionDef.Create", "Erroneous FactionDef GHQ definitions :", UID, Name, ghq}, 2);
+        UProfiler::WriteLog({"TFactionDef.Create", "Erroneous FactionDef GHQ definitions :", UID, Name, ghq},
+                            2);
     for (int32_t k = 1; k <= fields; k += 4) {
         TClassGen& entry = *GHQList.Get(GHQList.AddItem(3, 1, 0, 0));
-        for (int32_t t = 0; t < 3; ++t) entry.Texts[size_t(t)] = ZUProcUtils::GetField(ghq, k + t, '|', 1);
+        for (int32_t t = 0; t < 3; ++t)
+            entry.Texts[size_t(t)] = ZUProcUtils::GetField(ghq, k + t, '|', 1);
         entry.Integers[0] = ZUProcUtils::GetIntField(ghq, k + 3, '|', 0, 1);
     }
     BlockadeCoo.LoadFromText(rec.BlockadeCoo, 100);
@@ -129,7 +132,9 @@ void TFactionDef::SetFleetBullet(const std::string& value) {
     if (value != FFleetBullet) FFleetBullet = value;
 }
 
-int32_t TFactionDef::GetGHQCount() const { return GHQList.Count(); }
+int32_t TFactionDef::GetGHQCount() const {
+    return GHQList.Count();
+}
 
 int32_t TFactionDef::GetGHQCount(const std::string& name) const {
     int32_t count = 0;
@@ -144,8 +149,8 @@ void TFactionDef::GetGHQ(int32_t index, std::string& first, std::string& second,
     second.clear();
     third.clear();
     if (index < 0 || index >= GHQList.Count()) {
-        UProfiler::WriteLog({"TFactionDef.GetGHQ", "Too Low/ Too high GHQ index for Faction (UID/Name)", UID, Name,
-                             "Index:", index},
+        UProfiler::WriteLog({"TFactionDef.GetGHQ", "Too Low/ Too high GHQ index for Faction (UID/Name)", UID,
+                             Name, "Index:", index},
                             2);
         return;
     }
@@ -159,7 +164,8 @@ void TFactionDef::GetGHQ(int32_t index, std::string& first, std::string& second,
 int32_t TFactionDef::FindGHQ(const std::string& name) const {
     const std::string wanted = UDefAttributes::UpperAscii(ZUProcUtils::ToPlainAscii(name));
     for (int32_t i = 0; i < GHQList.Count(); ++i)
-        if (UDefAttributes::UpperAscii(ZUProcUtils::ToPlainAscii(GHQList.Get(i)->Texts[1])) == wanted) return i;
+        if (UDefAttributes::UpperAscii(ZUProcUtils::ToPlainAscii(GHQList.Get(i)->Texts[1])) == wanted)
+            return i;
     return -1;
 }
 
@@ -167,7 +173,9 @@ std::string TFactionDef::GetMiniFlagImage() const {
     return USettings::inoFactionAutocalcImgName ? "MiniFlag_" + DisplayTag : MiniFlagImg;
 }
 
-std::string TFactionDef::GetCounterImage() const { return "Counter_" + DisplayTag; }
+std::string TFactionDef::GetCounterImage() const {
+    return "Counter_" + DisplayTag;
+}
 
 std::string TFactionDef::GetBottomLeftBannerImage() const {
     return USettings::inoFactionAutocalcImgName ? "BottomLeft_Banner_" + DisplayTag : InterfElt2;
@@ -195,7 +203,9 @@ std::unique_ptr<TUIDObject> TFactionDefs::ReadDefinition(const std::string& file
         ZUProcUtils::TryStrToIntDef(ReadText(file, key, ""), value, fallback);
         return value;
     };
-    auto text = [&file](const std::string& key, const std::string& def = "") { return ReadText(file, key, def); };
+    auto text = [&file](const std::string& key, const std::string& def = "") {
+        return ReadText(file, key, def);
+    };
     const std::string nothing = "NothingBitmap.bmp";
 
     TFactionDefStruc rec;
@@ -262,7 +272,8 @@ std::unique_ptr<TUIDObject> TFactionDefs::ReadDefinition(const std::string& file
     rec.MinimapColor = UGlobProc::StrToColor(text("MinimapColor", "0"));
     rec.Cursor = text("Cursor", "cursor_32.png");
     rec.GHQInfos = text("GHQInfos");
-    if (USettings::Language == 4 || USettings::Language == 6) rec.GHQInfos = ZUProcUtils::ToPlainAscii(rec.GHQInfos);
+    if (USettings::Language == 4 || USettings::Language == 6)
+        rec.GHQInfos = ZUProcUtils::ToPlainAscii(rec.GHQInfos);
     rec.HQStackBadge = text("HQStackBadge");
     rec.HQStackBadNb = ZUProcUtils::SafeStrToInt(text("HQStackBadNb"), true, 0);
     rec.LdrNameInHQ = text("LdrNameInHQ") == "1";
@@ -299,7 +310,8 @@ TFactionDef* TFactionDefs::GetByTag(const std::string& tag) const {
 TFactionDef* TFactionDefs::GetByFileID(const std::string& fileID, bool ownTagOnly) const {
     for (int32_t i = Count() - 1; i >= 0; --i) {
         TFactionDef* def = Item(i);
-        if (def->FactionFileID == fileID && (!ownTagOnly || def->FactionFileID == def->FactionTag)) return def;
+        if (def->FactionFileID == fileID && (!ownTagOnly || def->FactionFileID == def->FactionTag))
+            return def;
     }
     return nullptr;
 }
@@ -307,6 +319,7 @@ TFactionDef* TFactionDefs::GetByFileID(const std::string& fileID, bool ownTagOnl
 TFactionDef* TFactionDefs::GetFactionByUID(int32_t uid, bool logIt) const {
     for (int32_t i = 0; i < Count(); ++i)
         if (Item(i)->UID == uid) return Item(i);
-    if (logIt) UProfiler::WriteLog({"TFactionDefs.GetFactionByUID", "The faction of UID", uid, "was not found"}, 3);
+    if (logIt)
+        UProfiler::WriteLog({"TFactionDefs.GetFactionByUID", "The faction of UID", uid, "was not found"}, 3);
     return nullptr;
 }

@@ -23,7 +23,8 @@ struct TFactionDefStruc {
     int32_t CSFlagNb = 0;
     std::string FactionPickFlag, FactionPickFlagHL, RightFlagImg, LeftFlagImg;
     std::string ForceName, DetachName, LeaderForce, HQStackName, FleetName, LeaderFleetName;
-    std::string Leader3Force, Leader2Force, Leader1Force, Leader3ColoForce, Leader2ColoForce, Leader1ColoForce;
+    std::string Leader3Force, Leader2Force, Leader1Force, Leader3ColoForce, Leader2ColoForce,
+        Leader1ColoForce;
     std::string ColoName;
     std::string InspectorBmp, ArmyBullet, FleetBullet, LedgerImage, LedgerSigImg, LedgerSigImgSmall;
     std::string LedgerFinancialsImg, LedgerDraftsImg, LedgerPoliticsImg, EventBackImg;
@@ -69,7 +70,8 @@ public:
     std::string LedgerImage, LedgerSigImg, LedgerSigImgSmall, LedgerFinancialsImg, LedgerDraftsImg;
     std::string EventBackImg, LedgerPoliticsImg, InspectorBmp;
     std::string HQStackName, ForceName, DetachName, LeaderForce, FleetName, LeaderFleetName;
-    std::string Leader3Force, Leader2Force, Leader1Force, Leader3ColoForce, Leader2ColoForce, Leader1ColoForce;
+    std::string Leader3Force, Leader2Force, Leader1Force, Leader3ColoForce, Leader2ColoForce,
+        Leader1ColoForce;
     std::string ColoName;
     std::string SmallCombiName, MedCombiName, LargeCombiName;
     std::string LeaderRank1, LeaderRank2, LeaderRank3;
@@ -100,7 +102,8 @@ public:
     // The three texts and the integer of the entry at index; the texts are
     // emptied first. An index outside the list is logged as an error and
     // leaves the texts empty and the integer untouched.
-    void GetGHQ(int32_t index, std::string& first, std::string& second, std::string& third, int32_t& value) const;
+    void GetGHQ(int32_t index, std::string& first, std::string& second, std::string& third,
+                int32_t& value) const;
     // The index of the first entry whose second text equals the name, both
     // folded to plain ASCII and upper-cased; -1 when none.
     int32_t FindGHQ(const std::string& name) const;

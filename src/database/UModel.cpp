@@ -52,15 +52,6 @@ TFamilyValues FamilyValues(int32_t family) {
     return {}; // leaders, headquarters, services and every other code
 }
 
-// The parser switches of the text reads, put back however the reads end.
-class TParserSwitches {
-public:
-    ~TParserSwitches() {
-        UFileParser::ParserAliasesOnLoad = true;
-        UFileParser::ParserForceReload = false;
-    }
-};
-
 // Reads the keys of one model file: a present key's value, else the
 // template's value of the same field when there is a template, else the
 // key's default.
@@ -123,8 +114,8 @@ TModel::TModel() {
     ShortName = "InvalidString";
 }
 
-void TModel::ReadFromFile(const std::string& file, const TModel* templ) {
-    ReadKeys(file, templ);
+void TModel::ReadFromFile(const std::string& file, const TModel* templ, bool textsAsWritten) {
+    ReadKeys(file, templ, textsAsWritten);
     if ((LandLeader || NavalLeader) && !IsSupport) {
         UProfiler::WriteLog({"TModels.Create", UID, Name, "must be a support."}, 0);
         IsSupport = true;
@@ -133,29 +124,18 @@ void TModel::ReadFromFile(const std::string& file, const TModel* templ) {
     ReadCustomNames(file, templ);
 }
 
-void TModel::ReadKeys(const std::string& file, const TModel* templ) {
+void TModel::ReadKeys(const std::string& file, const TModel* templ, bool textsAsWritten) {
     TKeyReader r(file, templ, *this);
-    {
-        // With the text cache setting on, these texts are read as the file
-        // writes them (an alias name stays, so that the cache does not depend
-        // on the language); every other key is read with its aliases
-        // replaced. The file is then read twice: once as it stands, once
-        // with the aliases replaced.
-        TParserSwitches restore;
-        UFileParser::ParserAliasesOnLoad = !USettings::sysCachedModels;
-        UFileParser::ParserForceReload = USettings::sysCachedModels;
-        r.Text("Name", &TModel::Name, "InvalidString");
-        UFileParser::ParserForceReload = false;
-        r.Text("ShortName", &TModel::ShortName, "InvalidString");
-        r.Text("Title", &TModel::Title, "");
-        r.Text("Text", &TModel::Text, "");
-        r.Date("DateIn", &TModel::DateIn, "0001\\01\\01", "/01/01");
-        r.Date("DateOut", &TModel::DateOut, "", "/12/31");
-        r.Text("ProvLeaderTag", &TModel::ProvLeaderTag, "");
-        UFileParser::ParserAliasesOnLoad = true;
-        UFileParser::ParserForceReload = USettings::sysCachedModels;
-        r.Int("OffFire", &TModel::OffFire, 1, 0);
-    }
+    r.Text("Name", &TModel::Name, "InvalidString");
+    r.Text("ShortName", &TModel::ShortName, "InvalidString");
+    r.Text("Title", &TModel::Title, "");
+    r.Text("Text", &TModel::Text, "");
+    r.Date("DateIn", &TModel::DateIn, "0001\\01\\01", "/01/01");
+    r.Date("DateOut", &TModel::DateOut, "", "/12/31");
+    r.Text("ProvLeaderTag", &TModel::ProvLeaderTag, "");
+    // The file's aliases are replaced from here on.
+    if (textsAsWritten) TFileParser::SubstituteAliasesInList(TFileParser::GetLines(), UFileParser::AliasMarker);
+    r.Int("OffFire", &TModel::OffFire, 1, 0);
     if (USettings::Language == 4 || USettings::Language == 6) {
         Name = ZUProcUtils::ToPlainAscii(Name);
         ShortName = ZUProcUtils::ToPlainAscii(ShortName);
@@ -272,6 +252,7 @@ void TModel::ReadKeys(const std::string& file, const TModel* templ) {
     r.Cost("Mineral", astMinerals);
     r.Cost("Goods", astGoods);
     r.Cost("Oil", astOil);
+    // "Days" stands in for an absent "Day"; the template only when both are absent.
     r.Cost(r.Has("Day") || !r.Has("Days") ? "Day" : "Days", astDays);
 
     r.Text("ImageID", &TModel::ImageID, "InvalidBitmap.bmp");

@@ -103,13 +103,16 @@ public:
     TObjectList<TAbiModel> Abilities;
     TMixedDoubleList CustomNames; // names elements may take, under an integer key (-1 none)
 
-    // Reads the model's keys from its file (in the parser's cache), with
-    // the parser switches that the text cache setting asks for; an absent
-    // key takes the template's value when there is a template, else its
-    // default. Then the checks made while reading, leaders made support
-    // models, the abilities (the template's when the file gives none) and
-    // the custom names (likewise).
-    void ReadFromFile(const std::string& file, const TModel* templ);
+    // Reads the model's keys from its file; an absent key takes the
+    // template's value when there is a template, else its default. Then the
+    // checks made while reading, leaders made support models, the abilities
+    // (the template's when the file gives none) and the custom names
+    // (likewise). With textsAsWritten the parser holds the file as it
+    // stands, its aliases not replaced (UFileParser::ParserAliasesOnLoad
+    // off): Name, ShortName, Title, Text, DateIn, DateOut and ProvLeaderTag
+    // are read so, and the aliases of the cached lines are then replaced for
+    // every other key.
+    void ReadFromFile(const std::string& file, const TModel* templ, bool textsAsWritten = false);
 
     // Derives and corrects the values after the keys are read (families,
     // ship hits, cost list, leader values, movement type, cohesion, hits,
@@ -133,7 +136,7 @@ public:
     int32_t GetMoveDays(int32_t terrain, int32_t weather) const;
 
 private:
-    void ReadKeys(const std::string& file, const TModel* templ);
+    void ReadKeys(const std::string& file, const TModel* templ, bool textsAsWritten);
     void ReadAbilities(const std::string& file, const TModel* templ);
     void ReadCustomNames(const std::string& file, const TModel* templ);
 };

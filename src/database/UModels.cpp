@@ -33,6 +33,48 @@ const TDefDatabaseInfo& ModelsInfo() {
 
 } // namespace UModels
 
+namespace {
+
+// The parser's switches for the load: files loaded with or without their
+// aliases replaced, never again from the parser's cache once read; put back
+// to their usual state however the load ends.
+class TParserSwitches {
+public:
+    explicit TParserSwitches(bool aliasesOnLoad) {
+        UFileParser::ParserAliasesOnLoad = aliasesOnLoad;
+        UFileParser::ParserForceReload = false;
+    }
+    ~TParserSwitches() {
+        UFileParser::ParserAliasesOnLoad = true;
+        UFileParser::ParserForceReload = false;
+    }
+};
+
+// Loads the file into the parser's cache from the disk, even when the cache
+// holds it already (perhaps with its aliases replaced otherwise).
+void LoadFresh(const std::string& file) {
+    UFileParser::ParserForceReload = true;
+    TFileParser::PreLoad(file);
+    UFileParser::ParserForceReload = false;
+}
+
+// The value of a key of the cached file, its aliases replaced whether or not
+// the file was loaded with them replaced.
+std::string SubstitutedValue(const std::string& file, const std::string& key, const std::string& def) {
+    std::string value;
+    TFileParser::GetValue(file, key, def, false, value);
+    if (!UFileParser::ParserAliasesOnLoad) TFileParser::SubstituteAliases(value, UFileParser::AliasMarker);
+    return value;
+}
+
+int32_t TemplateUIDOf(const std::string& file) {
+    int32_t templateUID;
+    ZUProcUtils::TryStrToIntDef(SubstitutedValue(file, "TemplateUID", "-1"), templateUID, -1);
+    return templateUID;
+}
+
+} // namespace
+
 TModels::TModels(const std::string& folder) : TDefDatabaseOf(UModels::ModelsInfo()) { LoadFromFile(folder); }
 
 void TModels::LoadFromFile(const std::string& folder) {
@@ -49,20 +91,28 @@ void TModels::LoadFromFile(const std::string& folder) {
     FFiles = int32_t(files.size());
     SortedByUID = false;
 
-    // Pass 1: the files without template (a "TemplateUID" that is no integer
-    // counts as none); pass 2: the others, in listing order.
-    std::vector<const std::string*> templated;
-    std::string text;
-    for (const std::string& file : files) {
-        TFileParser::GetValue(file, "TemplateUID", "-1", false, text);
-        int32_t templateUID;
-        ZUProcUtils::TryStrToIntDef(text, templateUID, -1);
-        if (templateUID == -1)
-            ReadModelFile(file);
-        else
-            templated.push_back(&file);
+    {
+        // With the text cache setting on, the texts that the cache keeps are
+        // read as the files write them (an alias name stays, so that the
+        // cache does not depend on the language): the files are loaded
+        // without their aliases replaced, which each model then replaces
+        // for its other keys.
+        TParserSwitches switches(!USettings::sysCachedModels);
+        // Pass 1: the files without template (a "TemplateUID" that is no
+        // integer counts as none); pass 2: the others, in listing order.
+        std::vector<const std::string*> templated;
+        for (const std::string& file : files) {
+            LoadFresh(file);
+            if (TemplateUIDOf(file) == -1)
+                ReadModelFile(file);
+            else
+                templated.push_back(&file);
+        }
+        for (const std::string* file : templated) {
+            LoadFresh(*file);
+            ReadModelFile(*file);
+        }
     }
-    for (const std::string* file : templated) ReadModelFile(*file);
 
     UProfiler::WriteLog({info.SummaryPrefix, FLoaded, info.SummaryLoaded, FFiles, info.SummaryFiles,
                          UProfiler::ProfilerElapsed(450, "", false) / 1000, "ms"},
@@ -84,10 +134,8 @@ void TModels::LoadFromFile(const std::string& folder) {
 }
 
 void TModels::ReadModelFile(const std::string& file) {
-    std::string text;
-    TFileParser::GetValue(file, "UID", "", false, text);
     int32_t uid;
-    if (!ZUProcUtils::TryStrToIntDef(text, uid, ZUProcUtils::NoValue)) {
+    if (!ZUProcUtils::TryStrToIntDef(SubstitutedValue(file, "UID", ""), uid, ZUProcUtils::NoValue)) {
         UProfiler::WriteLog({Info().LogName, Info().SkipMessage, file}, 3);
         return;
     }
@@ -98,15 +146,12 @@ void TModels::ReadModelFile(const std::string& file) {
 }
 
 std::unique_ptr<TUIDObject> TModels::ReadDefinition(const std::string& file, int32_t uid) {
-    std::string text;
-    TFileParser::GetValue(file, "TemplateUID", "-1", false, text);
-    int32_t templateUID;
-    ZUProcUtils::TryStrToIntDef(text, templateUID, -1);
+    const int32_t templateUID = TemplateUIDOf(file);
     const TModel* templ = templateUID == -1 ? nullptr : FindTemplate(templateUID, file);
 
     auto model = std::make_unique<TModel>();
     model->UID = uid;
-    model->ReadFromFile(file, templ);
+    model->ReadFromFile(file, templ, !UFileParser::ParserAliasesOnLoad);
     if (model->AIRole_Raider != 0 || model->AIRole_Skirmisher != 0 || model->AIAffinity != -1) ++FAIRoles;
     model->CheckValues();
     return model;

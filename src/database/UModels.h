@@ -11,9 +11,10 @@
 //
 // The model text cache ("Models.Cached", the setting sysCachedModels) is not
 // read or written yet: the files are always parsed. With the setting on,
-// the texts that the cache keeps as alias names are read as the files write
-// them and resolved once the models are loaded, where the cache would be
-// written.
+// the texts that the cache keeps as alias names (Name, ShortName, Title,
+// Text, DateIn, DateOut, ProvLeaderTag) are read as the files write them;
+// once the models are loaded, where the cache is to be written, Name,
+// ShortName, Title and Text are resolved.
 #pragma once
 
 #include "database/UDefDatabase.h"
@@ -71,7 +72,8 @@ public:
 
 protected:
     // One model from its file, read and checked (the template looked up when
-    // the file names one).
+    // the file names one). When the parser loads files without their aliases
+    // replaced, the texts that the cache keeps are read as written.
     std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
 
 private:

@@ -37,9 +37,13 @@ constexpr double SeaUnitsPerDay = 384.0;
 // The current weather of a region. The weather model of a loaded game gives
 // every region its weather; outside a game there is none yet (-1), in which
 // no terrain can be crossed.
-int32_t CurrentWeather(int32_t /*region*/) { return -1; }
+int32_t CurrentWeather(int32_t /*region*/) {
+    return -1;
+}
 
-int32_t Round(double value) { return int32_t(std::nearbyint(value)); }
+int32_t Round(double value) {
+    return int32_t(std::nearbyint(value));
+}
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     if (text.size() < prefix.size()) return false;
@@ -58,8 +62,8 @@ TTerrainDef* LinkCrossing(const TRegionLink& link, int32_t a, int32_t b) {
     const int32_t terrain = link.LinkTerrain;
     if (!terrains || terrain < 0) return nullptr;
     if (terrain > terrains->Count() - 1) {
-        UProfiler::WriteLog({"TRegionDefs.GetCrossing", "Undefined terrain type", terrain, "between regions", a, "and",
-                             b, "please check the region files for erroneous terrain type"},
+        UProfiler::WriteLog({"TRegionDefs.GetCrossing", "Undefined terrain type", terrain, "between regions",
+                             a, "and", b, "please check the region files for erroneous terrain type"},
                             3);
         return nullptr;
     }
@@ -74,8 +78,8 @@ void AttachArea(TRegionDefs& map, const TArea& area, int32_t TRegionDef::*field,
         TRegionDef* def = map.Get(area.GetValue(i));
         if (!def) continue;
         if (def->*field != -1)
-            UProfiler::WriteLog({"TRegionDefs.Create", "Region", def->UID, def->Name, "trying to attach to area",
-                                 area.Name, area.UID, conflict, def->*field},
+            UProfiler::WriteLog({"TRegionDefs.Create", "Region", def->UID, def->Name,
+                                 "trying to attach to area", area.Name, area.UID, conflict, def->*field},
                                 2);
         def->*field = area.UID;
     }
@@ -118,13 +122,14 @@ void TRegionDefs::AttachAreas() {
                 }
                 char ratio[32];
                 std::snprintf(ratio, sizeof ratio, "%.3f", factor / 1000.0);
-                UProfiler::WriteLog({"Area", area.UID, area.Name, "Min X / Min Y:", minX, minY, "Compression Factor",
-                                     ratio, "Compress MinX / MinY", Round(minX * 1000.0 / factor),
-                                     Round(minY * 1000.0 / factor)},
+                UProfiler::WriteLog({"Area", area.UID, area.Name, "Min X / Min Y:", minX, minY,
+                                     "Compression Factor", ratio, "Compress MinX / MinY",
+                                     Round(minX * 1000.0 / factor), Round(minY * 1000.0 / factor)},
                                     0);
             }
         } else if (area.Hierarchy == -2 && USettings::inoReplaceOverlayFour) {
-            AttachArea(*this, area, &TRegionDef::LowerArea, "but is already attached to this hierarchy -2 area: ");
+            AttachArea(*this, area, &TRegionDef::LowerArea,
+                       "but is already attached to this hierarchy -2 area: ");
         }
         // Areas of no given kind and theaters are land when at least half of
         // their regions are.
@@ -147,13 +152,15 @@ void TRegionDefs::CheckAttachments() {
         TRegionDef& def = *Get(i);
         if (def.Kind == 1) continue;
         if (def.GrandArea == -1) {
-            UProfiler::WriteLog({"TRegionDefs.Create", "Region", def.UID, def.Name, "is not attached to any Grand Area"},
-                                severity);
+            UProfiler::WriteLog(
+                {"TRegionDefs.Create", "Region", def.UID, def.Name, "is not attached to any Grand Area"},
+                severity);
             if (prototype) def.GrandArea = 0;
         }
         if (def.MidArea == -1) {
-            UProfiler::WriteLog({"TRegionDefs.Create", "Region", def.UID, def.Name, "is not attached to any Mid Area"},
-                                severity);
+            UProfiler::WriteLog(
+                {"TRegionDefs.Create", "Region", def.UID, def.Name, "is not attached to any Mid Area"},
+                severity);
             if (prototype) def.MidArea = 0;
         }
     }
@@ -293,7 +300,8 @@ int32_t TRegionDefs::GetAdjWaterTerrain(int32_t region, int32_t n) const {
     return Get(list.GetValue(n))->GetTerrainType();
 }
 
-void TRegionDefs::CountAdjWaterByTerrain(int32_t region, int32_t& ocean, int32_t& coastal, int32_t& shallow) const {
+void TRegionDefs::CountAdjWaterByTerrain(int32_t region, int32_t& ocean, int32_t& coastal,
+                                         int32_t& shallow) const {
     ocean = coastal = shallow = 0;
     TIntList list;
     GetAdjWaterRegionsList(region, list, false);
@@ -392,27 +400,68 @@ uint32_t TRegionDefs::GetTerrainColor(int32_t region, bool capAlpha) const {
     const TRegionDef* def = Get(region);
     uint32_t colour = colPlain;
     switch (def ? def->GetTerrainType() : -1) {
-    case 5: colour = colPrairie; break;
-    case 16: colour = colSwamp; break;
-    case 12: colour = colMarsh; break;
-    case 7: colour = colWood; break;
-    case 10: colour = colDesert; break;
-    case 9: colour = colMountain; break;
-    case 11: colour = colImpMount; break;
-    case 14: colour = colHill; break;
-    case 6: colour = colForest; break;
-    case 15: colour = colWoodHill; break;
-    case 8: colour = colWilderness; break;
-    case 4: colour = colRiver; break;
-    case 3: colour = colRiverFrz; break;
-    case 13: colour = colCoastal; break;
-    case 1: colour = colOcean; break;
-    case 2: colour = colOceanFrz; break;
-    case 29: colour = colSteppes; break;
-    case 30: colour = colAlpine; break;
-    case 31: colour = colBocage; break;
-    case 32: colour = colMoor; break;
-    default: break;
+    case 5:
+        colour = colPrairie;
+        break;
+    case 16:
+        colour = colSwamp;
+        break;
+    case 12:
+        colour = colMarsh;
+        break;
+    case 7:
+        colour = colWood;
+        break;
+    case 10:
+        colour = colDesert;
+        break;
+    case 9:
+        colour = colMountain;
+        break;
+    case 11:
+        colour = colImpMount;
+        break;
+    case 14:
+        colour = colHill;
+        break;
+    case 6:
+        colour = colForest;
+        break;
+    case 15:
+        colour = colWoodHill;
+        break;
+    case 8:
+        colour = colWilderness;
+        break;
+    case 4:
+        colour = colRiver;
+        break;
+    case 3:
+        colour = colRiverFrz;
+        break;
+    case 13:
+        colour = colCoastal;
+        break;
+    case 1:
+        colour = colOcean;
+        break;
+    case 2:
+        colour = colOceanFrz;
+        break;
+    case 29:
+        colour = colSteppes;
+        break;
+    case 30:
+        colour = colAlpine;
+        break;
+    case 31:
+        colour = colBocage;
+        break;
+    case 32:
+        colour = colMoor;
+        break;
+    default:
+        break;
     }
     return capAlpha ? UGlobProc::LimitAlpha(colour, int32_t(UFrontEndVars::clrHighlightGreen >> 24)) : colour;
 }
@@ -430,15 +479,15 @@ void TRegionDefs::SetRegionCoordinate(int32_t region, int32_t n, int32_t x, int3
     if (UPlatFiles::FileExists(path)) {
         file = path;
     } else {
-        const std::vector<std::string> found =
-            UPlatFiles::SplitLines(ZUProcUtils::ListFiles(UGlobVar::RegionsFolder + "/" + uid + "*.rgn", true));
+        const std::vector<std::string> found = UPlatFiles::SplitLines(
+            ZUProcUtils::ListFiles(UGlobVar::RegionsFolder + "/" + uid + "*.rgn", true));
         if (found.size() == 1) {
             file = found[0];
         } else {
             for (const std::string& candidate : found) {
                 const size_t slash = candidate.find_last_of('/');
-                if (ZUProcUtils::ExtractNumber(slash == std::string::npos ? candidate : candidate.substr(slash + 1)) ==
-                    def->UID) {
+                if (ZUProcUtils::ExtractNumber(
+                        slash == std::string::npos ? candidate : candidate.substr(slash + 1)) == def->UID) {
                     file = candidate;
                     break;
                 }
@@ -471,4 +520,6 @@ const TRegionLinks& TRegionDefs::GetLinks(int32_t region) const {
     return def ? def->Links : none;
 }
 
-int32_t TRegionDefs::GetMostValuableRegion(const TIntList& /*regions*/) const { return -1; }
+int32_t TRegionDefs::GetMostValuableRegion(const TIntList& /*regions*/) const {
+    return -1;
+}

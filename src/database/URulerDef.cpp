@@ -21,8 +21,9 @@ const TDefDatabaseInfo& RulerDefListInfo() {
         i.SummaryTime = true;
         i.UIDRule = TUIDRule::NoValueWithUIDWord;
         i.IndexLabel = "Index";
-        i.SequenceMessage = "Ruler definitions structure has some discrepancies, make sure that 1 - the UID are "
-                            "numbered in sequence, 2 - Start from zero";
+        i.SequenceMessage =
+            "Ruler definitions structure has some discrepancies, make sure that 1 - the UID are "
+            "numbered in sequence, 2 - Start from zero";
         i.OutOfRangeText = "Index out of range (Index/MaxIndex):";
         i.OutOfRangeGivesFirst = true;
         i.Catches = true;
@@ -36,10 +37,18 @@ const TDefDatabaseInfo& RulerDefListInfo() {
 
 // ---- TRulerDef -----------------------------------------------------------------
 
-void TRulerDef::SetImperialism(int32_t value) { FImperialism = std::min(value, 9); }
-void TRulerDef::SetDiplomacy(int32_t value) { FDiplomacy = std::min(value, 9); }
-void TRulerDef::SetAdministration(int32_t value) { FAdministration = std::min(value, 9); }
-void TRulerDef::SetRemChanceEndDate(int32_t value) { FRemChanceEndDate = ZUProcUtils::Clamp(value, 0, 100); }
+void TRulerDef::SetImperialism(int32_t value) {
+    FImperialism = std::min(value, 9);
+}
+void TRulerDef::SetDiplomacy(int32_t value) {
+    FDiplomacy = std::min(value, 9);
+}
+void TRulerDef::SetAdministration(int32_t value) {
+    FAdministration = std::min(value, 9);
+}
+void TRulerDef::SetRemChanceEndDate(int32_t value) {
+    FRemChanceEndDate = ZUProcUtils::Clamp(value, 0, 100);
+}
 
 bool TRulerDef::HasAttribute(const std::string& name) const {
     return !UDefAttributes::FindEntry(Attributes, name).empty();
@@ -90,7 +99,8 @@ std::unique_ptr<TUIDObject> TRulerDefList::ReadDefinition(const std::string& fil
     // that is not an integer is logged.
     auto orientation = [&](const std::string& key, const std::string& label) {
         const int32_t value = ReadInt(file, key, -1);
-        if (value == ZUProcUtils::NoValue) complain("Incorrect Value for database object (" + label + ") in file");
+        if (value == ZUProcUtils::NoValue)
+            complain("Incorrect Value for database object (" + label + ") in file");
         return value;
     };
     auto date = [&](const std::string& key) {

@@ -22,8 +22,9 @@ const TDefDatabaseInfo& StrucDefsInfo() {
         i.SummaryFiles = " StrucDef files.";
         i.UIDRule = TUIDRule::SkipFile;
         i.SkipMessage = "StrucDef UID is not a numeric in file";
-        i.SequenceMessage = "StrucDef definitions have some discrepancies, make sure that 1 - the structures UID are "
-                            "numbered in sequence, 2 - Start from zero\n\rItem";
+        i.SequenceMessage =
+            "StrucDef definitions have some discrepancies, make sure that 1 - the structures UID are "
+            "numbered in sequence, 2 - Start from zero\n\rItem";
         i.OutOfRangeText = "StrucDefs Index out of range (Index/MaxIndex):";
         return i;
     }();
@@ -72,7 +73,8 @@ TStrucDef::TStrucDef(const TStrucDefStruc& rec) : TStrucDefValues(rec) {
     if (rec.Kind == -1 &&
         int64_t(rec.IsHarbor) + rec.IsFort + rec.IsDepot + rec.IsCity + rec.IsProdSite + rec.IsVarious != 1)
         UProfiler::WriteLog(
-            {"TStrucDef.Create", "StrucDef kind definition is erroneous for: (UID/Name):", rec.UID, rec.Name}, 2);
+            {"TStrucDef.Create", "StrucDef kind definition is erroneous for: (UID/Name):", rec.UID, rec.Name},
+            2);
 
     UID = rec.UID;
     Name = rec.Name;
@@ -99,12 +101,24 @@ TStrucDef::TStrucDef(const TStrucDefStruc& rec) : TStrucDefValues(rec) {
         IsVarious = rec.IsVarious == 1;
     } else {
         switch (rec.Kind) {
-        case skHarbor: IsHarbor = true; break;
-        case skFort: IsFort = true; break;
-        case skCity: IsCity = true; break;
-        case skDepot: IsDepot = true; break;
-        case skProdSite: IsProdSite = true; break;
-        default: IsVarious = true; break;
+        case skHarbor:
+            IsHarbor = true;
+            break;
+        case skFort:
+            IsFort = true;
+            break;
+        case skCity:
+            IsCity = true;
+            break;
+        case skDepot:
+            IsDepot = true;
+            break;
+        case skProdSite:
+            IsProdSite = true;
+            break;
+        default:
+            IsVarious = true;
+            break;
         }
     }
     if (IsFort || IsDepot || IsCity || IsHarbor) IsExclusive = true;
@@ -113,7 +127,12 @@ TStrucDef::TStrucDef(const TStrucDefStruc& rec) : TStrucDefValues(rec) {
     RecovUseLevel = rec.RecovUseLevel == 1;
     if (!IsExclusive) PillagerCanCapture = true;
 
-    Kind = IsHarbor ? skHarbor : IsFort ? skFort : IsCity ? skCity : IsDepot ? skDepot : IsProdSite ? skProdSite : skVarious;
+    Kind = IsHarbor     ? skHarbor
+           : IsFort     ? skFort
+           : IsCity     ? skCity
+           : IsDepot    ? skDepot
+           : IsProdSite ? skProdSite
+                        : skVarious;
 
     for (const char* name : ChangeOutputNames) {
         if (!HasAttribute(name)) continue;
@@ -122,10 +141,11 @@ TStrucDef::TStrucDef(const TStrucDefStruc& rec) : TStrucDefValues(rec) {
     }
 
     if (Name.empty())
-        UProfiler::WriteLog({"TStrucDef.Create", "StrucDef definition is not complete, (UID/Name):", UID, Name}, 2);
+        UProfiler::WriteLog(
+            {"TStrucDef.Create", "StrucDef definition is not complete, (UID/Name):", UID, Name}, 2);
     if (Bitmap == "NothingBitmap.bmp")
-        UProfiler::WriteLog({"TStrucDef.Create", "StrucDef definition is not complete, (UID/Bitmap):", UID, Bitmap},
-                            2);
+        UProfiler::WriteLog(
+            {"TStrucDef.Create", "StrucDef definition is not complete, (UID/Bitmap):", UID, Bitmap}, 2);
 }
 
 bool TStrucDef::HasAttribute(const std::string& name) const {
@@ -199,7 +219,9 @@ TStrucDefs::TStrucDefs(const std::string& folder) : TDefDatabaseOf(UStrucDef::St
 std::unique_ptr<TUIDObject> TStrucDefs::ReadDefinition(const std::string& file, int32_t uid) {
     auto integer = [&file](const std::string& key, int32_t def) { return ReadInt(file, key, def); };
     auto flag = [&file](const std::string& key, bool def) { return ReadFlag(file, key, def); };
-    auto text = [&file](const std::string& key, const std::string& def = "") { return ReadText(file, key, def); };
+    auto text = [&file](const std::string& key, const std::string& def = "") {
+        return ReadText(file, key, def);
+    };
     // A key that may be missing keeps the value it would replace.
     auto ifPresent = [&file](const std::string& key, int32_t& value) {
         if (TFileParser::HasKey(file, key)) value = ReadInt(file, key, value);
@@ -239,11 +261,14 @@ std::unique_ptr<TUIDObject> TStrucDefs::ReadDefinition(const std::string& file, 
         layer = 1;
     }
     rec.Layer = layer;
-    const char* const popNeeds[] = {"Serviles", "Peasants", "Workers", "MiddleClass", "UpperClass", "Aristocrats"};
-    const char* const popRepls[] = {"ReplServiles",     "ReplPeasants",   "ReplWorkers",
+    const char* const popNeeds[] = {"Serviles",    "Peasants",   "Workers",
+                                    "MiddleClass", "UpperClass", "Aristocrats"};
+    const char* const popRepls[] = {"ReplServiles",      "ReplPeasants",   "ReplWorkers",
                                     "MinEffMiddleClass", "ReplUpperClass", "ReplAristocrats"};
-    for (size_t c = 0; c < 6; ++c) rec.PopNeed[c] = integer(popNeeds[c], 0);
-    for (size_t c = 0; c < 6; ++c) rec.PopRepl[c] = integer(popRepls[c], 50);
+    for (size_t c = 0; c < 6; ++c)
+        rec.PopNeed[c] = integer(popNeeds[c], 0);
+    for (size_t c = 0; c < 6; ++c)
+        rec.PopRepl[c] = integer(popRepls[c], 50);
     rec.Cost[astMoney] = integer("MoneyCost", 0);
     rec.Cost[astCapital] = integer("CapitalFunds", 0);
     rec.Cost[astSteel] = integer("Steel", 0);
@@ -341,13 +366,15 @@ std::unique_ptr<TUIDObject> TStrucDefs::ReadDefinition(const std::string& file, 
             const int32_t merc = ZUProcUtils::GetIntField(entry, 1, '|', -1, 1);
             const int32_t amount = ZUProcUtils::GetIntField(entry, 2, '|', -1, 1);
             if (merc == -1)
-                UProfiler::WriteLog({"TStrucDefs.LoadFromFile", uid, def->Name,
-                                     "a merchandise (" + side + ") has an improper UID, check the alias used."},
-                                    2);
+                UProfiler::WriteLog(
+                    {"TStrucDefs.LoadFromFile", uid, def->Name,
+                     "a merchandise (" + side + ") has an improper UID, check the alias used."},
+                    2);
             else if (amount < 0)
-                UProfiler::WriteLog({"TStrucDefs.LoadFromFile", uid, def->Name,
-                                     "a merchandise (" + side + ") has an improper amount, check the value used."},
-                                    2);
+                UProfiler::WriteLog(
+                    {"TStrucDefs.LoadFromFile", uid, def->Name,
+                     "a merchandise (" + side + ") has an improper amount, check the value used."},
+                    2);
             else
                 goods.Add(merc, amount);
         }
@@ -380,8 +407,9 @@ TStrucDef* TStrucDefs::GetCity() const {
         city = Item(i);
     }
     if (USettings::rulSocialMode > 0 && count != 1)
-        UProfiler::WriteLog(
-            {"TStrucDefs.GetCity", "There must be one and only one structure defined as a city. Nb found:", count}, 2);
+        UProfiler::WriteLog({"TStrucDefs.GetCity",
+                             "There must be one and only one structure defined as a city. Nb found:", count},
+                            2);
     return city;
 }
 

@@ -22,11 +22,12 @@
 struct TStrucDefValues {
     int32_t Layer = 1; // "z": the display layer
     std::string Text;
-    std::string Bitmap;  // picture name template (city style and level placeholders)
+    std::string Bitmap; // picture name template (city style and level placeholders)
     std::string Sprite, SpriteAlone, PanelImage;
-    TAssetRec Cost;      // building cost; astDays holds the build time in days
-    std::array<int32_t, 3> UnitCategory{-1, -1, -1}; // element sub-types a stack gives up to build it; -1 none
-    std::array<int32_t, 3> UnitCount{999, 999, 999};  // units of each category
+    TAssetRec Cost; // building cost; astDays holds the build time in days
+    std::array<int32_t, 3> UnitCategory{-1, -1,
+                                        -1}; // element sub-types a stack gives up to build it; -1 none
+    std::array<int32_t, 3> UnitCount{999, 999, 999}; // units of each category
     int32_t MinControl = 0, LoseControl = 100, Supply = 0;
     int32_t RecoverRate = 0; // times the level when RecovUseLevel is set
     int32_t RecovKind = 0;   // 0, 1 or 2
@@ -56,8 +57,8 @@ struct TStrucDefValues {
     int32_t OnBuildColCPChgSelf = 0, OnBuildColCPChgOther = 0, OnBuildColCPChgSelfArea = 0,
             OnBuildColCPChgOtherArea = 0;
     bool AllowUnorganized = false;
-    int32_t MinAvgCPColArea = 0, ColTradePost = 0, ExcludeColAreaStatusOther = -1, ColonialProductionChange = 0,
-            ColonialProductionChangeArea = 0, CPLossOnStcLost = 0;
+    int32_t MinAvgCPColArea = 0, ColTradePost = 0, ExcludeColAreaStatusOther = -1,
+            ColonialProductionChange = 0, ColonialProductionChangeArea = 0, CPLossOnStcLost = 0;
     int32_t Garrison = 0;
     int32_t GarrisonLossChance = 0;       // percentage chance of losing a level when a tied unit goes
     int32_t ChanceLoseLvlModPerLevel = 0; // added per level above 1
@@ -107,7 +108,8 @@ public:
     TDoubleList ChangeOutputPairs; // parameters 1 and 2 of each "*ChangeOutputN*" attribute
     TIntList ChangeOutputThirds;   // their parameter 3, in the same order
     int32_t SubKind = -1;
-    bool IsHarbor = false, IsCity = false, IsFort = false, IsDepot = false, IsProdSite = false, IsVarious = false;
+    bool IsHarbor = false, IsCity = false, IsFort = false, IsDepot = false, IsProdSite = false,
+         IsVarious = false;
     // IsSubKindN: the definition's SubKind is N.
     bool IsSubKind3 = false, IsSubKind1 = false, IsSubKind2 = false, IsSubKind7 = false, IsSubKind4 = false,
          IsSubKind5 = false, IsSubKind6 = false;
@@ -116,8 +118,8 @@ public:
     bool InCountrySide = false;
     bool CanDuplicate = false; // never for exclusive structures
     bool RecovUseLevel = false;
-    TAssetRec Production; // what one structure adds to its owner's stocks
-    TAssetRec Wants;      // what one structure takes from them
+    TAssetRec Production;        // what one structure adds to its owner's stocks
+    TAssetRec Wants;             // what one structure takes from them
     TDoubleList ProductionGoods; // further production: merchandise UID, amount
     TDoubleList WantGoods;       // further wants: merchandise UID, amount
 

@@ -10,8 +10,8 @@ namespace UPlatImages {
 namespace {
 
 uint32_t BigEndian32(const std::string& d, size_t at) {
-    return uint32_t(uint8_t(d[at])) << 24 | uint32_t(uint8_t(d[at + 1])) << 16 | uint32_t(uint8_t(d[at + 2])) << 8 |
-           uint32_t(uint8_t(d[at + 3]));
+    return uint32_t(uint8_t(d[at])) << 24 | uint32_t(uint8_t(d[at + 1])) << 16 |
+           uint32_t(uint8_t(d[at + 2])) << 8 | uint32_t(uint8_t(d[at + 3]));
 }
 
 uint32_t LittleEndian32(const std::string& d, size_t at) {
@@ -30,7 +30,8 @@ bool PictureSize(const std::string& path, int32_t& width, int32_t& height) {
     std::string head;
     if (!UPlatFiles::ReadFileHead(path, 26, head)) return false;
     int64_t w = 0, h = 0;
-    if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0 && head.compare(12, 4, "IHDR") == 0) {
+    if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0 &&
+        head.compare(12, 4, "IHDR") == 0) {
         // PNG: the signature, then the IHDR chunk with width and height (big-endian).
         w = BigEndian32(head, 16);
         h = BigEndian32(head, 20);

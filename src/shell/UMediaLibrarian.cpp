@@ -72,10 +72,12 @@ TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder) : GraphicsFo
                          std::to_string(memory < 0 ? 0 : memory / 1024) + " kb"},
                         0);
     UPictureSizes::Pictures = this;
+    UMediaCatalog::Catalog = this;
 }
 
 TMediaLibrarian::~TMediaLibrarian() {
     if (UPictureSizes::Pictures == this) UPictureSizes::Pictures = nullptr;
+    if (UMediaCatalog::Catalog == this) UMediaCatalog::Catalog = nullptr;
 }
 
 void TMediaLibrarian::Register(const std::string& path) {
@@ -156,4 +158,8 @@ int32_t TMediaLibrarian::GetTileWidth(const std::string& name) {
 int32_t TMediaLibrarian::GetTileHeight(const std::string& name) {
     TMediaInfo* info = GetMediaInfo(WithoutFolder(name), false);
     return info ? info->GetTileHeight() : 0;
+}
+
+bool TMediaLibrarian::KnowsPicture(const std::string& name) {
+    return GetMediaInfo(name, true) != nullptr;
 }

@@ -2,14 +2,16 @@
 // Graphics folder (PNG and BMP files, each with the drawing settings of its
 // optional companion ".ini" file), looked up by the picture's name without
 // folder, extension or case. It answers the tile size of a picture, which the
-// map needs for the pictures of its decorations (world/UPictureSizes.h): it
-// registers itself there while it lives.
+// map needs for the pictures of its decorations (world/UPictureSizes.h), and
+// whether it holds a picture, which the region decisions ask
+// (database/UMediaCatalog.h): it registers itself in both while it lives.
 //
 // Loading textures, drawing, sounds and music come with the renderer and the
 // audio engine.
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "database/UMediaCatalog.h"
 #include "world/UPictureSizes.h"
 
 #include <cstdint>
@@ -46,7 +48,7 @@ private:
     int32_t FPictureWidth = -1, FPictureHeight = -1; // -1 until read
 };
 
-class TMediaLibrarian : public TObjectList<TMediaInfo>, public TPictureSizes {
+class TMediaLibrarian : public TObjectList<TMediaInfo>, public TPictureSizes, public TMediaCatalog {
 public:
     // Registers every "png" and then every "bmp" file of the graphics folder
     // and its sub-folders; the first of two files with one title wins.
@@ -67,6 +69,8 @@ public:
     // there is no picture at all.
     int32_t GetTileWidth(const std::string& name) override;
     int32_t GetTileHeight(const std::string& name) override;
+    // The name is a picture of the library (GetMediaInfo, quiet).
+    bool KnowsPicture(const std::string& name) override;
 
 private:
     void Register(const std::string& path);

@@ -1,6 +1,8 @@
 #include "ui/UFrontEnd.h"
 
-TFrontEnd::TFrontEnd() { URegionTexture::Source = this; }
+TFrontEnd::TFrontEnd() {
+    URegionTexture::Source = this;
+}
 
 TFrontEnd::~TFrontEnd() {
     if (URegionTexture::Source == this) URegionTexture::Source = nullptr;

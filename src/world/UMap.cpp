@@ -22,7 +22,9 @@ namespace {
 
 const std::string LoaderName = "TListRegionDefs.Create";
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 std::string_view TrimView(std::string_view s) {
     size_t first = 0, last = s.size();
@@ -120,7 +122,8 @@ std::string ReadUIDText(const TRegionRecord& record) {
     std::string text;
     if (record.Find("UID", text)) return text;
     UProfiler::WriteLog(
-        {LoaderName, "Failed to retrieve key", "UID", record.Cached ? "in record" : "in file", record.Source}, 3);
+        {LoaderName, "Failed to retrieve key", "UID", record.Cached ? "in record" : "in file", record.Source},
+        3);
     return "0";
 }
 
@@ -160,7 +163,8 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
     }
 
     std::string bitmap;
-    if (!record.Find("Bitmap", bitmap) && record.Cached) LogMissingKey(record, "Failed to retrieve key", "Bitmap");
+    if (!record.Find("Bitmap", bitmap) && record.Cached)
+        LogMissingKey(record, "Failed to retrieve key", "Bitmap");
     def.BitmapName = bitmap;
     if (!record.Find("WinterBmp", value)) {
         value = bitmap;
@@ -215,10 +219,13 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
         UProfiler::WriteLog({LoaderName, "x, y, xc, yc or UID is not a numeric in file", record.Source}, 3);
 
     const float scale = float(percent) / 100.0f;
+    std::vector<std::string> fields;
     for (int32_t i = 0; record.Numbered("Triangle", i, value); ++i) {
+        // Nine "|" fields, runs of "|" counting as one; a missing or bad one is 0.
+        ZUProcUtils::SplitToList(value, fields, '|', true);
         float v[9];
-        for (int32_t k = 0; k < 9; ++k)
-            v[k] = float(ZUProcUtils::GetFloatField(value, k + 1, '|')) * scale;
+        for (size_t k = 0; k < 9; ++k)
+            v[k] = k < fields.size() ? float(ZUProcUtils::GetFloatField(fields[k], 1, '|')) * scale : 0.0f;
         def.Triangles.Add(std::make_unique<TTriangle>(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]));
     }
     def.PolyMinX = Scaled(PlainIntOrZero(record.Text("PolyMinX", "0")));
@@ -274,6 +281,22 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
                            ZUProcUtils::GetIntField(value, 2, '|', 0, 1));
 }
 
+// The lines of a file as the data-file parser reads them (aliases replaced),
+// taken out of the parser's cache for the time of the reading and put back
+// afterwards, so that nothing is copied.
+class TBorrowedLines {
+public:
+    explicit TBorrowedLines(const std::string& file) {
+        TFileParser::PreLoad(file);
+        Lines.swap(TFileParser::GetLines());
+    }
+    ~TBorrowedLines() { TFileParser::GetLines().swap(Lines); }
+    TBorrowedLines(const TBorrowedLines&) = delete;
+    TBorrowedLines& operator=(const TBorrowedLines&) = delete;
+
+    std::vector<std::string> Lines;
+};
+
 // The text of a cache record for the messages: its lines, cut to 255 characters.
 std::string RecordText(const std::vector<std::string>& lines) {
     std::string text;
@@ -294,7 +317,9 @@ std::string RegionFile(const TRegionDef& def) {
 
 // ---- TRegionDef --------------------------------------------------------------------
 
-TRegionDef::TRegionDef() { WorkSlots.fill(-1); }
+TRegionDef::TRegionDef() {
+    WorkSlots.fill(-1);
+}
 
 TTerrainDef* TRegionDef::GetTerrainDef() const {
     return UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Get(GetTerrainType()) : nullptr;
@@ -311,7 +336,9 @@ const std::string& TRegionDef::GetWinterBitmapName() {
     return WinterBitmapName;
 }
 
-int32_t TRegionDef::GetFacingAngle() const { return UTrigo::DirectionToAngle(SprFacing); }
+int32_t TRegionDef::GetFacingAngle() const {
+    return UTrigo::DirectionToAngle(SprFacing);
+}
 
 void TRegionDef::ReloadDisplayPoints() {
     const std::string file = RegionFile(*this);
@@ -352,8 +379,8 @@ void TMap::LoadRegionDefsFromCache(const std::string& folder) {
     try {
         if (UPlatFiles::FileExists(cache)) {
             UProfiler::WriteLog({LoaderName, "Regions are cached."}, 0);
-            TFileParser::PreLoad(cache);
-            const std::vector<std::string> lines = TFileParser::GetLines();
+            const TBorrowedLines borrowed(cache);
+            const std::vector<std::string>& lines = borrowed.Lines;
             // A record runs up to its end marker; lines outside records join
             // the next one. An empty record ends the reading.
             size_t i = 0;
@@ -382,8 +409,9 @@ void TMap::LoadRegionDefsFromCache(const std::string& folder) {
     summary();
     Sort(UGlobProc::CompareUID);
     if (!CheckUIDSequence())
-        UProfiler::WriteLog({LoaderName, "Regions definitions have some discrepancies, make sure that 1 - the "
-                                         "regions UID are numbered in sequence, 2 - Start from zero"},
+        UProfiler::WriteLog({LoaderName,
+                             "Regions definitions have some discrepancies, make sure that 1 - the "
+                             "regions UID are numbered in sequence, 2 - Start from zero"},
                             3);
 }
 
@@ -395,9 +423,8 @@ void TMap::LoadRegionDefsFromFiles(const std::string& folder, int32_t& read) {
     // test runs only for a UID that is there.
     std::unordered_set<int32_t> loaded;
     for (const std::string& file : files) {
-        TFileParser::PreLoad(file);
-        const std::vector<std::string> lines = TFileParser::GetLines();
-        const TRegionRecord record(lines, false, file);
+        const TBorrowedLines borrowed(file);
+        const TRegionRecord record(borrowed.Lines, false, file);
         const std::string uidText = ReadUIDText(record);
         int32_t uid;
         PlainInt(uidText, uid);
@@ -432,15 +459,16 @@ void TMap::LoadFromFile(const std::string& file) {
     int32_t index = 0;
     std::vector<std::string> record;
     while (index < int32_t(lines.size())) {
-        const bool closed = TFileParser::ReadNextRecord(lines, "{ZUL_Lanes}", "{/ZUL_Lanes}", index, record, false);
+        const bool closed =
+            TFileParser::ReadNextRecord(lines, "{ZUL_Lanes}", "{/ZUL_Lanes}", index, record, false);
         ++index;
         // Only a closed record of exactly five lines is a lane.
         if (!closed || record.size() != 5) continue;
         auto points = std::make_unique<TListCoo>();
         points->LoadFromText(record[3], USettings::sysMapCoordinatesCoeff);
         if (points->Count() == 0) {
-            UProfiler::WriteLog({"TMap.LoadFromFile", "While reading ZUL lane", record[0], record[1], record[2],
-                                 record[3], record[4], "no coordinate were found."},
+            UProfiler::WriteLog({"TMap.LoadFromFile", "While reading ZUL lane", record[0], record[1],
+                                 record[2], record[3], record[4], "no coordinate were found."},
                                 2);
             continue;
         }
@@ -452,7 +480,8 @@ void TMap::LoadFromFile(const std::string& file) {
 
 TRegionDef* TMap::Get(int32_t index) const {
     if (index >= 0 && index < Count()) return static_cast<TRegionDef*>(FItems[size_t(index)].get());
-    UProfiler::WriteLog({"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", index, Count() - 1}, 3);
+    UProfiler::WriteLog({"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", index, Count() - 1},
+                        3);
     return nullptr;
 }
 
@@ -481,7 +510,9 @@ int32_t TMap::LaneEnd(int32_t lane, bool last, const char* operation) const {
     return cache.GetValue(lane);
 }
 
-int32_t TMap::GetSeaLaneOrigin(int32_t lane) const { return LaneEnd(lane, false, "TMap.GetSeaLaneOrigin"); }
+int32_t TMap::GetSeaLaneOrigin(int32_t lane) const {
+    return LaneEnd(lane, false, "TMap.GetSeaLaneOrigin");
+}
 
 int32_t TMap::GetSeaLaneDestination(int32_t lane) const {
     return LaneEnd(lane, true, "TMap.GetSeaLaneDestination");

@@ -51,7 +51,7 @@ public:
     TDoodads Doodads;                  // the decorations placed on the region
 
     int32_t PolyMinX = 0, PolyMinY = 0, PolyMaxX = 0, PolyMaxY = 0; // as the record gives them (scaled)
-    int32_t Width = 0, Height = 0;                                   // of that box
+    int32_t Width = 0, Height = 0;                                  // of that box
     // The polygon box widened by the pictures of the decorations.
     int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 

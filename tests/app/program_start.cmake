@@ -17,6 +17,9 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
          "7  FactionDef loaded, out of  7  FactionDef files." "Factions "
          " 4  doodads definitions loaded, out of  4  files." "Doodads "
          " 40  Regions definitions loaded." "Regions & the Map "
+         "Starting Game World" " 28  Merchandises loaded, from  28  Merchandises files."
+         " 24  models loaded, out of  24  models files in " " 20  UnitDef loaded, out of  20  UnitDef files in "
+         "Game World & attached DBs "
          "Global Load Time:")
   string(FIND "${text}" "${expected}" pos)
   if(pos EQUAL -1)

@@ -18,6 +18,7 @@ class ModelTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        USettings::sysCachedModels = false; // the tests that need the text cache setting set it
         // Ability 0 of kind 0 (level 1); ability 1 of kind 10 (level 2,
         // rate 5, 3 uses); ability 2 of kind 4.
         Dir.Write("Abilities/a0.abi", "UID = 0\r\nName = Skirmish\r\nKind = 0\r\n");
@@ -44,7 +45,7 @@ protected:
     }
     // A model file named after its UID ("m007"), so that files list in UID order.
     std::string Model(int uid, const std::string& lines = "") const {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "m%03d", uid);
         return Model(name, uid, lines);
     }

@@ -52,7 +52,8 @@ TEST_F(BundledPoliticsTest, Structures) {
     TStrucDefs defs(Module + "/GameData/Structures");
     ExpectNoFault();
     ASSERT_EQ(defs.Count(), 7);
-    for (int32_t uid = 0; uid < defs.Count(); ++uid) EXPECT_EQ(defs.Get(uid)->UID, uid);
+    for (int32_t uid = 0; uid < defs.Count(); ++uid)
+        EXPECT_EQ(defs.Get(uid)->UID, uid);
     EXPECT_EQ(defs.GetCity()->Name, "City");
     EXPECT_EQ(defs.GetCity()->MaxLevel, 10);
     EXPECT_EQ(defs.GetSpecOpStruc(3)->Name, "Fort");
@@ -90,7 +91,8 @@ TEST_F(BundledPoliticsTest, Factions) {
     TFactionDefs defs(Module + "/GameData/Factions");
     ExpectNoFault();
     std::string tags;
-    for (int32_t uid = 0; uid < defs.Count(); ++uid) tags += defs.Get(uid)->FactionTag + " ";
+    for (int32_t uid = 0; uid < defs.Count(); ++uid)
+        tags += defs.Get(uid)->FactionTag + " ";
     EXPECT_EQ(tags, "AAA BBB CCC KLD CMN REB NON ");
     EXPECT_EQ(defs.CommonFactionDef, defs.GetByTag("CMN"));
     EXPECT_EQ(defs.GetByFileID("BOR", false), defs.GetByTag("BBB"));
@@ -135,13 +137,15 @@ TEST_F(BundledPoliticsTest, AIAgentsEthnicGroupsReligionsAndAttributes) {
     TFacAttribsOverrides overrides(Module + "/GameData/FacAttOverride", nullptr);
     ExpectNoFault();
     EXPECT_GE(agents.Count(), 3);
-    for (int32_t i = 1; i < agents.Count(); ++i) EXPECT_EQ(agents.Get(i)->KindClass, 0);
+    for (int32_t i = 1; i < agents.Count(); ++i)
+        EXPECT_EQ(agents.Get(i)->KindClass, 0);
     EXPECT_EQ(ethnics.Count(), 2);
     EXPECT_EQ(religions.Count(), 2);
     EXPECT_NE(ethnics.Get(1)->Color, 0u);
     // The organisation levels of the nations' kinds and a government that
     // elects its ruler.
-    for (int32_t level : {1, 2, 3}) EXPECT_NE(attributes.GetByKindAndSubType(120, level), nullptr) << level;
+    for (int32_t level : {1, 2, 3})
+        EXPECT_NE(attributes.GetByKindAndSubType(120, level), nullptr) << level;
     ASSERT_NE(attributes.GetByKindAndSubType(30, 3), nullptr);
     EXPECT_GT(attributes.GetByKindAndSubType(30, 3)->ElectionRuler, 0);
     ASSERT_EQ(overrides.Count(), 1);

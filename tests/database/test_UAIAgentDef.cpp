@@ -42,13 +42,14 @@ TEST_F(AIAgentDefTest, AnAgentWithOnlyItsNameIsCheckedExceptAgentZero) {
         if (std::string(uid) == "0") {
             EXPECT_EQ(Log(), std::vector<std::string>{Summary(1)});
         } else {
-            EXPECT_EQ(Log(), (std::vector<std::string>{
-                                 Line(2, {"TAIAgentDef.PostRead", "1", "Bare", " Kind not handled"}),
-                                 Line(2, {"TAIAgentDef.PostRead", "1", "Bare", "Objective Rule not handled"}),
-                                 Summary(1),
-                                 Line(3, {"TAIAgentDefs.LoadFromFile", "Index:", "0",
-                                          "Definitions structure has some discrepancies, make sure that 1 - the UID "
-                                          "are numbered in sequence, 2 - Start from zero"})}));
+            EXPECT_EQ(
+                Log(),
+                (std::vector<std::string>{
+                    Line(2, {"TAIAgentDef.PostRead", "1", "Bare", " Kind not handled"}),
+                    Line(2, {"TAIAgentDef.PostRead", "1", "Bare", "Objective Rule not handled"}), Summary(1),
+                    Line(3, {"TAIAgentDefs.LoadFromFile", "Index:", "0",
+                             "Definitions structure has some discrepancies, make sure that 1 - the UID "
+                             "are numbered in sequence, 2 - Start from zero"})}));
         }
     }
 }
@@ -78,7 +79,9 @@ TEST_F(AIAgentDefTest, KeysWithTheirFallbacks) {
     EXPECT_EQ(words.HighHits, 99999);
     EXPECT_EQ(words.Attributes, "");
     EXPECT_EQ(defs->Get(7), defs->Get(0));
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {"TAIAgentDef.PostRead", "2", "Words", "Objective Rule not handled"}), Summary(3),
-                         Line(3, {"TAIAgentDefs.Get", "AIAgentDef Index out of range (Index/MaxIndex):", "7", "2"})}));
+    EXPECT_EQ(
+        Log(),
+        (std::vector<std::string>{
+            Line(2, {"TAIAgentDef.PostRead", "2", "Words", "Objective Rule not handled"}), Summary(3),
+            Line(3, {"TAIAgentDefs.Get", "AIAgentDef Index out of range (Index/MaxIndex):", "7", "2"})}));
 }

@@ -36,8 +36,8 @@ TEST_F(EthnicReligionTest, KeysAndTheirDefaults) {
     EXPECT_EQ(ethnics.Get(2)->Color, 0u);
     EXPECT_EQ(ethnics.Get(2)->Name, "");
     EXPECT_EQ(ethnics.Caption, "Ethnics Definitions");
-    EXPECT_EQ(Log(), std::vector<std::string>{
-                         Line(0, {"TEthnics.LoadFromFile ", "3", " Ethnics loaded, from ", "3", " Ethnics files."})});
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(0, {"TEthnics.LoadFromFile ", "3",
+                                                       " Ethnics loaded, from ", "3", " Ethnics files."})});
 }
 
 TEST_F(EthnicReligionTest, ReligionsSequenceMessageHasNoSubjectAndBadIndexGivesTheFirst) {
@@ -47,13 +47,14 @@ TEST_F(EthnicReligionTest, ReligionsSequenceMessageHasNoSubjectAndBadIndexGivesT
     TReligions religions(Dir.File("defs"));
     EXPECT_EQ(religions.Caption, "Religions Definitions");
     EXPECT_EQ(religions.Get(5)->Name, "Old Faith");
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(0, {"TReligions.LoadFromFile ", "2", " Religions loaded, from ", "2",
-                                  " Religions files."}),
-                         Line(3, {"TReligions.LoadFromFile", "Index:", "1",
-                                  "Definitions structure has some discrepancies, make sure that 1 - the UID are "
-                                  "numbered in sequence, 2 - Start from zero"}),
-                         Line(3, {"TReligions.Get", "Religion Index out of range (Index/MaxIndex):", "5", "1"})}));
+    EXPECT_EQ(
+        Log(),
+        (std::vector<std::string>{
+            Line(0, {"TReligions.LoadFromFile ", "2", " Religions loaded, from ", "2", " Religions files."}),
+            Line(3, {"TReligions.LoadFromFile", "Index:", "1",
+                     "Definitions structure has some discrepancies, make sure that 1 - the UID are "
+                     "numbered in sequence, 2 - Start from zero"}),
+            Line(3, {"TReligions.Get", "Religion Index out of range (Index/MaxIndex):", "5", "1"})}));
 }
 
 TEST_F(EthnicReligionTest, EthnicsOwnTextsAndAnEmptyDatabase) {
@@ -62,13 +63,14 @@ TEST_F(EthnicReligionTest, EthnicsOwnTextsAndAnEmptyDatabase) {
     TEthnics empty(Dir.File("none"));
     EXPECT_EQ(empty.Get(0), nullptr);
     EXPECT_EQ(ethnics.Get(0)->UID, INT32_MIN);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(0, {"TEthnics.LoadFromFile", "Incorrect Value for database object in file",
-                                  Dir.File("defs/a.eth")}),
-                         Line(0, {"TEthnics.LoadFromFile ", "1", " Ethnics loaded, from ", "1", " Ethnics files."}),
-                         Line(3, {"TEthnics.LoadFromFile", "Index:", "0",
-                                  "Ethnics definitions structure has some discrepancies, make sure that 1 - the UID "
-                                  "are numbered in sequence, 2 - Start from zero"}),
-                         Line(0, {"TEthnics.LoadFromFile ", "0", " Ethnics loaded, from ", "0", " Ethnics files."}),
-                         Line(3, {"TEthnics.Get", "Ethnics Index out of range (Index/MaxIndex):", "0", "-1"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Line(0, {"TEthnics.LoadFromFile", "Incorrect Value for database object in file",
+                           Dir.File("defs/a.eth")}),
+                  Line(0, {"TEthnics.LoadFromFile ", "1", " Ethnics loaded, from ", "1", " Ethnics files."}),
+                  Line(3, {"TEthnics.LoadFromFile", "Index:", "0",
+                           "Ethnics definitions structure has some discrepancies, make sure that 1 - the UID "
+                           "are numbered in sequence, 2 - Start from zero"}),
+                  Line(0, {"TEthnics.LoadFromFile ", "0", " Ethnics loaded, from ", "0", " Ethnics files."}),
+                  Line(3, {"TEthnics.Get", "Ethnics Index out of range (Index/MaxIndex):", "0", "-1"})}));
 }

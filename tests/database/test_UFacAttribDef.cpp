@@ -16,12 +16,13 @@ protected:
         return Dir.Write("defs/" + name, content);
     }
     std::string AttribSummary(int n) const {
-        return Line(0, {"TFacAttribDefs.LoadFromFile ", std::to_string(n), " Faction Atttributes loaded from ",
-                        std::to_string(n), " Attributes Definition files."});
+        return Line(0,
+                    {"TFacAttribDefs.LoadFromFile ", std::to_string(n), " Faction Atttributes loaded from ",
+                     std::to_string(n), " Attributes Definition files."});
     }
     std::string OverrideSummary(int n) const {
-        return Line(0, {"TFacAttribsOverride.LoadFromFile ", std::to_string(n), " F.A. Overrides loaded from ",
-                        std::to_string(n), " Attributes Definition files."});
+        return Line(0, {"TFacAttribsOverride.LoadFromFile ", std::to_string(n),
+                        " F.A. Overrides loaded from ", std::to_string(n), " Attributes Definition files."});
     }
 };
 
@@ -108,11 +109,12 @@ TEST_F(FacAttribDefTest, OverridePriorityIsLimitedToTenFromAbove) {
         EXPECT_EQ(o.Text, "Imposed");
         const std::string file = Dir.File("defs/o" + std::to_string(i) + ".fao");
         if (cases[i].Bad)
-            expected.push_back(
-                Line(0, {"TFacAttribsOverride.LoadFromFile", "Incorrect entry for Priority in DB file", file}));
+            expected.push_back(Line(
+                0, {"TFacAttribsOverride.LoadFromFile", "Incorrect entry for Priority in DB file", file}));
         if (cases[i].Negative)
-            expected.push_back(Line(0, {"TFacAttribsOverride.LoadFromFile",
-                                        "Incorrect entry for Priority in DB file, must be a positive value", file}));
+            expected.push_back(
+                Line(0, {"TFacAttribsOverride.LoadFromFile",
+                         "Incorrect entry for Priority in DB file, must be a positive value", file}));
     }
     expected.push_back(OverrideSummary(int(std::size(cases))));
     EXPECT_EQ(Log(), expected);
@@ -126,13 +128,14 @@ TEST_F(FacAttribDefTest, OverrideChecksAndItsSequenceLineUnderThePluralName) {
     EXPECT_EQ(o.Value, INT32_MIN);
     EXPECT_EQ(overrides.Get(3), &o);
     const std::string name = "TFacAttribsOverride.LoadFromFile";
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(0, {name, "Incorrect entry for Kind in DB file", file}),
-                         Line(0, {name, "Incorrect entry for Value in DB file", file}),
-                         Line(0, {name, "Incorrect entry for database object (Name): Length < 3", file}),
-                         OverrideSummary(1),
-                         Line(3, {"TFacAttribsOverrides.LoadFromFile", "Index", "0",
-                                  "F.A. Overrides definitions structure has some discrepancies, make sure that 1 - "
-                                  "the UID are numbered in sequence, 2 - Start from zero"}),
-                         Line(3, {"TFacAttribsOverrides.Get", "Index out of range (Index/MaxIndex):", "3", "0"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Line(0, {name, "Incorrect entry for Kind in DB file", file}),
+                  Line(0, {name, "Incorrect entry for Value in DB file", file}),
+                  Line(0, {name, "Incorrect entry for database object (Name): Length < 3", file}),
+                  OverrideSummary(1),
+                  Line(3, {"TFacAttribsOverrides.LoadFromFile", "Index", "0",
+                           "F.A. Overrides definitions structure has some discrepancies, make sure that 1 - "
+                           "the UID are numbered in sequence, 2 - Start from zero"}),
+                  Line(3, {"TFacAttribsOverrides.Get", "Index out of range (Index/MaxIndex):", "3", "0"})}));
 }

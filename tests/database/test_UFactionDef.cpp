@@ -40,14 +40,16 @@ private:
 } // namespace
 
 TEST_F(FactionDefTest, MissingKeysTakeTheirDefaultsOrTheValuesOfOtherKeys) {
-    Faction(0, "AAA", "ForceName = Army\r\nLeaderForce = Corps\r\nFleetName = Fleet\r\nDisplayTag =\r\n"
-                      "FactionPickFlag = pick.png\r\nRecoverRate = fast\r\n");
-    Faction(1, "BBB", "ForceName = Host\r\nDetachName = Band\r\nFactionFileID = BOR\r\nCoopTag = BB2\r\n"
-                      "DisplayTag = Borov\r\nFactionPickFlagHL = hl.png\r\nIsMajor = 0\r\nCapitalSymbol =\r\n"
-                      "Color = 1|2|3|4\r\nSecondary Color = 5|6|7|8\r\nMinimapColor = 9|10|11\r\n"
-                      "HQStackBadNb = 2x\r\nLdrNameInHQ = 1\r\nBlockadeCoo = 10|20|0|30|40|0\r\nStateEthnic = 1\r\n"
-                      "MaxCapitalNb = 2\r\nNationResilience = 3\r\nWarWeariness = 4\r\nForeignEntryKind = 5\r\n"
-                      "AreaUIFilter = 6\r\nInterfElt2 = banner.png\r\nCursor = c.png\r\n");
+    Faction(0, "AAA",
+            "ForceName = Army\r\nLeaderForce = Corps\r\nFleetName = Fleet\r\nDisplayTag =\r\n"
+            "FactionPickFlag = pick.png\r\nRecoverRate = fast\r\n");
+    Faction(1, "BBB",
+            "ForceName = Host\r\nDetachName = Band\r\nFactionFileID = BOR\r\nCoopTag = BB2\r\n"
+            "DisplayTag = Borov\r\nFactionPickFlagHL = hl.png\r\nIsMajor = 0\r\nCapitalSymbol =\r\n"
+            "Color = 1|2|3|4\r\nSecondary Color = 5|6|7|8\r\nMinimapColor = 9|10|11\r\n"
+            "HQStackBadNb = 2x\r\nLdrNameInHQ = 1\r\nBlockadeCoo = 10|20|0|30|40|0\r\nStateEthnic = 1\r\n"
+            "MaxCapitalNb = 2\r\nNationResilience = 3\r\nWarWeariness = 4\r\nForeignEntryKind = 5\r\n"
+            "AreaUIFilter = 6\r\nInterfElt2 = banner.png\r\nCursor = c.png\r\n");
     auto defs = Load();
     ASSERT_EQ(defs->Count(), 2);
     const TFactionDef& a = *defs->Get(0);
@@ -122,18 +124,18 @@ TEST_F(FactionDefTest, UncheckedIntegersAreLoggedAndReadAsZero) {
     EXPECT_EQ(defs->Get(0)->GroupNumbering, 0);
     EXPECT_EQ(defs->Get(4), defs->Get(0));
     const std::string name = "TFactionDefs.LoadFromFile";
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {name, "FactionDef kind is not a numeric in file", file}),
-                         Line(2, {name, "Group numbering is not a numeric in file", file}),
-                         Line(2, {name, "Unit numbering is not a numeric in file", file}),
-                         Line(3, {name, "FactionDef UID is not a numeric in file", noUID}), Summary(1, 2),
-                         Line(3, {"TFactionDefs.Get", "FactionDefs Index out of range (Index/MaxIndex):", "4",
-                                  "0"})}));
+    EXPECT_EQ(
+        Log(),
+        (std::vector<std::string>{
+            Line(2, {name, "FactionDef kind is not a numeric in file", file}),
+            Line(2, {name, "Group numbering is not a numeric in file", file}),
+            Line(2, {name, "Unit numbering is not a numeric in file", file}),
+            Line(3, {name, "FactionDef UID is not a numeric in file", noUID}), Summary(1, 2),
+            Line(3, {"TFactionDefs.Get", "FactionDefs Index out of range (Index/MaxIndex):", "4", "0"})}));
 }
 
 TEST_F(FactionDefTest, GHQListInGroupsOfFour) {
-    Faction(0, "AAA",
-            "GHQInfos = Army|Marshal Brand|ghq1.png|2|Army|G\xE9n\xE9ral Lys\r\n");
+    Faction(0, "AAA", "GHQInfos = Army|Marshal Brand|ghq1.png|2|Army|G\xE9n\xE9ral Lys\r\n");
     auto defs = Load();
     const TFactionDef& a = *defs->Get(0);
     ASSERT_EQ(a.GetGHQCount(), 2);
@@ -155,11 +157,11 @@ TEST_F(FactionDefTest, GHQListInGroupsOfFour) {
     EXPECT_EQ(a.FindGHQ("marshal brand"), 0);
     EXPECT_EQ(a.FindGHQ("Army"), -1);
     EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {"TFactionDef.Create", "Erroneous FactionDef GHQ definitions :", "0", "Faction AAA",
-                                  "Army|Marshal Brand|ghq1.png|2|Army|G\xE9n\xE9ral Lys"}),
+                         Line(2, {"TFactionDef.Create", "Erroneous FactionDef GHQ definitions :", "0",
+                                  "Faction AAA", "Army|Marshal Brand|ghq1.png|2|Army|G\xE9n\xE9ral Lys"}),
                          Summary(1, 1),
-                         Line(2, {"TFactionDef.GetGHQ", "Too Low/ Too high GHQ index for Faction (UID/Name)", "0",
-                                  "Faction AAA", "Index:", "2"})}));
+                         Line(2, {"TFactionDef.GetGHQ", "Too Low/ Too high GHQ index for Faction (UID/Name)",
+                                  "0", "Faction AAA", "Index:", "2"})}));
 }
 
 TEST_F(FactionDefTest, GHQTextsFoldedToPlainAsciiInTheLanguagesThatNeedIt) {
@@ -192,7 +194,8 @@ TEST_F(FactionDefTest, LookUpsByTagFileIDAndUID) {
     EXPECT_EQ(defs->GetFactionByUID(9, false), nullptr);
     EXPECT_EQ(Log(), std::vector<std::string>{Summary(4, 4)});
     EXPECT_EQ(defs->GetFactionByUID(9, true), nullptr);
-    EXPECT_EQ(Log().back(), Line(3, {"TFactionDefs.GetFactionByUID", "The faction of UID", "9", "was not found"}));
+    EXPECT_EQ(Log().back(),
+              Line(3, {"TFactionDefs.GetFactionByUID", "The faction of UID", "9", "was not found"}));
 }
 
 TEST_F(FactionDefTest, CommonFactionOnlyFromASequenceThatHolds) {
@@ -200,11 +203,12 @@ TEST_F(FactionDefTest, CommonFactionOnlyFromASequenceThatHolds) {
     Faction(2, "CMN");
     auto gap = Load();
     EXPECT_EQ(gap->CommonFactionDef, nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Summary(2, 2),
-                         Line(3, {"TFactionDefs.LoadFromFile",
-                                  "FactionDef definitions have some discrepancies, make sure that 1 - the factions "
-                                  "UID are numbered in sequence, 2 - Start from zero"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Summary(2, 2),
+                  Line(3, {"TFactionDefs.LoadFromFile",
+                           "FactionDef definitions have some discrepancies, make sure that 1 - the factions "
+                           "UID are numbered in sequence, 2 - Start from zero"})}));
     Write("f2.fac", "");
     TFileParser::Release();
     ClearLog();

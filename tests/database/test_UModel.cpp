@@ -404,7 +404,7 @@ TEST_F(ModelRecordTest, MoveDays) {
     const Case cases[] = {
         {50, 2, 0, 0, 6},       {100, 2, 0, 0, 3},  {400, 2, 0, 0, 1}, // 0.75 rounds to 1
         {0, 2, 0, 0, 3000},     {-5, 2, 0, 0, 3000}, {100, 7, 0, 0, 3000}, // impassable for ships
-        {160, 6, 0, 0, 5},      {240, 2, 0, 0, 1},  {100, 2, 0, 1, 3000}, // no mud record
+        {160, 6, 0, 0, 5},      {240, 2, 0, 0, 1},  {120, 2, 0, 0, 2}, // 1.25 gives 1, 2.5 gives 2
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         Model(int(i), "Move Ratio = " + std::to_string(cases[i].Ratio) + "\r\nMove Type = " +

@@ -12,9 +12,11 @@ namespace {
 
 // Every key with a value that passes its check.
 const std::string FullRuler =
-    "FactionTag = AAA\r\nName = Queen Aster\r\nShortName = Aster\r\nGovernment = Crown\r\nPoliticalParty = Court\r\n"
+    "FactionTag = AAA\r\nName = Queen Aster\r\nShortName = Aster\r\nGovernment = Crown\r\nPoliticalParty = "
+    "Court\r\n"
     "Title = Queen\r\nText = Reigns\r\nImageSmall = s.png\r\nImageMedium = m.png\r\nImageLarge = l.png\r\n"
-    "Imperialism = 12\r\nDiplomacy = 4\r\nAdministration = -3\r\nAttributes = *GenericRulerMajor*|*Bold* 2\r\n"
+    "Imperialism = 12\r\nDiplomacy = 4\r\nAdministration = -3\r\nAttributes = *GenericRulerMajor*|*Bold* "
+    "2\r\n"
     "ElectionAttributes = *eaTaxes*|*eaArmy* 20|*eaFleet* -4|*eaTrade* x\r\nStartDate = 1850/01/01\r\n"
     "EndDate = 1860/01/01\r\nRemChanceEndDate = 150\r\nAbsEndDate = 1870/01/01\r\nSeniority = 2\r\n"
     "Position = 1\r\nIsActive = 1\r\nFactionSwitch = BBB\r\nFactionOrganization = 1\r\n"
@@ -82,9 +84,9 @@ TEST_F(RulerDefTest, KeysLimitsAndTheSummaryWithItsTime) {
     EXPECT_EQ(r.Title, "Queen");
     EXPECT_EQ(r.Text, "Reigns");
     EXPECT_EQ(r.ImageSmall + r.ImageMedium + r.ImageLarge, "s.pngm.pngl.png");
-    EXPECT_EQ(r.GetImperialism(), 9);      // at most 9
+    EXPECT_EQ(r.GetImperialism(), 9); // at most 9
     EXPECT_EQ(r.GetDiplomacy(), 4);
-    EXPECT_EQ(r.GetAdministration(), -3);  // no lower bound
+    EXPECT_EQ(r.GetAdministration(), -3); // no lower bound
     EXPECT_EQ(r.GetRemChanceEndDate(), 100);
     EXPECT_EQ(r.StartDate, "1850/01/01");
     EXPECT_EQ(r.EndDate, "1860/01/01");
@@ -97,7 +99,8 @@ TEST_F(RulerDefTest, KeysLimitsAndTheSummaryWithItsTime) {
                                    r.GovernmentType,      r.SocialOverture,        r.ReligiousAttitude,
                                    r.EconomicModel,       r.MilitarySystem,        r.PowerProjection,
                                    r.EducationLevel,      r.Nationalidentity,      r.Bureaucracy};
-    for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(orientation[i], i + 1);
+    for (int32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(orientation[i], i + 1);
     // "3||7": three fields, read merging: 3, 7 and an empty one.
     EXPECT_EQ(r.FacModAdd.ToFieldText(), "3|7|0|");
 
@@ -117,20 +120,23 @@ TEST_F(RulerDefTest, KeysLimitsAndTheSummaryWithItsTime) {
     const std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_TRUE(std::regex_match(
-        log[0], std::regex(std::regex_replace(Line(0, {"TRulerDefList.LoadFromFile ", "1", " Rulers loaded from ",
-                                                       "1", " Ruler Definition files in"}),
-                                              std::regex(R"([.()])"), R"(\$&)") +
-                           " [0-9]+ ms")))
+        log[0],
+        std::regex(std::regex_replace(Line(0, {"TRulerDefList.LoadFromFile ", "1", " Rulers loaded from ",
+                                               "1", " Ruler Definition files in"}),
+                                      std::regex(R"([.()])"), R"(\$&)") +
+                   " [0-9]+ ms")))
         << log[0];
 }
 
 TEST_F(RulerDefTest, MissingAndBadValuesAreLoggedPerKey) {
-    const std::string file = Write("a.rul", "UID = 0\r\nName = Nobody\r\nImperialism = bold\r\nStartDate = 1850/1/01\r\n"
-                                            "EndDate = 1860/01/01\r\nAbsEndDate = 1870/01/01\r\nSeniority = 1\r\n"
-                                            "Position = 1\r\nIsActive = 0\r\nRemChanceEndDate = -5\r\n"
-                                            "TradeAttitude = open\r\n");
-    const std::string word = Write("b.rul", "UID = one\r\n" + std::regex_replace(FullRuler, std::regex("RemChanceEndDate = 150"),
-                                                                        "RemChanceEndDate = x"));
+    const std::string file =
+        Write("a.rul", "UID = 0\r\nName = Nobody\r\nImperialism = bold\r\nStartDate = 1850/1/01\r\n"
+                       "EndDate = 1860/01/01\r\nAbsEndDate = 1870/01/01\r\nSeniority = 1\r\n"
+                       "Position = 1\r\nIsActive = 0\r\nRemChanceEndDate = -5\r\n"
+                       "TradeAttitude = open\r\n");
+    const std::string word =
+        Write("b.rul", "UID = one\r\n" + std::regex_replace(FullRuler, std::regex("RemChanceEndDate = 150"),
+                                                            "RemChanceEndDate = x"));
     for (bool fullDebug : {false, true}) {
         SCOPED_TRACE(fullDebug);
         TFileParser::Release();
@@ -145,25 +151,26 @@ TEST_F(RulerDefTest, MissingAndBadValuesAreLoggedPerKey) {
         EXPECT_EQ(bad.StartDate, "1850/1/01"); // stored as written
         EXPECT_EQ(bad.GetRemChanceEndDate(), 0);
         EXPECT_EQ(bad.TradeAttitude, INT32_MIN);
-        EXPECT_EQ(bad.FactionOrganization, -1); // missing: not given, no message
+        EXPECT_EQ(bad.FactionOrganization, -1);              // missing: not given, no message
         EXPECT_EQ(rulers->Get(0)->GetRemChanceEndDate(), 0); // a word reads as 0
         EXPECT_EQ(rulers->Get(0)->UID, INT32_MIN);
         const int s = fullDebug ? 2 : 0;
         auto line = [&](const std::string& what, const std::string& path) {
             return Line(s, {"TRulerDefList.LoadFromFile", what, path});
         };
-        EXPECT_EQ(LogWithoutSummary(),
-                  (std::vector<std::string>{
-                      line("Incorrect Value for database object (FactionTag) in file", file),
-                      line("Incorrect Value for database object (Imperialism) in file", file),
-                      line("Incorrect Value for database object (Diplomacy) in file", file),
-                      line("Incorrect Value for database object (Administration) in file", file),
-                      line("Incorrect entry for database object (StartDate): Length <> 10 (yyyy/mm/dd)", file),
-                      line("Incorrect Value for database object (Trade) in file", file),
-                      line("Incorrect Value for database object (UID) in file", word),
-                      Line(3, {"TRulerDefList.LoadFromFile", "Index", "0",
-                               "Ruler definitions structure has some discrepancies, make sure that 1 - the UID are "
-                               "numbered in sequence, 2 - Start from zero"})}));
+        EXPECT_EQ(
+            LogWithoutSummary(),
+            (std::vector<std::string>{
+                line("Incorrect Value for database object (FactionTag) in file", file),
+                line("Incorrect Value for database object (Imperialism) in file", file),
+                line("Incorrect Value for database object (Diplomacy) in file", file),
+                line("Incorrect Value for database object (Administration) in file", file),
+                line("Incorrect entry for database object (StartDate): Length <> 10 (yyyy/mm/dd)", file),
+                line("Incorrect Value for database object (Trade) in file", file),
+                line("Incorrect Value for database object (UID) in file", word),
+                Line(3, {"TRulerDefList.LoadFromFile", "Index", "0",
+                         "Ruler definitions structure has some discrepancies, make sure that 1 - the UID are "
+                         "numbered in sequence, 2 - Start from zero"})}));
     }
 }
 
@@ -171,6 +178,7 @@ TEST_F(RulerDefTest, BadIndexGivesTheFirstRuler) {
     Write("a.rul", "UID = 0\r\n" + FullRuler);
     auto rulers = Load();
     EXPECT_EQ(rulers->Get(1), rulers->Get(0));
-    EXPECT_EQ(LogWithoutSummary(), std::vector<std::string>{Line(
-                                       3, {"TRulerDefList.Get", "Index out of range (Index/MaxIndex):", "1", "0"})});
+    EXPECT_EQ(LogWithoutSummary(),
+              std::vector<std::string>{
+                  Line(3, {"TRulerDefList.Get", "Index out of range (Index/MaxIndex):", "1", "0"})});
 }

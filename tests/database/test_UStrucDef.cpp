@@ -42,14 +42,16 @@ protected:
         return lines;
     }
     std::string Summary(int n, int m) const {
-        return Line(0, {"TStrucDefs.LoadFromFile ", std::to_string(n), " StrucDef loaded, out of ", std::to_string(m),
-                        " StrucDef files."});
+        return Line(0, {"TStrucDefs.LoadFromFile ", std::to_string(n), " StrucDef loaded, out of ",
+                        std::to_string(m), " StrucDef files."});
     }
     static std::string SpecOrder(int order) {
-        return Line(2, {"TStrucDefs.GetSpecOpStruc", "Spec Order", std::to_string(order), "has no related structure"});
+        return Line(2, {"TStrucDefs.GetSpecOpStruc", "Spec Order", std::to_string(order),
+                        "has no related structure"});
     }
     static std::string CityCount(int count) {
-        return Line(2, {"TStrucDefs.GetCity", "There must be one and only one structure defined as a city. Nb found:",
+        return Line(2, {"TStrucDefs.GetCity",
+                        "There must be one and only one structure defined as a city. Nb found:",
                         std::to_string(count)});
     }
 
@@ -80,19 +82,20 @@ TEST_F(StrucDefTest, KindAndFlagsFromTheKindKeyOrTheSixKindKeys) {
         {"IsProdSite = 1\r\n", 4, false, false, true, false, true, false, false, false},
         {"", 5, false, false, false, false, true, false, false, true},
         {"Kind = 7\r\n", 5, false, false, false, true, true, false, false, false},
-        {"Kind = 1\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\n", 1, false, true, false, false, true, false, false,
-         false},
+        {"Kind = 1\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\n", 1, false, true, false, false, true, false,
+         false, false},
         {"Kind = 4\r\nCanDuplicate = 1\r\n", 4, false, false, true, false, true, false, false, false},
-        {"Kind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\n", 4, false, false, true, false, false, true, true,
-         false},
+        {"Kind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\n", 4, false, false, true, false, false, true,
+         true, false},
         {"Kind = 4\r\nIsHarbor = 1\r\n", 4, false, false, true, false, true, false, false, false},
     };
     std::vector<std::string> expected;
     for (size_t i = 0; i < std::size(cases); ++i) {
         Struc(int(i), cases[i].Lines);
         if (cases[i].KindLogged)
-            expected.push_back(Line(2, {"TStrucDef.Create", "StrucDef kind definition is erroneous for: (UID/Name):",
-                                        std::to_string(i), "Struc" + std::to_string(i)}));
+            expected.push_back(
+                Line(2, {"TStrucDef.Create", "StrucDef kind definition is erroneous for: (UID/Name):",
+                         std::to_string(i), "Struc" + std::to_string(i)}));
     }
     auto defs = Load();
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -114,8 +117,9 @@ TEST_F(StrucDefTest, KindAndFlagsFromTheKindKeyOrTheSixKindKeys) {
 TEST_F(StrucDefTest, CityScapeSubKindAndLayer) {
     const std::string noLayer = Write("a.str", "UID = 0\r\nName = Plaza\r\nBitmap = p.png\r\nKind = 5\r\n"
                                                "InCityScape = 1\r\nSubKind = 3\r\n");
-    const std::string wordLayer = Write("b.str", "UID = 1\r\nName = Hall\r\nBitmap = h.png\r\nKind = 5\r\n"
-                                                 "z = top\r\nInCityScape = 1\r\nIsCityScape = 0\r\nSubKind = 9\r\n");
+    const std::string wordLayer =
+        Write("b.str", "UID = 1\r\nName = Hall\r\nBitmap = h.png\r\nKind = 5\r\n"
+                       "z = top\r\nInCityScape = 1\r\nIsCityScape = 0\r\nSubKind = 9\r\n");
     Struc(2, "Kind = 5\r\n");
     Struc(3, "Kind = 5\r\nIsCityScape = 1\r\nInCountrySide = 1\r\n");
     auto defs = Load();
@@ -129,22 +133,24 @@ TEST_F(StrucDefTest, CityScapeSubKindAndLayer) {
     EXPECT_FALSE(hall.IsCityScape); // the later key wins
     EXPECT_EQ(hall.Layer, 1);
     EXPECT_EQ(hall.SubKind, 9);
-    EXPECT_FALSE(hall.IsSubKind1 || hall.IsSubKind2 || hall.IsSubKind3 || hall.IsSubKind4 || hall.IsSubKind5 ||
-                 hall.IsSubKind6 || hall.IsSubKind7);
+    EXPECT_FALSE(hall.IsSubKind1 || hall.IsSubKind2 || hall.IsSubKind3 || hall.IsSubKind4 ||
+                 hall.IsSubKind5 || hall.IsSubKind6 || hall.IsSubKind7);
     EXPECT_FALSE(defs->Get(2)->IsCityScape); // nothing carries over from the file before
     EXPECT_EQ(defs->Get(2)->SubKind, -1);
     EXPECT_EQ(defs->Get(2)->Layer, 2);
     EXPECT_TRUE(defs->Get(3)->IsCityScape);
     EXPECT_TRUE(defs->Get(3)->InCountrySide);
-    EXPECT_EQ(LogWith("layer"),
-              (std::vector<std::string>{
-                  Line(2, {"TStrucDefs.LoadFromFile", "StrucDef layer is not a numeric in file", noLayer}),
-                  Line(2, {"TStrucDefs.LoadFromFile", "StrucDef layer is not a numeric in file", wordLayer})}));
+    EXPECT_EQ(
+        LogWith("layer"),
+        (std::vector<std::string>{
+            Line(2, {"TStrucDefs.LoadFromFile", "StrucDef layer is not a numeric in file", noLayer}),
+            Line(2, {"TStrucDefs.LoadFromFile", "StrucDef layer is not a numeric in file", wordLayer})}));
 }
 
 TEST_F(StrucDefTest, KeysAndTheirDefaults) {
     Struc(0, "Kind = 4\r\nMaxLevel =\r\nMoneyCost = 100\r\nCapitalFunds = 20\r\nSteel = 3\r\nWSUCost = 4\r\n"
-             "Coal = 5\r\nGoods = 6\r\nDayCost = 30\r\nServiles = 1\r\nAristocrats = 6\r\nMinEffMiddleClass = 40\r\n"
+             "Coal = 5\r\nGoods = 6\r\nDayCost = 30\r\nServiles = 1\r\nAristocrats = 6\r\nMinEffMiddleClass "
+             "= 40\r\n"
              "GarrisonLossChanceDestroy = 25\r\nRecovUseLevel = 1\r\nAllowEnemyPresence = 1\r\n"
              "Generation = Steam\r\nAttributes = *ECC*\r\nSprite = sp.png\r\nText = Works\r\n"
              "Inp_Money = 7\r\nInp_WarSupply = 8\r\nInp_EngagementPts = 9\r\nInp_ForeignEntry = 10\r\n"
@@ -292,7 +298,8 @@ TEST_F(StrucDefTest, ChecksAfterLoadingAndTheLookUps) {
         TFileParser::Release();
         ClearLog();
         USettings::rulSocialMode = c.SocialMode;
-        for (size_t i = 0; i < c.Files.size(); ++i) Struc(int(i), c.Files[i]);
+        for (size_t i = 0; i < c.Files.size(); ++i)
+            Struc(int(i), c.Files[i]);
         auto defs = Load();
         std::vector<std::string> expected{Summary(int(c.Files.size()), int(c.Files.size()))};
         expected.insert(expected.end(), c.Messages.begin(), c.Messages.end());
@@ -305,22 +312,25 @@ TEST_F(StrucDefTest, ChecksAfterLoadingAndTheLookUps) {
     EXPECT_EQ(defs->GetFirstDepot(), defs->Get(1));
     EXPECT_EQ(defs->GetSpecOpStruc(5), nullptr);
     EXPECT_EQ(defs->Get(3), nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         SpecOrder(5), Line(3, {"TStrucDefs.Get", "StrucDefs Index out of range (Index/MaxIndex):",
-                                                "3", "2"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  SpecOrder(5),
+                  Line(3, {"TStrucDefs.Get", "StrucDefs Index out of range (Index/MaxIndex):", "3", "2"})}));
 }
 
 TEST_F(StrucDefTest, AGapInUIDsEndsTheLoadingBeforeTheChecks) {
     USettings::rulSocialMode = 1;
-    for (int uid : {0, 1, 3}) Struc(uid, "Kind = 5\r\n");
+    for (int uid : {0, 1, 3})
+        Struc(uid, "Kind = 5\r\n");
     auto defs = Load();
     EXPECT_EQ(defs->Get(2)->UID, 3);
     // The sequence line holds a line feed and a carriage return of its own.
     const std::string text = LogText();
-    EXPECT_NE(text.find(Line(3, {"TStrucDefs.LoadFromFile",
-                                 "StrucDef definitions have some discrepancies, make sure that 1 - the structures UID "
-                                 "are numbered in sequence, 2 - Start from zero\n\rItem",
-                                 "2", "UID:", "3"})),
+    EXPECT_NE(text.find(Line(
+                  3, {"TStrucDefs.LoadFromFile",
+                      "StrucDef definitions have some discrepancies, make sure that 1 - the structures UID "
+                      "are numbered in sequence, 2 - Start from zero\n\rItem",
+                      "2", "UID:", "3"})),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("Spec Order"), std::string::npos);
@@ -352,14 +362,16 @@ TEST_F(StrucDefTest, AlwaysActiveStructures) {
     Struc(5, "IsCity = 1\r\nIsDepot = 1\r\n");
     auto defs = Load();
     const bool expected[] = {true, false, true, false, false, true};
-    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(defs->Get(i)->IsAlwaysActive(), expected[i]) << i;
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(defs->Get(i)->IsAlwaysActive(), expected[i]) << i;
 }
 
 TEST_F(StrucDefTest, ProductionAndWantListsKeyAssetsByTheirMerchandise) {
     UMerchandise::AssetMercIndex.fill(-1);
     UMerchandise::AssetMercIndex[UMerchandise::mercMoney] = 0;
     UMerchandise::AssetMercIndex[UMerchandise::mercCoal] = 3;
-    Struc(0, "Kind = 4\r\nInp_Money = 5\r\nInp_Steel = 4\r\nInp_Coal = 2\r\nInp_Goods0 = 7|9\r\nInp_Goods1 = 0|1\r\n"
+    Struc(0, "Kind = 4\r\nInp_Money = 5\r\nInp_Steel = 4\r\nInp_Coal = 2\r\nInp_Goods0 = 7|9\r\nInp_Goods1 = "
+             "0|1\r\n"
              "Out_Coal = 6\r\nOut_Goods0 = 8|1\r\n");
     auto defs = Load();
     TDoubleList list;

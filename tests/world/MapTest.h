@@ -35,14 +35,18 @@ protected:
     // The outline and box of the square from (x, y) with the side.
     static std::string Square(int x, int y, int side) {
         auto p = [](int i, int px, int py) {
-            return "Poly" + std::to_string(i) + " = " + std::to_string(px) + "|" + std::to_string(py) + "|0\r\n";
+            return "Poly" + std::to_string(i) + " = " + std::to_string(px) + "|" + std::to_string(py) +
+                   "|0\r\n";
         };
         return p(0, x, y) + p(1, x + side, y) + p(2, x + side, y + side) + p(3, x, y + side) +
                "PolyMinX = " + std::to_string(x) + "\r\nPolyMinY = " + std::to_string(y) +
-               "\r\nPolyMaxX = " + std::to_string(x + side) + "\r\nPolyMaxY = " + std::to_string(y + side) + "\r\n";
+               "\r\nPolyMaxX = " + std::to_string(x + side) + "\r\nPolyMaxY = " + std::to_string(y + side) +
+               "\r\n";
     }
     // Writes a region file into the regions folder.
-    void WriteRegion(const std::string& file, const std::string& text) const { Dir.Write("Regions/" + file, text); }
+    void WriteRegion(const std::string& file, const std::string& text) const {
+        Dir.Write("Regions/" + file, text);
+    }
     // Writes "Regions.Cached" with one record per text.
     void WriteCache(const std::vector<std::string>& records) const {
         std::string text;

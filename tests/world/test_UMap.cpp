@@ -44,16 +44,17 @@ class UMapTest : public MapTest {};
 
 TEST_F(UMapTest, RegionFileGivesEveryKeyScaled) {
     USettings::sysMapCoordinatesCoeff = 50;
-    WriteRegion("3North.rgn",
-                "// a region\r\n" + std::string("UID = 3\r\nName = North\r\nx = 101\r\ny = 103\r\nxc = 200\r\n") +
-                    "yc = 300\r\nBitmap = North.bmp\r\nTerrainType = 9\r\nSprFacing = 2\r\nStraitBlock = 1\r\n"
-                    "Kind = 1\r\nFixedSprite = 1\r\nDisplayNb = 2\r\nCoo0 = 10|20|0\r\nCoo1 = 30|41|4\r\n"
-                    "Poly0 = 0|0|0\r\nPoly1 = 101|0|0\r\nPoly3 = 0|100|0\r\n"
-                    "Triangle0 = 0|0|0|10.5|0|0|0,5|20|0\r\nTriangle2 = 1|1|1|1|1|1|1|1|1\r\n"
-                    "PolyMinX = 0\r\nPolyMinY = 0\r\nPolyMaxX = 101\r\nPolyMaxY = 100\r\n"
-                    "Adjacency0 = 5\r\nAdjacency1 = 5\r\nAdjacency2 = -1\r\nAdjacency3 = 6\r\n"
-                    "JumpLink0 = 6|21\r\nJumpLink1 = 9|26\r\nTransLink0 = 6|4\r\nTransLink1 = 8|2\r\n");
-    // The region's UID is 3: the table holds it at index 0.
+    WriteRegion(
+        "3North.rgn",
+        "// a region\r\n" + std::string("UID = 3\r\nName = North\r\nx = 101\r\ny = 103\r\nxc = 200\r\n") +
+            "yc = 300\r\nBitmap = North.bmp\r\nTerrainType = 9\r\nSprFacing = 2\r\nStraitBlock = 1\r\n"
+            "Kind = 1\r\nFixedSprite = 1\r\nDisplayNb = 2\r\nCoo0 = 10|20|0\r\nCoo1 = 30|41|4\r\n"
+            "Poly0 = 0|0|0\r\nPoly1 = 101|0|0\r\nPoly3 = 0|100|0\r\n"
+            "Triangle0 = 0|0|0|10.5|0|0|0,5|20|0\r\nTriangle2 = 1|1|1|1|1|1|1|1|1\r\n"
+            "PolyMinX = 0\r\nPolyMinY = 0\r\nPolyMaxX = 101\r\nPolyMaxY = 100\r\n"
+            "Adjacency0 = 5\r\nAdjacency1 = 5\r\nAdjacency2 = -1\r\nAdjacency3 = 6\r\n"
+            "JumpLink0 = 6|21\r\nJumpLink1 = 9|26\r\nTransLink0 = 6|4\r\nTransLink1 = 8|2\r\n");
+    // The region's UID is 3: the table holds it at index 0, a discrepancy.
     TMap map(RegionsFolder());
     ASSERT_EQ(map.Count(), 1);
     TRegionDef& r = *static_cast<TRegionDef*>(map.TUIDObjectList::Get(0));
@@ -93,7 +94,10 @@ TEST_F(UMapTest, RegionFileGivesEveryKeyScaled) {
     EXPECT_EQ(r.GrandArea, -1);
     EXPECT_EQ(r.WeatherZone, -1);
     EXPECT_EQ(r.WorkSlots[8], -1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Summary(1)}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Summary(1),
+                         Loader(3, {"Regions definitions have some discrepancies, make sure that 1 - the "
+                                    "regions UID are numbered in sequence, 2 - Start from zero"})}));
 }
 
 TEST_F(UMapTest, RegionNameParseVariableAndPictureNames) {
@@ -134,7 +138,9 @@ TEST_F(UMapTest, FaultsOfRegionFilesAreLoggedAndCorrected) {
         {"UID = 0\r\nName = A\r\nx = 1\r\ny = 2\r\nxc = 3\r\nyc = 4\r\nDisplayNb = 3\r\nCoo0 = 1|1|0\r\n"
          "Coo2 = 3|3|0\r\n",
          {{"3", "Undefined Coordinate #", "1", "into file", "@"}},
-         [](const TRegionDef& r) { EXPECT_EQ(Points(r.DisplayCoos), (std::vector<std::string>{"1|1|0|", "3|3|0|"})); }},
+         [](const TRegionDef& r) {
+             EXPECT_EQ(Points(r.DisplayCoos), (std::vector<std::string>{"1|1|0|", "3|3|0|"}));
+         }},
         {"UID = 0\r\nName = A\r\n" + coordinates + "TerrainType = abc\r\n",
          {},
          [](const TRegionDef& r) { EXPECT_EQ(r.GetTerrainType(), 0); }},
@@ -191,16 +197,20 @@ TEST_F(UMapTest, DuplicateUIDAmongFilesKeepsTheFirst) {
     EXPECT_EQ(map.Get(0)->Name, "First");
     EXPECT_EQ(map.Get(1)->Name, "Third");
     // The files found are counted; the table is sound, so no discrepancy.
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(0, {"TUIDObjectList.IsRedundant on UID", "0"}), Summary(3)}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Line(0, {"TUIDObjectList.IsRedundant on UID", "0"}), Summary(3)}));
 }
 
 TEST_F(UMapTest, UIDSequenceMustStartAtZeroWithoutGaps) {
-    const std::string discrepancy = Loader(3, {"Regions definitions have some discrepancies, make sure that 1 - the "
-                                               "regions UID are numbered in sequence, 2 - Start from zero"});
+    const std::string discrepancy =
+        Loader(3, {"Regions definitions have some discrepancies, make sure that 1 - the "
+                   "regions UID are numbered in sequence, 2 - Start from zero"});
     for (const auto& uids : std::vector<std::vector<int>>{{0, 1, 3}, {1, 2, 3}, {2, 0, 1}}) {
         TestSupport::TTempDir folder;
-        for (int uid : uids)
-            folder.Write(std::to_string(uid) + ".rgn", Region(uid, "R" + std::to_string(uid)));
+        for (int uid : uids) {
+            const std::string text = std::to_string(uid);
+            folder.Write(text + ".rgn", Region(uid, "R" + text));
+        }
         ClearLog();
         TMap map(folder.Path());
         const bool sound = uids == std::vector<int>{2, 0, 1};
@@ -227,9 +237,9 @@ TEST_F(UMapTest, CacheReplacesTheRegionFiles) {
 TEST_F(UMapTest, CacheRecordsWithFaultsAndDuplicates) {
     const std::string noPictures = Region(0, "A");
     // Lines between two records join the next one.
-    Dir.Write("Regions/Regions.Cached", "#RegionStart#\r\n" + noPictures + "#RegionEnd#\r\nBitmap = b.bmp\r\n" +
-                                            "#RegionStart#\r\n" + Region(0, "B") + "#RegionEnd#\r\n" +
-                                            "#RegionStart#\r\nName = C\r\n#RegionEnd#\r\n");
+    Dir.Write("Regions/Regions.Cached",
+              "#RegionStart#\r\n" + noPictures + "#RegionEnd#\r\nBitmap = b.bmp\r\n" + "#RegionStart#\r\n" +
+                  Region(0, "B") + "#RegionEnd#\r\n" + "#RegionStart#\r\nName = C\r\n#RegionEnd#\r\n");
     TMap map(RegionsFolder());
     // Both records of UID 0 load; the record without UID becomes UID 0 as well.
     ASSERT_EQ(map.Count(), 3);
@@ -252,8 +262,10 @@ TEST_F(UMapTest, CacheRecordsWithFaultsAndDuplicates) {
         Loader(0, {"Failed to retrieve key", "WinterBmp", "in file, reverting to standard bitmap", third}),
         Loader(3, {"Display Nb is not a numeric in file", third}),
         Summary(3),
-        Loader(3, {"Regions definitions have some discrepancies, make sure that 1 - the regions UID are numbered "
-                   "in sequence, 2 - Start from zero"}),
+        Loader(
+            3,
+            {"Regions definitions have some discrepancies, make sure that 1 - the regions UID are numbered "
+             "in sequence, 2 - Start from zero"}),
     };
     // Record texts hold line breaks: compare the whole log text.
     std::string text;
@@ -267,7 +279,8 @@ TEST_F(UMapTest, CacheRecordsWithFaultsAndDuplicates) {
 
 TEST_F(UMapTest, CacheRecordTextIsCutTo255Characters) {
     const std::string longName(300, 'n');
-    WriteCache({"UID = 0\r\nName = " + longName + "\r\nx = 0\r\ny = 0\r\nxc = 0\r\nyc = 0\r\nBitmap = a\r\n"
+    WriteCache({"UID = 0\r\nName = " + longName +
+                "\r\nx = 0\r\ny = 0\r\nxc = 0\r\nyc = 0\r\nBitmap = a\r\n"
                 "WinterBmp = a\r\n"});
     TMap map(RegionsFolder());
     const std::string record = ("UID = 0\r\nName = " + longName).substr(0, 255);
@@ -281,19 +294,22 @@ TEST_F(UMapTest, GetOutsideTheTableIsCritical) {
     ClearLog();
     EXPECT_EQ(map.Get(-1), nullptr);
     EXPECT_EQ(map.Get(2), nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(3, {"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", "-1", "1"}),
-                         Line(3, {"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", "2", "1"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Line(3, {"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", "-1", "1"}),
+                  Line(3, {"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", "2", "1"})}));
 }
 
 TEST_F(UMapTest, RegionAtPoint) {
     WriteRegion("0.rgn", Region(0, "West", Square(0, 0, 100)));
     WriteRegion("1.rgn", Region(1, "East", Square(100, 0, 100)));
     // A region whose box holds the point but whose outline has two points.
-    WriteRegion("2.rgn", Region(2, "Line", "Poly0 = 0|0|0\r\nPoly1 = 300|300|0\r\nPolyMaxX = 300\r\nPolyMaxY = 300\r\n"));
+    WriteRegion(
+        "2.rgn",
+        Region(2, "Line", "Poly0 = 0|0|0\r\nPoly1 = 300|300|0\r\nPolyMaxX = 300\r\nPolyMaxY = 300\r\n"));
     TMap map(RegionsFolder());
     const std::vector<std::tuple<int, int, int>> cases = {
-        {50, 50, 0}, {150, 50, 1}, {0, 0, 0},
+        {50, 50, 0},   {150, 50, 1}, {0, 0, 0},
         {100, 50, 1},  // on the shared edge: the left edge of East holds it, the right edge of West does not
         {200, 50, -1}, // on East's PolyMaxX: in the box, outside by the even-odd test
         {50, 250, -1}, {-1, 50, -1}};
@@ -304,22 +320,23 @@ TEST_F(UMapTest, RegionAtPoint) {
 TEST_F(UMapTest, LanesOfTheMapFile) {
     USettings::sysMapCoordinatesCoeff = 50;
     WriteRegion("0.rgn", Region(0, "West", Square(0, 0, 200)));
-    Dir.Write("Map.ini", "{ZUL_Lanes}\r\n1\r\nRail\r\n20|20|0|101|103|0|\r\n{/ZUL_Lanes}\r\n"
-                         "{ZUL_Lanes}\r\n0\r\nFour lines\r\n{/ZUL_Lanes}\r\n"
-                         "{ZUL_Lanes}\r\n0\r\nSix\r\nlines\r\n1|1|1|\r\n{/ZUL_Lanes}\r\n"
-                         "outside\r\n"
-                         "  {zul_lanes} extra\r\nx1\r\nSea lane\r\n||300|400|0|20|20|0|8|\r\n {/ZUL_Lanes}\r\n"
-                         "{ZUL_Lanes}\r\n0\r\nNo point\r\n10|20|\r\n{/ZUL_Lanes}\r\n");
+    Dir.Write("Map.ini",
+              "{ZUL_Lanes}\r\n1\r\nRail\r\n20|20|0|101|103|0|\r\n{/ZUL_Lanes}\r\n"
+              "{ZUL_Lanes}\r\n0\r\nFour lines\r\n{/ZUL_Lanes}\r\n"
+              "{ZUL_Lanes}\r\n0\r\nSix\r\nlines\r\n1|1|1|\r\n{/ZUL_Lanes}\r\n"
+              "outside\r\n"
+              "  {zul_lanes} extra\r\nx1\r\nSea lane\r\n||300|400|0|20|20|0|8|\r\n {/ZUL_Lanes}\r\n"
+              "{ZUL_Lanes}\r\n0\r\nNo point\r\n10|20|\r\n{/ZUL_Lanes}\r\n");
     TMap map(RegionsFolder());
     ASSERT_EQ(map.LaneCount(), 2);
     EXPECT_EQ(Values(map.LaneKinds), (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(map.LaneNames.Get(1), "Sea lane");
     EXPECT_EQ(Points(*map.LanePoints.Get(0)), (std::vector<std::string>{"10|10|0|", "50|52|0|"}));
     EXPECT_EQ(Points(*map.LanePoints.Get(1)), (std::vector<std::string>{"150|200|0|", "10|10|0|"}));
-    EXPECT_EQ(Log(), (std::vector<std::string>{Summary(1),
-                                               Line(2, {"TMap.LoadFromFile", "While reading ZUL lane", "{ZUL_Lanes}",
-                                                        "0", "No point", "10|20|", "{/ZUL_Lanes}",
-                                                        "no coordinate were found."})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Summary(1), Line(2, {"TMap.LoadFromFile", "While reading ZUL lane", "{ZUL_Lanes}", "0",
+                                       "No point", "10|20|", "{/ZUL_Lanes}", "no coordinate were found."})}));
     // Lane 1 starts outside every region and ends in region 0.
     EXPECT_EQ(map.GetSeaLaneOrigin(0), 0);
     EXPECT_EQ(map.GetSeaLaneDestination(0), 0);
@@ -327,7 +344,8 @@ TEST_F(UMapTest, LanesOfTheMapFile) {
     EXPECT_EQ(map.GetSeaLaneDestination(1), 0);
     ClearLog();
     EXPECT_EQ(map.GetSeaLaneDestination(2), -1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TMap.GetSeaLaneDestination", "Index out of range:", "2"})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(3, {"TMap.GetSeaLaneDestination", "Index out of range:", "2"})}));
 }
 
 TEST_F(UMapTest, WithoutMapFileThereAreNoLanes) {
@@ -335,8 +353,9 @@ TEST_F(UMapTest, WithoutMapFileThereAreNoLanes) {
     TMap map(RegionsFolder());
     EXPECT_EQ(map.LaneCount(), 0);
     EXPECT_EQ(map.GetSeaLaneOrigin(0), -1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Summary(0), NoMapFile(Dir.Path()),
-                                               Line(3, {"TMap.GetSeaLaneOrigin", "Index out of range:", "0"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Summary(0), NoMapFile(Dir.Path()),
+                                        Line(3, {"TMap.GetSeaLaneOrigin", "Index out of range:", "0"})}));
 }
 
 namespace {
@@ -359,8 +378,9 @@ TEST_F(UMapTest, DoodadsWidenTheDisplayBounds) {
     pictures.Sizes = {{"Tree.png", {64, 20}}, {"TreeAlt.png", {30, 40}}};
     UPictureSizes::Pictures = &pictures;
     USettings::sysMapCoordinatesCoeff = 50;
-    WriteRegion("0.rgn", Region(0, "A", "PolyMinX = 1000\r\nPolyMinY = 1000\r\nPolyMaxX = 1840\r\nPolyMaxY = 1840\r\n"
-                                        "Doodad0 = 0|1800|1700\r\nDoodad1 = 7|1|1\r\nDoodad2 = 0|1600|40\r\n"));
+    WriteRegion("0.rgn", Region(0, "A",
+                                "PolyMinX = 1000\r\nPolyMinY = 1000\r\nPolyMaxX = 1840\r\nPolyMaxY = 1840\r\n"
+                                "Doodad0 = 0|1800|1700\r\nDoodad1 = 7|1|1\r\nDoodad2 = 0|1600|40\r\n"));
     ClearLog();
     TMap map(RegionsFolder());
     UPictureSizes::Pictures = nullptr;
@@ -374,10 +394,10 @@ TEST_F(UMapTest, DoodadsWidenTheDisplayBounds) {
     EXPECT_EQ(r.PolyMaxX, 920);
     EXPECT_EQ(r.MaxX, 964); // the wider picture's 64
     EXPECT_EQ(r.MaxY, 920);
-    EXPECT_EQ(r.MinY, 20);  // the second doodad lies above the outline
+    EXPECT_EQ(r.MinY, 20); // the second doodad lies above the outline
     EXPECT_EQ(r.MinX, 500);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TDoodadDefs.Fetch", "DoodadDef UID", "7", "not found"}),
-                                               Summary(1)}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(3, {"TDoodadDefs.Fetch", "DoodadDef UID", "7", "not found"}), Summary(1)}));
 }
 
 TEST_F(UMapTest, DoodadsWithoutDefinitionsAreLeftOut) {
@@ -389,8 +409,9 @@ TEST_F(UMapTest, DoodadsWithoutDefinitionsAreLeftOut) {
 }
 
 TEST_F(UMapTest, ReloadDisplayPointsRereadsTheRegionFile) {
-    WriteRegion("4Hill.rgn", "UID = 4\r\nName = Hill\r\nx = 0\r\ny = 0\r\nxc = 0\r\nyc = 0\r\nDisplayNb = 1\r\n"
-                             "Coo0 = 1|2|0\r\n");
+    WriteRegion("4Hill.rgn",
+                "UID = 4\r\nName = Hill\r\nx = 0\r\ny = 0\r\nxc = 0\r\nyc = 0\r\nDisplayNb = 1\r\n"
+                "Coo0 = 1|2|0\r\n");
     TMap map(RegionsFolder());
     TRegionDef& r = *static_cast<TRegionDef*>(map.TUIDObjectList::Get(0));
     EXPECT_EQ(r.DisplayCoos.Count(), 1);

@@ -1,0 +1,84 @@
+// Loading the map of 2,500 regions that tools/gen_map.py writes: from the
+// region files and from "Regions.Cached".
+//
+// The map is read from the folder named by the environment variable
+// ENGINE_BENCH_MAP when it is set (a folder written by gen_map.py), else it is
+// generated once into a temporary folder.
+#include "core/UFileParser.h"
+#include "core/UGlobVar.h"
+#include "core/UProfiler.h"
+#include "database/UDoodad.h"
+#include "platform/UPlatFiles.h"
+#include "world/UMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+class TGeneratedMap {
+public:
+    TGeneratedMap() {
+        const char* given = std::getenv("ENGINE_BENCH_MAP");
+        if (given && *given) {
+            FRoot = given;
+        } else {
+            FTemp = UPlatFiles::CreateTempDir();
+            FRoot = FTemp;
+            const std::string command = "/usr/bin/python3 '" + std::string(ENGINE_SOURCE_DIR) +
+                                        "/tools/gen_map.py' '" + FRoot + "' 2500";
+            if (std::system(command.c_str()) != 0) std::abort();
+        }
+        FLogs = UPlatFiles::CreateTempDir();
+        UProfiler::LogFileNames[0] = FLogs + "/log.txt";
+        UGlobVar::GameDataFolder = FRoot + "/GameData";
+        // Every load reads its files again, as the start-up does.
+        UFileParser::ParserForceReload = true;
+        FDoodads = std::make_unique<TDoodadDefs>(FRoot + "/GameData/Doodads");
+        UDoodad::DoodadDefs = FDoodads.get();
+    }
+    ~TGeneratedMap() {
+        UDoodad::DoodadDefs = nullptr;
+        UProfiler::CloseLogs();
+        UPlatFiles::RemoveTree(FLogs);
+        if (!FTemp.empty()) UPlatFiles::RemoveTree(FTemp);
+    }
+    std::string Files() const { return FRoot + "/GameData/Regions"; }
+    std::string Cached() const { return FRoot + "/Cached"; }
+
+private:
+    std::string FRoot, FTemp, FLogs;
+    std::unique_ptr<TDoodadDefs> FDoodads;
+};
+
+const TGeneratedMap& Generated() {
+    static TGeneratedMap map;
+    return map;
+}
+
+void Load(benchmark::State& state, const std::string& folder) {
+    int32_t count = 0;
+    for (auto _ : state) {
+        TMap map(folder);
+        count = map.Count();
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["regions"] = count;
+}
+
+} // namespace
+
+static void BM_LoadMapFromRegionFiles(benchmark::State& state) {
+    Load(state, Generated().Files());
+}
+BENCHMARK(BM_LoadMapFromRegionFiles)->Unit(benchmark::kMillisecond);
+
+static void BM_LoadMapFromCache(benchmark::State& state) {
+    Load(state, Generated().Cached());
+}
+BENCHMARK(BM_LoadMapFromCache)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

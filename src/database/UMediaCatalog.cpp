@@ -1,0 +1,7 @@
+#include "database/UMediaCatalog.h"
+
+namespace UMediaCatalog {
+
+TMediaCatalog* Catalog = nullptr;
+
+} // namespace UMediaCatalog
