@@ -11,6 +11,12 @@
 class TMerchandises;
 class TModels;
 class TListUnitDefs;
+class TEthnics;
+class TReligions;
+class TRulerDefList;
+class TAIAgentDefs;
+class TFacAttribDefs;
+class TFacAttribsOverrides;
 
 class TGameSim : public TObject {
 public:
@@ -24,7 +30,9 @@ public:
     // nothing but those fields.
     TGameSim();
     // The world root of the game: creates, in this order, the merchandise,
-    // the element models and the unit types from the module's folders, and
+    // the element models, the unit types, the ethnic groups, the religions,
+    // the rulers, the AI agents, the faction attributes and their overrides
+    // from the module's folders, and
     // makes the model and unit type databases the global ones. The areas of
     // the program (and, for the models' abilities, the ability definitions)
     // exist before.
@@ -37,6 +45,12 @@ public:
 
     // The merchandise database; nothing in a world root of fields only.
     TMerchandises* Merchandises() const { return FMerchandises.get(); }
+    TEthnics* Ethnics() const { return FEthnics.get(); }
+    TReligions* Religions() const { return FReligions.get(); }
+    TRulerDefList* RulerDefs() const { return FRulerDefs.get(); }
+    TAIAgentDefs* AIAgentDefs() const { return FAIAgentDefs.get(); }
+    TFacAttribDefs* FacAttribDefs() const { return FFacAttribDefs.get(); }
+    TFacAttribsOverrides* FacAttribsOverrides() const { return FFacAttribsOverrides.get(); }
 
     // The game is a tutorial scenario.
     bool TutorialScenario = false;
@@ -48,6 +62,12 @@ private:
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models
     std::unique_ptr<TListUnitDefs> FUnitDefs; // global: UUnitDef::ListUnitDefs
+    std::unique_ptr<TEthnics> FEthnics;
+    std::unique_ptr<TReligions> FReligions;
+    std::unique_ptr<TRulerDefList> FRulerDefs;
+    std::unique_ptr<TAIAgentDefs> FAIAgentDefs;
+    std::unique_ptr<TFacAttribDefs> FFacAttribDefs;
+    std::unique_ptr<TFacAttribsOverrides> FFacAttribsOverrides;
 };
 
 namespace UGameSim {

@@ -19,6 +19,10 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
          " 40  Regions definitions loaded." "Regions & the Map "
          "Starting Game World" " 28  Merchandises loaded, from  28  Merchandises files."
          " 24  models loaded, out of  24  models files in " " 20  UnitDef loaded, out of  20  UnitDef files in "
+         "2  Ethnics loaded, from  2  Ethnics files." "2  Religions loaded, from  2  Religions files."
+         "4  Rulers loaded from  4  Ruler Definition files in" "4 AIAgentDefs loaded, from  4  aia files."
+         "8  Faction Atttributes loaded from  8  Attributes Definition files."
+         "1  F.A. Overrides loaded from  1  Attributes Definition files."
          "Game World & attached DBs "
          "Global Load Time:")
   string(FIND "${text}" "${expected}" pos)
