@@ -34,21 +34,11 @@ const std::string NotFound = "@@@NOTFOUND@@@";
 
 // ---- Text helpers ----------------------------------------------------------------
 
+using ZUProcUtils::Trim;
+using ZUProcUtils::TrimView;
+
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
-}
-
-std::string_view TrimView(std::string_view s) {
-    size_t first = 0, last = s.size();
-    while (first < last && IsBlank(s[first]))
-        ++first;
-    while (last > first && IsBlank(s[last - 1]))
-        --last;
-    return s.substr(first, last - first);
-}
-
-std::string Trim(std::string_view s) {
-    return std::string(TrimView(s));
 }
 
 void TrimInPlace(std::string& s) {

@@ -37,12 +37,6 @@ int32_t PreRolledCursor = -1;
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
-
 // A module folder that starts with '/' (and is more than the bare separator
 // that an empty "ModPath.ini" line gives) is an absolute path used as it is.
 bool IsAbsoluteModule(const std::string& folder) { return folder.size() > 1 && folder[0] == '/'; }
@@ -72,7 +66,7 @@ void ResolveModule() {
 
     if (ModuleFolder.empty()) {
         std::string p = UPlatApp::ParamStr(1);
-        std::string up = UpperAscii(p);
+        std::string up = ZUProcUtils::UpperAsciiText(p);
         if (up.find("MOD") != std::string::npos && p.find(' ') != std::string::npos) {
             ModuleFolder = ZUProcUtils::GetField(p, 2, ' ', 1) + "/";
         } else if (up.find("MOD") != std::string::npos) {

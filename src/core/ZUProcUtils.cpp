@@ -16,19 +16,7 @@ namespace {
 // Blanks and control characters: what trimming removes.
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-std::string_view TrimView(std::string_view s) {
-    size_t first = 0, last = s.size();
-    while (first < last && IsBlankOrControl(s[first])) ++first;
-    while (last > first && IsBlankOrControl(s[last - 1])) --last;
-    return s.substr(first, last - first);
-}
-
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-std::string UpperAsciiText(std::string s) {
-    for (char& c : s) c = UpperAscii(c);
-    return s;
-}
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -206,6 +194,21 @@ bool FindDelimiterPair(const std::string& text, const std::string& delimiter, in
 }
 
 } // namespace
+
+std::string_view TrimView(std::string_view text) {
+    size_t first = 0, last = text.size();
+    while (first < last && IsBlankOrControl(text[first])) ++first;
+    while (last > first && IsBlankOrControl(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+std::string UpperAsciiText(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = UpperAscii(c);
+    return upper;
+}
 
 // ---- Fields ----------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -70,6 +71,13 @@ int32_t FieldIndexOf(const std::string& text, const std::string& value, char sep
 // fields in their order, each followed by the separator. Unchanged when n is
 // below 1 or the text has no field n. Empty fields do not survive the rewrite.
 void DeleteField(std::string& text, int32_t n, char separator);
+
+// The text without the blanks and control characters (bytes up to 0x20) at
+// both ends.
+std::string_view TrimView(std::string_view text);
+std::string Trim(std::string_view text);
+// ASCII letters upper-cased, every other byte unchanged.
+std::string UpperAsciiText(std::string_view text);
 
 // ---- Conversions -------------------------------------------------------------
 

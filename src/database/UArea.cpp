@@ -53,21 +53,6 @@ std::string RecordText(const std::vector<std::string>& record) {
     return text;
 }
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
-        --last;
-    return text.substr(first, last - first);
-}
-
 bool HoldsUpperLetter(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
@@ -76,12 +61,12 @@ bool HoldsUpperLetter(const std::string& text) {
 // after it (to the end of the lines when there is none), in order.
 std::vector<std::vector<std::string>> ReadRecords(const std::vector<std::string>& lines) {
     std::vector<std::vector<std::string>> records;
-    const std::string open = UpperAscii(AreaOpenTag);
+    const std::string open = ZUProcUtils::UpperAsciiText(AreaOpenTag);
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ')
             line.remove_prefix(1);
-        if (line.size() < open.size() || UpperAscii(std::string(line.substr(0, open.size()))) != open)
+        if (line.size() < open.size() || ZUProcUtils::UpperAsciiText(std::string(line.substr(0, open.size()))) != open)
             continue;
         int32_t index = int32_t(i);
         std::vector<std::string> record;
@@ -320,7 +305,7 @@ void TAreas::LoadExtendedInfos(const std::string& file) {
         value = RecordValue(record, "OverallHarshness", "");
         if (value.find('|') != std::string::npos) {
             area.OverallHarshness = ZUProcUtils::GetIntField(value, 1, '|', 0, 0);
-            area.IsSouth = UpperAscii(Trim(ZUProcUtils::GetField(value, 2, '|', 0))) == "SOUTH";
+            area.IsSouth = ZUProcUtils::UpperAsciiText(ZUProcUtils::Trim(ZUProcUtils::GetField(value, 2, '|', 0))) == "SOUTH";
         } else {
             ZUProcUtils::TryStrToIntDef(value, area.OverallHarshness, 0);
             area.IsSouth = false;

@@ -4,12 +4,7 @@
 
 namespace UDefAttributes {
 
-std::string UpperAscii(const std::string& text) {
-    std::string upper = text;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return upper;
-}
+std::string UpperAscii(const std::string& text) { return ZUProcUtils::UpperAsciiText(text); }
 
 bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);

@@ -26,12 +26,6 @@ namespace UMain {
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
-
 // A timed stage ends with its label, the milliseconds of slot 450 and "ms".
 void LogStage(const std::string& label) {
     UProfiler::WriteLog({label, UProfiler::ProfilerElapsed(450, "", false) / 1000, "ms"}, 0, false, false, 0);
@@ -40,7 +34,7 @@ void LogStage(const std::string& label) {
 } // namespace
 
 void ApplyModPathParameter() {
-    if (UPlatApp::ParamCount() == 2 && UpperAscii(UPlatApp::ParamStr(1)) == "MODPATH") {
+    if (UPlatApp::ParamCount() == 2 && ZUProcUtils::UpperAsciiText(UPlatApp::ParamStr(1)) == "MODPATH") {
         std::string folder = UPlatFiles::NormalizePath(UPlatApp::ParamStr(2));
         ZUProcUtils::IncludeTrailingBackslash(folder);
         UGlobVar::ModuleFolder = folder;

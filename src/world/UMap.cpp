@@ -22,26 +22,6 @@ namespace {
 
 const std::string LoaderName = "TListRegionDefs.Create";
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-std::string_view TrimView(std::string_view s) {
-    size_t first = 0, last = s.size();
-    while (first < last && IsBlank(s[first]))
-        ++first;
-    while (last > first && IsBlank(s[last - 1]))
-        --last;
-    return s.substr(first, last - first);
-}
-
-std::string UpperAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return r;
-}
-
 // A map coordinate of a file scaled by sysMapCoordinatesCoeff percent,
 // rounded halves to even; the product wraps as 32-bit integers do.
 int32_t Scaled(int32_t value) {
@@ -76,17 +56,17 @@ public:
         for (size_t i = 0; i < lines.size(); ++i) {
             const size_t eq = lines[i].find('=');
             if (eq == std::string::npos) continue;
-            const std::string_view key = TrimView(std::string_view(lines[i]).substr(0, eq));
-            if (!key.empty()) FIndex.emplace(UpperAscii(key), i); // the first line keeps the key
+            const std::string_view key = ZUProcUtils::TrimView(std::string_view(lines[i]).substr(0, eq));
+            if (!key.empty()) FIndex.emplace(ZUProcUtils::UpperAsciiText(key), i); // the first line keeps the key
         }
     }
 
     // The key's value; false when no line has the key.
     bool Find(const std::string& key, std::string& value) const {
-        const auto found = FIndex.find(UpperAscii(key));
+        const auto found = FIndex.find(ZUProcUtils::UpperAsciiText(key));
         if (found == FIndex.end()) return false;
-        const std::string_view line = TrimView(FLines[found->second]);
-        const std::string_view keyText = TrimView(line.substr(0, line.find('=')));
+        const std::string_view line = ZUProcUtils::TrimView(FLines[found->second]);
+        const std::string_view keyText = ZUProcUtils::TrimView(line.substr(0, line.find('=')));
         std::string_view rest = line.substr(keyText.size());
         size_t start = 0;
         while (start < rest.size() && (rest[start] == ' ' || rest[start] == '=' || rest[start] == '\t'))
