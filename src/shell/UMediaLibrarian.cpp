@@ -140,14 +140,17 @@ TMediaInfo* TMediaLibrarian::FastFind(const std::string& name) const {
 TMediaInfo* TMediaLibrarian::GetMediaInfo(const std::string& name, bool quiet) {
     std::string key = name.substr(0, name.find('|'));
     key = LowerAscii(key);
-    if (key == FLastName) return FLastInfo;
-    FLastName = key;
-    FLastInfo = FastFind(key);
+    // The last name and what it found are remembered; the stand-in picture
+    // is never remembered as a find, so a quiet and a loud look-up of the
+    // same unknown name each answer as they should.
+    if (key != FLastName) {
+        FLastName = key;
+        FLastInfo = FastFind(key);
+    }
     if (FLastInfo || quiet) return FLastInfo;
     if (FMissing.insert(key).second)
         UProfiler::WriteLog({"TMediaLibrarian.GetMediaInfo:", "Unable to find MediaInfo for image: ", key}, 0);
-    FLastInfo = FastFind("nothingbitmap.bmp");
-    return FLastInfo;
+    return FastFind("nothingbitmap.bmp");
 }
 
 int32_t TMediaLibrarian::GetTileWidth(const std::string& name) {

@@ -4,8 +4,11 @@
 #include "database/UAIAgentDef.h"
 #include "database/UEthnicReligion.h"
 #include "database/UFacAttribDef.h"
+#include "database/UFactionMod.h"
+#include "database/UMapAleaDef.h"
 #include "database/UMerchandise.h"
 #include "database/UModels.h"
+#include "database/URgnDecisionDef.h"
 #include "database/URulerDef.h"
 #include "database/UUnitDef.h"
 
@@ -26,15 +29,21 @@ TGameSim::TGameSim(TCreateWorld) {
     FEthnics = std::make_unique<TEthnics>(UGlobVar::EthnicsFolder);
     FReligions = std::make_unique<TReligions>(UGlobVar::ReligionsFolder);
     FRulerDefs = std::make_unique<TRulerDefList>(UGlobVar::RulersFolder, this);
+    FMapAleaDefs = std::make_unique<TMapAleaDefs>(UGlobVar::MapAleasFolder);
     FAIAgentDefs = std::make_unique<TAIAgentDefs>(UGlobVar::AIAgentsFolder);
+    FFactionMods = std::make_unique<TFactionMods>(UGlobVar::FacModsFolder, this);
     FFacAttribDefs = std::make_unique<TFacAttribDefs>(UGlobVar::FacAttribsFolder, this);
     FFacAttribsOverrides = std::make_unique<TFacAttribsOverrides>(UGlobVar::FacAttOverrideFolder, this);
+    FRgnDecisionDefs = std::make_unique<TRgnDecisionDefs>(UGlobVar::RgnDecisionsFolder, this);
 }
 
 TGameSim::~TGameSim() {
+    FRgnDecisionDefs.reset();
     FFacAttribsOverrides.reset();
     FFacAttribDefs.reset();
+    FFactionMods.reset();
     FAIAgentDefs.reset();
+    FMapAleaDefs.reset();
     FRulerDefs.reset();
     FReligions.reset();
     FEthnics.reset();

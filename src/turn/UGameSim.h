@@ -17,6 +17,9 @@ class TRulerDefList;
 class TAIAgentDefs;
 class TFacAttribDefs;
 class TFacAttribsOverrides;
+class TMapAleaDefs;
+class TFactionMods;
+class TRgnDecisionDefs;
 
 class TGameSim : public TObject {
 public:
@@ -31,8 +34,9 @@ public:
     TGameSim();
     // The world root of the game: creates, in this order, the merchandise,
     // the element models, the unit types, the ethnic groups, the religions,
-    // the rulers, the AI agents, the faction attributes and their overrides
-    // from the module's folders, and
+    // the rulers, the map hazards, the AI agents, the faction modifiers, the
+    // faction attributes and their overrides and the region decisions from
+    // the module's folders, and
     // makes the model and unit type databases the global ones. The areas of
     // the program (and, for the models' abilities, the ability definitions)
     // exist before.
@@ -51,6 +55,9 @@ public:
     TAIAgentDefs* AIAgentDefs() const { return FAIAgentDefs.get(); }
     TFacAttribDefs* FacAttribDefs() const { return FFacAttribDefs.get(); }
     TFacAttribsOverrides* FacAttribsOverrides() const { return FFacAttribsOverrides.get(); }
+    TMapAleaDefs* MapAleaDefs() const { return FMapAleaDefs.get(); }
+    TFactionMods* FactionMods() const { return FFactionMods.get(); }
+    TRgnDecisionDefs* RgnDecisionDefs() const { return FRgnDecisionDefs.get(); }
 
     // The game is a tutorial scenario.
     bool TutorialScenario = false;
@@ -68,6 +75,9 @@ private:
     std::unique_ptr<TAIAgentDefs> FAIAgentDefs;
     std::unique_ptr<TFacAttribDefs> FFacAttribDefs;
     std::unique_ptr<TFacAttribsOverrides> FFacAttribsOverrides;
+    std::unique_ptr<TMapAleaDefs> FMapAleaDefs;
+    std::unique_ptr<TFactionMods> FFactionMods;
+    std::unique_ptr<TRgnDecisionDefs> FRgnDecisionDefs;
 };
 
 namespace UGameSim {

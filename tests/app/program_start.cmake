@@ -23,6 +23,8 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
          "4  Rulers loaded from  4  Ruler Definition files in" "4 AIAgentDefs loaded, from  4  aia files."
          "8  Faction Atttributes loaded from  8  Attributes Definition files."
          "1  F.A. Overrides loaded from  1  Attributes Definition files."
+         "2 TMapAleaDef loaded, from  2 files." " 4  Faction Modifiers loaded, from  4  files, in"
+         " 4  Region Decisions loaded, from  4  Decisions files."
          "Game World & attached DBs "
          "Global Load Time:")
   string(FIND "${text}" "${expected}" pos)

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -74,8 +73,7 @@ protected:
     // Writes one decision file per text, UIDs 0, 1 ... in order, and loads them.
     TRgnDecisionDefs& Load(const std::vector<std::string>& bodies) {
         for (size_t i = 0; i < bodies.size(); ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%03zu.rgd", i);
+            std::string name = std::to_string(1000 + i).substr(1) + ".rgd"; // listing order is UID order
             Write(name, "UID = " + std::to_string(i) + "\r\nName = Decision" + std::to_string(i) + "\r\n" + bodies[i]);
         }
         Defs = std::make_unique<TRgnDecisionDefs>(Dir.File("RgnDecisions"), &World);
@@ -331,7 +329,10 @@ TEST_F(RgnDecisionTest, ConversionsOfBoundedAndBadValues) {
     const TRgnDecisionDefs& defs = Load(bodies);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].Get(*defs.Get(int32_t(i))), cases[i].Expected) << cases[i].Lines;
-    EXPECT_EQ(Log().size(), 1u); // the summary: nothing of this is logged
+    // Nothing of this is logged.
+    const std::string n = std::to_string(std::size(cases));
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(0, {"TRgnDecisionDefs.LoadFromFile ", n,
+                                                       " Region Decisions loaded, from ", n, " Decisions files."})});
 }
 
 TEST_F(RgnDecisionTest, DescriptionOfSingleFeatures) {

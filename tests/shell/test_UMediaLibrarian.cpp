@@ -81,4 +81,10 @@ TEST_F(MediaLibrarianTest, UnknownPicturesTakeTheFallbackSize) {
     EXPECT_EQ(librarian.GetTileWidth("Unknown.png"), 16);
     EXPECT_EQ(librarian.GetTileHeight("Unknown.png"), 12);
     EXPECT_EQ(librarian.GetMediaInfo("other", true), nullptr);
+    // The same unknown name asked quietly and then loudly (and back) answers
+    // each time as asked: the stand-in is not remembered as a find.
+    TMediaInfo* standIn = librarian.GetMediaInfo("other", false);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(librarian.GetMediaInfo("other", true), nullptr);
+    EXPECT_EQ(librarian.GetMediaInfo("other", false), standIn);
 }

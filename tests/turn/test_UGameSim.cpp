@@ -69,9 +69,11 @@ TEST_F(GameSimTest, TheWorldRootOwnsItsDatabases) {
             firstWords.push_back(line.substr(13, line.find(' ', 13) - 13));
     EXPECT_EQ(firstWords, (std::vector<std::string>{"TMerchandises.LoadFromFile", "TListModels.Create",
                                                     "TListUnitDefs.Create", "TEthnics.LoadFromFile",
-                                                    "TReligions.LoadFromFile", "TAIAgentDefs.LoadFromFile",
+                                                    "TReligions.LoadFromFile", "TMapAleaDefs.LoadFromFile",
+                                                    "TAIAgentDefs.LoadFromFile", "TFactionMods.LoadFromFile",
                                                     "TFacAttribDefs.LoadFromFile",
-                                                    "TFacAttribsOverride.LoadFromFile"}));
+                                                    "TFacAttribsOverride.LoadFromFile",
+                                                    "TRgnDecisionDefs.LoadFromFile"}));
 }
 
 TEST_F(GameSimTest, AWorldRootOfFieldsOnlyCreatesNothing) {
