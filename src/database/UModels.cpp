@@ -3,6 +3,7 @@
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/ZUProcUtils.h"
+#include "database/UDefCache.h"
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
@@ -80,6 +81,18 @@ TModels::TModels(const std::string& folder) : TDefDatabaseOf(UModels::ModelsInfo
 void TModels::LoadFromFile(const std::string& folder) {
     const TDefDatabaseInfo& info = Info();
     UProfiler::ProfilerStart(450);
+    TDefCache cache = TDefCache::ForModels(folder);
+    TStringList lines;
+    if (cache.Read(lines)) {
+        Unserialize(lines);
+        FLoaded = Count();
+        FFiles = 0;
+        SortedByUID = false;
+        UProfiler::WriteLog({"TModels.Create ", lines.Count(), " (Cached) Models loaded in",
+                             UProfiler::ProfilerElapsed(450, "", false) / 1000, "ms"},
+                            0);
+        return;
+    }
     FLoaded = 0;
     FAIRoles = 0;
     FUIDs.clear();
@@ -124,12 +137,19 @@ void TModels::LoadFromFile(const std::string& folder) {
                             0);
     Sort(UGlobProc::CompareUID);
     SortedByUID = true;
-    if (!CheckDatas()) {
+    const bool checked = CheckDatas();
+    if (!checked) {
         UProfiler::WriteLog({"Models.LoadFromFile", "Error(s) while checking datas, the application will now terminate."},
                             3);
         UPlatApp::RequestTerminate();
     }
-    // Here the text cache is written, when the setting asks for it.
+    // The cache holds the texts as written; the models in memory then have
+    // them resolved. Models that failed the check are not cached: a cached
+    // start checks nothing, and would start on them.
+    if (cache.WriteDue() && checked) {
+        Serialize(lines);
+        cache.Write(lines);
+    }
     if (USettings::sysCachedModels) ResolveAliasTexts();
 }
 

@@ -9,12 +9,14 @@
 // not its UID ends the program (orderly, through the application's
 // termination request).
 //
-// The model text cache ("Models.Cached", the setting sysCachedModels) is not
-// read or written yet: the files are always parsed. With the setting on,
-// the texts that the cache keeps as alias names (Name, ShortName, Title,
-// Text, DateIn, DateOut, ProvLeaderTag) are read as the files write them;
-// once the models are loaded, where the cache is to be written, Name,
-// ShortName, Title and Text are resolved.
+// With the setting sysCachedModels on, the models come from the text cache
+// "Models.Cached" of the folder when it holds a whole cache made from the
+// present files (UDefCache): nothing is then sorted or checked. Otherwise
+// the files are parsed and, when the models pass their check, the cache is
+// written. With the setting on, the texts that the cache keeps as alias
+// names (Name, ShortName, Title, Text, DateIn, DateOut, ProvLeaderTag) are
+// read as the files write them; once the cache is written, Name, ShortName,
+// Title and Text are resolved.
 #pragma once
 
 #include "database/UDefDatabase.h"
@@ -30,12 +32,22 @@ public:
     // Loads the models of the folder and its sub-folders.
     explicit TModels(const std::string& folder);
 
-    // The two-pass loading (this hides the frame's one-pass loading): the
-    // UID of each file (not an integer: logged as critical, the file
-    // skipped; a UID already loaded: the file skipped), its keys, the
-    // model's check; then the summary line with the loading time, the sort
-    // by UID and the position check with its termination request.
+    // The cached start: the models of the cache, with a summary line of
+    // their own. Otherwise the two-pass loading (this hides the frame's
+    // one-pass loading): the UID of each file (not an integer: logged as
+    // critical, the file skipped; a UID already loaded: the file skipped),
+    // its keys, the model's check; then the summary line with the loading
+    // time, the sort by UID, the position check with its termination request
+    // and, with the cache setting on and the check passed, the cache written.
     void LoadFromFile(const std::string& folder);
+
+    // The text cache: Serialize clears the lines and adds one line per
+    // model in database order (each empty text of a model becomes "NULL" in
+    // the model itself, each "&" of its custom names "/"); Unserialize
+    // empties the database and adds one model per non-empty line, unchecked
+    // (a Family below 0 is logged and becomes 1).
+    void Serialize(TStringList& lines);
+    void Unserialize(const TStringList& lines);
 
     // The counts of the last load (n and m of the summary line).
     int32_t LoadedCount() const { return FLoaded; }

@@ -4,6 +4,7 @@
 #include "core/UGlobProc.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
+#include "database/UDefCache.h"
 #include "database/UModels.h"
 #include "platform/UPlatApp.h"
 #include "settings/USettings.h"
@@ -284,9 +285,20 @@ int32_t TUnitDef::GetUnitClass() const {
 // ---- TListUnitDefs -----------------------------------------------------------------
 
 TListUnitDefs::TListUnitDefs(const std::string& folder) : TDefDatabaseOf(UUnitDef::ListUnitDefsInfo()) {
-    // The cached start ("Units.Cached") belongs to the text cache, not built
-    // yet: the files are always parsed.
+    UProfiler::ProfilerStart(450);
+    TDefCache cache = TDefCache::ForUnitDefs(folder);
+    TStringList lines;
+    if (cache.Read(lines)) {
+        Unserialize(lines);
+        UProfiler::WriteLog({"TListUnitDefs.Create ", lines.Count(), " (Cached) Units loaded in",
+                             UProfiler::ProfilerElapsed(450, "", false) / 1000, "ms"},
+                            0);
+        return;
+    }
+    FCache = &cache;
     Load(folder);
+    FCache = nullptr;
+    FFileOrder.clear();
 }
 
 std::unique_ptr<TUIDObject> TListUnitDefs::ReadDefinition(const std::string& file, int32_t uid) {
@@ -376,12 +388,20 @@ std::unique_ptr<TUIDObject> TListUnitDefs::ReadDefinition(const std::string& fil
         def->AddFamilyType(value);
     }
     SetDebugStep(80);
+    if (FCache && FCache->WriteDue()) FFileOrder.push_back(def.get());
     return def;
 }
 
 void TListUnitDefs::AfterLoad() {
-    // Here the text cache is written, when the setting asks for it; the
-    // texts that still hold an alias are then resolved.
+    // The cache keeps the order of the files; the texts that still hold an
+    // alias are then resolved. Unit types that fail the check are not
+    // cached: a cached start checks nothing, and would start on them.
+    const bool checked = CheckDatas();
+    if (FCache && FCache->WriteDue() && checked) {
+        TStringList lines;
+        for (const TUnitDef* def : FFileOrder) lines.Add(UDefCache::UnitDefLine(*def));
+        FCache->Write(lines);
+    }
     if (USettings::sysCachedModels)
         for (int32_t i = 0; i < Count(); ++i) {
             TUnitDef& def = *Item(i);
@@ -389,7 +409,7 @@ void TListUnitDefs::AfterLoad() {
                 if (text->find(UFileParser::AliasMarker) != std::string::npos)
                     TFileParser::ResolveParseVar(std::string(*text), false, *text);
         }
-    if (!CheckDatas()) {
+    if (!checked) {
         UProfiler::WriteLog({"UnitDefs.LoadFromFile", "Error(s) while checking datas, the application will now terminate."},
                             3);
         UPlatApp::RequestTerminate();

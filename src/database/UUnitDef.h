@@ -8,8 +8,11 @@
 // UID ends the program (orderly, through the application's termination
 // request).
 //
-// The unit text cache ("Units.Cached", the setting sysCachedModels) is not
-// read or written yet: the files are always parsed.
+// With the setting sysCachedModels on, the unit types come from the text
+// cache "Units.Cached" of the folder when it holds a whole cache made from
+// the present files (UDefCache), sorted by UID and not checked. Otherwise the
+// files are parsed and, when the unit types pass their check, the cache is
+// written, its lines in the order of the files.
 #pragma once
 
 #include "core/UGlobClasses.h"
@@ -19,7 +22,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class TDefCache;
 class TModel;
 
 // What the loader reads from one unit file, handed to TUnitDef::CreateFromStruc.
@@ -161,9 +166,17 @@ private:
 
 class TListUnitDefs : public TDefDatabaseOf<TUnitDef> {
 public:
-    // Loads every "uni" file of the folder and its sub-folders; the areas of
-    // the program (UArea::Areas) must exist.
+    // Loads the unit types of the cache, with a summary line of their own;
+    // otherwise every "uni" file of the folder and its sub-folders (the
+    // areas of the program, UArea::Areas, must exist).
     explicit TListUnitDefs(const std::string& folder);
+
+    // The text cache: Serialize clears the lines and adds one line per unit
+    // type in database order (the unit types are not changed); Unserialize
+    // empties the database, adds one unit type per non-empty line, unchecked,
+    // and sorts them by UID.
+    void Serialize(TStringList& lines) const;
+    void Unserialize(const TStringList& lines);
 
     // The first unit type, from the last to the first, whose composition is
     // one entry of the model; nothing when none.
@@ -177,8 +190,14 @@ public:
 
 protected:
     std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
-    // The position check, with its termination request.
+    // The position check; the cache written when it is due and the check
+    // passed (its lines in the order of the files); the texts resolved; the
+    // termination request when the check failed.
     void AfterLoad() override;
+
+private:
+    TDefCache* FCache = nullptr;       // the cache, while the constructor loads
+    std::vector<TUnitDef*> FFileOrder; // the unit types read, in file order, for the cache
 };
 
 namespace UUnitDef {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace UPlatFiles {
@@ -150,9 +152,9 @@ bool PathExists(const std::string& path) {
 std::vector<TDirEntry> ListDir(const std::string& folder) {
     std::vector<TDirEntry> out;
     std::error_code ec;
-    std::string dir = ResolvePath(folder);
-    if (dir.empty()) dir = ".";
-    for (fs::directory_iterator it(fs::path(dir), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string resolved = ResolvePath(folder);
+    const fs::path dir = resolved.empty() ? fs::path(".") : fs::path(resolved);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         TDirEntry e;
         e.Name = it->path().filename().string();
         std::error_code ec2;
@@ -314,6 +316,18 @@ int64_t FileSize(const std::string& path) {
     std::error_code ec;
     auto s = fs::file_size(fs::path(ResolvePath(path)), ec);
     return ec ? -1 : int64_t(s);
+}
+
+bool FileStamp(const std::string& path, int64_t& size, int64_t& modified) {
+    struct stat st {};
+    // A path as listed needs no look-up of its case: one call for it.
+    if (::stat(NormalizePath(path).c_str(), &st) != 0 && ::stat(ResolvePath(path).c_str(), &st) != 0) {
+        size = modified = -1;
+        return false;
+    }
+    size = int64_t(st.st_size);
+    modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+    return true;
 }
 
 std::string CreateTempDir() {

@@ -51,6 +51,9 @@ bool RenamePath(const std::string& from, const std::string& to);
 // Moves a file to the desktop trash (~/.local/share/Trash).
 bool MoveToTrash(const std::string& path);
 int64_t FileSize(const std::string& path); // -1 when missing
+// The size in bytes and the last modification time (nanoseconds since the
+// epoch) of a file or folder; false, both -1, when it does not exist.
+bool FileStamp(const std::string& path, int64_t& size, int64_t& modified);
 // A new folder under the system temporary folder that only this user can
 // enter; empty when none could be made. The caller removes it (RemoveTree).
 std::string CreateTempDir();

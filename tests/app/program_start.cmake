@@ -1,14 +1,51 @@
 # Runs the built program on the bundled module and checks its main log.
+#
+# The module keeps the definition text caches on (sysCachedModels): the first
+# start, without caches, parses the model and unit files and writes the
+# caches; the second start reads them.
 set(log "${PROGRAM_DIR}/MOX/Logs/!Main log.txt")
-file(REMOVE "${log}")
-execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE rc TIMEOUT 120)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "program exited with ${rc}")
-endif()
-if(NOT EXISTS "${log}")
-  message(FATAL_ERROR "no main log at ${log}")
-endif()
-file(READ "${log}" text)
+set(caches "${PROGRAM_DIR}/MOX/GameData/Models/Models.Cached" "${PROGRAM_DIR}/MOX/GameData/Units/Units.Cached")
+file(REMOVE ${caches})
+
+# Starts the program and leaves its main log in `text`.
+function(start_program)
+  file(REMOVE "${log}")
+  execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE rc TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "program exited with ${rc}")
+  endif()
+  if(NOT EXISTS "${log}")
+    message(FATAL_ERROR "no main log at ${log}")
+  endif()
+  file(READ "${log}" main_text)
+  set(text "${main_text}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in_log)
+  foreach(expected IN LISTS ARGN)
+    string(FIND "${text}" "${expected}" pos)
+    if(pos EQUAL -1)
+      message(FATAL_ERROR "main log lacks '${expected}':\n${text}")
+    endif()
+  endforeach()
+endfunction()
+
+function(expect_no_fault_in_log)
+  foreach(bad "[Error    ]" "[Critical ]")
+    string(FIND "${text}" "${bad}" pos)
+    if(NOT pos EQUAL -1)
+      message(FATAL_ERROR "main log holds an error or critical line:\n${text}")
+    endif()
+  endforeach()
+endfunction()
+
+start_program()
+expect_in_log(" 24  models loaded, out of  24  models files in " " 20  UnitDef loaded, out of  20  UnitDef files in ")
+foreach(cache IN LISTS caches)
+  if(NOT EXISTS "${cache}")
+    message(FATAL_ERROR "the first start wrote no ${cache}")
+  endif()
+endforeach()
 foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localized Strings"
         "System local strings loaded from" "LocalStrings & Settings" "Fonts "
          "Terrains definitions loaded, out of " "Terrains Definitions " "Areas " "Theaters "
@@ -18,7 +55,6 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
          " 4  doodads definitions loaded, out of  4  files." "Doodads "
          " 40  Regions definitions loaded." "Regions & the Map "
          "Starting Game World" " 28  Merchandises loaded, from  28  Merchandises files."
-         " 24  models loaded, out of  24  models files in " " 20  UnitDef loaded, out of  20  UnitDef files in "
          "2  Ethnics loaded, from  2  Ethnics files." "2  Religions loaded, from  2  Religions files."
          "4  Rulers loaded from  4  Ruler Definition files in" "4 AIAgentDefs loaded, from  4  aia files."
          "8  Faction Atttributes loaded from  8  Attributes Definition files."
@@ -52,3 +88,14 @@ foreach(bad "[Error    ]" "[Critical ]")
     message(FATAL_ERROR "start-up log holds an error or critical line:\n${early_text}")
   endif()
 endforeach()
+
+# The second start reads the caches, without a fault.
+start_program()
+expect_in_log(" 24  (Cached) Models loaded in " " 20  (Cached) Units loaded in " "Game World & attached DBs ")
+foreach(unexpected "models loaded, out of" "UnitDef loaded, out of" "The cache ")
+  string(FIND "${text}" "${unexpected}" pos)
+  if(NOT pos EQUAL -1)
+    message(FATAL_ERROR "the second start did not read the caches:\n${text}")
+  endif()
+endforeach()
+expect_no_fault_in_log()

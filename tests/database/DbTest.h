@@ -19,11 +19,16 @@ protected:
         TestSupport::ResetLogger(Dir.File("main.txt"));
         TFileParser::Release();
         USettings::FullDebug = false;
+        // Loading the bundled module from the source tree must not write
+        // the definition text caches there: the tests of the caches turn the
+        // setting on in folders of their own.
+        USettings::sysCachedModels = false;
     }
     void TearDown() override {
         TestSupport::ResetLogger();
         TFileParser::Release();
         USettings::FullDebug = SavedFullDebug;
+        USettings::sysCachedModels = SavedCachedModels;
     }
 
     // The logged line bodies (time stamps cut off), without the questions
@@ -47,4 +52,5 @@ protected:
 
 private:
     bool SavedFullDebug = USettings::FullDebug;
+    bool SavedCachedModels = USettings::sysCachedModels;
 };
