@@ -44,10 +44,14 @@ int ShowDialog(const TDialogRequest& request) {
     int answer = HeadlessAnswer(request);
     if (gLogHook && !gInHook) {
         gInHook = true;
-        std::string buttons;
-        for (auto& b : request.Buttons) buttons += (buttons.empty() ? "" : "/") + std::to_string(b.ModalResult);
-        gLogHook("Dialog [" + OneLine(request.Caption) + "] " + OneLine(request.Message) + " buttons " + buttons +
-                 " answered " + std::to_string(answer));
+        std::string line = "Dialog [";
+        line.append(OneLine(request.Caption)).append("] ").append(OneLine(request.Message)).append(" buttons ");
+        for (size_t i = 0; i < request.Buttons.size(); ++i) {
+            if (i > 0) line.push_back('/');
+            line.append(std::to_string(request.Buttons[i].ModalResult));
+        }
+        line.append(" answered ").append(std::to_string(answer));
+        gLogHook(line);
         gInHook = false;
     }
     return answer;
