@@ -13,6 +13,8 @@
 #include "platform/UPlatDialogs.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/UWeather.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,11 +36,12 @@ constexpr int32_t MoveAllWater = 9;
 constexpr double LandUnitsPerDay = 192.0;
 constexpr double SeaUnitsPerDay = 384.0;
 
-// The current weather of a region. The weather model of a loaded game gives
-// every region its weather; outside a game there is none yet (-1), in which
-// no terrain can be crossed.
-int32_t CurrentWeather(int32_t /*region*/) {
-    return -1;
+// The current weather of a region, from the world root's weather model;
+// without a world root there is none yet (-1), in which no terrain can be
+// crossed.
+int32_t CurrentWeather(int32_t region) {
+    const TGameSim* sim = UGameSim::GameSim;
+    return sim && sim->Weather() ? sim->Weather()->GetWeather(region) : -1;
 }
 
 int32_t Round(double value) {

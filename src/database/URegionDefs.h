@@ -57,8 +57,8 @@ public:
     // Empties the output, then adds the linked water regions that ships can
     // enter in their current weather, with ocean (type 7) or all-water (type
     // 9) movement, neither over an impassable crossing nor into an
-    // impassable terrain. Outside a game no region has a weather yet, so
-    // none can be entered.
+    // impassable terrain. Without a world root no region has a weather yet,
+    // so none can be entered.
     void GetAdjWaterRegionsList(int32_t region, TIntList& output, bool ocean) const;
     // Empties the output, then adds the linked land regions; without
     // includeAll not those behind a crossing that medium foot cannot pass in

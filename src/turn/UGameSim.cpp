@@ -11,6 +11,7 @@
 #include "database/URgnDecisionDef.h"
 #include "database/URulerDef.h"
 #include "database/UUnitDef.h"
+#include "world/UWeather.h"
 
 namespace UGameSim {
 
@@ -35,9 +36,11 @@ TGameSim::TGameSim(TCreateWorld) {
     FFacAttribDefs = std::make_unique<TFacAttribDefs>(UGlobVar::FacAttribsFolder, this);
     FFacAttribsOverrides = std::make_unique<TFacAttribsOverrides>(UGlobVar::FacAttOverrideFolder, this);
     FRgnDecisionDefs = std::make_unique<TRgnDecisionDefs>(UGlobVar::RgnDecisionsFolder, this);
+    FWeather = std::make_unique<TWeather>(this, -1);
 }
 
 TGameSim::~TGameSim() {
+    FWeather.reset();
     FRgnDecisionDefs.reset();
     FFacAttribsOverrides.reset();
     FFacAttribDefs.reset();

@@ -20,6 +20,7 @@ class TFacAttribsOverrides;
 class TMapAleaDefs;
 class TFactionMods;
 class TRgnDecisionDefs;
+class TWeather;
 
 class TGameSim : public TObject {
 public:
@@ -58,6 +59,9 @@ public:
     TMapAleaDefs* MapAleaDefs() const { return FMapAleaDefs.get(); }
     TFactionMods* FactionMods() const { return FFactionMods.get(); }
     TRgnDecisionDefs* RgnDecisionDefs() const { return FRgnDecisionDefs.get(); }
+    // The weather of every region; made after the databases, over the
+    // program's region definitions and areas.
+    TWeather* Weather() const { return FWeather.get(); }
 
     // The game is a tutorial scenario.
     bool TutorialScenario = false;
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<TMapAleaDefs> FMapAleaDefs;
     std::unique_ptr<TFactionMods> FFactionMods;
     std::unique_ptr<TRgnDecisionDefs> FRgnDecisionDefs;
+    std::unique_ptr<TWeather> FWeather;
 };
 
 namespace UGameSim {

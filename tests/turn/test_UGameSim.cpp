@@ -73,7 +73,7 @@ TEST_F(GameSimTest, TheWorldRootOwnsItsDatabases) {
                                                     "TAIAgentDefs.LoadFromFile", "TFactionMods.LoadFromFile",
                                                     "TFacAttribDefs.LoadFromFile",
                                                     "TFacAttribsOverride.LoadFromFile",
-                                                    "TRgnDecisionDefs.LoadFromFile"}));
+                                                    "TRgnDecisionDefs.LoadFromFile", "TWeather.Create"}));
 }
 
 TEST_F(GameSimTest, AWorldRootOfFieldsOnlyCreatesNothing) {
