@@ -4,6 +4,7 @@
 // The map is read from the folder named by the environment variable
 // ENGINE_BENCH_MAP when it is set (a folder written by gen_map.py), else it is
 // generated once into a temporary folder.
+#include "BenchSupport.h"
 #include "core/UFileParser.h"
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
@@ -21,19 +22,7 @@ namespace {
 
 class TGeneratedMap {
 public:
-    TGeneratedMap() {
-        const char* given = std::getenv("ENGINE_BENCH_MAP");
-        if (given && *given) {
-            FRoot = given;
-        } else {
-            FTemp = UPlatFiles::CreateTempDir();
-            FRoot = FTemp;
-            const std::string command = "/usr/bin/python3 '" + std::string(ENGINE_SOURCE_DIR) +
-                                        "/tools/gen_map.py' '" + FRoot + "' 2500";
-            if (std::system(command.c_str()) != 0) std::abort();
-        }
-        FLogs = UPlatFiles::CreateTempDir();
-        UProfiler::LogFileNames[0] = FLogs + "/log.txt";
+    TGeneratedMap() : FFolder("ENGINE_BENCH_MAP", "gen_map.py", "2500"), FRoot(FFolder.Root()) {
         UGlobVar::GameDataFolder = FRoot + "/GameData";
         // Every load reads its files again, as the start-up does.
         UFileParser::ParserForceReload = true;
@@ -42,15 +31,13 @@ public:
     }
     ~TGeneratedMap() {
         UDoodad::DoodadDefs = nullptr;
-        UProfiler::CloseLogs();
-        UPlatFiles::RemoveTree(FLogs);
-        if (!FTemp.empty()) UPlatFiles::RemoveTree(FTemp);
     }
     std::string Files() const { return FRoot + "/GameData/Regions"; }
     std::string Cached() const { return FRoot + "/Cached"; }
 
 private:
-    std::string FRoot, FTemp, FLogs;
+    TGeneratedFolder FFolder;
+    const std::string FRoot;
     std::unique_ptr<TDoodadDefs> FDoodads;
 };
 

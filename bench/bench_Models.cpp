@@ -6,6 +6,7 @@
 // ENGINE_BENCH_MODULE when it is set (a folder written by the script), else
 // it is generated once into a temporary folder. The definition text caches
 // that the benchmarks write there are removed at the end.
+#include "BenchSupport.h"
 #include "core/UFileParser.h"
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
@@ -31,19 +32,8 @@ namespace {
 
 class TGeneratedModule {
 public:
-    TGeneratedModule() {
-        const char* given = std::getenv("ENGINE_BENCH_MODULE");
-        if (given && *given) {
-            FRoot = given;
-        } else {
-            FTemp = UPlatFiles::CreateTempDir();
-            FRoot = FTemp;
-            const std::string command = "/usr/bin/python3 '" + std::string(ENGINE_SOURCE_DIR) +
-                                        "/tools/gen_large_module.py' '" + FRoot + "' 3000 1500";
-            if (std::system(command.c_str()) != 0) std::abort();
-        }
-        FLogFolder = UPlatFiles::CreateTempDir();
-        UProfiler::LogFileNames[0] = FLogFolder + "/log.txt";
+    TGeneratedModule()
+        : FFolder("ENGINE_BENCH_MODULE", "gen_large_module.py", "3000 1500"), FRoot(FFolder.Root()) {
         TFileParser::MakeAliases(FRoot + "/Aliases", UFileParser::AliasMarker);
         UGlobVar::MerchandisesFolder = GameData("Merchandises");
         UGlobVar::ModelsFolder = Models();
@@ -63,8 +53,6 @@ public:
         UModels::Models = nullptr;
         UAbiDef::AbiDefs = nullptr;
         UArea::Areas = nullptr;
-        UPlatFiles::RemoveTree(FLogFolder);
-        if (!FTemp.empty()) UPlatFiles::RemoveTree(FTemp);
     }
     std::string GameData(const std::string& name) const { return FRoot + "/GameData/" + name; }
     std::string Models() const { return GameData("Models"); }
@@ -75,7 +63,8 @@ public:
     }
 
 private:
-    std::string FRoot, FTemp, FLogFolder;
+    TGeneratedFolder FFolder;
+    const std::string FRoot;
     std::unique_ptr<TAreas> FAreas;
     std::unique_ptr<TAbiDefs> FAbilities;
     std::unique_ptr<TMerchandises> FMerchandises;
