@@ -189,12 +189,9 @@ TFolderNameCache& FolderNames() {
 // written, with case ignored per component; the path with its matched
 // prefix fixed when nothing matches.
 std::string ResolveMissing(const std::string& p) {
-    std::string result;
-    size_t pos = 0;
-    if (p[0] == '/') {
-        result = "/";
-        pos = 1;
-    }
+    const bool absolute = p[0] == '/';
+    std::string result(absolute ? 1 : 0, '/');
+    size_t pos = absolute ? 1 : 0;
     bool lost = false;
     struct stat st {};
     while (pos <= p.size()) {
