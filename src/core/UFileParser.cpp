@@ -325,6 +325,22 @@ private:
     size_t FCount = 0;
 };
 
+// The alias name that starts at nameStart of a value, upper-cased and trimmed,
+// a "//" comment cut off; `end` is set to its terminator (npos: the end of
+// the value). The name ends at the first "|"; when there is none, at the
+// first blank (only when AliasNameHoldsBlanks is off); when there is none, at
+// the first ";".
+std::string AliasNameAt(const std::string& v, size_t nameStart, size_t& end) {
+    end = v.find('|', nameStart);
+    if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
+    if (end == std::string::npos) end = v.find(';', nameStart);
+    std::string name = Upper(
+        TrimView(std::string_view(v).substr(nameStart, end == std::string::npos ? std::string::npos : end - nameStart)));
+    const size_t comment = name.find("//");
+    if (comment != std::string::npos) name = Trim(std::string_view(name).substr(0, comment));
+    return name;
+}
+
 // The name under which the alias and parse-variable tables keep a name.
 std::string AliasKey(const std::string& name) {
     std::string key = Upper(name);
@@ -404,15 +420,8 @@ public:
         const std::string v = TFileParser::ExtractValue(value);
         size_t p = v.find(marker);
         while (p != std::string::npos) {
-            const size_t nameStart = p + marker.size();
-            size_t end = v.find('|', nameStart);
-            if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
-            if (end == std::string::npos) end = v.find(';', nameStart);
-            std::string named = Upper(TrimView(std::string_view(v).substr(
-                nameStart, end == std::string::npos ? std::string::npos : end - nameStart)));
-            const size_t comment = named.find("//");
-            if (comment != std::string::npos) named = Trim(std::string_view(named).substr(0, comment));
-            d.Names.push_back(named);
+            size_t end;
+            d.Names.push_back(AliasNameAt(v, p + marker.size(), end));
             p = end == std::string::npos ? end : v.find(marker, end);
         }
         FOrder.push_back(key);
@@ -719,15 +728,9 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
         const std::string v = ExtractValue(text);
         const size_t p = v.find(marker);
         if (p == std::string::npos) break;
-        const size_t nameStart = p + marker.size();
-        size_t end = v.find('|', nameStart);
-        if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
-        if (end == std::string::npos) end = v.find(';', nameStart);
+        size_t end;
+        const std::string name = AliasNameAt(v, p + marker.size(), end);
         const std::string after = end == std::string::npos ? std::string() : v.substr(end);
-        std::string name = Upper(TrimView(std::string_view(v).substr(
-            nameStart, end == std::string::npos ? std::string::npos : end - nameStart)));
-        const size_t comment = name.find("//");
-        if (comment != std::string::npos) name = Trim(std::string_view(name).substr(0, comment));
         if (round >= MaxSubstitutionRounds) {
             if (State().ReportedLoops.insert(name).second)
                 UProfiler::WriteLog({"TFileParser.SubstituteAliases",
