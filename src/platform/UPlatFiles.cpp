@@ -189,11 +189,17 @@ TFolderNameCache& FolderNames() {
 // written, with case ignored per component; the path with its matched
 // prefix fixed when nothing matches.
 std::string ResolveMissing(const std::string& p) {
-    const bool absolute = p[0] == '/';
-    std::string result(absolute ? 1 : 0, '/');
-    size_t pos = absolute ? 1 : 0;
-    bool lost = false;
+    // The longest folder part that exists as written stays as it is (most
+    // often the whole folder of a missing file): only what follows is looked
+    // up.
     struct stat st {};
+    size_t slash = p.rfind('/');
+    while (slash != std::string::npos && slash > 0 && ::stat(p.substr(0, slash).c_str(), &st) != 0)
+        slash = p.rfind('/', slash - 1);
+    const size_t kept = slash == std::string::npos ? 0 : slash + 1;
+    std::string result = p.substr(0, kept);
+    size_t pos = kept;
+    bool lost = false;
     while (pos <= p.size()) {
         size_t next = p.find('/', pos);
         if (next == std::string::npos) next = p.size();
