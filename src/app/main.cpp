@@ -10,6 +10,7 @@
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
 #include "platform/UPlatApp.h"
+#include "platform/UPlatFiles.h"
 #include "shell/UMain.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ void TellFallbackOnce() {
     if (gSummary.FallbackTold || UGlobVar::LogsFolder.empty()) return;
     const std::string fallback = UGlobVar::FallbackFolder() + "/";
     if (UGlobVar::LogsFolder.compare(0, fallback.size(), fallback) != 0) return;
+    // A fallback that could not be made either is reported by the log itself.
+    if (!UPlatFiles::DirExists(UGlobVar::LogsFolder)) return;
     gSummary.FallbackTold = true;
     std::fprintf(stderr, "%s: the logs folder cannot be used; logs are written to %s\n", ProgramName,
                  UGlobVar::LogsFolder.c_str());
