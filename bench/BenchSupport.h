@@ -1,5 +1,6 @@
-// Shared by the benchmarks: a large generated module folder (or one named by
-// an environment variable) and a log file of its own, removed afterwards.
+// Shared by the benchmarks: the full-size module that tools/gen_module.py
+// writes (or one named by an environment variable) and a log file of its
+// own, removed afterwards.
 #pragma once
 
 #include "core/UProfiler.h"
@@ -10,17 +11,17 @@
 
 class TGeneratedFolder {
 public:
-    // Runs tools/<script> with the new folder and the arguments, unless the
-    // environment variable names an existing generated folder.
-    TGeneratedFolder(const char* envVar, const std::string& script, const std::string& args) {
-        const char* given = std::getenv(envVar);
+    // Runs tools/gen_module.py on a new folder, unless ENGINE_BENCH_MODULE
+    // names a module it wrote (with the same options).
+    TGeneratedFolder() {
+        const char* given = std::getenv("ENGINE_BENCH_MODULE");
         if (given && *given) {
             FRoot = given;
         } else {
             FTemp = UPlatFiles::CreateTempDir();
             FRoot = FTemp;
-            const std::string command = "/usr/bin/python3 '" + std::string(ENGINE_SOURCE_DIR) + "/tools/" + script +
-                                        "' '" + FRoot + "' " + args;
+            const std::string command = "/usr/bin/python3 '" + std::string(ENGINE_SOURCE_DIR) +
+                                        "/tools/gen_module.py' '" + FRoot + "' " + Options;
             if (std::system(command.c_str()) != 0) std::abort();
         }
         FLogs = UPlatFiles::CreateTempDir();
@@ -35,6 +36,10 @@ public:
     TGeneratedFolder& operator=(const TGeneratedFolder&) = delete;
 
     const std::string& Root() const { return FRoot; }
+
+    // The generator's options: its full-size defaults, and the regions also
+    // in one cache file.
+    static constexpr const char* Options = "--region-cache";
 
 private:
     std::string FRoot, FTemp, FLogs;

@@ -1,9 +1,10 @@
-// Loading the map of 2,500 regions that tools/gen_map.py writes: from the
-// region files and from "Regions.Cached".
+// Loading the map of the full-size module that tools/gen_module.py writes
+// (2,500 regions): from the region files and from "Regions.Cached".
 //
-// The map is read from the folder named by the environment variable
-// ENGINE_BENCH_MAP when it is set (a folder written by gen_map.py), else it is
-// generated once into a temporary folder.
+// The module is read from the folder named by the environment variable
+// ENGINE_BENCH_MODULE when it is set (written by
+// "tools/gen_module.py FOLDER --region-cache"), else it is generated once
+// into a temporary folder.
 #include "BenchSupport.h"
 #include "core/UFileParser.h"
 #include "core/UGlobVar.h"
@@ -22,7 +23,7 @@ namespace {
 
 class TGeneratedMap {
 public:
-    TGeneratedMap() : FFolder("ENGINE_BENCH_MAP", "gen_map.py", "2500"), FRoot(FFolder.Root()) {
+    TGeneratedMap() : FRoot(FFolder.Root()) {
         UGlobVar::GameDataFolder = FRoot + "/GameData";
         // Every load reads its files again, as the start-up does.
         UFileParser::ParserForceReload = true;

@@ -1,10 +1,11 @@
-// Loading the world's databases of the large module that
-// tools/gen_large_module.py writes (3,000 element models, 1,500 unit types),
+// Loading the world's databases of the full-size module that
+// tools/gen_module.py writes (3,000 element models, 1,500 unit types),
 // against reading the bytes of the same files.
 //
 // The module is read from the folder named by the environment variable
-// ENGINE_BENCH_MODULE when it is set (a folder written by the script), else
-// it is generated once into a temporary folder. The definition text caches
+// ENGINE_BENCH_MODULE when it is set (written by
+// "tools/gen_module.py FOLDER --region-cache"), else it is generated once
+// into a temporary folder. The definition text caches
 // that the benchmarks write there are removed at the end.
 #include "BenchSupport.h"
 #include "core/UFileParser.h"
@@ -33,7 +34,7 @@ namespace {
 class TGeneratedModule {
 public:
     TGeneratedModule()
-        : FFolder("ENGINE_BENCH_MODULE", "gen_large_module.py", "3000 1500"), FRoot(FFolder.Root()) {
+        : FRoot(FFolder.Root()) {
         TFileParser::MakeAliases(FRoot + "/Aliases", UFileParser::AliasMarker);
         UGlobVar::MerchandisesFolder = GameData("Merchandises");
         UGlobVar::ModelsFolder = Models();

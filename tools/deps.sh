@@ -1,8 +1,32 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing.
-# Sourced by tools/run.sh and tools/test.sh.
-ENGINE_PACKAGES="g++ cmake ninja-build ccache pkg-config libgtest-dev libbenchmark-dev \
+# Sourced by tools/run.sh and tools/test.sh. python3 runs the module generator
+# (tools/gen_module.py), which a test and the benchmarks use.
+ENGINE_PACKAGES="g++ cmake ninja-build ccache pkg-config python3 libgtest-dev libbenchmark-dev \
 libzip-dev zip unzip libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core"
+
+# Runs apt-get with the arguments; while another installation holds the
+# package manager's lock it waits (up to about ten minutes) instead of failing.
+engine_apt_get() {
+  tries=0
+  while :; do
+    err=$(mktemp)
+    if $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>"$err"; then
+      rm -f "$err"
+      return 0
+    fi
+    if [ "$tries" -lt 120 ] && grep -q -e "Could not get lock" -e "Unable to lock" -e "Unable to acquire" "$err"; then
+      tries=$((tries + 1))
+      rm -f "$err"
+      echo "Waiting for another installation to release the package manager's lock..."
+      sleep 5
+      continue
+    fi
+    cat "$err" >&2
+    rm -f "$err"
+    return 1
+  done
+}
 
 engine_install_packages() {
   missing=""
@@ -15,7 +39,7 @@ engine_install_packages() {
     echo "Installing:$missing"
     SUDO=""
     if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+    engine_apt_get update
+    engine_apt_get install -y --no-install-recommends $missing
   fi
 }

@@ -86,6 +86,24 @@ void ResolveModule() {
         for (auto& cell : row) cell = -1;
 }
 
+std::string ModuleFolderProblem() {
+    if (!IsAbsoluteModule(ModuleFolder)) {
+        size_t start = 0;
+        while (start <= ModuleFolder.size()) {
+            size_t end = ModuleFolder.find('/', start);
+            if (end == std::string::npos) end = ModuleFolder.size();
+            if (ModuleFolder.compare(start, end - start, "..") == 0)
+                return "module folder outside the program folder refused: " + ProgramFolder +
+                       ModuleFolder.substr(0, ModuleFolder.size() - (ModuleFolder.back() == '/' ? 1 : 0));
+            start = end + 1;
+        }
+    }
+    std::string root = ModuleRoot();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (!UPlatFiles::DirExists(root)) return "module folder not found: " + root;
+    return "";
+}
+
 void EnsureFolders() {
     const std::string fallback = FallbackFolder();
     // Write test of the folder that holds the program's own files.

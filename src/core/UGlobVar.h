@@ -50,6 +50,11 @@ extern int32_t PreRolledCursor;
 std::string FallbackFolder();
 
 void ResolveModule();
+// Empty when the resolved module can be used; otherwise one line telling why
+// not, naming the folder looked for: a relative module folder must stay
+// inside the program folder (no ".." step) and the module root must exist.
+// Tested before EnsureFolders, so that a wrong module creates no folder.
+std::string ModuleFolderProblem();
 void EnsureFolders();
 void InitPaths();
 void LoadPreRolledDice(const std::string& file);

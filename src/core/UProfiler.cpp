@@ -39,6 +39,7 @@ std::deque<std::string> gBuffers[LogChannels];
 bool gInAccessError = false;
 bool gHaltHandlerInstalled = false;
 std::function<uint32_t()> gTickSource;
+TLogWatcher gWatcher;
 
 int64_t gFrequency = 1;
 int64_t gOverhead = 0;
@@ -50,10 +51,14 @@ uint32_t Ticks() { return gTickSource ? gTickSource() : UPlatSystem::TickCount()
 bool ValidChannel(int32_t channel) { return channel >= 0 && channel < LogChannels; }
 
 // A log file could not be written or deleted: tell the user and end at once.
-void AccessError() {
+void AccessError(int32_t channel) {
     if (gInAccessError) return;
     gInAccessError = true;
     for (auto& b : gBuffers) b.clear();
+    if (gWatcher)
+        gWatcher(3, channel,
+                 UPlatSystem::TimeOfDayText() + "  " + SeverityTags[3] + "  Cannot write the log file " +
+                     LogFileNames[channel]);
     UPlatDialogs::ShowMessage(ULocalTexts::strAccessErrorPart1 + "\r\n\r\n\r\n" + ULocalTexts::strAccessErrorPart2);
     UPlatApp::Halt(1);
 }
@@ -84,6 +89,7 @@ void AddLogLine(const TLogValues& values, int32_t severity, bool padFirst, bool 
         line += padFirst ? PadText(values[0].Text, 50, ' ') : values[0].Text;
         for (size_t i = 1; i < values.size(); ++i) line += " " + values[i].Text;
     }
+    if (gWatcher) gWatcher(severity, channel, line);
     gBuffers[channel].push_back(line);
     if (severity > 0 || int64_t(gBuffers[channel].size()) >= LogBatch || forceFlush) FlushLog(channel);
 }
@@ -95,7 +101,7 @@ void FlushLog(int32_t channel) {
     std::string data;
     for (auto& l : gBuffers[channel]) data += l + "\r\n";
     if (!UPlatFiles::AppendFile(LogFileNames[channel], data)) {
-        AccessError();
+        AccessError(channel);
         return;
     }
     gBuffers[channel].clear();
@@ -105,7 +111,7 @@ void DeleteLogFile(int32_t channel) {
     for (int32_t ch = 0; ch < LogChannels; ++ch) {
         if (channel != -1 && ch != channel) continue;
         if (LogFileNames[ch].empty()) continue;
-        if (UPlatFiles::FileExists(LogFileNames[ch]) && !UPlatFiles::DeleteFile(LogFileNames[ch])) AccessError();
+        if (UPlatFiles::FileExists(LogFileNames[ch]) && !UPlatFiles::DeleteFile(LogFileNames[ch])) AccessError(ch);
     }
 }
 
@@ -222,6 +228,8 @@ int64_t& Accumulator(int32_t slot) {
 }
 
 void SetTickSource(std::function<uint32_t()> source) { gTickSource = std::move(source); }
+
+void SetLogWatcher(TLogWatcher watcher) { gWatcher = std::move(watcher); }
 
 bool GuardedCall(const std::string& label, const std::function<void()>& body, int32_t severity,
                  const std::function<TLogValues()>& extra) {

@@ -64,6 +64,13 @@ int64_t& Accumulator(int32_t slot);
 // The clock of the error window; tests replace it. Empty restores the system tick count.
 void SetTickSource(std::function<uint32_t()> source);
 
+// A watcher of the log, for a front end without a window (the command line):
+// it gets every line as it enters a channel, with its severity, and, when a
+// log file cannot be written, one severity 3 line naming that file just before
+// the process ends. Empty removes it. It never changes what the files hold.
+using TLogWatcher = std::function<void(int32_t severity, int32_t channel, const std::string& line)>;
+void SetLogWatcher(TLogWatcher watcher);
+
 // The one catch-all frame of the engine: runs body; an exception that leaves
 // it is logged at `severity` as label, "Exception caught:" and the
 // exception's message, then the values of `extra` when given (read at the

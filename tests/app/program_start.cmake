@@ -7,10 +7,12 @@ set(log "${PROGRAM_DIR}/MOX/Logs/!Main log.txt")
 set(caches "${PROGRAM_DIR}/MOX/GameData/Models/Models.Cached" "${PROGRAM_DIR}/MOX/GameData/Units/Units.Cached")
 file(REMOVE ${caches})
 
-# Starts the program and leaves its main log in `text`.
+# Starts the program and leaves its main log in `text`. A clean start says
+# nothing on standard error and ends with one line on standard output: the
+# module folder, the main log, no error and the global load time of the log.
 function(start_program)
   file(REMOVE "${log}")
-  execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE rc TIMEOUT 120)
+  execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "program exited with ${rc}")
   endif()
@@ -19,6 +21,11 @@ function(start_program)
   endif()
   file(READ "${log}" main_text)
   set(text "${main_text}" PARENT_SCOPE)
+  string(REGEX MATCH "Global Load Time: ([0-9]+) ms" found "${main_text}")
+  set(summary "Module: ${PROGRAM_DIR}/MOX | Main log: ${log} | Errors and critical entries: 0 | Global load time: ${CMAKE_MATCH_1} ms\n")
+  if(NOT found OR NOT out STREQUAL summary OR NOT err STREQUAL "")
+    message(FATAL_ERROR "standard output '${out}', expected '${summary}'; standard error '${err}'")
+  endif()
 endfunction()
 
 function(expect_in_log)

@@ -168,3 +168,34 @@ TEST_F(PathsTest, StartupStepEmptiesTheLogsFolderAndLogsUserAndComputer) {
     EXPECT_NE(log.find("Loading general settings"), std::string::npos);
     EXPECT_EQ(UProfiler::LogFileNames[4], Program + "/!Profiler4.txt");
 }
+
+TEST_F(PathsTest, ModuleFolderThatIsMissingOrLeavesTheProgramFolderIsRefusedBeforeAnyFolderIsMade) {
+    UPlatFiles::CreateDirs(Program + "/Camp");
+    UPlatFiles::CreateDirs(Dir.Path() + "/Outside");
+    struct Case {
+        std::vector<std::string> params;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{"MOD=Camp"}, ""},
+        {{"MOD=camp"}, ""}, // found whatever the case of its name
+        {{"MOD=Nope"}, "module folder not found: " + Program + "/Nope"},
+        {{"modpath", Dir.Path() + "/Outside"}, ""},
+        {{"modpath", "/no/such/folder"}, "module folder not found: /no/such/folder"},
+        {{"MOD=../Outside"}, "module folder outside the program folder refused: " + Program + "/../Outside"},
+        {{"MOD=Camp/../../Outside"},
+         "module folder outside the program folder refused: " + Program + "/Camp/../../Outside"},
+        {{"MOD=Camp/..Old"}, "module folder not found: " + Program + "/Camp/..Old"},
+    };
+    for (const auto& c : cases) {
+        ModuleFolder.clear();
+        UPlatApp::SetCommandLine(c.params);
+        UMain::ApplyModPathParameter();
+        ResolveModule();
+        EXPECT_EQ(ModuleFolderProblem(), c.problem) << c.params.back();
+    }
+    // Resolving and testing create nothing.
+    EXPECT_FALSE(UPlatFiles::DirExists(Program + "/Nope"));
+    EXPECT_FALSE(UPlatFiles::DirExists(Program + "/Camp/Logs"));
+    EXPECT_FALSE(UPlatFiles::DirExists(Dir.Path() + "/Docs"));
+}

@@ -1,3 +1,4 @@
+#include "core/UGlobVar.h"
 #include "core/ULocalTexts.h"
 #include "core/UProfiler.h"
 #include "platform/UPlatApp.h"
@@ -152,4 +153,51 @@ TEST_F(LoggerTest, StopwatchLogsMicroseconds) {
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Body(lines[0]), "Step " + std::to_string(us) + ".0 \xB5s");
+}
+
+TEST_F(LoggerTest, WatcherSeesEveryLineAsWrittenAndTheFileThatCannotBeWritten) {
+    struct TSeen {
+        int32_t Severity, Channel;
+        std::string Line;
+    };
+    std::vector<TSeen> seen;
+    UProfiler::SetLogWatcher([&](int32_t s, int32_t ch, const std::string& l) { seen.push_back({s, ch, l}); });
+    UProfiler::WriteLog({"TMap.Get:", "bad", 7}, 2);
+    UProfiler::WriteLog({"report"}, 0, false, false, 1);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].Severity, 2);
+    EXPECT_EQ(seen[0].Channel, 0);
+    EXPECT_EQ(seen[0].Line, lines[0]); // the very line of the file
+    EXPECT_EQ(seen[1].Channel, 1);
+    EXPECT_EQ(Body(seen[1].Line), "(Reporting)  report");
+
+    // A file that cannot be written is named to the watcher before the end.
+    const std::string blocked = Dir.File("missing/main.txt");
+    UProfiler::LogFileNames[0] = blocked;
+    seen.clear();
+    {
+        THaltGuard guard;
+        try {
+            UProfiler::WriteLog({"lost"}, 1);
+            ADD_FAILURE() << "no halt";
+        } catch (const THaltRequested& halt) {
+            EXPECT_EQ(halt.ExitCode, 1);
+        }
+    }
+    UProfiler::SetLogWatcher(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(Body(seen[0].Line), "[Warning  ]  lost" + std::string(33, ' '));
+    EXPECT_EQ(seen[1].Severity, 3);
+    EXPECT_EQ(Body(seen[1].Line), "[Critical ]  Cannot write the log file " + blocked);
+
+    // Naming the log files afresh ends the access error state for the next tests.
+    const std::string savedProgram = UGlobVar::ProgramFolder;
+    UGlobVar::ProgramFolder = Dir.Path() + "/";
+    UProfiler::InitLogFiles();
+    UGlobVar::ProgramFolder = savedProgram;
+    ResetLogger(Dir.File("main.txt"));
+    UProfiler::WriteLog({"after"}, 1);
+    EXPECT_EQ(Body(Lines().back()), "[Warning  ]  after" + std::string(32, ' '));
 }
