@@ -11,10 +11,11 @@
 // and the two ratios, start-up time over plain read time, printed at the end.
 //
 // The module is the folder named by the environment variable
-// ENGINE_FULL_MODULE when it is set, else one written by
-// tools/gen_full_module.py into a temporary folder. The caches and logs that
-// the starts write into it are removed at the end (every ".Cached" file of its
-// GameData folder: name only a module that the generator wrote).
+// ENGINE_BENCH_MODULE when it is set, else one written by tools/gen_module.py
+// into a temporary folder (its region cache lies outside GameData, so the
+// starts read the region files). The caches and logs that the starts write
+// into it are removed at the end (every ".Cached" file of its GameData
+// folder: name only a module that the generator wrote).
 #include "BenchSupport.h"
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
@@ -56,7 +57,7 @@ void PlainFiles(const std::string& folder, bool root, std::vector<std::string>& 
 
 class TFullModule {
 public:
-    TFullModule() : FFolder("ENGINE_FULL_MODULE", "gen_full_module.py", ""), FRoot(FFolder.Root()) {
+    TFullModule() : FRoot(FFolder.Root()) {
         RemoveCaches();
     }
     ~TFullModule() {
