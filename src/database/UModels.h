@@ -86,7 +86,7 @@ protected:
     // One model from its file, read and checked (the template looked up when
     // the file names one). When the parser loads files without their aliases
     // replaced, the texts that the cache keeps are read as written.
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 
 private:
     void ReadModelFile(const std::string& file);

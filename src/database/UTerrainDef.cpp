@@ -304,8 +304,8 @@ TTerrainDefs::TTerrainDefs(const std::string& folder) : TDefDatabaseOf(TerrainDe
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TTerrainDefs::ReadDefinition(const std::string& file, int32_t /*uid*/) {
-    auto def = std::make_unique<TTerrainDef>();
+TUIDObject* TTerrainDefs::ReadDefinition(const std::string& file, int32_t uid) {
+    auto* def = Enter(std::make_unique<TTerrainDef>(), uid);
     def->Name = ReadText(file, "Name", "");
     def->Text = ReadText(file, "Text", "");
     def->Kind = ReadInt(file, "Kind", 0);

@@ -189,7 +189,7 @@ public:
     bool CheckDatas() const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
     // The position check; the cache written when it is due and the check
     // passed (its lines in the order of the files); the texts resolved; the
     // termination request when the check failed.
