@@ -10,8 +10,8 @@
 // termination request).
 //
 // With the setting sysCachedModels on, the models come from the text cache
-// "Models.Cached" of the folder when it holds a whole cache made from the
-// present files (UDefCache): nothing is then sorted or checked. Otherwise
+// "Models.Cached" of the folder whenever that file exists (UDefCache):
+// nothing is then sorted or checked. Otherwise
 // the files are parsed and, when the models pass their check, the cache is
 // written. With the setting on, the texts that the cache keeps as alias
 // names (Name, ShortName, Title, Text, DateIn, DateOut, ProvLeaderTag) are

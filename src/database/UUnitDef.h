@@ -9,8 +9,8 @@
 // request).
 //
 // With the setting sysCachedModels on, the unit types come from the text
-// cache "Units.Cached" of the folder when it holds a whole cache made from
-// the present files (UDefCache), sorted by UID and not checked. Otherwise the
+// cache "Units.Cached" of the folder whenever that file exists (UDefCache),
+// sorted by UID and not checked. Otherwise the
 // files are parsed and, when the unit types pass their check, the cache is
 // written, its lines in the order of the files.
 #pragma once
