@@ -484,9 +484,9 @@ bool TDefCache::Read(TStringList& lines) {
     if (!FFound) return false;
     std::string data;
     if (!UPlatFiles::ReadFile(FFile, data)) {
-        UProfiler::WriteLog(
-            {FLogName, "The cache", FFile, "cannot be read: it is left as it is and the definition files are read"},
-            1);
+        UProfiler::WriteLog({FLogName, "The cache", FFile,
+                             "cannot be read: it is left as it is and the definition files are read"},
+                            1);
         return false;
     }
     for (std::string& line : UPlatFiles::SplitLines(data))

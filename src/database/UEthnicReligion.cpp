@@ -47,8 +47,7 @@ const TDefDatabaseInfo& ReligionsInfo() {
 
 } // namespace UEthnicReligion
 
-template <typename T>
-TUIDObject* TPopGroupDefs<T>::ReadDefinition(const std::string& file, int32_t uid) {
+template <typename T> TUIDObject* TPopGroupDefs<T>::ReadDefinition(const std::string& file, int32_t uid) {
     auto* def = this->Enter(std::make_unique<T>(), uid);
     def->Name = this->ReadText(file, "Name", "");
     def->Text = this->ReadText(file, "Text", "");

@@ -372,11 +372,14 @@ void TTerrainDefs::AfterLoad() {
     CityTerrain = Get(23);
     ClearTerrain = Get(0);
     if (!BeachTerrain)
-        UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the beach battleground."}, 3);
+        UProfiler::WriteLog(
+            {"TTerrainDefs.Create:", "You must define one terrain as the beach battleground."}, 3);
     if (!FortTerrain)
-        UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the fort battleground."}, 3);
+        UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the fort battleground."},
+                            3);
     if (!CityTerrain)
-        UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the city battleground."}, 3);
+        UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the city battleground."},
+                            3);
     if (!ClearTerrain)
         UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the clear terrain."}, 3);
 }

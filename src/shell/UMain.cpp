@@ -37,8 +37,8 @@ void StartStage() {
 
 // A timed stage ends with its label, the milliseconds of its slot and "ms".
 void LogStage(const std::string& label) {
-    UProfiler::WriteLog({label, UProfiler::ProfilerElapsed(StageSlot, "", false) / 1000, "ms"}, 0, false, false,
-                        0);
+    UProfiler::WriteLog({label, UProfiler::ProfilerElapsed(StageSlot, "", false) / 1000, "ms"}, 0, false,
+                        false, 0);
 }
 
 } // namespace

@@ -512,10 +512,11 @@ TEST_F(DefCacheTest, CachesWrittenByHandLoadAsTheyStand) {
     // their lines, the unit types are sorted.
     const std::string model1 =
         "1&0&Hand made&NULL&0&a.bmp&b.bmp&Hand&10&20&30&40&AAA&NULL&Guard&" + Repeat("2&", 32) +
-        "1&0&2&100&2&2&1&1&1&0&-1&-1&5&22&0&0&0&0&0&20&0&1&10000&0&0&0&0&0&0&NULL&0&0&0&" +
-        Repeat("0&", 6) + "1&" + Repeat("0&", 6) + "0|7|&1|-1|&" + Repeat("0|", 32) + "&2|First|2|Second|&" +
-        "NULL&NULL&-1&" + Repeat("0&", 7) + "-1&0001\\01\\01&NULL&4&NULL&" + Repeat("0&", 6) + "100&100&";
-    Dir.Write("Models/Models.Cached", model1 + "\n\r\n0&0&Short&Cut at eight fields, here&0&x.bmp&y.bmp&S&\r");
+        "1&0&2&100&2&2&1&1&1&0&-1&-1&5&22&0&0&0&0&0&20&0&1&10000&0&0&0&0&0&0&NULL&0&0&0&" + Repeat("0&", 6) +
+        "1&" + Repeat("0&", 6) + "0|7|&1|-1|&" + Repeat("0|", 32) + "&2|First|2|Second|&" + "NULL&NULL&-1&" +
+        Repeat("0&", 7) + "-1&0001\\01\\01&NULL&4&NULL&" + Repeat("0&", 6) + "100&100&";
+    Dir.Write("Models/Models.Cached",
+              model1 + "\n\r\n0&0&Short&Cut at eight fields, here&0&x.bmp&y.bmp&S&\r");
     Dir.Write("Units/Units.Cached", "1&Corps&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&-1&-1&-1&2&2&"
                                     "255&255&255&255&1&0&-1&-1&0&0&0&-1&0|3|&NULL&NULL&100&-1&\r\n"
                                     "0&Army&NULL&\n");

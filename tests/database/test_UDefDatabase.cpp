@@ -306,8 +306,7 @@ TEST_F(DefDatabaseTest, CatchingLoaderLogsTheExceptionStopsReadingAndCompletesTh
     EXPECT_EQ(defs.Get(1)->Value, 7);
     EXPECT_EQ(defs.Get(1)->Note, "");
     EXPECT_EQ(defs.Get(2)->Name, "Two");
-    EXPECT_EQ(Log(),
-              (std::vector<std::string>{
-                  Line(3, {"TTestDefs.LoadFromFile", "Exception caught:", "boom", "DebugStep:", raiser, "2"}),
-                  Summary(2, 4)}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TTestDefs.LoadFromFile", "Exception caught:", "boom",
+                                                        "DebugStep:", raiser, "2"}),
+                                               Summary(2, 4)}));
 }
