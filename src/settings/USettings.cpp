@@ -11,8 +11,8 @@
 
 namespace USettings {
 
-// The value of a key when the file names it: the first line of that key, cut
-// at a "//" comment.
+// ---- Helpers of the reading steps (see USettingsKeys.h) ---------------------
+
 bool FindValue(const std::string& file, const std::string& key, std::string& value, bool cutComment) {
     if (!TFileParser::HasKey(file, key)) return false;
     value.clear();
@@ -20,7 +20,6 @@ bool FindValue(const std::string& file, const std::string& key, std::string& val
     return true;
 }
 
-// Field i (from 1) of a "|" list as an integer, blanks ignored.
 int32_t IntField(const std::string& value, int32_t i, int32_t def) {
     return ZUProcUtils::GetIntField(value, i, '|', def, 1);
 }
@@ -29,7 +28,6 @@ int32_t FieldCount(const std::string& value) {
     return ZUProcUtils::CountFields(value, '|');
 }
 
-// A value converted "as an integer": a plain decimal integer, else 0.
 int32_t PlainInt(const std::string& value) {
     return ZUProcUtils::SafeStrToInt(value, true, 0);
 }

@@ -122,9 +122,7 @@ constexpr TSettingRow Rows[] = {
 };
 // clang-format on
 
-// The defaults are in place before anything runs: set here, after the
-// globals of this file are constructed.
-const TDefaultsAtStart DefaultsAtStart(Rows);
+const TDefaultsAtStart DefaultsAtStart(Rows); // after this file's globals
 
 } // namespace
 
