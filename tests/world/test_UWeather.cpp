@@ -423,7 +423,7 @@ TEST_F(WeatherTest, SavedBlockFaultsAreLogged) {
          "3|0|0|0|0|0|"},
         {{"{Weather Patterns}", "5Beta = 3", "Gamma = x", "2Gamma = x", "9Far = 1", " {/Weather Patterns} "},
          true,
-         {Line(1, {head, "no UID found in string", "Gamma = x", "weather ignored"}),
+         {Line(1, {head, error, "no UID found in string", "Gamma = x", "weather ignored"}),
           Line(2, {"TWeather.SetWeather", "not a valid region UID:", "9", "weather ignored"})},
          "0|0|0|0|0|3|"},
     };
