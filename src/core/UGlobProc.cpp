@@ -172,7 +172,7 @@ int32_t Dice(int32_t n) {
     if (cursor < 0 || cursor >= size) cursor = jump % size;
     PreRolledCursor = int32_t(cursor);
     if (USettings::FullDebug && size <= 10)
-        UProfiler::WriteLog({"Dice & sysPreRolledDices: too short array of dices"}, 3);
+        UProfiler::WriteLog({"UGlobProc.Dice", "Dice & sysPreRolledDices: too short array of dices"}, 3);
     return PreRolledDice[size_t(cursor)];
 }
 

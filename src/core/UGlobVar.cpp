@@ -133,7 +133,7 @@ void EnsureFolders() {
     ensure(ScriptReportsFolder, fallback + "/Scripts");
 
     if (!UPlatFiles::DirExists(LogsFolder) || !UPlatFiles::DirExists(SavesFolder)) {
-        UProfiler::WriteLog({"Unable to create log&save directories, location:", SavesFolder}, 3, true, false, 0);
+        UProfiler::WriteLog({"UGlobVar.EnsureFolders", "Unable to create log&save directories, location:", SavesFolder}, 3, true, false, 0);
         UPlatApp::RequestTerminate();
     }
 }

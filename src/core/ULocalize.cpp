@@ -114,7 +114,9 @@ void LoadLocalStrings() {
         UPlatFiles::SplitLines(ZUProcUtils::ListFiles(UGlobVar::LocalStringsMask, false));
     UPlatApp::SetCursorShape(1);
     if (files.empty()) {
-        UProfiler::WriteLog({"ULocalize.LoadLocalStrings, file not found:", UGlobVar::LocalStringsMask}, 3);
+        UProfiler::WriteLog({"ULocalize.LoadLocalStrings",
+                             "ULocalize.LoadLocalStrings, file not found:", UGlobVar::LocalStringsMask},
+                            3);
         UProfiler::WriteLog({"System local strings loaded from", CurrentLocalFile}, 0);
         UPlatApp::SetCursorShape(0);
         return;

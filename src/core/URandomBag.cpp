@@ -13,13 +13,15 @@ namespace {
 
 // The number of copies one addition makes: the weight rounded to the nearest
 // integer, halves to the even neighbour, 0 for 0 or less; without unlimited
-// at most RandomBagMaxCopies, an excess reported with FullDebug on.
-int32_t CopiesOf(double weight, bool unlimited, const char* reporter) {
+// at most RandomBagMaxCopies, an excess reported with FullDebug on under the
+// routine's name.
+int32_t CopiesOf(double weight, bool unlimited, const char* routine, const char* reporter) {
     const double rounded = std::nearbyint(weight);
     if (!(rounded >= 1)) return 0; // NaN too
     const int32_t copies = rounded >= double(INT32_MAX) ? INT32_MAX : int32_t(rounded);
     if (unlimited || copies <= RandomBagMaxCopies) return copies;
-    if (USettings::FullDebug) UProfiler::WriteLog({reporter, copies, "max allowed:", RandomBagMaxCopies}, 2);
+    if (USettings::FullDebug)
+        UProfiler::WriteLog({routine, reporter, copies, "max allowed:", RandomBagMaxCopies}, 2);
     return RandomBagMaxCopies;
 }
 
@@ -38,7 +40,8 @@ template <typename T, typename V> void RemoveCopies(std::vector<T>& items, const
 // ---- TRandomBag ------------------------------------------------------------------------
 
 void TRandomBag::Add(int32_t value, double weight, bool unlimited) {
-    const int32_t copies = CopiesOf(weight, unlimited, "TRandomBag.Add: Too much occurences:");
+    const int32_t copies =
+        CopiesOf(weight, unlimited, "TRandomBag.Add", "TRandomBag.Add: Too much occurences:");
     if (copies == 0) return;
     Items.insert(Items.end(), size_t(copies), value);
     if (!DumpFile.empty()) Dump();
@@ -80,8 +83,9 @@ void TRandomBag::Dump() const {
 // ---- TRandomPntBag ---------------------------------------------------------------------
 
 void TRandomPntBag::Add(TObject* object, double weight, bool unlimited) {
-    const int32_t copies = std::min(CopiesOf(weight, unlimited, "TRandomPntBag.Add: Too much occurences:"),
-                                    RandomPntBagMaxCopies);
+    const int32_t copies =
+        std::min(CopiesOf(weight, unlimited, "TRandomPntBag.Add", "TRandomPntBag.Add: Too much occurences:"),
+                 RandomPntBagMaxCopies);
     Items.insert(Items.end(), size_t(copies), object);
 }
 

@@ -11,11 +11,9 @@ TTimerThread::TTimerThread(std::shared_ptr<TShared> shared, uint64_t generation)
 
 void TTimerThread::Execute() {
     for (;;) {
-        int32_t interval;
         {
             std::lock_guard<std::mutex> lock(FShared->Lock);
             if (FShared->Generation != FGeneration) return;
-            interval = FShared->Interval;
         }
         uint32_t t0 = UPlatSystem::TickCount();
         auto shared = FShared;
@@ -45,9 +43,12 @@ void TTimerThread::Execute() {
             } leave{*shared};
             handler(owner);
         });
-        int64_t wait = int64_t(interval) - int64_t(uint32_t(UPlatSystem::TickCount() - t0));
-        if (wait < 2) wait = 2;
+        // The interval is read after the handler, which may have changed it:
+        // the next start comes Interval after this one, or 2 ms after the
+        // handler when the handler took longer.
         std::unique_lock<std::mutex> lock(FShared->Lock);
+        int64_t wait = int64_t(FShared->Interval) - int64_t(uint32_t(UPlatSystem::TickCount() - t0));
+        if (wait < 2) wait = 2;
         FShared->Wake.wait_for(lock, std::chrono::milliseconds(wait),
                                [&] { return FShared->Generation != FGeneration; });
         if (FShared->Generation != FGeneration) return;
@@ -175,13 +176,21 @@ void TChrono::Terminate() {
     FWake.notify_all();
 }
 
+void TChrono::SetOnTick(TNotifyEvent handler) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FOnTick = std::move(handler);
+}
+
 void TChrono::Execute() {
     std::unique_lock<std::mutex> lock(FLock);
     while (!FTerminated) {
-        if (OnTick) {
+        if (FOnTick) {
+            // Called on a copy, outside the lock: the owner may set another
+            // handler meanwhile, and the handler may set one itself.
+            TNotifyEvent handler = FOnTick;
             lock.unlock();
             ++TickCount;
-            OnTick(this);
+            handler(this);
             lock.lock();
             if (FTerminated) break;
         }

@@ -76,8 +76,9 @@ private:
     TWorker FCurrent;
 };
 
-// A periodic ticker: calls OnTick on its own thread every Interval ms (at
-// least 2) plus the handler's time. The handler must not touch game state.
+// A periodic ticker: calls its OnTick handler on its own thread every
+// Interval ms (at least 2) plus the handler's time. The handler must not touch
+// game state.
 class TChrono {
 public:
     TChrono(bool createSuspended, int32_t interval);
@@ -88,15 +89,20 @@ public:
     void Start();
     void Terminate();
 
-    TNotifyEvent OnTick;   // set before Start
+    // The handler may be set or replaced at any time, also while the thread
+    // ticks: the next tick calls the new one. A call already running finishes
+    // with the handler it started with.
+    void SetOnTick(TNotifyEvent handler);
+
     const int32_t Interval;
     std::atomic<int32_t> TickCount{0};
 
 private:
     void Execute();
 
-    std::mutex FLock;
+    std::mutex FLock; // guards FOnTick and FTerminated
     std::condition_variable FWake;
+    TNotifyEvent FOnTick;
     bool FTerminated = false;
     std::thread FThread;
 };

@@ -332,11 +332,13 @@ bool TryStrToIntDef(const std::string& text, int32_t& value, int32_t def) {
 }
 
 int32_t SafeStrToInt(const std::string& text, bool silent, int32_t def) {
+    if (text.empty()) return def;
+    // A text of blanks only passes the character test (it has no other
+    // character) and then fails to convert, like a lone minus sign.
     const std::string_view s = TrimView(text);
-    if (s.empty()) return def;
     for (char c : s)
         if (c != '-' && (c < '0' || c > '9')) return def;
-    const bool negative = s[0] == '-';
+    const bool negative = !s.empty() && s[0] == '-';
     const std::string_view digits = s.substr(negative ? 1 : 0);
     if (digits.empty() || digits.find('-') != std::string_view::npos) {
         if (silent) return def;
@@ -586,17 +588,23 @@ std::string ListFiles(const std::string& pathWithMask, bool searchSubFolders) {
 }
 
 bool EmptyAndRemoveFolder(const std::string& folder, bool toRecycleBin) {
-    std::string base = folder;
-    IncludeTrailingBackslash(base);
-    for (const auto& entry : UPlatFiles::ListDir(folder)) {
-        if (entry.IsDir) continue;
-        if (toRecycleBin)
-            RecycleFile(base + entry.Name);
-        else
-            UPlatFiles::DeleteFile(base + entry.Name);
+    // A file that cannot be removed, or a folder kept alive by a sub-folder,
+    // is no error: only an exception makes the result false.
+    try {
+        std::string base = folder;
+        IncludeTrailingBackslash(base);
+        for (const auto& entry : UPlatFiles::ListDir(folder)) {
+            if (entry.IsDir) continue;
+            if (toRecycleBin)
+                RecycleFile(base + entry.Name);
+            else
+                UPlatFiles::DeleteFile(base + entry.Name);
+        }
+        UPlatFiles::RemoveDir(folder);
+    } catch (const std::exception&) {
+        return false;
     }
-    UPlatFiles::RemoveDir(folder);
-    return !UPlatFiles::PathExists(folder);
+    return true;
 }
 
 bool DeleteMatchingFiles(const std::string& pathWithMask) {
@@ -608,9 +616,10 @@ bool DeleteMatchingFiles(const std::string& pathWithMask) {
 
 bool DeleteFolderTree(const std::string& folder) {
     // Removing an entry needs write access to its folder, never to the entry
-    // itself, so read-only files go without changing their attributes.
+    // itself, so read-only files go without changing their attributes. What
+    // cannot be removed stays; the result is true all the same.
     UPlatFiles::RemoveTree(folder);
-    return !UPlatFiles::PathExists(folder);
+    return true;
 }
 
 bool RecycleFile(const std::string& file) {

@@ -94,13 +94,13 @@ bool IsNumeric(const std::string& text);
 // value := def and the result is true; else false.
 bool TryStrToIntDef(const std::string& text, int32_t& value, int32_t def);
 
-// An empty or blank text gives `def`; the trimmed text must consist of "-"
-// and the digits 0 to 9 only, else `def`. It is then read as an optional
-// single leading "-" followed by digits. When that fails ("--5", "5-", "-")
-// or the value does not fit 32 bits, the result is `def` when silent;
-// otherwise std::invalid_argument (malformed) or std::out_of_range (too
-// large) is thrown, both with the message "'<text>' is not a valid integer
-// value".
+// An empty text gives `def`; the trimmed text must consist of "-" and the
+// digits 0 to 9 only, else `def`. It is then read as an optional single
+// leading "-" followed by digits. When that fails ("--5", "5-", "-", or a
+// text of blanks only) or the value does not fit 32 bits, the result is `def`
+// when silent; otherwise std::invalid_argument (malformed) or
+// std::out_of_range (too large) is thrown, both with the message
+// "'<trimmed text>' is not a valid integer value".
 int32_t SafeStrToInt(const std::string& text, bool silent, int32_t def);
 
 // flag := the text is exactly "1".
@@ -259,7 +259,8 @@ std::string ListFiles(const std::string& pathWithMask, bool searchSubFolders);
 
 // Sends every file of the folder itself (not of its sub-folders) to the
 // desktop trash (toRecycleBin) or deletes it, then removes the folder when it
-// is empty. True when the folder is gone afterwards (or never existed).
+// is empty (a sub-folder keeps it, silently). True unless an exception was
+// raised on the way; a file or folder that stays is no error.
 bool EmptyAndRemoveFolder(const std::string& folder, bool toRecycleBin);
 
 // Deletes every file that ListFiles gives for the mask without sub-folders;
@@ -267,7 +268,7 @@ bool EmptyAndRemoveFolder(const std::string& folder, bool toRecycleBin);
 bool DeleteMatchingFiles(const std::string& pathWithMask);
 
 // Deletes the folder with everything in it, read-only files included (a link
-// is removed, never followed). True when nothing of it remains.
+// is removed, never followed). Always true: what cannot be removed stays.
 bool DeleteFolderTree(const std::string& folder);
 
 // Moves an existing file to the desktop trash; false when the file does not

@@ -42,7 +42,7 @@ TAIAgentDefs::TAIAgentDefs(const std::string& folder) : TDefDatabaseOf(UAIAgentD
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TAIAgentDefs::ReadDefinition(const std::string& file, int32_t uid) {
+TUIDObject* TAIAgentDefs::ReadDefinition(const std::string& file, int32_t uid) {
     // Integers: a missing key and a value that is not an integer alike give
     // the default.
     auto readInt = [&file](const std::string& key, int32_t def) {
@@ -50,8 +50,7 @@ std::unique_ptr<TUIDObject> TAIAgentDefs::ReadDefinition(const std::string& file
         ZUProcUtils::TryStrToIntDef(ReadText(file, key, ""), value, def);
         return value;
     };
-    auto def = std::make_unique<TAIAgentDef>();
-    def->UID = uid; // PostRead tells agent 0 by its UID
+    auto* def = Enter(std::make_unique<TAIAgentDef>(), uid);
     def->Name = ReadText(file, "Name", "");
     def->Kind = readInt("Kind", -1);
     def->ObjectiveRule = readInt("ObjectiveRule", -1);

@@ -41,7 +41,7 @@ public:
     explicit TAIAgentDefs(const std::string& folder);
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 };
 
 namespace UAIAgentDef {

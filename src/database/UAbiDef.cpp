@@ -91,7 +91,7 @@ TAbiDefs::TAbiDefs(const std::string& folder) : TDefDatabaseOf(UAbiDef::AbiDefsI
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TAbiDefs::ReadDefinition(const std::string& file, int32_t uid) {
+TUIDObject* TAbiDefs::ReadDefinition(const std::string& file, int32_t uid) {
     std::string text;
     TFileParser::GetValue(file, "Kind", "", false, text);
     int32_t kind;
@@ -100,7 +100,7 @@ std::unique_ptr<TUIDObject> TAbiDefs::ReadDefinition(const std::string& file, in
         return nullptr;
     }
 
-    auto def = std::make_unique<TAbiDef>();
+    auto* def = Enter(std::make_unique<TAbiDef>(), uid);
     def->Kind = kind;
     def->Level = ReadInt(file, "Level", 1);
     def->ProgRate = ReadInt(file, "ProgRate", 0);

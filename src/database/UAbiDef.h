@@ -89,7 +89,7 @@ public:
     void SetFamily(int32_t family, TAbiModel* entry);
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 
 private:
     std::array<TAbiModel*, FamilyCount> FFamilies{};

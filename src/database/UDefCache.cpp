@@ -3,11 +3,8 @@
 #include "core/UFileParser.h"
 #include "core/UGlobClasses.h"
 #include "core/UGlobProc.h"
-#include "core/UGlobVar.h"
 #include "core/ZUProcUtils.h"
 #include "database/UAbiDef.h"
-#include "database/UArea.h"
-#include "database/UMerchandise.h"
 #include "database/UModel.h"
 #include "database/UModels.h"
 #include "database/UUnitDef.h"
@@ -15,8 +12,6 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
-#include <charconv>
-#include <cstdio>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -38,75 +33,22 @@ std::vector<std::string_view> SplitFields(std::string_view text, char separator)
     return fields;
 }
 
-// A decimal integer field; 0 when it is none.
+// An integer field as the field routines read it; 0 when it is none.
 int32_t IntOf(std::string_view field) {
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return error == std::errc() && end == field.data() + field.size() ? value : 0;
-}
-
-// A text with "%", "&" and, inside a list, "|" escaped ("%25", "%26",
-// "%7C"), so that it cannot split its line or its list.
-std::string Escaped(const std::string& text, bool inList) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        if (c == '%')
-            escaped += "%25";
-        else if (c == '&')
-            escaped += "%26";
-        else if (c == '|' && inList)
-            escaped += "%7C";
-        else
-            escaped += c;
-    }
-    return escaped;
+    return ZUProcUtils::GetIntField(std::string(field), 1, '&', 0, 1);
 }
 
 // A text as a field: "NULL" when empty.
 std::string TextField(const std::string& text) {
-    return text.empty() ? "NULL" : Escaped(text, false);
+    return text.empty() ? "NULL" : text;
 }
 
-// The text of a field or of a list entry, its escapes undone; "%00" is an
-// empty entry of a list.
-std::string PlainText(std::string_view field) {
-    if (field == "%00") return std::string();
-    std::string text;
-    text.reserve(field.size());
-    for (size_t i = 0; i < field.size(); ++i) {
-        const std::string_view code = field[i] == '%' ? field.substr(i + 1, 2) : std::string_view();
-        if (code == "25" || code == "26" || code == "7C") {
-            text += code == "25" ? '%' : code == "26" ? '&' : '|';
-            i += 2;
-        } else {
-            text += field[i];
-        }
-    }
-    return text;
-}
-
-// Custom names in the one-line form of their list, "key|name|" per pair,
-// the names escaped (an empty one "%00"); "NULL" for none.
+// Custom names in their list's one-line form, "key|name|" per pair; "NULL"
+// for none.
 std::string NamesField(const TMixedDoubleList& names) {
     if (names.GetCount() == 0) return "NULL";
-    std::string field;
-    for (int32_t i = 0; i < names.GetCount(); ++i) {
-        const std::string& name = names.Texts.Get(i);
-        field.append(names.Keys.Get(i))
-            .append("|")
-            .append(name.empty() ? "%00" : Escaped(name, true))
-            .append("|");
-    }
-    return field;
-}
-
-void ReadNames(std::string_view field, TMixedDoubleList& names) {
-    names.Clear();
-    if (field.empty() || field == "NULL") return;
-    const std::vector<std::string_view> entries = SplitFields(field, '|');
-    for (size_t i = 0; i + 1 < entries.size(); i += 2)
-        names.Add(IntOf(entries[i]), PlainText(entries[i + 1]));
+    TMixedDoubleList form = names; // the list itself stays as it is
+    return form.Serialize(false);
 }
 
 // A text holding the alias marker, replaced as a whole by its alias.
@@ -314,11 +256,15 @@ void WriteList(std::string& line, const TUnitDef& def, TListCol col) {
     }
 }
 
-// Field 95: the ability UIDs up to the first negative one, each with its
-// definition's level, uses and rate.
+// Field 95: the ability UIDs up to the first negative one (a field of the
+// count that is empty or no number is UID 0), each with its definition's
+// level, uses and rate.
 void ReadAbilities(std::string_view field, TModel& model) {
-    for (std::string_view entry : SplitFields(field, '|')) {
-        const int32_t uid = IntOf(entry);
+    const std::string text(field);
+    const std::vector<std::string_view> entries = SplitFields(field, '|');
+    const int32_t count = ZUProcUtils::CountFields(text, '|');
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t uid = size_t(j) < entries.size() ? IntOf(entries[size_t(j)]) : 0;
         if (uid < 0) return;
         TAbiDef* def = UAbiDef::AbiDefs ? UAbiDef::AbiDefs->Get(uid) : nullptr;
         if (!def) {
@@ -346,7 +292,7 @@ void ReadList(std::string_view field, TModel& model, TListCol col) {
         ReadAbilities(field, model);
         break;
     case TListCol::ModelNames:
-        ReadNames(field, model.CustomNames);
+        model.CustomNames.UnSerialize(std::string(field), true);
         break;
     default:
         break;
@@ -363,7 +309,7 @@ void ReadList(std::string_view field, TUnitDef& def, TListCol col) {
         def.Families.UnSerialize(std::string(field), true);
         break;
     case TListCol::UnitNames:
-        ReadNames(field, def.CustomNames);
+        def.CustomNames.UnSerialize(std::string(field), false);
         break;
     default:
         break;
@@ -396,7 +342,7 @@ template <typename T> std::string WriteLine(const T& def, const std::vector<TCol
 }
 
 std::string ReadText(std::string_view field, TTextRule rule) {
-    std::string text = PlainText(field);
+    std::string text(field);
     switch (rule) {
     case TTextRule::AsIs:
         break;
@@ -444,47 +390,7 @@ template <typename T> void ReadLine(std::string_view line, T& def, const std::ve
 
 // ---- Cache files ----------------------------------------------------------------------
 
-constexpr const char* SealTag = "#Sealed";
-constexpr int32_t CacheFormat = 1;
 constexpr const char* LineEnd = "\r\n";
-
-uint64_t Digest(uint64_t hash, std::string_view bytes) {
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-constexpr uint64_t DigestStart = 14695981039346656037ull;
-
-std::string Hex(uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
-// Adds the name (from `nameFrom` on), size and modification time of every
-// file of the listing to the digest.
-uint64_t DigestListing(uint64_t hash, const std::string& pathWithMask, bool searchSubFolders,
-                       size_t nameFrom) {
-    for (const std::string& file :
-         UPlatFiles::SplitLines(ZUProcUtils::ListFiles(pathWithMask, searchSubFolders))) {
-        int64_t size, modified;
-        UPlatFiles::FileStamp(file, size, modified);
-        hash = Digest(hash, file.substr(std::min(nameFrom, file.size())));
-        char stamp[48];
-        std::snprintf(stamp, sizeof stamp, "\n%lld\n%lld\n", static_cast<long long>(size),
-                      static_cast<long long>(modified));
-        hash = Digest(hash, stamp);
-    }
-    return hash;
-}
-
-// Position of the name in a path: after its last folder separator.
-size_t NameStart(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? 0 : slash + 1;
-}
 
 } // namespace
 
@@ -556,109 +462,42 @@ void TListUnitDefs::Unserialize(const TStringList& lines) {
 
 // ---- TDefCache ------------------------------------------------------------------------------
 
-TDefCache::TDefCache(const std::string& folder, const std::string& fileName, const std::string& extension,
-                     const std::string& logName, const std::string& sources)
-    : FFolder(folder), FExtension(extension), FLogName(logName), FSources(sources),
-      FActive(USettings::sysCachedModels) {
-    ZUProcUtils::IncludeTrailingBackslash(FFolder);
-    FFile = FFolder + fileName;
+TDefCache::TDefCache(const std::string& folder, const std::string& fileName, const std::string& logName)
+    : FLogName(logName), FActive(USettings::sysCachedModels) {
+    FFile = folder;
+    ZUProcUtils::IncludeTrailingBackslash(FFile);
+    FFile += fileName;
 }
 
 TDefCache TDefCache::ForModels(const std::string& folder) {
-    // The cost lists are keyed by merchandise.
-    std::string sources = "merchandise";
-    for (int32_t index : UMerchandise::AssetMercIndex)
-        sources.append(" ").append(std::to_string(index));
-    return TDefCache(folder, UDefCache::ModelsCacheName, UModels::ModelsInfo().Extension, "TModels.Create",
-                     sources);
+    return TDefCache(folder, UDefCache::ModelsCacheName, "TModels.Create");
 }
 
 TDefCache TDefCache::ForUnitDefs(const std::string& folder) {
-    // The texts are kept in the language they were read in, the areas as
-    // corrected against the areas of the program.
-    std::string sources = "language ";
-    sources.append(std::to_string(USettings::Language))
-        .append(" areas ")
-        .append(std::to_string(UArea::Areas ? UArea::Areas->Count() : -1));
-    return TDefCache(folder, UDefCache::UnitsCacheName, UUnitDef::ListUnitDefsInfo().Extension,
-                     "TListUnitDefs.Create", sources);
-}
-
-std::string TDefCache::SourceDigest() const {
-    uint64_t hash = Digest(DigestStart, "definitions\n");
-    hash = DigestListing(hash, FFolder + "*." + FExtension, true, FFolder.size());
-    if (!UGlobVar::AliasesFolder.empty()) {
-        std::string aliases = UGlobVar::AliasesFolder;
-        ZUProcUtils::IncludeTrailingBackslash(aliases);
-        hash = Digest(hash, "aliases\n");
-        hash = DigestListing(hash, aliases + "*.ini", false, aliases.size());
-    }
-    if (!UGlobVar::LocalStringsMask.empty()) {
-        hash = Digest(hash, "texts\n");
-        hash = DigestListing(hash, UGlobVar::LocalStringsMask, false, NameStart(UGlobVar::LocalStringsMask));
-    }
-    return Hex(Digest(hash, "sources\n" + FSources));
+    return TDefCache(folder, UDefCache::UnitsCacheName, "TListUnitDefs.Create");
 }
 
 bool TDefCache::Read(TStringList& lines) {
     lines.Clear();
     if (!FActive) return false;
-    FDigest = SourceDigest();
-    if (!UPlatFiles::FileExists(FFile)) return false;
-
-    // The seal is the last line; the digest of the lines covers every byte
-    // before it.
+    FFound = UPlatFiles::FileExists(FFile);
+    if (!FFound) return false;
     std::string data;
-    bool whole = UPlatFiles::ReadFile(FFile, data) && data.size() >= 2 &&
-                 data.compare(data.size() - 2, 2, LineEnd) == 0;
-    std::vector<std::string_view> seal;
-    std::vector<std::string> content;
-    if (whole) {
-        const std::string_view body = std::string_view(data).substr(0, data.size() - 2);
-        const size_t previous = body.rfind(LineEnd);
-        const size_t sealStart = previous == std::string_view::npos ? 0 : previous + 2;
-        seal = SplitFields(body.substr(sealStart), '&');
-        whole = seal.size() == 5 && seal[0] == SealTag &&
-                seal[3] == Hex(Digest(DigestStart, body.substr(0, sealStart)));
-        if (whole) content = UPlatFiles::SplitLines(data.substr(0, sealStart));
-        whole = whole && seal[2] == std::to_string(content.size());
-    }
-    if (!whole) {
-        UProfiler::WriteLog(
-            {FLogName, "The cache", FFile,
-             "is incomplete or damaged: the definition files are read and the cache written anew"},
-            1);
-        return false;
-    }
-    if (seal[1] != std::to_string(CacheFormat) || seal[4] != FDigest) {
+    if (!UPlatFiles::ReadFile(FFile, data)) {
         UProfiler::WriteLog({FLogName, "The cache", FFile,
-                             "is out of date: the definition files are read and the cache written anew"},
-                            0);
+                             "cannot be read: it is left as it is and the definition files are read"},
+                            1);
         return false;
     }
-    for (const std::string& line : content)
-        lines.Add(line);
-    FUsed = true;
+    for (std::string& line : UPlatFiles::SplitLines(data))
+        lines.Add(std::move(line));
     return true;
 }
 
 bool TDefCache::Write(const TStringList& lines) {
-    if (FDigest.empty()) FDigest = SourceDigest();
     std::string data;
     for (int32_t i = 0; i < lines.Count(); ++i)
         data.append(lines.Get(i)).append(LineEnd);
-    const std::string digest = Hex(Digest(DigestStart, data));
-    data.append(SealTag)
-        .append("&")
-        .append(std::to_string(CacheFormat))
-        .append("&")
-        .append(std::to_string(lines.Count()))
-        .append("&")
-        .append(digest)
-        .append("&")
-        .append(FDigest)
-        .append("&")
-        .append(LineEnd);
     const std::string temporary = FFile + ".tmp";
     if (UPlatFiles::WriteFile(temporary, data) && UPlatFiles::RenamePath(temporary, FFile)) return true;
     UPlatFiles::DeleteFile(temporary);

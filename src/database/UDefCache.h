@@ -6,12 +6,13 @@
 //
 // A line is a row of fields, each followed by "&", read back by number with
 // runs of "&" counting as one; so no field is ever empty: an empty text is
-// written "NULL". In texts, "%" and "&" are written "%25" and "%26", so that
-// no text can split its line. Integers are decimal, flags "1" or "0", lists
-// in their one-line forms; the custom names' form ("key|name|" per pair) has
-// its names escaped the same way, "|" as "%7C" and an empty name as "%00".
-// What each field holds and how it is read back is the column table of its
-// line in UDefCache.cpp: writer and reader run over the same table.
+// written "NULL". Texts are written as they are, but for two replacements:
+// the "&" of a model's custom names become "/" (in the model too) and the
+// "&" of a unit type's Text "_". Any other "&" in a text splits its line,
+// and the fields after it are read from the wrong places. Integers are
+// decimal, flags "1" or "0", lists in their one-line forms. What each field
+// holds and how it is read back is the column table of its line in
+// UDefCache.cpp: writer and reader run over the same table.
 //
 // What does not come back as the files gave it: models keep their texts Name,
 // ShortName, Title and Text as alias names, resolved at every start in the
@@ -23,18 +24,15 @@
 // "_". No check or correction of the loaders runs on a cached definition:
 // the values they produced when the cache was written are kept.
 //
-// The file ends with a seal line after the definition lines:
-// "#Sealed&<format>&<lines>&<digest of the lines>&<digest of the sources>&".
-// A cache is read only when its seal is there and right: a file cut short,
-// damaged or edited is refused, and so is one made from other sources. The
-// sources are the definition files of the folder (the name, size and
-// modification time of each), the alias files and the localised text files,
-// and what each database takes from elsewhere: the merchandise that keys the
-// models' cost lists; the interface language and the number of areas for
-// the unit types, whose texts and areas are kept as resolved and corrected.
-// A refused cache is logged and the definition files are read; that load
-// then writes the cache anew. A cache is written whole into a temporary file
-// beside it, then moved in place, so that no reader ever meets half a cache.
+// Nothing checks, refreshes or deletes a cache: while the file exists it is
+// read, whatever changed in the definition files, the aliases, the language
+// or the settings since it was written; deleting it makes the next start
+// parse the files and write it anew. A cache file that cannot be read is
+// logged and left as it is: the definition files are read and no cache is
+// written over it. A cache is written whole into "<cache>.tmp" beside it,
+// then moved in place, so that no reader ever meets half a cache; and it is
+// not written when the definitions fail their UID check, since a cached
+// start checks nothing.
 #pragma once
 
 #include <cstdint>
@@ -84,33 +82,25 @@ public:
 
     const std::string& FileName() const { return FFile; }
 
-    // With the setting sysCachedModels on: true when the cache file is whole
-    // and made from the present sources, its definition lines then in
-    // `lines`. A cache cut short or damaged is logged as a warning, one made
-    // from other sources as a report, and neither is read. False with the
-    // setting off or without cache file.
+    // With the setting sysCachedModels on and the cache file there: true,
+    // its lines in `lines`. A cache file that cannot be read is logged as a
+    // warning and left as it is: false. False with the setting off or
+    // without cache file.
     bool Read(TStringList& lines);
 
     // True when the load from the files is to write the cache: the setting
-    // is on and Read found no cache to use.
-    bool WriteDue() const { return FActive && !FUsed; }
+    // is on and Read found no cache file.
+    bool WriteDue() const { return FActive && !FFound; }
 
-    // Writes the lines with CR LF and the seal, stamped with the sources as
-    // Read found them (as they are now when Read did not look). False, with
-    // a warning, when the file could not be written: there is then no cache.
+    // Writes the lines with CR LF. False, with a warning, when the file
+    // could not be written: there is then no cache.
     bool Write(const TStringList& lines);
 
 private:
-    TDefCache(const std::string& folder, const std::string& fileName, const std::string& extension,
-              const std::string& logName, const std::string& sources);
-    std::string SourceDigest() const;
+    TDefCache(const std::string& folder, const std::string& fileName, const std::string& logName);
 
-    std::string FFolder;    // the definition folder
-    std::string FFile;      // the cache file
-    std::string FExtension; // of the definition files
-    std::string FLogName;   // opens the cache's log lines
-    std::string FSources;   // what the database takes from elsewhere
-    std::string FDigest;    // of the sources, once taken
-    bool FActive = false;   // the setting was on
-    bool FUsed = false;     // Read gave the cache
+    std::string FFile;    // the cache file
+    std::string FLogName; // opens the cache's log lines
+    bool FActive = false; // the setting was on
+    bool FFound = false;  // Read found the cache file
 };

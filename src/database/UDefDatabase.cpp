@@ -6,7 +6,6 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -43,7 +42,7 @@ void TDefDatabase::LoadFromFile(const std::string& folder) {
     std::string current; // the file being read, for the exception line
     if (FInfo.Catches) {
         UProfiler::GuardedCall(
-            FInfo.LogName, [&] { ReadFiles(files, current); }, 3,
+            FInfo.CatchName.empty() ? FInfo.LogName : FInfo.CatchName, [&] { ReadFiles(files, current); }, 3,
             [&] {
                 return TLogValues{"DebugStep:", current, FDebugStep};
             });
@@ -67,9 +66,9 @@ void TDefDatabase::LoadFromFile(const std::string& folder) {
 void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string& current) {
     // The UIDs in the database, so that the list's own (logging, linear)
     // redundancy test runs only for a UID that is there: loading stays linear.
-    std::unordered_set<int32_t> loaded;
+    FUIDs.clear();
     for (const auto& item : FItems)
-        loaded.insert(item->UID);
+        FUIDs.insert(item->UID);
     FFilePosition = -1;
     for (const std::string& file : files) {
         ++FFilePosition;
@@ -96,21 +95,24 @@ void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string&
             }
         }
         // The first file in listing order keeps the UID.
-        if (FInfo.SkipRedundant && loaded.count(uid) && IsRedundant(uid)) continue;
+        if (FInfo.SkipRedundant && FUIDs.count(uid) && IsRedundant(uid)) continue;
 
         FDebugStep = 2;
-        std::unique_ptr<TUIDObject> definition = ReadDefinition(file, uid);
+        const TUIDObject* definition = ReadDefinition(file, uid);
         if (!definition) continue;
-        definition->UID = uid;
+        ++FLoaded;
         FDebugStep = 3;
         if (FInfo.NameCheck && definition->Name.size() < 3)
             UProfiler::WriteLog(
                 {FInfo.LogName, "Incorrect entry for database object (Name): Length < 3", file},
                 DataFaultSeverity());
-        TUIDObjectList::Add(std::move(definition));
-        loaded.insert(uid);
-        ++FLoaded;
     }
+}
+
+void TDefDatabase::EnterDefinition(std::unique_ptr<TUIDObject> definition, int32_t uid) {
+    definition->UID = uid;
+    TUIDObjectList::Add(std::move(definition));
+    FUIDs.insert(uid);
 }
 
 void TDefDatabase::WriteSummary() const {

@@ -22,7 +22,7 @@
 //     public:
 //         explicit TEthnics(const std::string& folder) : TDefDatabaseOf(EthnicsInfo()) { Load(folder); }
 //     protected:
-//         std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+//         TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 //     };
 #pragma once
 
@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 // What the frame does with a file whose "UID" is not an integer.
 enum class TUIDRule {
@@ -62,6 +63,7 @@ struct TDefDatabaseInfo {
     std::string OutOfRangeText;        // "Ethnics Index out of range (Index/MaxIndex):"
     bool OutOfRangeGivesFirst = false; // a bad index gives definition 0 (when there is one)
     bool Catches = false;              // exceptions while reading are logged and end the reading
+    std::string CatchName;             // opens the caught exception's line; empty: LogName
     bool SortOnException = false;      // a non-catching loader still sorts when an exception leaves it
     std::string Caption;               // display name, empty for none
 };
@@ -99,11 +101,21 @@ protected:
     // it once their own fields exist.
     void Load(const std::string& folder);
 
-    // Creates the definition of one file and reads the database's own keys
-    // (the file is in the parser's cache: every key lookup reads it there).
-    // The frame sets the UID. Nothing: the file is skipped, its reason
-    // logged by the hook; it is not counted.
-    virtual std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) = 0;
+    // Creates the definition of one file, puts it into the database with
+    // Enter, and reads the database's own keys into it (the file is in the
+    // parser's cache: every key lookup reads it there). Returns the
+    // definition entered; nothing when the file is skipped, its reason
+    // logged by the hook: it is not counted.
+    virtual TUIDObject* ReadDefinition(const std::string& file, int32_t uid) = 0;
+
+    // Sets the definition's UID and appends it to the database. From here on
+    // it stays, also when reading a later key of its file raises: a catching
+    // loader keeps it, partly read, and the UID sequence has no gap.
+    template <typename D> D* Enter(std::unique_ptr<D> definition, int32_t uid) {
+        D* entered = definition.get();
+        EnterDefinition(std::move(definition), uid);
+        return entered;
+    }
 
     // Runs after the sort and the sequence check of a load that was not left
     // by an exception.
@@ -131,6 +143,7 @@ protected:
     static bool ReadFlag(const std::string& file, const std::string& key, bool def);
 
 private:
+    void EnterDefinition(std::unique_ptr<TUIDObject> definition, int32_t uid);
     void SortByUID();
     void WriteSummary() const;
     void CheckSequence() const;
@@ -141,6 +154,7 @@ private:
     int32_t FFiles = 0;
     int32_t FDebugStep = 0;
     int32_t FFilePosition = 0;
+    std::unordered_set<int32_t> FUIDs; // of the definitions in the database, while loading
 };
 
 // The typed face of a database of definitions of class T.

@@ -30,9 +30,9 @@ TDoodadDefs::TDoodadDefs(const std::string& folder) : TDefDatabaseOf(UDoodad::Do
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TDoodadDefs::ReadDefinition(const std::string& file, int32_t uid) {
+TUIDObject* TDoodadDefs::ReadDefinition(const std::string& file, int32_t uid) {
     const std::string& logName = Info().LogName;
-    auto def = std::make_unique<TDoodadDef>();
+    auto* def = Enter(std::make_unique<TDoodadDef>(), uid);
     def->z = ReadInt(file, "z", -1);
     if (def->z == ZUProcUtils::NoValue) def->z = -1;
     def->Name = ReadText(file, "Name", "Doodad" + std::to_string(FilePosition()));

@@ -31,7 +31,7 @@ public:
     TDoodadDef* Fetch(int32_t uid) const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 };
 
 // One decoration placed at a point of the map.

@@ -47,9 +47,8 @@ const TDefDatabaseInfo& ReligionsInfo() {
 
 } // namespace UEthnicReligion
 
-template <typename T>
-std::unique_ptr<TUIDObject> TPopGroupDefs<T>::ReadDefinition(const std::string& file, int32_t /*uid*/) {
-    auto def = std::make_unique<T>();
+template <typename T> TUIDObject* TPopGroupDefs<T>::ReadDefinition(const std::string& file, int32_t uid) {
+    auto* def = this->Enter(std::make_unique<T>(), uid);
     def->Name = this->ReadText(file, "Name", "");
     def->Text = this->ReadText(file, "Text", "");
     def->Color = UGlobProc::StrToColor(this->ReadText(file, "Color", "0|0|0|0"));

@@ -30,7 +30,7 @@ public:
     using TDefDatabaseOf<T>::TDefDatabaseOf;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 };
 
 class TEthnics : public TPopGroupDefs<TEthnic> {

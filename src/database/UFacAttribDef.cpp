@@ -96,10 +96,10 @@ TFacAttribDef* TFacAttribDefs::GetByKindAndSubType(int32_t kind, int32_t subType
     return nullptr;
 }
 
-std::unique_ptr<TUIDObject> TFacAttribDefs::ReadDefinition(const std::string& file, int32_t /*uid*/) {
+TUIDObject* TFacAttribDefs::ReadDefinition(const std::string& file, int32_t uid) {
     const std::string logName = "TFacAttribDefs.LoadFromFile";
     const std::string badValue = "Incorrect Value for database object (UID) in file";
-    auto def = std::make_unique<TFacAttribDef>();
+    auto* def = Enter(std::make_unique<TFacAttribDef>(), uid);
     SetDebugStep(11);
     def->Kind = CheckedInt(logName, file, "Kind", badValue);
     SetDebugStep(12);
@@ -141,9 +141,9 @@ TFacAttribsOverrides::TFacAttribsOverrides(const std::string& folder, TGameSim* 
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TFacAttribsOverrides::ReadDefinition(const std::string& file, int32_t /*uid*/) {
+TUIDObject* TFacAttribsOverrides::ReadDefinition(const std::string& file, int32_t uid) {
     const std::string logName = "TFacAttribsOverride.LoadFromFile";
-    auto def = std::make_unique<TFacAttribsOverride>();
+    auto* def = Enter(std::make_unique<TFacAttribsOverride>(), uid);
     SetDebugStep(11);
     def->Kind = CheckedInt(logName, file, "Kind", "Incorrect entry for Kind in DB file");
     SetDebugStep(12);

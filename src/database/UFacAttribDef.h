@@ -48,7 +48,7 @@ public:
     TFacAttribDef* GetByKindAndSubType(int32_t kind, int32_t subType) const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 
 private:
     TGameSim* FOwner;
@@ -63,7 +63,7 @@ public:
     TGameSim* Owner() const { return FOwner; }
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
     // The loader's messages go under the singular name; the sequence check
     // logs under the plural one.
     TLogValues SequenceLine(int32_t index, int32_t foundUID) const override;

@@ -187,7 +187,7 @@ TFactionDefs::TFactionDefs(const std::string& folder) : TDefDatabaseOf(UFactionD
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TFactionDefs::ReadDefinition(const std::string& file, int32_t uid) {
+TUIDObject* TFactionDefs::ReadDefinition(const std::string& file, int32_t uid) {
     // A key that is missing or not an integer is logged and gives 0.
     auto checkedInt = [&file](const std::string& key, const std::string& message) {
         int32_t value;
@@ -291,7 +291,7 @@ std::unique_ptr<TUIDObject> TFactionDefs::ReadDefinition(const std::string& file
     rec.InterfElt2 = text("InterfElt2");
     rec.InterfElt3 = text("InterfElt3");
     rec.StateEthnic = intOr("StateEthnic", -1);
-    return std::make_unique<TFactionDef>(rec);
+    return Enter(std::make_unique<TFactionDef>(rec), uid);
 }
 
 void TFactionDefs::AfterLoad() {

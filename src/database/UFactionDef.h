@@ -142,7 +142,7 @@ public:
     TFactionDef* GetFactionByUID(int32_t uid, bool logIt) const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
     void AfterLoad() override;
 };
 

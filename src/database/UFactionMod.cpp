@@ -112,9 +112,9 @@ TFactionMods::TFactionMods(const std::string& folder, TObject* owner)
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TFactionMods::ReadDefinition(const std::string& file, int32_t /*uid*/) {
+TUIDObject* TFactionMods::ReadDefinition(const std::string& file, int32_t uid) {
     const std::string logName = Info().LogName;
-    auto def = std::make_unique<TFactionMod>();
+    auto* def = Enter(std::make_unique<TFactionMod>(), uid);
     def->Name = ReadText(file, "Name", "");
     def->Text = ReadText(file, "Text", "");
     def->Kind = ReadInt(file, "Kind", -1);

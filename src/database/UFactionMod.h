@@ -48,7 +48,7 @@ public:
     TFactionMods(const std::string& folder, TObject* owner);
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 };
 
 namespace UFactionMod {

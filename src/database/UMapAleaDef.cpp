@@ -38,7 +38,7 @@ TMapAleaDefs::TMapAleaDefs(const std::string& folder) : TDefDatabaseOf(UMapAleaD
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TMapAleaDefs::ReadDefinition(const std::string& file, int32_t /*uid*/) {
+TUIDObject* TMapAleaDefs::ReadDefinition(const std::string& file, int32_t uid) {
     // Integers: a missing key and a value that is not an integer alike give
     // the default, without a log line.
     auto readInt = [&file](const std::string& key, int32_t def) {
@@ -46,7 +46,7 @@ std::unique_ptr<TUIDObject> TMapAleaDefs::ReadDefinition(const std::string& file
         ZUProcUtils::TryStrToIntDef(ReadText(file, key, ""), value, def);
         return value;
     };
-    auto def = std::make_unique<TMapAleaDef>();
+    auto* def = Enter(std::make_unique<TMapAleaDef>(), uid);
     def->Kind = readInt("Kind", 0);
     def->Name = ReadText(file, "Name", "");
     def->Text = ReadText(file, "Text", "");

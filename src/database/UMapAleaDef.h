@@ -54,7 +54,7 @@ public:
     explicit TMapAleaDefs(const std::string& folder);
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 };
 
 namespace UMapAleaDef {

@@ -127,8 +127,8 @@ TMerchandises::TMerchandises(const std::string& folder) : TDefDatabaseOf(Merchan
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TMerchandises::ReadDefinition(const std::string& file, int32_t) {
-    auto merc = std::make_unique<TMerchandise>();
+TUIDObject* TMerchandises::ReadDefinition(const std::string& file, int32_t uid) {
+    auto* merc = Enter(std::make_unique<TMerchandise>(), uid);
     merc->Kind = ValidatedInt(file, "Kind");
     merc->Name = ReadText(file, "Name", "");
     merc->Text = ReadText(file, "Text", "");

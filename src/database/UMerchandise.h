@@ -72,7 +72,7 @@ public:
     TMerchandise* GetByAttribute(const std::string& tag) const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
     // The asset look-up, when the UIDs run 0, 1, 2 ... without gap.
     void AfterLoad() override;
 };

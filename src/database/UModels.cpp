@@ -161,16 +161,15 @@ void TModels::ReadModelFile(const std::string& file) {
     }
     // The first file in listing order keeps the UID.
     if (!FUIDs.insert(uid).second && IsRedundant(uid)) return;
-    TUIDObjectList::Add(ReadDefinition(file, uid));
+    ReadDefinition(file, uid);
     ++FLoaded;
 }
 
-std::unique_ptr<TUIDObject> TModels::ReadDefinition(const std::string& file, int32_t uid) {
+TUIDObject* TModels::ReadDefinition(const std::string& file, int32_t uid) {
     const int32_t templateUID = TemplateUIDOf(file);
     const TModel* templ = templateUID == -1 ? nullptr : FindTemplate(templateUID, file);
 
-    auto model = std::make_unique<TModel>();
-    model->UID = uid;
+    auto* model = Enter(std::make_unique<TModel>(), uid);
     model->ReadFromFile(file, templ, !UFileParser::ParserAliasesOnLoad);
     if (model->AIRole_Raider != 0 || model->AIRole_Skirmisher != 0 || model->AIAffinity != -1) ++FAIRoles;
     model->CheckValues();

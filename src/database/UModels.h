@@ -10,8 +10,8 @@
 // termination request).
 //
 // With the setting sysCachedModels on, the models come from the text cache
-// "Models.Cached" of the folder when it holds a whole cache made from the
-// present files (UDefCache): nothing is then sorted or checked. Otherwise
+// "Models.Cached" of the folder whenever that file exists (UDefCache):
+// nothing is then sorted or checked. Otherwise
 // the files are parsed and, when the models pass their check, the cache is
 // written. With the setting on, the texts that the cache keeps as alias
 // names (Name, ShortName, Title, Text, DateIn, DateOut, ProvLeaderTag) are
@@ -86,7 +86,7 @@ protected:
     // One model from its file, read and checked (the template looked up when
     // the file names one). When the parser loads files without their aliases
     // replaced, the texts that the cache keeps are read as written.
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 
 private:
     void ReadModelFile(const std::string& file);

@@ -289,7 +289,7 @@ int32_t TRgnDecisionDefs::GetFirstByAttribute(const std::string& text) const {
     return -1;
 }
 
-std::unique_ptr<TUIDObject> TRgnDecisionDefs::ReadDefinition(const std::string& file, int32_t /*uid*/) {
+TUIDObject* TRgnDecisionDefs::ReadDefinition(const std::string& file, int32_t uid) {
     // The conversions: an integer with a default takes it when the key is
     // missing or not an integer; a flag is that integer being 1; an asset
     // value is 0 when the key is missing and the no-value marker when it is
@@ -310,7 +310,7 @@ std::unique_ptr<TUIDObject> TRgnDecisionDefs::ReadDefinition(const std::string& 
         }
     };
 
-    auto def = std::make_unique<TRgnDecisionDef>();
+    auto* def = Enter(std::make_unique<TRgnDecisionDef>(), uid);
     def->Name = text("Name");
     def->ShortName = text("ShortName");
     def->Text = text("Text");

@@ -180,7 +180,7 @@ public:
     int32_t GetFirstByAttribute(const std::string& text) const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 
 private:
     TObject* FOwner;

@@ -82,7 +82,7 @@ bool TRulerDefList::HasUID(int32_t uid) const {
     return false;
 }
 
-std::unique_ptr<TUIDObject> TRulerDefList::ReadDefinition(const std::string& file, int32_t /*uid*/) {
+TUIDObject* TRulerDefList::ReadDefinition(const std::string& file, int32_t uid) {
     // Every message names the file; errors while debugging, reports otherwise.
     auto complain = [&file](const std::string& message) {
         UProfiler::WriteLog({"TRulerDefList.LoadFromFile", message, file}, USettings::FullDebug ? 2 : 0);
@@ -110,7 +110,7 @@ std::unique_ptr<TUIDObject> TRulerDefList::ReadDefinition(const std::string& fil
         return value;
     };
 
-    auto def = std::make_unique<TRulerDef>();
+    auto* def = Enter(std::make_unique<TRulerDef>(), uid);
     SetDebugStep(15);
     if (TFileParser::HasKey(file, "FactionTag"))
         def->FactionTag = ReadText(file, "FactionTag", "");

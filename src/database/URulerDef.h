@@ -79,7 +79,7 @@ public:
     bool HasUID(int32_t uid) const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
 
 private:
     TGameSim* FOwner = nullptr;

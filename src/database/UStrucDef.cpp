@@ -216,7 +216,7 @@ TStrucDefs::TStrucDefs(const std::string& folder) : TDefDatabaseOf(UStrucDef::St
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TStrucDefs::ReadDefinition(const std::string& file, int32_t uid) {
+TUIDObject* TStrucDefs::ReadDefinition(const std::string& file, int32_t uid) {
     auto integer = [&file](const std::string& key, int32_t def) { return ReadInt(file, key, def); };
     auto flag = [&file](const std::string& key, bool def) { return ReadFlag(file, key, def); };
     auto text = [&file](const std::string& key, const std::string& def = "") {
@@ -351,7 +351,7 @@ std::unique_ptr<TUIDObject> TStrucDefs::ReadDefinition(const std::string& file, 
     rec.Sprite = text("Sprite", "NothingBitmap.bmp");
     rec.SpriteAlone = text("SpriteAlone", "NothingBitmap.bmp");
 
-    auto def = std::make_unique<TStrucDef>(rec);
+    auto* def = Enter(std::make_unique<TStrucDef>(rec), uid);
 
     for (const auto& [suffix, field] : AssetKeys) {
         def->Production[field] = integer(std::string("Inp_") + suffix, 0);

@@ -172,7 +172,7 @@ public:
     TStrucDef* GetByAttribute(const std::string& name) const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
     TLogValues SequenceLine(int32_t index, int32_t foundUID) const override;
     void AfterLoad() override;
 };

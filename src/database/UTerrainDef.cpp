@@ -304,8 +304,8 @@ TTerrainDefs::TTerrainDefs(const std::string& folder) : TDefDatabaseOf(TerrainDe
     Load(folder);
 }
 
-std::unique_ptr<TUIDObject> TTerrainDefs::ReadDefinition(const std::string& file, int32_t /*uid*/) {
-    auto def = std::make_unique<TTerrainDef>();
+TUIDObject* TTerrainDefs::ReadDefinition(const std::string& file, int32_t uid) {
+    auto* def = Enter(std::make_unique<TTerrainDef>(), uid);
     def->Name = ReadText(file, "Name", "");
     def->Text = ReadText(file, "Text", "");
     def->Kind = ReadInt(file, "Kind", 0);
@@ -372,16 +372,16 @@ void TTerrainDefs::AfterLoad() {
     CityTerrain = Get(23);
     ClearTerrain = Get(0);
     if (!BeachTerrain)
-        UProfiler::WriteLog({"TTerrainDefs.Create: You must define one terrain as the beach battleground."},
-                            3);
+        UProfiler::WriteLog(
+            {"TTerrainDefs.Create:", "You must define one terrain as the beach battleground."}, 3);
     if (!FortTerrain)
-        UProfiler::WriteLog({"TTerrainDefs.Create: You must define one terrain as the fort battleground."},
+        UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the fort battleground."},
                             3);
     if (!CityTerrain)
-        UProfiler::WriteLog({"TTerrainDefs.Create: You must define one terrain as the city battleground."},
+        UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the city battleground."},
                             3);
     if (!ClearTerrain)
-        UProfiler::WriteLog({"TTerrainDefs.Create: You must define one terrain as the clear terrain."}, 3);
+        UProfiler::WriteLog({"TTerrainDefs.Create:", "You must define one terrain as the clear terrain."}, 3);
 }
 
 TUIDObject* TTerrainDefs::GetDefinition(int32_t uid) const {

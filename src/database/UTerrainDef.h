@@ -116,7 +116,7 @@ public:
     TTerrainDef* ClearTerrain = nullptr; // UID 0
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
     void AfterLoad() override;
 };
 

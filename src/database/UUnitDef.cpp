@@ -31,6 +31,7 @@ const TDefDatabaseInfo& ListUnitDefsInfo() {
         i.SkipMessage = "UnitDef UID is not a numeric in file";
         i.OutOfRangeText = "ListUnitDefs Index out of range (Index/MaxIndex):";
         i.Catches = true;
+        i.CatchName = "TListUnitDefs.LoadFromFile";
         return i;
     }();
     return info;
@@ -301,7 +302,7 @@ TListUnitDefs::TListUnitDefs(const std::string& folder) : TDefDatabaseOf(UUnitDe
     FFileOrder.clear();
 }
 
-std::unique_ptr<TUIDObject> TListUnitDefs::ReadDefinition(const std::string& file, int32_t uid) {
+TUIDObject* TListUnitDefs::ReadDefinition(const std::string& file, int32_t uid) {
     TUnitDefStruc s;
     s.UID = uid;
     SetDebugStep(23);
@@ -367,7 +368,10 @@ std::unique_ptr<TUIDObject> TListUnitDefs::ReadDefinition(const std::string& fil
         s.Area = 0;
     }
 
-    std::unique_ptr<TUnitDef> def = TUnitDef::CreateFromStruc(s);
+    // From here on the unit type is in the database, also when one of its
+    // lists fails to read.
+    TUnitDef* def = Enter(TUnitDef::CreateFromStruc(s), uid);
+    if (FCache && FCache->WriteDue()) FFileOrder.push_back(def);
     std::string value;
     for (int32_t k = 0;; ++k) {
         value = ReadText(file, "ModelType" + std::to_string(k), "");
@@ -388,7 +392,6 @@ std::unique_ptr<TUIDObject> TListUnitDefs::ReadDefinition(const std::string& fil
         def->AddFamilyType(value);
     }
     SetDebugStep(80);
-    if (FCache && FCache->WriteDue()) FFileOrder.push_back(def.get());
     return def;
 }
 

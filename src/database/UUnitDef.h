@@ -9,8 +9,8 @@
 // request).
 //
 // With the setting sysCachedModels on, the unit types come from the text
-// cache "Units.Cached" of the folder when it holds a whole cache made from
-// the present files (UDefCache), sorted by UID and not checked. Otherwise the
+// cache "Units.Cached" of the folder whenever that file exists (UDefCache),
+// sorted by UID and not checked. Otherwise the
 // files are parsed and, when the unit types pass their check, the cache is
 // written, its lines in the order of the files.
 #pragma once
@@ -189,7 +189,7 @@ public:
     bool CheckDatas() const;
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t uid) override;
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override;
     // The position check; the cache written when it is due and the check
     // passed (its lines in the order of the files); the texts resolved; the
     // termination request when the check failed.

@@ -3,11 +3,13 @@
 // by indexed keys. LoadSettings reads the files once at start-up; everything
 // else only reads the globals, each under the name of its key.
 //
-// One table (KeyTable, in USettings.cpp) describes every key once, in the
-// order in which the loader looks the keys up: its name, its kind, its
-// default and the global it fills. The defaults live only there; they are in
-// place before main() runs and ResetToDefaults puts them back. Adding a key is
-// one row in that table plus the declaration of its global below.
+// One table (KeyTable) describes every key once, in the order in which the
+// loader looks the keys up: its name, its kind, its default and the global it
+// fills. It is kept by family, one part per file (USettingsAI.cpp,
+// USettingsRules.cpp ... USettingsLayout.cpp, joined in USettings.cpp). The
+// defaults live only there; they are in place before main() runs and
+// ResetToDefaults puts them back. Adding a key is one row in its family's
+// table, the definition of its global beside it, and its declaration below.
 #pragma once
 
 #include <array>

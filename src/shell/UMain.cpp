@@ -26,9 +26,19 @@ namespace UMain {
 
 namespace {
 
-// A timed stage ends with its label, the milliseconds of slot 450 and "ms".
+// The stopwatch slot of the start-up stages. The timed loaders inside a
+// stage run slot 450 for their own lines: a stage on that slot would log
+// only the time since its last loader started.
+constexpr int32_t StageSlot = 451;
+
+void StartStage() {
+    UProfiler::ProfilerStart(StageSlot);
+}
+
+// A timed stage ends with its label, the milliseconds of its slot and "ms".
 void LogStage(const std::string& label) {
-    UProfiler::WriteLog({label, UProfiler::ProfilerElapsed(450, "", false) / 1000, "ms"}, 0, false, false, 0);
+    UProfiler::WriteLog({label, UProfiler::ProfilerElapsed(StageSlot, "", false) / 1000, "ms"}, 0, false,
+                        false, 0);
 }
 
 } // namespace
@@ -79,7 +89,7 @@ int RunStartup() {
         return 1;
     }
 
-    UProfiler::ProfilerStart(450);
+    StartStage();
     LoadStartupSettings();
     LogStage("LocalStrings & Settings");
 
@@ -93,55 +103,55 @@ int RunStartup() {
     }
 
     // The font table lives as long as the main window's start-up.
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto fontTable = std::make_unique<TZUFonts>(UFontHandler::FontsFile());
     UFontHandler::FontTable = fontTable.get();
     LogStage("Fonts");
 
     // The definition databases of the main window, each a timed stage.
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto terrainDefs = std::make_unique<TTerrainDefs>(UGlobVar::TerrainsFolder);
     UTerrainDef::TerrainDefs = terrainDefs.get();
     LogStage("Terrains Definitions");
 
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto areas = std::make_unique<TAreas>(UGlobVar::AreasFile, UGlobVar::AreasExtInfosFile);
     UArea::Areas = areas.get();
     LogStage("Areas");
 
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto theaters = std::make_unique<TTheaters>();
     UArea::CollectTheaters(*theaters, *areas);
     UArea::Theaters = theaters.get();
     LogStage("Theaters");
 
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto abiDefs = std::make_unique<TAbiDefs>(UGlobVar::AbilitiesFolder);
     UAbiDef::AbiDefs = abiDefs.get();
     LogStage("Units Abilities");
 
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto strucDefs = std::make_unique<TStrucDefs>(UGlobVar::StructuresFolder);
     UStrucDef::StrucDefs = strucDefs.get();
     LogStage("Structures");
 
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto factionDefs = std::make_unique<TFactionDefs>(UGlobVar::FactionsFolder);
     UFactionDef::FactionDefs = factionDefs.get();
     LogStage("Factions");
 
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto doodadDefs = std::make_unique<TDoodadDefs>(UGlobVar::DoodadsFolder);
     UDoodad::DoodadDefs = doodadDefs.get();
     LogStage("Doodads");
 
-    UProfiler::ProfilerStart(450);
+    StartStage();
     auto regionDefs = std::make_unique<TRegionDefs>(UGlobVar::RegionsFolder);
     URegionDefs::RegionDefs = regionDefs.get();
     LogStage("Regions & the Map");
 
     // The world root and the databases it owns.
-    UProfiler::ProfilerStart(450);
+    StartStage();
     UProfiler::WriteLog({"Starting Game World"}, 0, true, false, 0);
     auto gameSim = std::make_unique<TGameSim>(TGameSim::CreateWorld);
     UGameSim::GameSim = gameSim.get();

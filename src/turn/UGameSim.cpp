@@ -11,6 +11,8 @@
 #include "database/URgnDecisionDef.h"
 #include "database/URulerDef.h"
 #include "database/UUnitDef.h"
+#include "factions/UFaction.h"
+#include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
 namespace UGameSim {
@@ -19,9 +21,9 @@ TGameSim* GameSim = nullptr;
 
 } // namespace UGameSim
 
-TGameSim::TGameSim() = default;
+TGameSim::TGameSim() : FFactions(std::make_unique<TFactions>(this)) {}
 
-TGameSim::TGameSim(TCreateWorld) {
+TGameSim::TGameSim(TCreateWorld) : TGameSim() {
     FMerchandises = std::make_unique<TMerchandises>(UGlobVar::MerchandisesFolder);
     FModels = std::make_unique<TModels>(UGlobVar::ModelsFolder);
     UModels::Models = FModels.get();
@@ -36,10 +38,14 @@ TGameSim::TGameSim(TCreateWorld) {
     FFacAttribDefs = std::make_unique<TFacAttribDefs>(UGlobVar::FacAttribsFolder, this);
     FFacAttribsOverrides = std::make_unique<TFacAttribsOverrides>(UGlobVar::FacAttOverrideFolder, this);
     FRgnDecisionDefs = std::make_unique<TRgnDecisionDefs>(UGlobVar::RgnDecisionsFolder, this);
-    FWeather = std::make_unique<TWeather>(this, -1);
+    FWeather = std::make_unique<TWeather>(this, 1);
+    NewRegionCmns();
 }
 
 TGameSim::~TGameSim() {
+    CurrentFaction = nullptr;
+    FRegionCmns.reset();
+    FFactions.reset();
     FWeather.reset();
     FRgnDecisionDefs.reset();
     FFacAttribsOverrides.reset();
@@ -55,4 +61,9 @@ TGameSim::~TGameSim() {
     if (FModels && UModels::Models == FModels.get()) UModels::Models = nullptr;
     FModels.reset();
     FMerchandises.reset();
+}
+
+void TGameSim::NewRegionCmns() {
+    FRegionCmns.reset();
+    FRegionCmns = std::make_unique<TRegionCmns>(this);
 }

@@ -21,6 +21,9 @@ class TMapAleaDefs;
 class TFactionMods;
 class TRgnDecisionDefs;
 class TWeather;
+class TFaction;
+class TFactions;
+class TRegionCmns;
 
 class TGameSim : public TObject {
 public:
@@ -30,15 +33,16 @@ public:
     };
     static constexpr TCreateWorld CreateWorld{};
 
-    // A world root with its fields only, no database: for rules that read
-    // nothing but those fields.
+    // A world root with its fields and an empty faction list, no database
+    // and no region commons: for rules that read nothing else.
     TGameSim();
     // The world root of the game: creates, in this order, the merchandise,
     // the element models, the unit types, the ethnic groups, the religions,
     // the rulers, the map hazards, the AI agents, the faction modifiers, the
     // faction attributes and their overrides and the region decisions from
     // the module's folders, and
-    // makes the model and unit type databases the global ones. The areas of
+    // makes the model and unit type databases the global ones; then the
+    // weather model and the region commons. The areas of
     // the program (and, for the models' abilities, the ability definitions)
     // exist before.
     explicit TGameSim(TCreateWorld);
@@ -62,6 +66,20 @@ public:
     // The weather of every region; made after the databases, over the
     // program's region definitions and areas.
     TWeather* Weather() const { return FWeather.get(); }
+    // The factions of the game.
+    TFactions* Factions() const { return FFactions.get(); }
+    // The state all factions share about each region; nothing until made.
+    TRegionCmns* RegionCmns() const { return FRegionCmns.get(); }
+    // Frees the region commons and makes them anew over the program's
+    // region definitions (at start and before a saved game is read).
+    void NewRegionCmns();
+
+    // The faction the local player plays; nothing when none.
+    TFaction* CurrentFaction = nullptr;
+    // Set while a replay is viewed.
+    bool ReplayViewOn = false;
+    // The scenario's loyalty rule.
+    bool LoyaltyRule = false;
 
     // The game is a tutorial scenario.
     bool TutorialScenario = false;
@@ -82,7 +100,9 @@ private:
     std::unique_ptr<TMapAleaDefs> FMapAleaDefs;
     std::unique_ptr<TFactionMods> FFactionMods;
     std::unique_ptr<TRgnDecisionDefs> FRgnDecisionDefs;
+    std::unique_ptr<TFactions> FFactions;
     std::unique_ptr<TWeather> FWeather;
+    std::unique_ptr<TRegionCmns> FRegionCmns;
 };
 
 namespace UGameSim {

@@ -223,13 +223,15 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
         def.Adjacencies.AddValue(neighbour);
     }
 
-    // A decoration whose kind has no definition is left out (its look-up
-    // logged the cause): nothing could draw it.
+    // A decoration whose kind the definitions do not hold is left out (its
+    // look-up logged the cause): nothing could draw it. Without any
+    // definitions (the background host loads none) every decoration stays,
+    // without its definition.
     for (int32_t i = 0; record.Numbered("Doodad", i, value); ++i) {
         auto doodad = std::make_unique<TDoodad>(ZUProcUtils::GetIntField(value, 1, '|', 0, 1),
                                                 Scaled(ZUProcUtils::GetIntField(value, 2, '|', 0, 1)),
                                                 Scaled(ZUProcUtils::GetIntField(value, 3, '|', 0, 1)));
-        if (doodad->Def) def.Doodads.Add(std::move(doodad));
+        if (doodad->Def || !UDoodad::DoodadDefs) def.Doodads.Add(std::move(doodad));
     }
     def.MinX = def.PolyMinX;
     def.MinY = def.PolyMinY;
@@ -237,6 +239,7 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
     def.MaxY = def.PolyMaxY;
     for (int32_t i = 0; i < def.Doodads.Count(); ++i) {
         const TDoodad& doodad = *def.Doodads.Get(i);
+        if (!doodad.Def) continue; // no picture to widen the bounds
         int32_t width = TileSize(doodad.Def->ImageID, false);
         int32_t height = TileSize(doodad.Def->ImageID, true);
         if (!doodad.Def->AltImageID.empty()) {

@@ -1,12 +1,16 @@
 #include "world/URegionCommon.h"
 
 #include "core/UFileParser.h"
+#include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
+#include "factions/UFaction.h"
 #include "settings/USettings.h"
+#include "turn/UGameSim.h"
 #include "world/UMap.h"
 #include "world/UPictureSizes.h"
+#include "world/URegion.h"
 
 #include <algorithm>
 
@@ -38,8 +42,10 @@ std::string KeyLine(const char* key, const std::string& value) {
 
 } // namespace
 
-TRegionCmn::TRegionCmn(int32_t uid, TRegionCmns* commons) {
+TRegionCmn::TRegionCmn(int32_t uid, TRegionCmns* commons) : Structures(uid) {
     UID = uid;
+    Groups.OwnsObjects = false;
+    Structures.OwnsObjects = false;
     SetDevelopmentLevel(USettings::civDefaultLevel);
     DynGraphicEntries.CaseSensitive = true;
     Init(commons);
@@ -50,8 +56,12 @@ TRegionCmn::~TRegionCmn() = default;
 void TRegionCmn::Init(TRegionCmns* commons) {
     if (const TRegionDef* def = GetDef()) Name = def->Name;
     Commons = commons;
-    Groups.clear();
-    Structures.clear();
+    Groups.Clear();
+    Structures.Clear();
+    Structures.RegionUID = UID;
+    Presence.Clear();
+    Borders.Clear();
+    SupplyInfos.Clear();
     LanesFrom.Clear();
     LanesTo.Clear();
     Religions.Clear();
@@ -66,6 +76,19 @@ void TRegionCmn::Init(TRegionCmns* commons) {
 
 TRegionDef* TRegionCmn::GetDef() const {
     return URegionDefs::RegionDefs ? URegionDefs::RegionDefs->Get(UID) : nullptr;
+}
+
+TGroup* TRegionCmn::GetGroupByUID(int32_t factionUID, int32_t groupUID) const {
+    for (int32_t i = 0; i < Groups.Count(); ++i) {
+        TGroup* group = Groups.Get(i);
+        if (group->UID != groupUID) continue;
+        if (group->FactionUID == factionUID) return group;
+        UProfiler::WriteLog({"TRegionCmn.GetGroupByUID", "Wrong faction reference in region (UID):", UID,
+                             "Faction (UID):", factionUID, "Group (UID/Name):", group->UID, group->GetName()},
+                            3);
+        return nullptr;
+    }
+    return nullptr;
 }
 
 // ---- The saved block ---------------------------------------------------------------------
@@ -284,4 +307,418 @@ void TRegionCmn::RebuildDynGraphics() {
         DynGraphicTooltips.push_back(text(6));
         DynGraphicLayers.push_back(number(7));
     }
+}
+
+// ---- Rebuilds of one region -------------------------------------------------------------------
+
+namespace {
+
+// The presence entry of a faction's record in its region's common.
+void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record) {
+    const TListGroups& groups = record.GetGroups();
+    for (int32_t i = 0; i < groups.Count(); ++i)
+        common.Groups.Add(groups.Get(i));
+    const TStructures& structures = record.GetStructures();
+    for (int32_t i = 0; i < structures.Count(); ++i)
+        common.Structures.Add(structures.Get(i));
+    auto infos = std::make_unique<TRegionInfos>(&common);
+    infos->RegionUID = record.UID;
+    infos->Faction = faction;
+    infos->Control = record.GetControl();
+    infos->HasQueuedDecision = faction->HasQueuedDecision(record.UID) ? 1 : 0;
+    infos->Loyalty = record.GetLoyalty();
+    infos->ColonialPenetration = record.ColonialPenetration;
+    infos->ColonialStatus = record.ColonialStatus;
+    common.Presence.Add(std::move(infos));
+}
+
+void ClearRebuiltLists(TRegionCmn& common) {
+    common.Groups.Clear();
+    common.Structures.Clear();
+    common.Presence.Clear();
+}
+
+} // namespace
+
+bool TRegionCmn::Update(int32_t flags) {
+    if (Commons && Commons->UpdatesSuspended) return true;
+    std::string step = "BaseUpd";
+    UProfiler::GuardedCall(
+        "TRegionCmn.Update",
+        [&] {
+            if (Commons && (flags & (4 | 16)) != 0) {
+                ClearRebuiltLists(*this);
+                TFactions* factions = Commons->Factions;
+                const int32_t count = factions ? factions->Count() : 0;
+                for (int32_t k = 0; k < count; ++k) {
+                    TFaction* faction = factions->Get(k);
+                    step = "BaseUpd " + faction->GetName();
+                    if (TRegion* record = Commons->FetchForRebuild(faction, UID)) AddPresence(*this, faction, *record);
+                }
+                // The siege flags of the records come with the siege rules.
+                CalcOwner();
+            }
+            RebuildDynGraphics();
+        },
+        3, [&] { return TLogValues{"Step:", step, "Region:", UID}; });
+    return true;
+}
+
+void TRegionCmn::CalcOwner() {
+    Owner = nullptr;
+    if (!Commons) return;
+    Owner = Commons->GetStructureOwner(UID);
+    if (!Owner) Owner = Commons->GetDominantFaction(UID);
+}
+
+bool TRegionCmn::CalcBorders(bool force) {
+    if (Commons && Commons->UpdatesSuspended) return true;
+    if (!force && Borders.Count() > 0) return true;
+    return !UProfiler::GuardedCall(
+        "TRegionCmn.CalcBorders",
+        [&] {
+            Borders.Clear();
+            TFaction* own = Commons ? Commons->GetController(UID) : nullptr;
+            const TRegionDefs* defs = URegionDefs::RegionDefs;
+            const TRegionDef* def = GetDef();
+            if (!defs || !def) return;
+            const TIntList& adjacency = def->Adjacencies;
+            const int32_t count = adjacency.Count();
+            const bool landHere = defs->IsLandRegion(UID);
+            for (int32_t i = 0; i < count; ++i) {
+                auto border = std::make_unique<TRegionInfos>(this);
+                border->RegionUID = UID;
+                const int32_t neighbour = adjacency.GetValue(i);
+                const int32_t next = adjacency.GetValue((i + 1) % count);
+                if (neighbour == -1) {
+                    border->BorderKind = 0;
+                } else if (!landHere || !defs->IsLandRegion(neighbour) ||
+                           (next != -1 && !defs->IsLandRegion(next))) {
+                    border->BorderKind = 1;
+                } else {
+                    const TRegionCmn* other = Commons ? Commons->Get(neighbour) : nullptr;
+                    TFaction* otherOwner = other ? other->Owner : nullptr;
+                    if (!own && !otherOwner) {
+                        border->BorderKind = 0;
+                    } else if (own == otherOwner) {
+                        border->BorderKind = 2;
+                        border->Faction = own;
+                    } else {
+                        border->BorderKind = 3;
+                        border->Faction = own ? own : otherOwner;
+                    }
+                }
+                Borders.Add(std::move(border));
+            }
+        },
+        3, [&] { return TLogValues{"Step:", "Borders", "Region:", UID}; });
+}
+
+// ---- The region commons -----------------------------------------------------------------------------
+
+TRegionCmns::TRegionCmns(TGameSim* gameSim)
+    : Factions(gameSim ? gameSim->Factions() : nullptr), GameSim(gameSim) {
+    const int32_t count = URegionDefs::RegionDefs ? URegionDefs::RegionDefs->Count() : 0;
+    for (int32_t i = 0; i < count; ++i)
+        FItems.push_back(std::make_unique<TRegionCmn>(i, this));
+    Sort(UGlobProc::CompareUID);
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Get(i)->UID != i)
+            UProfiler::WriteLog(
+                {"TRegionCmns.Create", "Region Commons numbering discrepancies (Index/UID)", i, Get(i)->UID}, 3);
+}
+
+int32_t TRegionCmns::Add(std::unique_ptr<TRegionCmn> common) {
+    const int32_t index = TObjectList<TRegionCmn>::Add(std::move(common));
+    Sort(UGlobProc::CompareUID);
+    return index;
+}
+
+TRegionCmn* TRegionCmns::Get(int32_t index) const {
+    return index >= 0 && index < Count() ? FItems[size_t(index)].get() : nullptr;
+}
+
+TRegionCmn* TRegionCmns::Fetch(int32_t regionUID) const {
+    TRegionCmn* common = Get(regionUID);
+    if (common && USettings::FullDebug && common->UID != regionUID) {
+        UProfiler::WriteLog({"TRegionCmns.Fetch", "Erroneous logic, please verify."}, 2);
+        return nullptr;
+    }
+    return common;
+}
+
+int32_t TRegionCmns::GetUIDFromSerializedRegion(const std::vector<std::string>& lines) const {
+    std::string text;
+    if (lines.size() > 1) TFileParser::ParseLineText("UID", ZUProcUtils::Trim(lines[1]), text);
+    int32_t uid = 0;
+    const bool numeric = ZUProcUtils::TryStrToIntDef(text, uid, ZUProcUtils::NoValue);
+    if (numeric && uid >= 0 && uid < Count()) return uid;
+    UProfiler::WriteLog({"TRegionCmns.GetUIDFromSerializedRegion", "Erroneous data for a Region common, UID:", text},
+                        3);
+    return -1;
+}
+
+void TRegionCmns::Update(int32_t regionUID, int32_t flags) {
+    TRegionCmn* common = Fetch(regionUID);
+    if (!common) {
+        UProfiler::WriteLog({"TRegionCmns.Update", "Region common infos not found for region UID:", regionUID}, 3);
+        return;
+    }
+    common->Update(flags);
+}
+
+TRegion* TRegionCmns::FetchForRebuild(TFaction* faction, int32_t regionUID) const {
+    const bool create = (GameSim && faction == GameSim->CurrentFaction) ||
+                        (faction->GetKind() == 0 && faction->IsFullFaction());
+    return faction->GetRegions().Fetch(regionUID, create);
+}
+
+bool TRegionCmns::BaseUpdates() {
+    if (UpdatesSuspended) return true;
+    std::string step;
+    return UProfiler::GuardedCall(
+        "TRegionCmns.BaseUpdates",
+        [&] {
+            for (int32_t j = 0; j < Count(); ++j)
+                ClearRebuiltLists(*Get(j));
+            const int32_t factions = Factions ? Factions->Count() : 0;
+            std::vector<std::string> names;
+            for (int32_t k = 0; k < factions; ++k)
+                names.push_back(Factions->Get(k)->GetName());
+            for (int32_t j = 0; j < Count(); ++j) {
+                for (int32_t k = 0; k < factions; ++k) {
+                    TFaction* faction = Factions->Get(k);
+                    step = names[size_t(k)] + " - I";
+                    TRegion* record = FetchForRebuild(faction, j);
+                    if (!record) continue;
+                    if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record);
+                }
+            }
+            // The siege flags of the records come with the siege rules.
+            step = "CalcOwner";
+            for (int32_t j = 0; j < Count(); ++j)
+                Get(j)->CalcOwner();
+            step = "Dynamic Region Graphic";
+            for (int32_t j = 0; j < Count(); ++j)
+                Get(j)->RebuildDynGraphics();
+            step = "Legit Owner";
+            UpdateLegitOwners();
+        },
+        2, [&] { return TLogValues{"Step:", step}; });
+}
+
+int32_t TRegionCmns::GetHarborLaneValue(const TRegion* record) {
+    const TStructure* harbor = record->GetHarbor();
+    return record->HarborOperating && harbor ? harbor->Level : 0;
+}
+
+int32_t TRegionCmns::GetTransportLaneValue(const TRegion* record) const {
+    const TRegionCmn* common = Get(record->UID);
+    if (!common || (common->TransportLvl != 3 && common->TransportLvl != 4)) return 0;
+    if (const TStructure* city = record->GetCity()) return city->Level + 1;
+    if (const TStructure* main = record->GetStructures().GetMainStructure()) return main->Level + 1;
+    return 1;
+}
+
+bool TRegionCmns::ZulLanesUpdates() {
+    if (UpdatesSuspended) return true;
+    return UProfiler::GuardedCall(
+        "TRegionCmns.ZulLanesUpdates",
+        [&] {
+            for (int32_t j = 0; j < Count(); ++j) {
+                TRegionCmn* common = Get(j);
+                common->LanesFrom.Clear();
+                common->LanesTo.Clear();
+                common->LaneTraffic = 0;
+                common->LanePairTraffic = 0;
+            }
+            const TRegionDefs* map = URegionDefs::RegionDefs;
+            const int32_t lanes = map ? map->LaneCount() : 0;
+            for (int32_t i = 0; i < lanes; ++i) {
+                TRegionCmn* origin = Get(map->GetSeaLaneOrigin(i));
+                TRegionCmn* destination = Get(map->GetSeaLaneDestination(i));
+                if (!origin || !destination || !origin->Owner || !destination->Owner) continue;
+                const TRegion* ro = origin->Owner->GetRegions().Fetch(origin->UID, true);
+                const TRegion* rd = destination->Owner->GetRegions().Fetch(destination->UID, true);
+                if (!ro || !rd) continue;
+                const int32_t kind = map->LaneKinds.GetValue(i);
+                int32_t vo = 0, vd = 0;
+                if (kind == 0) {
+                    vo = GetHarborLaneValue(ro);
+                    vd = GetHarborLaneValue(rd);
+                } else if (kind == 1) {
+                    vo = GetTransportLaneValue(ro);
+                    vd = GetTransportLaneValue(rd);
+                } else {
+                    continue;
+                }
+                if (vo == 0 || vd == 0) continue;
+                origin->LaneTraffic += vo;
+                destination->LaneTraffic += vd;
+                if (kind == 1) origin->LanePairTraffic = vo + vd;
+                origin->LanesFrom.AddValue(i);
+                destination->LanesTo.AddValue(i);
+            }
+        },
+        2, [] { return TLogValues{"Step:", ""}; });
+}
+
+void TRegionCmns::ClearExportMarks() {
+    for (int32_t j = 0; j < Count(); ++j)
+        Get(j)->ExportMark = 0;
+}
+
+void TRegionCmns::ClearSupplyMarks() {
+    for (int32_t j = 0; j < Count(); ++j)
+        Get(j)->SupplyMark = 0;
+}
+
+TRegionInfos* TRegionCmns::GetRegionInfos(int32_t regionUID, const TFaction* faction) const {
+    const TRegionCmn* common = Fetch(regionUID);
+    if (!common) {
+        UProfiler::WriteLog(
+            {"TRegionCmns.GetRegionInfos", "Region common infos not found for region UID:", regionUID}, 3);
+        return nullptr;
+    }
+    for (int32_t i = 0; i < common->Presence.Count(); ++i)
+        if (common->Presence.Get(i)->Faction == faction) return common->Presence.Get(i);
+    return nullptr;
+}
+
+void TRegionCmns::GetPresentFactions(int32_t regionUID, std::vector<TFaction*>& list) const {
+    list.clear();
+    const TRegionCmn* common = Fetch(regionUID);
+    if (!common) return;
+    for (int32_t i = 0; i < common->Presence.Count(); ++i) {
+        TFaction* faction = common->Presence.Get(i)->Faction;
+        if (std::find(list.begin(), list.end(), faction) == list.end()) list.push_back(faction);
+    }
+}
+
+void TRegionCmns::GetStocksReport(std::vector<std::string>& lines) const {
+    lines.clear();
+    for (int32_t j = 0; j < Count(); ++j) {
+        const TRegionCmn* common = Get(j);
+        const int64_t total =
+            int64_t(common->GetSupplyStock()) + common->GetAmmoStock() + common->GetPowerStock();
+        if (total <= 0) continue;
+        std::string structure;
+        if (const TStructure* main = GetMainStructure(j))
+            structure = main->Name + " - " + (main->Faction ? main->Faction->GetFactionTag() : std::string());
+        lines.push_back(IntToString(common->UID) + " " + common->Name + " (" + structure +
+                        "): " + IntToString(common->GetSupplyStock()) + " / " + IntToString(common->GetAmmoStock()) +
+                        " / " + IntToString(common->GetPowerStock()));
+    }
+}
+
+// ---- Structures of a region ----------------------------------------------------------------------------
+
+TStructure* TRegionCmns::GetCity(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    return common ? common->Structures.GetCity() : nullptr;
+}
+
+TStructure* TRegionCmns::GetFort(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    return common ? common->Structures.GetFort() : nullptr;
+}
+
+TStructure* TRegionCmns::GetDepot(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    return common ? common->Structures.GetDepot() : nullptr;
+}
+
+TStructure* TRegionCmns::GetHarbor(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    return common ? common->Structures.GetHarbor() : nullptr;
+}
+
+int32_t TRegionCmns::GetCityLevel(int32_t regionUID) const {
+    const TStructure* s = GetCity(regionUID);
+    return s ? s->Level : 0;
+}
+
+int32_t TRegionCmns::GetFortLevel(int32_t regionUID) const {
+    const TStructure* s = GetFort(regionUID);
+    return s ? s->Level : 0;
+}
+
+int32_t TRegionCmns::GetDepotLevel(int32_t regionUID) const {
+    const TStructure* s = GetDepot(regionUID);
+    return s ? s->Level : 0;
+}
+
+int32_t TRegionCmns::GetHarborLevel(int32_t regionUID) const {
+    const TStructure* s = GetHarbor(regionUID);
+    return s ? s->Level : 0;
+}
+
+TFaction* TRegionCmns::GetStructureOwner(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return nullptr;
+    TFaction* owner = nullptr;
+    for (int32_t i = 0; i < common->Structures.Count(); ++i) {
+        const TStructure* s = common->Structures.Get(i);
+        if (s->IsExclusive()) owner = s->Faction;
+    }
+    return owner;
+}
+
+TStructure* TRegionCmns::GetMainStructure(int32_t regionUID) const {
+    TFaction* owner = GetStructureOwner(regionUID);
+    if (!owner) return nullptr;
+    const TRegion* record = owner->GetRegions().Fetch(regionUID, true);
+    return record ? record->GetStructures().GetMainStructure() : nullptr;
+}
+
+bool TRegionCmns::HasCityScape(int32_t regionUID) const {
+    const TRegionCmn* common = Fetch(regionUID);
+    return common && common->Structures.GetCityScape();
+}
+
+// ---- Control -------------------------------------------------------------------------------------------
+
+TFaction* TRegionCmns::GetController(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    return common ? common->Owner : nullptr;
+}
+
+TFaction* TRegionCmns::GetDominantFaction(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return nullptr;
+    TFaction* best = nullptr;
+    int32_t control = 0;
+    for (int32_t i = 0; i < common->Presence.Count(); ++i) {
+        const TRegionInfos* infos = common->Presence.Get(i);
+        if (infos->Control > control) {
+            control = infos->Control;
+            best = infos->Faction;
+        }
+    }
+    return best;
+}
+
+void TRegionCmns::UpdateLegitOwners() {
+    const int32_t factions = Factions ? Factions->Count() : 0;
+    for (int32_t k = 0; k < factions; ++k)
+        Factions->Get(k)->GetCapitals().Clear();
+    for (int32_t j = 0; j < Count(); ++j) {
+        TRegionCmn* common = Get(j);
+        common->LegitOwner = nullptr;
+        TFaction* owner =
+            common->LegitOwnerUID >= 1 && Factions ? Factions->GetFactionByUID(common->LegitOwnerUID, false) : nullptr;
+        if (owner) {
+            owner->GetCapitals().AddValue(common->UID);
+            common->LegitOwner = owner;
+        } else if (common->LegitOwnerUID != -1) {
+            common->LegitOwnerUID = -1;
+        }
+    }
+}
+
+// ---- Update requests ---------------------------------------------------------------------------------------
+
+void URegionCommon::RequestUpdate(int32_t regionUID, int32_t flags) {
+    TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
+    if (commons) commons->Update(regionUID, flags);
 }

@@ -16,6 +16,15 @@
 // Everything else is rebuilt each turn or is a working value of another
 // subsystem.
 //
+// The region commons (TRegionCmns) hold one record per region definition at
+// the index of its UID. Besides the saved values each record carries lists
+// rebuilt from the factions' own region records: every faction's stacks and
+// structures in the region, one presence record (TRegionInfos) per faction
+// with a record there, the owner, the border records and the lane traffic.
+// A faction's record is fetched for a rebuild with creation when the faction
+// is the player's or an ordinary (kind 0) full faction, else only when it
+// exists.
+//
 // Dynamic graphic entry: twelve '|'-separated fields: image | alternative
 // (weather) image | terrain UID (-1 any) | X | Y | tooltip | layer | "PH1" to
 // "PH5". In the block the entries stand from the last to the first, each
@@ -23,7 +32,10 @@
 // and reading a block reverses their order.
 #pragma once
 
+#include "core/UGameRecords.h"
 #include "core/UGlobClasses.h"
+#include "forces/UGroup.h"
+#include "world/UStructures.h"
 
 #include <array>
 #include <cstdint>
@@ -31,10 +43,34 @@
 #include <vector>
 
 class TFaction;
-class TGroup;
+class TFactions;
+class TGameSim;
+class TRegion;
+class TRegionCmn;
 class TRegionCmns;
 class TRegionDef;
-class TStructure;
+
+// One faction's presence in a region common, rebuilt with the commons; the
+// same record serves for the borders of a region.
+class TRegionInfos : public TObject {
+public:
+    explicit TRegionInfos(TRegionCmn* common) : Common(common) {}
+
+    int32_t LandDetection = -1;  // -1: not yet computed
+    int32_t NavalDetection = -1; // -1: not yet computed
+    int32_t SupplyUnits = -1;    // -1: not yet computed
+    TRegionCmn* Common;
+    int32_t RegionUID = -1; // for a border record: the region owning it
+    TFaction* Faction = nullptr;
+    int32_t Control = 0;
+    int32_t Loyalty = 0;
+    // Border records: 0 none drawn, 1 coast or land-water edge, 2 both sides
+    // of one owner, 3 different owners.
+    uint8_t BorderKind = 0;
+    int32_t ColonialPenetration = 0;
+    int32_t ColonialStatus = -1;
+    uint8_t HasQueuedDecision = 0;
+};
 
 class TRegionCmn : public TUIDObject {
 public:
@@ -51,6 +87,23 @@ public:
     // The region definition of the UID; nothing when the program has no
     // region definitions (an unknown UID is logged by the map).
     TRegionDef* GetDef() const;
+    // The first stack of that UID and faction among Groups; nothing when
+    // none, and nothing (logged) when the first stack of that UID belongs to
+    // another faction.
+    TGroup* GetGroupByUID(int32_t factionUID, int32_t groupUID) const;
+
+    // ---- Rebuilds -------------------------------------------------------------------
+    // With flag 4 or 16: the lists, the presence records and the owner
+    // rebuilt from the factions' records; then, whatever the flags, the
+    // dynamic graphics. Nothing while the commons' updates are suspended.
+    // Always true.
+    bool Update(int32_t flags);
+    // The owner of the last exclusive structure, else the faction of the
+    // highest positive Control (the earlier on ties), else none.
+    void CalcOwner();
+    // The border records, one per adjacency entry of the definition; kept
+    // as they are without force when there are some. False after a rebuild.
+    bool CalcBorders(bool force);
 
     // Writes the block into the list (emptied first); false, logged as
     // critical, when there is no list.
@@ -128,8 +181,11 @@ public:
 
     // Lists rebuilt by the region commons; the stacks and structures are
     // owned elsewhere.
-    std::vector<TGroup*> Groups;
-    std::vector<TStructure*> Structures;
+    TListGroups Groups;
+    TStructures Structures;
+    TObjectList<TRegionInfos> Presence; // one per faction with a record here, in faction order
+    TObjectList<TRegionInfos> Borders;  // one per adjacency entry of the definition
+    TSupplyInfos SupplyInfos;           // the host's supply distribution
 
     // Working values of the front-end export and the region overlay.
     int32_t ExportMark = 0;
@@ -150,6 +206,7 @@ public:
 
     TDoubleList Religions, Ethnics;                        // UID to share in percent
     TDoubleList HiddenResources, DiscoveredResources;     // resource key to amount
+    std::array<int32_t, 3> PopCheckValues{}; // the host's militancy, contentment and education checks
 
     TStringList DynGraphicEntries; // compared case-sensitively
     std::vector<std::string> DynGraphicNames, DynGraphicAltNames, DynGraphicTooltips;
@@ -164,3 +221,89 @@ private:
     int32_t FDevelopmentLevel = 0;
     int32_t FDevelopment = 0;
 };
+
+class TRegionCmns : public TObjectList<TRegionCmn> {
+public:
+    // One record per region definition of the program, each at the index of
+    // its UID (a difference is logged); the faction list of the world root.
+    explicit TRegionCmns(TGameSim* gameSim);
+
+    TFactions* Factions;
+    TGameSim* GameSim;
+    // While set, the rebuilds and the per-region updates do nothing.
+    bool UpdatesSuspended = false;
+
+    // Appends and sorts by UID; the index it was appended at.
+    int32_t Add(std::unique_ptr<TRegionCmn> common);
+    // The record at the index (= region UID); nothing outside the container.
+    TRegionCmn* Get(int32_t index) const;
+    // Get, and with FullDebug a record whose UID is not the index is logged:
+    // nothing.
+    TRegionCmn* Fetch(int32_t regionUID) const;
+    // The UID of a "{GlobalRegionData}" block (its second line); a value
+    // naming no region is logged and gives -1, so that the block is skipped.
+    int32_t GetUIDFromSerializedRegion(const std::vector<std::string>& lines) const;
+    // The region's record updated (TRegionCmn::Update); a missing one is logged.
+    void Update(int32_t regionUID, int32_t flags);
+    // The full turn rebuild of every region; false after a caught fault.
+    bool BaseUpdates();
+    // The lane traffic of every region from the map's lanes; false after a
+    // caught fault.
+    bool ZulLanesUpdates();
+    void ClearExportMarks();
+    void ClearSupplyMarks();
+
+    // The faction's presence record in the region; nothing when none.
+    TRegionInfos* GetRegionInfos(int32_t regionUID, const TFaction* faction) const;
+    // The distinct factions of the region's presence records, in order.
+    void GetPresentFactions(int32_t regionUID, std::vector<TFaction*>& list) const;
+    // One line per region holding stocks: UID, name, main structure and its
+    // owner's tag, and the three stocks.
+    void GetStocksReport(std::vector<std::string>& lines) const;
+
+    // ---- Structures of a region ------------------------------------------------------
+    TStructure* GetCity(int32_t regionUID) const;
+    TStructure* GetFort(int32_t regionUID) const;
+    TStructure* GetDepot(int32_t regionUID) const;
+    TStructure* GetHarbor(int32_t regionUID) const;
+    int32_t GetCityLevel(int32_t regionUID) const;
+    int32_t GetFortLevel(int32_t regionUID) const;
+    int32_t GetDepotLevel(int32_t regionUID) const;
+    int32_t GetHarborLevel(int32_t regionUID) const;
+    // The owner of the last exclusive structure; nothing when none.
+    TFaction* GetStructureOwner(int32_t regionUID) const;
+    // The main structure of the structure owner's record of the region
+    // (created when missing); nothing without a structure owner.
+    TStructure* GetMainStructure(int32_t regionUID) const;
+    bool HasCityScape(int32_t regionUID) const;
+
+    // ---- Control ----------------------------------------------------------------------
+    // The owner set by the last rebuild.
+    TFaction* GetController(int32_t regionUID) const;
+    // The faction of the highest Control above 0 among the presence records,
+    // the first on ties; nothing when none.
+    TFaction* GetDominantFaction(int32_t regionUID) const;
+    // Every region's legit owner from its legit owner UID; a UID of no
+    // faction becomes -1. Each faction's list of legitimately owned regions
+    // is rebuilt with it.
+    void UpdateLegitOwners();
+
+    // The faction's record of the region by the rebuild's fetch rule.
+    TRegion* FetchForRebuild(TFaction* faction, int32_t regionUID) const;
+
+private:
+    // The level of the record's harbour when it operates, else 0.
+    static int32_t GetHarborLaneValue(const TRegion* record);
+    // 0 unless the region's TransportLvl is 3 or 4; else the level + 1 of
+    // its city, else of its main structure, else 1.
+    int32_t GetTransportLaneValue(const TRegion* record) const;
+};
+
+namespace URegionCommon {
+
+// Asks the world root's region commons, when there are any, to update the
+// region (flag 16: structures or colonial standing changed; 4: a stack
+// joined or left).
+void RequestUpdate(int32_t regionUID, int32_t flags);
+
+} // namespace URegionCommon

@@ -15,6 +15,7 @@
 #include "turn/UGameSim.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -73,6 +74,7 @@ TWeather::TWeather(TObject* owner, int32_t particleSetting) : ParticleSetting(pa
     UProfiler::GuardedCall("TWeather.Create", [&] {
         Owner = dynamic_cast<TGameSim*>(owner);
         if (!Owner) UProfiler::WriteLog({"TWeather.Create", "Owner is not a GameSim"}, 3);
+        CreateParticles(owner);
         const int32_t regions = URegionDefs::RegionDefs ? URegionDefs::RegionDefs->Count() : 0;
         for (int32_t r = 0; r < regions; ++r)
             RegionWeather.AddValue(0);
@@ -90,7 +92,9 @@ TWeather::TWeather(TObject* owner, int32_t particleSetting) : ParticleSetting(pa
     });
 }
 
-TWeather::~TWeather() = default;
+TWeather::~TWeather() {
+    FreeParticles();
+}
 
 void TWeather::LoadWeatherAreas() {
     const std::string file = UGlobVar::WeathersFolder + "/" + AreasFileName;
@@ -215,11 +219,17 @@ bool TWeather::CalcWeathersAlt(int32_t turn) {
                             0, true, false, 1);
         const std::string month = GetMonthName(ULocalize::GetTurnPeriodIndex(turn));
         ResetForRoll();
+        // With one roll for all areas, it is made for the first area that
+        // exists and serves the others.
         int32_t dice = 0;
+        bool rolled = false;
         for (int32_t a = 0; a < WeatherAreas.Count(); ++a) {
             const TArea* area = WeatherArea(a);
             if (!area) continue;
-            if (a == 0 || !USettings::weaUniqueDiceRoll) dice = UGlobProc::Dice(100);
+            if (!rolled || !USettings::weaUniqueDiceRoll) {
+                dice = UGlobProc::Dice(100);
+                rolled = true;
+            }
             UProfiler::WriteLog({"Weather severity dice for area", area->UID, dice}, 0, true, false, 1);
             for (int32_t i = 0; i < area->Count(); ++i) {
                 const int32_t region = area->GetValue(i);
@@ -432,13 +442,14 @@ bool TWeather::UnSerialize(const std::vector<std::string>* lines) {
         return false;
     }
     return UProfiler::GuardedCall(label, [&] {
+        ClearParticles();
         for (int32_t r = 0; r < RegionWeather.Count(); ++r)
             RegionWeather.SetValue(r, 0);
         for (int32_t i = 1; i < count - 1; ++i) {
             const std::string& line = (*lines)[size_t(i)];
-            const int32_t region = ZUProcUtils::ExtractNumber(line);
+            const int32_t region = SavedLineRegion(line);
             if (region == -1) {
-                UProfiler::WriteLog({label, "no UID found in string", line, "weather ignored"}, 1);
+                UProfiler::WriteLog({label, UnSerializeError, "no UID found in string", line, "weather ignored"}, 1);
                 continue;
             }
             const size_t equals = line.find('=');
@@ -447,4 +458,21 @@ bool TWeather::UnSerialize(const std::vector<std::string>* lines) {
             SetWeather(region, kind);
         }
     });
+}
+
+int32_t TWeather::SavedLineRegion(const std::string& line) const {
+    const std::string text = ZUProcUtils::Trim(line);
+    const size_t equals = text.find(" = ");
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (equals != std::string::npos && defs) {
+        const std::string key = text.substr(0, equals);
+        // Every split of the leading digits into a UID and the rest of the
+        // key, the shortest UID first.
+        for (size_t digits = 1; digits <= key.size() && digits <= 9 && std::isdigit(uint8_t(key[digits - 1]));
+             ++digits) {
+            const int32_t uid = std::stoi(key.substr(0, digits));
+            if (defs->IsRegion(uid) && defs->Get(uid)->Name == key.substr(digits)) return uid;
+        }
+    }
+    return ZUProcUtils::ExtractNumber(line);
 }

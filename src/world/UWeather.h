@@ -17,9 +17,15 @@
 //   internal name, a month name (GetMonthName), the terrain's weather pattern
 //   name, a kind name (GetKindFromName) and an integer percent.
 //
-// The world root owns the one instance. The weather particles of the map
-// screen belong to the shell: the model only holds the engine the shell gives
-// it and draws nothing.
+// The world root owns the one instance. The model owns the particle engine of
+// the map screen's weather animation; the shell makes and frees it, and
+// reading a saved block empties it.
+//
+// "{Weather Patterns}" block: one line "<UID><name> = <kind>" per region
+// whose weather is not fair ("12Alpha = 2"). The reader takes as the UID the
+// leading digits that, followed by that region's name, make up the text
+// before " = " (so a name that begins with digits reads right), else the
+// first run of digits of the line.
 #pragma once
 
 #include "core/UGlobClasses.h"
@@ -36,8 +42,9 @@ class TTerrainDef;
 class TWeather : public TObject {
 public:
     // Builds the model from the module's "Weathers" folder and the global
-    // areas and region definitions; every region starts fair. An owner that
-    // is not a world root is logged as critical and kept as none.
+    // areas and region definitions, with its particle engine; every region
+    // starts fair. An owner that is not a world root is logged as critical
+    // and kept as none.
     TWeather(TObject* owner, int32_t particleSetting);
     ~TWeather() override;
 
@@ -49,8 +56,8 @@ public:
     TStringList PatternKeys;    // "area|month|terrain" of every pattern line, as written
     TStringList PatternValues;  // "kind|percent" of the same lines
     TIntList RegionWeather;     // weather kind by region UID
-    TParticleEngine* Particles = nullptr; // the shell's weather particles; none until the shell attaches one
-    int32_t ParticleSetting = 0;          // what the shell creates its engine with
+    TParticleEngine* Particles = nullptr; // owned: the weather particles of the map screen
+    int32_t ParticleSetting = 0;          // the engine's limit of visible particles
 
     // The standard roll: per weather area and region a weighted draw among
     // the pattern's kinds (AltWeatherCalc off). False after a caught fault.
@@ -98,6 +105,12 @@ public:
     bool UnSerialize(const std::vector<std::string>* lines);
 
 private:
+    // The shell makes, empties and frees the engine.
+    void CreateParticles(TObject* owner);
+    void ClearParticles();
+    void FreeParticles();
+    // The region UID of a saved line; -1 when the line holds no digits.
+    int32_t SavedLineRegion(const std::string& line) const;
     void LoadWeatherAreas();
     void LoadPatterns();
     // Every region's weather to -1, or 0 when there is no weather area.

@@ -78,7 +78,7 @@ expect_summary("${fallback}/!Main log.txt")
 file(WRITE "${work}/tmpfile" "")
 set(ENV{TMPDIR} "${work}/tmpfile")
 start()
-if(NOT rc EQUAL 1 OR NOT err MATCHES "\\[Critical \\]  Unable to create log&save directories ${module}/Saves\n$"
+if(NOT rc EQUAL 1 OR NOT err MATCHES "\\[Critical \\]  UGlobVar.EnsureFolders +Unable to create log&save directories, location: +${module}/Saves\n$"
    OR NOT out MATCHES "Errors and critical entries: 1 \\| Global load time: not reached\n$")
   message(FATAL_ERROR "exit ${rc}, standard error '${err}', standard output '${out}'")
 endif()

@@ -57,7 +57,7 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
         "System local strings loaded from" "LocalStrings & Settings" "Fonts "
          "Terrains definitions loaded, out of " "Terrains Definitions " "Areas " "Theaters "
          "Abilities loaded, out of " "Units Abilities "
-         "7  StrucDef loaded, out of  7  StrucDef files." "Structures "
+         "9  StrucDef loaded, out of  9  StrucDef files." "Structures "
          "7  FactionDef loaded, out of  7  FactionDef files." "Factions "
          " 4  doodads definitions loaded, out of  4  files." "Doodads "
          " 40  Regions definitions loaded." "Regions & the Map "
@@ -75,6 +75,19 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
     message(FATAL_ERROR "main log lacks '${expected}':\n${text}")
   endif()
 endforeach()
+# The world's stage encloses the timed loaders inside it: its time is at
+# least theirs (each line truncates to whole milliseconds).
+set(inner 0)
+foreach(loader "models files in +([0-9]+) ms" "UnitDef files in +([0-9]+) ms" "Ruler Definition files in +([0-9]+) ms"
+        "Faction Modifiers loaded, from  [0-9]+  files, in +([0-9]+) ms")
+  if(NOT text MATCHES "${loader}")
+    message(FATAL_ERROR "main log lacks '${loader}':\n${text}")
+  endif()
+  math(EXPR inner "${inner} + ${CMAKE_MATCH_1}")
+endforeach()
+if(NOT text MATCHES "Game World & attached DBs +([0-9]+) ms" OR CMAKE_MATCH_1 LESS inner)
+  message(FATAL_ERROR "the world's stage logs less than the ${inner} ms of its loaders:\n${text}")
+endif()
 # The module's alias files are read before the main log is named: their
 # report goes to the first profiler channel's file beside the program.
 set(early "${PROGRAM_DIR}/!Profiler0.txt")

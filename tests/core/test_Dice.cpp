@@ -121,8 +121,8 @@ TEST_F(DiceTest, AShortTableIsReportedOnlyUnderFullDebug) {
     EXPECT_TRUE(Log().empty());
     USettings::FullDebug = true;
     UGlobProc::Dice(100);
-    EXPECT_EQ(Log(), std::vector<std::string>{
-                         LogLines::Expected(3, {"Dice & sysPreRolledDices: too short array of dices"})});
+    EXPECT_EQ(Log(), std::vector<std::string>{LogLines::Expected(
+                         3, {"UGlobProc.Dice", "Dice & sysPreRolledDices: too short array of dices"})});
     LoadTable(IndexedTable(11));
     UGlobProc::Dice(100);
     EXPECT_EQ(Log().size(), 1u);

@@ -201,7 +201,8 @@ TEST_F(LocalizeTest, NoLocalisationFileLeavesEveryTextEmpty) {
     USettings::GameAcronym = "MOX";
     ULocalize::LoadLocalStrings();
     EXPECT_EQ(TakeLog(),
-              Lines({Expected(3, {"ULocalize.LoadLocalStrings, file not found:", UGlobVar::LocalStringsMask}),
+              Lines({Expected(3, {"ULocalize.LoadLocalStrings",
+                                  "ULocalize.LoadLocalStrings, file not found:", UGlobVar::LocalStringsMask}),
                      Expected(0, {"System local strings loaded from", ""})}));
     EXPECT_FALSE(UPlatApp::TerminateRequested());
     EXPECT_EQ(ULocalTexts::strUnknown, "");

@@ -60,12 +60,12 @@ TEST_F(RandomBagTest, ExcessIsReportedOnlyWithFullDebug) {
     TObject object;
     TRandomPntBag pointers;
     pointers.Add(&object, 257, false);
-    EXPECT_EQ(
-        Log(),
-        (std::vector<std::string>{
-            LogLines::Expected(2, {"TRandomBag.Add: Too much occurences:", "300", "max allowed:", "256"}),
-            LogLines::Expected(2,
-                               {"TRandomPntBag.Add: Too much occurences:", "257", "max allowed:", "256"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  LogLines::Expected(2, {"TRandomBag.Add", "TRandomBag.Add: Too much occurences:", "300",
+                                         "max allowed:", "256"}),
+                  LogLines::Expected(2, {"TRandomPntBag.Add", "TRandomPntBag.Add: Too much occurences:",
+                                         "257", "max allowed:", "256"})}));
 }
 
 TEST_F(RandomBagTest, EmptyBagsGiveTheMarkerWithoutDrawing) {

@@ -1,7 +1,10 @@
 #include "core/UThreadTimer.h"
 #include "platform/UPlatApp.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -37,13 +40,24 @@ std::vector<int64_t> Gaps(const std::vector<Clock::time_point>& starts) {
 
 } // namespace
 
-TEST(ThreadTimer, HandlerRunsOnTheMainThreadPacedByTheInterval) {
+// The middle gap: one start delayed by a busy machine shortens one gap and
+// lengthens the next, and neither decides the result.
+int64_t MedianGap(const std::vector<Clock::time_point>& starts) {
+    std::vector<int64_t> gaps = Gaps(starts);
+    std::sort(gaps.begin(), gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
+TEST(ThreadTimer, HandlerStartsComeOneIntervalApartOrTwoMillisecondsAfterALongHandler) {
     struct Case {
         int32_t interval, handlerMs;
-        int64_t low, high; // expected gap between handler starts
+        int64_t expected; // gap between handler starts
     };
-    // Generous bounds: only the pacing rule is checked, not the machine's speed.
-    const Case cases[] = {{300, 100, 240, 650}, {200, 300, 280, 750}};
+    // Handler shorter than the interval: the interval. Longer: the handler's
+    // time plus 2 ms. Waiting the interval after the handler would give 700
+    // in both cases; the bounds leave a loaded machine 120 ms of lateness and
+    // still tell the two apart.
+    const Case cases[] = {{500, 200, 500}, {200, 500, 502}};
     for (const auto& c : cases) {
         TThreadTimer timer;
         std::vector<Clock::time_point> starts;
@@ -55,16 +69,30 @@ TEST(ThreadTimer, HandlerRunsOnTheMainThreadPacedByTheInterval) {
             std::this_thread::sleep_for(std::chrono::milliseconds(c.handlerMs));
         });
         timer.SetEnabled(true);
-        PumpUntil([&] { return starts.size() >= 4; });
+        PumpUntil([&] { return starts.size() >= 6; }, 10000);
         timer.SetEnabled(false);
         EXPECT_FALSE(timer.Enabled());
         EXPECT_TRUE(onMain);
-        ASSERT_GE(starts.size(), 4u);
-        for (int64_t gap : Gaps(starts)) {
-            EXPECT_GE(gap, c.low) << c.interval << "/" << c.handlerMs;
-            EXPECT_LE(gap, c.high) << c.interval << "/" << c.handlerMs;
-        }
+        ASSERT_GE(starts.size(), 6u);
+        const int64_t gap = MedianGap(starts);
+        EXPECT_GE(gap, c.expected - 10) << c.interval << "/" << c.handlerMs;
+        EXPECT_LE(gap, c.expected + 120) << c.interval << "/" << c.handlerMs;
     }
+}
+
+TEST(ThreadTimer, AnIntervalSetByTheHandlerPacesTheNextStart) {
+    TThreadTimer timer;
+    std::vector<Clock::time_point> starts;
+    timer.SetInterval(20);
+    timer.SetOnTimer([&](void*) {
+        starts.push_back(Clock::now());
+        timer.SetInterval(400);
+    });
+    timer.SetEnabled(true);
+    PumpUntil([&] { return starts.size() >= 2; });
+    timer.SetEnabled(false);
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_GE(Gaps(starts)[0], 390);
 }
 
 TEST(ThreadTimer, IntervalZeroWaitsTheTwoMillisecondMinimum) {
@@ -143,7 +171,7 @@ TEST(Chrono, TicksOnItsOwnThreadAtLeastEveryTwoMilliseconds) {
     {
         TChrono chrono(true, 0);
         EXPECT_EQ(chrono.Interval, 2);
-        chrono.OnTick = [&](void*) { offMain = offMain && !UPlatApp::IsMainThread(); };
+        chrono.SetOnTick([&](void*) { offMain = offMain && !UPlatApp::IsMainThread(); });
         chrono.Start();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_GE(chrono.TickCount.load(), 5);
@@ -155,4 +183,25 @@ TEST(Chrono, TicksOnItsOwnThreadAtLeastEveryTwoMilliseconds) {
         TChrono slow(false, 60000);
     }
     EXPECT_LT(MsSince(t), 1000);
+}
+
+TEST(Chrono, TheHandlerCanBeSetWhileTheThreadTicks) {
+    std::atomic<int32_t> calls[2] = {0, 0};
+    TChrono chrono(false, 2); // ticking from the start, with no handler yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(chrono.TickCount.load(), 0); // no handler, no tick counted
+    // Each handler in turn, each kept until it has been called: the switch
+    // happens while the thread ticks.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    for (int round = 0; round < 20 && Clock::now() < deadline; ++round) {
+        auto& mine = calls[round % 2];
+        const int32_t before = mine;
+        chrono.SetOnTick([&mine](void*) { ++mine; });
+        while (mine == before && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    chrono.SetOnTick(nullptr);
+    EXPECT_GE(calls[0].load(), 10);
+    EXPECT_GE(calls[1].load(), 10);
+    EXPECT_GE(chrono.TickCount.load(), calls[0] + calls[1]);
 }

@@ -251,7 +251,9 @@ TEST(ZUProcUtilsConversions, SafeStrToIntNotSilentThrowsOnlyForFailedConversions
     EXPECT_EQ(SafeStrToInt("12a", false, 3), 3);
     EXPECT_EQ(SafeStrToInt("", false, 3), 3);
     EXPECT_EQ(SafeStrToInt(" 8 ", false, 3), 8);
-    for (const std::string s : {"--5", "5-", "-", "1-2"}) EXPECT_THROW(SafeStrToInt(s, false, 0), std::invalid_argument) << s;
+    // Blanks only: nothing but "-" and digits is left, and that fails to convert.
+    for (const std::string s : {"--5", "5-", "-", "1-2", " ", "\t  "})
+        EXPECT_THROW(SafeStrToInt(s, false, 0), std::invalid_argument) << s;
     EXPECT_THROW(SafeStrToInt("2147483648", false, 0), std::out_of_range);
     EXPECT_THROW(SafeStrToInt("-99999999999999999999", false, 0), std::out_of_range);
     try {
@@ -259,6 +261,12 @@ TEST(ZUProcUtilsConversions, SafeStrToIntNotSilentThrowsOnlyForFailedConversions
         FAIL() << "no exception";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "'--5' is not a valid integer value");
+    }
+    try {
+        SafeStrToInt("   ", false, 0);
+        FAIL() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(BundledPoliticsTest, Structures) {
     TMerchandises merchandises(Module + "/GameData/Merchandises");
     TStrucDefs defs(Module + "/GameData/Structures");
     ExpectNoFault();
-    ASSERT_EQ(defs.Count(), 7);
+    ASSERT_EQ(defs.Count(), 9);
     for (int32_t uid = 0; uid < defs.Count(); ++uid)
         EXPECT_EQ(defs.Get(uid)->UID, uid);
     EXPECT_EQ(defs.GetCity()->Name, "City");
@@ -61,6 +61,8 @@ TEST_F(BundledPoliticsTest, Structures) {
     EXPECT_EQ(defs.GetFirstDepot()->Name, "Depot");
     EXPECT_TRUE(defs.Get(3)->IsHarbor);
     EXPECT_EQ(defs.GetByAttribute("*Railroad1*")->Name, "Rail Station");
+    EXPECT_TRUE(defs.Get(7)->IsCityScape);
+    EXPECT_EQ(defs.GetByAttribute("*Is_Canal*")->Name, "Canal");
     // Production sites may stand several to a region and be captured.
     for (int32_t uid : {4, 5}) {
         EXPECT_EQ(defs.Get(uid)->Kind, skProdSite);

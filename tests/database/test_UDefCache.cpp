@@ -1,7 +1,7 @@
 // The definition text caches: the first load with the cache setting writes
-// "Models.Cached" and "Units.Cached", later loads read them; the fields of
-// the lines and what comes back from them; and the caches that are refused
-// (out of date, cut short, damaged) or cannot be written.
+// "Models.Cached" and "Units.Cached", later loads read them whatever changed
+// since; the fields of the lines and what comes back from them; caches
+// written by hand; and the caches that cannot be read or written.
 #include "ModelTest.h"
 
 #include "core/UGlobVar.h"
@@ -17,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <utility>
@@ -24,22 +25,12 @@
 
 namespace {
 
-// The definition lines of a cache file, after checking that every line
-// ends with CR LF and that the seal, last, counts them.
+// The lines of a cache file, after checking that every line ends with CR LF.
 std::vector<std::string> CacheLines(const std::string& file) {
     const std::string text = TestSupport::ReadFile(file);
     EXPECT_TRUE(std::regex_search(text, std::regex("\r\n$"))) << file;
     EXPECT_FALSE(std::regex_search(text, std::regex("[^\r]\n"))) << file;
-    std::vector<std::string> lines = UPlatFiles::SplitLines(text);
-    if (lines.empty()) {
-        ADD_FAILURE() << "no seal in " << file;
-        return lines;
-    }
-    EXPECT_TRUE(std::regex_match(lines.back(), std::regex("#Sealed&1&" + std::to_string(lines.size() - 1) +
-                                                          "&[0-9a-f]{16}&[0-9a-f]{16}&")))
-        << lines.back();
-    lines.pop_back();
-    return lines;
+    return UPlatFiles::SplitLines(text);
 }
 
 // The fields of a line, 1 first (entry 0 is empty).
@@ -64,8 +55,6 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         USettings::sysCachedModels = true;
-        UGlobVar::AliasesFolder = Dir.File("Aliases");
-        UGlobVar::LocalStringsMask = Dir.File("Settings/LocalStrings*.csv");
         for (int32_t uid = 0; uid < 4; ++uid) {
             auto area = std::make_unique<TArea>();
             area->UID = uid;
@@ -79,8 +68,6 @@ protected:
     void TearDown() override {
         UArea::Areas = nullptr;
         UMerchandise::AssetMercIndex = SavedMercIndex;
-        UGlobVar::AliasesFolder = SavedAliases;
-        UGlobVar::LocalStringsMask = SavedTexts;
         ModelTest::TearDown();
     }
 
@@ -105,23 +92,12 @@ protected:
         return Line(0, {"TListUnitDefs.Create ", std::to_string(n), " UnitDef loaded, out of ",
                         std::to_string(m), " UnitDef files in", "#", "ms"});
     }
-    static std::string OutOfDate(const std::string& logName, const std::string& file) {
-        return Line(0, {logName, "The cache", file,
-                        "is out of date: the definition files are read and the cache written anew"});
-    }
-    static std::string Damaged(const std::string& logName, const std::string& file) {
-        return Line(1,
-                    {logName, "The cache", file,
-                     "is incomplete or damaged: the definition files are read and the cache written anew"});
-    }
 
     TAreas Areas;
     std::unique_ptr<TListUnitDefs> Units;
 
 private:
     std::array<int32_t, UMerchandise::AssetTagCount> SavedMercIndex = UMerchandise::AssetMercIndex;
-    std::string SavedAliases = UGlobVar::AliasesFolder;
-    std::string SavedTexts = UGlobVar::LocalStringsMask;
 };
 
 } // namespace
@@ -196,7 +172,7 @@ TEST_F(DefCacheTest, WhatTheTextsOfAModelComeBackAs) {
     Model(1, "Text = Twelve chars\r\nAttributes = Guard\r\nTitle = General\r\nGeneration = 2\r\n");
     Model(2,
           "Text = Exactly fifteen\r\nNationTag = AAA\r\nDateOut = 1850/06/30\r\nSound_FactionTag = AAA\r\n");
-    Model(3, "Text = Sixteen letters!\r\nName = Horse & Foot\r\nShortName = 50% & more\r\n"
+    Model(3, "Text = Sixteen letters!\r\nName = Horse and Foot\r\nShortName = 50% more\r\n"
              "CustomNames = 1st & 2nd|The 3rd\r\n");
     TModels& written = LoadModels();
     // The writer makes the empty texts "NULL" in the models themselves, and
@@ -207,8 +183,8 @@ TEST_F(DefCacheTest, WhatTheTextsOfAModelComeBackAs) {
     const std::vector<std::string> lines = CacheLines(ModelsCache());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(Fields(lines[0])[15], "NULL");
-    EXPECT_EQ(Fields(lines[3])[3], "Horse %26 Foot");
-    EXPECT_EQ(Fields(lines[3])[8], "50%25 %26 more");
+    EXPECT_EQ(Fields(lines[3])[3], "Horse and Foot"); // texts as they are
+    EXPECT_EQ(Fields(lines[3])[8], "50% more");
     EXPECT_EQ(Fields(lines[3])[97], "-1|1st / 2nd|-1|The 3rd|");
 
     TModels& cached = LoadModels();
@@ -218,8 +194,8 @@ TEST_F(DefCacheTest, WhatTheTextsOfAModelComeBackAs) {
     };
     const Case cases[] = {
         {&TModel::Text, {"(..)", "(..)", "(..)", "Sixteen letters!"}},
-        {&TModel::Name, {"InvalidString", "InvalidString", "InvalidString", "Horse & Foot"}},
-        {&TModel::ShortName, {"InvalidString", "InvalidString", "InvalidString", "50% & more"}},
+        {&TModel::Name, {"InvalidString", "InvalidString", "InvalidString", "Horse and Foot"}},
+        {&TModel::ShortName, {"InvalidString", "InvalidString", "InvalidString", "50% more"}},
         {&TModel::Attributes, {"", "Guard", "", ""}},
         {&TModel::Title, {"", "General", "", ""}},
         {&TModel::Generation, {"", "2", "", ""}},
@@ -440,9 +416,9 @@ TEST_F(DefCacheTest, AliasNamesAreResolvedAtEachStart) {
               "$strGuards $strGuards $strGuards $strGuards");
     EXPECT_EQ(Fields(CacheLines(UnitsCache()).at(0))[2], "Brigade");
 
-    // Another language: the model cache stands and its names are resolved
-    // in it (a Text of 15 characters or fewer reads as "(..)"); the unit
-    // cache holds texts of the language before and is written anew.
+    // Another language: the model names are resolved in it (a Text of 15
+    // characters or fewer reads as "(..)"); the unit cache holds the texts
+    // of the language that wrote it.
     language(1, "Garde", "Brigadestab");
     ClearLog();
     const TModel& model = *LoadModels().Get(0);
@@ -450,11 +426,8 @@ TEST_F(DefCacheTest, AliasNamesAreResolvedAtEachStart) {
     EXPECT_EQ(model.ShortName, "Garde");
     EXPECT_EQ(model.Title, "Garde");
     EXPECT_EQ(model.Text, "(..)");
-    EXPECT_EQ(LoadUnits().Get(0)->Name, "Brigadestab");
-    EXPECT_EQ(UntimedLog(),
-              (std::vector<std::string>{CachedModels(1), OutOfDate("TListUnitDefs.Create", UnitsCache()),
-                                        UnitsSummary(1, 1)}));
-    EXPECT_EQ(Fields(CacheLines(UnitsCache()).at(0))[2], "Brigadestab");
+    EXPECT_EQ(LoadUnits().Get(0)->Name, "Brigade");
+    EXPECT_EQ(UntimedLog(), (std::vector<std::string>{CachedModels(1), CachedUnits(1)}));
 }
 
 TEST_F(DefCacheTest, UnitLinesFollowTheFilesAndAreReadBackSorted) {
@@ -470,7 +443,7 @@ TEST_F(DefCacheTest, UnitLinesFollowTheFilesAndAreReadBackSorted) {
          "= 9\r\n"
          "BuildWeight = 30\r\nDoubleLength = 1\r\nTechUpgAlt = 11\r\nAIColAffinity = 40\r\nModelType0 = "
          "0|12\r\n"
-         "ModelType1 = 0|2\r\nFamilyType0 = 23|14\r\nCustomNames = 3|Ann & Bob| |50%\xA7"
+         "ModelType1 = 0|2\r\nFamilyType0 = 23|14\r\nCustomNames = 3|Ann and Bob|50%\xA7"
          "5|Cid\r\n");
     LoadModels();
     const TListUnitDefs loaded(Dir.File("Units"));
@@ -481,8 +454,8 @@ TEST_F(DefCacheTest, UnitLinesFollowTheFilesAndAreReadBackSorted) {
               "1&0&-1&-1&0&0&0&-1&0|3|&NULL&NULL&100&-1&");
     EXPECT_EQ(Fields(lines[1])[1], "0");
     EXPECT_EQ(lines[2],
-              "1&One&Horse _ Foot, 100%25&u.bmp&1st&AAA&BBB&A|B&Sym&1|2&*Guard*&Port&-1&6&2&3&1&1&2&3&4&"
-              "2&5&7&8&9&30&1&11&0|12|0|2|&23|14|&3|Ann %26 Bob|3|%00|3|50%25|5|Cid|&40&2&");
+              "1&One&Horse _ Foot, 100%&u.bmp&1st&AAA&BBB&A|B&Sym&1|2&*Guard*&Port&-1&6&2&3&1&1&2&3&4&"
+              "2&5&7&8&9&30&1&11&0|12|0|2|&23|14|&3|Ann and Bob|3|50%|5|Cid|&40&2&");
 
     const TListUnitDefs& cached = LoadUnits();
     ASSERT_EQ(cached.Count(), 3);
@@ -491,80 +464,110 @@ TEST_F(DefCacheTest, UnitLinesFollowTheFilesAndAreReadBackSorted) {
     const TUnitDef& one = *cached.Get(1);
     EXPECT_EQ(one.Text, "Horse _ Foot, 100%");
     EXPECT_EQ(UDefCache::UnitDefLine(one), lines[2]);
-    ASSERT_EQ(one.CustomNames.GetCount(), 4);
-    for (int32_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(one.CustomNames.GetCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(one.CustomNames.Keys.GetValue(i), loaded.Get(1)->CustomNames.Keys.GetValue(i));
         EXPECT_EQ(one.CustomNames.Texts.Get(i), loaded.Get(1)->CustomNames.Texts.Get(i));
     }
-    EXPECT_EQ(one.CustomNames.Texts.Get(0), "Ann & Bob");
-    EXPECT_EQ(one.CustomNames.Texts.Get(1), "");
+    EXPECT_EQ(one.CustomNames.Texts.Get(0), "Ann and Bob");
 }
 
-TEST_F(DefCacheTest, ACacheMadeFromOtherSourcesIsWrittenAnew) {
-    struct Case {
-        const char* What;
-        std::function<void()> Change;
-    };
-    const Case cases[] = {
-        {"a model file edited", [this] { Model(1, "Name = Renamed\r\n"); }},
-        {"a model file added", [this] { Model(2, "Name = Added\r\n"); }},
-        {"a model file removed", [this] { std::filesystem::remove(Dir.File("Models/m001.mdl")); }},
-        {"an alias file edited", [this] { Dir.Write("Aliases/a.ini", "$hits = 7\r\n$more = 1\r\n"); }},
-        {"a localised text file edited", [this] { Dir.Write("Settings/LocalStrings.csv", "strX;X;Y\r\n"); }},
-        {"the merchandise moved", [] { UMerchandise::AssetMercIndex[UMerchandise::mercMoney] = 3; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.What);
-        std::filesystem::remove_all(Dir.File("Models"));
-        Dir.Write("Aliases/a.ini", "$hits = 7\r\n");
-        Dir.Write("Settings/LocalStrings.csv", "strX;X\r\n");
-        UMerchandise::AssetMercIndex[UMerchandise::mercMoney] = UMerchandise::mercMoney;
-        Model(0, "Name = Kept\r\n");
-        Model(1, "Name = Old\r\n");
-        LoadModels();
-        c.Change();
-        ClearLog();
-        const TModels& models = LoadModels();
-        const int files = int(models.Count());
-        EXPECT_EQ(UntimedLog(), (std::vector<std::string>{OutOfDate("TModels.Create", ModelsCache()),
-                                                          ModelsSummary(files, files)}));
-        EXPECT_EQ(int(CacheLines(ModelsCache()).size()), files);
-        ClearLog();
-        LoadModels();
-        EXPECT_EQ(UntimedLog(), std::vector<std::string>{CachedModels(files)});
-    }
-}
-
-TEST_F(DefCacheTest, ACacheCutShortOrDamagedIsWrittenAnew) {
-    struct Case {
-        const char* What;
-        std::function<std::string(const std::string&)> Damage;
-    };
-    const Case cases[] = {
-        {"cut in a line", [](const std::string& text) { return text.substr(0, text.size() / 2); }},
-        {"without its seal", [](const std::string& text) { return text.substr(0, text.rfind("#Sealed")); }},
-        {"a line changed",
-         [](const std::string& text) { return std::regex_replace(text, std::regex("&Old&"), "&Odd&"); }},
-        {"a line added", [](const std::string& text) { return "1&\r\n" + text; }},
-        {"empty", [](const std::string&) { return std::string(); }},
-        {"with LF line ends",
-         [](const std::string& text) { return std::regex_replace(text, std::regex("\r\n"), "\n"); }},
-    };
+TEST_F(DefCacheTest, WhileTheCachesExistEditedDefinitionsChangeNothing) {
     Model(0, "Name = Kept\r\n");
     Model(1, "Name = Old\r\n");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.What);
-        std::filesystem::remove(ModelsCache());
-        LoadModels();
-        const std::string good = TestSupport::ReadFile(ModelsCache());
-        Dir.Write("Models/Models.Cached", c.Damage(good));
-        ClearLog();
-        const TModels& models = LoadModels();
-        EXPECT_EQ(UntimedLog(),
-                  (std::vector<std::string>{Damaged("TModels.Create", ModelsCache()), ModelsSummary(2, 2)}));
-        EXPECT_EQ(models.Get(1)->Name, "Old");
-        EXPECT_EQ(TestSupport::ReadFile(ModelsCache()), good);
+    Unit("a", 0, "Name = Brigade\r\nModelType0 = 0|1\r\n");
+    LoadModels();
+    LoadUnits();
+    const std::string models = TestSupport::ReadFile(ModelsCache());
+    const std::string units = TestSupport::ReadFile(UnitsCache());
+    Model(1, "Name = Renamed\r\n");
+    Model(2, "Name = Added\r\n");
+    Unit("a", 0, "Name = Division\r\nModelType0 = 0|1\r\n");
+    Unit("b", 1, "Name = Corps\r\nModelType0 = 0|1\r\n");
+    UMerchandise::AssetMercIndex[UMerchandise::mercMoney] = 3;
+    USettings::Language = 1;
+    ClearLog();
+    EXPECT_EQ(LoadModels().Get(1)->Name, "Old");
+    EXPECT_EQ(LoadUnits().Get(0)->Name, "Brigade");
+    EXPECT_EQ(Models->Count(), 2);
+    EXPECT_EQ(Units->Count(), 1);
+    EXPECT_EQ(UntimedLog(), (std::vector<std::string>{CachedModels(2), CachedUnits(1)}));
+    EXPECT_EQ(TestSupport::ReadFile(ModelsCache()), models);
+    EXPECT_EQ(TestSupport::ReadFile(UnitsCache()), units);
+
+    // Deleted, a cache is made anew from the files.
+    std::filesystem::remove(ModelsCache());
+    std::filesystem::remove(UnitsCache());
+    ClearLog();
+    EXPECT_EQ(LoadModels().Get(1)->Name, "Renamed");
+    EXPECT_EQ(LoadUnits().Get(0)->Name, "Division");
+    EXPECT_EQ(UntimedLog(), (std::vector<std::string>{ModelsSummary(3, 3), UnitsSummary(2, 2)}));
+    EXPECT_EQ(CacheLines(ModelsCache()).size(), 3u);
+    EXPECT_EQ(CacheLines(UnitsCache()).size(), 2u);
+}
+
+TEST_F(DefCacheTest, CachesWrittenByHandLoadAsTheyStand) {
+    // Lines split at CR LF, CR or LF; empty lines skipped; a line cut short
+    // reads its missing fields as 0 or empty; the models keep the order of
+    // their lines, the unit types are sorted.
+    const std::string model1 =
+        "1&0&Hand made&NULL&0&a.bmp&b.bmp&Hand&10&20&30&40&AAA&NULL&Guard&" + Repeat("2&", 32) +
+        "1&0&2&100&2&2&1&1&1&0&-1&-1&5&22&0&0&0&0&0&20&0&1&10000&0&0&0&0&0&0&NULL&0&0&0&" + Repeat("0&", 6) +
+        "1&" + Repeat("0&", 6) + "0|7|&1|-1|&" + Repeat("0|", 32) + "&2|First|2|Second|&" + "NULL&NULL&-1&" +
+        Repeat("0&", 7) + "-1&0001\\01\\01&NULL&4&NULL&" + Repeat("0&", 6) + "100&100&";
+    Dir.Write("Models/Models.Cached",
+              model1 + "\n\r\n0&0&Short&Cut at eight fields, here&0&x.bmp&y.bmp&S&\r");
+    Dir.Write("Units/Units.Cached", "1&Corps&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&-1&-1&-1&2&2&"
+                                    "255&255&255&255&1&0&-1&-1&0&0&0&-1&0|3|&NULL&NULL&100&-1&\r\n"
+                                    "0&Army&NULL&\n");
+    const std::string models = TestSupport::ReadFile(ModelsCache());
+    ASSERT_EQ(UDefCache::ModelFieldCount, int32_t(Fields(model1).size()) - 1);
+    const TModels& cached = LoadModels();
+    const TListUnitDefs& units = LoadUnits();
+    EXPECT_EQ(UntimedLog(), (std::vector<std::string>{CachedModels(3), CachedUnits(2)}));
+    ASSERT_EQ(cached.Count(), 2);
+    const TModel& hand = *cached.Item(0);
+    EXPECT_EQ(hand.UID, 1);
+    EXPECT_EQ(hand.Name, "Hand made");
+    EXPECT_EQ(hand.Text, "(..)");
+    EXPECT_EQ(hand.Attributes, "Guard");
+    EXPECT_EQ(hand.Family, 22);
+    EXPECT_EQ(hand.Cost[astMoney], 7);
+    ASSERT_EQ(hand.Abilities.Count(), 1);
+    EXPECT_EQ(hand.Abilities.Get(0)->AbilityUID, 1);
+    ASSERT_EQ(hand.CustomNames.GetCount(), 2);
+    EXPECT_EQ(hand.CustomNames.Texts.Get(1), "Second");
+    const TModel& cut = *cached.Item(1);
+    EXPECT_EQ(cut.UID, 0);
+    EXPECT_EQ(cut.Text, "Cut at eight fields, here");
+    EXPECT_EQ(cut.Hits, 0);
+    EXPECT_EQ(cut.Color, 0u);
+    EXPECT_EQ(cut.Abilities.Count(), 0);
+    ASSERT_EQ(units.Count(), 2);
+    EXPECT_EQ(units.Get(0)->Name, "Army");
+    EXPECT_EQ(units.Get(1)->Name, "Corps");
+    EXPECT_EQ(units.Get(1)->Area, 2);
+    EXPECT_EQ(units.Get(1)->GetElementCount(), 3);
+    EXPECT_EQ(TestSupport::ReadFile(ModelsCache()), models);
+}
+
+TEST_F(DefCacheTest, ACacheThatCannotBeReadIsLoggedAndLeftAsItIs) {
+    Model(0, "Name = Kept\r\n");
+    const std::string cache = Dir.Write("Models/Models.Cached", "0&Cached&\r\n");
+    std::filesystem::permissions(cache, std::filesystem::perms::none);
+    if (std::ifstream(cache).good()) {
+        std::filesystem::permissions(cache, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "this user reads files whatever their permissions";
     }
+    ClearLog();
+    EXPECT_EQ(LoadModels().Get(0)->Name, "Kept");
+    std::filesystem::permissions(cache, std::filesystem::perms::owner_all);
+    EXPECT_EQ(UntimedLog(),
+              (std::vector<std::string>{Line(1, {"TModels.Create", "The cache", ModelsCache(),
+                                                 "cannot be read: it is left as it is and the definition "
+                                                 "files are read"}),
+                                        ModelsSummary(1, 1)}));
+    EXPECT_EQ(TestSupport::ReadFile(cache), "0&Cached&\r\n");
 }
 
 TEST_F(DefCacheTest, ACacheThatCannotBeWrittenLeavesNothingBehind) {
@@ -592,8 +595,6 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         TFileParser::MakeAliases(Module + "/Aliases", UFileParser::AliasMarker);
-        UGlobVar::AliasesFolder = Module + "/Aliases";
-        UGlobVar::LocalStringsMask.clear();
         Areas =
             std::make_unique<TAreas>(Module + "/GameData/Areas.ini", Module + "/GameData/AreasExtInfos.ini");
         UArea::Areas = Areas.get();
@@ -613,8 +614,6 @@ protected:
         UArea::Areas = nullptr;
         UMerchandise::AssetMercIndex.fill(-1);
         USettings::sysCachedModels = SavedCached;
-        UGlobVar::AliasesFolder = SavedAliases;
-        UGlobVar::LocalStringsMask = SavedTexts;
         DbTest::TearDown();
     }
 
@@ -624,8 +623,6 @@ protected:
 
 private:
     bool SavedCached = USettings::sysCachedModels;
-    std::string SavedAliases = UGlobVar::AliasesFolder;
-    std::string SavedTexts = UGlobVar::LocalStringsMask;
 };
 
 } // namespace

@@ -41,7 +41,7 @@ TDefDatabaseInfo TestInfo() {
 }
 
 // Reads "Name", "Value" (default 7) and "Note"; a file with the key "Throw"
-// raises in the middle of its reading.
+// raises in the middle of its reading, before "Note".
 class TTestDefs : public TDefDatabaseOf<TTestDef> {
 public:
     // Without load, the database stays empty until LoadFromFile.
@@ -51,12 +51,12 @@ public:
     }
 
 protected:
-    std::unique_ptr<TUIDObject> ReadDefinition(const std::string& file, int32_t) override {
-        auto def = std::make_unique<TTestDef>();
+    TUIDObject* ReadDefinition(const std::string& file, int32_t uid) override {
+        auto* def = Enter(std::make_unique<TTestDef>(), uid);
         def->Name = ReadText(file, "Name", "");
         def->Value = ReadInt(file, "Value", 7);
-        def->Note = ReadText(file, "Note", "none");
         if (ReadFlag(file, "Throw", false)) throw std::runtime_error("boom");
+        def->Note = ReadText(file, "Note", "none");
         return def;
     }
 };
@@ -273,8 +273,10 @@ TEST_F(DefDatabaseTest, ExceptionLeavesANonCatchingLoaderAfterItsSummaryLine) {
 
         TTestDefs defs(Folder(), info, false);
         EXPECT_THROW(defs.LoadFromFile(Folder()), std::runtime_error);
-        ASSERT_EQ(defs.Count(), 2);
+        // The definition being read stays, uncounted.
+        ASSERT_EQ(defs.Count(), 3);
         EXPECT_EQ(defs.Get(0)->UID, sorts ? 0 : 1);
+        EXPECT_EQ(defs.Get(2)->Name, "Raiser");
         // No sequence check: the only lines are the two summaries.
         EXPECT_EQ(Log(), (std::vector<std::string>{Summary(2, 4), Summary(2, 4)}));
     }
@@ -287,11 +289,24 @@ TEST_F(DefDatabaseTest, CatchingLoaderLogsTheExceptionStopsReadingAndCompletesTh
     Write("d.tst", Def("1", "Unread"));
     TDefDatabaseInfo info = TestInfo();
     info.Catches = true;
+    // A database may open the exception's line with a name of its own.
+    TDefDatabaseInfo named = info;
+    named.CatchName = "TTestDefs.ReadFiles";
+    TTestDefs{Folder(), named};
+    EXPECT_EQ(Log().at(0),
+              Line(3, {"TTestDefs.ReadFiles", "Exception caught:", "boom", "DebugStep:", raiser, "2"}));
+    TFileParser::Release();
+    ClearLog();
+
     TTestDefs defs(Folder(), info);
-    ASSERT_EQ(defs.Count(), 2);
-    EXPECT_EQ(defs.Get(1)->Name, "Two");
-    EXPECT_EQ(Log(),
-              (std::vector<std::string>{
-                  Line(3, {"TTestDefs.LoadFromFile", "Exception caught:", "boom", "DebugStep:", raiser, "2"}),
-                  Summary(2, 4), Line(3, {"TTestDefs.LoadFromFile", "Index:", "1", SequenceText})}));
+    // The definition whose reading raised stays as far as it was read: the
+    // UIDs run without a gap; the summary counts only the whole ones.
+    ASSERT_EQ(defs.Count(), 3);
+    EXPECT_EQ(defs.Get(1)->Name, "Raiser");
+    EXPECT_EQ(defs.Get(1)->Value, 7);
+    EXPECT_EQ(defs.Get(1)->Note, "");
+    EXPECT_EQ(defs.Get(2)->Name, "Two");
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TTestDefs.LoadFromFile", "Exception caught:", "boom",
+                                                        "DebugStep:", raiser, "2"}),
+                                               Summary(2, 4)}));
 }

@@ -6,6 +6,7 @@
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalTexts.h"
+#include "database/UFactionDef.h"
 #include "database/UMediaCatalog.h"
 #include "database/URgnDecisionDef.h"
 #include "factions/UFaction.h"
@@ -517,7 +518,12 @@ TEST_F(RgnDecisionTest, LookUpsByKindAndAttribute) {
 
 TEST_F(RgnDecisionTest, WhatTheScriptTriggerHandsTheEngine) {
     const TRgnDecisionDef& d = *Load({"Effect_ScriptFileName = Rally.sct\r\nEffect_ScriptName = evtRally\r\n"}).Get(0);
-    TFaction faction("AAA");
+    Dir.Write("Factions/f0.fac", "UID = 0\r\nName = Avalon\r\nFactionTag = AAA\r\n");
+    TFactionDefs factionDefs(Dir.File("Factions"));
+    UFactionDef::FactionDefs = &factionDefs;
+    TGameSim world;
+    const std::unique_ptr<TFaction> made = TFaction::Create(world.Factions(), 0);
+    const TFaction& faction = *made;
     TStringList tags, values;
     tags.Add("old");
     TRgnDecisionDef::GetScriptTags(faction, tags, values);
@@ -526,4 +532,5 @@ TEST_F(RgnDecisionTest, WhatTheScriptTriggerHandsTheEngine) {
     EXPECT_EQ(tags.Get(0) + " " + tags.Get(1), "*FacTag* XXX");
     EXPECT_EQ(values.Get(0) + " " + values.Get(1), "AAA AAA");
     EXPECT_EQ(d.GetScriptReportName(faction), UGlobVar::ResSctReportFile + "/AAA_Decision0");
+    UFactionDef::FactionDefs = nullptr;
 }

@@ -165,12 +165,12 @@ TEST_F(TerrainDefTest, MissingWeatherRecordIsLoggedAndLeavesZeros) {
                          Line(2, {"TTerrainDefs.Create", "Missing weather", "1", path, "2"}),
                          Line(2, {"TTerrainDefs.Create", "Missing weather", "2", path, "0"}), Summary(1, 1),
                          Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
-                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
-                                  "beach battleground."}),
-                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
-                                  "fort battleground."}),
-                         Line(3, {"TTerrainDefs.Create: You must define one terrain as the "
-                                  "city battleground."})}));
+                         Line(3, {"TTerrainDefs.Create:", "You must define one terrain as the "
+                                                          "beach battleground."}),
+                         Line(3, {"TTerrainDefs.Create:", "You must define one terrain as the "
+                                                          "fort battleground."}),
+                         Line(3, {"TTerrainDefs.Create:", "You must define one terrain as the "
+                                                          "city battleground."})}));
 }
 
 TEST_F(TerrainDefTest, FireIsCompoundedAndSubTypesClamped) {
@@ -230,20 +230,24 @@ TEST_F(TerrainDefTest, ModuleWithoutCityTerrainOrWithoutAnyTerrainIsLogged) {
     Terrains(23);
     auto defs = Load();
     EXPECT_EQ(defs->CityTerrain, nullptr);
-    EXPECT_EQ(Log(),
-              (std::vector<std::string>{
-                  Summary(23, 23), Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
-                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the city battleground."})}));
+    EXPECT_EQ(
+        Log(),
+        (std::vector<std::string>{
+            Summary(23, 23), Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
+            Line(3, {"TTerrainDefs.Create:", "You must define one terrain as the city battleground."})}));
     ClearLog();
     TTerrainDefs none(Dir.File("none"));
     EXPECT_EQ(Log(),
               (std::vector<std::string>{
                   Summary(0, 0), Line(3, {"TTerrainDefs.Get", "Terrain UID", "23", "too high"}),
                   Line(3, {"TTerrainDefs.Get", "Terrain UID", "0", "too high"}),
-                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the beach battleground."}),
-                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the fort battleground."}),
-                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the city battleground."}),
-                  Line(3, {"TTerrainDefs.Create: You must define one terrain as the clear terrain."})}));
+                  Line(3, {"TTerrainDefs.Create:", "You must define one terrain as the beach battleground."}),
+                  Line(3, {"TTerrainDefs.Create:", "You must define one terrain as the fort battleground."}),
+                  Line(3, {"TTerrainDefs.Create:", "You must define one terrain as the city battleground."}),
+                  Line(3, {"TTerrainDefs.Create:", "You must define one terrain as the clear terrain."})}));
+    // The routine name fills the first column; the sentence keeps every word.
+    EXPECT_NE(LogText().find("You must define one terrain as the beach battleground.\r\n"),
+              std::string::npos);
 }
 
 TEST_F(TerrainDefTest, LoadingFollowsTheFrame) {

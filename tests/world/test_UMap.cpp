@@ -400,10 +400,15 @@ TEST_F(UMapTest, DoodadsWidenTheDisplayBounds) {
                          Line(3, {"TDoodadDefs.Fetch", "DoodadDef UID", "7", "not found"}), Summary(1)}));
 }
 
-TEST_F(UMapTest, DoodadsWithoutDefinitionsAreLeftOut) {
-    WriteRegion("0.rgn", Region(0, "A", "Doodad0 = 0|10|10\r\n"));
+TEST_F(UMapTest, DoodadsWithoutDefinitionsStayWithoutTheirDefinition) {
+    WriteRegion("0.rgn", Region(0, "A", "PolyMaxX = 5\r\nPolyMaxY = 5\r\nDoodad0 = 3|10|10\r\n"));
     TMap map(RegionsFolder());
-    EXPECT_EQ(map.Get(0)->Doodads.Count(), 0);
+    const TRegionDef& r = *map.Get(0);
+    ASSERT_EQ(r.Doodads.Count(), 1);
+    EXPECT_EQ(r.Doodads.Get(0)->DefUID, 3);
+    EXPECT_EQ(r.Doodads.Get(0)->X, 10);
+    EXPECT_EQ(r.Doodads.Get(0)->Def, nullptr);
+    EXPECT_EQ(r.MaxX, 5); // no picture widens the bounds
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TDoodad.Create ", "DoodadDefs is not initialized"}),
                                                Summary(1)}));
 }

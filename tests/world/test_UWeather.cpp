@@ -10,6 +10,7 @@
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
 #include "turn/UGameSim.h"
+#include "shell/UParticleEngine.h"
 #include "world/UWeather.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,38 @@ TEST_F(WeatherTest, AlternativeRollReadsTheSeverityAgainstCumulativePercents) {
     EXPECT_EQ(WeatherLog(), std::vector<std::string>{});
 }
 
+TEST_F(WeatherTest, OneSeverityRollServesEveryAreaWhenTheFirstIsUnknown) {
+    WriteAreas("7\r\n0\r\n1\r\n");
+    WritePatterns(Five("North|June|Other", {50, 20, 10, 10, 10}) + Five("North|June|Hills", {50, 20, 10, 10, 10}) +
+                  Five("North|June|Mountain", {50, 20, 10, 10, 10}) +
+                  Five("South|June|Other", {50, 20, 10, 10, 10}));
+    Build(&GameSim);
+    USettings::weaUniqueDiceRoll = true;
+    UGlobProc::RandSeed(SeedFor(81, 20));
+    ASSERT_TRUE(Weather->CalcWeathersAlt(6));
+    // The roll is made for North, the first area that exists, and serves South.
+    EXPECT_EQ(Weather->RegionWeather.ToFieldText(), "3|3|3|3|3|-1|");
+}
+
+TEST_F(WeatherTest, SavedLinesOfRegionsWhoseNamesBeginWithDigits) {
+    WriteRegion("6.rgn", Region(6, "1Eta", "TerrainType = 0\r\n"));
+    LoadWorld();
+    Build(&GameSim);
+    Weather->SetWeather(6, 2);
+    Weather->SetWeather(1, 3);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Weather->Serialize(&lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"{Weather Patterns}", "1Beta = 3", "61Eta = 2", "{/Weather Patterns}"}));
+    TWeather loaded(&GameSim, 1);
+    ClearLog();
+    ASSERT_TRUE(loaded.UnSerialize(&lines));
+    EXPECT_EQ(loaded.RegionWeather.ToFieldText(), "0|3|0|0|0|0|2|");
+    EXPECT_TRUE(Log().empty());
+    ASSERT_NE(loaded.Particles, nullptr);
+    EXPECT_EQ(loaded.Particles->Owner, &GameSim);
+    EXPECT_EQ(loaded.Particles->VisibleLimit, 1);
+}
+
 TEST_F(WeatherTest, AlternativeRollLogsMissingAndMisorderedPatterns) {
     WriteAreas("0\r\n");
     USettings::FullDebug = true;
@@ -423,7 +456,7 @@ TEST_F(WeatherTest, SavedBlockFaultsAreLogged) {
          "3|0|0|0|0|0|"},
         {{"{Weather Patterns}", "5Beta = 3", "Gamma = x", "2Gamma = x", "9Far = 1", " {/Weather Patterns} "},
          true,
-         {Line(1, {head, "no UID found in string", "Gamma = x", "weather ignored"}),
+         {Line(1, {head, error, "no UID found in string", "Gamma = x", "weather ignored"}),
           Line(2, {"TWeather.SetWeather", "not a valid region UID:", "9", "weather ignored"})},
          "0|0|0|0|0|3|"},
     };

@@ -1,0 +1,320 @@
+#include "world/URegion.h"
+
+#include "core/UFileParser.h"
+#include "core/UGlobProc.h"
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
+#include "factions/UFaction.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
+
+#include <climits>
+#include <stdexcept>
+
+using ZUProcUtils::IntToString;
+
+namespace {
+
+const std::string StartTag = "{Region}";
+const std::string EndTag = "{/Region}";
+constexpr int32_t ImpassableCost = 3000;
+
+std::string ValueLine(const char* key, int32_t value) {
+    return "  " + ZUProcUtils::PadRight(key, 15, ' ') + "  = " + IntToString(value);
+}
+
+} // namespace
+
+// ---- TRegion -------------------------------------------------------------------------------
+
+TRegion::TRegion(TListRegions* list) : List(list), FStructures(-1) {
+    UID = -1;
+    AssetsProduction.Values[0] = INT32_MIN;
+    FGroups.OwnsObjects = false;
+}
+
+TRegion::TRegion(int32_t uid, TListRegions* list) : TRegion(list) {
+    UID = uid;
+    FStructures.RegionUID = uid;
+    if (URegionDefs::RegionDefs) {
+        const TRegionDef* def = URegionDefs::RegionDefs->Get(uid);
+        if (!def) throw std::out_of_range("No region definition of UID " + IntToString(uid));
+        Name = def->Name;
+    }
+}
+
+TRegion::~TRegion() = default;
+
+std::unique_ptr<TRegion> TRegion::CreateFromBlock(const std::vector<std::string>& lines, TListRegions* list) {
+    std::unique_ptr<TRegion> region(new TRegion(list));
+    if (!region->UnSerialize(&lines)) return nullptr;
+    if (const TRegionDef* def = region->GetDef()) region->Name = def->Name;
+    return region;
+}
+
+void TRegion::SetControl(int32_t value) { FControl = ZUProcUtils::Clamp(value, 0, 100); }
+void TRegion::SetLoyalty(int32_t value) { FLoyalty = ZUProcUtils::Clamp(value, -1, 100); }
+void TRegion::SetAirRecoMod(int32_t value) { FAirRecoMod = std::max(0, value); }
+void TRegion::SetEntrenchPts(int32_t value) { FEntrenchPts = std::max(0, value); }
+void TRegion::SetEntrenchPtsStruct(int32_t value) { FEntrenchPtsStruct = std::max(0, value); }
+
+int32_t TRegion::GetLoyalty() const {
+    return USettings::rulSimpleLoyalty ? GetSimpleLoyalty() : FLoyalty;
+}
+
+int32_t TRegion::GetSimpleLoyalty() const {
+    if (!USettings::rulSimpleLoyalty) {
+        UProfiler::WriteLog(
+            {"TRegion.GetSimpleLoyalty", "Simple loyalty should only be called if the rule is active"}, 2);
+        return 0;
+    }
+    if (!UGameSim::GameSim || !UGameSim::GameSim->LoyaltyRule) return 100;
+    TRegionCmn* common = GetCmn();
+    const int32_t loyalty = common ? common->GetLoyalty() : -1;
+    if (loyalty == -1) return -1;
+    const TFaction* faction = GetFaction();
+    switch (faction ? faction->LoyaltySide : -1) {
+    case 0: return loyalty;
+    case 1: return 100 - loyalty;
+    default: return 0;
+    }
+}
+
+// ---- Stacks ----------------------------------------------------------------------------------
+
+void TRegion::AttachGroup(TGroup* group, bool logIt) {
+    if (FGroups.IndexOf(group) >= 0) {
+        if (logIt)
+            UProfiler::WriteLog({"TRegion.AttachGroup", "Group reference already found in region (UID/Name)", UID,
+                                 Name, "Group (UID/Name)", group->UID, group->GetName()},
+                                3);
+        return;
+    }
+    FGroups.Add(group);
+    URegionCommon::RequestUpdate(group->StartSubSpace, 4);
+}
+
+void TRegion::DetachGroup(TGroup* group, bool logIt) {
+    const int32_t index = FGroups.IndexOf(group);
+    if (index < 0) {
+        if (logIt)
+            UProfiler::WriteLog({"TRegion.DetachGroup", "Group reference not found in region (UID/Name)", UID, Name,
+                                 "Group (UID/Name)", group->UID, group->GetName()},
+                                3);
+        return;
+    }
+    FGroups.Delete(index);
+    URegionCommon::RequestUpdate(group->StartSubSpace, 4);
+}
+
+TGroup* TRegion::GetGroupByUID(int32_t factionUID, int32_t groupUID) const {
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        TGroup* group = FGroups.Get(i);
+        if (group->UID != groupUID) continue;
+        if (group->FactionUID == factionUID) return group;
+        UProfiler::WriteLog({"TRegion.GetGroupByUID", "Wrong faction reference in region (UID):", UID,
+                             "Faction (UID):", factionUID, "Group (UID/Name):", group->UID, group->GetName()},
+                            3);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// ---- Structures -------------------------------------------------------------------------------
+
+bool TRegion::AddStructure(std::unique_ptr<TStructure>& structure) {
+    return FStructures.AddStruc(structure, true);
+}
+
+void TRegion::RemoveStructure(TStructure* structure) {
+    FStructures.Remove(structure);
+    URegionCommon::RequestUpdate(UID, 16);
+}
+
+// ---- Queries ------------------------------------------------------------------------------------
+
+bool TRegion::IsEmpty() const {
+    if (HasStructures() || FGroups.Count() > 0) return false;
+    if (FControl > 0 || GetLoyalty() > 0 || ColonialPenetration > 0 || FAirRecoMod > 0) return false;
+    const TFaction* faction = GetFaction();
+    return !(faction && faction->HasQueuedDecision(UID));
+}
+
+TRegionDef* TRegion::GetDef() const {
+    return URegionDefs::RegionDefs ? URegionDefs::RegionDefs->Get(UID) : nullptr;
+}
+
+TRegionCmn* TRegion::GetCmn() const {
+    TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
+    return commons ? commons->Fetch(UID) : nullptr;
+}
+
+TFaction* TRegion::GetFaction() const {
+    return List ? List->Faction : nullptr;
+}
+
+std::string TRegion::GetName() const {
+    const TRegionDef* def = GetDef();
+    return def ? def->Name : Name;
+}
+
+std::string TRegion::GetDisplayName(bool cityFlag) const {
+    const TStructure* structure = cityFlag ? FStructures.GetCity() : FStructures.GetMainStructure();
+    return structure ? structure->Name : GetName();
+}
+
+void TRegion::BuildNeighbourList(bool create) {
+    Neighbours.clear();
+    const TRegionDef* def = GetDef();
+    if (!def || !List) return;
+    for (int32_t i = 0; i < def->Links.Count(); ++i)
+        if (TRegion* other = List->Fetch(def->Links.Get(i)->RegionID, create)) Neighbours.push_back(other);
+}
+
+void TRegion::SortListLinks(int32_t moveType) {
+    std::vector<TRegion*> remaining;
+    remaining.swap(Neighbours);
+    while (!remaining.empty()) {
+        int32_t bound = ImpassableCost + 1;
+        size_t best = remaining.size();
+        for (size_t i = 0; i < remaining.size(); ++i) {
+            const int32_t cost = remaining[i]->GetDayCost(0, moveType);
+            if (cost < bound) {
+                bound = cost;
+                best = i;
+            }
+        }
+        if (best == remaining.size()) {
+            UProfiler::WriteLog({"TRegion.SortListLinks", "Erroneous logic, no region found"}, 3);
+            return;
+        }
+        Neighbours.push_back(remaining[best]);
+        remaining.erase(remaining.begin() + std::ptrdiff_t(best));
+    }
+}
+
+int32_t TRegion::GetDayCost(int32_t weather, int32_t moveType) const {
+    const TRegionDef* def = GetDef();
+    const TTerrainDef* terrain = def ? def->GetTerrainDef() : nullptr;
+    return terrain ? terrain->GetDayCost(weather, moveType) : ImpassableCost;
+}
+
+TObject* TRegion::GetTradeArea() const {
+    const TRegionDef* def = GetDef();
+    return def ? def->TradeArea : nullptr;
+}
+
+// ---- The block ------------------------------------------------------------------------------------
+
+bool TRegion::Serialize(std::vector<std::string>* lines) const {
+    if (!ZUProcUtils::IsListValid(lines)) {
+        UProfiler::WriteLog({"TRegion.Serialize", "Region (UID):", UID, "Uninialized container data"}, 3);
+        return false;
+    }
+    lines->clear();
+    lines->push_back(StartTag);
+    lines->push_back(ValueLine("UID", UID));
+    lines->push_back(ValueLine("Control", FControl));
+    lines->push_back(ValueLine("AirRecoMod", FAirRecoMod));
+    lines->push_back(ValueLine("WasBesieged", WasBesieged));
+    lines->push_back(ValueLine("AIValue", AIValue));
+    if (!USettings::rulSimpleLoyalty) lines->push_back(ValueLine("Loyalty", GetLoyalty()));
+    std::vector<std::string> structures;
+    FStructures.Serialize(&structures);
+    for (const std::string& line : structures)
+        lines->push_back("  " + line);
+    lines->push_back(EndTag);
+    return true;
+}
+
+bool TRegion::UnSerialize(const std::vector<std::string>* lines) {
+    const char* const label = "TRegion.UnSerialize";
+    if (!ZUProcUtils::IsListValid(lines)) {
+        UProfiler::WriteLog({label, "Region (UID):", UID, "Uninialized container data"}, 3);
+        return false;
+    }
+    const std::vector<std::string>& block = *lines;
+    if (block.size() <= 1) {
+        UProfiler::WriteLog({label, "Region (UID):", UID, "Too few entries", block.size()}, 1);
+        return false;
+    }
+    if (ZUProcUtils::Trim(block.front()) != StartTag) {
+        UProfiler::WriteLog(
+            {label, "Region (UID):", UID, "Wrong start tag, found:", block.front(), "expected:", StartTag}, 1);
+        return false;
+    }
+    if (ZUProcUtils::Trim(block.back()) != EndTag) {
+        UProfiler::WriteLog({label, "Region (UID):", UID, "Wrong end tag, found:", block.back(), "expected:", EndTag},
+                            1);
+        return false;
+    }
+    auto value = [&block](size_t index, const char* key) {
+        return index < block.size() ? TFileParser::ReadIntFromLine(key, block[index]) : 0;
+    };
+    UID = value(1, "UID");
+    SetControl(value(2, "Control"));
+    SetAirRecoMod(value(3, "AirRecoMod"));
+    WasBesieged = value(4, "WasBesieged");
+    AIValue = value(5, "AIValue");
+    if (!USettings::rulSimpleLoyalty) SetLoyalty(value(6, "Loyalty"));
+    FStructures.Clear();
+    FStructures.RegionUID = UID;
+    std::vector<std::string> record;
+    if (TFileParser::ReadRecord(block, "{StrucList}", "{/StrucList}", 0, record, false))
+        FStructures.UnSerialize(&record);
+    return true;
+}
+
+// ---- TListRegions ------------------------------------------------------------------------------------
+
+void TListRegions::AddRegion(std::unique_ptr<TRegion> region) {
+    Add(std::move(region));
+    Sort(UGlobProc::CompareUID);
+}
+
+void TListRegions::RemoveRegion(TRegion* region) {
+    const int32_t index = IndexOf(region);
+    if (index >= 0) Delete(index);
+}
+
+TRegion* TListRegions::Fetch(int32_t regionUID, bool create) {
+    const int32_t index = UGlobProc::FastFind(*this, regionUID);
+    if (index >= 0) return Get(index);
+    if (!create) return nullptr;
+    TRegion* result = nullptr;
+    UProfiler::GuardedCall("TListRegions.Fetch", [&] {
+        AddRegion(std::make_unique<TRegion>(regionUID, this));
+        const int32_t added = UGlobProc::FastFind(*this, regionUID);
+        if (added < 0) {
+            UProfiler::WriteLog({"TRegion.Fetch", "Unable to create region (UID):", regionUID}, 3);
+            return;
+        }
+        result = Get(added);
+    });
+    return result;
+}
+
+void TListRegions::CreateNeighbourRecords() {
+    std::vector<int32_t> linked;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TRegion* region = Get(i);
+        if (region->IsEmpty()) continue;
+        if (const TRegionDef* def = region->GetDef())
+            for (int32_t l = 0; l < def->Links.Count(); ++l)
+                linked.push_back(def->Links.Get(l)->RegionID);
+    }
+    for (int32_t uid : linked)
+        Fetch(uid, true);
+}
+
+bool TListRegions::HasStructureNamed(const std::string& name) const {
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TStructures& structures = Get(i)->GetStructures();
+        for (int32_t s = 0; s < structures.Count(); ++s)
+            if (structures.Get(s)->Name == name) return true;
+    }
+    return false;
+}

@@ -1,0 +1,172 @@
+// The region commons: the owner step, the turn rebuild, the lane traffic,
+// the borders, the suspended updates and the look-ups by UID.
+#include "world/WorldTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RegionCmnsTest = WorldTest;
+
+void SetControl(TFaction* faction, int32_t region, int32_t control) {
+    faction->GetRegions().Fetch(region, true)->SetControl(control);
+}
+
+} // namespace
+
+TEST_F(RegionCmnsTest, OwnerByExclusiveStructureElseHighestControl) {
+    struct TCase {
+        const char* Name;
+        int32_t ControlA, ControlB;
+        std::vector<std::pair<char, int32_t>> Structures; // owner, definition
+        char Owner;                                       // 'A', 'B' or '-'
+    };
+    const std::vector<TCase> cases = {
+        {"no control", 0, 0, {}, '-'},
+        {"equal control", 40, 40, {}, 'A'},
+        {"higher control", 10, 40, {}, 'B'},
+        {"exclusive beats control", 0, 90, {{'A', 2}}, 'A'},
+        {"non-exclusive counts nothing", 0, 90, {{'A', 5}}, 'B'},
+        {"later exclusive wins", 0, 0, {{'A', 3}, {'B', 1}}, 'B'},
+    };
+    for (const TCase& c : cases) {
+        for (TFaction* f : {A, B})
+            f->GetRegions().Clear();
+        SetControl(A, 0, c.ControlA);
+        SetControl(B, 0, c.ControlB);
+        for (const auto& [owner, def] : c.Structures)
+            ASSERT_TRUE(Build(owner == 'A' ? A : B, 0, def)) << c.Name;
+        ASSERT_TRUE(Commons->BaseUpdates()) << c.Name;
+        const TFaction* expected = c.Owner == 'A' ? A : c.Owner == 'B' ? B : nullptr;
+        EXPECT_EQ(Commons->GetController(0), expected) << c.Name;
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionCmnsTest, RebuildMakesPresenceRecordsAndLegitOwners) {
+    SetControl(B, 1, 30);
+    B->QueuedDecisions.Add(1, "2&5");
+    // A passive faction has no record made for it.
+    B->Passive = 1;
+    Commons->Get(1)->LegitOwnerUID = B->UID;
+    Commons->Get(2)->LegitOwnerUID = 0;
+    ASSERT_TRUE(Commons->BaseUpdates());
+    EXPECT_EQ(A->GetRegions().Count(), 3);
+    EXPECT_EQ(B->GetRegions().Count(), 1);
+    const TRegionCmn* common = Commons->Get(1);
+    ASSERT_EQ(common->Presence.Count(), 2);
+    const TRegionInfos* infos = Commons->GetRegionInfos(1, B);
+    ASSERT_NE(infos, nullptr);
+    EXPECT_EQ(infos->Control, 30);
+    EXPECT_EQ(infos->HasQueuedDecision, 1);
+    EXPECT_EQ(infos->Loyalty, 100); // simple loyalty without the loyalty rule
+    EXPECT_EQ(infos->LandDetection, -1);
+    std::vector<TFaction*> present;
+    Commons->GetPresentFactions(1, present);
+    EXPECT_EQ(present, (std::vector<TFaction*>{A, B}));
+    EXPECT_EQ(common->Owner, B);
+    EXPECT_EQ(common->LegitOwner, B);
+    EXPECT_EQ(B->GetCapitals().ToFieldText(), "1|");
+    EXPECT_EQ(Commons->Get(2)->LegitOwnerUID, -1);
+    // Rebuilt, not added up.
+    ASSERT_TRUE(Commons->BaseUpdates());
+    EXPECT_EQ(common->Presence.Count(), 2);
+    EXPECT_EQ(B->GetCapitals().ToFieldText(), "1|");
+}
+
+TEST_F(RegionCmnsTest, LaneTrafficOfTrainAndShipLanes) {
+    SetControl(A, 0, 50);
+    SetControl(B, 1, 50);
+    SetControl(A, 2, 50);
+    ASSERT_TRUE(Build(B, 1, 3));
+    ASSERT_TRUE(Build(A, 2, 3));
+    B->GetRegions().Fetch(1, false)->HarborOperating = true; // Coast's harbour does not operate
+    Commons->Get(0)->TransportLvl = 3;
+    Commons->Get(1)->TransportLvl = 4;
+    ASSERT_TRUE(Commons->BaseUpdates());
+    ASSERT_TRUE(Commons->ZulLanesUpdates());
+    // Ridge's harbour is its main structure: level 1 + 1.
+    EXPECT_EQ(Commons->Get(0)->LaneTraffic, 1);
+    EXPECT_EQ(Commons->Get(0)->LanePairTraffic, 3);
+    EXPECT_EQ(Commons->Get(1)->LaneTraffic, 2);
+    EXPECT_EQ(Commons->Get(0)->LanesFrom.ToFieldText(), "0|");
+    EXPECT_EQ(Commons->Get(1)->LanesTo.ToFieldText(), "0|");
+    EXPECT_EQ(Commons->Get(1)->LanesFrom.Count(), 0);
+    EXPECT_EQ(Commons->Get(2)->LaneTraffic, 0);
+
+    // Without structures both ends count 1.
+    B->GetRegions().Fetch(1, false)->GetStructures().Clear();
+    ASSERT_TRUE(Commons->BaseUpdates());
+    ASSERT_TRUE(Commons->ZulLanesUpdates());
+    EXPECT_EQ(Commons->Get(0)->LaneTraffic, 1);
+    EXPECT_EQ(Commons->Get(1)->LaneTraffic, 1);
+    EXPECT_EQ(Commons->Get(0)->LanePairTraffic, 2);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionCmnsTest, SuspendedUpdatesAndBordersChangeNothing) {
+    SetControl(A, 0, 50);
+    ASSERT_TRUE(Commons->BaseUpdates());
+    TRegionCmn* common = Commons->Get(0);
+    common->Borders.Add(std::make_unique<TRegionInfos>(common));
+    common->Borders.Get(0)->BorderKind = 3;
+    EXPECT_TRUE(common->CalcBorders(false));
+    ASSERT_EQ(common->Borders.Count(), 1);
+    EXPECT_EQ(common->Borders.Get(0)->BorderKind, 3);
+
+    Commons->UpdatesSuspended = true;
+    SetControl(B, 0, 90);
+    ASSERT_TRUE(Build(B, 0, 1));
+    Commons->Update(0, 16);
+    EXPECT_TRUE(Commons->BaseUpdates());
+    EXPECT_EQ(common->Owner, A);
+    EXPECT_EQ(common->Structures.Count(), 0);
+    EXPECT_TRUE(common->CalcBorders(true));
+    EXPECT_EQ(common->Borders.Count(), 1);
+    Commons->UpdatesSuspended = false;
+    Commons->Update(0, 16);
+    EXPECT_EQ(common->Owner, B);
+    EXPECT_EQ(common->Structures.Count(), 1);
+    EXPECT_FALSE(common->CalcBorders(true)); // a rebuild; no adjacency entries here
+    EXPECT_EQ(common->Borders.Count(), 0);
+}
+
+TEST_F(RegionCmnsTest, LookUpsByUIDStayInsideTheContainer) {
+    EXPECT_EQ(Commons->Count(), 3);
+    EXPECT_EQ(Commons->Get(-1), nullptr);
+    EXPECT_EQ(Commons->Get(3), nullptr);
+    EXPECT_EQ(Commons->Fetch(2)->Name, "Coast");
+    USettings::FullDebug = true;
+    struct TCase {
+        std::string Line;
+        int32_t UID;
+    };
+    for (const TCase& c : {TCase{"  UID=2", 2}, TCase{"UID=3", -1}, TCase{"UID=x", -1}, TCase{"VP=1", -1}}) {
+        ClearLog();
+        EXPECT_EQ(Commons->GetUIDFromSerializedRegion({"{GlobalRegionData}", c.Line}), c.UID) << c.Line;
+        if (c.UID == -1)
+            EXPECT_EQ(Log().size(), 1u) << c.Line;
+        else
+            EXPECT_TRUE(Log().empty());
+    }
+    ClearLog();
+    EXPECT_EQ(Log(), std::vector<std::string>{});
+    Commons->GetUIDFromSerializedRegion({"{GlobalRegionData}", "UID=7"});
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(
+                         3, {"TRegionCmns.GetUIDFromSerializedRegion", "Erroneous data for a Region common, UID:", "7"})}));
+    ClearLog();
+    Commons->Update(5, 16);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(3, {"TRegionCmns.Update", "Region common infos not found for region UID:", "5"})}));
+}
+
+TEST_F(RegionCmnsTest, StocksReportNamesTheMainStructureAndItsOwner) {
+    ASSERT_TRUE(Build(A, 1, 0));
+    ASSERT_TRUE(Commons->BaseUpdates());
+    Commons->Get(1)->SetSupplyStock(5);
+    Commons->Get(1)->SetPowerStock(2);
+    Commons->Get(2)->SetAmmoStock(1);
+    std::vector<std::string> lines = {"old"};
+    Commons->GetStocksReport(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 Ridge (Works - AAA): 5 / 0 / 2", "2 Coast (): 0 / 1 / 0"}));
+}
