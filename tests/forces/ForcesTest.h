@@ -22,7 +22,7 @@
 
 class ForcesTest : public ModelTest {
 protected:
-    enum Models { General = 0, Line = 1, Wagons = 2, Commodore = 3, Staff = 4, DivStaff = 5, Brigadier = 6 };
+    enum Models { General = 0, LineInf = 1, Wagons = 2, Commodore = 3, Staff = 4, DivStaff = 5, Brigadier = 6 };
     enum Types { LoneGeneral = 0, Brigade = 1, Train = 2, Corps = 3, ArmyHQ = 4 };
 
     void SetUp() override {
@@ -36,7 +36,7 @@ protected:
         UArea::Areas = &Areas;
         Model(General, "Name = General Harrow\r\nShortName = Harrow\r\nTitle = General\r\nFamily = 0\r\n"
                        "LeaderRank = 3\r\nLandLeader = 1\r\nStrategic = 5\r\nHits = 1\r\nCohesion = 100\r\n");
-        Model(Line, "Name = Line Infantry\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 12\r\nCohesion = 80\r\n"
+        Model(LineInf, "Name = Line Infantry\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 12\r\nCohesion = 80\r\n"
                     "ProgRate = 10\r\nSupplyStore = 30\r\nAmmoStore = 20\r\nHomeArea = 1\r\n");
         Model(Wagons, "Name = Wagons\r\nFamily = 72\r\nHits = 4\r\nCohesion = 50\r\n");
         Model(Commodore, "Name = Commodore Vane\r\nShortName = Vane\r\nFamily = 0\r\nLeaderRank = 1\r\n"
