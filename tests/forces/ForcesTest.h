@@ -1,4 +1,5 @@
-// What the element and unit tests share: a few models and unit types in a
+// What the element and unit tests share: a few models (line infantry carry
+// ability 1, kind 10, level 2, rate 5, 3 uses) and unit types in a
 // temporary folder, areas 0 to 3 (area 1 holds region 7), a world root of
 // fields only with faction 5 (human) and faction 6 (AI level 4), and a stack
 // of faction 5 in region 7.
@@ -37,7 +38,7 @@ protected:
         Model(General, "Name = General Harrow\r\nShortName = Harrow\r\nTitle = General\r\nFamily = 0\r\n"
                        "LeaderRank = 3\r\nLandLeader = 1\r\nStrategic = 5\r\nHits = 1\r\nCohesion = 100\r\n");
         Model(LineInf, "Name = Line Infantry\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 12\r\nCohesion = 80\r\n"
-                    "ProgRate = 10\r\nSupplyStore = 30\r\nAmmoStore = 20\r\nHomeArea = 1\r\n");
+                    "ProgRate = 10\r\nSupplyStore = 30\r\nAmmoStore = 20\r\nHomeArea = 1\r\nAbility0 = 1\r\n");
         Model(Wagons, "Name = Wagons\r\nFamily = 72\r\nHits = 4\r\nCohesion = 50\r\n");
         Model(Commodore, "Name = Commodore Vane\r\nShortName = Vane\r\nFamily = 0\r\nLeaderRank = 1\r\n"
                          "NavalLeader = 1\r\nStrategic = 2\r\nHits = 1\r\n");

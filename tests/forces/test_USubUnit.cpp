@@ -227,6 +227,26 @@ TEST_F(SubUnitTest, MaxCohesionByHomeAreaAndExperience) {
     EXPECT_EQ(su->MaxCohesion(), 1);
 }
 
+TEST_F(SubUnitTest, AbilitiesGrowWithExperienceAndShrinkOutsideTheHomeArea) {
+    TUnit* unit = InStack(FilledUnit(Brigade));
+    TSubUnit* su = unit->GetSubUnit(0);
+    ASSERT_EQ(su->Abilities.Count(), 1);
+    EXPECT_EQ(su->Abilities.Get(0)->Name, "Charge");
+    su->SetExperience(550); // level 10: level 2 + 10 div 5, uses 3 + 10 div 5
+    std::vector<TAbiSubU*> list = {nullptr};
+    su->GetAbilities(0, 10, true, &list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->EffLevel, 4);
+    EXPECT_EQ(list[0]->EffMaxUse, 5);
+    su->GetAbilities(0, 4, true, &list);
+    EXPECT_TRUE(list.empty());
+    unit->SubSpace = 3; // outside: areaOutsideHomeAbi (-1)
+    ASSERT_TRUE(su->GetBestAbility(0, 10));
+    EXPECT_EQ(su->GetBestAbility(0, 10)->EffLevel, 3);
+    su->GetAbilities(0, 10, false, nullptr);
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TSubUnit.GetAbilities", "List is not initialized"})});
+}
+
 TEST_F(SubUnitTest, TheStrategicRatingTakesAILevelFormationAndLeaderOrders) {
     std::unique_ptr<TUnit> corps = FilledUnit(Corps);
     TSubUnit* brigadier = corps->GetLeader();
