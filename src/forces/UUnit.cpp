@@ -36,10 +36,6 @@ const char* const ShortPrefix = "Unit (UID,Name)";
 constexpr size_t IntegerFields = 22;
 constexpr size_t TextFields = 12;
 
-bool IsTagLine(const std::string& trimmed) {
-    return trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
-}
-
 int32_t ModelCount() {
     return UModels::Models ? UModels::Models->Count() : 0;
 }
@@ -385,25 +381,8 @@ bool TUnit::Serialize(std::vector<std::string>* lines) const {
 
 bool TUnit::UnSerialize(const std::vector<std::string>* lines) {
     const char* const label = "TUnit.UnSerialize";
-    if (!ZUProcUtils::IsListValid(lines)) {
-        UProfiler::WriteLog({label, Prefix, UID, Name, "Uninialized container data"}, 3);
-        return false;
-    }
+    if (!USubUnit::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
     const std::vector<std::string>& block = *lines;
-    if (block.size() <= 1) {
-        UProfiler::WriteLog({label, Prefix, UID, Name, "Too few entries", block.size()}, 1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(block.front()) != BlockStart) {
-        UProfiler::WriteLog(
-            {label, Prefix, UID, Name, "Wrong start tag, found:", block.front(), "expected:", BlockStart}, 1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(block.back()) != BlockEnd) {
-        UProfiler::WriteLog({label, Prefix, UID, Name, "Wrong end tag, found:", block.back(), "expected:", BlockEnd},
-                            1);
-        return false;
-    }
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, IntegerFields> integers = {
             &UID,           &UnitType,        &FormationLevel, &SubSpace,      &Activated,    &ParentGroupUID,
@@ -423,7 +402,7 @@ bool TUnit::UnSerialize(const std::vector<std::string>* lines) {
         // loads as written.
         for (size_t k = 0; k < TextFields; ++k, ++line) {
             const std::string text = ZUProcUtils::Trim(block.at(line));
-            if (IsTagLine(text)) {
+            if (USubUnit::IsTagLine(text)) {
                 texts[k]->clear();
                 break;
             }
