@@ -1,6 +1,12 @@
 #include "forces/UGroup.h"
 
+#include "forces/UUnit.h"
+
 #include <algorithm>
+
+TGroup::TGroup() = default;
+
+TGroup::~TGroup() = default;
 
 TListGroups::~TListGroups() {
     Clear();

@@ -1,9 +1,11 @@
 // A stack (group) of units and the list of stacks.
 //
 // A stack belongs to one faction and stands in one region of the main map.
-// So far it carries what the region records and the region commons read of
-// it: its UID, its name, its faction's UID and the region it stands in; its
-// units, orders and save block come with the forces.
+// It owns its units, in display order. So far it carries what the region
+// records, the region commons and its units read of it: its UID, its name,
+// its faction's UID, the region it stands in and its destination, the most
+// units it may hold and its posture; its orders and save block come with the
+// forces.
 #pragma once
 
 #include "core/UGlobClasses.h"
@@ -13,13 +15,24 @@
 #include <string>
 #include <vector>
 
-class TGroup : public TUIDObject {
+class TUnit;
+
+class TGroup : public TObjectList<TUnit> {
 public:
-    // UID and Name are inherited.
+    TGroup();
+    ~TGroup() override;
+
+    int32_t UID = 0;
+    std::string Name;
     int32_t FactionUID = -1;
     int32_t StartSubSpace = -1; // the region the stack stands in
+    int32_t EndSubSpace = -1;   // its destination; StartSubSpace when not moving
+    int32_t MaxUnits = -1;      // most units it may hold; -1 no limit
+    int32_t Posture = 0;        // 0 offensive, 1 defensive, 2 passive
 
     const std::string& GetName() const { return Name; }
+    // MaxUnits is not -1 and the stack holds that many units or more.
+    bool IsFull() const { return MaxUnits != -1 && Count() >= MaxUnits; }
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:

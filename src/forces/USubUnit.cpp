@@ -1,0 +1,554 @@
+#include "forces/USubUnit.h"
+
+#include "core/UGlobProc.h"
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "database/UArea.h"
+#include "database/UFactionDef.h"
+#include "database/UModels.h"
+#include "database/UTerrainDef.h"
+#include "database/UUnitDef.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+using ZUProcUtils::IntToString;
+
+namespace {
+
+const std::string BlockStart = "{SubUnit}";
+const std::string BlockEnd = "{/SubUnit}";
+const char* const Prefix = "SubUnit (UID, Name):";
+constexpr size_t IntegerFields = 25;
+
+int32_t RoundPercent(int32_t value, int32_t percent) {
+    return int32_t(std::nearbyint(double(value) * percent / 100.0));
+}
+
+int32_t ModelCount() {
+    return UModels::Models ? UModels::Models->Count() : 0;
+}
+
+TFaction* FactionOf(int32_t uid) {
+    TFactions* factions = UGameSim::GameSim ? UGameSim::GameSim->Factions() : nullptr;
+    return factions ? factions->GetFactionByUID(uid, false) : nullptr;
+}
+
+} // namespace
+
+void USubUnit::InitSubUnitStruc(TSubUnitStruc& rec) {
+    rec = TSubUnitStruc{};
+}
+
+bool USubUnit::IsTagLine(const std::string& trimmed) {
+    return trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
+}
+
+bool USubUnit::CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
+                          const std::string& startTag, const std::string& endTag) {
+    const auto log = [&](const TLogValues& message, int32_t severity) {
+        TLogValues values = {label};
+        values.insert(values.end(), object.begin(), object.end());
+        values.insert(values.end(), message.begin(), message.end());
+        UProfiler::WriteLog(values, severity);
+    };
+    if (!ZUProcUtils::IsListValid(lines)) {
+        log({"Uninialized container data"}, 3);
+        return false;
+    }
+    if (lines->size() < 2) {
+        log({"Too few entries", lines->size()}, 1);
+        return false;
+    }
+    if (ZUProcUtils::Trim(lines->front()) != startTag) {
+        log({"Wrong start tag, found:", lines->front(), "expected:", startTag}, 1);
+        return false;
+    }
+    if (ZUProcUtils::Trim(lines->back()) != endTag) {
+        log({"Wrong end tag, found:", lines->back(), "expected:", endTag}, 1);
+        return false;
+    }
+    return true;
+}
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+TSubUnit::TSubUnit() {
+    InitFields();
+}
+
+TSubUnit::~TSubUnit() = default;
+
+void TSubUnit::InitFields() {
+    FExpLevel = -1;
+    const int32_t terrains = UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Count() : 0;
+    TerrainBonusCache.assign(size_t(terrains), INT32_MIN);
+    Abilities.Clear();
+    Kind21Params.Clear();
+    StrategicAdj = OffensiveAdj = DefensiveAdj = 0;
+}
+
+std::unique_ptr<TSubUnit> TSubUnit::Create(TUnit* owner, const TSubUnitStruc& rec) {
+    const char* const label = "TSubUnit.Create";
+    std::unique_ptr<TSubUnit> su(new TSubUnit());
+    su->UID = UGlobProc::MakeGameUID(rec.UID, false);
+    if (su->UID < 0) {
+        UProfiler::WriteLog({label, "Initialization failure on SubUnit creation, UID data"}, 3);
+        return nullptr;
+    }
+    su->SetModelUID(rec.ModelUID);
+    if (!su->GetModelDirect()) {
+        UProfiler::WriteLog({label, "Initialization failure on SubUnit creation, Model data"}, 3);
+        return nullptr;
+    }
+    su->FHasModel = true;
+    su->FFactionUID = rec.FactionUID;
+    if (su->FFactionUID == -1) {
+        UProfiler::WriteLog({label, "Initialization failure on SubUnit creation, FactionUID data"}, 3);
+        return nullptr;
+    }
+    su->SetHits(rec.StartHitsPerc == -1 ? su->MaxHits()
+                                        : std::max(1, RoundPercent(su->MaxHits(), rec.StartHitsPerc)));
+    su->SetCohesion(rec.StartCohPerc == -1 ? su->MaxCohesion()
+                                           : std::max(1, RoundPercent(su->MaxCohesion(), rec.StartCohPerc)));
+    su->SetExperience(rec.Experience);
+    // "_genName": the name generator of the owner's faction comes with the
+    // factions; until then the element shows its model's name.
+    if (rec.Name != "_genName") su->Name = rec.Name;
+    (void)owner;
+    su->Supply = rec.Supply == -1 ? su->GetSupplyStore() : rec.Supply;
+    su->Ammo = rec.Ammo == -1 ? su->GetAmmoStore() : rec.Ammo;
+    su->Power = rec.Power == -1 ? su->GetPowerStore() : rec.Power;
+    su->UnsuppliedTurns = rec.UnsuppliedTurns;
+    su->FUnitUID = rec.UnitUID;
+    su->SeniorityOffset = rec.SeniorityOffset;
+    su->DeathChanceOffset = rec.DeathChanceOffset;
+    su->Promotable = rec.Promotable;
+    su->AirMissions = rec.AirMissions;
+    su->FUnit = nullptr;
+    return su;
+}
+
+std::unique_ptr<TSubUnit> TSubUnit::CreateFromText(const std::vector<std::string>& lines, int32_t factionUID,
+                                                   int32_t unitUID) {
+    std::unique_ptr<TSubUnit> su(new TSubUnit());
+    if (!su->UnSerialize(&lines, factionUID, unitUID)) return nullptr;
+    return su;
+}
+
+// ---- The block ---------------------------------------------------------------------------------
+
+bool TSubUnit::Serialize(std::vector<std::string>* lines) const {
+    if (!ZUProcUtils::IsListValid(lines)) {
+        UProfiler::WriteLog({"TSubUnit.Serialize", Prefix, UID, Name, "Uninialized container data"}, 3);
+        return false;
+    }
+    lines->clear();
+    lines->push_back(BlockStart);
+    for (int32_t value : {UID, ModelUID, Hits, Experience, Raising, Supply, Ammo, Power, UnsuppliedTurns, Cohesion,
+                          StrategicBonus, OffensiveBonus, DefensiveBonus, SeniorityOffset, POLOffset, Promotable,
+                          StrategicAdj, OffensiveAdj, DefensiveAdj, DeathChanceOffset, Promotions, UpgradeMark,
+                          AirMissions, SpawnCount, SpawnerUID})
+        lines->push_back(IntToString(value));
+    lines->push_back(Name.empty() ? "NULL" : Name);
+    lines->push_back(BlockEnd);
+    return true;
+}
+
+bool TSubUnit::UnSerialize(const std::vector<std::string>* lines, int32_t factionUID, int32_t unitUID) {
+    const char* const label = "TSubUnit.UnSerialize";
+    if (!USubUnit::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
+    const std::vector<std::string>& block = *lines;
+    return UProfiler::GuardedCall(label, [&] {
+        const std::array<int32_t*, IntegerFields> fields = {
+            &UID,           &ModelUID,       &Hits,           &Experience,      &Raising,
+            &Supply,        &Ammo,           &Power,          &UnsuppliedTurns, &Cohesion,
+            &StrategicBonus, &OffensiveBonus, &DefensiveBonus, &SeniorityOffset, &POLOffset,
+            &Promotable,    &StrategicAdj,   &OffensiveAdj,   &DefensiveAdj,    &DeathChanceOffset,
+            &Promotions,    &UpgradeMark,    &AirMissions,    &SpawnCount,      &SpawnerUID};
+        size_t line = 1;
+        for (size_t n = 0; n < IntegerFields; ++n, ++line) {
+            const std::string text = ZUProcUtils::Trim(block.at(line));
+            if (!ZUProcUtils::IsNumeric(text)) break;
+            *fields[n] = ZUProcUtils::SafeStrToInt(text, true, 0);
+        }
+        // The name follows the last integer; only a tag line, not a name that
+        // merely holds a brace, stands for a missing name.
+        const std::string text = ZUProcUtils::Trim(block.at(line));
+        Name = text == "NULL" || USubUnit::IsTagLine(text) ? std::string() : text;
+        UGlobProc::MakeGameUID(UID, false);
+        FHasModel = true;
+        FFactionUID = factionUID;
+        FUnitUID = unitUID;
+        FExpLevel = -1;
+        BuildAbilities();
+    });
+}
+
+// ---- Abilities ---------------------------------------------------------------------------------
+
+void TSubUnit::BuildAbilities() {
+    Abilities.Clear();
+    Kind21Params.Clear();
+    const TModel* model = GetModel();
+    if (!model) return;
+    for (int32_t i = 0; i < model->Abilities.Count(); ++i) {
+        auto item = std::make_unique<TAbiSubU>();
+        item->CopyFrom(*model->Abilities.Get(i));
+        if (item->Def) item->Name = item->Def->Name;
+        item->UseCount = 0;
+        item->EffLevel = GetAbilityLevel(*item);
+        item->EffMaxUse = GetAbilityMaxUse(*item);
+        Abilities.Add(std::move(item));
+    }
+    for (int32_t i = 0; i < Abilities.Count(); ++i) {
+        const TAbiDef* def = Abilities.Get(i)->Def;
+        if (!def || def->Kind != 21) continue;
+        for (int32_t p = 0; p < TAbiDef::ParamCount && def->Params[size_t(p)] != -1; ++p)
+            Kind21Params.AddValue(def->Params[size_t(p)]);
+    }
+}
+
+int32_t TSubUnit::GetAbilityLevel(const TAbiSubU& ability) {
+    if (ability.ProgRate == 0) return ability.Level;
+    return ability.Level + GetExperienceLevel() / ability.ProgRate;
+}
+
+int32_t TSubUnit::GetAbilityMaxUse(const TAbiSubU& ability) {
+    if (ability.ProgRate == 0 || ability.MaxUse == 0) return ability.MaxUse;
+    return ability.MaxUse + GetExperienceLevel() / ability.ProgRate;
+}
+
+void TSubUnit::GetAbilities(int32_t appliance, int32_t kind, bool clear, std::vector<TAbiSubU*>* list) {
+    if (!list) {
+        UProfiler::WriteLog({"TSubUnit.GetAbilities", "List is not initialized"}, 2);
+        return;
+    }
+    if (clear) list->clear();
+    const TUnit* unit = GetUnit();
+    for (int32_t i = 0; i < Abilities.Count(); ++i) {
+        TAbiSubU* ability = Abilities.Get(i);
+        const TAbiDef* def = ability->Def;
+        if (!def || def->Kind != kind || def->GetAppliance() != appliance) continue;
+        ability->EffLevel = GetAbilityLevel(*ability);
+        if (kind != 4 && appliance < 2 && IsOutsideHomeArea()) ability->EffLevel += USettings::areaOutsideHomeAbi;
+        ability->EffMaxUse = GetAbilityMaxUse(*ability);
+        if (ability->EffLevel <= 0) continue;
+        const int32_t effectivity = def->Params[size_t(TAbiDef::EffectivitySlot)];
+        bool allowed = true;
+        if (unit && effectivity == 1) allowed = unit->Activated == 1;
+        else if (unit && effectivity == -1) allowed = unit->Activated == 0;
+        if (allowed) list->push_back(ability);
+    }
+}
+
+TAbiSubU* TSubUnit::GetBestAbility(int32_t appliance, int32_t kind) {
+    std::vector<TAbiSubU*> list;
+    GetAbilities(appliance, kind, true, &list);
+    TAbiSubU* best = nullptr;
+    for (TAbiSubU* ability : list)
+        if (!best || ability->EffLevel > best->EffLevel) best = ability;
+    return best;
+}
+
+// ---- Model -------------------------------------------------------------------------------------
+
+TModel* TSubUnit::GetModelDirect() const {
+    if (ModelUID < 0 || ModelUID >= ModelCount()) return nullptr;
+    return UModels::Models->Item(ModelUID);
+}
+
+TModel* TSubUnit::GetModel() const {
+    if (TModel* model = GetModelDirect()) return model;
+    return ModelCount() > 0 ? UModels::Models->Item(0) : nullptr;
+}
+
+const TModel& TSubUnit::Model() const {
+    static const TModel empty;
+    const TModel* model = GetModel();
+    return model ? *model : empty;
+}
+
+void TSubUnit::SetModelUID(int32_t modelUID) {
+    if (modelUID == ModelUID) return;
+    // A new element holds no model yet, whatever model 0 is: it takes any.
+    if (FHasModel) {
+        const TModel* current = GetModelDirect();
+        const TModel* next = modelUID >= 0 && modelUID < ModelCount() ? UModels::Models->Item(modelUID) : nullptr;
+        const bool nextIsLeader = next && next->IsLeader();
+        if (current && current->IsLeader() && !nextIsLeader) {
+            UProfiler::WriteLog({"TSubUnit.SetModelUID", ModelUID, modelUID,
+                                 "Conversion of a leader into a non leader is for now prohibited. If this is not an "
+                                 "error, contact the Team to lift the restriction."},
+                                2);
+            return;
+        }
+        if (ModelUID != 0 && current && !current->IsLeader() && nextIsLeader) {
+            UProfiler::WriteLog({"TSubUnit.SetModelUID", ModelUID, modelUID,
+                                 "Conversion of a non leader into a leader is for now prohibited. If this is not an "
+                                 "error, contact the Team to lift the restriction."},
+                                2);
+            return;
+        }
+    }
+    ModelUID = modelUID;
+    FExpLevel = -1;
+}
+
+void TSubUnit::ChangeModelType(int32_t modelUID, bool rename) {
+    if (modelUID < 0 || modelUID >= ModelCount()) {
+        UProfiler::WriteLog({"TSubUnit.ChangeModelType", "Erroneous model type when altering SubUnit", UID, Name,
+                             "parameter:", modelUID},
+                            2);
+        return;
+    }
+    SetModelUID(modelUID);
+    if (rename) Name = Model().Name;
+    BuildAbilities();
+}
+
+void TSubUnit::DoTechUpgradeUntilNotObsolete(bool rename) {
+    if (!GetFaction()) {
+        UProfiler::WriteLog(
+            {"TSubUnit.DoTechUpgradeUntilNotObsolete", "No parent faction when altering SubUnit", UID, Name}, 2);
+        return;
+    }
+    // The faction's current variant of the model comes with the factions'
+    // technology; the model's own upgrade link is followed here.
+    if (Model().TechUpg != -1) SetModelUID(Model().TechUpg);
+    if (rename) Name = Model().Name;
+    BuildAbilities();
+}
+
+// ---- Identity and links ------------------------------------------------------------------------
+
+int32_t TSubUnit::GetKind() const {
+    return Model().ModelKind;
+}
+
+int32_t TSubUnit::GetDomain() const {
+    return Model().ModelSubKind;
+}
+
+TFaction* TSubUnit::GetFaction() const {
+    return FactionOf(FFactionUID);
+}
+
+TUnit* TSubUnit::GetUnit() const {
+    return FUnitUID == -1 ? nullptr : FUnit;
+}
+
+TGroup* TSubUnit::GetGroup() const {
+    const TUnit* unit = GetUnit();
+    return unit ? unit->GetParentGroup() : nullptr;
+}
+
+int32_t TSubUnit::GetSubSpace() const {
+    const TUnit* unit = GetUnit();
+    return unit ? unit->SubSpace : -1;
+}
+
+const std::string& TSubUnit::GetName() {
+    if (Name.empty()) Name = Model().Name;
+    return Name;
+}
+
+std::string TSubUnit::GetNationTag() const {
+    const std::string& tag = Model().NationTag;
+    if (tag != "CMN") return tag;
+    const TFaction* faction = GetFaction();
+    return faction && faction->GetFactionDef() ? faction->GetFactionTag() : tag;
+}
+
+std::string TSubUnit::GetTitle() const {
+    const TModel& model = Model();
+    const TFaction* faction = GetFaction();
+    const TFactionDef* def = faction ? faction->GetFactionDef() : nullptr;
+    if (!IsLeader() || Promotions < 1 || !def) return model.Title;
+    const int32_t rank = GetLeaderRank();
+    if (rank <= 0) return std::string();
+    if (rank == 1) return def->LeaderRank1;
+    if (rank == 2) return def->LeaderRank2;
+    return def->LeaderRank3;
+}
+
+std::string TSubUnit::GetAttributes() const {
+    return Model().Attributes;
+}
+
+bool TSubUnit::HasAttribute(const std::string& text) const {
+    return Model().HasAttribute(text);
+}
+
+void TSubUnit::SetHits(int32_t n) {
+    Hits = std::max(0, n);
+}
+
+int32_t TSubUnit::GetCohesion() const {
+    // The faction's battle cohesion modifier comes with the faction modifiers.
+    return std::max(0, Cohesion);
+}
+
+void TSubUnit::SetCohesion(int32_t n) {
+    Cohesion = IsLeader() ? MaxCohesion() : std::max(0, n);
+}
+
+// ---- Condition ---------------------------------------------------------------------------------
+
+int32_t TSubUnit::MaxHits() const {
+    return Model().Hits;
+}
+
+int32_t TSubUnit::MaxCohesion() {
+    if (!USettings::rulCohesion) return 1;
+    int32_t v = Model().Cohesion;
+    const TGroup* group = GetGroup();
+    if (!group || !GetUnit() || !FactionOf(group->FactionUID)) return v;
+    // The commanders' slots, the stack's and the unit's cohesion and
+    // home-area abilities, the morale production and the posture modifiers
+    // come with the factions and the stack abilities.
+    if (IsOutsideHomeArea())
+        v -= 5 * USettings::areaOutsideHomeTQ;
+    else if (IsInHomeArea(group->StartSubSpace))
+        v += USettings::cohLocalAreaBonus;
+    return std::max(1, v + RoundPercent(GetExperienceLevel(), USettings::expGainPtsCoh));
+}
+
+int32_t TSubUnit::GetHomeArea() const {
+    const int32_t area = Model().HomeArea;
+    if (area != -1) return area;
+    const TUnit* unit = GetUnit();
+    const TUnitDef* def = unit ? unit->GetUnitDef() : nullptr;
+    return def ? def->HomeArea : -1;
+}
+
+bool TSubUnit::IsInHomeArea(int32_t region) const {
+    const int32_t area = GetHomeArea();
+    return area != -1 && UArea::Areas && UArea::Areas->RegionInList(area, region);
+}
+
+bool TSubUnit::IsOutsideArea(int32_t region) const {
+    return !IsInHomeArea(region);
+}
+
+bool TSubUnit::IsOutsideHomeArea() const {
+    if (GetHomeArea() == -1) return false;
+    const TFaction* faction = GetFaction();
+    const TUnit* unit = GetUnit();
+    return faction && !faction->IsLoading && unit && IsOutsideArea(unit->SubSpace);
+}
+
+bool TSubUnit::IsSupport() const {
+    return Model().IsSupport;
+}
+
+bool TSubUnit::IsPureLeader() const {
+    return IsLeader() && Model().Hits == 1;
+}
+
+bool TSubUnit::IsLeaderWithTroops() const {
+    return IsLeader() && Model().Hits > 1;
+}
+
+// ---- Experience and leaders --------------------------------------------------------------------
+
+int32_t TSubUnit::GetProgRate() const {
+    const int32_t rate = Model().ProgRate;
+    // The faction modifiers and the commanders' slots of the rate come with
+    // the factions; with both at 0 the rate is kept, at least 0.
+    if (GetFaction() && GetGroup()) return std::max(0, rate);
+    return rate;
+}
+
+int32_t TSubUnit::GetExperienceLevel() {
+    return FExpLevel == -1 ? CalcExperienceLevel() : FExpLevel;
+}
+
+int32_t TSubUnit::CalcExperienceLevel() {
+    int32_t level = 0;
+    const int64_t rate = GetProgRate();
+    if (rate >= 1) {
+        int64_t rest = Experience;
+        while (level < USettings::expMaxLevel && rest >= rate * (level + 1) * USettings::expProgCoeff / 100) {
+            ++level;
+            rest -= rate * level * USettings::expProgCoeff / 100;
+        }
+    }
+    FExpLevel = std::min(level, USettings::expMaxLevel);
+    return FExpLevel;
+}
+
+int32_t TSubUnit::GetExperienceForNextLevel() {
+    const int64_t rate = GetProgRate();
+    const int32_t level = GetExperienceLevel();
+    if (level == USettings::expMaxLevel || rate < 1) return 10000;
+    int64_t total = 0;
+    for (int32_t i = 1; i <= level + 1; ++i) total += i * rate * USettings::expProgCoeff / 100;
+    return int32_t(std::min<int64_t>(total, INT32_MAX));
+}
+
+void TSubUnit::SetExperience(int32_t n) {
+    if (GetProgRate() < 1 || n == Experience) return;
+    Experience = std::max(0, n);
+    CalcExperienceLevel();
+}
+
+int32_t TSubUnit::GetLeaderRank() const {
+    return Model().LeaderRank + Promotions;
+}
+
+bool TSubUnit::IsLandLeader() const {
+    return Model().LandLeader;
+}
+
+bool TSubUnit::IsNavalLeader() const {
+    return Model().NavalLeader;
+}
+
+bool TSubUnit::IsLeader() const {
+    return GetLeaderRank() > 0 && (IsLandLeader() || IsNavalLeader());
+}
+
+bool TSubUnit::IsLeaderForDomain(int32_t domain) const {
+    return (IsLandLeader() && domain == 0) || (IsNavalLeader() && domain == 2);
+}
+
+int32_t TSubUnit::GetStrategic() {
+    int32_t r = std::min(7, Model().Strategic + StrategicAdj);
+    const TFaction* faction = GetFaction();
+    const int32_t aiLevel = faction ? faction->AILevel : 0;
+    if (aiLevel == 3) r += 1;
+    if (aiLevel == 4) r += 2;
+    r += StrategicBonus;
+    if (IsOutsideHomeArea()) r += USettings::areaOutsideHomeStr;
+    if (!GetGroup()) return r;
+    const TUnit* unit = GetUnit();
+    if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) r -= 2;
+    // The theater commander's slot and the faction modifier come with the factions.
+    if (unit && unit->LeaderOrderRegion != -1) r -= 2;
+    if (r < 6 && GetExperienceLevel() > 4) return std::max(0, r + 1);
+    return std::max(0, r);
+}
+
+// ---- Stores ------------------------------------------------------------------------------------
+// The faction modifiers of the stores come with the factions; with a faction
+// a store is never below 0.
+
+int32_t TSubUnit::GetSupplyStore() const {
+    return GetFaction() ? std::max(0, Model().SupplyStore) : Model().SupplyStore;
+}
+
+int32_t TSubUnit::GetAmmoStore() const {
+    return GetFaction() ? std::max(0, Model().AmmoStore) : Model().AmmoStore;
+}
+
+int32_t TSubUnit::GetPowerStore() const {
+    return GetFaction() ? std::max(0, Model().PowerStore) : Model().PowerStore;
+}

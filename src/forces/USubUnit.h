@@ -1,0 +1,257 @@
+// Elements (sub-units): one instance of an element model - a battalion, a
+// battery, a ship, a squadron or a leader. A unit owns its elements.
+//
+// "{SubUnit}" block, one value a line:
+//   {SubUnit}
+//   UID ModelUID Hits Experience Raising Supply Ammo Power UnsuppliedTurns
+//   Cohesion StrategicBonus OffensiveBonus DefensiveBonus SeniorityOffset
+//   POLOffset Promotable StrategicAdj OffensiveAdj DefensiveAdj
+//   DeathChanceOffset Promotions UpgradeMark AirMissions SpawnCount
+//   SpawnerUID                                   (25 integer lines)
+//   Name                                         ("NULL" when empty)
+//   {/SubUnit}
+// The reader takes integer lines until the first line that is not an
+// integer (older blocks with fewer of them still load) and the name from the
+// line after the last integer read.
+//
+// Values that read the faction modifiers, the theater commanders' slots and
+// the stack's and unit's abilities leave those terms out until the factions
+// and the stacks provide them.
+#pragma once
+
+#include "core/UGlobClasses.h"
+#include "core/UProfiler.h"
+#include "database/UAbiDef.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TFaction;
+class TGroup;
+class TModel;
+class TUnit;
+
+// What an element is created from; InitSubUnitStruc gives the defaults.
+struct TSubUnitStruc {
+    int32_t UID = -2;           // -2 asks for a new game UID
+    int32_t ModelUID = 0;
+    int32_t StartHitsPerc = -1; // -1 full hits
+    int32_t Experience = 0;
+    int32_t Spare5 = 0;
+    int32_t Spare6 = 0;
+    int32_t Supply = -1; // -1 the element's supply store
+    int32_t Ammo = -1;   // -1 its ammunition store
+    int32_t Power = -1;  // -1 its power store
+    int32_t UnsuppliedTurns = 0;
+    int32_t StartCohPerc = -1; // -1 full cohesion
+    std::string Name = "_genName"; // "_genName" asks the faction for a name
+    int32_t FactionUID = -1;
+    int32_t UnitUID = -1;
+    int32_t DeathChanceOffset = 0;
+    int32_t SeniorityOffset = 0;
+    int32_t Spare17 = 0;
+    int32_t Promotable = 1;
+    int32_t Spare19 = 0;
+    int32_t AirMissions = 0;
+};
+
+namespace USubUnit {
+
+// Every field of the record to its default.
+void InitSubUnitStruc(TSubUnitStruc& rec);
+
+// Supply types of the three stocks.
+constexpr int32_t SupplyType = 0;
+constexpr int32_t AmmoType = 1;
+constexpr int32_t PowerType = 2;
+
+// A trimmed line that is a block tag ("{...}"): it ends the text lines of a
+// forces block; a name that merely holds a brace does not.
+bool IsTagLine(const std::string& trimmed);
+
+// The checks a forces block reader makes before it reads: a list, at least
+// two lines, the start tag on the first and the end tag on the last line
+// (trimmed). A failure is logged under the label with the object's values
+// (its prefix, UID and name) and gives false.
+bool CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
+                const std::string& startTag, const std::string& endTag);
+
+} // namespace USubUnit
+
+// One ability an element carries: the model's entry with its name, a use
+// counter and the level and use limit the element's experience gives it.
+class TAbiSubU : public TAbiModel {
+public:
+    std::string Name;
+    int32_t UseCount = 0;
+    int32_t EffLevel = 0;  // effective level, set by TSubUnit::GetAbilities
+    int32_t EffMaxUse = 0; // effective use limit, likewise
+};
+
+class TSubUnit : public TObject {
+public:
+    // A new element of the record for the unit (or for none); the unit's
+    // faction names a "_genName" element. Nothing, after the logged reason,
+    // when the UID, the model or the faction of the record cannot be used.
+    static std::unique_ptr<TSubUnit> Create(TUnit* owner, const TSubUnitStruc& rec);
+    // An element read from its block; nothing when the block is refused.
+    static std::unique_ptr<TSubUnit> CreateFromText(const std::vector<std::string>& lines, int32_t factionUID,
+                                                    int32_t unitUID);
+    ~TSubUnit() override;
+    TSubUnit(const TSubUnit&) = delete;
+    TSubUnit& operator=(const TSubUnit&) = delete;
+
+    // ---- Saved fields, in block order (Hits, Experience, Cohesion and
+    // ModelUID are changed through their setters) ----------------------------------
+    int32_t UID = 0;
+    int32_t ModelUID = 0;
+    int32_t Hits = 0;
+    int32_t Experience = 0;
+    int32_t Raising = 0; // 1 while the element is being raised
+    int32_t Supply = 0;
+    int32_t Ammo = 0;
+    int32_t Power = 0;
+    int32_t UnsuppliedTurns = 0;
+    int32_t Cohesion = 0;
+    int32_t StrategicBonus = 0;
+    int32_t OffensiveBonus = 0;
+    int32_t DefensiveBonus = 0;
+    int32_t SeniorityOffset = 0;
+    int32_t POLOffset = 0;
+    int32_t Promotable = 0;
+    int32_t StrategicAdj = 0;
+    int32_t OffensiveAdj = 0;
+    int32_t DefensiveAdj = 0;
+    int32_t DeathChanceOffset = 0;
+    int32_t Promotions = 0;
+    int32_t UpgradeMark = 0;
+    int32_t AirMissions = 0;
+    int32_t SpawnCount = 0;
+    int32_t SpawnerUID = 0;
+    std::string Name; // empty: the model's name
+
+    // ---- Run-time state ------------------------------------------------------------------
+    std::vector<int32_t> TerrainBonusCache; // one per terrain type, INT32_MIN = not computed
+    TObjectList<TAbiSubU> Abilities;
+    TIntList Kind21Params; // the parameters of the kind-21 abilities, in order
+    int32_t TurnStartCohesion = 0;
+    int32_t TurnMaxCohesion = 0;
+    bool ProbeMark = false;
+    bool RailMark = false;
+    bool RiverMark = false;
+
+    int32_t GetFactionUID() const { return FFactionUID; }
+    int32_t GetUnitUID() const { return FUnitUID; }
+    void SetFactionUID(int32_t uid) { FFactionUID = uid; }
+    void SetUnitUID(int32_t uid) { FUnitUID = uid; }
+
+    // ---- The block ---------------------------------------------------------------------------
+    bool Serialize(std::vector<std::string>* lines) const;
+    bool UnSerialize(const std::vector<std::string>* lines, int32_t factionUID, int32_t unitUID);
+
+    // ---- Abilities ---------------------------------------------------------------------------
+    // The list rebuilt from the model's entries; the kind-21 parameters with it.
+    void BuildAbilities();
+    // Appends to the list (emptied first when asked) the abilities of the
+    // kind and appliance code whose effective level is above 0 and whose
+    // effectivity the unit's activation allows.
+    void GetAbilities(int32_t appliance, int32_t kind, bool clear, std::vector<TAbiSubU*>* list);
+    // The ability of highest effective level of those; nothing when none.
+    TAbiSubU* GetBestAbility(int32_t appliance, int32_t kind);
+    int32_t GetAbilityLevel(const TAbiSubU& ability);
+    int32_t GetAbilityMaxUse(const TAbiSubU& ability);
+
+    // ---- Model ---------------------------------------------------------------------------------
+    // Stores the model unless that would turn a leader into a non-leader or
+    // the reverse (logged); an element that has no model yet takes any.
+    void SetModelUID(int32_t modelUID);
+    // A model of the database (else logged, nothing changed) through
+    // SetModelUID, renamed after it when asked; the abilities rebuilt.
+    void ChangeModelType(int32_t modelUID, bool rename);
+    // The model's technology upgrade, when it names one.
+    void DoTechUpgradeUntilNotObsolete(bool rename);
+    // The model of ModelUID; model 0 when ModelUID is outside the database;
+    // nothing without models.
+    TModel* GetModel() const;
+    // The database's entry of ModelUID without fallback; nothing outside.
+    TModel* GetModelDirect() const;
+
+    // ---- Identity and links ------------------------------------------------------------------
+    int32_t GetKind() const;   // 0 land, 2 naval
+    int32_t GetDomain() const; // 0 land, 1 air, 2 naval
+    bool IsOnLand() const { return GetDomain() == 0; }
+    bool IsAir() const { return GetDomain() == 1; }
+    bool IsNaval() const { return GetDomain() == 2; }
+    TFaction* GetFaction() const;
+    // The unit: the cached reference (set by the unit that holds the element).
+    TUnit* GetUnit() const;
+    void SetUnitRef(TUnit* unit) { FUnit = unit; }
+    void ClearUnitRef() { FUnit = nullptr; }
+    TGroup* GetGroup() const;
+    // The region of the element's unit; -1 without unit.
+    int32_t GetSubSpace() const;
+    // Name; an empty name first takes the model's.
+    const std::string& GetName();
+    std::string GetNationTag() const;
+    std::string GetTitle() const;
+    std::string GetAttributes() const;
+    bool HasAttribute(const std::string& text) const;
+    bool MatchesAttributes(const std::string& text) const;
+    int32_t GetAttributeValue(const std::string& name) const;
+    void SetHits(int32_t n);
+    int32_t GetCohesion() const;
+    // A leader always holds its max cohesion.
+    void SetCohesion(int32_t n);
+
+    // ---- Condition ---------------------------------------------------------------------------
+    int32_t MaxHits() const;
+    int32_t MaxCohesion();
+    int32_t GetHomeArea() const;
+    bool IsInHomeArea(int32_t region) const;
+    bool IsOutsideArea(int32_t region) const;
+    bool IsOutsideHomeArea() const;
+    bool IsSupport() const;
+    bool IsPureLeader() const;
+    bool IsLeaderWithTroops() const;
+
+    // ---- Experience and leaders -----------------------------------------------------------
+    int32_t GetProgRate() const;
+    int32_t GetExperienceLevel();
+    int32_t CalcExperienceLevel();
+    int32_t GetExperienceForNextLevel();
+    void SetExperience(int32_t n);
+    int32_t GetLeaderRank() const;
+    bool IsLandLeader() const;
+    bool IsNavalLeader() const;
+    bool IsLeader() const;
+    bool IsLeaderForDomain(int32_t domain) const;
+    int32_t GetStrategic();
+
+    // ---- Stores ------------------------------------------------------------------------------
+    int32_t GetSupplyStore() const;
+    int32_t GetAmmoStore() const;
+    int32_t GetPowerStore() const;
+
+private:
+    TSubUnit();
+    void InitFields();
+    // The model, or an empty model when there is none, for the values.
+    const TModel& Model() const;
+
+    int32_t FFactionUID = -1;
+    int32_t FUnitUID = -1;
+    TUnit* FUnit = nullptr;
+    int32_t FExpLevel = -1;
+    bool FHasModel = false; // a model was given at creation or read from the block
+};
+
+// A temporary list of elements (it owns them).
+class TSubUnits : public TObjectList<TSubUnit> {
+public:
+    void Put(int32_t index, std::unique_ptr<TSubUnit> element) {
+        CheckIndex(index);
+        if (element) FItems[size_t(index)] = std::move(element);
+    }
+};

@@ -1,0 +1,220 @@
+// Units: the middle level of the forces. A stack owns its units, a unit owns
+// its elements (in order). A unit is an instance of a unit type and belongs
+// to one faction and one parent stack.
+//
+// "{Unit}" block, one value a line:
+//   {Unit}
+//   22 integer lines: UID UnitType FormationLevel SubSpace Activated
+//     ParentGroupUID FactionUID DaysSpent Supplied Busy MoveTarget
+//     HideOverride Fixed BesiegedIn PrivFormation LeaderOrderRegion
+//     PrevTarget PrevDaysSpent AwaitingPayment BoundStructure Reserved21
+//     Reserved22
+//   12 text lines ("NULL" when empty): Name ShortNameText LdrFormationName
+//     InternalName Reserved5Text MergeHistory CommanderText Commander2Text
+//     GHQName HQName PowerText Reserved12Text
+//   every element's "{SubUnit}" block, each line preceded by two blanks
+//   {/Unit}
+// The reader takes integer lines until the first line that is not an
+// integer, the texts from the line after it until a tag line.
+//
+// The merge history (MergeHistory) is a list of entries, each followed by
+// "&": name|unit type|commander text|element UIDs separated by blanks.
+#pragma once
+
+#include "core/UGlobClasses.h"
+#include "forces/USubUnit.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TFaction;
+class TFactions;
+class TGroup;
+class TModel;
+class TRegion;
+class TUnitDef;
+
+// What a unit is created from; InitUnitStruc gives the defaults.
+struct TUnitStruc {
+    int32_t UID = -2; // -2 asks for a new game UID
+    int32_t UnitType = -1;
+    int32_t Spare3 = 0;
+    int32_t StartSubSpace = -1;
+    int32_t Activated = 0;
+    int32_t ParentGroupUID = -1;
+    int32_t FactionUID = -1;
+    int32_t DaysSpent = 0;
+    std::string Name = "_genName"; // "_genName" asks the faction for a name
+    std::string Name2;
+    int32_t Supplied = 1;
+    int32_t Busy = 0;
+    int32_t Spare13 = -1;
+    int32_t Spare14 = -1;
+    int32_t HideOverride = 0;
+    int32_t Fixed = 0; // not used: a new unit is never fixed
+    int32_t BesiegedIn = -1;
+    std::string Text;
+};
+
+namespace UUnit {
+
+// Every field of the record to its default.
+void InitUnitStruc(TUnitStruc& rec);
+
+// The element families in the order units sort their elements; also the
+// families a loaded element may have.
+constexpr int32_t FamilyCount = 52;
+extern const std::array<int32_t, FamilyCount> FamilySortTable;
+bool IsKnownFamily(int32_t family);
+
+// Number of ability flags a unit keeps for its elements' ability tests.
+constexpr int32_t AbilityFlagCount = 27;
+
+} // namespace UUnit
+
+class TUnit : public TObjectList<TSubUnit> {
+public:
+    // A new unit of the record, without elements. Nothing, after the logged
+    // reason, when the UID, the faction, the unit type or the region of the
+    // record cannot be used.
+    static std::unique_ptr<TUnit> Create(const TUnitStruc& rec);
+    // A unit read from its block; nothing when the block is refused.
+    static std::unique_ptr<TUnit> CreateFromText(const std::vector<std::string>& lines);
+    ~TUnit() override;
+    TUnit(const TUnit&) = delete;
+    TUnit& operator=(const TUnit&) = delete;
+
+    // ---- Saved integers, in block order --------------------------------------------------
+    int32_t UID = 0;
+    int32_t UnitType = -1;        // index of the unit type
+    int32_t FormationLevel = 0;   // 1 to 3 in a led formation
+    int32_t SubSpace = -1;        // the region the unit stands in
+    int32_t Activated = 0;        // 1 when its leader is active
+    int32_t ParentGroupUID = -1;  // negative: no stack
+    int32_t FactionUID = -1;
+    int32_t DaysSpent = 0;        // toward MoveTarget
+    int32_t Supplied = 1;         // supplied this turn
+    int32_t Busy = 0;
+    int32_t MoveTarget = -1;
+    int32_t HideOverride = 0;
+    int32_t Fixed = 0;            // not 0: held in place
+    int32_t BesiegedIn = -1;
+    int32_t PrivFormation = 0;    // 1 for a privileged formation
+    int32_t LeaderOrderRegion = -1;
+    int32_t PrevTarget = -1;
+    int32_t PrevDaysSpent = 0;
+    int32_t AwaitingPayment = 0;
+    int32_t BoundStructure = -1;
+    int32_t Reserved21 = 0;
+    int32_t Reserved22 = 0;
+
+    // ---- Saved texts, in block order -------------------------------------------------------
+    std::string Name; // the stored name; GetName gives the display name
+    std::string ShortNameText;
+    std::string LdrFormationName;
+    std::string InternalName;
+    std::string Reserved5Text;
+    std::string MergeHistory;
+    std::string CommanderText;
+    std::string Commander2Text;
+    std::string GHQName; // not empty: the unit is a GHQ
+    std::string HQName;  // not empty: the unit is an HQ
+    std::string PowerText;
+    std::string Reserved12Text;
+
+    // ---- Run-time state ----------------------------------------------------------------------
+    int32_t BattleTarget = -1;
+    std::vector<int32_t> TerrainCache; // one per terrain type, INT32_MIN = not computed
+    std::array<bool, UUnit::AbilityFlagCount> AbilityFlags{};
+    int32_t MergedUnitType = -1; // cached, -1 not computed
+
+    // ---- Stack and links ------------------------------------------------------------------
+    // Attaches the unit to the stack; false (logged) when the stack is full
+    // or the unit is still attached to a stack.
+    bool Bind(TGroup* group);
+    // Detaches the unit from its stack; false when it had none.
+    bool Unbind();
+    // Stores the stack UID; a negative UID forgets the stack.
+    void SetParentGroupUID(int32_t uid);
+    // Resolves the stored stack UID in the faction list (after a load).
+    void SetParentGroup(TFactions* factions);
+    TGroup* GetParentGroup() const { return FParentGroup; }
+    // The stack's EndSubSpace; -1 (logged) without stack.
+    int32_t cfGetCurrSubSpace() const;
+    bool HasMoved() const;
+    TFaction* GetFaction() const;
+    TUnitDef* GetUnitDef() const;
+    // The faction's record of the unit's region; nothing without a faction.
+    TRegion* GetRegion() const;
+
+    // ---- Elements -----------------------------------------------------------------------------
+    TSubUnit* GetSubUnit(int32_t index) const { return Get(index); }
+    TSubUnit* GetByUID(int32_t uid, bool silent) const;
+    int32_t IndexOfSubUnit(const TSubUnit* element) const { return IndexOf(element); }
+    // The unit type's element capacity; -1 no limit.
+    int32_t GetCapacity() const;
+    // Appends the element (the unit takes it over and names it) unless the
+    // unit is at its capacity; refused, the element stays with the caller.
+    bool AddSubUnit(std::unique_ptr<TSubUnit>& element);
+    // Moves an element that another unit holds into this one.
+    bool AddSubUnit(TSubUnit* element);
+    // Creates up to count elements of the model; the last one created.
+    TSubUnit* CreateSubUnits(int32_t modelUID, int32_t count, const std::string& name, int32_t cohesionPercent,
+                             int32_t hitsPercent);
+    // Fills the unit from its unit type's composition.
+    bool CreateSubUnitsFromDef(int32_t maxElements, int32_t hitsPercent, int32_t experienceLevels,
+                               int32_t cohesionPercent);
+    void AddExperienceLevels(int32_t times, bool leadersToo, bool leadersOnly);
+    void AddHitsPercent(int32_t percent, bool leadersToo, bool leadersOnly);
+    void AddCohesionPercent(int32_t percent, bool leadersToo, bool leadersOnly);
+    // Takes the other unit's state (from an order file).
+    void CopyFrom(TUnit& other);
+
+    // ---- The block ----------------------------------------------------------------------------
+    bool Serialize(std::vector<std::string>* lines) const;
+    bool UnSerialize(const std::vector<std::string>* lines);
+
+    // ---- Merge history -------------------------------------------------------------------------
+    int32_t GetMergeCount() const;
+    // Name, element UIDs and commander text of entry index; its unit type,
+    // or -1 (outputs untouched) outside the entries.
+    int32_t GetMergeEntry(int32_t index, std::string& name, std::string& uids, std::string& commander) const;
+
+    // ---- Names and classification -----------------------------------------------------------
+    std::string GetName();
+    const std::string& GetStoredName() const { return Name; }
+    void SetStoredName(const std::string& text);
+    std::string GetCommanderName() const;
+    std::string GetShortName();
+    int32_t GetKind() const;
+    int32_t GetModelSubKind() const;
+    // Computes the sub-type into the cache.
+    int32_t GetSubType();
+    int32_t GetCachedSubType();
+    int32_t GetMainFamily() const;
+    bool IsDivision() const;
+    int32_t CountSubUnitsOfFamily(int32_t family) const;
+
+    // ---- Leaders and command ------------------------------------------------------------------
+    bool HasLeader() const { return GetLeader() != nullptr; }
+    TSubUnit* GetLeader() const;
+    int32_t GetLeaderRank() const;
+    bool IsLoneLeader() const;
+    bool IsGHQ() const { return !GHQName.empty(); }
+    bool IsHQ() const { return !HQName.empty(); }
+    bool HasGHQElement() const { return CountSubUnitsOfFamily(11) > 0; }
+    bool HasHQDivElement() const { return CountSubUnitsOfFamily(12) > 0; }
+    int32_t GetCmdCost() const;
+    bool IsSupportOnly() const;
+    bool HasCombatElement() const { return !IsSupportOnly(); }
+
+private:
+    TUnit();
+    void InitFields();
+
+    TGroup* FParentGroup = nullptr;
+    int32_t FSubType = -1; // cached, -1 not computed
+};
