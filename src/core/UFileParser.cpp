@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string_view>
 
 namespace UFileParser {
@@ -213,17 +214,81 @@ private:
     int32_t FLastLine = -2; // -2: nothing kept
 };
 
+// A key that GetValue looked up: the lines that pass its pre-test (they hold
+// the key, case ignored, and an "="), up to the line that answered, are to be
+// trimmed in the cache.
+struct TPendingTrim {
+    std::string UpperKey;
+    size_t LastLine; // the answering line; every line when none answered
+};
+
+// True when the line holds "=" and the upper-cased key somewhere, case ignored.
+bool PassesPreTest(const std::string& line, const std::string& upperKey) {
+    if (line.find('=') == std::string::npos || upperKey.size() > line.size()) return false;
+    for (size_t start = 0; start + upperKey.size() <= line.size(); ++start) {
+        size_t k = 0;
+        while (k < upperKey.size() && UpperChar(line[start + k]) == upperKey[k])
+            ++k;
+        if (k == upperKey.size()) return true;
+    }
+    return false;
+}
+
 struct TParserState {
     std::vector<std::string> Lines;
+    std::vector<std::string> Spare; // strings of earlier lines, whose memory the next load reuses
+    std::string Buffer;             // the bytes of the last file read, memory reused
     std::string FileName;
     TKeyIndex Index;
     std::map<std::string, std::string> Aliases;   // upper-case name -> value
     std::map<std::string, std::string> ParseVars; // upper-case name -> value
+    std::set<std::string> ReportedLoops;          // aliases whose loop has been logged
+
+    // Trimming the lines that GetValue passes is put off until someone looks
+    // at the lines (GetLines, ReadFileRecord): trimming changes no key and no
+    // pre-test, so no lookup can tell, and a lookup costs no scan of the file.
+    std::vector<TPendingTrim> PendingTrims;
+    std::vector<size_t> Untrimmed; // the lines with blanks at an end
+    bool UntrimmedKnown = false;
 
     void ClearCache() {
-        Lines.clear();
+        while (!Lines.empty()) {
+            Spare.push_back(std::move(Lines.back()));
+            Lines.pop_back();
+        }
         FileName.clear();
+        LinesChanged();
+    }
+
+    // Called whenever the lines may have changed.
+    void LinesChanged() {
         Index.Invalidate();
+        PendingTrims.clear();
+        UntrimmedKnown = false;
+    }
+
+    void TrimLater(std::string_view key, int32_t found) {
+        if (!UntrimmedKnown) {
+            Untrimmed.clear();
+            for (size_t i = 0; i < Lines.size(); ++i)
+                if (TrimView(Lines[i]).size() != Lines[i].size()) Untrimmed.push_back(i);
+            UntrimmedKnown = true;
+        }
+        if (Untrimmed.empty()) return;
+        PendingTrims.push_back({Upper(key), found < 0 ? Lines.size() : size_t(found)});
+    }
+
+    // Trims the lines that the lookups made so far have passed.
+    void TrimNow() {
+        if (PendingTrims.empty()) return;
+        for (const size_t i : Untrimmed)
+            for (const auto& pending : PendingTrims)
+                if (i <= pending.LastLine && PassesPreTest(Lines[i], pending.UpperKey)) {
+                    TrimInPlace(Lines[i]);
+                    break;
+                }
+        PendingTrims.clear();
+        UntrimmedKnown = false;
     }
 };
 
@@ -238,14 +303,58 @@ int32_t FindCachedKey(std::string_view key) {
     return s.Index.Find(s.Lines, key);
 }
 
-// Shared by AddAlias and AddParseVar.
-void AddEntry(std::map<std::string, std::string>& table, const std::string& name, const std::string& value,
-              const char* markerWarning, bool reportDuplicate) {
+// The output list of a record read: emptied, then filled with copies of lines
+// written over the strings it held before, so that a loader reading record
+// after record into one list reuses their memory.
+class TOutputLines {
+public:
+    explicit TOutputLines(std::vector<std::string>& output) : FOutput(output) {}
+    ~TOutputLines() { FOutput.resize(FCount); }
+    TOutputLines(const TOutputLines&) = delete;
+    TOutputLines& operator=(const TOutputLines&) = delete;
+    void Add(const std::string& line) {
+        if (FCount < FOutput.size())
+            FOutput[FCount].assign(line);
+        else
+            FOutput.push_back(line);
+        ++FCount;
+    }
+
+private:
+    std::vector<std::string>& FOutput;
+    size_t FCount = 0;
+};
+
+// The alias name that starts at nameStart of a value, upper-cased and trimmed,
+// a "//" comment cut off; `end` is set to its terminator (npos: the end of
+// the value). The name ends at the first "|"; when there is none, at the
+// first blank (only when AliasNameHoldsBlanks is off); when there is none, at
+// the first ";".
+std::string AliasNameAt(const std::string& v, size_t nameStart, size_t& end) {
+    end = v.find('|', nameStart);
+    if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
+    if (end == std::string::npos) end = v.find(';', nameStart);
+    std::string name = Upper(
+        TrimView(std::string_view(v).substr(nameStart, end == std::string::npos ? std::string::npos : end - nameStart)));
+    const size_t comment = name.find("//");
+    if (comment != std::string::npos) name = Trim(std::string_view(name).substr(0, comment));
+    return name;
+}
+
+// The name under which the alias and parse-variable tables keep a name.
+std::string AliasKey(const std::string& name) {
     std::string key = Upper(name);
     if (key.compare(0, AliasMarker.size(), AliasMarker) == 0) key.erase(0, AliasMarker.size());
+    return key;
+}
+
+// Shared by AddAlias and AddParseVar.
+void AddEntry(std::map<std::string, std::string>& table, const std::string& name, const std::string& value,
+              const char* routine, const char* markerWarning, bool reportDuplicate) {
+    std::string key = AliasKey(name);
     const size_t marker = key.find(AliasMarker);
     if (marker != std::string::npos) {
-        UProfiler::WriteLog({markerWarning, int32_t(marker + 1)}, 1);
+        UProfiler::WriteLog({routine, markerWarning, int32_t(marker + 1)}, 1);
         return;
     }
     const auto found = table.find(key);
@@ -270,38 +379,120 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return data;
 }
 
+// Runs a read of the file; a failure to read it is logged as the routine's
+// loading error. False when the read failed.
+template <typename Read>
+bool LoadedWithoutFault(const char* routine, const std::string& file, Read read) {
+    try {
+        read();
+        return true;
+    } catch (const std::exception&) {
+        UProfiler::WriteLog({routine, "Error on loading file: ", file}, 2);
+        return false;
+    }
+}
+
+// The lines of a file that may be a zip archive; false when it does not exist.
+// A failure to read it is thrown on.
+bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
+    std::string text;
+    if (UGlobProc::ReadTextFile(file, text) == ZUProcUtils::FileKindMissing) return false;
+    lines = UPlatFiles::SplitLines(text);
+    return true;
+}
+
+const char* const CircularReferenceText =
+    "is an alias to an unparsed alias (circular reference). Rename your alias files so that the first to be "
+    "parsed is read before the second.";
+
+// The aliases that the alias files' values name, as written, to find the
+// names that lead back to themselves.
+class TAliasReferences {
+public:
+    // Records the aliases named in the value of the alias `name` (as the
+    // alias table keeps it: the first definition of a name).
+    void Add(const std::string& name, const std::string& value, const std::string& marker) {
+        const std::string key = AliasKey(name);
+        TDefinition& d = FNamed[key];
+        d.Name = name;
+        d.Value = value;
+        // The names end where SubstituteAliases ends them.
+        const std::string v = TFileParser::ExtractValue(value);
+        size_t p = v.find(marker);
+        while (p != std::string::npos) {
+            size_t end;
+            d.Names.push_back(AliasNameAt(v, p + marker.size(), end));
+            p = end == std::string::npos ? end : v.find(marker, end);
+        }
+        FOrder.push_back(key);
+    }
+
+    // The aliases (name and value as written) from which the names lead back
+    // to themselves, in the order of their definitions.
+    std::vector<std::pair<std::string, std::string>> Looping() const {
+        std::vector<std::pair<std::string, std::string>> result;
+        for (const auto& key : FOrder)
+            if (LeadsTo(key, key)) result.emplace_back(FNamed.at(key).Name, FNamed.at(key).Value);
+        return result;
+    }
+
+private:
+    struct TDefinition {
+        std::string Name, Value;
+        std::vector<std::string> Names;
+    };
+
+    // True when the names of `from` lead, directly or through others, to `target`.
+    bool LeadsTo(const std::string& from, const std::string& target) const {
+        std::set<std::string> seen;
+        std::vector<std::string> open{from};
+        while (!open.empty()) {
+            const std::string current = open.back();
+            open.pop_back();
+            const auto found = FNamed.find(current);
+            if (found == FNamed.end()) continue;
+            for (const auto& next : found->second.Names) {
+                if (next == target) return true;
+                if (seen.insert(next).second) open.push_back(next);
+            }
+        }
+        return false;
+    }
+
+    std::map<std::string, TDefinition> FNamed;
+    std::vector<std::string> FOrder;
+};
+
 } // namespace
 
 // ---- Reading ------------------------------------------------------------------------
 
 bool TFileParser::PreLoad(const std::string& file) {
     TParserState& s = State();
-    if (!ParserForceReload && !file.empty() && file == s.FileName) return false;
-    if (!UPlatFiles::FileExists(file)) {
+    if (!ParserForceReload && file == s.FileName) return false;
+    int32_t kind = ZUProcUtils::FileKindMissing;
+    if (!LoadedWithoutFault("TFileParser.PreLoad", file, [&] { kind = UGlobProc::ReadTextFile(file, s.Buffer); })) {
+        s.ClearCache();
+        return false;
+    }
+    if (kind == ZUProcUtils::FileKindMissing) {
         s.ClearCache();
         UProfiler::WriteLog({"TFileParser.PreLoad", "File not found: ", file}, 2);
         return false;
     }
-    std::vector<std::string> lines;
-    bool failed = false;
-    UGlobProc::LoadTextFile(file, lines, &failed);
-    if (failed) {
-        s.ClearCache();
-        UProfiler::WriteLog({"TFileParser.PreLoad", "Error on loading file: ", file}, 2);
-        return false;
-    }
+    UPlatFiles::SplitLinesInto(s.Buffer, s.Lines, s.Spare);
     if (ParserAliasesOnLoad)
-        for (auto& line : lines)
+        for (auto& line : s.Lines)
             SubstituteAliases(line, AliasMarker);
-    s.Lines = std::move(lines);
     s.FileName = file;
-    s.Index.Invalidate();
+    s.LinesChanged();
     return true;
 }
 
 std::vector<std::string>& TFileParser::GetLines() {
     TParserState& s = State();
-    s.Index.Invalidate();
+    s.TrimNow();
+    s.LinesChanged();
     return s.Lines;
 }
 
@@ -325,13 +516,12 @@ void TFileParser::GetValueAndLine(const std::string& file, const std::string& ke
     lineIndex = -1;
     PreLoad(file);
     const std::string_view searched = TrimView(key);
-    if (searched.empty()) return;
-    const int32_t found = FindCachedKey(searched);
+    const int32_t found = searched.empty() ? -1 : FindCachedKey(searched); // an empty key matches nothing
+    State().TrimLater(searched, found);
     if (found < 0) return;
     lineIndex = found;
-    std::string& line = State().Lines[size_t(found)];
-    TrimInPlace(line); // the line begins with its key now
-    std::string_view v = std::string_view(line).substr(searched.size());
+    // The trimmed line begins with its key.
+    std::string_view v = TrimView(State().Lines[size_t(found)]).substr(searched.size());
     if (cutComment) {
         const size_t comment = v.find("//");
         if (comment != std::string_view::npos) v = TrimView(v.substr(0, comment));
@@ -403,7 +593,6 @@ bool TFileParser::ReadParseVar(const std::string& file, const std::string& name,
 bool TFileParser::ReadRecord(const std::vector<std::string>& lines, const std::string& openTag,
                              const std::string& closeTag, int32_t index, std::vector<std::string>& output,
                              bool clearCache) {
-    output.clear();
     if (clearCache) State().FileName.clear();
     const std::string open = Upper(openTag), close = Upper(closeTag);
     int32_t seen = -1;
@@ -415,8 +604,9 @@ bool TFileParser::ReadRecord(const std::vector<std::string>& lines, const std::s
             break;
         }
     }
+    TOutputLines out(output);
     for (size_t i = start; i < lines.size(); ++i) {
-        output.push_back(lines[i]);
+        out.Add(lines[i]);
         if (StartsUpper(TrimView(lines[i]), close)) return true;
     }
     return false;
@@ -426,21 +616,22 @@ bool TFileParser::ReadFileRecord(const std::string& file, const std::string& ope
                                  const std::string& closeTag, int32_t index,
                                  std::vector<std::string>& output) {
     PreLoad(file);
+    State().TrimNow();
     return ReadRecord(State().Lines, openTag, closeTag, index, output, false);
 }
 
 bool TFileParser::ReadNextRecord(const std::vector<std::string>& lines, const std::string& openTag,
                                  const std::string& closeTag, int32_t& lineIndex,
                                  std::vector<std::string>& output, bool clearCache) {
-    output.clear();
     if (clearCache) State().FileName.clear();
     const std::string open = Upper(openTag), close = Upper(closeTag);
     size_t i = lineIndex < 0 ? 0 : size_t(lineIndex);
     while (i < lines.size() && !StartsUpper(TrimView(lines[i]), open))
         ++i;
     bool closed = false;
+    TOutputLines out(output);
     for (; i < lines.size(); ++i) {
-        output.push_back(lines[i]);
+        out.Add(lines[i]);
         if (StartsUpper(TrimView(lines[i]), close)) {
             closed = true;
             break;
@@ -463,23 +654,28 @@ void TFileParser::Release() {
     s.Lines.shrink_to_fit();
     s.Aliases.clear();
     s.ParseVars.clear();
+    s.ReportedLoops.clear();
+    s.Spare.clear();
+    s.Spare.shrink_to_fit();
+    s.Buffer.clear();
+    s.Buffer.shrink_to_fit();
 }
 
 int32_t TFileParser::MakeAliases(const std::string& folder, const std::string& marker) {
-    State().Aliases.clear();
+    TParserState& s = State();
+    s.Aliases.clear();
+    s.ReportedLoops.clear();
     std::string base = folder;
     ZUProcUtils::IncludeTrailingBackslash(base);
     const std::vector<std::string> files =
         UPlatFiles::SplitLines(ZUProcUtils::ListFiles(base + "*.ini", false));
+    TAliasReferences references;
     int32_t count = 0;
+    std::vector<std::string> lines;
     for (const auto& file : files) {
-        std::vector<std::string> lines;
-        bool failed = false;
-        UGlobProc::LoadTextFile(file, lines, &failed);
-        if (failed) {
-            UProfiler::WriteLog({"TFileParser.MakeAliases", "Error on loading file: ", file}, 2);
+        if (!LoadedWithoutFault("TFileParser.MakeAliases", file,
+                                [&] { UGlobProc::LoadTextFile(file, lines); }))
             continue;
-        }
         for (const auto& raw : lines) {
             const std::string line = Trim(raw);
             if (marker.empty() || line.compare(0, marker.size(), marker) != 0) continue;
@@ -487,37 +683,41 @@ int32_t TFileParser::MakeAliases(const std::string& folder, const std::string& m
             const std::string name = ExtractKey(rest);
             if (name.empty()) continue;
             if (ZUProcUtils::IsNumeric(name))
-                UProfiler::WriteLog({"TFileParser.MakeAliases: Adding Alias:", name, "is a numeric",
-                                     "in file", file, "this is deemed misleading, please change."},
+                UProfiler::WriteLog({"TFileParser.MakeAliases:", "Adding Alias:", name, "is a numeric", "in file",
+                                     file, "this is deemed misleading, please change."},
                                     0);
             std::string value = ExtractValue(rest);
             if (value.empty()) continue;
             const size_t comment = value.find("//");
             if (comment != std::string::npos) value = Trim(std::string_view(value).substr(0, comment));
-            if (value.find(marker) != std::string::npos && !SubstituteAliases(value, marker))
-                UProfiler::WriteLog(
-                    {"TFileParser.MakeAliases", name, value,
-                     "is an alias to an unparsed alias (circular reference). Rename your alias "
-                     "files so that the first to be parsed is read before the second."},
-                    2);
+            if (value.find(marker) != std::string::npos) {
+                if (!s.Aliases.count(AliasKey(name))) references.Add(name, value, marker);
+                if (!SubstituteAliases(value, marker))
+                    UProfiler::WriteLog({"TFileParser.MakeAliases", name, value, CircularReferenceText}, 2);
+            }
             AddAlias(name, value);
             ++count;
         }
+        lines.clear();
     }
+    // An alias is replaced when it is defined, so a name that leads back to
+    // itself leaves no marker behind to be caught later: report the loops of
+    // the values as written, once each.
+    for (const auto& looping : references.Looping())
+        UProfiler::WriteLog({"TFileParser.MakeAliases", looping.first, looping.second, CircularReferenceText}, 2);
     UProfiler::WriteLog(
         {"TFileParser.MakeAliases ", count, " Aliases loaded, out of ", int32_t(files.size()), "files "}, 0);
     return count;
 }
 
 void TFileParser::AddAlias(const std::string& name, const std::string& value) {
-    AddEntry(State().Aliases, name, value,
-             "=> TFileParser.AddAlias: Alias has an alias indicator at position:",
-             USettings::MultipleAliasCheck == 1);
+    AddEntry(State().Aliases, name, value, "=> TFileParser.AddAlias:",
+             "Alias has an alias indicator at position:", USettings::MultipleAliasCheck == 1);
 }
 
 void TFileParser::AddParseVar(const std::string& name, const std::string& value) {
-    AddEntry(State().ParseVars, name, value,
-             "=> TFileParser.AddParseVar: ParseVar has an ParseVar indicator at position:", false);
+    AddEntry(State().ParseVars, name, value, "=> TFileParser.AddParseVar:",
+             "ParseVar has an ParseVar indicator at position:", false);
 }
 
 bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker) {
@@ -528,20 +728,15 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
         const std::string v = ExtractValue(text);
         const size_t p = v.find(marker);
         if (p == std::string::npos) break;
-        const size_t nameStart = p + marker.size();
-        size_t end = v.find('|', nameStart);
-        if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
-        if (end == std::string::npos) end = v.find(';', nameStart);
+        size_t end;
+        const std::string name = AliasNameAt(v, p + marker.size(), end);
         const std::string after = end == std::string::npos ? std::string() : v.substr(end);
-        std::string name = Upper(TrimView(std::string_view(v).substr(
-            nameStart, end == std::string::npos ? std::string::npos : end - nameStart)));
-        const size_t comment = name.find("//");
-        if (comment != std::string::npos) name = Trim(std::string_view(name).substr(0, comment));
         if (round >= MaxSubstitutionRounds) {
-            UProfiler::WriteLog({"TFileParser.SubstituteAliases",
-                                 "Alias leads back to itself (circular reference):", name,
-                                 "substitution stopped in:", text},
-                                2);
+            if (State().ReportedLoops.insert(name).second)
+                UProfiler::WriteLog({"TFileParser.SubstituteAliases",
+                                     "Alias leads back to itself (circular reference):", name,
+                                     "substitution stopped in:", text},
+                                    2);
             break;
         }
         const auto found = aliases.find(name);
@@ -597,14 +792,15 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
         for (size_t i = 0; i < lines.size(); ++i) {
             lines[i] = Trim(lines[i]);
             if (lines[i].find(marker) == std::string::npos) continue;
+            // A listing of one line names one existing file.
             const std::string listing = ZUProcUtils::ListFiles(folder + "/" + lines[i], searchSubFolders);
-            if (listing.empty() || listing.find('\n') != std::string::npos ||
-                !UPlatFiles::FileExists(listing))
-                continue;
+            if (listing.empty() || listing.find('\n') != std::string::npos) continue;
             std::vector<std::string> fileLines;
-            bool failed = false;
-            UGlobProc::LoadTextFile(listing, fileLines, &failed);
-            if (failed) continue;
+            bool found = false;
+            if (!LoadedWithoutFault("TFileParser.ParseForIncludes", listing,
+                                    [&] { found = ReadLines(listing, fileLines); }) ||
+                !found)
+                continue;
             fileLines.push_back(" ");
             lines.erase(lines.begin() + std::ptrdiff_t(i));
             lines.insert(lines.begin() + std::ptrdiff_t(i), fileLines.begin(), fileLines.end());
@@ -642,15 +838,12 @@ int32_t TFileParser::WriteValue(const std::string& file, const std::string& key,
     const std::string formatted = FormatValueLine(key, value, indent);
     std::vector<std::string> lines;
     int32_t index = 0;
-    if (UPlatFiles::FileExists(file)) {
-        // The file's own lines, not the cache: the cache holds them with the
-        // aliases replaced, which must not replace the user's "$" texts.
-        bool failed = false;
-        UGlobProc::LoadTextFile(file, lines, &failed);
-        if (failed) {
-            UProfiler::WriteLog({"TFileParser.WriteValue", "Error on loading file: ", file}, 2);
-            return -1;
-        }
+    // The file's own lines, not the cache: the cache holds them with the
+    // aliases replaced, which must not replace the user's "$" texts.
+    bool exists = false;
+    if (!LoadedWithoutFault("TFileParser.WriteValue", file, [&] { exists = ReadLines(file, lines); }))
+        return -1;
+    if (exists) {
         index = ScanForKey(lines, TrimView(key));
         if (index < 0) {
             lines.push_back(formatted);

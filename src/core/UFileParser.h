@@ -39,8 +39,9 @@ public:
     // ---- Reading --------------------------------------------------------------
 
     // Loads the file into the cache unless it is the cached one (same name,
-    // compared exactly) and ParserForceReload is off; a zip archive is
-    // unpacked first. With ParserAliasesOnLoad every line then goes through
+    // compared exactly, the empty name too) and ParserForceReload is off; a
+    // zip archive is unpacked first. The file is read once, into memory the
+    // cache keeps for the next file. With ParserAliasesOnLoad every line then goes through
     // SubstituteAliases. True when the file was loaded. A missing or
     // unreadable file is logged as an error and leaves the cache empty, so
     // that lookups give their defaults rather than another file's values.
@@ -55,10 +56,12 @@ public:
     static bool HasKey(const std::string& file, const std::string& key);
 
     // The value of the first line of the file whose key equals the key
-    // (trimmed, case ignored); `def` when no line has it. That line is kept
-    // trimmed in the cache. The value is the text after the key with leading
-    // blanks, "=" and TABs removed, and, when cutComment, a "//" comment cut
-    // off with the blanks before it. A key line with nothing after its "="
+    // (trimmed, case ignored); `def` when no line has it. Every line the
+    // lookup passes that holds the key (case ignored) and an "=", the
+    // answering line included, is kept trimmed in the cache (GetLines and
+    // record reads of the cache see it so). The value is the text after the
+    // key with leading blanks, "=" and TABs removed, and, when cutComment, a
+    // "//" comment cut off with the blanks before it. A key line with nothing after its "="
     // gives an empty text, not the default.
     static void GetValue(const std::string& file, const std::string& key, const std::string& def,
                          bool cutComment, std::string& value);
@@ -128,8 +131,10 @@ public:
     // Empties the alias table and loads every "*.ini" file of the folder (not
     // of its sub-folders), in listing order: each line "<marker>Name = value"
     // defines an alias (other lines are ignored; a "//" comment is cut off);
-    // a value may use aliases defined before it. Returns the number of
-    // aliases read and logs it.
+    // a value may use aliases defined before it. An alias whose value, as
+    // written, leads back to its own name (directly or through others) is
+    // logged once as a circular reference. Returns the number of aliases
+    // read and logs it.
     static int32_t MakeAliases(const std::string& folder, const std::string& marker);
 
     // Adds an alias (name upper-cased, a leading "$" dropped). A name holding
@@ -146,8 +151,8 @@ public:
     // The name ends at the first "|" after the marker; when there is none, at
     // the first blank (only when AliasNameHoldsBlanks is off); when there is
     // none, at the first ";"; else at the end. True when a marker was
-    // replaced. An alias that leads back to itself is logged and left after a
-    // bounded number of rounds.
+    // replaced. An alias that leads back to itself is left after a bounded
+    // number of rounds and logged (once per alias name).
     static bool SubstituteAliases(std::string& text, const std::string& marker);
     // SubstituteAliases on every line; true when any line changed.
     static bool SubstituteAliasesInList(std::vector<std::string>& lines, const std::string& marker);

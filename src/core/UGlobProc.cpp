@@ -53,18 +53,27 @@ std::string ListFiles(const std::string& pathWithMask, bool searchSubFolders) {
     return ZUProcUtils::ListFiles(pathWithMask, searchSubFolders);
 }
 
-bool LoadTextFile(const std::string& file, std::vector<std::string>& lines, bool* failed) {
-    if (failed) *failed = false;
-    const int32_t kind = ZUProcUtils::DetectFileKind(file);
+int32_t ReadTextFile(const std::string& file, std::string& text) {
+    switch (UPlatFiles::ReadWhole(file, text)) {
+    case UPlatFiles::TReadResult::Missing:
+        return ZUProcUtils::FileKindMissing;
+    case UPlatFiles::TReadResult::Failed:
+        throw ETextFileError("Unable to read file: " + file);
+    case UPlatFiles::TReadResult::Read:
+        break;
+    }
+    const int32_t kind = ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14));
+    if (kind == ZUProcUtils::FileKindZip && !UZulZip::ReadZippedText(file, UZulZip::ArchivePassword(), text))
+        throw ETextFileError("Unable to extract the text of the archive: " + file);
+    return kind;
+}
+
+bool LoadTextFile(const std::string& file, std::vector<std::string>& lines) {
+    // One buffer, reused for every file its thread reads here.
+    thread_local std::string buffer;
+    const int32_t kind = ReadTextFile(file, buffer);
     if (kind == ZUProcUtils::FileKindMissing) return false;
-    std::string text;
-    bool ok;
-    if (kind == ZUProcUtils::FileKindZip)
-        ok = UZulZip::ReadZippedText(file, UZulZip::ArchivePassword(), text);
-    else
-        ok = UPlatFiles::ReadFile(file, text);
-    lines = ok ? UPlatFiles::SplitLines(text) : std::vector<std::string>();
-    if (failed) *failed = !ok;
+    lines = UPlatFiles::SplitLines(buffer);
     return kind == ZUProcUtils::FileKindZip;
 }
 

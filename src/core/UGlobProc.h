@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,14 +28,27 @@ std::string GetSpecialFolder(int32_t folderId);
 // name), joined by CR LF; the same operation as ZUProcUtils::ListFiles.
 std::string ListFiles(const std::string& pathWithMask, bool searchSubFolders);
 
+// A failure to read a text file that is there: an unreadable file, a damaged
+// archive, a wrong password (the archive's failure is logged where it is
+// found). LoadTextFile and ReadTextFile let it reach their caller.
+class ETextFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the text of a file that may be a zip archive into `text`, whose memory
+// is reused, and gives the file's kind (ZUProcUtils::FileKind...): the file is
+// read once, and its kind told from its first bytes; an archive is unpacked
+// with the game files' password (UZulZip::ArchivePassword()) in a private
+// temporary folder, so nothing is left beside it. A missing file gives
+// FileKindMissing and an empty text. Throws ETextFileError when the text
+// cannot be had.
+int32_t ReadTextFile(const std::string& file, std::string& text);
+
 // Loads the lines of a text file that may be a zip archive (split at CR LF,
 // CR or LF); true when it was a zip archive. A missing file gives false and
-// leaves the lines unchanged. An archive is unpacked with the game files'
-// password (UZulZip::ArchivePassword()) in a private temporary folder, so
-// nothing is left beside it. When the text cannot be had (an unreadable file,
-// a damaged archive, a wrong password: the archive's failure is logged) the
-// lines are empty and *failed, when given, is set.
-bool LoadTextFile(const std::string& file, std::vector<std::string>& lines, bool* failed = nullptr);
+// leaves the lines unchanged. Throws ETextFileError as ReadTextFile does.
+bool LoadTextFile(const std::string& file, std::vector<std::string>& lines);
 
 // ---- Render commands and colours ---------------------------------------------
 // A display element's sub-element whose name starts with "&" is a command to

@@ -651,9 +651,13 @@ bool CopyFileTo(const std::string& source, const std::string& target, bool overw
 int32_t DetectFileKind(const std::string& file) {
     std::string head;
     if (!UPlatFiles::ReadFileHead(file, 14, head)) return FileKindMissing;
-    if (head.compare(0, 4, std::string("PK\x03\x04", 4)) == 0) return FileKindZip;
-    if (head.compare(0, 4, "Rar!") == 0) return FileKindRar;
-    if (head.size() >= 14 && head.compare(7, 7, "**ACE**") == 0) return FileKindAce;
+    return DetectDataKind(head);
+}
+
+int32_t DetectDataKind(std::string_view head) {
+    if (head.substr(0, 4) == std::string_view("PK\x03\x04", 4)) return FileKindZip;
+    if (head.substr(0, 4) == "Rar!") return FileKindRar;
+    if (head.size() >= 14 && head.substr(7, 7) == "**ACE**") return FileKindAce;
     return FileKindPlain;
 }
 

@@ -297,6 +297,9 @@ constexpr int32_t FileKindMissing = 99; // no such file, or it cannot be opened
 // that merely starts with letters of the same sum is plain; a file too short
 // for a signature is plain.
 int32_t DetectFileKind(const std::string& file);
+// The kind of a file from its first bytes (at least the first 14 when the
+// file has them), by the same signatures; never FileKindMissing.
+int32_t DetectDataKind(std::string_view head);
 
 // ---- Operating system --------------------------------------------------------
 

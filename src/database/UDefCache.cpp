@@ -480,10 +480,12 @@ TDefCache TDefCache::ForUnitDefs(const std::string& folder) {
 bool TDefCache::Read(TStringList& lines) {
     lines.Clear();
     if (!FActive) return false;
-    FFound = UPlatFiles::FileExists(FFile);
-    if (!FFound) return false;
+    // One read of the one file: its absence is learnt from the read itself.
     std::string data;
-    if (!UPlatFiles::ReadFile(FFile, data)) {
+    const UPlatFiles::TReadResult read = UPlatFiles::ReadWhole(FFile, data);
+    FFound = read != UPlatFiles::TReadResult::Missing;
+    if (!FFound) return false;
+    if (read != UPlatFiles::TReadResult::Read) {
         UProfiler::WriteLog({FLogName, "The cache", FFile,
                              "cannot be read: it is left as it is and the definition files are read"},
                             1);

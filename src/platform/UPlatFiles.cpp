@@ -10,7 +10,14 @@
 #include <fstream>
 #include <system_error>
 
+#include <cerrno>
+#include <mutex>
+#include <unordered_map>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -96,36 +103,114 @@ std::string NormalizePath(const std::string& path) {
     return r;
 }
 
-std::string ResolvePath(const std::string& path) {
-    std::string p = NormalizePath(path);
-    if (p.empty()) return p;
-    std::error_code ec;
-    if (fs::exists(fs::path(p), ec)) return p;
-    // Walk the components, fixing the case of each one that exists otherwise.
-    std::string result;
-    size_t pos = 0;
-    if (p[0] == '/') {
-        result = "/";
-        pos = 1;
+namespace {
+
+bool NotThere(int error) { return error == ENOENT || error == ENOTDIR; }
+
+int64_t ModifiedNs(const struct stat& st) {
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+}
+
+// The names of a folder ("." and ".." left out); false when it cannot be read.
+bool ReadFolderNames(const std::string& folder, std::vector<TDirEntry>& entries) {
+    entries.clear();
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return false;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        TDirEntry entry;
+        entry.Name = name;
+        if (e->d_type == DT_DIR) {
+            entry.IsDir = true;
+        } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            entry.IsDir = ::stat((prefix + entry.Name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back(std::move(entry));
     }
+    ::closedir(dir);
+    return true;
+}
+
+// The names of the folders in which a name had to be looked up whatever its
+// case, each kept with the folder's modification time: resolving many names
+// of one folder reads its listing once.
+class TFolderNameCache {
+public:
+    // The name of the entry of `folder` that equals `name` with case ignored;
+    // empty when there is none.
+    std::string Find(const std::string& folder, const std::string& name) {
+        struct stat st {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+        const std::lock_guard<std::mutex> hold(FLock);
+        TFolder& f = FFolders[folder];
+        bool fresh = false;
+        if (!f.Valid || f.Stamp != ModifiedNs(st)) {
+            if (!Reload(folder, f, st)) return "";
+            fresh = true;
+        }
+        std::string found = Search(f, name);
+        // A folder changed within the resolution of its time stamp: look again.
+        if (found.empty() && !fresh && Reload(folder, f, st)) found = Search(f, name);
+        return found;
+    }
+
+private:
+    struct TFolder {
+        bool Valid = false;
+        int64_t Stamp = 0;
+        std::vector<TDirEntry> Names;
+    };
+
+    static bool Reload(const std::string& folder, TFolder& f, const struct stat& st) {
+        f.Valid = ReadFolderNames(folder, f.Names);
+        f.Stamp = ModifiedNs(st);
+        return f.Valid;
+    }
+
+    static std::string Search(const TFolder& f, const std::string& name) {
+        for (const auto& e : f.Names)
+            if (EqualNoCase(e.Name, name)) return e.Name;
+        return "";
+    }
+
+    std::mutex FLock;
+    std::unordered_map<std::string, TFolder> FFolders;
+};
+
+TFolderNameCache& FolderNames() {
+    static TFolderNameCache cache;
+    return cache;
+}
+
+// The existing path matching a normalised path that does not exist as
+// written, with case ignored per component; the path with its matched
+// prefix fixed when nothing matches.
+std::string ResolveMissing(const std::string& p) {
+    // The longest folder part that exists as written stays as it is (most
+    // often the whole folder of a missing file): only what follows is looked
+    // up.
+    struct stat st {};
+    size_t slash = p.rfind('/');
+    while (slash != std::string::npos && slash > 0 && ::stat(p.substr(0, slash).c_str(), &st) != 0)
+        slash = p.rfind('/', slash - 1);
+    const size_t kept = slash == std::string::npos ? 0 : slash + 1;
+    std::string result = p.substr(0, kept);
+    size_t pos = kept;
     bool lost = false;
     while (pos <= p.size()) {
         size_t next = p.find('/', pos);
         if (next == std::string::npos) next = p.size();
-        std::string comp = p.substr(pos, next - pos);
-        std::string base = result.empty() ? std::string(".") : result;
+        const std::string comp = p.substr(pos, next - pos);
         std::string candidate = result + comp;
-        if (!comp.empty() && comp != "." && comp != ".." && !lost && !fs::exists(fs::path(candidate), ec)) {
-            bool found = false;
-            for (fs::directory_iterator it(fs::path(base), ec), end; !ec && it != end; it.increment(ec)) {
-                std::string name = it->path().filename().string();
-                if (EqualNoCase(name, comp)) {
-                    candidate = result + name;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) lost = true;
+        if (!comp.empty() && comp != "." && comp != ".." && !lost && ::stat(candidate.c_str(), &st) != 0) {
+            const std::string name = FolderNames().Find(result, comp);
+            if (name.empty())
+                lost = true;
+            else
+                candidate = result + name;
         }
         result = candidate;
         if (next < p.size()) result += '/';
@@ -134,32 +219,84 @@ std::string ResolvePath(const std::string& path) {
     return result;
 }
 
+// stat() of the path, found whatever its case.
+bool StatResolved(const std::string& path, struct stat& st) {
+    const std::string p = NormalizePath(path);
+    if (p.empty()) return false;
+    if (::stat(p.c_str(), &st) == 0) return true;
+    if (!NotThere(errno)) return false;
+    const std::string resolved = ResolveMissing(p);
+    return resolved != p && ::stat(resolved.c_str(), &st) == 0;
+}
+
+// Opens a file for reading, found whatever its case; -1 with errno set when
+// it cannot be opened. Never blocks on a pipe: the caller tests the kind.
+int OpenResolved(const std::string& path) {
+    const std::string p = NormalizePath(path);
+    if (p.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(p.c_str(), flags);
+    if (fd >= 0 || !NotThere(errno)) return fd;
+    const std::string resolved = ResolveMissing(p);
+    if (resolved == p) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::open(resolved.c_str(), flags);
+}
+
+// Reads up to `count` bytes from the start of an open file into `data`.
+bool ReadAll(int fd, size_t count, std::string& data) {
+    data.resize(count);
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, data.data() + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            data.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    data.resize(got);
+    return true;
+}
+
+} // namespace
+
+std::string ResolvePath(const std::string& path) {
+    const std::string p = NormalizePath(path);
+    if (p.empty()) return p;
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0) return p;
+    return ResolveMissing(p);
+}
+
 bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::path(ResolvePath(path)), ec);
+    struct stat st {};
+    return StatResolved(path, st) && S_ISREG(st.st_mode);
 }
 
 bool DirExists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(fs::path(ResolvePath(path)), ec);
+    struct stat st {};
+    return StatResolved(path, st) && S_ISDIR(st.st_mode);
 }
 
 bool PathExists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::path(ResolvePath(path)), ec);
+    struct stat st {};
+    return StatResolved(path, st);
 }
 
 std::vector<TDirEntry> ListDir(const std::string& folder) {
     std::vector<TDirEntry> out;
-    std::error_code ec;
-    const std::string resolved = ResolvePath(folder);
-    const fs::path dir = resolved.empty() ? fs::path(".") : fs::path(resolved);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        TDirEntry e;
-        e.Name = it->path().filename().string();
-        std::error_code ec2;
-        e.IsDir = it->is_directory(ec2);
-        out.push_back(e);
+    const std::string p = NormalizePath(folder);
+    if (!ReadFolderNames(p, out) && !p.empty() && NotThere(errno)) {
+        const std::string resolved = ResolveMissing(p);
+        if (resolved != p) ReadFolderNames(resolved, out);
     }
     std::sort(out.begin(), out.end(), [](const TDirEntry& a, const TDirEntry& b) { return LessNoCase(a.Name, b.Name); });
     return out;
@@ -171,41 +308,90 @@ bool MatchMask(const std::string& name, const std::string& mask) {
     return MatchFrom(name, 0, mask, 0);
 }
 
+TReadResult ReadWhole(const std::string& path, std::string& data) {
+    data.clear();
+    const int fd = OpenResolved(path);
+    if (fd < 0) return NotThere(errno) ? TReadResult::Missing : TReadResult::Failed;
+    struct stat st {};
+    TReadResult result = TReadResult::Read;
+    if (::fstat(fd, &st) != 0) {
+        result = TReadResult::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = TReadResult::Missing;
+    } else if (!ReadAll(fd, size_t(st.st_size), data)) {
+        result = TReadResult::Failed;
+    } else if (st.st_size == 0) {
+        // Files that give no size (those of /proc) are read to their end.
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) result = TReadResult::Failed;
+            if (n <= 0) break;
+            data.append(chunk, size_t(n));
+        }
+    }
+    ::close(fd);
+    if (result != TReadResult::Read) data.clear();
+    return result;
+}
+
 bool ReadFile(const std::string& path, std::string& data) {
-    std::ifstream in(ResolvePath(path), std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return ReadWhole(path, data) == TReadResult::Read;
 }
 
 bool ReadFileHead(const std::string& path, size_t count, std::string& data) {
     data.clear();
-    std::error_code ec;
-    const std::string p = ResolvePath(path);
-    if (!fs::is_regular_file(fs::path(p), ec)) return false;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    data.resize(count);
-    in.read(data.data(), std::streamsize(count));
-    data.resize(size_t(in.gcount()));
-    return !in.bad();
+    const int fd = OpenResolved(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, count, data);
+    ::close(fd);
+    return ok;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0, i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = ++i;
-        } else {
-            ++i;
-        }
+namespace {
+
+// Calls take(start, length) for each line of the text.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* stop = p;
+        while (stop < end && *stop != '\r' && *stop != '\n')
+            ++stop;
+        take(p, size_t(stop - p));
+        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
+        p = stop + 1;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    ForEachLine(text, [&](const char* start, size_t length) { lines.emplace_back(start, length); });
     return lines;
+}
+
+void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare) {
+    size_t count = 0;
+    ForEachLine(text, [&](const char* start, size_t length) {
+        if (count == lines.size()) {
+            if (spare.empty()) {
+                lines.emplace_back();
+            } else {
+                lines.push_back(std::move(spare.back()));
+                spare.pop_back();
+            }
+        }
+        lines[count++].assign(start, length);
+    });
+    while (lines.size() > count) {
+        spare.push_back(std::move(lines.back()));
+        lines.pop_back();
+    }
 }
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
@@ -313,20 +499,18 @@ bool MoveToTrash(const std::string& path) {
 }
 
 int64_t FileSize(const std::string& path) {
-    std::error_code ec;
-    auto s = fs::file_size(fs::path(ResolvePath(path)), ec);
-    return ec ? -1 : int64_t(s);
+    struct stat st {};
+    return StatResolved(path, st) && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
 }
 
 bool FileStamp(const std::string& path, int64_t& size, int64_t& modified) {
     struct stat st {};
-    // A path as listed needs no look-up of its case: one call for it.
-    if (::stat(NormalizePath(path).c_str(), &st) != 0 && ::stat(ResolvePath(path).c_str(), &st) != 0) {
+    if (!StatResolved(path, st)) {
         size = modified = -1;
         return false;
     }
     size = int64_t(st.st_size);
-    modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+    modified = ModifiedNs(st);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace UPlatFiles {
@@ -32,6 +33,17 @@ std::vector<TDirEntry> ListDir(const std::string& folder);
 // Case-insensitive mask test with '*', '?' and bracketed sets ("[a-c]", "[!x]").
 bool MatchMask(const std::string& name, const std::string& mask);
 
+// What became of a whole-file read.
+enum class TReadResult {
+    Read,    // the file's bytes are in the buffer
+    Missing, // no regular file of that name (in any case)
+    Failed,  // the file is there but could not be opened or read
+};
+// Reads a regular file whole into `data`, whose memory is reused: one open,
+// the size from the open handle, one read, one close. A name that exists as
+// written costs no look-up of its case. `data` is empty unless Read.
+TReadResult ReadWhole(const std::string& path, std::string& data);
+// ReadWhole; true when the file was read.
 bool ReadFile(const std::string& path, std::string& data);
 // The first `count` bytes of a regular file (fewer when it is shorter).
 bool ReadFileHead(const std::string& path, size_t count, std::string& data);
@@ -39,7 +51,12 @@ bool ReadFileHead(const std::string& path, size_t count, std::string& data);
 // line end).
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 // Splits a text into lines the same way.
-std::vector<std::string> SplitLines(const std::string& text);
+std::vector<std::string> SplitLines(std::string_view text);
+// Splits a text into `lines` the same way, reusing the strings (and their
+// memory) that `lines` and `spare` hold: the lines left over go to `spare`,
+// from which later splits take them again. A file's lines then cost no
+// allocation once lines of their length have been seen.
+void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare);
 bool WriteFile(const std::string& path, const std::string& data);
 bool AppendFile(const std::string& path, const std::string& data);
 bool DeleteFile(const std::string& path);

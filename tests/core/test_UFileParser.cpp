@@ -114,6 +114,57 @@ TEST_F(ParserTest, GetValueFollowsTheKeyRules) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
+TEST_F(ParserTest, GetValueTrimsEveryLineItPassesThatHoldsTheKey) {
+    const Lines file = {
+        "  Speed: none ",         // no "=": passed untouched
+        "  SpeedMax = 3  ",       // holds the key and "=": trimmed though it does not match
+        "  Other = 1  ",          // does not hold the key
+        "\tSPEED = 12 ",          // the answer
+        "  Speed = 13  ",         // after the answer: not reached
+        "  MaxSpeedOfAll = 9  ",  // idem
+    };
+    const std::string path = Dir.Write("Trim.ini", Crlf(file));
+    EXPECT_EQ(Value(path, "speed"), "12");
+    EXPECT_EQ(TFileParser::GetLines(), (Lines{"  Speed: none ", "SpeedMax = 3", "  Other = 1  ", "SPEED = 12",
+                                              "  Speed = 13  ", "  MaxSpeedOfAll = 9  "}));
+    // HasKey trims nothing; a key that no line has passes every line.
+    ParserForceReload = true;
+    EXPECT_TRUE(TFileParser::HasKey(path, "Other"));
+    ParserForceReload = false;
+    EXPECT_EQ(TFileParser::GetLines(), file);
+    EXPECT_EQ(Value(path, "Max"), "<def>");
+    EXPECT_EQ(TFileParser::GetLines(), (Lines{"  Speed: none ", "SpeedMax = 3", "  Other = 1  ", "\tSPEED = 12 ",
+                                              "  Speed = 13  ", "MaxSpeedOfAll = 9"}));
+    // A record read of the cache sees the trimmed lines too.
+    ParserForceReload = true;
+    EXPECT_EQ(Value(path, "Other"), "1");
+    ParserForceReload = false;
+    Lines record;
+    TFileParser::ReadFileRecord(path, "Other", "Other", 0, record);
+    EXPECT_EQ(record, (Lines{"Other = 1"}));
+}
+
+TEST_F(ParserTest, PreLoadOfAnEmptyNameAndLinesOfFilesOfOtherSizes) {
+    // Nothing is cached under the empty name at first: nothing happens.
+    EXPECT_FALSE(TFileParser::PreLoad(""));
+    EXPECT_TRUE(TakeLog().empty());
+
+    const std::string longer = Dir.Write("Long.ini", Crlf({"A = a long line that needs memory of its own", "B = 2", "C = 3"}));
+    const std::string shorter = Dir.Write("Short.ini", "Only = 1\r\n");
+    EXPECT_EQ(Value(longer, "C"), "3");
+    EXPECT_EQ(Value(shorter, "Only"), "1");
+    EXPECT_EQ(TFileParser::GetLines(), Lines{"Only = 1"});
+    EXPECT_EQ(Value(longer, "A"), "a long line that needs memory of its own");
+    EXPECT_EQ(TFileParser::GetLines().size(), 3u);
+
+    // Another name than the cached one: the empty name is no file.
+    EXPECT_FALSE(TFileParser::PreLoad(""));
+    EXPECT_EQ(TakeLog(), (Lines{Expected(2, {"TFileParser.PreLoad", "File not found: ", ""})}));
+    EXPECT_FALSE(TFileParser::PreLoad(""));
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_FALSE(UPlatApp::TerminateRequested());
+}
+
 TEST_F(ParserTest, HasKeyNeedsAnEqualsSignAndTheWholeKey) {
     const std::string bare = Dir.Write("Bare.ini", "Speed\r\n");
     const std::string tabbed = Dir.Write("Tabbed.ini", "\t\tSpeed = 1\r\nSpeedMax = 2\r\n");
@@ -296,9 +347,9 @@ TEST_F(ParserTest, AliasFilesAreLoadedInListingOrder) {
     EXPECT_EQ(
         TakeLog(),
         (Lines{
-            Expected(0, {"TFileParser.MakeAliases: Adding Alias:", "12", "is a numeric", "in file",
+            Expected(0, {"TFileParser.MakeAliases:", "Adding Alias:", "12", "is a numeric", "in file",
                          folder + "/A.ini", "this is deemed misleading, please change."}),
-            Expected(1, {"=> TFileParser.AddAlias: Alias has an alias indicator at position:", "4"}),
+            Expected(1, {"=> TFileParser.AddAlias:", "Alias has an alias indicator at position:", "4"}),
             Expected(2, {"TFileParser.MakeAliases", "Odd", "$X=y",
                          "is an alias to an unparsed alias (circular reference). Rename your alias files so "
                          "that the first to be parsed is read before the second."}),
@@ -410,15 +461,37 @@ TEST_F(ParserTest, WhereAnAliasNameEnds) {
     EXPECT_EQ(TFileParser::ResolveAliasText(""), "");
 }
 
-TEST_F(ParserTest, AnAliasLeadingBackToItselfStops) {
+TEST_F(ParserTest, AnAliasLeadingBackToItselfStopsAndIsLoggedOnce) {
     TFileParser::AddAlias("Loop", "a$Loop");
     std::string text = "Name = $Loop";
     EXPECT_TRUE(TFileParser::SubstituteAliases(text, "$"));
-    const Lines log = TakeLog();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], Expected(2, {"TFileParser.SubstituteAliases",
-                                   "Alias leads back to itself (circular reference):", "LOOP",
-                                   "substitution stopped in:", text}));
+    std::string again = "Other = $Loop";
+    EXPECT_TRUE(TFileParser::SubstituteAliases(again, "$"));
+    EXPECT_EQ(TakeLog(), (Lines{Expected(2, {"TFileParser.SubstituteAliases",
+                                             "Alias leads back to itself (circular reference):", "LOOP",
+                                             "substitution stopped in:", text})}));
+    EXPECT_FALSE(UPlatApp::TerminateRequested());
+}
+
+TEST_F(ParserTest, LoopingAliasFilesAreLoggedOnceEach) {
+    const std::string folder = Dir.File("Aliases");
+    Dir.Write("Aliases/a.ini", Crlf({"$loopA = $loopB", "$Uses = $loopA|x", "$self = $Self", "$Fine = $Later"}));
+    Dir.Write("Aliases/b.ini", Crlf({"$loopB = $loopA", "$Later = 1", "$loopA = $self // a duplicate"}));
+    EXPECT_EQ(TFileParser::MakeAliases(folder, "$"), 7);
+    const std::string circular = "is an alias to an unparsed alias (circular reference). Rename your alias files so "
+                                 "that the first to be parsed is read before the second.";
+    EXPECT_EQ(TakeLog(), (Lines{
+                             Expected(2, {"TFileParser.MakeAliases", "loopA", "$loopB", circular}),
+                             Expected(2, {"TFileParser.MakeAliases", "self", "$Self", circular}),
+                             Expected(2, {"TFileParser.MakeAliases", "loopB", "$loopA", circular}),
+                             Expected(0, {"TFileParser.MakeAliases ", "7", " Aliases loaded, out of ", "2", "files "}),
+                         }));
+    // The values are those of their definition; using them logs nothing more.
+    const std::string file = Dir.Write("Unit.ini", Crlf({"A = $loopA", "B = $loopB", "S = $self"}));
+    EXPECT_EQ(Value(file, "A"), "LOOPB");
+    EXPECT_EQ(Value(file, "B"), "LOOPB");
+    EXPECT_EQ(Value(file, "S"), "SELF");
+    EXPECT_TRUE(TakeLog().empty());
     EXPECT_FALSE(UPlatApp::TerminateRequested());
 }
 
@@ -448,8 +521,8 @@ TEST_F(ParserTest, ParseVariables) {
     TFileParser::AddParseVar("strYes", "again");
     TFileParser::AddParseVar("str$Bad", "x");
     EXPECT_EQ(TakeLog(),
-              (Lines{Expected(
-                  1, {"=> TFileParser.AddParseVar: ParseVar has an ParseVar indicator at position:", "4"})}));
+              (Lines{Expected(1, {"=> TFileParser.AddParseVar:", "ParseVar has an ParseVar indicator at position:",
+                                  "4"})}));
     TFileParser::GetParseVar("strYes", false, value);
     EXPECT_EQ(value, "Yes");
 }

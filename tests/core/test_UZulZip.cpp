@@ -97,9 +97,7 @@ TEST_F(ZipTest, ArchivesOfTheZipToolAreRead) {
     ASSERT_EQ(Shell(Work, "zip -q -P '" + Password + "' Game~ABC.hst Game~ABC.tmp && rm Game~ABC.tmp"), 0);
 
     std::vector<std::string> lines = {"old"};
-    bool failed = true;
-    EXPECT_TRUE(UGlobProc::LoadTextFile(Work + "/Game~ABC.hst", lines, &failed));
-    EXPECT_FALSE(failed);
+    EXPECT_TRUE(UGlobProc::LoadTextFile(Work + "/Game~ABC.hst", lines));
     EXPECT_EQ(lines, (std::vector<std::string>{"Game file", "Turn = 3", "Last line"}));
     // Nothing is left beside the archive or in the temporary folder.
     EXPECT_EQ(ZUProcUtils::ListFiles(Work + "/*", true), Work + "/Game~ABC.hst");
@@ -110,13 +108,11 @@ TEST_F(ZipTest, ArchivesOfTheZipToolAreRead) {
 TEST_F(ZipTest, PlainAndMissingFilesThroughTheTextLoader) {
     UPlatFiles::WriteFile(Work + "/plain.txt", "a\rb\nc\r\n");
     std::vector<std::string> lines;
-    bool failed = true;
-    EXPECT_FALSE(UGlobProc::LoadTextFile(Work + "/plain.txt", lines, &failed));
-    EXPECT_FALSE(failed);
+    EXPECT_FALSE(UGlobProc::LoadTextFile(Work + "/plain.txt", lines));
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
 
     lines = {"kept"};
-    EXPECT_FALSE(UGlobProc::LoadTextFile(Work + "/missing.txt", lines, &failed));
+    EXPECT_FALSE(UGlobProc::LoadTextFile(Work + "/missing.txt", lines));
     EXPECT_EQ(lines, std::vector<std::string>{"kept"});
 }
 
@@ -155,12 +151,10 @@ TEST_F(ZipTest, BadArchivesExtractNothingAndTheRunGoesOn) {
     EXPECT_EQ(ZUProcUtils::ListFiles(Work + "/*.tmp", false), "");
     ExpectNoPrivateFolderLeft();
 
-    // The text loader reports the failure: it was an archive, but no text.
+    // The text loader lets the failure reach its caller; the lines stay.
     std::vector<std::string> lines = {"old"};
-    bool failed = false;
-    EXPECT_TRUE(UGlobProc::LoadTextFile(Work + "/Damaged.hst", lines, &failed));
-    EXPECT_TRUE(failed);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_THROW(UGlobProc::LoadTextFile(Work + "/Damaged.hst", lines), UGlobProc::ETextFileError);
+    EXPECT_EQ(lines, std::vector<std::string>{"old"});
 }
 
 TEST_F(ZipTest, ExtractionNamesTheTextAfterTheArchive) {

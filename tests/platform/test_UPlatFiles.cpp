@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace UPlatFiles;
 
 TEST(PlatFiles, FindsNamesWhateverTheirCaseAndAcceptsBackslashes) {
@@ -48,4 +50,67 @@ TEST(PlatFiles, LinesSplitAtEveryKindOfLineEnd) {
     EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
     EXPECT_TRUE(SplitLines("").empty());
+}
+
+TEST(PlatFiles, WholeFileReads) {
+    TestSupport::TTempDir dir;
+    dir.Write("Data/Unit.ini", "UID = 1\r\n");
+    dir.Write("Data/Empty.ini", "");
+    ASSERT_EQ(::symlink((dir.Path() + "/Loop").c_str(), (dir.Path() + "/Loop").c_str()), 0);
+    struct Case {
+        std::string path;
+        TReadResult result;
+        std::string data;
+    };
+    const Case cases[] = {
+        {dir.Path() + "/Data/Unit.ini", TReadResult::Read, "UID = 1\r\n"},
+        {dir.Path() + "\\DATA\\unit.INI", TReadResult::Read, "UID = 1\r\n"},
+        {dir.Path() + "/Data/Empty.ini", TReadResult::Read, ""},
+        {"/proc/self/stat", TReadResult::Read, "*"}, // no size: read to its end
+        {dir.Path() + "/Data/None.ini", TReadResult::Missing, ""},
+        {dir.Path() + "/Data", TReadResult::Missing, ""}, // a folder is no file
+        {dir.Path() + "/Data/Unit.ini/x", TReadResult::Missing, ""},
+        {"", TReadResult::Missing, ""},
+        {dir.Path() + "/Loop", TReadResult::Failed, ""}, // there, but it cannot be opened
+    };
+    std::string data = "stale";
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadWhole(c.path, data), c.result) << c.path;
+        if (c.data == "*")
+            EXPECT_FALSE(data.empty()) << c.path;
+        else
+            EXPECT_EQ(data, c.data) << c.path;
+    }
+    EXPECT_TRUE(ReadFileHead(dir.Path() + "/data/UNIT.ini", 3, data));
+    EXPECT_EQ(data, "UID");
+    EXPECT_FALSE(ReadFileHead(dir.Path() + "/Data", 3, data));
+}
+
+TEST(PlatFiles, NamesAddedToAFolderAreFoundAtOnceWhateverTheirCase) {
+    // The listings kept for case-insensitive look-ups never hide a new file,
+    // even one made within the resolution of the folder's time stamp.
+    TestSupport::TTempDir dir;
+    dir.Write("Folder/First.ini", "1");
+    EXPECT_TRUE(FileExists(dir.Path() + "/folder/FIRST.INI"));
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "New" + std::to_string(i) + ".ini";
+        dir.Write("Folder/" + name, "x");
+        EXPECT_TRUE(FileExists(dir.Path() + "/FOLDER/new" + std::to_string(i) + ".INI")) << name;
+    }
+    DeleteFile(dir.Path() + "/Folder/First.ini");
+    EXPECT_FALSE(FileExists(dir.Path() + "/folder/first.ini"));
+}
+
+TEST(PlatFiles, SplittingIntoListsReusesTheirStrings) {
+    std::vector<std::string> lines = {"old", "lines", "more", "than", "needed"};
+    std::vector<std::string> spare;
+    SplitLinesInto("a\r\nb\rc", lines, spare);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(spare.size(), 2u);
+    SplitLinesInto("1\n2\n3\n4\n5\n6\n", lines, spare);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_TRUE(spare.empty());
+    SplitLinesInto("", lines, spare);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(spare.size(), 6u);
 }
