@@ -518,8 +518,7 @@ bool TGroup::BorrowUnit(TUnit* unit, bool dropEmptySource, bool allowForeign) {
     }
     if (source && source->Count() == 0 && dropEmptySource) {
         if (TFaction* faction = source->GetFaction()) faction->KillGroup(source, false);
-        if (UGameSim::GameSim && UGameSim::GameSim->RegionCmns())
-            UGameSim::GameSim->RegionCmns()->Update(StartSubSpace, 16);
+        URegionCommon::RequestUpdate(StartSubSpace, 16);
     }
     return moved;
 }

@@ -7,6 +7,7 @@
 
 #include "database/UModels.h"
 #include "settings/USettings.h"
+#include "world/URegion.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +370,38 @@ TEST_F(GroupTest, MergingMovesTheLastUnitsFirst) {
     EXPECT_EQ(source, &other);
     TGroup* self = &Stack;
     EXPECT_FALSE(Stack.AddGroup(self, true, false));
+}
+
+TEST_F(GroupTest, EmptiedStacksAreKilledByTheirFaction) {
+    TFaction* faction = World.Factions()->Get(0);
+    TRegion* region = faction->GetRegions().Fetch(7, true);
+    auto owned = std::make_unique<TGroup>();
+    TGroup* empty = owned.get();
+    empty->UID = 901;
+    empty->FactionUID = 5;
+    empty->StartSubSpace = empty->EndSubSpace = 7;
+    faction->AddGroup(std::move(owned));
+    region->AttachGroup(empty, false);
+    TGroup* source = empty;
+    Put(Stack, Brigade, "First");
+    EXPECT_TRUE(Stack.AddGroup(source, true, false));
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(faction->Count(), 0);
+    EXPECT_EQ(region->GetGroups().Count(), 0);
+
+    // A borrowed last unit leaves its source behind, killed when asked.
+    owned = std::make_unique<TGroup>();
+    TGroup* lender = owned.get();
+    lender->UID = 902;
+    lender->FactionUID = 5;
+    lender->StartSubSpace = lender->EndSubSpace = 7;
+    faction->AddGroup(std::move(owned));
+    region->AttachGroup(lender, false);
+    TUnit* unit = Put(*lender, Train, "Baggage");
+    EXPECT_TRUE(Stack.BorrowUnit(unit, true, false));
+    EXPECT_EQ(unit->GetParentGroup(), &Stack);
+    EXPECT_EQ(faction->Count(), 0);
+    EXPECT_EQ(Log(), std::vector<std::string>{});
 }
 
 TEST_F(GroupTest, TheKindAndTheUnitOrder) {
