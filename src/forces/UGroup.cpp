@@ -446,15 +446,20 @@ void TGroup::AppendUnit(std::unique_ptr<TUnit> unit) {
     FKind = -1;
 }
 
-bool TGroup::AddUnit(std::unique_ptr<TUnit>& unit, int32_t depth) {
-    if (!unit) return false;
+bool TGroup::HasRoomForUnit() const {
     if (MaxUnits != -1 && MaxUnits < Count()) {
         UProfiler::WriteLog({"TGroup.AddUnit", "The group (UID/Name)", UID, GetName(),
                              "has been overloaded, can't add more units"},
                             3);
         return false;
     }
-    if (MaxUnits == Count()) return false;
+    // A full stack refuses silently.
+    return MaxUnits != Count();
+}
+
+bool TGroup::AddUnit(std::unique_ptr<TUnit>& unit, int32_t depth) {
+    if (!unit) return false;
+    if (!HasRoomForUnit()) return false;
     if (depth != 0 && unit->ParentGroupUID != UID) {
         unit->Unbind();
         if (!unit->Bind(this)) return false;
@@ -470,13 +475,7 @@ bool TGroup::AddUnit(TUnit* unit, int32_t depth) {
     const int32_t index = former ? former->IndexOf(unit) : -1;
     // Only a unit that a stack holds can be handed over by reference.
     if (index < 0) return false;
-    if (MaxUnits != -1 && MaxUnits < Count()) {
-        UProfiler::WriteLog({"TGroup.AddUnit", "The group (UID/Name)", UID, GetName(),
-                             "has been overloaded, can't add more units"},
-                            3);
-        return false;
-    }
-    if (MaxUnits == Count()) return false;
+    if (!HasRoomForUnit()) return false;
     std::unique_ptr<TUnit> owned = former->ExtractUnit(unit);
     unit->Unbind();
     if (!unit->Bind(this)) {

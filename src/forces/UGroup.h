@@ -267,6 +267,8 @@ private:
     // Appends the unit: its elements take the faction and the unit's UID,
     // the unit the stack's region.
     void AppendUnit(std::unique_ptr<TUnit> unit);
+    // False when the stack is full (an over-full stack logs).
+    bool HasRoomForUnit() const;
     // Logs a refused position edit; false when the guard is closed.
     bool CheckPosGuard(const char* label, const char* property, int32_t current) const;
     int32_t DisplayCoo(int32_t region, bool wantY);
