@@ -3,12 +3,21 @@
 // an ordinary full faction, so each keeps a record of every region; each
 // region has a main faction holding a city and a depot there (every fifth
 // region a fort too) with Control 60, and a second faction with Control 30.
+// The factions hold 3,000 stacks spread over the regions (every fifth a fleet
+// of two ships, the others a land stack of two brigades and a general), each
+// placed in its faction's record of its region.
 #include "core/UProfiler.h"
+#include "database/UArea.h"
 #include "database/UFactionDef.h"
+#include "database/UModels.h"
+#include "database/UUnitDef.h"
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/UUnit.h"
 #include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
@@ -18,11 +27,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int32_t RegionCount = 2500;
 constexpr int32_t FactionCount = 20;
+constexpr int32_t StackCount = 3000;
 
 class TBenchWorld {
 public:
@@ -56,6 +67,23 @@ public:
             FactionDefs->Add(std::make_unique<TFactionDef>(rec));
         }
         UFactionDef::FactionDefs = FactionDefs.get();
+        // Models and unit types: a general, line infantry and a ship.
+        UPlatFiles::CreateDirs(FTemp + "/Models");
+        UPlatFiles::CreateDirs(FTemp + "/Units");
+        UPlatFiles::WriteFile(FTemp + "/Models/m0.mdl", "UID = 0\r\nName = General\r\nFamily = 0\r\n"
+                                                        "LeaderRank = 2\r\nLandLeader = 1\r\nHits = 1\r\n");
+        UPlatFiles::WriteFile(FTemp + "/Models/m1.mdl", "UID = 1\r\nName = Line\r\nFamily = 23\r\nHits = 12\r\n");
+        UPlatFiles::WriteFile(FTemp + "/Models/m2.mdl", "UID = 2\r\nName = Frigate\r\nFamily = 62\r\nHits = 8\r\n");
+        UPlatFiles::WriteFile(FTemp + "/Units/u0.uni", "UID = 0\r\nName = General\r\nModelType0 = 0|1\r\n");
+        UPlatFiles::WriteFile(FTemp + "/Units/u1.uni", "UID = 1\r\nName = Brigade\r\nModelType0 = 1|3\r\n");
+        UPlatFiles::WriteFile(FTemp + "/Units/u2.uni", "UID = 2\r\nName = Squadron\r\nModelType0 = 2|2\r\n");
+        UArea::Areas = &Areas;
+        SavedCached = USettings::sysCachedModels;
+        USettings::sysCachedModels = false;
+        Models = std::make_unique<TModels>(FTemp + "/Models");
+        UModels::Models = Models.get();
+        UnitDefs = std::make_unique<TListUnitDefs>(FTemp + "/Units");
+        UUnitDef::ListUnitDefs = UnitDefs.get();
         World = std::make_unique<TGameSim>();
         UGameSim::GameSim = World.get();
         for (int32_t f = 0; f < FactionCount; ++f)
@@ -76,12 +104,26 @@ public:
                 record->AddStructure(s);
             }
         }
+        for (int32_t g = 0; g < StackCount; ++g) {
+            TFaction* faction = World->Factions()->Get(g % FactionCount);
+            const int32_t region = (g * 7) % RegionCount;
+            const bool fleet = g % 5 == 0;
+            TGroup* group = faction->CreateGroup(region, -2, "Stack", fleet ? 2 : 0, 0, false, 1);
+            if (!group) continue;
+            for (int32_t type : fleet ? std::vector<int32_t>{2, 2} : std::vector<int32_t>{0, 1, 1})
+                if (TUnit* unit = group->CreateUnit(type, -2, 0, "Unit")) unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
+            group->Update(4);
+        }
         // The first rebuild makes the records of every faction in every region.
         World->RegionCmns()->BaseUpdates();
     }
     ~TBenchWorld() {
         UGameSim::GameSim = nullptr;
         World.reset();
+        UUnitDef::ListUnitDefs = nullptr;
+        UModels::Models = nullptr;
+        UArea::Areas = nullptr;
+        USettings::sysCachedModels = SavedCached;
         UFactionDef::FactionDefs = nullptr;
         UStrucDef::StrucDefs = nullptr;
         URegionDefs::RegionDefs = nullptr;
@@ -92,7 +134,11 @@ public:
     std::unique_ptr<TRegionDefs> Regions;
     std::unique_ptr<TStrucDefs> StrucDefs;
     std::unique_ptr<TFactionDefs> FactionDefs;
+    TAreas Areas;
+    std::unique_ptr<TModels> Models;
+    std::unique_ptr<TListUnitDefs> UnitDefs;
     std::unique_ptr<TGameSim> World;
+    bool SavedCached = true;
 
 private:
     std::string FTemp;
@@ -104,6 +150,10 @@ void BM_BaseUpdates(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(commons->BaseUpdates());
     state.counters["presence"] = double(commons->Get(0)->Presence.Count());
+    int32_t stacks = 0;
+    for (int32_t f = 0; f < world.World->Factions()->Count(); ++f)
+        stacks += world.World->Factions()->Get(f)->Count();
+    state.counters["stacks"] = double(stacks);
 }
 BENCHMARK(BM_BaseUpdates)->Unit(benchmark::kMillisecond);
 

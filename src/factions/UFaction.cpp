@@ -3,12 +3,41 @@
 #include "core/UGlobProc.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
+#include "database/UModel.h"
 #include "database/UStrucDef.h"
+#include "database/UUnitDef.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
+#include "world/URegionCommon.h"
 #include "world/UStructures.h"
 
+#include <algorithm>
 #include <set>
+
+namespace {
+
+// The number a name carries: its first run of digits with numbering in
+// digits, else the Roman numeral its leading letters form; 0 for none.
+int32_t NameNumber(const std::string& name, bool digits) {
+    if (digits) return std::max(0, ZUProcUtils::ExtractNumber(name));
+    const std::string roman = ZUProcUtils::LeadingRoman(name);
+    return roman.empty() ? 0 : std::max(0, ZUProcUtils::RomanTextToInt(roman));
+}
+
+// The smallest number from 1 up that is not among the numbers.
+int32_t FirstFree(const std::set<int32_t>& numbers) {
+    int32_t n = 1;
+    while (numbers.count(n)) ++n;
+    return n;
+}
+
+bool IsIn(const std::vector<std::string>& sorted, const std::string& text) {
+    return std::binary_search(sorted.begin(), sorted.end(), text);
+}
+
+} // namespace
 
 // ---- TFaction ----------------------------------------------------------------------------
 
@@ -81,6 +110,249 @@ std::string TFaction::GetNewStrucName(const TStrucDef& def) const {
                          def.UID, def.Name},
                         2);
     return def.Name;
+}
+
+// ---- Stacks ----------------------------------------------------------------------------
+
+bool TFaction::AddGroup(std::unique_ptr<TGroup> group) {
+    if (group) Add(group.release());
+    return true;
+}
+
+TGroup* TFaction::GetGroupByUID(int32_t uid, bool silent) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Get(i)->UID == uid) return Get(i);
+    if (!silent) UProfiler::WriteLog({"TFaction.GetGroupByUID", "The group of UID", uid, "was not found"}, 3);
+    return nullptr;
+}
+
+TUnit* TFaction::GetUnitByUID(int32_t uid, bool silent) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TUnit* unit = Get(i)->GetUnitByUID(uid, true)) return unit;
+    if (!silent) UProfiler::WriteLog({"TFaction.GetUnitByUID", "The unit of UID", uid, "was not found"}, 3);
+    return nullptr;
+}
+
+TSubUnit* TFaction::GetSubUnitByUID(int32_t uid, bool silent) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TSubUnit* element = Get(i)->GetSubUnitByUID(uid, true)) return element;
+    if (!silent) UProfiler::WriteLog({"TFaction.GetSubUnitByUID", "The subunit of UID", uid, "was not found"}, 3);
+    return nullptr;
+}
+
+TSubUnit* TFaction::GetSubUnitByName(const std::string& name, bool silent) const {
+    const std::string wanted = ZUProcUtils::Trim(name);
+    for (int32_t g = 0; g < Count(); ++g) {
+        const TGroup* group = Get(g);
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* unit = group->GetUnit(u);
+            for (int32_t e = 0; e < unit->Count(); ++e)
+                if (ZUProcUtils::Trim(unit->Get(e)->GetName()) == wanted) return unit->Get(e);
+        }
+    }
+    if (!silent) UProfiler::WriteLog({"TFaction.GetSubUnitByName", "The subunit of Name", name, "was not found"}, 3);
+    return nullptr;
+}
+
+TGroup* TFaction::CreateGroup(int32_t regionUID, int32_t uid, const std::string& name, int32_t stackKind,
+                              int32_t entrenchLevel, bool inCity, int32_t posture) {
+    TRegion* record = FRegions->Fetch(regionUID, true);
+    if (!record) return nullptr;
+    TGroupStruc rec;
+    UGroup::InitGroupStruc(rec);
+    rec.UID = uid;
+    rec.Spare2 = -1;
+    rec.TargetFactionUID = rec.TargetGroupUID = rec.RetreatFromFactionUID = -1;
+    rec.FactionUID = UID;
+    rec.StartGameSpace = rec.EndGameSpace = UGameSim::MAINMAP;
+    rec.StartSubSpace = rec.EndSubSpace = regionUID;
+    rec.Name = name;
+    std::unique_ptr<TGroup> group = TGroup::Create(rec, stackKind);
+    if (!group) return nullptr;
+    group->SetEntrenchLevel(entrenchLevel);
+    if (inCity && stackKind == 0 && record->GetCityScape()) group->SetInCity(1);
+    group->SetPosture(posture);
+    TGroup* result = group.get();
+    record->AttachGroup(result, true);
+    AddGroup(std::move(group));
+    return result;
+}
+
+TGroup* TFaction::CreateGroupWithUnit(int32_t regionUID, int32_t unitDefIndex, bool atFullReadiness, bool fixed) {
+    const TUnitDef* def = UUnitDef::ListUnitDefs ? UUnitDef::ListUnitDefs->Get(unitDefIndex) : nullptr;
+    if (!def) return nullptr;
+    TGroup* group = CreateGroup(regionUID, -2, "_genName", def->GetModelKind() == 2 ? 2 : 0, 0, false, 1);
+    if (!group) return nullptr;
+    TUnit* unit = group->CreateUnit(unitDefIndex, -2, 0, "_genName");
+    if (!unit || !unit->CreateSubUnitsFromDef(-1, -1, 0, -1)) {
+        // No stack is left behind without its unit.
+        KillGroup(group, false);
+        return nullptr;
+    }
+    if (atFullReadiness && !unit->IsLoneLeader()) {
+        for (int32_t i = 0; i < unit->Count(); ++i) {
+            TSubUnit* element = unit->Get(i);
+            element->SetCohesion(element->MaxCohesion());
+            element->SetHits(element->MaxHits());
+            element->Raising = 0;
+        }
+        if (fixed) unit->Fixed = 1;
+    }
+    group->Update(4);
+    return group;
+}
+
+TGroup* TFaction::NewGroupFrom(int32_t regionUID, int32_t endRegionUID, int32_t posX, int32_t posY,
+                               int32_t destPosX, int32_t destPosY, const TGroup* templ) {
+    TRegion* record = FRegions->Fetch(regionUID, true);
+    if (!record) return nullptr;
+    TGroupStruc rec;
+    UGroup::InitGroupStruc(rec);
+    rec.UID = -2;
+    rec.PosX = posX;
+    rec.PosY = posY;
+    rec.DestPosX = destPosX;
+    rec.DestPosY = destPosY;
+    rec.FactionUID = UID;
+    rec.StartGameSpace = rec.EndGameSpace = UGameSim::MAINMAP;
+    rec.StartSubSpace = regionUID;
+    rec.EndSubSpace = endRegionUID;
+    std::unique_ptr<TGroup> group = TGroup::Create(rec, -1);
+    if (!group) return nullptr;
+    if (templ) group->CopyStateFrom(*templ);
+    group->SetPosGuard(true);
+    group->SetStartGameSpace(UGameSim::MAINMAP);
+    group->SetStartSubSpace(regionUID);
+    group->SetEndSubSpace(endRegionUID);
+    group->SetPosGuard(false);
+    // The automatic name comes from the faction's stack naming; the copy
+    // keeps none of the template's names.
+    group->SetName("");
+    group->CustomName.clear();
+    group->GetPathList().Clear();
+    if (group->InCity == 1 && !record->GetCityScape()) group->SetInCity(0);
+    TGroup* result = group.get();
+    record->AttachGroup(result, true);
+    AddGroup(std::move(group));
+    return result;
+}
+
+bool TFaction::KillGroup(TGroup*& group, bool refuseNonEmpty) {
+    if (!group) return false;
+    if (group->Count() > 0 && refuseNonEmpty) {
+        UProfiler::WriteLog({"TFaction.KillGroup", "Group is not empty (UID/Name/Count)", group->UID,
+                             group->GetName(), group->Count()},
+                            2);
+        return false;
+    }
+    const int32_t region = group->StartSubSpace;
+    TRegion* record = FRegions->Fetch(region, false);
+    if (!record) {
+        UProfiler::WriteLog({"TFaction.KillGroup, Region not found for group (UID/Name):", group->UID,
+                             group->GetName(), "group not killed"},
+                            2);
+        return false;
+    }
+    record->DetachGroup(group, true);
+    const int32_t index = IndexOf(group);
+    if (index >= 0) Delete(index);
+    group = nullptr;
+    URegionCommon::RequestUpdate(region, 16);
+    return true;
+}
+
+// ---- Names of units and elements ---------------------------------------------------------
+
+std::vector<TUnit*> TFaction::GetAllUnits() const {
+    std::vector<TUnit*> units;
+    for (int32_t r = 0; r < FRegions->Count(); ++r) {
+        const TListGroups& groups = FRegions->Get(r)->GetGroups();
+        for (int32_t g = 0; g < groups.Count(); ++g) {
+            const TGroup* group = groups.Get(g);
+            for (int32_t u = 0; u < group->Count(); ++u)
+                units.push_back(group->GetUnit(u));
+        }
+    }
+    return units;
+}
+
+int32_t TFaction::GetFreeUnitNumber(int32_t kind) const {
+    const TFactionDef* def = GetFactionDef();
+    const bool digits = def && def->UnitNumbering != 0;
+    std::set<int32_t> numbers;
+    for (int32_t g = 0; g < Count(); ++g) {
+        const TGroup* group = Get(g);
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* unit = group->GetUnit(u);
+            if (unit->GetKind() == kind) numbers.insert(NameNumber(unit->GetStoredName(), digits));
+        }
+    }
+    return FirstFree(numbers);
+}
+
+void TFaction::PickUnitName(const TUnitDef& def, std::string& name) const {
+    if (def.CustomNames.GetCount() > 0) {
+        std::vector<std::string> inUse;
+        GetUnitNamesInUse(inUse);
+        const int32_t area = def.Area != -1 ? def.Area : def.AltArea;
+        for (int32_t i = 0; i < def.CustomNames.GetCount(); ++i) {
+            const int32_t key = def.CustomNames.Keys.GetValue(i);
+            const std::string text = ZUProcUtils::Trim(def.CustomNames.Texts.Get(i));
+            if ((key == area || key == -1) && !IsIn(inUse, text)) {
+                name = text;
+                return;
+            }
+        }
+    }
+    name = def.Name;
+    const TModel* first = def.Composition.GetCount() > 0 ? def.GetFirstModel() : nullptr;
+    if (first && (first->Family == 11 || first->Family == 12)) return;
+    const TFactionDef* fdef = GetFactionDef();
+    const int32_t n = GetFreeUnitNumber(def.GetModelKind());
+    const std::string number = fdef && fdef->UnitNumbering != 0 ? ZUProcUtils::IntToString(n)
+                                                                 : ZUProcUtils::IntToRomanText(n);
+    name = number + ". " + name;
+}
+
+void TFaction::PickElementName(const TModel& model, int32_t key, std::string& name) const {
+    if (model.IsLeader() || model.CustomNames.GetCount() == 0) {
+        name = model.Name;
+        return;
+    }
+    std::vector<std::string> inUse;
+    for (int32_t g = 0; g < Count(); ++g) {
+        const TGroup* group = Get(g);
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* unit = group->GetUnit(u);
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                const TSubUnit* element = unit->Get(e);
+                const TModel* other = element->GetModel();
+                if (other && other->Family == model.Family && other->NationTag == model.NationTag)
+                    inUse.push_back(ZUProcUtils::Trim(element->Name));
+            }
+        }
+    }
+    std::sort(inUse.begin(), inUse.end());
+    for (int32_t i = 0; i < model.CustomNames.GetCount(); ++i) {
+        const int32_t k = model.CustomNames.Keys.GetValue(i);
+        const std::string text = ZUProcUtils::Trim(model.CustomNames.Texts.Get(i));
+        if ((k == key || k == -1) && !IsIn(inUse, text)) {
+            name = text;
+            return;
+        }
+    }
+}
+
+void TFaction::GetUnitNamesInUse(std::vector<std::string>& names) const {
+    std::set<std::string> found;
+    for (const TUnit* unit : GetAllUnits()) {
+        found.insert(unit->GetStoredName());
+        if (!unit->LdrFormationName.empty()) found.insert(unit->LdrFormationName);
+        std::string name, uids, commander;
+        for (int32_t i = 0; i < unit->GetMergeCount(); ++i)
+            if (unit->GetMergeEntry(i, name, uids, commander) != -1) found.insert(name);
+    }
+    names.assign(found.begin(), found.end());
 }
 
 // ---- TFactions ----------------------------------------------------------------------------

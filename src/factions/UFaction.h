@@ -1,25 +1,30 @@
 // The factions of a game: the list the world root owns and one faction.
 //
-// So far a faction carries its identity (UID, definition, kind, loyalty
-// side, AI level, passive flag, graphic style), its records of regions, its
-// queued regional decisions, its custom structure names and its list of
-// legitimately owned regions; its stacks, stocks and national state come
-// with the factions.
+// A faction is itself the owning list of its stacks. So far it carries its
+// identity (UID, definition, kind, loyalty side, AI level, passive flag,
+// graphic style), its records of regions, its queued regional decisions, its
+// custom structure names and its list of legitimately owned regions, creates,
+// finds and removes its stacks and names new units and elements; its stocks
+// and national state come with the factions.
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "forces/UGroup.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TFactionDef;
 class TFactions;
 class TGameSim;
 class TListRegions;
+class TModel;
 class TStrucDef;
+class TUnitDef;
 
-class TFaction : public TObject {
+class TFaction : public TListGroups {
 public:
     // For a new game: the definition at defIndex gives the kind and the
     // name; the faction draws a new game UID. A missing name is a warning,
@@ -75,6 +80,58 @@ public:
     // bears; the definition's name when the family has no custom name, or
     // (logged) when every one is taken.
     std::string GetNewStrucName(const TStrucDef& def) const;
+
+    // ---- Stacks ------------------------------------------------------------------------------
+    // Appends the stack, which the faction then owns; true.
+    bool AddGroup(std::unique_ptr<TGroup> group);
+    // The first stack, unit or element of the UID in stack order; nothing
+    // when none, logged as critical unless silent.
+    TGroup* GetGroupByUID(int32_t uid, bool silent) const;
+    TUnit* GetUnitByUID(int32_t uid, bool silent) const;
+    TSubUnit* GetSubUnitByUID(int32_t uid, bool silent) const;
+    // The first element whose trimmed name is the trimmed text (case counts).
+    TSubUnit* GetSubUnitByName(const std::string& name, bool silent) const;
+    // A new stack of the faction standing in the region (uid -2 draws a new
+    // UID; "_genName" asks for an automatic name), inside the region's
+    // city-scape when asked for a land stack and there is one, attached to
+    // the faction's record of the region and appended to the faction.
+    // Nothing when the record or the stack cannot be made.
+    TGroup* CreateGroup(int32_t regionUID, int32_t uid, const std::string& name, int32_t stackKind,
+                        int32_t entrenchLevel, bool inCity, int32_t posture);
+    // A new defensive stack in the region holding one new unit of the unit
+    // type, filled from the type; at full readiness (not for a lone leader)
+    // every element at its maximal hits and cohesion and raised, fixed in
+    // place when asked. Nothing (and no stack left behind) when the stack or
+    // the unit cannot be made.
+    TGroup* CreateGroupWithUnit(int32_t regionUID, int32_t unitDefIndex, bool atFullReadiness, bool fixed);
+    // A new stack in the region heading for endRegionUID at the given map
+    // positions (-1: the regions' display points) that takes over the
+    // template's state, attached and appended like CreateGroup.
+    TGroup* NewGroupFrom(int32_t regionUID, int32_t endRegionUID, int32_t posX, int32_t posY, int32_t destPosX,
+                         int32_t destPosY, const TGroup* templ);
+    // Removes and frees the stack (group becomes nothing) and has its region
+    // redrawn; refused (logged) when it still holds units and refuseNonEmpty
+    // is set, or when the faction has no record of its region.
+    bool KillGroup(TGroup*& group, bool refuseNonEmpty);
+
+    // ---- Names of units and elements ---------------------------------------------------------
+    // The smallest number from 1 up that no unit of the kind bears in its
+    // name (digits or Roman numerals by the definition's UnitNumbering).
+    int32_t GetFreeUnitNumber(int32_t kind) const;
+    // A free custom name of the unit type for its area, else the type's name
+    // with a free number (none for GHQ and division headquarters types).
+    void PickUnitName(const TUnitDef& def, std::string& name) const;
+    // A leader model or a model without custom names: the model's name;
+    // else the first custom name of the key (or of key -1) that no element
+    // of the faction of the same family and nation bears; the name is left
+    // as it was when none is free.
+    void PickElementName(const TModel& model, int32_t key, std::string& name) const;
+    // Every name the faction's units bear (their names, leader formation
+    // names and the names of their merge entries), sorted, each once.
+    void GetUnitNamesInUse(std::vector<std::string>& names) const;
+    // Every unit of the faction: region records in list order, their stacks,
+    // their units.
+    std::vector<TUnit*> GetAllUnits() const;
 
 private:
     explicit TFaction(TFactions* factions);

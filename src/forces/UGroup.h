@@ -1,38 +1,281 @@
 // A stack (group) of units and the list of stacks.
 //
 // A stack belongs to one faction and stands in one region of the main map.
-// It owns its units, in display order. So far it carries what the region
-// records, the region commons and its units read of it: its UID, its name,
-// its faction's UID, the region it stands in and its destination, the most
-// units it may hold and its posture; its orders and save block come with the
-// forces.
+// It owns its units, in display order; every unit carries the stack's UID,
+// faction and region, every element its unit's UID and the stack's faction.
+//
+// "{Group}" block, one value a line:
+//   {Group}
+//   35 integer lines: UID LinkGroupUID StartGameSpace StartSubSpace MaxUnits
+//     FactionUID PosX PosY EndGameSpace EndSubSpace TargetFactionUID
+//     TargetGroupUID RetreatFromFactionUID Facing DestPosX DestPosY Posture
+//     PrevSubSpace InCity EntrenchLevel SpecOrderDays InterceptFactionUID
+//     InterceptUnitUID InitialPosture Locked ROE Reserved27 Sentry
+//     RedeployTarget Reserved30 .. Reserved35
+//   10 text lines ("NULL" when empty): AutoName CreationText PathText
+//     SpecOrdersText AINote AgendasText CustomName KindTag NamingRecord
+//     Reserved10Text
+//   every unit's "{Unit}" block, each line preceded by two blanks
+//   {/Group}
+// The reader takes integer lines until the first line that is not an
+// integer (the fields after it keep their values), the texts from the line
+// after it until a tag line, then every unit block that holds elements.
+//
+// The position fields (StartGameSpace, StartSubSpace, EndSubSpace) change
+// only through their setters, which refuse (a critical log) unless the
+// position-edit guard is open: the stack opens it while it moves itself, and
+// the region records open it while they place a stack.
 #pragma once
 
+#include "ai/UAIAgenda.h"
 #include "core/UGlobClasses.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class TFaction;
+class TFactions;
+class TRegion;
+class TSubUnit;
 class TUnit;
+
+// What a stack is created from; InitGroupStruc gives the defaults.
+struct TGroupStruc {
+    int32_t UID = -2; // -2 asks for a new game UID
+    int32_t Spare2 = -1;
+    int32_t StartGameSpace = -1;
+    int32_t StartSubSpace = -1;
+    int32_t EndGameSpace = -1;
+    int32_t EndSubSpace = -1;
+    int32_t MaxUnits = -1;
+    int32_t FactionUID = -1;
+    int32_t PosX = -1; // -1: the region's display coordinate
+    int32_t PosY = -1;
+    int32_t DestPosX = -1; // -1: the destination's display coordinate
+    int32_t DestPosY = -1;
+    int32_t TargetFactionUID = -1; // 0 is stored as -1, like the next two
+    int32_t TargetGroupUID = -1;
+    int32_t RetreatFromFactionUID = -1;
+    int32_t Facing = 0;
+    int32_t Posture = 1;
+    int32_t PrevSubSpace = -1;
+    std::string Name = "_genName"; // "_genName" asks the faction for a name
+    std::string Text;
+    std::string CreationText;
+    std::string Text2;
+    std::string Text3;
+    int32_t Spare24 = 0;
+    int32_t EntrenchLevel = 0;
+    int32_t SpecOrderDays = 0;
+    int32_t InterceptFactionUID = -1;
+    int32_t InterceptUnitUID = -1;
+    int32_t RedeployTarget = -1;
+};
+
+namespace UGroup {
+
+// Every field of the record to its default.
+void InitGroupStruc(TGroupStruc& rec);
+
+constexpr int32_t IntegerFields = 35;
+constexpr int32_t TextFields = 10;
+
+} // namespace UGroup
 
 class TGroup : public TObjectList<TUnit> {
 public:
+    // An empty stack with every cache unset (the loader fills it from a block).
     TGroup();
     ~TGroup() override;
+    TGroup(const TGroup&) = delete;
+    TGroup& operator=(const TGroup&) = delete;
 
+    // A new stack of the record. Naming kind 0 asks the faction for land
+    // naming, another value lets it choose by the stack's kind, -1 decides by
+    // the start region's terrain. Nothing, after the logged reason, when the
+    // UID, the faction, a game space or a region of the record is missing.
+    static std::unique_ptr<TGroup> Create(const TGroupStruc& rec, int32_t namingKind);
+    // A stack read from its block; nothing when the block is refused.
+    static std::unique_ptr<TGroup> CreateFromText(const std::vector<std::string>& lines);
+
+    // ---- Saved integers, in block order --------------------------------------------------
     int32_t UID = 0;
-    std::string Name;
+    int32_t LinkGroupUID = -1;   // the partner stack; -1 none
+    int32_t StartGameSpace = -1; // the game space it stands in: the main map
+    int32_t StartSubSpace = -1;  // the region it stands in
+    int32_t MaxUnits = -1;       // most units it may hold; -1 no limit
     int32_t FactionUID = -1;
-    int32_t StartSubSpace = -1; // the region the stack stands in
-    int32_t EndSubSpace = -1;   // its destination; StartSubSpace when not moving
-    int32_t MaxUnits = -1;      // most units it may hold; -1 no limit
-    int32_t Posture = 0;        // 0 offensive, 1 defensive, 2 passive
+    int32_t PosX = -1, PosY = -1; // the icon on the map
+    int32_t EndGameSpace = -1;
+    int32_t EndSubSpace = -1; // its destination; StartSubSpace when not moving
+    int32_t TargetFactionUID = -1;
+    int32_t TargetGroupUID = -1;
+    int32_t RetreatFromFactionUID = -1;
+    int32_t Facing = 0;
+    int32_t DestPosX = -1, DestPosY = -1;
+    int32_t Posture = 0; // 0 offensive, 1 defensive, 2 passive
+    int32_t PrevSubSpace = -1;
+    int32_t InCity = 0; // 1 inside the city or structure of its region
+    int32_t EntrenchLevel = 0;
+    int32_t SpecOrderDays = 0;
+    int32_t InterceptFactionUID = -1;
+    int32_t InterceptUnitUID = -1;
+    int32_t InitialPosture = 0;
+    int32_t Locked = 0;
+    int32_t ROE = 1; // 0 assault, 1 aggressive, 2 defensive, 3 passive
+    int32_t Reserved27 = 0;
+    int32_t Sentry = 0;
+    int32_t RedeployTarget = -1;
+    std::array<int32_t, 6> Reserved30{}; // fields 30 to 35
 
-    const std::string& GetName() const { return Name; }
+    // ---- Saved texts, in block order -------------------------------------------------------
+    std::string AutoName;
+    std::string CreationText;
+    std::string PathText;       // rebuilt from the path list before saving
+    std::string SpecOrdersText; // rebuilt from the special orders before saving
+    std::string AINote;
+    std::string AgendasText; // empty for a stack of a human faction
+    std::string CustomName;  // the player's name; shown when not empty
+    std::string KindTag;     // "#Kind#<kind>#Kind#", rebuilt before saving
+    std::string NamingRecord;
+    std::string Reserved10Text;
+
+    // ---- Run-time state ----------------------------------------------------------------------
+    TAIAgendas Agendas;
+    TIntList SpecOrders;
+    int32_t PrevTargetFactionUID = -1;
+    // While set, Update does nothing (bulk changes of the units).
+    bool SuspendUpdate = false;
+    // Set while the stack is read from a block and while its faction
+    // recalculates it after loading.
+    bool Loading = false;
+    int32_t PrevEntrenchLevel = 0; // held before the current move order
+    bool PrevInCity = false;
+
+    // ---- Positions ------------------------------------------------------------------------------
+    // The position-edit guard: while open, the position setters write.
+    void SetPosGuard(bool open) { FPosGuard = open; }
+    bool GetPosGuard() const { return FPosGuard; }
+    void SetStartGameSpace(int32_t uid);
+    // Also moves every unit into the region with no days spent.
+    void SetStartSubSpace(int32_t regionUID);
+    void SetEndSubSpace(int32_t regionUID);
+    // -1 takes the display coordinate of the current region (of the
+    // destination for the Dest setters) for the faction and the stack kind.
+    void SetPosX(int32_t value);
+    void SetPosY(int32_t value);
+    void SetDestPosX(int32_t value);
+    void SetDestPosY(int32_t value);
+    // Every unit's region becomes StartSubSpace, its days spent 0.
+    void SyncUnitRegions();
+    // The faction's record of the current region, created on demand; nothing
+    // (logged) off the main map or without a faction.
+    TRegion* pStartRegion();
+    TRegion* pEndRegion();
+    TRegion* GetPrevRegion();
+    // The faction's record whose stack list holds this stack; nothing when none.
+    TRegion* FindHomeRegion();
+    // Drops the path entries before the current region.
+    void TrimPath();
+    TIntList& GetPathList() { return FPath; }
+
+    // ---- Plain accessors --------------------------------------------------------------------------
+    TUnit* GetUnit(int32_t index) const { return Get(index); }
+    TFaction* GetFaction() const;
+    std::string GetFactionName() const;
+    // CustomName when not empty, else AutoName.
+    std::string GetName() const { return CustomName.empty() ? AutoName : CustomName; }
+    // Sets the automatic name.
+    void SetName(const std::string& name);
+    // Sets UID and writes it into every unit as its parent stack.
+    void SetUID(int32_t uid);
     // MaxUnits is not -1 and the stack holds that many units or more.
     bool IsFull() const { return MaxUnits != -1 && Count() >= MaxUnits; }
+    void SetPosture(int32_t value) { Posture = value; }
+    void SetInCity(int32_t value) { InCity = value; }
+    void SetEntrenchLevel(int32_t value) { EntrenchLevel = value; }
+    void AddEntrenchLevel(int32_t delta);
+    void SetSentry(int32_t value) { Sentry = value; }
+    bool IsLocked() const { return Locked == 1; }
+    void SetLocked(bool locked) { Locked = locked ? 1 : 0; }
+    // ROE while the rules of engagement are in play, else 1.
+    int32_t GetROE() const;
+    void SetROE(int32_t value);
+    void RefreshKindTag();
+
+    // ---- The block ----------------------------------------------------------------------------
+    // Appends the block; false (logged) without a list.
+    bool Serialize(std::vector<std::string>* lines);
+    bool UnSerialize(const std::vector<std::string>* lines);
+    // After a load: every unit resolves its stack in the faction list.
+    void BindUnits(TFactions* factions);
+
+    // ---- Composition ---------------------------------------------------------------------------
+    // A new unit of the unit type in this stack; nothing when the type is
+    // unknown, the unit cannot be created or the stack refuses it.
+    TUnit* CreateUnit(int32_t unitDefIndex, int32_t uid, int32_t depth, const std::string& name);
+    // Adds a unit held by its stack (taken out of it) or by this stack's
+    // caller. False when the stack is full or the unit cannot be bound to
+    // it; the unit then stays where it was (with its former stack, or with
+    // the caller for the unique_ptr form).
+    bool AddUnit(TUnit* unit, int32_t depth);
+    bool AddUnit(std::unique_ptr<TUnit>& unit, int32_t depth);
+    // Moves one unit from its stack into this one; false when refused (same
+    // stack, foreign unit) or when nothing moved because this stack is full.
+    bool BorrowUnit(TUnit* unit, bool dropEmptySource, bool allowForeign);
+    // Moves the other stack's units into this one, last first; true when the
+    // other ended empty. With killEmpty its faction kills the emptied stack
+    // and other becomes nothing.
+    bool AddGroup(TGroup*& other, bool killEmpty, bool allowForeign);
+    // Takes the unit out of the list without freeing it; nothing when the
+    // stack does not hold it.
+    std::unique_ptr<TUnit> ExtractUnit(TUnit* unit);
+    // Extracts the unit and detaches it from the stack.
+    std::unique_ptr<TUnit> ReleaseUnit(TUnit* unit);
+    // Frees the unit; with strucDamage a structure it is tied to may lose a level.
+    void DeleteUnit(TUnit* unit, bool strucDamage);
+    void CalcKind();
+    // 0 land, 1 when a unit's first model is of kind 1, 2 naval (also empty).
+    int32_t GetKind();
+    void SortUnits();
+    TUnit* GetUnitByUID(int32_t uid, bool silent) const;
+    TSubUnit* GetSubUnitByUID(int32_t uid, bool silent) const;
+    // The partner stack; the link is dropped when it no longer exists.
+    TGroup* GetLinkedGroup();
+    void MakeLinking(TGroup* other);
+    // Clears the link on both sides; true when the stack is empty. Merging
+    // by transport role comes with the stack paths.
+    bool ClearBothLinking(bool merge);
+    void SetTarget(const TGroup* target);
+    void ClearTarget();
+    void ResetTarget();
+    // Takes the other stack's position, orders and settings (not its units,
+    // UID or link), its display name as the automatic name and its path and
+    // special orders.
+    void CopyStateFrom(const TGroup& other);
+
+    // ---- Recalculation ---------------------------------------------------------------------------
+    // Recomputes what the stack caches about itself: 0 nothing, 1 and 2 the
+    // composition values, 3 and 4 also the unit order.
+    void Update(int32_t depth);
+
+private:
+    void InitFields();
+    // Appends the unit: its elements take the faction and the unit's UID,
+    // the unit the stack's region.
+    void AppendUnit(std::unique_ptr<TUnit> unit);
+    // False when the stack is full (an over-full stack logs).
+    bool HasRoomForUnit() const;
+    // Logs a refused position edit; false when the guard is closed.
+    bool CheckPosGuard(const char* label, const char* property, int32_t current) const;
+    int32_t DisplayCoo(int32_t region, bool wantY);
+
+    bool FPosGuard = false;
+    int32_t FKind = -1; // cached, -1 not computed
+    TIntList FPath;
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:
@@ -50,6 +293,7 @@ public:
     int32_t Count() const { return int32_t(FItems.size()); }
     // The stack at index; EListError outside the list.
     TGroup* Get(int32_t index) const;
+    TGroup* GetGroup(int32_t index) const { return Get(index); }
     // Appends the stack (taken over by an owning list); its index.
     int32_t Add(TGroup* group);
     // Index of the stack, -1 when it is not in the list.
@@ -58,6 +302,9 @@ public:
     void Delete(int32_t index);
     // Empties the list, freeing the stacks when it owns them.
     void Clear();
+    // The unit of the UID in any stack of the list, in list order; nothing
+    // when none (logged as critical with logIfMissing).
+    TUnit* GetUnitByUID(int32_t uid, bool logIfMissing) const;
 
 private:
     std::vector<TGroup*> FItems;

@@ -119,10 +119,16 @@ std::unique_ptr<TSubUnit> TSubUnit::Create(TUnit* owner, const TSubUnitStruc& re
     su->SetCohesion(rec.StartCohPerc == -1 ? su->MaxCohesion()
                                            : std::max(1, RoundPercent(su->MaxCohesion(), rec.StartCohPerc)));
     su->SetExperience(rec.Experience);
-    // "_genName": the name generator of the owner's faction comes with the
-    // factions; until then the element shows its model's name.
-    if (rec.Name != "_genName") su->Name = rec.Name;
-    (void)owner;
+    // "_genName": the owner's faction picks a name of the model for the
+    // naming area of the unit's type; without an owner the element shows
+    // its model's name.
+    if (rec.Name != "_genName")
+        su->Name = rec.Name;
+    else if (const TFaction* faction = owner ? owner->GetFaction() : nullptr) {
+        const TUnitDef* def = owner->GetUnitDef();
+        const int32_t key = !def ? -1 : def->Area != -1 ? def->Area : def->AltArea;
+        faction->PickElementName(*su->GetModelDirect(), key, su->Name);
+    }
     su->Supply = rec.Supply == -1 ? su->GetSupplyStore() : rec.Supply;
     su->Ammo = rec.Ammo == -1 ? su->GetAmmoStore() : rec.Ammo;
     su->Power = rec.Power == -1 ? su->GetPowerStore() : rec.Power;

@@ -111,9 +111,11 @@ std::unique_ptr<TUnit> TUnit::Create(const TUnitStruc& rec) {
         UProfiler::WriteLog({label, failure}, 3);
         return nullptr;
     }
-    // "_genName": the faction's name generator comes with the factions;
-    // until then the stored name stays empty.
-    if (rec.Name != "_genName") unit->Name = rec.Name;
+    // "_genName": the faction picks a name for the unit type.
+    if (rec.Name != "_genName")
+        unit->Name = rec.Name;
+    else if (const TFaction* faction = unit->GetFaction())
+        if (const TUnitDef* def = unit->GetUnitDef()) faction->PickUnitName(*def, unit->Name);
     unit->InternalName = unit->GetName();
     unit->MergeHistory.clear();
     unit->InitFields();

@@ -18,10 +18,13 @@
 namespace UGameSim {
 
 TGameSim* GameSim = nullptr;
+int32_t MAINMAP = -1;
 
 } // namespace UGameSim
 
-TGameSim::TGameSim() : FFactions(std::make_unique<TFactions>(this)) {}
+TGameSim::TGameSim() : FFactions(std::make_unique<TFactions>(this)) {
+    if (UGameSim::MAINMAP == -1) UGameSim::MAINMAP = 50001;
+}
 
 TGameSim::TGameSim(TCreateWorld) : TGameSim() {
     FMerchandises = std::make_unique<TMerchandises>(UGlobVar::MerchandisesFolder);

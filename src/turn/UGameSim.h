@@ -24,6 +24,7 @@ class TWeather;
 class TFaction;
 class TFactions;
 class TRegionCmns;
+class TRegion;
 
 class TGameSim : public TObject {
 public:
@@ -87,6 +88,22 @@ public:
     // file header; 100 when the header does not give it).
     int32_t GlobSupplyProdMod = 100;
 
+    // ---- Map coordinates (UGameSimCoo.cpp) ------------------------------------------------
+    // Tile sizes of the army and fleet label pictures; 0 until the media
+    // library gives them.
+    int32_t ArmyLabelW = 0, ArmyLabelH = 0, FleetLabelW = 0, FleetLabelH = 0;
+    // Where the map draws something of the region for the faction (or for
+    // none): purpose 0 a land stack, 2 a fleet, 5 to 18 an indicator. The
+    // region's centre when no display point serves; x and y stay as they
+    // are for region -1.
+    void GetCoo(TFaction* faction, int32_t regionUID, int32_t purpose, int32_t& x, int32_t& y);
+    // The index of the region's display point for the purpose in the map
+    // sub-state (0 none shown, 2 to 7 the map's sub-states); -1 for any
+    // other sub-state.
+    int32_t GetCooSlot(TFaction* faction, TRegion* region, int32_t purpose, int32_t subState) const;
+    // The display-point setting of an indicator purpose.
+    static int32_t GetIndicatorCooSlot(int32_t purpose);
+
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models
@@ -109,5 +126,10 @@ namespace UGameSim {
 
 // The one world root; empty until the start-up creates it.
 extern TGameSim* GameSim;
+
+// The game space of the main map: the UID of the front end that shows it.
+// Stacks stand only in this space. -1 until bound; a world root made while
+// it is unbound sets it to 50001, the UID the front end gives the map.
+extern int32_t MAINMAP;
 
 } // namespace UGameSim

@@ -3,10 +3,14 @@
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
+#include "core/URandomBag.h"
 #include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegionCommon.h"
@@ -24,6 +28,49 @@ constexpr int32_t ImpassableCost = 3000;
 
 std::string ValueLine(const char* key, int32_t value) {
     return "  " + ZUProcUtils::PadRight(key, 15, ' ') + "  = " + IntToString(value);
+}
+
+constexpr int32_t LandKind = 0;
+constexpr int32_t NavalKind = 2;
+
+bool IsInside(const TGroup& group) { return group.InCity == 1; }
+
+// A unit that is not support-only and has hits left.
+bool IsCombatUnit(const TUnit& unit) {
+    if (unit.IsSupportOnly()) return false;
+    for (int32_t i = 0; i < unit.Count(); ++i)
+        if (unit.Get(i)->Hits > 0) return true;
+    return false;
+}
+
+// A unit whose common element family is one of the supply families.
+bool IsSupplyUnit(const TUnit& unit) {
+    const int32_t family = unit.GetMainFamily();
+    return family == 72 || family == 95;
+}
+
+bool HoldsAttribute(const TUnit& unit, const std::string& tag) {
+    for (int32_t i = 0; i < unit.Count(); ++i)
+        if (unit.Get(i)->HasAttribute(tag)) return true;
+    return false;
+}
+
+bool HoldsFixedUnit(const TGroup& group) {
+    for (int32_t i = 0; i < group.Count(); ++i)
+        if (group.GetUnit(i)->Fixed != 0) return true;
+    return false;
+}
+
+template <typename Pred>
+int32_t CountUnits(const TGroup& group, Pred pred) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < group.Count(); ++i)
+        if (pred(*group.GetUnit(i))) ++n;
+    return n;
+}
+
+bool InSet(const std::bitset<256>& set, int32_t value) {
+    return set.test(255) || (value >= 0 && value < 256 && set.test(size_t(value)));
 }
 
 } // namespace
@@ -121,6 +168,252 @@ TGroup* TRegion::GetGroupByUID(int32_t factionUID, int32_t groupUID) const {
         return nullptr;
     }
     return nullptr;
+}
+
+bool TRegion::SetGroupHome(TGroup* group) {
+    const char* const label = "TRegion.SetGroupHome";
+    const char* const prefix = "Group (UID, Name):";
+    bool result = false;
+    UProfiler::GuardedCall(
+        label,
+        [&] {
+            if (group->EndGameSpace != UGameSim::MAINMAP) {
+                UProfiler::WriteLog({label, prefix, group->UID, group->GetName(),
+                                     "Can only handle main map as of now, GameSpace UID:", group->EndGameSpace},
+                                    3);
+                return;
+            }
+            TFactions* factions = UGameSim::GameSim ? UGameSim::GameSim->Factions() : nullptr;
+            TFaction* faction = factions ? factions->GetFactionByUID(group->FactionUID, false) : nullptr;
+            if (!faction) {
+                UProfiler::WriteLog({label, prefix, group->UID, group->GetName(), "can't find parent faction",
+                                     group->FactionUID},
+                                    3);
+                return;
+            }
+            TRegion* current = faction->GetRegions().Fetch(group->StartSubSpace, false);
+            if (!current) {
+                UProfiler::WriteLog({label, prefix, group->UID, group->GetName(), "can't find current region",
+                                     group->FactionUID},
+                                    3);
+                return;
+            }
+            current->DetachGroup(group, true);
+            group->SetPosGuard(true);
+            group->PrevSubSpace = group->StartSubSpace;
+            group->SetStartGameSpace(UGameSim::MAINMAP);
+            group->SetStartSubSpace(UID);
+            if (UID == group->EndSubSpace) {
+                group->SetPosX(group->DestPosX);
+                group->SetPosY(group->DestPosY);
+            } else {
+                int32_t x = -1, y = -1;
+                UGameSim::GameSim->GetCoo(faction, UID, group->GetKind(), x, y);
+                group->SetPosX(x);
+                group->SetPosY(y);
+            }
+            group->SetPosGuard(false);
+            AttachGroup(group, true);
+            group->TrimPath();
+            group->Update(4);
+            group->RetreatFromFactionUID = -1;
+            result = true;
+        },
+        2);
+    return result;
+}
+
+void TRegion::PlaceGroup(TGroup* group, bool update) {
+    const int32_t former = group->StartSubSpace;
+    int32_t x = -1, y = -1;
+    if (UGameSim::GameSim) UGameSim::GameSim->GetCoo(group->GetFaction(), UID, group->GetKind(), x, y);
+    group->SetPosGuard(true);
+    group->SetEndSubSpace(UID);
+    group->SetPosX(x);
+    group->SetPosY(y);
+    group->SetDestPosX(x);
+    group->SetDestPosY(y);
+    group->SetPosGuard(false);
+    SetGroupHome(group);
+    group->PrevSubSpace = -1;
+    group->SetEntrenchLevel(0);
+    group->SetInCity(0);
+    if (update) {
+        URegionCommon::RequestUpdate(former, 16);
+        URegionCommon::RequestUpdate(UID, 16);
+    }
+}
+
+TGroup* TRegion::GetGroupOfKind(int32_t kind) const {
+    for (int32_t i = 0; i < FGroups.Count(); ++i)
+        if (FGroups.Get(i)->GetKind() == kind) return FGroups.Get(i);
+    return nullptr;
+}
+
+int32_t TRegion::CountGroupsOfKind(int32_t kind, bool outsideOnly) const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        TGroup* group = FGroups.Get(i);
+        if (group->GetKind() == kind && !(outsideOnly && IsInside(*group))) ++n;
+    }
+    return n;
+}
+
+void TRegion::GetUnitList(TIntList* list, bool clear) const {
+    if (!list) {
+        UProfiler::WriteLog({"TRegion.GetUnitList", "Uninitialized list"}, 3);
+        return;
+    }
+    if (clear) list->Clear();
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        const TGroup* group = FGroups.Get(i);
+        for (int32_t u = 0; u < group->Count(); ++u)
+            list->AddValue(group->GetUnit(u)->UID);
+    }
+}
+
+int32_t TRegion::CountUnitsWithAbility(const std::string& tag) const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < FGroups.Count(); ++i)
+        n += CountUnits(*FGroups.Get(i), [&tag](const TUnit& unit) { return HoldsAttribute(unit, tag); });
+    return n;
+}
+
+bool TRegion::HasGarrison() const {
+    if (!HasStructures()) return false;
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        TGroup* group = FGroups.Get(i);
+        if (group->GetKind() == LandKind && IsInside(*group)) return true;
+    }
+    return false;
+}
+
+bool TRegion::HasOffensiveLandGroupOut() const {
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        TGroup* group = FGroups.Get(i);
+        if (group->GetKind() == LandKind && !IsInside(*group) && group->Posture == 0) return true;
+    }
+    return false;
+}
+
+bool TRegion::HasDefensiveLandGroupOut() const {
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        TGroup* group = FGroups.Get(i);
+        if (group->GetKind() == LandKind && !IsInside(*group) && group->Posture == 1) return true;
+    }
+    return false;
+}
+
+int32_t TRegion::CountUnitsOfSubTypes(const std::bitset<256>& subTypes) const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < FGroups.Count(); ++i)
+        n += CountUnits(*FGroups.Get(i), [&subTypes](TUnit& unit) {
+            return !unit.IsLoneLeader() && InSet(subTypes, unit.GetCachedSubType());
+        });
+    return n;
+}
+
+int32_t TRegion::CountElementsOfTypes(const std::bitset<256>& types) const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        const TGroup* group = FGroups.Get(i);
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* unit = group->GetUnit(u);
+            for (int32_t e = 0; e < unit->Count(); ++e)
+                if (InSet(types, unit->Get(e)->GetDomain())) ++n;
+        }
+    }
+    return n;
+}
+
+int32_t TRegion::CountElementsOfKind(int32_t kind, bool noSupport, bool noFixed) const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        const TGroup* group = FGroups.Get(i);
+        if (noFixed && HoldsFixedUnit(*group)) continue;
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* unit = group->GetUnit(u);
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                const TSubUnit* element = unit->Get(e);
+                if ((kind == -1 || element->GetKind() == kind) && !(noSupport && element->IsSupport())) ++n;
+            }
+        }
+    }
+    return n;
+}
+
+int32_t TRegion::CountUnitsOfDef(const TUnitDef& def, bool merged) const {
+    int32_t n = 0;
+    std::string name, uids, commander;
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        const TGroup* group = FGroups.Get(i);
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* unit = group->GetUnit(u);
+            if (unit->UnitType != def.UID) continue;
+            ++n;
+            if (!merged) continue;
+            for (int32_t m = 0; m < unit->GetMergeCount(); ++m)
+                if (unit->GetMergeEntry(m, name, uids, commander) == def.UID) ++n;
+        }
+    }
+    return n;
+}
+
+TGroup* TRegion::GetMostEntrenchedGroup(bool insideOnly) const {
+    TGroup* best = nullptr;
+    int32_t level = 0;
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        TGroup* group = FGroups.Get(i);
+        if (insideOnly && !IsInside(*group)) continue;
+        if (group->EntrenchLevel > level) {
+            best = group;
+            level = group->EntrenchLevel;
+        }
+    }
+    return best;
+}
+
+TGroup* TRegion::PickRandomGroup(int32_t flags) const {
+    if (FGroups.Count() == 0) return nullptr;
+    TRandomBag bag;
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        const TGroup* group = FGroups.Get(i);
+        if ((flags & 1) && group->Posture == 2) continue;
+        if ((flags & 2) && group->Posture != 0) continue;
+        if ((flags & 4) && IsInside(*group)) continue;
+        if ((flags & 8) && !IsInside(*group)) continue;
+        const int32_t troops = CountUnits(*group, [](const TUnit& unit) { return !unit.IsLoneLeader(); });
+        if ((flags & 0x400) && troops == 0) continue;
+        int32_t weight = 1;
+        if (flags & 0x800)
+            weight = CountUnits(*group, IsCombatUnit);
+        else if (flags & 0x400)
+            weight = troops;
+        else if (flags & 0x1000)
+            weight = CountUnits(*group, IsSupplyUnit);
+        bag.Add(group->UID, weight, false);
+    }
+    const int32_t uid = bag.Draw(false, false);
+    if (uid == ZUProcUtils::NoValue) return nullptr;
+    TFaction* faction = GetFaction();
+    return faction ? faction->GetGroupByUID(uid, false) : nullptr;
+}
+
+TUnit* TRegion::PickRandomUnit(int32_t subType, bool noLoneLeader) const {
+    TRandomBag bag;
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        const TGroup* group = FGroups.Get(i);
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            TUnit* unit = group->GetUnit(u);
+            if (noLoneLeader && unit->IsLoneLeader()) continue;
+            if (subType != -1 && unit->GetCachedSubType() != subType) continue;
+            bag.Add(unit->UID, 1, false);
+        }
+    }
+    const int32_t uid = bag.Draw(false, false);
+    if (uid == ZUProcUtils::NoValue) return nullptr;
+    TFaction* faction = GetFaction();
+    return faction ? faction->GetUnitByUID(uid, false) : nullptr;
 }
 
 // ---- Structures -------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "forces/UGroup.h"
 #include "world/UStructures.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class TFaction;
 class TListRegions;
 class TRegionCmn;
 class TRegionDef;
+class TUnit;
+class TUnitDef;
 
 class TRegion : public TUIDObject {
 public:
@@ -84,6 +87,56 @@ public:
     // The stack of that UID and faction; nothing when none, and nothing
     // (critical) when the first stack of that UID belongs to another faction.
     TGroup* GetGroupByUID(int32_t factionUID, int32_t groupUID) const;
+    // Makes this region the stack's current region: out of the record it
+    // stood in, into this one, at its destination point when this is its
+    // destination, else at the region's display point. False (logged as
+    // critical, the stack unchanged) off the main map, without its faction
+    // or without the faction's record of its current region.
+    bool SetGroupHome(TGroup* group);
+    // Puts the stack at once into this region, as its current region and
+    // its destination, outside structures, not entrenched, with no previous
+    // region; with update, both regions' commons are refreshed.
+    void PlaceGroup(TGroup* group, bool update);
+    // The first stack of the kind (0 land, 1, 2 naval); nothing when none.
+    TGroup* GetGroupOfKind(int32_t kind) const;
+    // Stacks of the kind; with outsideOnly those inside a structure are left out.
+    int32_t CountGroupsOfKind(int32_t kind, bool outsideOnly) const;
+    bool HasLandGroup() const { return GetGroupOfKind(0) != nullptr; }
+    bool HasFleet() const { return GetGroupOfKind(2) != nullptr; }
+    // Appends the UID of every unit of every stack in stack order (the list
+    // emptied first with clear).
+    void GetUnitList(TIntList* list, bool clear) const;
+    // Units holding an element whose model attributes contain the tag.
+    int32_t CountUnitsWithAbility(const std::string& tag) const;
+    // The record holds a structure and a land stack stands inside one.
+    bool HasGarrison() const;
+    // A land stack stands outside structures in posture 0 (1).
+    bool HasOffensiveLandGroupOut() const;
+    bool HasDefensiveLandGroupOut() const;
+    // Units (lone leaders left out) whose cached sub-type is in the set; a
+    // set holding 255 counts them all.
+    int32_t CountUnitsOfSubTypes(const std::bitset<256>& subTypes) const;
+    // Elements whose model type (domain: 0 land, 1 air, 2 naval) is in the
+    // set; a set holding 255 counts them all.
+    int32_t CountElementsOfTypes(const std::bitset<256>& types) const;
+    // Elements of the kind (-1 any); noSupport leaves support elements out,
+    // noFixed the stacks holding a fixed unit.
+    int32_t CountElementsOfKind(int32_t kind, bool noSupport, bool noFixed) const;
+    // Units of the unit type; with merged each also counts once per merge
+    // entry of that type.
+    int32_t CountUnitsOfDef(const TUnitDef& def, bool merged) const;
+    // The stack of highest entrenchment above 0 (the first among equals);
+    // with insideOnly only stacks inside a structure. Nothing when none.
+    TGroup* GetMostEntrenchedGroup(bool insideOnly) const;
+    // A stack drawn among those the filter bits let through, by weight:
+    // 1 no passive stack, 2 posture 0 only, 4 none inside structures, 8 none
+    // outside; 0x800 weighs the combat units, 0x400 the units that are not
+    // lone leaders (stacks of leaders only left out), 0x1000 the supply
+    // units; else each stack weighs 1. Nothing when none can be drawn.
+    TGroup* PickRandomGroup(int32_t flags) const;
+    // A unit drawn with equal weight among the units of the sub-type (-1
+    // any), lone leaders left out with noLoneLeader; nothing when none.
+    TUnit* PickRandomUnit(int32_t subType, bool noLoneLeader) const;
 
     // ---- Structures ---------------------------------------------------------------------
     TStructures& GetStructures() { return FStructures; }

@@ -45,7 +45,7 @@ TEST_F(RegionTest, StacksAttachOnceAndAreFoundByFactionAndUID) {
     TRegion* record = A->GetRegions().Fetch(1, true);
     TGroup group;
     group.UID = 41;
-    group.Name = "First Army";
+    group.SetName("First Army");
     group.FactionUID = A->UID;
     group.StartSubSpace = 1;
     record->AttachGroup(&group, false);
