@@ -59,9 +59,14 @@ std::string TAIAgenda::Serialize() const {
                           TargetFactionUID, TargetUnitUID})
         text += ZUProcUtils::IntToString(value) + "|";
     text += "DEPREC";
-    for (int32_t value : {Reserved2, Posture, SpecOrder1, SpecOrder2, SpecOrder3})
-        text += "|" + ZUProcUtils::IntToString(value);
-    for (int n = 0; n <= 9; ++n) text += "|PH" + std::to_string(n);
+    for (int32_t value : {Reserved2, Posture, SpecOrder1, SpecOrder2, SpecOrder3}) {
+        text += '|';
+        text += ZUProcUtils::IntToString(value);
+    }
+    for (int n = 0; n <= 9; ++n) {
+        text += "|PH";
+        text += std::to_string(n);
+    }
     return text;
 }
 

@@ -525,6 +525,7 @@ void TMixedDoubleList::Delete(int32_t index) {
 }
 
 bool TMixedDoubleList::HasKey(int32_t key) const {
+    if (Keys.Count() == 0) return false; // no key text to build for an empty list
     return Keys.IndexOf(ZUProcUtils::IntToString(key)) >= 0;
 }
 

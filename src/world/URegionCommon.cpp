@@ -475,25 +475,26 @@ TRegion* TRegionCmns::FetchForRebuild(TFaction* faction, int32_t regionUID) cons
 
 bool TRegionCmns::BaseUpdates() {
     if (UpdatesSuspended) return true;
+    // The step named in a failure line: a fixed text, or the faction being
+    // gathered (its name is only built when a failure is logged).
     std::string step;
+    TFaction* stepFaction = nullptr;
     return UProfiler::GuardedCall(
         "TRegionCmns.BaseUpdates",
         [&] {
             for (int32_t j = 0; j < Count(); ++j)
                 ClearRebuiltLists(*Get(j));
             const int32_t factions = Factions ? Factions->Count() : 0;
-            std::vector<std::string> names;
-            for (int32_t k = 0; k < factions; ++k)
-                names.push_back(Factions->Get(k)->GetName());
             for (int32_t j = 0; j < Count(); ++j) {
                 for (int32_t k = 0; k < factions; ++k) {
                     TFaction* faction = Factions->Get(k);
-                    step = names[size_t(k)] + " - I";
+                    stepFaction = faction;
                     TRegion* record = FetchForRebuild(faction, j);
                     if (!record) continue;
                     if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record);
                 }
             }
+            stepFaction = nullptr;
             // The siege flags of the records come with the siege rules.
             step = "CalcOwner";
             for (int32_t j = 0; j < Count(); ++j)
@@ -504,7 +505,7 @@ bool TRegionCmns::BaseUpdates() {
             step = "Legit Owner";
             UpdateLegitOwners();
         },
-        2, [&] { return TLogValues{"Step:", step}; });
+        2, [&] { return TLogValues{"Step:", stepFaction ? stepFaction->GetName() + " - I" : step}; });
 }
 
 int32_t TRegionCmns::GetHarborLaneValue(const TRegion* record) {
