@@ -4,6 +4,7 @@
 #include "core/UProfiler.h"
 #include "core/UTrigo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,7 +60,8 @@ int32_t TPathNode::GetNodeCost(TPathNode* from) {
                              "is adjacent to itself! Check the region files for an erroneous linkage or jumplink."},
                             2);
     const TNodeCostEvent* cost = Finder && Finder->OnGetNodeCost ? &Finder->OnGetNodeCost : nullptr;
-    for (size_t i = 0; i < size_t(MaxNeighbours); ++i) {
+    // Slots fill from the lowest: the first empty one ends the links.
+    for (size_t i = 0; i < size_t(MaxNeighbours) && Neighbours[i]; ++i) {
         if (Neighbours[i] != from) continue;
         if (StepCosts[i] != NoStepCost) return StepCosts[i];
         if (!cost) return 1;
@@ -116,8 +118,11 @@ int32_t TPathFinder::Add(std::unique_ptr<TPathNode>& node, bool log) {
                 {"TPathFinder.Add", "The UID", node->UID, "is already registered into the pathfinder"}, 2);
         return -1;
     }
+    // Nodes come in ascending UID order when a finder is built: the list is
+    // then already sorted.
+    const bool sorted = Count() == 0 || Get(Count() - 1)->UID <= node->UID;
     const int32_t index = TObjectList<TPathNode>::Add(std::move(node));
-    Sort(UGlobProc::CompareUID);
+    if (!sorted) Sort(UGlobProc::CompareUID);
     return index;
 }
 
@@ -148,6 +153,38 @@ bool TPathFinder::Find(int32_t startUid, int32_t endUid, TIntList& route, bool r
 void TPathFinder::AppendOpen(TPathNode* node) {
     OpenList.push_back(node);
     node->FInOpen = true;
+    node->FOpenSeq = FNextSeq++;
+    QueueOpen(node);
+}
+
+namespace {
+
+// Heap order: the lowest total on top, then the earliest opened.
+bool LaterOut(int32_t totalA, uint32_t seqA, int32_t totalB, uint32_t seqB) {
+    return totalA != totalB ? totalA > totalB : seqA > seqB;
+}
+
+} // namespace
+
+void TPathFinder::QueueOpen(TPathNode* node) {
+    FOpenQueue.push_back({node->GetTotalCost(), node->FOpenSeq, node});
+    std::push_heap(FOpenQueue.begin(), FOpenQueue.end(), [](const TOpenEntry& a, const TOpenEntry& b) {
+        return LaterOut(a.Total, a.Seq, b.Total, b.Seq);
+    });
+}
+
+TPathNode* TPathFinder::PickOpen() {
+    const auto later = [](const TOpenEntry& a, const TOpenEntry& b) {
+        return LaterOut(a.Total, a.Seq, b.Total, b.Seq);
+    };
+    while (!FOpenQueue.empty()) {
+        const TOpenEntry top = FOpenQueue.front();
+        if (top.Node->FInOpen && top.Total == top.Node->TotalCost)
+            return top.Total < ImpossibleCost ? top.Node : nullptr;
+        std::pop_heap(FOpenQueue.begin(), FOpenQueue.end(), later);
+        FOpenQueue.pop_back();
+    }
+    return nullptr;
 }
 
 void TPathFinder::MoveToClosed(TPathNode* node) {
@@ -171,6 +208,8 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     OpenList.clear();
     ClosedList.clear();
     PathList.clear();
+    FOpenQueue.clear();
+    FNextSeq = 0;
     for (int32_t i = 0; i < Count(); ++i) {
         TPathNode* node = Get(i);
         node->Reset(reset);
@@ -178,9 +217,12 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
         node->FInClosed = false;
     }
 
-    AppendOpen(start);
+    // The start leaves the open list before anything is picked: it is
+    // never evaluated (an evaluated start would count as the closest node).
+    OpenList.push_back(start);
+    start->FInOpen = true;
     for (TPathNode* next : start->Neighbours) {
-        if (!next) continue;
+        if (!next) break;
         if (next->GetNodeCost(start) >= ImpossibleCost) continue;
         // A start linked to itself is costed (and reported) like any link,
         // but never becomes its own parent: its path cost would never end.
@@ -196,15 +238,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     MoveToClosed(start);
 
     while (!found && !OpenList.empty()) {
-        TPathNode* best = nullptr;
-        int32_t bestCost = ImpossibleCost;
-        for (TPathNode* node : OpenList) {
-            const int32_t total = node->GetTotalCost();
-            if (total < bestCost) {
-                best = node;
-                bestCost = total;
-            }
-        }
+        TPathNode* best = PickOpen();
         if (!best) {
             UProfiler::WriteLog({"TPathFinder.Search",
                                  "OpenList has candidates, but all nodes have an impossible cost: Unable to find "
@@ -219,7 +253,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
             found = true;
         }
         for (TPathNode* next : best->Neighbours) {
-            if (!next) continue;
+            if (!next) break;
             if (next->GetNodeCost(best) >= ImpossibleCost || next->FInClosed) continue;
             if (!next->FInOpen) {
                 next->Parent = best;
@@ -228,10 +262,12 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
             } else {
                 TPathNode* former = next->Parent;
                 next->Parent = best;
-                if (next->GetPathCost() < next->PathCost)
+                if (next->GetPathCost() < next->PathCost) {
                     next->CalcCosts();
-                else
+                    QueueOpen(next);
+                } else {
                     next->Parent = former;
+                }
             }
         }
     }

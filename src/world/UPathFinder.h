@@ -67,6 +67,9 @@ private:
     // these answer "is it in there" without a scan.
     bool FInOpen = false;
     bool FInClosed = false;
+    // Place in the open list's order: among equal totals the lowest is
+    // expanded first.
+    uint32_t FOpenSeq = 0;
 };
 
 // The step cost of a move from one node into another.
@@ -109,7 +112,23 @@ public:
     bool Search(TPathNode* start, TPathNode* end, std::vector<TPathNode*>& route, bool reset, bool noShortcut);
 
 private:
+    // The open nodes ordered by total cost, then by their place in the open
+    // list; an entry whose total is no longer the node's, or whose node left
+    // the open list, is dropped when it comes up.
+    struct TOpenEntry {
+        int32_t Total;
+        uint32_t Seq;
+        TPathNode* Node;
+    };
+    std::vector<TOpenEntry> FOpenQueue;
+    uint32_t FNextSeq = 0;
+
+    // Evaluates the node's total and appends it to the open list.
     void AppendOpen(TPathNode* node);
+    void QueueOpen(TPathNode* node);
+    // The open node of the lowest total, the earliest opened among equals;
+    // null when no open node is below the impossible cost.
+    TPathNode* PickOpen();
     void MoveToClosed(TPathNode* node);
     // The path list from the end node back along the parents to the start.
     void BuildPath();
