@@ -1,0 +1,305 @@
+// The route finder over small graphs of our own: shortcuts, the impossible
+// cost, ties, unreachable ends, the cached step costs, the estimate, and the
+// refusals of nodes and links with their log lines.
+#include "database/DbTest.h"
+
+#include "world/UPathFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class PathFinderTest : public DbTest {
+protected:
+    // A finder as the factions make them: uniform-cost search, ceiling 3000.
+    std::unique_ptr<TPathFinder> PF = std::make_unique<TPathFinder>(12.0f / 220.0f, 3000, false);
+    // Starts over with an empty finder.
+    void NewFinder(float factor = 12.0f / 220.0f, bool useEstimate = false) {
+        PF = std::make_unique<TPathFinder>(factor, 3000, useEstimate);
+    }
+    // Step costs by (from, to); a pair not listed costs 1.
+    std::map<std::pair<int32_t, int32_t>, int32_t> Costs;
+    int32_t CostCalls = 0;
+
+    // Nodes of UIDs 0 to count - 1.
+    void AddNodes(int32_t count) {
+        for (int32_t uid = 0; uid < count; ++uid) {
+            auto node = std::make_unique<TPathNode>(PF.get());
+            node->UID = uid;
+            node->Name = "R" + std::to_string(uid);
+            ASSERT_GE(PF->Add(node, true), 0);
+        }
+    }
+    // Links both ways, a's slot first.
+    void Link(int32_t a, int32_t b) {
+        ASSERT_TRUE(PF->GetNodeByUID(a)->AddNeighborByUID(b, true));
+        if (a != b) {
+            ASSERT_TRUE(PF->GetNodeByUID(b)->AddNeighborByUID(a, true));
+        }
+    }
+    // Both directions of a link cost the same.
+    void SetCost(int32_t a, int32_t b, int32_t cost) {
+        Costs[{a, b}] = cost;
+        Costs[{b, a}] = cost;
+    }
+    void UseCosts() {
+        PF->OnGetNodeCost = [this](TPathNode* from, TPathNode* to) {
+            ++CostCalls;
+            const auto it = Costs.find({from->UID, to->UID});
+            return it == Costs.end() ? 1 : it->second;
+        };
+    }
+    // The route as "0 2 1"; found reports the result.
+    std::string Route(int32_t start, int32_t end, bool noShortcut, bool* found = nullptr, bool reset = true) {
+        TIntList route;
+        route.AddValue(77); // cleared by the search
+        const bool reached = PF->Find(start, end, route, reset, noShortcut);
+        if (found) *found = reached;
+        std::string text;
+        for (int32_t i = 0; i < route.Count(); ++i)
+            text += (i ? " " : "") + std::to_string(route.GetValue(i));
+        return text;
+    }
+};
+
+TEST_F(PathFinderTest, AnAdjacentEndIsTakenAtOnceUnlessShortcutsAreRefused) {
+    // 0 - 1 costs 10, the detour 0 - 2 - 1 costs 2.
+    AddNodes(3);
+    Link(0, 1);
+    Link(0, 2);
+    Link(2, 1);
+    SetCost(0, 1, 10);
+    UseCosts();
+    bool found = false;
+    EXPECT_EQ(Route(0, 1, false, &found), "0 1");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Route(0, 1, true, &found), "0 2 1");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(PF->GetNodeByUID(1)->PathCost, 2);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PathFinderTest, AStepOrRouteAtTheImpossibleCostDoesNotCount) {
+    // A chain 0 - 1 - 2 with the costs of each row; no other way.
+    struct Case {
+        int32_t first, second;
+        int32_t end;
+        bool noShortcut;
+        bool found;
+        const char* route;
+    };
+    const Case cases[] = {
+        {2999, 1, 1, true, true, "0 1"},   // the dearest usable step
+        {3000, 1, 1, true, false, "0"},    // never taken, nothing reached
+        {3000, 1, 1, false, false, "0"},   // not even as a shortcut
+        {1, 2998, 2, true, true, "0 1 2"}, // a route of 2999
+        {1, 2999, 2, true, false, "0 1"},  // a route of 3000: 2 is never opened
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+        NewFinder();
+        AddNodes(3);
+        Link(0, 1);
+        Link(1, 2);
+        Costs.clear();
+        SetCost(0, 1, c.first);
+        SetCost(1, 2, c.second);
+        UseCosts();
+        bool found = true;
+        EXPECT_EQ(Route(0, c.end, c.noShortcut, &found), c.route);
+        EXPECT_EQ(found, c.found);
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PathFinderTest, WithoutAStepCostEveryLinkedStepCostsOne) {
+    // 0 - 1 - 2 - 3 against 0 - 4 - 3: the fewer steps win.
+    AddNodes(5);
+    Link(0, 1);
+    Link(1, 2);
+    Link(2, 3);
+    Link(0, 4);
+    Link(4, 3);
+    bool found = false;
+    EXPECT_EQ(Route(0, 3, true, &found), "0 4 3");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(PF->GetNodeByUID(3)->PathCost, 2);
+    EXPECT_EQ(PF->GetNodeByUID(3)->StepCosts[0], TPathNode::NoStepCost); // nothing cached
+    // A one-way link costs 1 as well.
+    TPathNode* lone = PF->GetNodeByUID(2);
+    EXPECT_EQ(PF->GetNodeByUID(4)->GetNodeCost(lone), 1);
+}
+
+TEST_F(PathFinderTest, EqualTotalsAreExpandedInTheOrderTheyWereOpened) {
+    // 3 is reached through 1 and through 2 at the same cost: the neighbour
+    // linked first to the start is opened first, expanded first, and stays
+    // the parent.
+    for (const auto& [first, route] : std::vector<std::pair<int32_t, std::string>>{{2, "0 2 3"}, {1, "0 1 3"}}) {
+        NewFinder();
+        AddNodes(4);
+        Link(0, first);
+        Link(0, 3 - first);
+        Link(1, 3);
+        Link(2, 3);
+        EXPECT_EQ(Route(0, 3, true), route);
+    }
+}
+
+TEST_F(PathFinderTest, AnUnreachableEndGivesTheRouteToTheLowestEvaluatedNode) {
+    // 0 - 4 - 2 - 5 and 0 - 6 - 3; 1 is linked to nothing. Evaluated: 2 to 6,
+    // the lowest of them 2.
+    AddNodes(7);
+    Link(0, 4);
+    Link(4, 2);
+    Link(2, 5);
+    Link(0, 6);
+    Link(6, 3);
+    bool found = true;
+    EXPECT_EQ(Route(0, 1, true, &found), "0 4 2");
+    EXPECT_FALSE(found);
+    // With nothing evaluated the start alone.
+    EXPECT_EQ(Route(1, 0, false, &found), "1");
+    EXPECT_FALSE(found);
+}
+
+TEST_F(PathFinderTest, StepCostsAreCachedPerLinkUntilAResetAsksOtherwise) {
+    AddNodes(3);
+    Link(0, 1);
+    Link(1, 2);
+    // A one-way link from 0 into 2: 2 does not hold 0.
+    ASSERT_TRUE(PF->GetNodeByUID(0)->AddNeighborByUID(2, true));
+    SetCost(0, 2, 5);
+    UseCosts();
+    TPathNode* n0 = PF->GetNodeByUID(0);
+    TPathNode* n1 = PF->GetNodeByUID(1);
+    TPathNode* n2 = PF->GetNodeByUID(2);
+    EXPECT_EQ(n1->GetNodeCost(n0), 1);
+    EXPECT_EQ(n1->GetNodeCost(n0), 1);
+    EXPECT_EQ(CostCalls, 1); // linked both ways: asked once
+    EXPECT_EQ(n2->GetNodeCost(n0), 5);
+    EXPECT_EQ(n2->GetNodeCost(n0), 5);
+    EXPECT_EQ(CostCalls, 3); // one-way: asked each time
+
+    EXPECT_EQ(Route(0, 2, true), "0 1 2");
+    // The link 0 - 1 becomes dear: a search that keeps the cache still goes
+    // through 1, one that clears it does not.
+    SetCost(0, 1, 100);
+    EXPECT_EQ(Route(0, 2, true, nullptr, false), "0 1 2");
+    EXPECT_EQ(Route(0, 2, true, nullptr, true), "0 2");
+}
+
+TEST_F(PathFinderTest, TheEstimateIsTheTruncatedDistanceTimesTheFactor) {
+    struct Case {
+        float factor;
+        bool use;
+        int32_t estimate;
+    };
+    const Case cases[] = {{0.5f, true, 2}, {12.0f / 220.0f, true, 0}, {2.0f, true, 10}, {2.0f, false, 0},
+                          {0.0f, true, 0}};
+    for (const Case& c : cases) {
+        TPathFinder finder{c.factor, 3000, c.use};
+        TPathNode from(&finder), to(&finder);
+        to.X = 3;
+        to.Y = 4; // 5 away
+        finder.EndNode = &to;
+        EXPECT_EQ(from.GetEstimate(), c.estimate) << c.factor << " " << c.use;
+    }
+}
+
+TEST_F(PathFinderTest, OnlyImpossibleCandidatesEndTheSearchWithACriticalLine) {
+    USettings::FullDebug = true;
+    NewFinder(1000.0f, true);
+    AddNodes(3);
+    Link(0, 1);
+    Link(1, 2);
+    PF->GetNodeByUID(1)->X = 10; // 1 and 2 are 10 away from each other
+    bool found = true;
+    EXPECT_EQ(Route(0, 2, true, &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(3, {"TPathFinder.Search", "OpenList has candidates, but all nodes have an impossible "
+                                                        "cost: Unable to find next node"})}));
+}
+
+TEST_F(PathFinderTest, RefusedLinksAreLoggedOnlyWithTheLogFlag) {
+    AddNodes(34);
+    TPathNode* node = PF->GetNodeByUID(0);
+    for (int32_t uid = 1; uid <= 32; ++uid)
+        ASSERT_TRUE(node->AddNeighborByUID(uid, true));
+    EXPECT_FALSE(node->AddNeighborByUID(33, true));
+    EXPECT_FALSE(node->AddNeighborByUID(33, false));
+    TPathNode* other = PF->GetNodeByUID(1);
+    ASSERT_TRUE(other->AddNeighborByUID(5, true));
+    EXPECT_FALSE(other->AddNeighborByUID(5, true));
+    EXPECT_FALSE(other->AddNeighborByUID(5, false));
+    EXPECT_FALSE(other->AddNeighborByUID(40, true));
+    EXPECT_FALSE(other->AddNeighborByUID(40, false));
+    EXPECT_EQ(other->Neighbours[0]->UID, 5);
+    EXPECT_EQ(other->Neighbours[1], nullptr);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TPathNode.AddNeighborByUID", "all neighbors are already filled in node (UID)", "0",
+                                  "max allowed is:", "32"}),
+                         Line(2, {"TPathNode.AddNeighborByUID", "The Node of UID", "5",
+                                  "is already registered in node (UID)", "1", ", not added."}),
+                         Line(2, {"TPathNode.AddNeighborByUID", "The Node of UID", "40",
+                                  "has not been found in the Pathfinder"}),
+                     }));
+}
+
+TEST_F(PathFinderTest, NodesAreKeptByUIDAndAKnownUIDIsRefused) {
+    auto make = [this](int32_t uid) {
+        auto node = std::make_unique<TPathNode>(PF.get());
+        node->UID = uid;
+        return node;
+    };
+    auto five = make(5), two = make(2), again = make(5), unset = make(-1), unset2 = make(-1);
+    EXPECT_EQ(PF->Add(five, true), 0);
+    EXPECT_EQ(PF->Add(two, true), 1); // appended last, then sorted first
+    EXPECT_EQ(PF->GetNode(0)->UID, 2);
+    EXPECT_EQ(PF->Add(again, true), -1);
+    EXPECT_EQ(PF->Add(again, false), -1);
+    ASSERT_NE(again, nullptr); // still the caller's
+    EXPECT_EQ(PF->Count(), 2);
+    EXPECT_EQ(PF->Add(unset, true), 2);
+    EXPECT_EQ(PF->Add(unset2, true), 3); // UID -1 is never a duplicate
+    EXPECT_EQ(PF->GetNodeByUID(5)->UID, 5);
+    EXPECT_EQ(PF->GetNodeByUID(3), nullptr);
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(
+                         2, {"TPathFinder.Add", "The UID", "5", "is already registered into the pathfinder"})}));
+}
+
+TEST_F(PathFinderTest, UnknownRegionsAndSelfLinksAreLoggedNotThrown) {
+    AddNodes(3);
+    Link(0, 0); // the start linked to itself
+    Link(0, 1);
+    Link(1, 1);
+    Link(1, 2);
+    bool found = true;
+    EXPECT_EQ(Route(9, 1, true, &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(Route(0, 8, true, &found), "");
+    EXPECT_FALSE(found);
+    const std::string self = "is adjacent to itself! Check the region files for an erroneous linkage or jumplink.";
+    const std::vector<std::string> unknown = {
+        Line(2, {"TPathFinder.Find", "Unable to find the start node of UID", "9"}),
+        Line(2, {"TPathFinder.Find", "Unable to find the end node of UID", "8"}),
+    };
+    EXPECT_EQ(Log(), unknown);
+    ClearLog();
+    EXPECT_EQ(Route(0, 2, true, &found), "0 1 2");
+    EXPECT_TRUE(found);
+    const std::vector<std::string> log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), Line(2, {"TPathNode.GetNodeCost", "The Node of UID", "0", self}));
+    EXPECT_NE(std::find(log.begin(), log.end(), Line(2, {"TPathNode.GetNodeCost", "The Node of UID", "1", self})),
+              log.end());
+}
+
+} // namespace
