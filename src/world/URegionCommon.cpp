@@ -313,15 +313,25 @@ void TRegionCmn::RebuildDynGraphics() {
 
 namespace {
 
-// The presence entry of a faction's record in its region's common.
-void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record) {
+using TSpareInfos = std::vector<std::unique_ptr<TRegionInfos>>;
+
+// The presence entry of a faction's record in its region's common; its
+// record comes from spare when one is there.
+void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareInfos* spare = nullptr) {
     const TListGroups& groups = record.GetGroups();
     for (int32_t i = 0; i < groups.Count(); ++i)
         common.Groups.Add(groups.Get(i));
     const TStructures& structures = record.GetStructures();
     for (int32_t i = 0; i < structures.Count(); ++i)
         common.Structures.Add(structures.Get(i));
-    auto infos = std::make_unique<TRegionInfos>(&common);
+    std::unique_ptr<TRegionInfos> infos;
+    if (spare && !spare->empty()) {
+        infos = std::move(spare->back());
+        spare->pop_back();
+        *infos = TRegionInfos(&common);
+    } else {
+        infos = std::make_unique<TRegionInfos>(&common);
+    }
     infos->RegionUID = record.UID;
     infos->Faction = faction;
     infos->Control = record.GetControl();
@@ -332,9 +342,13 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record) {
     common.Presence.Add(std::move(infos));
 }
 
-void ClearRebuiltLists(TRegionCmn& common) {
+// Empties the rebuilt lists; the presence records go to spare when given.
+void ClearRebuiltLists(TRegionCmn& common, TSpareInfos* spare = nullptr) {
     common.Groups.Clear();
     common.Structures.Clear();
+    if (spare)
+        while (common.Presence.Count() > 0)
+            spare->push_back(common.Presence.Extract(common.Presence.Count() - 1));
     common.Presence.Clear();
 }
 
@@ -483,18 +497,22 @@ bool TRegionCmns::BaseUpdates() {
         "TRegionCmns.BaseUpdates",
         [&] {
             for (int32_t j = 0; j < Count(); ++j)
-                ClearRebuiltLists(*Get(j));
+                ClearRebuiltLists(*Get(j), &FSpareInfos);
             const int32_t factions = Factions ? Factions->Count() : 0;
-            for (int32_t j = 0; j < Count(); ++j) {
-                for (int32_t k = 0; k < factions; ++k) {
-                    TFaction* faction = Factions->Get(k);
-                    stepFaction = faction;
+            // Every region's entries come in faction-list order whichever loop
+            // is outside; walking one faction's records at a time keeps its
+            // record list in the cache.
+            for (int32_t k = 0; k < factions; ++k) {
+                TFaction* faction = Factions->Get(k);
+                stepFaction = faction;
+                for (int32_t j = 0; j < Count(); ++j) {
                     TRegion* record = FetchForRebuild(faction, j);
                     if (!record) continue;
-                    if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record);
+                    if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record, &FSpareInfos);
                 }
             }
             stepFaction = nullptr;
+            FSpareInfos.clear();
             // The siege flags of the records come with the siege rules.
             step = "CalcOwner";
             for (int32_t j = 0; j < Count(); ++j)
