@@ -216,15 +216,32 @@ std::string GetField(const std::string& text, int32_t n, char separator, int mod
     return rxStrUtils::ExtractField(n, text, std::string(1, separator), mode);
 }
 
+namespace {
+
+// Field n of the merging mode, as GetField gives it, without a copy.
+std::string_view MergedField(std::string_view text, int32_t n, char separator) {
+    std::string_view found;
+    int32_t index = 0;
+    if (n > 0)
+        ForEachMergedField(
+            text, [separator](char c) { return c == separator; }, n, [&](std::string_view field) {
+                if (++index == n) found = field;
+                return index < n;
+            });
+    return found;
+}
+
+} // namespace
+
 int32_t GetIntField(const std::string& text, int32_t n, char separator, int32_t def, int mode) {
-    const std::string field = GetField(text, n, separator, mode);
     int32_t value = 0;
+    if (mode != 0) return ParseInteger(TrimView(MergedField(text, n, separator)), value) ? value : def;
+    const std::string field = GetField(text, n, separator, mode);
     return ParseInteger(TrimView(field), value) ? value : def;
 }
 
 double GetFloatField(const std::string& text, int32_t n, char separator) {
-    const std::string field = GetField(text, n, separator, 1);
-    const std::string_view number = TrimView(field);
+    const std::string_view number = TrimView(MergedField(text, n, separator));
     double value = 0;
     if (ParseFloat(number, '.', value) || ParseFloat(number, ',', value)) return value;
     return 0;
