@@ -8,7 +8,8 @@
 //                             definition text caches removed before each start
 //   BM_StartUpWithCaches      the same start-up with the caches in place
 //
-// and the two ratios, start-up time over plain read time, printed at the end.
+// and the two ratios, start-up time over plain read time, printed at the end
+// (with --benchmark_repetitions=N, of the least time of each benchmark).
 //
 // The module is the folder named by the environment variable
 // ENGINE_BENCH_MODULE when it is set, else one written by tools/gen_module.py
@@ -151,13 +152,18 @@ void BM_StartUpWithCaches(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpWithCaches)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Keeps the real time per iteration of each benchmark as it is reported.
+// Keeps the real time per iteration of each benchmark as it is reported;
+// with repetitions (--benchmark_repetitions=N), the least of them, which
+// other work on the machine disturbs least.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
+            const auto kept = Times.find(run.run_name.function_name);
+            if (kept == Times.end() || run.GetAdjustedRealTime() < kept->second)
                 Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Times;
