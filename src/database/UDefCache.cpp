@@ -401,7 +401,7 @@ template <typename T> void ReadLine(std::string_view line, T& def, const std::ve
 
 // ---- Cache files ----------------------------------------------------------------------
 
-constexpr const char* LineEnd = "\r\n";
+constexpr std::string_view LineEnd = "\r\n";
 
 } // namespace
 
@@ -508,7 +508,11 @@ bool TDefCache::Read(TStringList& lines) {
 }
 
 bool TDefCache::Write(const TStringList& lines) {
+    size_t size = 0;
+    for (int32_t i = 0; i < lines.Count(); ++i)
+        size += lines.Get(i).size() + LineEnd.size();
     std::string data;
+    data.reserve(size);
     for (int32_t i = 0; i < lines.Count(); ++i)
         data.append(lines.Get(i)).append(LineEnd);
     const std::string temporary = FFile + ".tmp";

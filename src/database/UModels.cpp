@@ -102,6 +102,7 @@ void TModels::LoadFromFile(const std::string& folder) {
     pattern += "*." + info.Extension;
     const std::vector<std::string> files = UPlatFiles::SplitLines(ZUProcUtils::ListFiles(pattern, true));
     FFiles = int32_t(files.size());
+    FUIDs.reserve(files.size());
     SortedByUID = false;
 
     {

@@ -449,6 +449,7 @@ void TMap::LoadRegionDefsFromFiles(const std::string& folder, int32_t& read) {
     // The UIDs loaded, so that the list's own (logging, linear) redundancy
     // test runs only for a UID that is there.
     std::unordered_set<int32_t> loaded;
+    loaded.reserve(files.size());
     for (const std::string& file : files) {
         const TBorrowedLines borrowed(file);
         const TRegionRecord record(borrowed.Lines, false, file);
