@@ -8,7 +8,11 @@
 //                             definition text caches removed before each start
 //   BM_StartUpWithCaches      the same start-up with the caches in place
 //
-// and the two ratios, start-up time over plain read time, printed at the end.
+// and the two ratios, start-up time over plain read time, printed at the end
+// (with --benchmark_repetitions=N, of the least time of each benchmark). A
+// start is timed up to the end of its start-up, the main log's "Global Load
+// Time:" line; the whole run, which then frees every database again, is the
+// counter whole_ms and has ratios of its own.
 //
 // The module is the folder named by the environment variable
 // ENGINE_BENCH_MODULE when it is set, else one written by tools/gen_module.py
@@ -17,12 +21,14 @@
 // into it are removed at the end (every ".Cached" file of its GameData
 // folder: name only a module that the generator wrote).
 #include "BenchSupport.h"
+#include "core/UProfiler.h"
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
 #include "shell/UMain.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -78,12 +84,30 @@ public:
             if (file.size() > 7 && file.compare(file.size() - 7, 7, ".Cached") == 0) UPlatFiles::DeleteFile(file);
     }
 
-    void Start() const {
+    // The seconds of one start: up to the end of the start-up (the main
+    // log's "Global Load Time:" line, the start-up time the program reports
+    // itself) and of the whole run, which then frees the world again.
+    struct TTimes {
+        double StartUp = 0;
+        double Whole = 0;
+    };
+    TTimes Start() const {
+        using TClock = std::chrono::steady_clock;
         UPlatApp::SetCommandLine({"MODPATH", FRoot});
-        if (UMain::RunStartup() != 0) {
+        const TClock::time_point begin = TClock::now();
+        TClock::time_point loaded{};
+        UProfiler::SetLogWatcher([&loaded](int32_t, int32_t channel, const std::string& line) {
+            if (channel == 0 && line.find("Global Load Time:") != std::string::npos) loaded = TClock::now();
+        });
+        const int code = UMain::RunStartup();
+        const TClock::time_point end = TClock::now();
+        UProfiler::SetLogWatcher(nullptr);
+        if (code != 0 || loaded == TClock::time_point{}) {
             std::fprintf(stderr, "The module did not start clean: see %s/Logs\n", FRoot.c_str());
             std::abort();
         }
+        return {std::chrono::duration<double>(loaded - begin).count(),
+                std::chrono::duration<double>(end - begin).count()};
     }
 
 private:
@@ -134,33 +158,59 @@ void BM_PlainReadAndSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainReadAndSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_StartUpWithoutCaches(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Module().RemoveCaches();
-        state.ResumeTiming();
-        Module().Start();
-    }
+// The time of a start is that of its start-up; the whole run, with the
+// freeing of the world at its end, is the counter "whole_ms".
+void TimedStart(benchmark::State& state, double& whole) {
+    const TFullModule::TTimes times = Module().Start();
+    state.SetIterationTime(times.StartUp);
+    whole += times.Whole;
 }
-BENCHMARK(BM_StartUpWithoutCaches)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void ReportWhole(benchmark::State& state, double whole) {
+    if (state.iterations() > 0) state.counters["whole_ms"] = whole * 1000 / double(state.iterations());
+}
+
+void BM_StartUpWithoutCaches(benchmark::State& state) {
+    double whole = 0;
+    for (auto _ : state) {
+        Module().RemoveCaches();
+        TimedStart(state, whole);
+    }
+    ReportWhole(state, whole);
+}
+BENCHMARK(BM_StartUpWithoutCaches)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
 
 void BM_StartUpWithCaches(benchmark::State& state) {
     Module().Start(); // writes the caches when they are missing
+    double whole = 0;
     for (auto _ : state)
-        Module().Start();
+        TimedStart(state, whole);
+    ReportWhole(state, whole);
 }
-BENCHMARK(BM_StartUpWithCaches)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StartUpWithCaches)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
 
-// Keeps the real time per iteration of each benchmark as it is reported.
+// Keeps the real time per iteration of each benchmark as it is reported;
+// with repetitions (--benchmark_repetitions=N), the least of them, which
+// other work on the machine disturbs least.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
+            const std::string& name = run.run_name.function_name;
+            const auto kept = Times.find(name);
+            if (kept == Times.end() || run.GetAdjustedRealTime() < kept->second)
+                Times[name] = run.GetAdjustedRealTime();
+            const auto whole = run.counters.find("whole_ms");
+            if (whole == run.counters.end()) continue;
+            const auto keptWhole = WholeTimes.find(name);
+            if (keptWhole == WholeTimes.end() || whole->second.value < keptWhole->second)
+                WholeTimes[name] = whole->second.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> Times;
+    std::map<std::string, double> Times;      // milliseconds
+    std::map<std::string, double> WholeTimes; // milliseconds of the whole run
 };
 
 } // namespace
@@ -177,6 +227,10 @@ int main(int argc, char** argv) {
         const auto start = reporter.Times.find(name);
         if (start != reporter.Times.end())
             std::printf("%s / BM_PlainReadAndSplit: %.2f\n", name, start->second / plain->second);
+        const auto whole = reporter.WholeTimes.find(name);
+        if (whole != reporter.WholeTimes.end())
+            std::printf("%s whole run (world freed again) / BM_PlainReadAndSplit: %.2f\n", name,
+                        whole->second / plain->second);
     }
     return 0;
 }

@@ -143,6 +143,11 @@ std::string ListValueAfterKey(const std::string& trimmedLine, size_t keyLength) 
     return trimmedLine.substr(p);
 }
 
+// Line keys are trimmed and hold no "=": any other key matches no line.
+bool IsLineKey(std::string_view key) {
+    return !key.empty() && !IsBlank(key.front()) && !IsBlank(key.back()) && key.find('=') == std::string_view::npos;
+}
+
 // ---- Shared state ----------------------------------------------------------------
 
 // Maps each key of the cached lines to the first line that has it, so that a
@@ -257,6 +262,17 @@ struct TParserState {
             Lines.pop_back();
         }
         FileName.clear();
+        LinesChanged();
+    }
+
+    // The lines of the buffer, which holds the text of the file, become the
+    // cache.
+    void TakeBuffer(const std::string& file) {
+        UPlatFiles::SplitLinesInto(Buffer, Lines, Spare);
+        if (ParserAliasesOnLoad)
+            for (auto& line : Lines)
+                TFileParser::SubstituteAliases(line, AliasMarker);
+        FileName = file;
         LinesChanged();
     }
 
@@ -463,6 +479,22 @@ private:
     std::vector<std::string> FOrder;
 };
 
+// The value of the cached line with a key of keyLength characters: the rest
+// of the trimmed line with its leading blanks, "=" and TABs removed, and,
+// when cutComment, a "//" comment cut off with the blanks before it.
+void CachedValue(size_t line, size_t keyLength, bool cutComment, std::string& value) {
+    // The trimmed line begins with its key.
+    std::string_view v = TrimView(State().Lines[line]).substr(keyLength);
+    if (cutComment) {
+        const size_t comment = v.find("//");
+        if (comment != std::string_view::npos) v = TrimView(v.substr(0, comment));
+    }
+    size_t start = 0;
+    while (start < v.size() && (v[start] == ' ' || v[start] == '=' || v[start] == '\t'))
+        ++start;
+    value.assign(v.substr(start));
+}
+
 } // namespace
 
 // ---- Reading ------------------------------------------------------------------------
@@ -480,13 +512,18 @@ bool TFileParser::PreLoad(const std::string& file) {
         UProfiler::WriteLog({"TFileParser.PreLoad", "File not found: ", file}, 2);
         return false;
     }
-    UPlatFiles::SplitLinesInto(s.Buffer, s.Lines, s.Spare);
-    if (ParserAliasesOnLoad)
-        for (auto& line : s.Lines)
-            SubstituteAliases(line, AliasMarker);
-    s.FileName = file;
-    s.LinesChanged();
+    s.TakeBuffer(file);
     return true;
+}
+
+void TFileParser::PreLoadText(const std::string& file, const std::string& text) {
+    TParserState& s = State();
+    s.Buffer.assign(text);
+    s.TakeBuffer(file);
+}
+
+const std::string& TFileParser::LoadedText() {
+    return State().Buffer;
 }
 
 std::vector<std::string>& TFileParser::GetLines() {
@@ -498,10 +535,7 @@ std::vector<std::string>& TFileParser::GetLines() {
 
 bool TFileParser::HasKey(const std::string& file, const std::string& key) {
     PreLoad(file);
-    // Line keys are trimmed and hold no "=": such a key matches no line.
-    if (key.empty() || IsBlank(key.front()) || IsBlank(key.back()) || key.find('=') != std::string::npos)
-        return false;
-    return FindCachedKey(key) >= 0;
+    return IsLineKey(key) && FindCachedKey(key) >= 0;
 }
 
 void TFileParser::GetValue(const std::string& file, const std::string& key, const std::string& def,
@@ -520,16 +554,17 @@ void TFileParser::GetValueAndLine(const std::string& file, const std::string& ke
     State().TrimLater(searched, found);
     if (found < 0) return;
     lineIndex = found;
-    // The trimmed line begins with its key.
-    std::string_view v = TrimView(State().Lines[size_t(found)]).substr(searched.size());
-    if (cutComment) {
-        const size_t comment = v.find("//");
-        if (comment != std::string_view::npos) v = TrimView(v.substr(0, comment));
-    }
-    size_t start = 0;
-    while (start < v.size() && (v[start] == ' ' || v[start] == '=' || v[start] == '\t'))
-        ++start;
-    value.assign(v.substr(start));
+    CachedValue(size_t(found), searched.size(), cutComment, value);
+}
+
+bool TFileParser::FindValue(const std::string& file, std::string_view key, std::string& value) {
+    PreLoad(file);
+    if (!IsLineKey(key)) return false;
+    const int32_t found = FindCachedKey(key);
+    if (found < 0) return false;
+    State().TrimLater(key, found);
+    CachedValue(size_t(found), key.size(), false, value);
+    return true;
 }
 
 void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::string& key,

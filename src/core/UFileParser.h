@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace UFileParser {
@@ -47,6 +48,13 @@ public:
     // that lookups give their defaults rather than another file's values.
     static bool PreLoad(const std::string& file);
 
+    // Loads the text into the cache as the lines of the file, as PreLoad does
+    // with the text it reads, whatever the cache holds.
+    static void PreLoadText(const std::string& file, const std::string& text);
+    // The text of the file that the last load that succeeded put into the
+    // cache (unpacked, aliases not replaced); valid until the next load.
+    static const std::string& LoadedText();
+
     // The cached lines. A caller may change them: every lookup made after
     // this call sees the lines as they are then.
     static std::vector<std::string>& GetLines();
@@ -54,6 +62,11 @@ public:
     // PreLoad(file), then true when a line's key (the text before its first
     // "=", trimmed) equals the key, case ignored. The key is not trimmed.
     static bool HasKey(const std::string& file, const std::string& key);
+
+    // HasKey(file, key) and, when it is true, GetValue(file, key, "", false,
+    // value), with one look-up; false, value untouched, when the key is not
+    // there.
+    static bool FindValue(const std::string& file, std::string_view key, std::string& value);
 
     // The value of the first line of the file whose key equals the key
     // (trimmed, case ignored); `def` when no line has it. Every line the

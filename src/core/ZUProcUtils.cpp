@@ -73,40 +73,43 @@ bool ParseInteger(std::string_view s, int32_t& value) {
 // optional sign, digits with at most one decimal separator (at least one
 // digit), optional exponent "e" or "E" with optional sign and digits.
 bool ParseFloat(std::string_view s, char decimal, double& value) {
-    std::string buffer; // the number as std::from_chars reads it
     size_t i = 0;
     const size_t n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-') buffer += '-';
-        ++i;
-    }
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     int digits = 0;
-    bool point = false;
+    size_t point = std::string_view::npos; // where the decimal separator stands
     for (; i < n; ++i) {
         const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            buffer += c;
+        if (c >= '0' && c <= '9')
             ++digits;
-        } else if (c == decimal && !point) {
-            buffer += '.';
-            point = true;
-        } else {
+        else if (c == decimal && point == std::string_view::npos)
+            point = i;
+        else
             break;
-        }
     }
     if (digits == 0) return false;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        buffer += 'e';
         ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) buffer += s[i++];
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
         int expDigits = 0;
-        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++expDigits) buffer += s[i];
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++expDigits) {
+        }
         if (expDigits == 0) return false;
     }
     if (i != n) return false;
+    // std::from_chars reads the text as it stands unless it has a leading
+    // "+" or another decimal separator than ".".
+    std::string_view text = s;
+    std::string copy;
+    if (s[0] == '+' || (point != std::string_view::npos && decimal != '.')) {
+        const size_t skip = s[0] == '+' ? 1 : 0;
+        copy.assign(s.substr(skip));
+        if (point != std::string_view::npos) copy[point - skip] = '.';
+        text = copy;
+    }
     double result = 0;
-    const auto [end, ec] = std::from_chars(buffer.data(), buffer.data() + buffer.size(), result);
-    if (ec != std::errc() || end != buffer.data() + buffer.size()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
     value = result;
     return true;
 }
@@ -216,15 +219,32 @@ std::string GetField(const std::string& text, int32_t n, char separator, int mod
     return rxStrUtils::ExtractField(n, text, std::string(1, separator), mode);
 }
 
+namespace {
+
+// Field n of the merging mode, as GetField gives it, without a copy.
+std::string_view MergedField(std::string_view text, int32_t n, char separator) {
+    std::string_view found;
+    int32_t index = 0;
+    if (n > 0)
+        ForEachMergedField(
+            text, [separator](char c) { return c == separator; }, n, [&](std::string_view field) {
+                if (++index == n) found = field;
+                return index < n;
+            });
+    return found;
+}
+
+} // namespace
+
 int32_t GetIntField(const std::string& text, int32_t n, char separator, int32_t def, int mode) {
-    const std::string field = GetField(text, n, separator, mode);
     int32_t value = 0;
+    if (mode != 0) return ParseInteger(TrimView(MergedField(text, n, separator)), value) ? value : def;
+    const std::string field = GetField(text, n, separator, mode);
     return ParseInteger(TrimView(field), value) ? value : def;
 }
 
 double GetFloatField(const std::string& text, int32_t n, char separator) {
-    const std::string field = GetField(text, n, separator, 1);
-    const std::string_view number = TrimView(field);
+    const std::string_view number = TrimView(MergedField(text, n, separator));
     double value = 0;
     if (ParseFloat(number, '.', value) || ParseFloat(number, ',', value)) return value;
     return 0;

@@ -12,6 +12,8 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -39,8 +41,8 @@ int32_t IntOf(std::string_view field) {
 }
 
 // A text as a field: "NULL" when empty.
-std::string TextField(const std::string& text) {
-    return text.empty() ? "NULL" : text;
+std::string_view TextField(const std::string& text) {
+    return text.empty() ? std::string_view("NULL") : std::string_view(text);
 }
 
 // Custom names in their list's one-line form, "key|name|" per pair; "NULL"
@@ -318,19 +320,28 @@ void ReadList(std::string_view field, TUnitDef& def, TListCol col) {
 
 // ---- Lines ----------------------------------------------------------------------------
 
+// Appends the decimal digits of the number.
+void AppendNumber(std::string& line, int64_t number) {
+    char digits[24];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
 template <typename T> std::string WriteLine(const T& def, const std::vector<TCol<T>>& cols) {
     std::string line;
+    line.reserve(1024);
     for (const TCol<T>& col : cols) {
         if (const auto* i = std::get_if<TIntCol<T>>(&col)) {
-            line += std::to_string(def.*(i->Field));
+            AppendNumber(line, def.*(i->Field));
         } else if (const auto* f = std::get_if<TFlagCol<T>>(&col)) {
             line += def.*(f->Field) ? '1' : '0';
         } else if (const auto* s = std::get_if<TTextCol<T>>(&col)) {
-            std::string text = def.*(s->Field);
-            if (s->Rule == TTextRule::Underscored) ZUProcUtils::ReplaceChar(text, '&', '_');
+            const std::string& text = def.*(s->Field);
+            const size_t start = line.size();
             line += TextField(text);
+            if (s->Rule == TTextRule::Underscored)
+                std::replace(line.begin() + std::ptrdiff_t(start), line.end(), '&', '_');
         } else if (const auto* c = std::get_if<TColorCol>(&col)) {
-            line += std::to_string((def.Color >> c->Shift) & 0xFFu);
+            AppendNumber(line, (def.Color >> c->Shift) & 0xFFu);
         } else if (std::holds_alternative<TZeroCol>(col)) {
             line += '0';
         } else {
@@ -390,7 +401,7 @@ template <typename T> void ReadLine(std::string_view line, T& def, const std::ve
 
 // ---- Cache files ----------------------------------------------------------------------
 
-constexpr const char* LineEnd = "\r\n";
+constexpr std::string_view LineEnd = "\r\n";
 
 } // namespace
 
@@ -497,7 +508,11 @@ bool TDefCache::Read(TStringList& lines) {
 }
 
 bool TDefCache::Write(const TStringList& lines) {
+    size_t size = 0;
+    for (int32_t i = 0; i < lines.Count(); ++i)
+        size += lines.Get(i).size() + LineEnd.size();
     std::string data;
+    data.reserve(size);
     for (int32_t i = 0; i < lines.Count(); ++i)
         data.append(lines.Get(i)).append(LineEnd);
     const std::string temporary = FFile + ".tmp";

@@ -68,40 +68,47 @@ public:
     }
     // A present value that is not an integer gives `bad`.
     void Int(const char* key, int32_t TModel::*field, int32_t def, int32_t bad = NoValue) {
-        if (Has(key))
-            ZUProcUtils::TryStrToIntDef(Value(key), FModel.*field, bad);
+        if (Find(key))
+            ZUProcUtils::TryStrToIntDef(FValue, FModel.*field, bad);
         else
             FModel.*field = FTemplate ? FTemplate->*field : def;
     }
     void Flag(const char* key, bool TModel::*field, bool def) {
-        if (Has(key))
-            ZUProcUtils::TextToBool(Value(key), FModel.*field);
+        if (Find(key))
+            ZUProcUtils::TextToBool(FValue, FModel.*field);
         else
             FModel.*field = FTemplate ? FTemplate->*field : def;
     }
-    void Text(const char* key, std::string TModel::*field, const std::string& def) {
-        if (Has(key))
-            FModel.*field = Value(key);
+    // True when the file has the key.
+    bool Text(const char* key, std::string TModel::*field, const std::string& def) {
+        const bool present = Find(key);
+        if (present)
+            FModel.*field = FValue;
         else
             FModel.*field = FTemplate ? FTemplate->*field : def;
+        return present;
     }
     // A date: a year alone stands for its first day (suffix "/01/01") or its
     // last (suffix "/12/31").
     void Date(const char* key, std::string TModel::*field, const std::string& def, const char* yearSuffix) {
-        Text(key, field, def);
-        if (Has(key) && FModel.*field != "NULL" && (FModel.*field).size() == 4) FModel.*field += yearSuffix;
+        if (Text(key, field, def) && FModel.*field != "NULL" && (FModel.*field).size() == 4)
+            FModel.*field += yearSuffix;
     }
     void Cost(const char* key, int32_t asset) {
-        if (Has(key))
-            ZUProcUtils::TryStrToIntDef(Value(key), FModel.Cost[asset], NoValue);
+        if (Find(key))
+            ZUProcUtils::TryStrToIntDef(FValue, FModel.Cost[asset], NoValue);
         else
             FModel.Cost[asset] = FTemplate ? FTemplate->Cost[asset] : 0;
     }
 
 private:
+    // The key's value into FValue; false when the file has not the key.
+    bool Find(const char* key) { return TFileParser::FindValue(FFile, key, FValue); }
+
     const std::string& FFile;
     const TModel* FTemplate;
     TModel& FModel;
+    std::string FValue;
 };
 
 } // namespace

@@ -102,6 +102,7 @@ void TModels::LoadFromFile(const std::string& folder) {
     pattern += "*." + info.Extension;
     const std::vector<std::string> files = UPlatFiles::SplitLines(ZUProcUtils::ListFiles(pattern, true));
     FFiles = int32_t(files.size());
+    FUIDs.reserve(files.size());
     SortedByUID = false;
 
     {
@@ -113,16 +114,19 @@ void TModels::LoadFromFile(const std::string& folder) {
         TParserSwitches switches(!USettings::sysCachedModels);
         // Pass 1: the files without template (a "TemplateUID" that is no
         // integer counts as none); pass 2: the others, in listing order.
-        std::vector<const std::string*> templated;
+        // A templated file is read from the disk once: its text is kept for
+        // the second pass, which loads it afresh from that text.
+        std::vector<std::pair<const std::string*, std::string>> templated;
         for (const std::string& file : files) {
             LoadFresh(file);
             if (TemplateUIDOf(file) == -1)
                 ReadModelFile(file);
             else
-                templated.push_back(&file);
+                templated.emplace_back(&file, TFileParser::LoadedText());
         }
-        for (const std::string* file : templated) {
-            LoadFresh(*file);
+        for (auto& [file, text] : templated) {
+            TFileParser::PreLoadText(*file, text);
+            std::string().swap(text);
             ReadModelFile(*file);
         }
     }

@@ -12,6 +12,7 @@
 #include "world/UPictureSizes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -48,49 +49,89 @@ int32_t PlainIntOrZero(const std::string& text) {
 // reads a file: the first line whose key (the text before its "=", trimmed)
 // equals the key, case ignored; the value is the rest of the trimmed line
 // with its leading blanks, "=" and TABs removed.
+//
+// The keys are found through an open-addressing table of views into the
+// lines, built once per record: a region file has a few hundred keys, and a
+// look-up allocates nothing.
 class TRegionRecord {
 public:
     TRegionRecord(const std::vector<std::string>& lines, bool cached, std::string source)
         : Cached(cached), Source(std::move(source)), FLines(lines) {
-        FIndex.reserve(lines.size());
+        size_t capacity = 16;
+        while (capacity < lines.size() * 2)
+            capacity *= 2;
+        FMask = capacity - 1;
+        FSlots.assign(capacity, TSlot{});
         for (size_t i = 0; i < lines.size(); ++i) {
             const size_t eq = lines[i].find('=');
             if (eq == std::string::npos) continue;
             const std::string_view key = ZUProcUtils::TrimView(std::string_view(lines[i]).substr(0, eq));
-            if (!key.empty()) FIndex.emplace(ZUProcUtils::UpperAsciiText(key), i); // the first line keeps the key
+            if (key.empty()) continue;
+            size_t slot = size_t(HashUpper(key)) & FMask;
+            while (FSlots[slot].Line != NoLine && !SameKey(FSlots[slot].Key, key))
+                slot = (slot + 1) & FMask;
+            if (FSlots[slot].Line == NoLine) FSlots[slot] = TSlot{key, i}; // the first line keeps the key
         }
     }
 
     // The key's value; false when no line has the key.
-    bool Find(const std::string& key, std::string& value) const {
-        const auto found = FIndex.find(ZUProcUtils::UpperAsciiText(key));
-        if (found == FIndex.end()) return false;
-        const std::string_view line = ZUProcUtils::TrimView(FLines[found->second]);
-        const std::string_view keyText = ZUProcUtils::TrimView(line.substr(0, line.find('=')));
-        std::string_view rest = line.substr(keyText.size());
-        size_t start = 0;
-        while (start < rest.size() && (rest[start] == ' ' || rest[start] == '=' || rest[start] == '\t'))
-            ++start;
-        value.assign(rest.substr(start));
-        return true;
+    bool Find(std::string_view key, std::string& value) const {
+        if (key.empty()) return false;
+        size_t slot = size_t(HashUpper(key)) & FMask;
+        for (; FSlots[slot].Line != NoLine; slot = (slot + 1) & FMask) {
+            if (!SameKey(FSlots[slot].Key, key)) continue;
+            const std::string_view line = ZUProcUtils::TrimView(FLines[FSlots[slot].Line]);
+            std::string_view rest = line.substr(FSlots[slot].Key.size());
+            size_t start = 0;
+            while (start < rest.size() && (rest[start] == ' ' || rest[start] == '=' || rest[start] == '\t'))
+                ++start;
+            value.assign(rest.substr(start));
+            return true;
+        }
+        return false;
     }
     // The key's value, or def when no line has it.
-    std::string Text(const std::string& key, const std::string& def) const {
+    std::string Text(std::string_view key, const std::string& def) const {
         std::string value;
         return Find(key, value) ? value : def;
     }
     // The value of a numbered key; false when absent or empty (the end of a
     // numbered list).
-    bool Numbered(const std::string& key, int32_t n, std::string& value) const {
-        return Find(key + std::to_string(n), value) && !value.empty();
+    bool Numbered(std::string_view key, int32_t n, std::string& value) const {
+        char name[48];
+        if (key.size() > sizeof name - 12) return false;
+        key.copy(name, key.size());
+        const auto end = std::to_chars(name + key.size(), name + sizeof name, n).ptr;
+        return Find(std::string_view(name, size_t(end - name)), value) && !value.empty();
     }
 
     const bool Cached;        // a record of "Regions.Cached"
     const std::string Source; // the record text (cut to 255 characters) or the file's path
 
 private:
+    static constexpr size_t NoLine = size_t(-1);
+    struct TSlot {
+        std::string_view Key; // the line's key, trimmed, as written
+        size_t Line = NoLine;
+    };
+
+    static char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+    static uint64_t HashUpper(std::string_view key) {
+        uint64_t h = 14695981039346656037ull; // FNV-1a over the upper-cased bytes
+        for (const char c : key)
+            h = (h ^ uint8_t(Upper(c))) * 1099511628211ull;
+        return h;
+    }
+    static bool SameKey(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (Upper(a[i]) != Upper(b[i])) return false;
+        return true;
+    }
+
     const std::vector<std::string>& FLines;
-    std::unordered_map<std::string, size_t> FIndex;
+    std::vector<TSlot> FSlots;
+    size_t FMask = 0;
 };
 
 void LogMissingKey(const TRegionRecord& record, const char* message, const std::string& key) {
@@ -185,13 +226,16 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
             UProfiler::WriteLog({LoaderName, "Undefined Coordinate #", i, "into file", record.Source}, 3);
             continue;
         }
-        joined += value + "&";
+        joined += value;
+        joined += '&';
     }
     TCoo::LoadCooList(joined, &def.DisplayCoos, percent, true);
 
     joined.clear();
-    for (int32_t i = 0; record.Numbered("Poly", i, value); ++i)
-        joined += value + "&";
+    for (int32_t i = 0; record.Numbered("Poly", i, value); ++i) {
+        joined += value;
+        joined += '&';
+    }
     TCoo::LoadCooList(joined, &def.Polygon, percent, true);
     def.Polygon.ToSegments(&def.PolygonEdges, true);
     def.PolygonPoints = def.Polygon.ToPointArray();
@@ -405,6 +449,7 @@ void TMap::LoadRegionDefsFromFiles(const std::string& folder, int32_t& read) {
     // The UIDs loaded, so that the list's own (logging, linear) redundancy
     // test runs only for a UID that is there.
     std::unordered_set<int32_t> loaded;
+    loaded.reserve(files.size());
     for (const std::string& file : files) {
         const TBorrowedLines borrowed(file);
         const TRegionRecord record(borrowed.Lines, false, file);

@@ -176,6 +176,39 @@ TEST_F(ParserTest, HasKeyNeedsAnEqualsSignAndTheWholeKey) {
     EXPECT_FALSE(TFileParser::HasKey(tabbed, ""));
 }
 
+TEST_F(ParserTest, FindValueIsHasKeyThenGetValue) {
+    const std::string file =
+        Dir.Write("Model.mdl", Crlf({"\t\tSpeed = 1 // fast", "SpeedMax==  2", "Empty =", "Bare", "  Name = Gun  "}));
+    const std::vector<std::string> keys = {"Speed", "speedmax", "Empty", "Bare", "Spee", " Speed", "", "Name",
+                                           "Missing"};
+    for (const auto& key : keys) {
+        std::string found = "<untouched>";
+        const bool present = TFileParser::FindValue(file, key, found);
+        EXPECT_EQ(present, TFileParser::HasKey(file, key)) << key;
+        EXPECT_EQ(found, present ? Value(file, key, "", false) : "<untouched>") << key;
+    }
+    // The lines it passed are trimmed as GetValue trims them.
+    EXPECT_EQ(TFileParser::GetLines()[4], "Name = Gun");
+}
+
+TEST_F(ParserTest, PreLoadTextLoadsAFileFromItsText) {
+    TFileParser::AddAlias("Red", "200|0|0|255");
+    const std::string file = Dir.Write("Faction.ini", Crlf({"Color = $Red", "Speed = 4"}));
+    ASSERT_TRUE(TFileParser::PreLoad(file));
+    const std::string text = TFileParser::LoadedText();
+    EXPECT_EQ(text, Crlf({"Color = $Red", "Speed = 4"}));
+
+    const std::string other = Dir.Write("Other.ini", "Speed = 9\r\n");
+    EXPECT_EQ(Value(other, "Speed"), "9");
+    TFileParser::PreLoadText(file, text);
+    EXPECT_EQ(Value(file, "Color"), "200|0|0|255");
+    EXPECT_EQ(Value(file, "Speed"), "4");
+    // Loaded from the text even when the cache holds the file already.
+    TFileParser::PreLoadText(file, "Speed = 5\nSpeed = 6");
+    EXPECT_EQ(Value(file, "Speed"), "5");
+    EXPECT_EQ(TFileParser::GetLines().size(), 2u);
+}
+
 TEST_F(ParserTest, LookupsSeeLinesChangedThroughGetLines) {
     // The localisation loader rewrites "key;text" lines in the cache, then
     // looks its keys up.

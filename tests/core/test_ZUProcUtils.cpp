@@ -102,7 +102,7 @@ TEST(ZUProcUtilsFields, GetFloatFieldAcceptsPointOrCommaWhateverTheLocale) {
         {"2.5", 2.5},     {"2,5", 2.5},   {" -1.25e2 ", -125.0}, {"+3", 3.0},   {".5", 0.5},   {"5.", 5.0},
         {"1E-2", 0.01},   {"1.000,5", 0}, {"1,2,3", 0},          {"abc", 0},    {"", 0},       {"1e", 0},
         {"1e999", 0},     {"inf", 0},     {"nan", 0},            {"0x10", 0},   {"2.5x", 0},   {"-", 0},
-        {".", 0},
+        {".", 0},         {"+2,5", 2.5},  {"-3,5E+1", -35.0},
     };
     for (const auto& [field, value] : cases) EXPECT_DOUBLE_EQ(GetFloatField("x|" + field, 2, '|'), value) << field;
     // Merging mode: empty fields do not count.
