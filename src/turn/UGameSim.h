@@ -83,6 +83,8 @@ public:
     TFaction* CurrentFaction = nullptr;
     // The turn number of the game in progress.
     int32_t CurrentTurn = 0;
+    // The turn at which this game started.
+    int32_t FirstTurn = 0;
     // Set while a replay is viewed.
     bool ReplayViewOn = false;
     // The scenario's loyalty rule.
