@@ -1,0 +1,109 @@
+// Unit step costs, the move-cost cache, refused entries and routes through
+// the faction's path finder, over the eight-region map of the stack tests
+// linked as a chain 0-1-2-3-4-5-6-7 (region 6 is sea).
+#include "world/StackWorldTest.h"
+
+#include "database/UModel.h"
+#include "forces/USubUnit.h"
+#include "turn/UHost.h"
+#include "world/UPathFinder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UnitPathTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        for (int32_t r = 0; r < 8; ++r) {
+            for (int32_t mt = 0; mt < 14; ++mt)
+                for (auto& row : Terrains->Item(r == 6 ? 1 : 0)->DayCost) row[size_t(mt)] = r == 6 ? 3000 : 4;
+            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+        }
+        SavedCohesion = USettings::rulCohesion;
+        USettings::rulCohesion = false;
+        Brigade = InStack(FilledUnit(ForcesTest::Brigade, "First"));
+        Human->AddGroup(std::make_unique<TGroup>()); // a faction without stacks builds no links
+    }
+    void TearDown() override {
+        USettings::rulCohesion = SavedCohesion;
+        StackWorldTest::TearDown();
+    }
+    bool SavedCohesion = false;
+    TUnit* Brigade = nullptr;
+};
+
+TEST_F(UnitPathTest, StepCostsAreKeptOnlyWhileTheHostResolvesATurn) {
+    EXPECT_EQ(TUnit::MoveCostKey(5, 7), "262149");
+    EXPECT_EQ(Brigade->GetMoveCost(0, 1, true), 4);
+    EXPECT_TRUE(Brigade->MoveCostCache.empty());
+    World.Host()->Processing = true;
+    EXPECT_EQ(Brigade->GetMoveCost(5, 6, true), 3000);
+    EXPECT_EQ(Brigade->GetMoveCost(0, 1, true), 4);
+    EXPECT_EQ(Brigade->MoveCostCache, (std::map<std::string, int32_t>{{"229381", 3000}, {"65536", 4}}));
+    // The kept answer holds even when the ground changes during the turn.
+    Terrains->Item(0)->DayCost[0][2] = 8;
+    EXPECT_EQ(Brigade->GetMoveCost(0, 1, true), 4);
+    Brigade->ClearMoveCostCache();
+    EXPECT_EQ(Brigade->GetMoveCost(0, 1, true), 8);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitPathTest, ARefusedStepSetsTheStacksMoveBlockReason) {
+    World.RegionCmns()->Get(2)->BlockState = 2;
+    EXPECT_EQ(Brigade->GetMoveCost(1, 2, true), 3000);
+    EXPECT_EQ(Stack.ImpossibleMoveReason, 0);
+    EXPECT_EQ(Brigade->GetMoveCost(5, 6, true), 3000); // a land unit at sea
+    EXPECT_EQ(Stack.ImpossibleMoveReason, 4);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitPathTest, RoutesGoThroughTheFactionsLinksAndStopAtClosedRegions) {
+    TIntList route;
+    EXPECT_TRUE(Brigade->PathExists(0, 3, false, &route));
+    std::vector<int32_t> regions;
+    for (int32_t i = 0; i < route.Count(); ++i) regions.push_back(route.GetValue(i));
+    EXPECT_EQ(regions, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(Human->LinkingExsts(2, 3));
+    EXPECT_FALSE(Human->LinkingExsts(2, 5));
+    EXPECT_TRUE(Brigade->PathExists(4, 4, false, nullptr));
+    World.RegionCmns()->Get(2)->BlockState = 2;
+    EXPECT_FALSE(Brigade->PathExists(0, 3, false, &route));
+    // Beyond the sea: unreachable for a land unit.
+    World.RegionCmns()->Get(2)->BlockState = 0;
+    EXPECT_FALSE(Brigade->PathExists(5, 7, false, nullptr));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitPathTest, BadRegionsAndAnOutOfStepFinderAreLoggedAndRefused) {
+    USettings::FullDebug = true;
+    const std::string uid = std::to_string(Brigade->UID), name = Brigade->GetName();
+    EXPECT_FALSE(Brigade->PathExists(0, 99, false, nullptr));
+    EXPECT_FALSE(Brigade->PathExists(-1, 3, false, nullptr));
+    EXPECT_FALSE(Human->LinkingExsts(-1, 2));
+    Human->GetPathFinder()->Delete(7);
+    Human->ClearPFLinks();
+    EXPECT_TRUE(Human->LinkingExsts(2, 3)); // the links stay as they were
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(3, {"TUnit.PathExists", "Unit (UID, Name):", uid, name,
+                                  "Target region not found, check is really a region", "99"}),
+                         Line(3, {"TUnit.PathExists", "Unit (UID, Name):", uid, name,
+                                  "Origin region not found, check is really a region", "-1"}),
+                         Line(3, {"TRegionDefs.LinkingExsts", "Undefined regions: start", "-1", "end:", "2"}),
+                         Line(3, {"TFaction.ClearPFLinks",
+                                  "Pathfinder and RegionDefs dont have the same number of nodes/terrains, PF:",
+                                  "7", "RD:", "8"})}));
+}
+
+TEST_F(UnitPathTest, AUnitWithoutStackIsLoggedAsCritical) {
+    USettings::FullDebug = true;
+    std::unique_ptr<TUnit> loose = FilledUnit(ForcesTest::Brigade, "Loose");
+    EXPECT_EQ(loose->GetMoveCost(0, 1, true), 3000);
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TUnit.GetMoveCost(2)", "Unit (UID, Name):",
+                                                        std::to_string(loose->UID), loose->GetName(),
+                                                        "has no parent group"})}));
+}
+
+} // namespace
