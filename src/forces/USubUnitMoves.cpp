@@ -109,7 +109,7 @@ int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather) {
     const TGroup* group = GetGroup();
     if (b >= Impossible && GetUnit() && (RiverMark || HasOrder(group, OrderRiverMove)))
         b = terrain->GetDayCost(weather, ShallowMoveType);
-    if (b >= Impossible && terrain->Kind == 0 && model.Kind == 0 && GetUnit() && group) {
+    if (b >= Impossible && terrain->Kind == 0 && model.ModelKind == 0 && GetUnit() && group) {
         const TGameSim* world = UGameSim::GameSim;
         if (world && world->RegionCmns() && world->RegionCmns()->HasCityScape(group->StartSubSpace)) {
             for (const int32_t row : {3, 2, 1, 0}) {
@@ -177,7 +177,7 @@ int32_t TSubUnit::GetDayCost(int32_t region, int32_t terrainType, bool landing, 
             const int32_t level = TransportLvlOf(region);
             const TTerrainDef* terrain = Terrain(terrainType);
             double r0 = result;
-            if (result < Impossible && level != 0 && model.Kind == 0 && terrain && !terrain->IsCrossing) {
+            if (result < Impossible && level != 0 && model.ModelKind == 0 && terrain && !terrain->IsCrossing) {
                 const double c0 = GetTerrainDayCost(0, weather);
                 int32_t real = USettings::terPercCostRealRoad, clear = USettings::terPercCostClearRoad;
                 if (level == 1) {
@@ -280,7 +280,7 @@ int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
             if (USettings::rulCohesion && !IsPureLeader())
                 m = UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare) * m / 100;
             step = 80;
-            if (USettings::rulEconomyMode >= 2 && USettings::rulPowerUsage > 0 && model.Kind == 2 &&
+            if (USettings::rulEconomyMode >= 2 && USettings::rulPowerUsage > 0 && model.ModelKind == 2 &&
                 model.PowerStore < 1 && model.PowerUsage > 1) {
                 const TFaction* faction = group ? group->GetFaction() : nullptr;
                 const int32_t q = faction && faction->AILevel == 0 ? USettings::milUnsuppliedNavalMovementPercHuman

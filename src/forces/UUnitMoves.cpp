@@ -98,7 +98,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
             }
             step = 10;
             const TModel* last = GetSubUnit(Count() - 1)->GetModel();
-            if (group->GetKind() == 2 && last && last->Kind == 0) {
+            if (group->GetKind() == 2 && last && last->ModelKind == 0) {
                 result = 1;
                 return;
             }

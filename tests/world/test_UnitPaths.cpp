@@ -107,3 +107,62 @@ TEST_F(UnitPathTest, AUnitWithoutStackIsLoggedAsCritical) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitPathTest, ALandUnitCarriedByAFleetCostsOneDayToAnyRegion) {
+    UModels::Models->Get(Brigadier)->ModelKind = 2; // the corps' first model makes its stack a fleet
+    TGroup fleet;
+    fleet.UID = 901;
+    fleet.FactionUID = 5;
+    fleet.StartSubSpace = fleet.EndSubSpace = 5;
+    std::unique_ptr<TUnit> corps = FilledUnit(Corps, "Corps");
+    TUnit* carried = corps.get();
+    ASSERT_TRUE(carried->Bind(&fleet));
+    fleet.Add(std::move(corps));
+    fleet.CalcKind();
+    ASSERT_EQ(fleet.GetKind(), 2);
+    for (const int32_t to : {4, 6, 7}) EXPECT_EQ(carried->GetMoveCost(5, to, true), 1) << to;
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitPathTest, RailJoinsHeldAndControlledRailRegionsInThePreciseForm) {
+    const bool directional = USettings::rulDirectionalLinkON;
+    USettings::rulDirectionalLinkON = false;
+    for (const int32_t r : {2, 3}) World.RegionCmns()->Get(r)->TransportLvl = 3;
+    EXPECT_TRUE(Human->AreRailConnected(2, 3, false));
+    EXPECT_FALSE(Human->AreRailConnected(2, 3, true)); // no records of these regions
+    World.RegionCmns()->Get(4)->TransportLvl = 131;
+    EXPECT_TRUE(Human->AreRailConnected(3, 4, false));
+    EXPECT_FALSE(Human->AreRailConnected(3, 5, false));
+    USettings::rulDirectionalLinkON = true;
+    EXPECT_FALSE(Human->AreRailConnected(2, 3, false)); // no trans link from 2 to 3
+    USettings::rulDirectionalLinkON = directional;
+}
+
+TEST_F(UnitPathTest, OnlyComputerFactionsInLargeGamesAreDormantAndThenByTurn) {
+    // Twelve factions at least; the human faction never sleeps.
+    for (int32_t uid = 7; uid < 17; ++uid) World.Factions()->Add(TFaction::CreateForLoad(World.Factions(), uid));
+    EXPECT_FALSE(Human->IsDormant());
+    // Kind 0 wakes when (UID 6 + turn + 18030) mod 4 is 0: on turns 0 and 4.
+    Computer->AILevel = 2;
+    for (int32_t turn = 0; turn < 8; ++turn) {
+        World.CurrentTurn = turn;
+        EXPECT_EQ(Computer->IsDormant(), turn % 4 != 0) << turn;
+    }
+    // A minor faction (kind 1) wakes when (6 + turn + 18132) mod 12 is 0, on
+    // turn 126 here, unless the game is young: (turn - first turn) x 4 plus
+    // twice its stacks below 99.
+    Computer->SetKind(1);
+    World.CurrentTurn = 126;
+    World.FirstTurn = 0;
+    EXPECT_FALSE(Computer->IsDormant());
+    World.FirstTurn = 106; // 80 + 0 stacks
+    EXPECT_TRUE(Computer->IsDormant());
+    World.CurrentTurn = 127;
+    World.FirstTurn = 0;
+    EXPECT_TRUE(Computer->IsDormant());
+    EXPECT_TRUE(Computer->IsDormant()); // 80 + no stacks < 99
+}
+
+} // namespace
