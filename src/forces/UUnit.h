@@ -26,9 +26,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TFaction;
@@ -232,10 +232,13 @@ public:
     // The Move Type of that element's model; -1 for an empty unit.
     int32_t GetMoveType();
     void ClearMoveCostCache() { MoveCostCache.clear(); }
-    // The cache key of a step: from + to x 32768 + 32768 as decimal text.
+    // The cache key of a step: from + to x 32768 + 32768 (as decimal text,
+    // the key the cache is known by).
+    static int32_t MoveCostKeyValue(int32_t from, int32_t to);
     static std::string MoveCostKey(int32_t from, int32_t to);
-    // The step costs kept this turn, by MoveCostKey.
-    std::map<std::string, int32_t> MoveCostCache;
+    // The step costs kept this turn, by key value: the path finder asks for
+    // them thousands of times per route, so no text is built to find one.
+    std::unordered_map<int32_t, int32_t> MoveCostCache;
 
 private:
     TUnit();

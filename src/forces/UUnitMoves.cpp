@@ -36,8 +36,12 @@ bool IsLand(int32_t region) {
 
 } // namespace
 
+int32_t TUnit::MoveCostKeyValue(int32_t from, int32_t to) {
+    return int32_t(int64_t(from) + int64_t(to) * 32768 + 32768);
+}
+
 std::string TUnit::MoveCostKey(int32_t from, int32_t to) {
-    return ZUProcUtils::IntToString(int32_t(int64_t(from) + int64_t(to) * 32768 + 32768));
+    return ZUProcUtils::IntToString(MoveCostKeyValue(from, to));
 }
 
 TSubUnit* TUnit::GetMoveSubUnit() {
@@ -80,7 +84,7 @@ bool TUnit::IsRegionBlocked(int32_t region) {
 }
 
 int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
-    const std::string key = MoveCostKey(from, to);
+    const int32_t key = MoveCostKeyValue(from, to);
     if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
     int32_t result = Impossible;
     int32_t step = 0;

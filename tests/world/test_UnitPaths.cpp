@@ -42,7 +42,7 @@ TEST_F(UnitPathTest, StepCostsAreKeptOnlyWhileTheHostResolvesATurn) {
     World.Host()->Processing = true;
     EXPECT_EQ(Brigade->GetMoveCost(5, 6, true), 3000);
     EXPECT_EQ(Brigade->GetMoveCost(0, 1, true), 4);
-    EXPECT_EQ(Brigade->MoveCostCache, (std::map<std::string, int32_t>{{"229381", 3000}, {"65536", 4}}));
+    EXPECT_EQ(Brigade->MoveCostCache, (std::unordered_map<int32_t, int32_t>{{229381, 3000}, {65536, 4}}));
     // The kept answer holds even when the ground changes during the turn.
     Terrains->Item(0)->DayCost[0][2] = 8;
     EXPECT_EQ(Brigade->GetMoveCost(0, 1, true), 4);
