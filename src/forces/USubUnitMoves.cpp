@@ -270,10 +270,11 @@ int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
                 return;
             }
             step = 50;
-            // A raising unit, the unit's, the stack's and the commander's
-            // terrain bonuses and the command penalty come with the unit
-            // leaders, the stack paths and the stack commanders.
+            // A raising unit, the stack's and the commander's terrain
+            // bonuses and the command penalty come with the unit leaders,
+            // the stack paths and the stack commanders.
             m += GetTerrainMoveBonus(terrain);
+            if (unit) m += unit->GetTerrainAbilityBonus(terrain);
             step = 60;
             if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
             step = 70;
@@ -311,7 +312,7 @@ int32_t TSubUnit::GetFinalMoveRatio_ForCrossing(int32_t terrainType) {
             if (IsOutsideHomeArea()) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
             if (group->HasSpecOrder(OrderForcedMarch)) m += ForcedMarchBonus;
             step = 40;
-            m += GetTerrainMoveBonus(terrainType);
+            m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType);
             step = 50;
             if (USettings::rulCohesion && !IsPureLeader())
                 m = Round(double(UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare)) * m / 100);

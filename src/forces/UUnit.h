@@ -232,6 +232,16 @@ public:
     // The Move Type of that element's model; -1 for an empty unit.
     int32_t GetMoveType();
     void ClearMoveCostCache() { MoveCostCache.clear(); }
+    // Marks every per-terrain bonus not computed and resets each element's
+    // terrain bonus cache.
+    void ResetMoveCaches();
+    // The unit's movement ability bonus on the terrain type: per ability
+    // family the best of the elements' unit-wide movement abilities for the
+    // terrain, summed as Param0 + (level - 1) x 5; cached in TerrainCache.
+    int32_t GetTerrainAbilityBonus(int32_t terrainType);
+    // The unit may enter the region (transport: the stack may be carried);
+    // a refusal sets the stack's move-block reason.
+    bool CanEnterRegion(int32_t region, bool transport);
     // The cache key of a step: from + to x 32768 + 32768 (as decimal text,
     // the key the cache is known by).
     static int32_t MoveCostKeyValue(int32_t from, int32_t to);

@@ -14,10 +14,13 @@
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
+#include "world/UMap.h"
 #include "world/UPathFinder.h"
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <climits>
+#include <map>
 
 namespace {
 
@@ -137,6 +140,42 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
         });
     if (const THost* host = HostOf(); host && host->Processing) MoveCostCache[key] = result;
     return result;
+}
+
+void TUnit::ResetMoveCaches() {
+    std::fill(TerrainCache.begin(), TerrainCache.end(), INT32_MIN);
+    for (int32_t i = 0; i < Count(); ++i) GetSubUnit(i)->ResetTerrainBonusCache();
+}
+
+int32_t TUnit::GetTerrainAbilityBonus(int32_t terrainType) {
+    if (terrainType < 0) return 0;
+    if (size_t(terrainType) >= TerrainCache.size()) TerrainCache.resize(size_t(terrainType) + 1, INT32_MIN);
+    int32_t& cached = TerrainCache[size_t(terrainType)];
+    if (cached != INT32_MIN) return cached;
+    std::map<int32_t, const TAbiSubU*> best; // by ability family
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TAbiSubU* ability = GetSubUnit(i)->GetMoveAbilityForTerrain(1, terrainType);
+        if (!ability) continue;
+        const TAbiSubU*& slot = best[ability->Def->Family];
+        if (!slot || ability->EffLevel > slot->EffLevel) slot = ability;
+    }
+    cached = 0;
+    for (const auto& [family, ability] : best) cached += ability->Def->Params[0] + (ability->EffLevel - 1) * 5;
+    return cached;
+}
+
+bool TUnit::CanEnterRegion(int32_t region, bool transport) {
+    if (IsRegionBlocked(region) || Count() == 0) return false;
+    TSubUnit* last = GetSubUnit(Count() - 1);
+    last->SetUnitRef(this);
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TRegionDef* def = defs && defs->IsRegion(region) ? defs->Get(region) : nullptr;
+    const int32_t cost = last->GetDayCost(region, def ? def->GetTerrainType() : -1, transport, -1);
+    // Harbours where a fleet may dock come with the harbours of the region
+    // commons.
+    if (cost < Impossible) return true;
+    if (TGroup* group = GetParentGroup()) group->ImpossibleMoveReason = GetKind() == 2 && !IsLand(region) ? 3 : 4;
+    return false;
 }
 
 bool TUnit::PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path) {

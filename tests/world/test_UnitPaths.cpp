@@ -57,6 +57,14 @@ TEST_F(UnitPathTest, ARefusedStepSetsTheStacksMoveBlockReason) {
     EXPECT_EQ(Stack.ImpossibleMoveReason, 0);
     EXPECT_EQ(Brigade->GetMoveCost(5, 6, true), 3000); // a land unit at sea
     EXPECT_EQ(Stack.ImpossibleMoveReason, 4);
+    // Entering without a step: the same refusals.
+    Stack.ImpossibleMoveReason = -1;
+    EXPECT_TRUE(Brigade->CanEnterRegion(3, false));
+    EXPECT_EQ(Stack.ImpossibleMoveReason, -1);
+    EXPECT_FALSE(Brigade->CanEnterRegion(2, false));
+    EXPECT_EQ(Stack.ImpossibleMoveReason, 0);
+    EXPECT_FALSE(Brigade->CanEnterRegion(6, true));
+    EXPECT_EQ(Stack.ImpossibleMoveReason, 4);
     EXPECT_TRUE(Log().empty());
 }
 
@@ -123,6 +131,24 @@ TEST_F(UnitPathTest, ALandUnitCarriedByAFleetCostsOneDayToAnyRegion) {
     fleet.CalcKind();
     ASSERT_EQ(fleet.GetKind(), 2);
     for (const int32_t to : {4, 6, 7}) EXPECT_EQ(carried->GetMoveCost(5, to, true), 1) << to;
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitPathTest, ACrossingAddsItsCostAndAnImpassableOneBlocksTheStep) {
+    auto ford = std::make_unique<TTerrainDef>();
+    ford->UID = 2;
+    ford->Name = "Ford";
+    ford->IsCrossing = true;
+    for (auto& row : ford->DayCost) row.fill(2);
+    TTerrainDef* crossing = ford.get();
+    Terrains->Add(std::move(ford));
+    Regions->Get(3)->Links.FindLink(4)->LinkTerrain = 2;
+    EXPECT_EQ(Brigade->GetMoveCost(3, 4, false), 4);
+    EXPECT_EQ(Brigade->GetMoveCost(3, 4, true), 6);
+    for (auto& row : crossing->DayCost) row.fill(3000);
+    Brigade->ClearMoveCostCache();
+    EXPECT_EQ(Brigade->GetMoveCost(3, 4, true), 3000);
+    EXPECT_EQ(Stack.ImpossibleMoveReason, 4);
     EXPECT_TRUE(Log().empty());
 }
 
