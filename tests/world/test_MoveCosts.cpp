@@ -4,6 +4,7 @@
 // terrain (2, forest) given to region 1.
 #include "world/StackWorldTest.h"
 
+#include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "forces/USubUnit.h"
 
@@ -127,6 +128,20 @@ TEST_F(MoveCostTest, APureLeaderIsCappedByDevelopmentOnlyWhenUnsupplied) {
         general->Supplied = c.Supplied;
         EXPECT_EQ(leader->GetDayCost(c.Region, 0, true, 4), c.Expected) << c.Supplied << " " << c.Region;
     }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(MoveCostTest, AUnitWideMovementAbilityRaisesTheMoveRatioOnItsTerrainsOnce) {
+    // The line infantry's ability 1 (level 2) made a unit-wide movement
+    // ability of 10 points for the forest only; all three elements hold it.
+    TAbiDef& ability = *UAbiDef::AbiDefs->Get(1);
+    ability.Kind = 1;
+    ability.Appliance = 1;
+    ability.Params[0] = 10;
+    ability.ListParams[0].AddValue(2);
+    EXPECT_EQ(Element->GetFinalMoveRatio(1), 115); // 100 + 10 + (2 - 1) x 5
+    EXPECT_EQ(Element->GetFinalMoveRatio(2), 100);
+    EXPECT_EQ(Element->GetMoveCost(0, 1), 8);      // round(9 x 100 / 115)
     EXPECT_TRUE(Log().empty());
 }
 
