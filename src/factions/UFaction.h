@@ -21,6 +21,7 @@ class TFactions;
 class TGameSim;
 class TListRegions;
 class TModel;
+class TPathFinder;
 class TStrucDef;
 class TUnitDef;
 
@@ -139,6 +140,34 @@ private:
     int32_t FKind = 0;
     std::unique_ptr<TListRegions> FRegions;
     TIntList FLegitRegions;
+
+    // ==== Path finding and rail links (UFactionPaths.cpp) ============================================
+public:
+    // The faction's path finder: one node per region definition, built with
+    // its links on first use.
+    TPathFinder* GetPathFinder();
+    // One node per region definition, in index order (UID, name, centre).
+    void BuildPathNodes();
+    // Links every node to its map neighbours, leaving out the links cut this
+    // turn; none for a faction without stacks or dormant this turn.
+    void BuildPFLinks();
+    // Empties every neighbour slot (refused, logged, when the finder and the
+    // map differ in their number of regions).
+    void ClearPFLinks();
+    // The finder links a to b; -1 for either is logged as critical: false.
+    bool LinkingExsts(int32_t a, int32_t b);
+    // a and b are joined by rail for the faction: held and controlled rail
+    // regions in the precise form, rail levels alone in the loose one.
+    bool AreRailConnected(int32_t a, int32_t b, bool precise);
+    // The faction sits this turn out of the link rebuild.
+    bool IsDormant() const;
+
+private:
+    struct TPathFinderDeleter {
+        void operator()(TPathFinder* finder) const;
+    };
+    std::unique_ptr<TPathFinder, TPathFinderDeleter> FPathFinder;
+    std::vector<bool> FRailRegions; // built on first use, per region common
 };
 
 class TFactions : public TObjectList<TFaction> {

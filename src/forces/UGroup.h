@@ -257,6 +257,27 @@ public:
     // special orders.
     void CopyStateFrom(const TGroup& other);
 
+    // ---- Movement queries (UGroupMoves.cpp) ------------------------------------------------------
+    // Why the last move was refused: 0 a region closed by its block state,
+    // 3 a naval unit that cannot move at sea, 4 any other impassable move;
+    // -1 none yet. Run-time only.
+    int32_t ImpossibleMoveReason = -1;
+    // The special order of the code is active.
+    bool HasSpecOrder(int32_t code) const { return SpecOrders.Contains(code, false); }
+    // The day cost of a carried step and of a landing step: min(days per
+    // turn - 1, 5).
+    static int32_t GetTransportMoveDays();
+    static int32_t GetLandingMoveDays();
+    // The day cost on the terrain of the first element without weight (it
+    // cannot be carried) whose cost there is not 3000; 3000 when none.
+    int32_t GetUncarriedDayCost(int32_t terrainType, int32_t weather);
+    // The Move Ratio of the first element without weight; 100 when every
+    // element can be carried (then logged as critical unless the stack
+    // boards its carrier).
+    int32_t GetMoveRatioByTransportation();
+    // The rank of a movement type, the heavier the higher.
+    static int32_t GetMoveTypeRank(int32_t moveType);
+
     // ---- Recalculation ---------------------------------------------------------------------------
     // Recomputes what the stack caches about itself: 0 nothing, 1 and 2 the
     // composition values, 3 and 4 also the unit order.

@@ -234,6 +234,37 @@ public:
     int32_t GetAmmoStore() const;
     int32_t GetPowerStore() const;
 
+    // ---- Movement costs (USubUnitMoves.cpp) -------------------------------------------------
+    // Days are days of the turn; 3000 means the step cannot be made.
+    static constexpr int32_t ImpossibleCost = 3000;
+    // The day cost of the terrain type in the weather for the model's move
+    // type, with the river, city-scape and pure-leader corrections.
+    int32_t GetTerrainDayCost(int32_t terrainType, int32_t weather);
+    // Days to enter the region (of the terrain type) from regionLeft (-1
+    // none); landing is set for a step that may put a carried stack ashore.
+    int32_t GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft);
+    // The model's Move Ratio.
+    int32_t GetMoveRatio() const;
+    // The effective move ratio for entering the region; 0 cannot move.
+    int32_t GetFinalMoveRatio(int32_t region);
+    // The effective move ratio for crossing the terrain type (not clamped).
+    int32_t GetFinalMoveRatio_ForCrossing(int32_t terrainType);
+    // round(day cost x 100 / final move ratio), at least 1, or 3000.
+    int32_t GetMoveCost(int32_t regionLeft, int32_t region);
+    // The cost of a crossing step over the terrain type.
+    int32_t GetCrossingMoveCost(int32_t terrainType, int32_t regionLeft, int32_t region);
+    // The move-ratio bonus of the element's own movement ability on the
+    // terrain type, cached per terrain type.
+    int32_t GetTerrainMoveBonus(int32_t terrainType);
+    // The best movement ability (kind 1) of the appliance whose list admits
+    // the terrain type; nothing when none.
+    TAbiSubU* GetMoveAbilityForTerrain(int32_t appliance, int32_t terrainType);
+    // Forgets every cached terrain bonus.
+    void ResetTerrainBonusCache();
+    // The cohesion in percent of the max (turn-start values with the flag);
+    // 100 without cohesion rules and for a pure leader.
+    int32_t GetCohesionPercent(bool turnStart);
+
 private:
     TSubUnit();
     void InitFields();

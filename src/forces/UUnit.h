@@ -28,12 +28,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TFaction;
 class TFactions;
 class TGroup;
 class TModel;
+class TPathNode;
 class TRegion;
 class TUnitDef;
 
@@ -210,6 +212,43 @@ public:
     int32_t GetCmdCost() const;
     bool IsSupportOnly() const;
     bool HasCombatElement() const { return !IsSupportOnly(); }
+
+    // ---- Movement costs and paths (UUnitMoves.cpp) -------------------------------------------
+    // Days to step from one region into the adjacent other, the crossing
+    // between them included when asked; 3000 when impossible. Answers are
+    // kept per step while the turn host resolves a turn.
+    int32_t GetMoveCost(int32_t from, int32_t to, bool withCrossing);
+    // The unit may not enter the region at all (a region out of play).
+    bool IsRegionBlocked(int32_t region);
+    // Runs the faction's path finder from one region to the other with this
+    // unit's step costs; the route goes into path when given.
+    bool PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path);
+    // The step cost the path finder asks of the unit.
+    int32_t GetNodeCost(TPathNode* fromNode, TPathNode* toNode);
+    // The element that sets the unit's pace: the lowest Move Ratio among
+    // those that are not pure leaders, the heavier move type on ties; the
+    // first element when all are pure leaders; nothing (logged) when empty.
+    TSubUnit* GetMoveSubUnit();
+    // The Move Type of that element's model; -1 for an empty unit.
+    int32_t GetMoveType();
+    void ClearMoveCostCache() { MoveCostCache.clear(); }
+    // Marks every per-terrain bonus not computed and resets each element's
+    // terrain bonus cache.
+    void ResetMoveCaches();
+    // The unit's movement ability bonus on the terrain type: per ability
+    // family the best of the elements' unit-wide movement abilities for the
+    // terrain, summed as Param0 + (level - 1) x 5; cached in TerrainCache.
+    int32_t GetTerrainAbilityBonus(int32_t terrainType);
+    // The unit may enter the region (transport: the stack may be carried);
+    // a refusal sets the stack's move-block reason.
+    bool CanEnterRegion(int32_t region, bool transport);
+    // The cache key of a step: from + to x 32768 + 32768 (as decimal text,
+    // the key the cache is known by).
+    static int32_t MoveCostKeyValue(int32_t from, int32_t to);
+    static std::string MoveCostKey(int32_t from, int32_t to);
+    // The step costs kept this turn, by key value: the path finder asks for
+    // them thousands of times per route, so no text is built to find one.
+    std::unordered_map<int32_t, int32_t> MoveCostCache;
 
 private:
     TUnit();

@@ -12,6 +12,7 @@
 #include "database/URulerDef.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
+#include "turn/UHost.h"
 #include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
@@ -22,7 +23,7 @@ int32_t MAINMAP = -1;
 
 } // namespace UGameSim
 
-TGameSim::TGameSim() : FFactions(std::make_unique<TFactions>(this)) {
+TGameSim::TGameSim() : FFactions(std::make_unique<TFactions>(this)), FHost(std::make_unique<THost>(this)) {
     if (UGameSim::MAINMAP == -1) UGameSim::MAINMAP = 50001;
 }
 
@@ -48,6 +49,7 @@ TGameSim::TGameSim(TCreateWorld) : TGameSim() {
 TGameSim::~TGameSim() {
     CurrentFaction = nullptr;
     FRegionCmns.reset();
+    FHost.reset();
     FFactions.reset();
     FWeather.reset();
     FRgnDecisionDefs.reset();

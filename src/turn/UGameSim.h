@@ -25,6 +25,7 @@ class TFaction;
 class TFactions;
 class TRegionCmns;
 class TRegion;
+class THost;
 
 class TGameSim : public TObject {
 public:
@@ -34,8 +35,9 @@ public:
     };
     static constexpr TCreateWorld CreateWorld{};
 
-    // A world root with its fields and an empty faction list, no database
-    // and no region commons: for rules that read nothing else.
+    // A world root with its fields, an empty faction list and the turn
+    // host, no database and no region commons: for rules that read nothing
+    // else.
     TGameSim();
     // The world root of the game: creates, in this order, the merchandise,
     // the element models, the unit types, the ethnic groups, the religions,
@@ -69,6 +71,8 @@ public:
     TWeather* Weather() const { return FWeather.get(); }
     // The factions of the game.
     TFactions* Factions() const { return FFactions.get(); }
+    // The turn host; made right after the factions, freed before them.
+    THost* Host() const { return FHost.get(); }
     // The state all factions share about each region; nothing until made.
     TRegionCmns* RegionCmns() const { return FRegionCmns.get(); }
     // Frees the region commons and makes them anew over the program's
@@ -77,6 +81,10 @@ public:
 
     // The faction the local player plays; nothing when none.
     TFaction* CurrentFaction = nullptr;
+    // The turn number of the game in progress.
+    int32_t CurrentTurn = 0;
+    // The turn at which this game started.
+    int32_t FirstTurn = 0;
     // Set while a replay is viewed.
     bool ReplayViewOn = false;
     // The scenario's loyalty rule.
@@ -118,6 +126,7 @@ private:
     std::unique_ptr<TFactionMods> FFactionMods;
     std::unique_ptr<TRgnDecisionDefs> FRgnDecisionDefs;
     std::unique_ptr<TFactions> FFactions;
+    std::unique_ptr<THost> FHost;
     std::unique_ptr<TWeather> FWeather;
     std::unique_ptr<TRegionCmns> FRegionCmns;
 };

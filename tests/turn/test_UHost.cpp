@@ -32,6 +32,16 @@ TEST_F(HostTest, AHostStartsIdleWithAnAIEngineThatIsNotPlanning) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(HostTest, TheWorldRootOwnsOneHostMadeForItselfOnTurnZero) {
+    TGameSim world;
+    ASSERT_NE(world.Host(), nullptr);
+    EXPECT_EQ(world.Host()->GameSim, &world);
+    EXPECT_FALSE(world.Host()->Processing);
+    EXPECT_EQ(world.Host()->AIEngine->GameSim, &world);
+    EXPECT_EQ(world.CurrentTurn, 0);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(HostTest, AHostWithoutWorldRootIsLoggedAsCritical) {
     USettings::FullDebug = true;
     THost host(nullptr);

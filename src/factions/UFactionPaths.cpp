@@ -1,0 +1,160 @@
+// The faction's path finder over the region graph, its links for this turn,
+// and whether two regions are joined by rail for the faction.
+#include "factions/UFaction.h"
+
+#include "core/UProfiler.h"
+#include "database/URegionDefs.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/UMap.h"
+#include "world/UPathFinder.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr float DistanceFactor = 12.0f / 220.0f;
+constexpr int32_t ImpossibleCost = 3000;
+constexpr int32_t LeastRailControl = 25;
+
+int32_t TransportLvlOf(int32_t region) {
+    const TGameSim* world = UGameSim::GameSim;
+    TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    return cmns && region >= 0 && region < cmns->Count() ? cmns->Get(region)->TransportLvl : 0;
+}
+
+bool IsRailLevel(int32_t level, bool precise) {
+    return level == 3 || level == 4 || (!precise && (level == 131 || level == 132));
+}
+
+// With directional links on, a's link table must lead to b (value 1 or more).
+bool PassesLinkTest(int32_t a, int32_t b) {
+    if (!USettings::rulDirectionalLinkON) return true;
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    return defs && defs->GetTransLink(a, b) >= 1;
+}
+
+// The weight of a word in the dormancy test: each character code times its
+// position from 1.
+int32_t WordSum(const std::string& word) {
+    int32_t sum = 0;
+    for (size_t i = 0; i < word.size(); ++i) sum += int32_t(i + 1) * int32_t(static_cast<unsigned char>(word[i]));
+    return sum;
+}
+
+} // namespace
+
+void TFaction::TPathFinderDeleter::operator()(TPathFinder* finder) const {
+    delete finder;
+}
+
+TPathFinder* TFaction::GetPathFinder() {
+    if (!FPathFinder) FPathFinder.reset(new TPathFinder(DistanceFactor, ImpossibleCost, false));
+    if (FPathFinder->Count() == 0) {
+        BuildPathNodes();
+        BuildPFLinks();
+    }
+    return FPathFinder.get();
+}
+
+void TFaction::BuildPathNodes() {
+    if (!FPathFinder) FPathFinder.reset(new TPathFinder(DistanceFactor, ImpossibleCost, false));
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs) return;
+    for (int32_t r = 0; r < defs->Count(); ++r) {
+        const TRegionDef* def = defs->Get(r);
+        auto node = std::make_unique<TPathNode>(FPathFinder.get());
+        node->UID = r;
+        node->Name = def->Name;
+        node->X = def->X;
+        node->Y = def->Y;
+        FPathFinder->Add(node, false);
+    }
+}
+
+void TFaction::BuildPFLinks() {
+    ClearPFLinks();
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!FPathFinder || FPathFinder->Count() == 0 || Count() == 0 || IsDormant() || !defs) return;
+    // Crossings cut by hostile fleets join with the relations between
+    // factions; until then every map link is open.
+    for (int32_t r = 0; r < defs->Count() && r < FPathFinder->Count(); ++r) {
+        TPathNode* node = FPathFinder->GetNode(r);
+        const TRegionLinks& links = defs->GetLinks(r);
+        for (int32_t i = 0; i < links.Count(); ++i) node->AddNeighborByUID(links.Get(i)->RegionID, false);
+    }
+}
+
+void TFaction::ClearPFLinks() {
+    if (!FPathFinder || FPathFinder->Count() == 0) return;
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const int32_t regions = defs ? defs->Count() : 0;
+    if (FPathFinder->Count() != regions) {
+        UProfiler::WriteLog({"TFaction.ClearPFLinks",
+                             "Pathfinder and RegionDefs dont have the same number of nodes/terrains, PF:",
+                             FPathFinder->Count(), "RD:", regions},
+                            3);
+        return;
+    }
+    for (int32_t i = 0; i < FPathFinder->Count(); ++i) FPathFinder->GetNode(i)->Neighbours.fill(nullptr);
+}
+
+bool TFaction::LinkingExsts(int32_t a, int32_t b) {
+    if (a == -1 || b == -1) {
+        UProfiler::WriteLog({"TRegionDefs.LinkingExsts", "Undefined regions: start", a, "end:", b}, 3);
+        return false;
+    }
+    const TPathNode* node = GetPathFinder()->GetNodeByUID(a);
+    if (!node) return false;
+    for (const TPathNode* neighbour : node->Neighbours) {
+        if (!neighbour) break;
+        if (neighbour->UID == b) return true;
+    }
+    return false;
+}
+
+bool TFaction::AreRailConnected(int32_t a, int32_t b, bool precise) {
+    if (!precise) {
+        if (a == b) return IsRailLevel(TransportLvlOf(a), false);
+        return IsRailLevel(TransportLvlOf(a), false) && IsRailLevel(TransportLvlOf(b), false) &&
+               PassesLinkTest(a, b);
+    }
+    const TGameSim* world = UGameSim::GameSim;
+    TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    if (!cmns) return false;
+    if (FRailRegions.empty()) {
+        FRailRegions.assign(size_t(cmns->Count()), false);
+        for (int32_t r = 0; r < cmns->Count(); ++r) {
+            TRegionCmn* cmn = cmns->Get(r);
+            if (!IsRailLevel(cmn->TransportLvl, true) || !GetRegions().Fetch(r, false)) continue;
+            // The control of the owner's allies joins with the relations
+            // between factions; the owner's own control counts.
+            const TRegionInfos* infos = cmn->Owner ? cmns->GetRegionInfos(r, cmn->Owner) : nullptr;
+            FRailRegions[size_t(r)] = infos && infos->Control >= LeastRailControl;
+        }
+    }
+    const auto rail = [&](int32_t r) { return r >= 0 && size_t(r) < FRailRegions.size() && FRailRegions[size_t(r)]; };
+    return rail(a) && rail(b) && PassesLinkTest(a, b);
+}
+
+bool TFaction::IsDormant() const {
+    // A faction at war is never dormant: that test joins with the relations
+    // between factions.
+    if (AILevel == 0 || GetKind() == 3) return false;
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    if (!world || !Factions || Factions->Count() < 12) return false;
+    const int64_t turn = world->CurrentTurn;
+    const auto periodic = [&](int32_t n, const char* word) { return (UID + turn + WordSum(word)) % n == 0; };
+    bool dormant;
+    switch (GetKind()) {
+    case 0: dormant = !periodic(4, "DormancyTestMajors"); break;
+    case 2: dormant = !periodic(8, "DormancyTestUnorganized"); break;
+    case 1: dormant = !periodic(12, "DormancyTestOthers"); break;
+    default: dormant = true; break;
+    }
+    if (!dormant && GetKind() != 0 && (turn - world->FirstTurn) * 4 + int64_t(Count()) * 2 < 99) dormant = true;
+    return dormant;
+}

@@ -1,0 +1,398 @@
+// What one element pays to move: the days it needs to enter a region, its
+// effective move ratio and the resulting move cost. A stack moves at the pace
+// of its slowest element; the unit and the stack take the worst of these.
+#include "forces/USubUnit.h"
+
+#include "core/UGlobProc.h"
+#include "core/UProfiler.h"
+#include "database/UModel.h"
+#include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+#include "world/UMap.h"
+#include "world/URegionCommon.h"
+#include "world/UWeather.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t Impossible = TSubUnit::ImpossibleCost;
+constexpr int32_t RailBoundMoveType = 12;
+constexpr int32_t RailBoundFactor = 10;
+constexpr int32_t ForcedMarchBonus = 25;
+constexpr int32_t CohesionShare = 50;
+constexpr int32_t AbilityLevelStep = 5;
+constexpr int32_t OrderForcedMarch = 7;
+constexpr int32_t OrderRailMove = 20;
+constexpr int32_t OrderRiverMove = 21;
+constexpr int32_t ShallowMoveType = 8;
+constexpr int32_t WeightlessMark = -999;
+
+int32_t Round(double v) {
+    return int32_t(std::nearbyint(v));
+}
+
+TTerrainDef* Terrain(int32_t type) {
+    TTerrainDefs* defs = UTerrainDef::TerrainDefs;
+    return defs && type >= 0 && type < defs->Count() ? defs->Item(type) : nullptr;
+}
+
+TRegionDef* RegionDef(int32_t region) {
+    TRegionDefs* defs = URegionDefs::RegionDefs;
+    return defs && defs->IsRegion(region) ? defs->Get(region) : nullptr;
+}
+
+int32_t TerrainOf(int32_t region) {
+    const TRegionDef* def = RegionDef(region);
+    return def ? def->GetTerrainType() : -1;
+}
+
+// The weather of the region; fair while the world has no weather model.
+int32_t WeatherOf(int32_t region) {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->Weather() ? world->Weather()->GetWeather(region) : 0;
+}
+
+TRegionCmn* CommonOf(int32_t region) {
+    const TGameSim* world = UGameSim::GameSim;
+    TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    return cmns && region >= 0 && region < cmns->Count() ? cmns->Get(region) : nullptr;
+}
+
+int32_t TransportLvlOf(int32_t region) {
+    const TRegionCmn* cmn = CommonOf(region);
+    return cmn ? cmn->TransportLvl : 0;
+}
+
+bool HasOrder(const TGroup* group, int32_t code) {
+    return group && group->HasSpecOrder(code);
+}
+
+// The AI-level addition to the move ratio.
+int32_t AILevelAddition(const TFaction* faction) {
+    switch (faction ? faction->AILevel : 0) {
+    case 1: return -15;
+    case 3: return 10;
+    case 4: return 20;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int32_t TSubUnit::GetCohesionPercent(bool turnStart) {
+    if (!USettings::rulCohesion || IsPureLeader()) return 100;
+    int32_t divisor = MaxCohesion();
+    const TGameSim* world = UGameSim::GameSim;
+    if (turnStart && world && world->Host() && world->Host()->Processing) {
+        if (TurnMaxCohesion == 0) TurnMaxCohesion = divisor;
+        divisor = TurnMaxCohesion;
+    }
+    if (divisor <= 0) return 0;
+    const int32_t numerator = turnStart ? TurnStartCohesion : GetCohesion();
+    return std::clamp(int32_t(int64_t(numerator) * 100 / divisor), 0, 100);
+}
+
+int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather) {
+    const TModel& model = Model();
+    const TTerrainDef* terrain = Terrain(terrainType);
+    if (!terrain) return Impossible;
+    int32_t b = terrain->GetDayCost(weather, model.MoveType);
+    const TGroup* group = GetGroup();
+    if (b >= Impossible && GetUnit() && (RiverMark || HasOrder(group, OrderRiverMove)))
+        b = terrain->GetDayCost(weather, ShallowMoveType);
+    if (b >= Impossible && terrain->Kind == 0 && model.ModelKind == 0 && GetUnit() && group) {
+        const TGameSim* world = UGameSim::GameSim;
+        if (world && world->RegionCmns() && world->RegionCmns()->HasCityScape(group->StartSubSpace)) {
+            for (const int32_t row : {3, 2, 1, 0}) {
+                const int32_t cost = terrain->GetDayCost(row, model.MoveType);
+                if (cost < Impossible) {
+                    b = cost;
+                    break;
+                }
+            }
+        }
+    }
+    const int32_t c = std::max(1, b);
+    if (model.Hits <= 1 && IsLeader() && !ProbeMark && c < Impossible)
+        return std::min(c, USettings::terLeaderCostOther);
+    return c;
+}
+
+int32_t TSubUnit::GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft) {
+    int32_t result = Impossible;
+    int32_t step = 10;
+    UProfiler::GuardedCall(
+        "TSubUnit.GetDayCost",
+        [&] {
+            const int32_t weather = WeatherOf(region);
+            result = GetTerrainDayCost(terrainType, weather);
+            TUnit* unit = GetUnit();
+            TGroup* group = GetGroup();
+            TFaction* faction = group ? group->GetFaction() : nullptr;
+            if (!unit || !faction) return;
+            const TModel& model = Model();
+            step = 20;
+            if (result < Impossible && unit->Supplied == 0)
+                result = Round(double(100 + model.SupMovePen) * result / 100);
+            step = 30;
+            if (IsPureLeader() && result < Impossible) {
+                TRegionCmn* cmn = CommonOf(region);
+                if (cmn && cmn->GetDevelopmentLevel() <= 0) {
+                    if (result > USettings::terLeaderCostWild) result = USettings::terLeaderCostWild;
+                } else if (result > USettings::terLeaderCostOther) {
+                    result = USettings::terLeaderCostOther;
+                }
+            }
+            step = 40;
+            const TRegionDefs* defs = URegionDefs::RegionDefs;
+            const bool landStack = group->GetKind() == 0;
+            if (landStack && regionLeft != -1 && defs && (RiverMark || group->HasSpecOrder(OrderRiverMove)) &&
+                defs->IsLandOrClosedWater(region, weather) &&
+                defs->IsNavigable(regionLeft, WeatherOf(regionLeft))) {
+                result = TGroup::GetLandingMoveDays();
+                return;
+            }
+            step = 50;
+            if (landStack && regionLeft != -1 && model.MoveType == RailBoundMoveType) {
+                if (!faction->AreRailConnected(regionLeft, region, false)) {
+                    result = Impossible;
+                    return;
+                }
+                const int32_t from = TransportLvlOf(regionLeft), to = TransportLvlOf(region);
+                if (from == 131 || from == 132 || to == 131 || to == 132)
+                    result = int32_t(std::min<int64_t>(int64_t(result) * RailBoundFactor, Impossible));
+                result = std::min(result, Impossible);
+                return;
+            }
+            step = 60;
+            const int32_t level = TransportLvlOf(region);
+            const TTerrainDef* terrain = Terrain(terrainType);
+            double r0 = result;
+            if (result < Impossible && level != 0 && model.ModelKind == 0 && terrain && !terrain->IsCrossing) {
+                const double c0 = GetTerrainDayCost(0, weather);
+                int32_t real = USettings::terPercCostRealRoad, clear = USettings::terPercCostClearRoad;
+                if (level == 1) {
+                    real = USettings::terPercCostRealTrack;
+                    clear = USettings::terPercCostClearTrack;
+                } else if (level == 5 && regionLeft != -1 && defs &&
+                           defs->RegionAreLinked(regionLeft, region, false, false) &&
+                           (!USettings::rulDirectionalLinkON || defs->GetTransLink(regionLeft, region) >= 1)) {
+                    real = USettings::terPercCostRealMajorRoad;
+                    clear = USettings::terPercCostClearMajorRoad;
+                }
+                if (level == 1 || level >= 2) {
+                    if (USettings::terNewRoadCalc == 1) {
+                        double a = r0 * real / 100;
+                        if (terrainType != 0 && c0 > a) a = c0;
+                        double b = clear * c0 / 100;
+                        if (b > r0) b = r0;
+                        const int32_t share = USettings::terPercCostPercUseClear;
+                        r0 = ((100 - share) * a + share * b) / 100;
+                    } else {
+                        r0 = std::min(r0, clear * c0 / 100);
+                    }
+                    result = Round(r0);
+                }
+            }
+            if (level < 2 && level != 1 && regionLeft != -1 &&
+                (RailMark || group->HasSpecOrder(OrderRailMove) || model.MoveType == RailBoundMoveType) &&
+                faction->AreRailConnected(regionLeft, region, true)) {
+                r0 = 1;
+                result = 1;
+            }
+            if (r0 < 1) result = 1;
+            step = 70;
+            if (result < Impossible) {
+                TRegionCmn* cmn = CommonOf(region);
+                // Colonial regions under the colonial modes come with the
+                // colonial standing of regions.
+                if (cmn && USettings::rulColonialMode < 2 && USettings::rulRgnDevMoveSpeed)
+                    result = Round(double(cmn->GetDevMoveSpeed()) * result / 100);
+            }
+            step = 80;
+            if (ProbeMark) return;
+            step = 90;
+            // The landing and boarding steps of a stack linked to a carrier
+            // come with the transport roles of the stack paths.
+            if (result >= Impossible && model.Weight != WeightlessMark) {
+                result = group->GetUncarriedDayCost(terrainType, weather);
+                if (result >= Impossible && landing && group->LinkGroupUID == -1) result = Impossible;
+            }
+            result = std::clamp(result, 1, Impossible);
+        },
+        3, [&]() -> TLogValues { return {"ErrorStep", step, GetName()}; });
+    return result;
+}
+
+int32_t TSubUnit::GetMoveRatio() const {
+    return Model().MoveRatio;
+}
+
+int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
+    int32_t m = 0;
+    int32_t step = 10;
+    UProfiler::GuardedCall(
+        "TSubUnit.GetFinalMoveRatio",
+        [&] {
+            const TModel& model = Model();
+            m = model.MoveRatio;
+            if (m == 0) return;
+            TUnit* unit = GetUnit();
+            TGroup* group = GetGroup();
+            step = 20;
+            if (unit && group) {
+                m = std::max(0, m + AILevelAddition(group->GetFaction()));
+            }
+            if (ProbeMark) return;
+            step = 30;
+            if (IsOutsideHomeArea()) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
+            step = 40;
+            const int32_t terrain = TerrainOf(region);
+            const int32_t weather = WeatherOf(region);
+            const TRegionDefs* defs = URegionDefs::RegionDefs;
+            if (group && group->GetKind() == 2 && model.Weight != WeightlessMark &&
+                GetTerrainDayCost(terrain, weather) >= Impossible) {
+                m = group->GetMoveRatioByTransportation();
+                return;
+            }
+            if (group && group->GetKind() == 0 && (RiverMark || group->HasSpecOrder(OrderRiverMove)) && defs &&
+                defs->IsNavigable(region, weather)) {
+                m = 100;
+                return;
+            }
+            step = 50;
+            // A raising unit, the stack's and the commander's terrain
+            // bonuses and the command penalty come with the unit leaders,
+            // the stack paths and the stack commanders.
+            m += GetTerrainMoveBonus(terrain);
+            if (unit) m += unit->GetTerrainAbilityBonus(terrain);
+            step = 60;
+            if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
+            step = 70;
+            if (USettings::rulCohesion && !IsPureLeader())
+                m = UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare) * m / 100;
+            step = 80;
+            if (USettings::rulEconomyMode >= 2 && USettings::rulPowerUsage > 0 && model.ModelKind == 2 &&
+                model.PowerStore < 1 && model.PowerUsage > 1) {
+                const TFaction* faction = group ? group->GetFaction() : nullptr;
+                const int32_t q = faction && faction->AILevel == 0 ? USettings::milUnsuppliedNavalMovementPercHuman
+                                                                   : USettings::milUnsuppliedNavalMovementPercAI;
+                m = Round(double(q) * m / 100);
+            }
+            m = std::max(0, m);
+        },
+        3, [&]() -> TLogValues { return {"ErrorStep", step, GetName()}; });
+    return m;
+}
+
+int32_t TSubUnit::GetFinalMoveRatio_ForCrossing(int32_t terrainType) {
+    int32_t m = 0;
+    int32_t step = 10;
+    UProfiler::GuardedCall(
+        "TSubUnit.GetFinalMoveRatio_ForCrossing",
+        [&] {
+            m = Model().MoveRatio;
+            if (m == 0) return;
+            TGroup* group = GetGroup();
+            const TFaction* faction = group ? group->GetFaction() : nullptr;
+            if (!GetUnit() || !faction) return;
+            step = 20;
+            m += AILevelAddition(faction);
+            if (ProbeMark) return;
+            step = 30;
+            if (IsOutsideHomeArea()) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
+            if (group->HasSpecOrder(OrderForcedMarch)) m += ForcedMarchBonus;
+            step = 40;
+            m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType);
+            step = 50;
+            if (USettings::rulCohesion && !IsPureLeader())
+                m = Round(double(UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare)) * m / 100);
+        },
+        3, [&]() -> TLogValues { return {"ErrorStep", step, GetName()}; });
+    return m;
+}
+
+int32_t TSubUnit::GetMoveCost(int32_t regionLeft, int32_t region) {
+    int32_t result = Impossible;
+    int32_t step = 10;
+    UProfiler::GuardedCall(
+        "TSubUnit.GetMoveCost",
+        [&] {
+            const int32_t c = GetFinalMoveRatio(region);
+            if (c <= 0) return;
+            step = 20;
+            const int32_t d = GetDayCost(region, TerrainOf(region), true, regionLeft);
+            TGroup* group = GetGroup();
+            TFaction* faction = group ? group->GetFaction() : nullptr;
+            if (!GetUnit() || !faction) {
+                result = d;
+                return;
+            }
+            step = 30;
+            if (d < Impossible) result = int32_t(std::min<double>(std::nearbyint(double(d) * 100 / c), Impossible));
+            step = 40;
+            if (result < Impossible && regionLeft != -1 &&
+                (RailMark || group->HasSpecOrder(OrderRailMove) || Model().MoveType == RailBoundMoveType) &&
+                faction->AreRailConnected(regionLeft, region, true))
+                result = 1;
+            // A fleet entering a harbour where it may dock comes with the
+            // harbours of the region commons.
+            step = 50;
+            result = std::max(1, result);
+            if (USettings::sysSimplePFCost && result < Impossible) result = 1;
+        },
+        3, [&]() -> TLogValues { return {"ErrorStep", step, GetName()}; });
+    return result;
+}
+
+int32_t TSubUnit::GetCrossingMoveCost(int32_t terrainType, int32_t regionLeft, int32_t region) {
+    const int32_t c = GetFinalMoveRatio_ForCrossing(terrainType);
+    if (c == 0) return Impossible;
+    int32_t d = GetDayCost(region, terrainType, false, -1);
+    if (d < Impossible) {
+        if (IsLeader()) d = std::min(d, USettings::terLeaderCostOther);
+        if (d > 0)
+            d = int32_t(int64_t(d) * 100 / c);
+        else if (d < 0)
+            d = int32_t(int64_t(c) * d / 100);
+    }
+    TGroup* group = GetGroup();
+    TFaction* faction = group ? group->GetFaction() : nullptr;
+    if (d > 0 && d < Impossible && regionLeft != -1 && GetUnit() && faction &&
+        (RailMark || group->HasSpecOrder(OrderRailMove) || Model().MoveType == RailBoundMoveType) &&
+        faction->AreRailConnected(regionLeft, region, true))
+        d = 0;
+    if (USettings::sysSimplePFCost && d != Impossible) d = 0;
+    return d;
+}
+
+int32_t TSubUnit::GetTerrainMoveBonus(int32_t terrainType) {
+    if (terrainType < 0) return 0;
+    if (size_t(terrainType) >= TerrainBonusCache.size()) TerrainBonusCache.resize(size_t(terrainType) + 1, INT32_MIN);
+    int32_t& cached = TerrainBonusCache[size_t(terrainType)];
+    if (cached == INT32_MIN) {
+        TAbiSubU* ability = GetBestAbility(0, 1);
+        cached = ability && ability->Def && ability->Def->IsInListParams(terrainType)
+                     ? (ability->EffLevel - 1) * AbilityLevelStep + ability->Def->Params[0]
+                     : 0;
+    }
+    return cached;
+}
+
+TAbiSubU* TSubUnit::GetMoveAbilityForTerrain(int32_t appliance, int32_t terrainType) {
+    TAbiSubU* ability = GetBestAbility(appliance, 1);
+    return ability && ability->Def && ability->Def->IsInListParams(terrainType) ? ability : nullptr;
+}
+
+void TSubUnit::ResetTerrainBonusCache() {
+    std::fill(TerrainBonusCache.begin(), TerrainBonusCache.end(), INT32_MIN);
+}

@@ -1,0 +1,223 @@
+// What a unit pays to step between two regions (the pace of its slowest
+// element, crossings included), whether it may enter a region, and the path
+// search through its faction's path finder with the unit's step costs.
+#include "forces/UUnit.h"
+
+#include "ai/UAIEngine.h"
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "database/UModel.h"
+#include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+#include "world/UMap.h"
+#include "world/UPathFinder.h"
+#include "world/URegionCommon.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+
+namespace {
+
+constexpr int32_t Impossible = TSubUnit::ImpossibleCost;
+constexpr const char* UnitPrefix = "Unit (UID, Name):";
+
+THost* HostOf() {
+    const TGameSim* world = UGameSim::GameSim;
+    return world ? world->Host() : nullptr;
+}
+
+bool IsLand(int32_t region) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    return defs && defs->IsRegion(region) && defs->IsLandRegion(region);
+}
+
+} // namespace
+
+int32_t TUnit::MoveCostKeyValue(int32_t from, int32_t to) {
+    return int32_t(int64_t(from) + int64_t(to) * 32768 + 32768);
+}
+
+std::string TUnit::MoveCostKey(int32_t from, int32_t to) {
+    return ZUProcUtils::IntToString(MoveCostKeyValue(from, to));
+}
+
+TSubUnit* TUnit::GetMoveSubUnit() {
+    if (Count() == 0) {
+        UProfiler::WriteLog({"TUnit.GetMoveSubUnit", "no SU in unit", UID, GetName()}, 2);
+        return nullptr;
+    }
+    TSubUnit* best = nullptr;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* element = GetSubUnit(i);
+        if (element->IsPureLeader()) continue;
+        const TModel* model = element->GetModel();
+        const TModel* bestModel = best ? best->GetModel() : nullptr;
+        if (!model) continue;
+        if (!bestModel || model->MoveRatio < bestModel->MoveRatio ||
+            (model->MoveRatio == bestModel->MoveRatio &&
+             TGroup::GetMoveTypeRank(model->MoveType) > TGroup::GetMoveTypeRank(bestModel->MoveType)))
+            best = element;
+    }
+    return best ? best : GetSubUnit(0);
+}
+
+int32_t TUnit::GetMoveType() {
+    const TSubUnit* mover = Count() > 0 ? GetMoveSubUnit() : nullptr;
+    const TModel* model = mover ? mover->GetModel() : nullptr;
+    return model ? model->MoveType : -1;
+}
+
+bool TUnit::IsRegionBlocked(int32_t region) {
+    if (Count() > 0 && GetSubUnit(0)->ProbeMark) return false;
+    const TGameSim* world = UGameSim::GameSim;
+    TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    if (cmns && region >= 0 && region < cmns->Count() && cmns->Get(region)->BlockState != 0) {
+        if (TGroup* group = GetParentGroup()) group->ImpossibleMoveReason = 0;
+        return true;
+    }
+    // Canals, the faction's access to the region and sieges of river and
+    // canal passages join with the relations between factions and sieges.
+    return false;
+}
+
+int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
+    const int32_t key = MoveCostKeyValue(from, to);
+    if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
+    int32_t result = Impossible;
+    int32_t step = 0;
+    UProfiler::GuardedCall(
+        "TUnit.GetMoveCost",
+        [&] {
+            TGroup* group = GetParentGroup();
+            if (Count() == 0) {
+                UProfiler::WriteLog({"TUnit.GetMoveCost(1)", UnitPrefix, UID, GetName(), "no SU in unit"}, 1);
+                return;
+            }
+            if (!group) {
+                UProfiler::WriteLog({"TUnit.GetMoveCost(2)", UnitPrefix, UID, GetName(), "has no parent group"}, 3);
+                return;
+            }
+            step = 10;
+            const TModel* last = GetSubUnit(Count() - 1)->GetModel();
+            if (group->GetKind() == 2 && last && last->ModelKind == 0) {
+                result = 1;
+                return;
+            }
+            // Carried and boarding stacks come with the transport roles.
+            step = 20;
+            if (IsRegionBlocked(to)) return;
+            step = 30;
+            const TRegionDefs* defs = URegionDefs::RegionDefs;
+            const TTerrainDef* crossing = withCrossing && defs ? defs->GetCrossing(from, to) : nullptr;
+            TSubUnit* mover = GetMoveSubUnit();
+            const int32_t g = mover->GetMoveCost(from, to);
+            // The landing rules of the computer opponent's planning join with
+            // its theatre estimates.
+            step = 40;
+            const bool naval = GetKind() == 2;
+            if (crossing) {
+                const int32_t h = mover->GetCrossingMoveCost(crossing->UID, from, to);
+                if (g >= Impossible || h >= Impossible) {
+                    group->ImpossibleMoveReason = naval ? 3 : 4;
+                    return;
+                }
+                result = std::min(Impossible, std::max(1, g + h));
+                return;
+            }
+            step = 50;
+            result = g;
+            if (result >= Impossible) group->ImpossibleMoveReason = naval && !IsLand(to) ? 3 : 4;
+        },
+        2,
+        [&]() -> TLogValues {
+            return {"ErrorStep:", step};
+        });
+    if (const THost* host = HostOf(); host && host->Processing) MoveCostCache[key] = result;
+    return result;
+}
+
+void TUnit::ResetMoveCaches() {
+    std::fill(TerrainCache.begin(), TerrainCache.end(), INT32_MIN);
+    for (int32_t i = 0; i < Count(); ++i) GetSubUnit(i)->ResetTerrainBonusCache();
+}
+
+int32_t TUnit::GetTerrainAbilityBonus(int32_t terrainType) {
+    if (terrainType < 0) return 0;
+    if (size_t(terrainType) >= TerrainCache.size()) TerrainCache.resize(size_t(terrainType) + 1, INT32_MIN);
+    int32_t& cached = TerrainCache[size_t(terrainType)];
+    if (cached != INT32_MIN) return cached;
+    std::map<int32_t, const TAbiSubU*> best; // by ability family
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TAbiSubU* ability = GetSubUnit(i)->GetMoveAbilityForTerrain(1, terrainType);
+        if (!ability) continue;
+        const TAbiSubU*& slot = best[ability->Def->Family];
+        if (!slot || ability->EffLevel > slot->EffLevel) slot = ability;
+    }
+    cached = 0;
+    for (const auto& [family, ability] : best) cached += ability->Def->Params[0] + (ability->EffLevel - 1) * 5;
+    return cached;
+}
+
+bool TUnit::CanEnterRegion(int32_t region, bool transport) {
+    if (IsRegionBlocked(region) || Count() == 0) return false;
+    TSubUnit* last = GetSubUnit(Count() - 1);
+    last->SetUnitRef(this);
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TRegionDef* def = defs && defs->IsRegion(region) ? defs->Get(region) : nullptr;
+    const int32_t cost = last->GetDayCost(region, def ? def->GetTerrainType() : -1, transport, -1);
+    // Harbours where a fleet may dock come with the harbours of the region
+    // commons.
+    if (cost < Impossible) return true;
+    if (TGroup* group = GetParentGroup()) group->ImpossibleMoveReason = GetKind() == 2 && !IsLand(region) ? 3 : 4;
+    return false;
+}
+
+bool TUnit::PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs || !defs->IsRegion(to)) {
+        UProfiler::WriteLog({"TUnit.PathExists", UnitPrefix, UID, GetName(),
+                             "Target region not found, check is really a region", to},
+                            3);
+        return false;
+    }
+    if (!defs->IsRegion(from)) {
+        UProfiler::WriteLog({"TUnit.PathExists", UnitPrefix, UID, GetName(),
+                             "Origin region not found, check is really a region", from},
+                            3);
+        return false;
+    }
+    if (from == to) return true;
+    TFaction* faction = GetFaction();
+    if (!faction) return false;
+    TPathFinder* finder = faction->GetPathFinder();
+    finder->OnGetNodeCost = [this](TPathNode* a, TPathNode* b) { return GetNodeCost(a, b); };
+    TIntList scratch;
+    const bool found = finder->Find(from, to, path ? *path : scratch, true, noShortcut);
+    finder->OnGetNodeCost = nullptr;
+    return found;
+}
+
+int32_t TUnit::GetNodeCost(TPathNode* fromNode, TPathNode* toNode) {
+    const int32_t n = toNode->UID;
+    const THost* host = HostOf();
+    const TAIEngine* ai = host ? host->AIEngine.get() : nullptr;
+    if (ai && ai->Busy) {
+        // The danger and landing tests of the planning join with its theatre
+        // estimates; its passability tables apply now.
+        TGroup* group = GetParentGroup();
+        const auto blocked = [n](const std::vector<bool>& table) {
+            return n >= 0 && size_t(n) < table.size() && !table[size_t(n)];
+        };
+        if (group && group->GetKind() == 0 && blocked(ai->LandPassable)) return Impossible;
+        if (blocked(ai->AnyPassable)) return Impossible;
+    }
+    // The passable-regions table of redeployment probes comes with the
+    // supply and redeployment probes.
+    return GetMoveCost(fromNode->UID, n, true);
+}
