@@ -3,8 +3,14 @@
 #include "world/StackWorldTest.h"
 
 #include "core/LogLines.h"
+#include "database/UFactionMod.h"
+#include "forces/USubUnit.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -182,3 +188,62 @@ TEST_F(FactionGroupsTest, PickedNamesAreFreeCustomNames) {
 }
 
 } // namespace
+
+// ---- Faction modifiers in element values ---------------------------------------------------
+
+namespace {
+
+// A modifier group scoped to the model family 23 (line infantry) of the pairs.
+TFactionMod InfantryGroup(const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+    TFactionMod group;
+    group.Name = "Infantry";
+    group.Scope.AddValue(23);
+    for (const auto& [kind, value] : pairs) group.Modifiers.Add(kind, value);
+    return group;
+}
+
+} // namespace
+
+TEST_F(FactionGroupsTest, FactionModifiersScaleTheElementValuesOfTheirFamily) {
+    const int32_t savedMorale = USettings::rulNationalMorale;
+    USettings::rulNationalMorale = -1;
+    TGroup* group = StackOf(Human, 7, {Corps});
+    TSubUnit* infantry = group->GetUnit(0)->Get(1);
+    TSubUnit* brigadier = group->GetUnit(0)->Get(0);
+    ASSERT_EQ(infantry->GetModel()->Family, 23);
+    const int32_t cohesion = infantry->MaxCohesion();
+    const int32_t strategic = brigadier->GetStrategic();
+    Human->CalcFactionModifiers(
+        InfantryGroup({{19, 20}, {16, 4}, {18, 10}, {15, 100}, {65, 5}, {66, 50}, {75, -50}, {76, -200}}));
+    // Hits 12 scaled by 20 %: 14.4 gives 14.
+    EXPECT_EQ(infantry->MaxHits(), 14);
+    // Posture 1 (defensive): +4 then +10 %; the kinds of the other postures (15) do not apply.
+    EXPECT_EQ(infantry->MaxCohesion(), int32_t(std::nearbyint((cohesion + 4) * 1.1)));
+    // ProgRate 10: (10 + 5) x 150 % = 22.5, halves to even.
+    EXPECT_EQ(infantry->GetProgRate(), 22);
+    // SupplyStore 30 halved; AmmoStore 20 at -200 % is never below 0.
+    EXPECT_EQ(infantry->GetSupplyStore(), 15);
+    EXPECT_EQ(infantry->GetAmmoStore(), 0);
+    // Another family is untouched.
+    EXPECT_EQ(brigadier->MaxHits(), 6);
+    EXPECT_EQ(brigadier->GetStrategic(), strategic);
+    TFactionMod leaders;
+    leaders.Scope.AddValue(0);
+    leaders.Modifiers.Add(67, 50);
+    Human->CalcFactionModifiers(leaders);
+    EXPECT_EQ(brigadier->GetStrategic(), int32_t(std::nearbyint(strategic * 1.5)));
+    USettings::rulNationalMorale = savedMorale;
+}
+
+TEST_F(FactionGroupsTest, NationalMoraleScalesMaxCohesion) {
+    const int32_t savedMorale = USettings::rulNationalMorale;
+    TGroup* group = StackOf(Human, 7, {Brigade});
+    TSubUnit* element = group->GetUnit(0)->Get(0);
+    USettings::rulNationalMorale = -1;
+    const int32_t full = element->MaxCohesion(); // 80 + 10 in the home area
+    USettings::rulNationalMorale = 0;
+    // No morale stock: 50 % of the model's 80, then the home-area bonus.
+    EXPECT_EQ(full, 90);
+    EXPECT_EQ(element->MaxCohesion(), 50);
+    USettings::rulNationalMorale = savedMorale;
+}
