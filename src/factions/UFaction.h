@@ -273,6 +273,27 @@ public:
     void SetMinistryAlloc4(int32_t value) { SetMinistryAlloc(4, value); }
     void SetMinistryAlloc5(int32_t value) { SetMinistryAlloc(5, value); }
 
+    // ---- Working lists of the windows ---------------------------------------------------------
+    // Units of the faction's region records that pass the filter, ordered by
+    // the key of sortMode, highest first (ties: higher UID first). Sort
+    // modes 0 (region, then leader rank), 1 (name), 2 (elements), 3 (hits),
+    // 4 (sub-type), 6 (experience of the first element), 7 (supply) and 8
+    // (ammunition); any other mode leaves the list empty.
+    void FillUnitsList(int32_t sortMode, int32_t filter);
+    // Stacks that pass the filter (501 land units, 502 naval units, 508 a
+    // unit not fixed, 509 a fixed unit, others every stack), by sort mode 0
+    // (region), 1 (name) or 2 (units); any other mode leaves the list empty.
+    void FillGroupsList(int32_t sortMode, int32_t filter);
+    const std::vector<TUnit*>& GetUnitsList() const { return FUnitsList; }
+    const std::vector<TGroup*>& GetGroupsList() const { return FGroupsList; }
+    // Removes and frees the element; an emptied unit is deleted and an
+    // emptied stack killed. True when the stack went with it.
+    bool RemoveSubUnit(TSubUnit* element);
+    // The cause under which element losses are recorded; 6: none.
+    uint8_t LossCause = 6;
+    // Set while the faction is written to or read from an order file.
+    bool OrdersMode = false;
+
     // ---- Faction modifiers -------------------------------------------------------------------
     static constexpr int32_t ModifierKinds = 226;
     static constexpr int32_t ModifierScopes = 201;
@@ -306,6 +327,8 @@ private:
     std::string AutoImage(const char* prefix, const std::string TFactionDef::*key) const;
 
     std::unique_ptr<TFactionAtt> FAttributes;
+    std::vector<TUnit*> FUnitsList;
+    std::vector<TGroup*> FGroupsList;
     int32_t FLocalPlayer = 0, FOrdersPosted = 0;
     // Localised fields of the name and group naming texts, parsed colours.
     mutable std::array<std::string, 7> FNameCache;

@@ -247,3 +247,57 @@ TEST_F(FactionGroupsTest, NationalMoraleScalesMaxCohesion) {
     EXPECT_EQ(element->MaxCohesion(), 50);
     USettings::rulNationalMorale = savedMorale;
 }
+
+// ---- Window lists and element removal ------------------------------------------------------
+
+TEST_F(FactionGroupsTest, UnitsListSortsNamesByTheirFirstCharactersNumbersPadded) {
+    TGroup* group = Human->CreateGroup(7, -2, "Stack", 0, 0, false, 1);
+    for (const char* name : {"10th", "7th", "Adams"}) {
+        TUnit* unit = group->CreateUnit(Brigade, -2, 0, name);
+        ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    }
+    TUnit* general = group->CreateUnit(LoneGeneral, -2, 0, "Zulu");
+    ASSERT_TRUE(general && general->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    const auto names = [&] {
+        std::vector<std::string> list;
+        for (TUnit* unit : Human->GetUnitsList()) list.push_back(unit->GetStoredName());
+        return list;
+    };
+    // The general sorts by his model's name, "General Harrow".
+    Human->FillUnitsList(1, -1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"7th", "10th", "Adams", "Zulu"}));
+    Human->FillUnitsList(2, -1); // element count: 3, 3, 3, 1; ties by higher UID
+    EXPECT_EQ(names(), (std::vector<std::string>{"Adams", "7th", "10th", "Zulu"}));
+    Human->FillUnitsList(1, 0); // land leaders only
+    EXPECT_EQ(names(), (std::vector<std::string>{"Zulu"}));
+    Human->FillUnitsList(1, 23); // more than half line infantry
+    EXPECT_EQ(names(), (std::vector<std::string>{"7th", "10th", "Adams"}));
+    Human->FillUnitsList(15, -1);
+    EXPECT_TRUE(Human->GetUnitsList().empty());
+}
+
+TEST_F(FactionGroupsTest, GroupsListFiltersAndSortsStacks) {
+    TGroup* b = Human->CreateGroup(7, -2, "9th Corps", 0, 0, false, 1);
+    TGroup* a = Human->CreateGroup(3, -2, "11th Corps", 0, 0, false, 1);
+    TGroup* empty = Human->CreateGroup(3, -2, "Empty", 0, 0, false, 1);
+    ASSERT_TRUE(b->CreateUnit(Brigade, -2, 0, "x")->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    ASSERT_TRUE(a->CreateUnit(Brigade, -2, 0, "y")->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    Human->FillGroupsList(1, -1);
+    EXPECT_EQ(Human->GetGroupsList(), (std::vector<TGroup*>{b, a, empty}));
+    Human->FillGroupsList(0, 501); // by region name, land units only
+    EXPECT_EQ(Human->GetGroupsList(), (std::vector<TGroup*>{a, b}));
+    Human->FillGroupsList(6, -1);
+    EXPECT_TRUE(Human->GetGroupsList().empty());
+}
+
+TEST_F(FactionGroupsTest, RemovingTheLastElementRemovesTheStack) {
+    TGroup* group = StackOf(Human, 7, {Brigade});
+    TUnit* unit = group->GetUnit(0);
+    EXPECT_FALSE(Human->RemoveSubUnit(unit->Get(0)));
+    EXPECT_FALSE(Human->RemoveSubUnit(unit->Get(0)));
+    EXPECT_EQ(Human->Count(), 1);
+    EXPECT_TRUE(Human->RemoveSubUnit(unit->Get(0)));
+    EXPECT_EQ(Human->Count(), 0);
+    EXPECT_EQ(Human->GetRegions().Fetch(7, false)->GetGroups().Count(), 0);
+    EXPECT_TRUE(Log().empty());
+}
