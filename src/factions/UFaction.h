@@ -21,6 +21,7 @@
 class TFactionDef;
 class TFactionMod;
 class TListCoo;
+class TRulerDef;
 class TFactions;
 class TGameSim;
 class TListRegions;
@@ -315,6 +316,15 @@ public:
     void FM_RecalcFactionModifiers();
     // Adds one group into the table.
     void CalcFactionModifiers(const TFactionMod& group);
+    // Activates the groups of the ruler's attribute levels (an active
+    // override of a higher priority than the ruler's administration imposes
+    // its level) and stores the levels in the attribute record; with
+    // removePrevious the previous ruler's groups go first. No recompute.
+    void FM_AddFactionModifiersFromRuler(const TRulerDef* ruler, const TRulerDef* previous, bool removePrevious);
+    // Deactivates the groups of the ruler's own attribute levels. No recompute.
+    void FM_RemFactionModifiersFromRuler(const TRulerDef* ruler);
+    // Deactivates the groups of every active override's level. No recompute.
+    void FM_RemFactionModifiersFromOverrides();
 
 private:
     int32_t MinistryAlloc(int32_t key, int32_t baseKind);

@@ -3,7 +3,9 @@
 #include "factions/UFaction.h"
 
 #include "core/UProfiler.h"
+#include "database/UFacAttribDef.h"
 #include "database/UFactionMod.h"
+#include "database/URulerDef.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 
@@ -87,5 +89,99 @@ void TFaction::CalcFactionModifiers(const TFactionMod& group) {
             row[0] += value;
             std::fill(row.begin() + 1, row.end(), row[0]);
         }
+    }
+}
+
+// ---- Groups from the ruler's attributes ----------------------------------------------------
+
+namespace {
+
+// The attribute codes in the order a ruler's levels are applied, with the
+// ruler's value of each.
+struct TRulerAttribute {
+    int32_t Code;
+    int32_t TRulerDef::*Level;
+};
+const TRulerAttribute RulerAttributes[] = {
+    {120, &TRulerDef::FactionOrganization}, {10, &TRulerDef::TechnologicalApproach},
+    {20, &TRulerDef::TradeAttitude},        {30, &TRulerDef::GovernmentType},
+    {40, &TRulerDef::SocialOverture},       {50, &TRulerDef::ReligiousAttitude},
+    {60, &TRulerDef::EconomicModel},        {70, &TRulerDef::MilitarySystem},
+    {80, &TRulerDef::PowerProjection},      {90, &TRulerDef::EducationLevel},
+    {100, &TRulerDef::Nationalidentity},    {110, &TRulerDef::Bureaucracy},
+};
+
+constexpr int32_t HostLog = 1;
+
+void WriteHostLog(const TLogValues& values) {
+    UProfiler::WriteLog(values, 0, true, false, HostLog);
+}
+
+// The groups an attribute level brings; nothing without its definition.
+const TIntList* GroupsOfLevel(const TGameSim* world, int32_t code, int32_t level) {
+    const TFacAttribDefs* defs = world ? world->FacAttribDefs() : nullptr;
+    const TFacAttribDef* def = defs ? defs->GetByKindAndSubType(code, level) : nullptr;
+    return def ? &def->Modifiers : nullptr;
+}
+
+} // namespace
+
+void TFaction::FM_AddFactionModifiersFromRuler(const TRulerDef* ruler, const TRulerDef* previous,
+                                               bool removePrevious) {
+    if (removePrevious) {
+        if (previous)
+            FM_RemFactionModifiersFromRuler(previous);
+        else
+            UProfiler::WriteLog({"TFaction.FM_AddFactionModifiersFromRuler",
+                                 " Cannot remove the FMGs from the old ruler, because it is not assigned"},
+                                2);
+    }
+    if (!ruler) return;
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TFacAttribsOverrides* overrides = world ? world->FacAttribsOverrides() : nullptr;
+    int32_t overridden = 0;
+    for (const TRulerAttribute& attribute : RulerAttributes) {
+        const TFacAttribsOverride* candidate = nullptr;
+        for (int32_t i = 0; overrides && i < FAttribOverrides.Count(); ++i) {
+            const TFacAttribsOverride* o = overrides->Get(FAttribOverrides.GetValue(i));
+            if (o && o->Kind == attribute.Code) candidate = o;
+        }
+        int32_t level = ruler->*attribute.Level;
+        if (candidate && ruler->GetAdministration() < candidate->Priority) {
+            level = candidate->Value;
+            ++overridden;
+        }
+        if (const TIntList* groups = GroupsOfLevel(world, attribute.Code, level))
+            for (int32_t i = 0; i < groups->Count(); ++i) FM_AddModifierGroup(groups->GetValue(i), false);
+        FAttributes->SetAttribute(attribute.Code, level);
+    }
+    WriteHostLog({GetName(), "Faction Modifiers added from FAs of", ruler->Name});
+    if (overridden > 0) WriteHostLog({GetName(), "Faction Attribute Overrides active:", overridden});
+}
+
+void TFaction::FM_RemFactionModifiersFromRuler(const TRulerDef* ruler) {
+    if (!ruler) {
+        UProfiler::WriteLog({"TFaction.FM_RemFactionModifiersFromRuler",
+                             " Cannot remove the FMGs from this ruler, because it does not exist"},
+                            2);
+        return;
+    }
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    for (const TRulerAttribute& attribute : RulerAttributes)
+        if (const TIntList* groups = GroupsOfLevel(world, attribute.Code, ruler->*attribute.Level))
+            for (int32_t i = 0; i < groups->Count(); ++i) FM_RemModifierGroup(groups->GetValue(i), false);
+    WriteHostLog({GetName(), "Faction Modifiers removed from FAs of", ruler->Name});
+}
+
+void TFaction::FM_RemFactionModifiersFromOverrides() {
+    WriteHostLog({GetName(), "Removing Faction Modifiers from Faction Attributes Override"});
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TFacAttribsOverrides* overrides = world ? world->FacAttribsOverrides() : nullptr;
+    for (int32_t i = 0; overrides && i < FAttribOverrides.Count(); ++i) {
+        const TFacAttribsOverride* o = overrides->Get(FAttribOverrides.GetValue(i));
+        if (!o) continue;
+        if (const TIntList* groups = GroupsOfLevel(world, o->Kind, o->Value))
+            for (int32_t g = 0; g < groups->Count(); ++g) FM_RemModifierGroup(groups->GetValue(g), false);
+        WriteHostLog({GetName(), "Faction Modifiers removed from FAO:", o->Name});
     }
 }

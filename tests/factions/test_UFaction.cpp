@@ -9,6 +9,7 @@
 #include "database/UFactionDef.h"
 #include "database/UFactionMod.h"
 #include "database/UMerchandise.h"
+#include "database/URulerDef.h"
 #include "factions/UFaction.h"
 #include "factions/UFactionAtt.h"
 #include "turn/UGameSim.h"
@@ -51,6 +52,14 @@ protected:
         Dir.Write("Factions/f1.fac", "UID = 1\r\nName = Slaves\r\nFactionTag = SLV\r\n");
         Dir.Write("Factions/f2.fac", "UID = 2\r\nName = Nobody\r\nFactionTag = NON\r\n");
         Dir.Write("Factions/f3.fac", "UID = 3\r\nName = InvalidString\r\nFactionTag = NNN\r\n");
+        // Organisation 1 brings group 0; government 1 group 2, government 2
+        // group 4; the override imposes government 2 at priority 5.
+        Dir.Write("FacAttribs/a0.att", "UID = 0\r\nKind = 120\r\nSubType = 1\r\nName = Org\r\nModifier0 = 0\r\n");
+        Dir.Write("FacAttribs/a1.att", "UID = 1\r\nKind = 30\r\nSubType = 1\r\nName = Gov1\r\nModifier0 = 2\r\n");
+        Dir.Write("FacAttribs/a2.att", "UID = 2\r\nKind = 30\r\nSubType = 2\r\nName = Gov2\r\nModifier0 = 4\r\n");
+        Dir.Write("FacAttOverride/o0.fao", "UID = 0\r\nName = Emergency\r\nKind = 30\r\nValue = 2\r\nPriority = 5\r\n");
+        UGlobVar::FacAttribsFolder = Dir.File("FacAttribs");
+        UGlobVar::FacAttOverrideFolder = Dir.File("FacAttOverride");
         UGlobVar::MerchandisesFolder = Dir.File("Merchandises");
         UGlobVar::FacModsFolder = Dir.File("FacMods");
         UGlobVar::ModelsFolder = Dir.File("Models");
@@ -68,6 +77,8 @@ protected:
         FactionDefs.reset();
         UGlobVar::MerchandisesFolder.clear();
         UGlobVar::FacModsFolder.clear();
+        UGlobVar::FacAttribsFolder.clear();
+        UGlobVar::FacAttOverrideFolder.clear();
         UGlobVar::ModelsFolder.clear();
         UGlobVar::UnitsFolder.clear();
         UMerchandise::AssetMercIndex.fill(-1);
@@ -368,4 +379,42 @@ TEST_F(FactionTest, ReservedKindIsLoggedAndAppliedOutOfRangeSkipped) {
     EXPECT_EQ(Nation->FM_GetFacModValue(41, -1), 0);
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TFaction.FM_GetFacModValue", "The Faction Modifier", "41",
                                                         "should not have a scope defined in the DB."})}));
+}
+
+TEST_F(FactionTest, RulerAttributesBringTheirGroupsUnlessAnOverrideOutranks) {
+    TRulerDef ruler;
+    ruler.Name = "King";
+    ruler.FactionOrganization = 1;
+    ruler.GovernmentType = 1;
+    ruler.SetAdministration(7);
+    Nation->FM_AddFactionModifiersFromRuler(&ruler, nullptr, false);
+    EXPECT_EQ(Nation->FM_GetModifierGroups().ToFieldText(), "0|2|");
+    EXPECT_EQ(Nation->GetAttributes().GetGovernment(), 1);
+    EXPECT_EQ(Nation->GetKind(), 1);
+    EXPECT_TRUE(Log().empty());
+
+    // The override (priority 5) outranks an administration of 3 only.
+    Nation->GetAttribOverrides().AddValue(0);
+    Nation->FM_RemFactionModifiersFromRuler(&ruler);
+    EXPECT_EQ(Nation->FM_GetModifierGroups().Count(), 0);
+    Nation->FM_AddFactionModifiersFromRuler(&ruler, nullptr, false);
+    EXPECT_EQ(Nation->FM_GetModifierGroups().ToFieldText(), "0|2|");
+    ruler.SetAdministration(3);
+    Nation->FM_AddFactionModifiersFromRuler(&ruler, &ruler, true);
+    EXPECT_EQ(Nation->FM_GetModifierGroups().ToFieldText(), "0|4|");
+    EXPECT_EQ(Nation->GetAttributes().GetGovernment(), 2);
+    // Removing the ruler's own levels leaves the override's group.
+    Nation->FM_RemFactionModifiersFromRuler(&ruler);
+    EXPECT_EQ(Nation->FM_GetModifierGroups().ToFieldText(), "4|");
+    Nation->FM_RemFactionModifiersFromOverrides();
+    EXPECT_EQ(Nation->FM_GetModifierGroups().Count(), 0);
+    EXPECT_TRUE(Log().empty());
+
+    Nation->FM_AddFactionModifiersFromRuler(&ruler, nullptr, true);
+    Nation->FM_RemFactionModifiersFromRuler(nullptr);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TFaction.FM_AddFactionModifiersFromRuler",
+                                  " Cannot remove the FMGs from the old ruler, because it is not assigned"}),
+                         Line(2, {"TFaction.FM_RemFactionModifiersFromRuler",
+                                  " Cannot remove the FMGs from this ruler, because it does not exist"})}));
 }
