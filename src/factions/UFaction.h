@@ -440,4 +440,8 @@ public:
     std::vector<TFaction*> KindLists[4];
     // Clears the kind lists and sorts every faction into its list.
     void RefillKindLists();
+    // The tradeable merchandise of the smallest positive stock total over
+    // the factions that are not tribal (ties: the smaller index); -1 when
+    // there is none.
+    int32_t GetScarcestMerchandise() const;
 };

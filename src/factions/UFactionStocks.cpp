@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace UMerchandise;
 
@@ -224,4 +225,30 @@ void TFaction::SetMinistryAlloc(int32_t key, int32_t value) {
         FMinistryAllocs.UpdateValue(key, value, false, false);
     else if (value >= 1)
         FMinistryAllocs.Add(key, value);
+}
+
+// ---- Over all factions ---------------------------------------------------------------------
+
+int32_t TFactions::GetScarcestMerchandise() const {
+    const TMerchandises* mercs = Owner ? Owner->Merchandises() : nullptr;
+    if (!mercs) return -1;
+    std::map<int32_t, int64_t> totals;
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (Get(i)->GetKind() == 3) continue;
+        const TDoubleList& stocks = Get(i)->GetResources();
+        for (int32_t s = 0; s < stocks.GetCount(); ++s) {
+            const int32_t merc = stocks.Keys.GetValue(s);
+            const int32_t amount = stocks.Values.GetValue(s);
+            const TMerchandise* def = merc >= 0 && merc < mercs->Count() ? mercs->Get(merc) : nullptr;
+            if (amount != 0 && def && def->CanTrade) totals[merc] += amount;
+        }
+    }
+    int32_t best = -1;
+    int64_t bestTotal = 0;
+    for (const auto& [merc, total] : totals)
+        if (total >= 1 && (best == -1 || total < bestTotal)) {
+            best = merc;
+            bestTotal = total;
+        }
+    return best;
 }

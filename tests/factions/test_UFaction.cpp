@@ -23,8 +23,9 @@
 namespace {
 
 // A world of seven merchandises (0 money, 1 inflation, 2 VP, 3 foreign
-// entry, 4 morale, 5 conscripts, 6 steel), the modifier groups below and the
-// faction definitions AAA, SLV and NON.
+// entry, 4 morale, 5 conscripts, 6 steel; the last two tradeable), the
+// modifier groups and attribute levels below and the faction definitions
+// AAA, SLV and NON.
 class FactionTest : public DbTest {
 protected:
     void SetUp() override {
@@ -34,7 +35,8 @@ protected:
         for (int uid = 0; uid < 7; ++uid)
             Dir.Write("Merchandises/m" + std::to_string(uid) + ".mer",
                       "UID = " + std::to_string(uid) + "\r\nName = M" + std::to_string(uid) +
-                          "\r\nAttributes = " + tags[uid] + "\r\n");
+                          "\r\nAttributes = " + tags[uid] + "\r\nCanTrade = " + (uid >= 5 ? "1" : "0") +
+                          "\r\n");
         const char* const groups[] = {
             "Modifier0 = 30|7\r\n",                                    // 0 unscoped
             "Kind = 0\r\nScope = 5\r\nModifier0 = 40|3\r\n",           // 1 scoped to 5
@@ -417,4 +419,18 @@ TEST_F(FactionTest, RulerAttributesBringTheirGroupsUnlessAnOverrideOutranks) {
                                   " Cannot remove the FMGs from the old ruler, because it is not assigned"}),
                          Line(2, {"TFaction.FM_RemFactionModifiersFromRuler",
                                   " Cannot remove the FMGs from this ruler, because it does not exist"})}));
+}
+
+TEST_F(FactionTest, ScarcestMerchandiseOverTheNonTribalFactions) {
+    TFactions& factions = *World->Factions();
+    EXPECT_EQ(factions.GetScarcestMerchandise(), -1);
+    Nation->SetMoney(5); // not tradeable
+    Nation->SetResource(5, 40);
+    Nation->SetSteel(30);
+    factions.Get(1)->SetResource(5, 10);
+    EXPECT_EQ(factions.GetScarcestMerchandise(), 6); // 30 against 50
+    factions.Get(2)->SetKind(3);
+    factions.Get(2)->SetSteel(90); // tribal: not counted
+    factions.Get(1)->SetSteel(20); // 50 against 50: the smaller index
+    EXPECT_EQ(factions.GetScarcestMerchandise(), 5);
 }
