@@ -8,6 +8,7 @@
 #include "database/UUnitDef.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
+#include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
@@ -43,14 +44,17 @@ bool IsIn(const std::vector<std::string>& sorted, const std::string& text) {
 
 TFaction::TFaction(TFactions* factions) : Factions(factions), World(factions ? factions->Owner : nullptr) {
     FRegions = std::make_unique<TListRegions>(this);
+    FAttributes = std::make_unique<TFactionAtt>(this);
 }
 
 TFaction::~TFaction() = default;
 
 std::unique_ptr<TFaction> TFaction::Create(TFactions* factions, int32_t defIndex) {
     std::unique_ptr<TFaction> faction(new TFaction(factions));
-    if (const TFactionDef* def = UFactionDef::FactionDefs ? UFactionDef::FactionDefs->Get(defIndex) : nullptr)
-        faction->FKind = def->Kind;
+    if (const TFactionDef* def = UFactionDef::FactionDefs ? UFactionDef::FactionDefs->Get(defIndex) : nullptr) {
+        faction->SetKind(def->Kind);
+        faction->BlockName = def->Text;
+    }
     faction->DefIndex = defIndex;
     faction->UID = UGlobProc::MakeGameUID(-2, false);
     if (faction->GetName() == "InvalidString")
@@ -72,14 +76,29 @@ TFactionDef* TFaction::GetFactionDef() const {
     return UFactionDef::FactionDefs ? UFactionDef::FactionDefs->Get(DefIndex) : nullptr;
 }
 
-std::string TFaction::GetName() const {
-    const TFactionDef* def = GetFactionDef();
-    return def ? def->Name : std::string("InvalidString");
-}
-
 std::string TFaction::GetFactionTag() const {
     const TFactionDef* def = GetFactionDef();
     return def ? def->FactionTag : std::string();
+}
+
+int32_t TFaction::GetKind() const {
+    return FAttributes->GetOrganization();
+}
+
+void TFaction::SetKind(int32_t kind) {
+    if (kind != GetKind()) FAttributes->SetOrganization(kind);
+}
+
+int32_t TFaction::PeekBlockUID(const std::vector<std::string>& lines) {
+    int32_t value = ZUProcUtils::NoValue;
+    if (lines.size() > 1) ZUProcUtils::TryStrToIntDef(lines[1], value, ZUProcUtils::NoValue);
+    return value;
+}
+
+int32_t TFaction::PeekBlockAILevel(const std::vector<std::string>& lines) {
+    int32_t value = ZUProcUtils::NoValue;
+    if (lines.size() > 6) ZUProcUtils::TryStrToIntDef(lines[6], value, ZUProcUtils::NoValue);
+    return value;
 }
 
 int32_t TFaction::GetFacStyle() const {
@@ -366,4 +385,40 @@ TFaction* TFactions::GetFactionByUID(int32_t uid, bool report) const {
         if (Get(i)->UID == uid) return Get(i);
     if (report) UProfiler::WriteLog({"TFactions.GetFactionByUID", "The faction of UID", uid, "was not found"}, 3);
     return nullptr;
+}
+
+TFaction* TFactions::GetFactionByFactionTag(const std::string& tag, bool report) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (const TFactionDef* def = Get(i)->GetFactionDef(); def && def->FactionTag == tag) return Get(i);
+    if (report)
+        UProfiler::WriteLog({"TFactions.GetFactionByFactionTag", "The faction with Tag ", tag, "was not found"}, 3);
+    return nullptr;
+}
+
+TFaction* TFactions::GetFactionByDef(const TFactionDef* def) const {
+    if (!def) return nullptr;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Get(i)->DefIndex == def->UID) return Get(i);
+    return nullptr;
+}
+
+TGroup* TFactions::GetGroupByUID(int32_t uid) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TGroup* group = Get(i)->GetGroupByUID(uid, true)) return group;
+    return nullptr;
+}
+
+TFaction* TFactions::GetRebelFaction() const {
+    for (const std::string& tag : {USettings::popDefaultTagLoyalty, std::string("SLV"), std::string("NON"),
+                                   std::string("REB")})
+        if (TFaction* faction = GetFactionByFactionTag(tag, false)) return faction;
+    return nullptr;
+}
+
+void TFactions::RefillKindLists() {
+    for (std::vector<TFaction*>& list : KindLists) list.clear();
+    for (int32_t i = 0; i < Count(); ++i) {
+        const int32_t kind = Get(i)->GetKind();
+        KindLists[kind >= 1 && kind <= 3 ? kind - 1 : 3].push_back(Get(i));
+    }
 }

@@ -9,14 +9,19 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "factions/UFactionAtt.h"
 #include "forces/UGroup.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TFactionDef;
+class TFactionMod;
+class TListCoo;
+class TRulerDef;
 class TFactions;
 class TGameSim;
 class TListRegions;
@@ -36,6 +41,11 @@ public:
     // counter (-1 stays -1).
     static std::unique_ptr<TFaction> CreateForLoad(TFactions* factions, int32_t uid);
     ~TFaction() override;
+    // The UID (line index 1) and the AI level (line index 6) of a faction
+    // block held as lines; ZUProcUtils::NoValue when that line is no number
+    // or missing.
+    static int32_t PeekBlockUID(const std::vector<std::string>& lines);
+    static int32_t PeekBlockAILevel(const std::vector<std::string>& lines);
     TFaction(const TFaction&) = delete;
     TFaction& operator=(const TFaction&) = delete;
 
@@ -58,13 +68,8 @@ public:
     // The faction definition; nothing without the program's faction
     // definitions (an index outside them is logged by the look-up).
     TFactionDef* GetFactionDef() const;
-    // The definition's name; "InvalidString" without a definition.
-    std::string GetName() const;
     // The definition's tag; empty without a definition.
     std::string GetFactionTag() const;
-    // 0 ordinary, 1, 3 tribal, 4.
-    int32_t GetKind() const { return FKind; }
-    void SetKind(int32_t kind) { FKind = kind; }
     // The graphic style, at least 1.
     int32_t GetFacStyle() const;
     // A faction that is not passive.
@@ -81,6 +86,274 @@ public:
     // bears; the definition's name when the family has no custom name, or
     // (logged) when every one is taken.
     std::string GetNewStrucName(const TStrucDef& def) const;
+
+    // ---- Attributes and kind -----------------------------------------------------------------
+    // The attribute record; its organization is the faction's kind.
+    TFactionAtt& GetAttributes() const { return *FAttributes; }
+    // 0 ordinary, 1, 3 tribal, 4.
+    int32_t GetKind() const;
+    // Sets the organization of the attribute record when it differs.
+    void SetKind(int32_t kind);
+
+    // ---- Identity, names and images ----------------------------------------------------------
+    // The name text of the block at creation (the definition's Text).
+    std::string BlockName;
+    // Overrides of the definition's texts. The display tag is used when it
+    // is exactly 3 characters long; the name, group naming and colour texts
+    // (fields separated by "|", each a localisation key) when they are longer
+    // than 10 characters. Setting a text does not clear what was resolved
+    // from the former one.
+    std::string DisplayTagText, NameText, GroupNamesText, ColorText;
+
+    // Names by field of the name text, else the definition's.
+    std::string GetName() const;
+    std::string GetShortName() const;
+    std::string GetAdjectiveM() const;
+    std::string GetAdjectiveF() const;
+    std::string GetPopName() const;
+    // Stack names by field of the group naming text, else the definition's.
+    std::string GetHQStackName() const;
+    std::string GetForceName() const;
+    std::string GetDetachName() const;
+    std::string GetFleetName() const;
+    std::string GetLeaderFleetName() const;
+    std::string GetLeader3ForceName() const;
+    std::string GetLeader2ForceName() const;
+    std::string GetLeader1ForceName() const;
+    std::string GetLeader3ColoForceName() const;
+    std::string GetLeader2ColoForceName() const;
+    std::string GetLeader1ColoForceName() const;
+    std::string GetColoName() const;
+    std::string GetLargeCombiName() const;
+    // Colours by field of the colour text, else the definition's.
+    uint32_t GetColor() const;
+    uint32_t GetSecondaryColor() const;
+    uint32_t GetMinimapColor() const;
+    // The display tag text when exactly 3 characters long, else the
+    // definition's DisplayTag.
+    std::string GetDisplayTag() const;
+    // Picture names: a fixed prefix and the display tag while
+    // inoFactionAutocalcImgName is on, else the definition's picture.
+    std::string GetMiniFlagImg() const;
+    std::string GetFactionPickImg() const;
+    std::string GetFactionPickHLImg() const;
+    std::string GetBattleLeftFlagImg() const;
+    std::string GetBattleRightFlagImg() const;
+    std::string GetSignatureImg() const;
+    std::string GetSignatureSmallImg() const;
+    std::string GetEventBackImg() const;
+    std::string GetInspectorImg() const;
+    std::string GetCursorImg() const;
+    std::string GetArmyBulletImg() const;
+    std::string GetBottomLeftBannerImg() const;
+    // "Counter_" and the display tag, whatever the setting.
+    std::string GetCounterImg() const;
+    // Definition values as they stand (empty or 0 without a definition).
+    std::string GetFactionFileID() const;
+    std::string GetNativeTag() const;
+    std::string GetCoopTag() const;
+    int32_t GetGroupNumbering() const;
+    int32_t GetUnitNumbering() const;
+    std::string GetBackgroundImg() const;
+    std::string GetCSFlagImg() const;
+    int32_t GetCSFlagNb() const;
+    std::string GetLedgerImg() const;
+    const TListCoo* GetBlockadeCoo() const;
+    int32_t GetMaxCapitalNb() const;
+    int32_t GetForeignEntryKind() const;
+    int32_t GetNationResilience() const;
+    int32_t GetWarWeariness() const;
+    std::string GetCapitalSymbol() const;
+    int32_t GetRecoverRate() const;
+    // GHQ entries of the definition whose first text is the text; all of
+    // them for an empty text.
+    int32_t CountGHQInfos(const std::string& text) const;
+    // The GHQ entry at index (texts emptied first; a bad index is logged).
+    void GetGHQInfo(int32_t index, std::string& first, std::string& second, std::string& third,
+                    int32_t& value) const;
+    // A human player or a major nation.
+    bool IsHumanOrMajor() const;
+    bool IsAIControlled() const { return AILevel != 0; }
+    bool IsLocalPlayer() const { return FLocalPlayer == 1; }
+    void SetLocalPlayer(bool flag) { FLocalPlayer = flag ? 1 : 0; }
+    bool HasOrdersPosted() const { return FOrdersPosted == 1; }
+    void SetOrdersPosted(bool flag) { FOrdersPosted = flag ? 1 : 0; }
+
+    // ---- Stocks ------------------------------------------------------------------------------
+    // Stock values of old blocks: a value above 0 replaces the stock at the
+    // first read of the stock (foreign entry: is added to it at the next
+    // SetFE) and is then cleared.
+    int32_t LegacyMoney = 0, LegacyVP = 0, LegacyMorale = 0, LegacyConscripts = 0, LegacyWSU = 0, LegacyFE = 0;
+    int32_t LegacyCapital = 0, LegacySteel = 0, LegacyCoal = 0, LegacyMfg = 0, LegacyMineral = 0, LegacyRare = 0;
+    int32_t LegacyOil = 0, LegacyDiplomats = 0, LegacyOfficers = 0, LegacyEP = 0;
+    int32_t BaseMaxEntrench = 0;
+
+    // The stocks by merchandise index.
+    TDoubleList& GetResources() { return FResources; }
+    const TDoubleList& GetResources() const { return FResources; }
+    // Sets a stock. Inflation is raised to -90 first; victory points,
+    // inflation and foreign entry keep any value, any other stock below 1 is
+    // removed. An index outside the merchandises is logged and ignored.
+    void SetResource(int32_t merc, int32_t amount);
+    // Adds to a stock. Victory points and inflation keep any total (inflation
+    // at least -90), any other stock whose total falls below 1 is removed.
+    void ChangeResource(int32_t merc, int32_t amount);
+    // The stock, 0 when absent.
+    int32_t GetResource(int32_t merc) const;
+
+    int32_t GetMoney();
+    void SetMoney(int32_t value); // only a changed value
+    int32_t GetCapitalStock();
+    void SetCapitalStock(int32_t value);
+    int32_t GetSteel();
+    void SetSteel(int32_t value);
+    int32_t GetCoal();
+    void SetCoal(int32_t value);
+    int32_t GetInflation() const;
+    void SetInflation(int32_t value);
+    int32_t GetVP();
+    void SetVP(int32_t value);
+    // Under rulEconomyMode 2 and above computed from the cities and harbours
+    // of the faction's regions and cached (0: not yet computed); below, the
+    // stock.
+    int32_t GetRail();
+    void SetRail(int32_t value);
+    int32_t GetTransport();
+    void SetTransport(int32_t value);
+    // Forgets the computed rail and transport capacities.
+    void ClearCapacities() { FRailCapacity = FTransportCapacity = 0; }
+    int32_t GetMorale();
+    void SetMorale(int32_t value);
+    int32_t GetConscripts();
+    void SetConscripts(int32_t value); // only a changed value
+    int32_t GetWSU();
+    void SetWSU(int32_t value); // only a changed value
+    int32_t GetFE();
+    // A pending legacy value is added first; -9999 empties the stock; else a
+    // stock at or beyond a bound stays, any other takes the value within the
+    // bounds.
+    void SetFE(int32_t value);
+    int32_t GetRare();
+    void SetRare(int32_t value);
+    int32_t GetDiplomats();
+    void SetDiplomats(int32_t value);
+    int32_t GetOfficers();
+    void SetOfficers(int32_t value);
+    int32_t GetEP();
+    void SetEP(int32_t value);
+    int32_t GetMineral();
+    void SetMineral(int32_t value);
+    int32_t GetMfg();
+    void SetMfg(int32_t value);
+    int32_t GetOil();
+    void SetOil(int32_t value);
+    // Bounds of the foreign-entry stock by rulForeignEntry.
+    int32_t GetFEMin() const;
+    int32_t GetFEMax() const;
+    // Faction modifier 14 plus the base maximum entrenchment.
+    int32_t GetMaxEntrench() const;
+    // Faction modifier 153.
+    int32_t GetMaxDiplomats() const;
+    // The percentage of production and cohesion that national morale gives:
+    // morale rounded to tens, 100 - 50 x (100 - morale) / 100, at most 125.
+    int32_t GetMoraleProdPerc();
+
+    // Ministry allocations by key 0 to 5. A key not yet set takes a third of
+    // its faction modifier base (186, 190, 188, 189, -, 191), stored unless
+    // below 1. Key 4 waits for the war state.
+    TDoubleList& GetMinistryAllocs() { return FMinistryAllocs; }
+    int32_t GetMinistryAlloc0() { return MinistryAlloc(0, 186); }
+    int32_t GetMinistryAlloc1() { return MinistryAlloc(1, 190); }
+    int32_t GetMinistryAlloc2() { return MinistryAlloc(2, 188); }
+    int32_t GetMinistryAlloc3() { return MinistryAlloc(3, 189); }
+    int32_t GetMinistryAlloc5() { return MinistryAlloc(5, 191); }
+    // Adds the key (not when below 1) or replaces its value.
+    void SetMinistryAlloc0(int32_t value) { SetMinistryAlloc(0, value); }
+    void SetMinistryAlloc1(int32_t value) { SetMinistryAlloc(1, value); }
+    void SetMinistryAlloc2(int32_t value) { SetMinistryAlloc(2, value); }
+    void SetMinistryAlloc3(int32_t value) { SetMinistryAlloc(3, value); }
+    void SetMinistryAlloc4(int32_t value) { SetMinistryAlloc(4, value); }
+    void SetMinistryAlloc5(int32_t value) { SetMinistryAlloc(5, value); }
+
+    // ---- Working lists of the windows ---------------------------------------------------------
+    // Units of the faction's region records that pass the filter, ordered by
+    // the key of sortMode, highest first (ties: higher UID first). Sort
+    // modes 0 (region, then leader rank), 1 (name), 2 (elements), 3 (hits),
+    // 4 (sub-type), 6 (experience of the first element), 7 (supply) and 8
+    // (ammunition); any other mode leaves the list empty.
+    void FillUnitsList(int32_t sortMode, int32_t filter);
+    // Stacks that pass the filter (501 land units, 502 naval units, 508 a
+    // unit not fixed, 509 a fixed unit, others every stack), by sort mode 0
+    // (region), 1 (name) or 2 (units); any other mode leaves the list empty.
+    void FillGroupsList(int32_t sortMode, int32_t filter);
+    const std::vector<TUnit*>& GetUnitsList() const { return FUnitsList; }
+    const std::vector<TGroup*>& GetGroupsList() const { return FGroupsList; }
+    // Removes and frees the element; an emptied unit is deleted and an
+    // emptied stack killed. True when the stack went with it.
+    bool RemoveSubUnit(TSubUnit* element);
+    // The cause under which element losses are recorded; 6: none.
+    uint8_t LossCause = 6;
+    // Set while the faction is written to or read from an order file.
+    bool OrdersMode = false;
+
+    // ---- Faction modifiers -------------------------------------------------------------------
+    static constexpr int32_t ModifierKinds = 226;
+    static constexpr int32_t ModifierScopes = 201;
+    // The value of a modifier kind for a scope (-1: the whole faction, read
+    // at scope 199); 0 outside the table.
+    int32_t FM_GetFacModValue(int32_t kind, int32_t scope) const;
+    // max(0, 100 + modifier 80), max(0, 100 + modifier 81).
+    int32_t GetTradeOpenness() const;
+    int32_t GetTradeAttraction() const;
+    // The active modifier groups, in order of activation.
+    TIntList& FM_GetModifierGroups() { return FModifierGroups; }
+    // The active attribute overrides.
+    TIntList& GetAttribOverrides() { return FAttribOverrides; }
+    // Activates a group (once); recomputes when asked and it was added.
+    void FM_AddModifierGroup(int32_t uid, bool recalc);
+    // Deactivates a group; recomputes when asked and it was active.
+    void FM_RemModifierGroup(int32_t uid, bool recalc);
+    // Rebuilds the table from the active groups.
+    void FM_RecalcFactionModifiers();
+    // Adds one group into the table.
+    void CalcFactionModifiers(const TFactionMod& group);
+    // Activates the groups of the ruler's attribute levels (an active
+    // override of a higher priority than the ruler's administration imposes
+    // its level) and stores the levels in the attribute record; with
+    // removePrevious the previous ruler's groups go first. No recompute.
+    void FM_AddFactionModifiersFromRuler(const TRulerDef* ruler, const TRulerDef* previous, bool removePrevious);
+    // Deactivates the groups of the ruler's own attribute levels. No recompute.
+    void FM_RemFactionModifiersFromRuler(const TRulerDef* ruler);
+    // Deactivates the groups of every active override's level. No recompute.
+    void FM_RemFactionModifiersFromOverrides();
+
+private:
+    int32_t MinistryAlloc(int32_t key, int32_t baseKind);
+    void SetMinistryAlloc(int32_t key, int32_t value);
+    // The stock of an asset after taking over a pending legacy value.
+    int32_t LegacyStock(int32_t& legacy, int32_t asset);
+    std::string GroupName(int32_t field, const std::string TFactionDef::*key) const;
+    std::string NameField(int32_t field, const std::string TFactionDef::*key) const;
+    uint32_t ColorField(int32_t field, uint32_t TFactionDef::*key) const;
+    std::string AutoImage(const char* prefix, const std::string TFactionDef::*key) const;
+
+    std::unique_ptr<TFactionAtt> FAttributes;
+    std::vector<TUnit*> FUnitsList;
+    std::vector<TGroup*> FGroupsList;
+    int32_t FLocalPlayer = 0, FOrdersPosted = 0;
+    // Localised fields of the name and group naming texts, parsed colours.
+    mutable std::array<std::string, 7> FNameCache;
+    mutable std::array<std::string, 16> FGroupNameCache;
+    mutable std::array<uint32_t, 4> FColorCache{};
+    TDoubleList FResources;
+    TDoubleList FMinistryAllocs;
+    int32_t FRailCapacity = 0, FTransportCapacity = 0;
+    TIntList FModifierGroups;
+    TIntList FAttribOverrides;
+    std::array<std::array<int32_t, ModifierScopes>, ModifierKinds> FModifierMatrix{};
+    std::array<bool, ModifierKinds> FScopedKinds{};
+
+public:
 
     // ---- Stacks ------------------------------------------------------------------------------
     // Appends the stack, which the faction then owns; true.
@@ -137,7 +410,6 @@ public:
 private:
     explicit TFaction(TFactions* factions);
 
-    int32_t FKind = 0;
     std::unique_ptr<TListRegions> FRegions;
     TIntList FLegitRegions;
 
@@ -181,4 +453,24 @@ public:
     // The first faction of the UID; nothing when none, logged as critical
     // when report is set.
     TFaction* GetFactionByUID(int32_t uid, bool report) const;
+    // The first faction whose definition's tag is the tag (case counts);
+    // nothing when none, logged as critical when report is set.
+    TFaction* GetFactionByFactionTag(const std::string& tag, bool report) const;
+    // The first faction made from the definition; nothing when none.
+    TFaction* GetFactionByDef(const TFactionDef* def) const;
+    // The first stack of the UID over all factions; nothing when none.
+    TGroup* GetGroupByUID(int32_t uid) const;
+    // The faction of the popDefaultTagLoyalty tag, else "SLV", else "NON",
+    // else "REB"; nothing when none.
+    TFaction* GetRebelFaction() const;
+
+    // The factions by kind: 1, 2, 3 (tribal) and every other kind; refilled
+    // by the world root after a game is loaded.
+    std::vector<TFaction*> KindLists[4];
+    // Clears the kind lists and sorts every faction into its list.
+    void RefillKindLists();
+    // The tradeable merchandise of the smallest positive stock total over
+    // the factions that are not tribal (ties: the smaller index); -1 when
+    // there is none.
+    int32_t GetScarcestMerchandise() const;
 };

@@ -32,6 +32,11 @@ int32_t RoundPercent(int32_t value, int32_t percent) {
     return int32_t(std::nearbyint(double(value) * percent / 100.0));
 }
 
+// v scaled by a faction-modifier percentage: round(v / 100 x (modifier + 100)).
+int32_t ScaledByFM(int32_t value, int32_t modifier) {
+    return int32_t(std::nearbyint(double(value) / 100.0 * (modifier + 100)));
+}
+
 int32_t ModelCount() {
     return UModels::Models ? UModels::Models->Count() : 0;
 }
@@ -409,21 +414,28 @@ void TSubUnit::SetCohesion(int32_t n) {
 // ---- Condition ---------------------------------------------------------------------------------
 
 int32_t TSubUnit::MaxHits() const {
-    return Model().Hits;
+    const TFaction* faction = GetFaction();
+    if (!faction) return Model().Hits;
+    return ScaledByFM(Model().Hits, faction->FM_GetFacModValue(19, Model().Family));
 }
 
 int32_t TSubUnit::MaxCohesion() {
     if (!USettings::rulCohesion) return 1;
     int32_t v = Model().Cohesion;
     const TGroup* group = GetGroup();
-    if (!group || !GetUnit() || !FactionOf(group->FactionUID)) return v;
-    // The commanders' slots, the stack's and the unit's cohesion and
-    // home-area abilities, the morale production and the posture modifiers
-    // come with the factions and the stack abilities.
+    TFaction* faction = group ? FactionOf(group->FactionUID) : nullptr;
+    if (!faction || !GetUnit()) return v;
+    // The commanders' slots and the stack's and the unit's cohesion and
+    // home-area abilities come with the stack abilities.
+    if (USettings::rulNationalMorale >= 0) v = v * faction->GetMoraleProdPerc() / 100;
     if (IsOutsideHomeArea())
         v -= 5 * USettings::areaOutsideHomeTQ;
     else if (IsInHomeArea(group->StartSubSpace))
         v += USettings::cohLocalAreaBonus;
+    const int32_t family = Model().Family;
+    const bool holding = group->Posture == 1 || group->Posture == 2;
+    v += faction->FM_GetFacModValue(holding ? 16 : 15, family);
+    v = ScaledByFM(v, faction->FM_GetFacModValue(holding ? 18 : 17, family));
     return std::max(1, v + RoundPercent(GetExperienceLevel(), USettings::expGainPtsCoh));
 }
 
@@ -467,10 +479,13 @@ bool TSubUnit::IsLeaderWithTroops() const {
 
 int32_t TSubUnit::GetProgRate() const {
     const int32_t rate = Model().ProgRate;
-    // The faction modifiers and the commanders' slots of the rate come with
-    // the factions; with both at 0 the rate is kept, at least 0.
-    if (GetFaction() && GetGroup()) return std::max(0, rate);
-    return rate;
+    const TFaction* faction = GetFaction();
+    if (!faction || !GetGroup()) return rate;
+    // The theater commander's slot of the rate comes with the commanders.
+    const int32_t family = Model().Family;
+    const double scaled = double(faction->FM_GetFacModValue(66, family) + 100) *
+                          (rate + faction->FM_GetFacModValue(65, family)) / 100.0;
+    return std::max(0, int32_t(std::nearbyint(scaled)));
 }
 
 int32_t TSubUnit::GetExperienceLevel() {
@@ -537,24 +552,33 @@ int32_t TSubUnit::GetStrategic() {
     if (!GetGroup()) return r;
     const TUnit* unit = GetUnit();
     if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) r -= 2;
-    // The theater commander's slot and the faction modifier come with the factions.
+    // The theater commander's slot comes with the commanders.
     if (unit && unit->LeaderOrderRegion != -1) r -= 2;
+    if (faction) r = ScaledByFM(r, faction->FM_GetFacModValue(67, Model().Family));
     if (r < 6 && GetExperienceLevel() > 4) return std::max(0, r + 1);
     return std::max(0, r);
 }
 
 // ---- Stores ------------------------------------------------------------------------------------
-// The faction modifiers of the stores come with the factions; with a faction
-// a store is never below 0.
+// With a faction a store is scaled by its faction modifier and never below 0.
+
+namespace {
+
+int32_t StoreOf(const TFaction* faction, int32_t store, int32_t modifier, int32_t family) {
+    if (!faction) return store;
+    return std::max(0, ScaledByFM(store, faction->FM_GetFacModValue(modifier, family)));
+}
+
+} // namespace
 
 int32_t TSubUnit::GetSupplyStore() const {
-    return GetFaction() ? std::max(0, Model().SupplyStore) : Model().SupplyStore;
+    return StoreOf(GetFaction(), Model().SupplyStore, 75, Model().Family);
 }
 
 int32_t TSubUnit::GetAmmoStore() const {
-    return GetFaction() ? std::max(0, Model().AmmoStore) : Model().AmmoStore;
+    return StoreOf(GetFaction(), Model().AmmoStore, 76, Model().Family);
 }
 
 int32_t TSubUnit::GetPowerStore() const {
-    return GetFaction() ? std::max(0, Model().PowerStore) : Model().PowerStore;
+    return StoreOf(GetFaction(), Model().PowerStore, 77, Model().Family);
 }

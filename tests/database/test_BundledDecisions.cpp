@@ -101,8 +101,11 @@ TEST_F(BundledDecisionsTest, FactionModifiers) {
     }
     std::string text;
     mods.Get(0)->GetDescription(text);
-    EXPECT_EQ(text, S + "Effects:" + S + "Build time -10 % (Units: Elite infantry, Line infantry)" + S +
-                        "Starting experience 1 (Units: Elite infantry, Line infantry)" + S);
+    const std::string units = " (Units: Elite infantry, Line infantry)";
+    EXPECT_EQ(text, S + "Effects:" + S + "Build time -10 %" + units + S + "Starting experience 1" + units + S +
+                        "Strength 10 %" + units + S + "Cohesion on the move 5" + units + S +
+                        "Cohesion in defence 10" + units + S + "Cohesion on the move 5 %" + units + S +
+                        "Cohesion in defence 10 %" + units + S);
     mods.Get(1)->GetDescription(text);
     EXPECT_EQ(text, S + "Effects:" + S + "Building time -15 % (Structures: Fort, Fortifications)" + S +
                         "Building cost -10 % (Structures: Fort, Fortifications)" + S);

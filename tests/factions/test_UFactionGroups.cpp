@@ -3,8 +3,14 @@
 #include "world/StackWorldTest.h"
 
 #include "core/LogLines.h"
+#include "database/UFactionMod.h"
+#include "forces/USubUnit.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -182,3 +188,116 @@ TEST_F(FactionGroupsTest, PickedNamesAreFreeCustomNames) {
 }
 
 } // namespace
+
+// ---- Faction modifiers in element values ---------------------------------------------------
+
+namespace {
+
+// A modifier group scoped to the model family 23 (line infantry) of the pairs.
+TFactionMod InfantryGroup(const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+    TFactionMod group;
+    group.Name = "Infantry";
+    group.Scope.AddValue(23);
+    for (const auto& [kind, value] : pairs) group.Modifiers.Add(kind, value);
+    return group;
+}
+
+} // namespace
+
+TEST_F(FactionGroupsTest, FactionModifiersScaleTheElementValuesOfTheirFamily) {
+    const int32_t savedMorale = USettings::rulNationalMorale;
+    USettings::rulNationalMorale = -1;
+    TGroup* group = StackOf(Human, 7, {Corps});
+    TSubUnit* infantry = group->GetUnit(0)->Get(1);
+    TSubUnit* brigadier = group->GetUnit(0)->Get(0);
+    ASSERT_EQ(infantry->GetModel()->Family, 23);
+    const int32_t cohesion = infantry->MaxCohesion();
+    const int32_t strategic = brigadier->GetStrategic();
+    Human->CalcFactionModifiers(
+        InfantryGroup({{19, 20}, {16, 4}, {18, 10}, {15, 100}, {65, 5}, {66, 50}, {75, -50}, {76, -200}}));
+    // Hits 12 scaled by 20 %: 14.4 gives 14.
+    EXPECT_EQ(infantry->MaxHits(), 14);
+    // Posture 1 (defensive): +4 then +10 %; the kinds of the other postures (15) do not apply.
+    EXPECT_EQ(infantry->MaxCohesion(), int32_t(std::nearbyint((cohesion + 4) * 1.1)));
+    // ProgRate 10: (10 + 5) x 150 % = 22.5, halves to even.
+    EXPECT_EQ(infantry->GetProgRate(), 22);
+    // SupplyStore 30 halved; AmmoStore 20 at -200 % is never below 0.
+    EXPECT_EQ(infantry->GetSupplyStore(), 15);
+    EXPECT_EQ(infantry->GetAmmoStore(), 0);
+    // Another family is untouched.
+    EXPECT_EQ(brigadier->MaxHits(), 6);
+    EXPECT_EQ(brigadier->GetStrategic(), strategic);
+    TFactionMod leaders;
+    leaders.Scope.AddValue(0);
+    leaders.Modifiers.Add(67, 50);
+    Human->CalcFactionModifiers(leaders);
+    EXPECT_EQ(brigadier->GetStrategic(), int32_t(std::nearbyint(strategic * 1.5)));
+    USettings::rulNationalMorale = savedMorale;
+}
+
+TEST_F(FactionGroupsTest, NationalMoraleScalesMaxCohesion) {
+    const int32_t savedMorale = USettings::rulNationalMorale;
+    TGroup* group = StackOf(Human, 7, {Brigade});
+    TSubUnit* element = group->GetUnit(0)->Get(0);
+    USettings::rulNationalMorale = -1;
+    const int32_t full = element->MaxCohesion(); // 80 + 10 in the home area
+    USettings::rulNationalMorale = 0;
+    // No morale stock: 50 % of the model's 80, then the home-area bonus.
+    EXPECT_EQ(full, 90);
+    EXPECT_EQ(element->MaxCohesion(), 50);
+    USettings::rulNationalMorale = savedMorale;
+}
+
+// ---- Window lists and element removal ------------------------------------------------------
+
+TEST_F(FactionGroupsTest, UnitsListSortsNamesByTheirFirstCharactersNumbersPadded) {
+    TGroup* group = Human->CreateGroup(7, -2, "Stack", 0, 0, false, 1);
+    for (const char* name : {"10th", "7th", "Adams"}) {
+        TUnit* unit = group->CreateUnit(Brigade, -2, 0, name);
+        ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    }
+    TUnit* general = group->CreateUnit(LoneGeneral, -2, 0, "Zulu");
+    ASSERT_TRUE(general && general->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    const auto names = [&] {
+        std::vector<std::string> list;
+        for (TUnit* unit : Human->GetUnitsList()) list.push_back(unit->GetStoredName());
+        return list;
+    };
+    // The general sorts by his model's name, "General Harrow".
+    Human->FillUnitsList(1, -1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"7th", "10th", "Adams", "Zulu"}));
+    Human->FillUnitsList(2, -1); // element count: 3, 3, 3, 1; ties by higher UID
+    EXPECT_EQ(names(), (std::vector<std::string>{"Adams", "7th", "10th", "Zulu"}));
+    Human->FillUnitsList(1, 0); // land leaders only
+    EXPECT_EQ(names(), (std::vector<std::string>{"Zulu"}));
+    Human->FillUnitsList(1, 23); // more than half line infantry
+    EXPECT_EQ(names(), (std::vector<std::string>{"7th", "10th", "Adams"}));
+    Human->FillUnitsList(15, -1);
+    EXPECT_TRUE(Human->GetUnitsList().empty());
+}
+
+TEST_F(FactionGroupsTest, GroupsListFiltersAndSortsStacks) {
+    TGroup* b = Human->CreateGroup(7, -2, "9th Corps", 0, 0, false, 1);
+    TGroup* a = Human->CreateGroup(3, -2, "11th Corps", 0, 0, false, 1);
+    TGroup* empty = Human->CreateGroup(3, -2, "Empty", 0, 0, false, 1);
+    ASSERT_TRUE(b->CreateUnit(Brigade, -2, 0, "x")->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    ASSERT_TRUE(a->CreateUnit(Brigade, -2, 0, "y")->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    Human->FillGroupsList(1, -1);
+    EXPECT_EQ(Human->GetGroupsList(), (std::vector<TGroup*>{b, a, empty}));
+    Human->FillGroupsList(0, 501); // by region name, land units only
+    EXPECT_EQ(Human->GetGroupsList(), (std::vector<TGroup*>{a, b}));
+    Human->FillGroupsList(6, -1);
+    EXPECT_TRUE(Human->GetGroupsList().empty());
+}
+
+TEST_F(FactionGroupsTest, RemovingTheLastElementRemovesTheStack) {
+    TGroup* group = StackOf(Human, 7, {Brigade});
+    TUnit* unit = group->GetUnit(0);
+    EXPECT_FALSE(Human->RemoveSubUnit(unit->Get(0)));
+    EXPECT_FALSE(Human->RemoveSubUnit(unit->Get(0)));
+    EXPECT_EQ(Human->Count(), 1);
+    EXPECT_TRUE(Human->RemoveSubUnit(unit->Get(0)));
+    EXPECT_EQ(Human->Count(), 0);
+    EXPECT_EQ(Human->GetRegions().Fetch(7, false)->GetGroups().Count(), 0);
+    EXPECT_TRUE(Log().empty());
+}

@@ -201,6 +201,9 @@ TEST_F(SubUnitTest, ExperienceLevelsFollowTheProgressionRate) {
 }
 
 TEST_F(SubUnitTest, MaxCohesionByHomeAreaAndExperience) {
+    // Without the national morale rule: the faction's morale plays no part.
+    const int32_t savedMorale = USettings::rulNationalMorale;
+    USettings::rulNationalMorale = -1;
     TUnit* unit = InStack(FilledUnit(Brigade));
     TSubUnit* su = unit->GetSubUnit(0);
     EXPECT_EQ(su->GetUnit(), unit);
@@ -225,6 +228,7 @@ TEST_F(SubUnitTest, MaxCohesionByHomeAreaAndExperience) {
     EXPECT_EQ(loose->MaxCohesion(), 80);
     USettings::rulCohesion = false;
     EXPECT_EQ(su->MaxCohesion(), 1);
+    USettings::rulNationalMorale = savedMorale;
 }
 
 TEST_F(SubUnitTest, AbilitiesGrowWithExperienceAndShrinkOutsideTheHomeArea) {

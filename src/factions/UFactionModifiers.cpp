@@ -1,0 +1,187 @@
+// The faction-modifier table: rebuilt from the active modifier groups, read
+// by kind and scope with one indexed access.
+#include "factions/UFaction.h"
+
+#include "core/UProfiler.h"
+#include "database/UFacAttribDef.h"
+#include "database/UFactionMod.h"
+#include "database/URulerDef.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+
+#include <algorithm>
+
+namespace {
+
+// The scope read for the whole faction.
+constexpr int32_t FactionWideScope = 199;
+
+} // namespace
+
+int32_t TFaction::FM_GetFacModValue(int32_t kind, int32_t scope) const {
+    if (scope == -1) scope = FactionWideScope;
+    if (kind < 0 || kind >= ModifierKinds || scope < 0 || scope >= ModifierScopes) return 0;
+    if (USettings::FullDebug && scope == FactionWideScope && FScopedKinds[size_t(kind)])
+        UProfiler::WriteLog(
+            {"TFaction.FM_GetFacModValue", "The Faction Modifier", kind, "should not have a scope defined in the DB."},
+            2);
+    return FModifierMatrix[size_t(kind)][size_t(scope)];
+}
+
+int32_t TFaction::GetTradeOpenness() const {
+    return std::max(0, 100 + FM_GetFacModValue(80, -1));
+}
+
+int32_t TFaction::GetTradeAttraction() const {
+    return std::max(0, 100 + FM_GetFacModValue(81, -1));
+}
+
+void TFaction::FM_AddModifierGroup(int32_t uid, bool recalc) {
+    if (FModifierGroups.Contains(uid, false)) return;
+    FModifierGroups.AddValue(uid);
+    if (recalc) FM_RecalcFactionModifiers();
+}
+
+void TFaction::FM_RemModifierGroup(int32_t uid, bool recalc) {
+    if (!FModifierGroups.RemoveValue(uid)) return;
+    if (recalc) FM_RecalcFactionModifiers();
+}
+
+void TFaction::FM_RecalcFactionModifiers() {
+    for (auto& row : FModifierMatrix) row.fill(0);
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TFactionMods* mods = world ? world->FactionMods() : nullptr;
+    if (!mods) return;
+    for (int32_t i = 0; i < FModifierGroups.Count(); ++i)
+        if (const TFactionMod* group = mods->Get(FModifierGroups.GetValue(i))) CalcFactionModifiers(*group);
+}
+
+void TFaction::CalcFactionModifiers(const TFactionMod& group) {
+    for (int32_t i = 0; i < group.Modifiers.GetCount(); ++i) {
+        const int32_t kind = group.Modifiers.Keys.GetValue(i);
+        const int32_t value = group.Modifiers.Values.GetValue(i);
+        if (kind == 0)
+            UProfiler::WriteLog({"TFaction.CalcFactionModifiers",
+                                 " Faction Modifier of UID 0, should not be used (used to track unconverted alias), "
+                                 "in Mod",
+                                 group.Name},
+                                2);
+        if (kind < 0 || kind >= ModifierKinds) {
+            UProfiler::WriteLog({"TFaction.CalcFactionModifiers", "Faction Modifier kind out of range:", kind,
+                                 "in Mod", group.Name},
+                                2);
+            continue;
+        }
+        auto& row = FModifierMatrix[size_t(kind)];
+        if (group.Scope.Count() > 0) {
+            for (int32_t s = 0; s < group.Scope.Count(); ++s) {
+                const int32_t scope = group.Scope.GetValue(s);
+                if (scope < 0 || scope >= ModifierScopes) {
+                    UProfiler::WriteLog({"TFaction.CalcFactionModifiers", "Faction Modifier scope out of range:",
+                                         scope, "in Mod", group.Name},
+                                        2);
+                    continue;
+                }
+                row[size_t(scope)] += value;
+            }
+            FScopedKinds[size_t(kind)] = true;
+        } else {
+            row[0] += value;
+            std::fill(row.begin() + 1, row.end(), row[0]);
+        }
+    }
+}
+
+// ---- Groups from the ruler's attributes ----------------------------------------------------
+
+namespace {
+
+// The attribute codes in the order a ruler's levels are applied, with the
+// ruler's value of each.
+struct TRulerAttribute {
+    int32_t Code;
+    int32_t TRulerDef::*Level;
+};
+const TRulerAttribute RulerAttributes[] = {
+    {120, &TRulerDef::FactionOrganization}, {10, &TRulerDef::TechnologicalApproach},
+    {20, &TRulerDef::TradeAttitude},        {30, &TRulerDef::GovernmentType},
+    {40, &TRulerDef::SocialOverture},       {50, &TRulerDef::ReligiousAttitude},
+    {60, &TRulerDef::EconomicModel},        {70, &TRulerDef::MilitarySystem},
+    {80, &TRulerDef::PowerProjection},      {90, &TRulerDef::EducationLevel},
+    {100, &TRulerDef::Nationalidentity},    {110, &TRulerDef::Bureaucracy},
+};
+
+constexpr int32_t HostLog = 1;
+
+void WriteHostLog(const TLogValues& values) {
+    UProfiler::WriteLog(values, 0, true, false, HostLog);
+}
+
+// The groups an attribute level brings; nothing without its definition.
+const TIntList* GroupsOfLevel(const TGameSim* world, int32_t code, int32_t level) {
+    const TFacAttribDefs* defs = world ? world->FacAttribDefs() : nullptr;
+    const TFacAttribDef* def = defs ? defs->GetByKindAndSubType(code, level) : nullptr;
+    return def ? &def->Modifiers : nullptr;
+}
+
+} // namespace
+
+void TFaction::FM_AddFactionModifiersFromRuler(const TRulerDef* ruler, const TRulerDef* previous,
+                                               bool removePrevious) {
+    if (removePrevious) {
+        if (previous)
+            FM_RemFactionModifiersFromRuler(previous);
+        else
+            UProfiler::WriteLog({"TFaction.FM_AddFactionModifiersFromRuler",
+                                 " Cannot remove the FMGs from the old ruler, because it is not assigned"},
+                                2);
+    }
+    if (!ruler) return;
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TFacAttribsOverrides* overrides = world ? world->FacAttribsOverrides() : nullptr;
+    int32_t overridden = 0;
+    for (const TRulerAttribute& attribute : RulerAttributes) {
+        const TFacAttribsOverride* candidate = nullptr;
+        for (int32_t i = 0; overrides && i < FAttribOverrides.Count(); ++i) {
+            const TFacAttribsOverride* o = overrides->Get(FAttribOverrides.GetValue(i));
+            if (o && o->Kind == attribute.Code) candidate = o;
+        }
+        int32_t level = ruler->*attribute.Level;
+        if (candidate && ruler->GetAdministration() < candidate->Priority) {
+            level = candidate->Value;
+            ++overridden;
+        }
+        if (const TIntList* groups = GroupsOfLevel(world, attribute.Code, level))
+            for (int32_t i = 0; i < groups->Count(); ++i) FM_AddModifierGroup(groups->GetValue(i), false);
+        FAttributes->SetAttribute(attribute.Code, level);
+    }
+    WriteHostLog({GetName(), "Faction Modifiers added from FAs of", ruler->Name});
+    if (overridden > 0) WriteHostLog({GetName(), "Faction Attribute Overrides active:", overridden});
+}
+
+void TFaction::FM_RemFactionModifiersFromRuler(const TRulerDef* ruler) {
+    if (!ruler) {
+        UProfiler::WriteLog({"TFaction.FM_RemFactionModifiersFromRuler",
+                             " Cannot remove the FMGs from this ruler, because it does not exist"},
+                            2);
+        return;
+    }
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    for (const TRulerAttribute& attribute : RulerAttributes)
+        if (const TIntList* groups = GroupsOfLevel(world, attribute.Code, ruler->*attribute.Level))
+            for (int32_t i = 0; i < groups->Count(); ++i) FM_RemModifierGroup(groups->GetValue(i), false);
+    WriteHostLog({GetName(), "Faction Modifiers removed from FAs of", ruler->Name});
+}
+
+void TFaction::FM_RemFactionModifiersFromOverrides() {
+    WriteHostLog({GetName(), "Removing Faction Modifiers from Faction Attributes Override"});
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TFacAttribsOverrides* overrides = world ? world->FacAttribsOverrides() : nullptr;
+    for (int32_t i = 0; overrides && i < FAttribOverrides.Count(); ++i) {
+        const TFacAttribsOverride* o = overrides->Get(FAttribOverrides.GetValue(i));
+        if (!o) continue;
+        if (const TIntList* groups = GroupsOfLevel(world, o->Kind, o->Value))
+            for (int32_t g = 0; g < groups->Count(); ++g) FM_RemModifierGroup(groups->GetValue(g), false);
+        WriteHostLog({GetName(), "Faction Modifiers removed from FAO:", o->Name});
+    }
+}
