@@ -172,6 +172,7 @@ TEST_F(UnitPathTest, OnlyComputerFactionsInLargeGamesAreDormantAndThenByTurn) {
     EXPECT_FALSE(Human->IsDormant());
     // Kind 0 wakes when (UID 6 + turn + 18030) mod 4 is 0: on turns 0 and 4.
     Computer->AILevel = 2;
+    Computer->SetKind(0);
     for (int32_t turn = 0; turn < 8; ++turn) {
         World.CurrentTurn = turn;
         EXPECT_EQ(Computer->IsDormant(), turn % 4 != 0) << turn;
