@@ -168,11 +168,14 @@ void TUnit::SetParentGroupUID(int32_t uid) {
     }
     if (FParentGroup && FParentGroup->UID == uid) return;
     FParentGroup = nullptr;
-    if (!GetFaction())
+    const TFaction* faction = GetFaction();
+    if (!faction) {
         UProfiler::WriteLog(
             {"TUnit.SetParentGroupUID", Prefix, UID, Name, "faction not found, GameWorld:", "GameSim"}, 3);
-    // The look-up of the stack among the faction's stacks comes with the
-    // factions' stack lists; until then Bind sets the reference.
+        return;
+    }
+    FParentGroup = faction->GetGroupByUID(uid, true);
+    if (!FParentGroup) UProfiler::WriteLog({"TUnit.SetParentGroupUID", Prefix, UID, Name, "Group not found"}, 3);
 }
 
 void TUnit::SetParentGroup(TFactions* factions) {
@@ -181,8 +184,14 @@ void TUnit::SetParentGroup(TFactions* factions) {
         return;
     }
     if (FParentGroup && FParentGroup->UID == ParentGroupUID) return;
-    if (!factions || !factions->GetFactionByUID(FactionUID, false))
+    FParentGroup = nullptr;
+    const TFaction* faction = factions ? factions->GetFactionByUID(FactionUID, false) : nullptr;
+    if (!faction) {
         UProfiler::WriteLog({"TUnit.SetParentGroup", Prefix, UID, Name, "faction not found"}, 3);
+        return;
+    }
+    FParentGroup = faction->GetGroupByUID(ParentGroupUID, true);
+    if (!FParentGroup) UProfiler::WriteLog({"TUnit.SetParentGroup", Prefix, UID, Name, "Group not found"}, 3);
 }
 
 int32_t TUnit::cfGetCurrSubSpace() const {
