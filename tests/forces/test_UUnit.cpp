@@ -308,4 +308,25 @@ TEST_F(UnitTest, DisplayNames) {
     EXPECT_EQ(FilledUnit(Brigade)->GetShortName(), "Line Bde");
 }
 
+TEST_F(UnitTest, TheParentStackIsFoundAmongTheFactionsStacks) {
+    USettings::FullDebug = true;
+    auto owned = std::make_unique<TGroup>();
+    owned->UID = 950;
+    owned->FactionUID = 5;
+    TGroup* stack = owned.get();
+    World.Factions()->Get(0)->AddGroup(std::move(owned));
+    TUnitStruc rec = UnitRec(Brigade, "Found");
+    rec.ParentGroupUID = 950;
+    std::unique_ptr<TUnit> unit = TUnit::Create(rec);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->GetParentGroup(), stack);
+    EXPECT_TRUE(Log().empty());
+
+    unit->SetParentGroupUID(951);
+    EXPECT_EQ(unit->GetParentGroup(), nullptr);
+    EXPECT_EQ(unit->ParentGroupUID, 951);
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(3, {"TUnit.SetParentGroupUID", "Unit (UID, Name):",
+                                                       std::to_string(unit->UID), "Found", "Group not found"})});
+}
+
 } // namespace
