@@ -7,6 +7,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -74,7 +75,14 @@ bool StartsUpper(std::string_view text, const std::string& upperPrefix) {
 bool LineKey(const std::string& line, std::string_view& key) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
-    key = TrimView(std::string_view(line).substr(0, eq));
+    // TrimView, written out here: every line of a file passes through it
+    const char* first = line.data();
+    const char* last = first + eq;
+    while (first < last && IsBlank(*first))
+        ++first;
+    while (last > first && IsBlank(last[-1]))
+        --last;
+    key = std::string_view(first, size_t(last - first));
     return !key.empty();
 }
 
@@ -94,6 +102,13 @@ uint64_t LoadWord(const char* p, size_t count) {
     if (count >= 8) {
         std::memcpy(&word, p, 8);
         return word;
+    }
+    if (count >= 4) { // two four-byte loads, overlapping when count < 8
+        uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + count - 4, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            return uint64_t(low) | (uint64_t(high) << (8 * (count - 4)));
     }
     for (size_t k = 0; k < count; ++k)
         word |= uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
@@ -165,10 +180,16 @@ public:
     // The first line whose key equals the key (trimmed, any case); -1 when none.
     int32_t Find(const std::vector<std::string>& lines, std::string_view searched) {
         if (!FValid || FBuiltFor != lines.size()) Build(lines);
-        if (FLastLine != -2 && searched == FLastKey) return FLastLine;
-        FLastKey.assign(searched);
-        FLastLine = Probe(lines, searched);
-        return FLastLine;
+        if (FLastLine != -2 && searched == std::string_view(FLastKey, FLastKeySize)) return FLastLine;
+        const int32_t line = Probe(lines, searched);
+        if (searched.size() <= sizeof(FLastKey)) { // longer keys are not kept
+            std::memcpy(FLastKey, searched.data(), searched.size());
+            FLastKeySize = searched.size();
+            FLastLine = line;
+        } else {
+            FLastLine = -2;
+        }
+        return line;
     }
 
 private:
@@ -215,7 +236,8 @@ private:
     size_t FBuiltFor = 0;
     size_t FMask = 0;
     std::vector<TSlot> FSlots;
-    std::string FLastKey;
+    char FLastKey[64];
+    size_t FLastKeySize = 0;
     int32_t FLastLine = -2; // -2: nothing kept
 };
 

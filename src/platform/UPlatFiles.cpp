@@ -3,6 +3,9 @@
 #include "platform/UPlatSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -352,15 +355,37 @@ bool ReadFileHead(const std::string& path, size_t count, std::string& data) {
 
 namespace {
 
+// The first CR or LF in [p, end), or end. Eight bytes are tested per step:
+// a byte b is flagged when b ^ CR or b ^ LF is zero, and the lowest flagged
+// byte of a word is always a true one.
+const char* LineEnd(const char* p, const char* const end) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t cr = word ^ (ones * '\r');
+        const uint64_t lf = word ^ (ones * '\n');
+        const uint64_t found = ((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs);
+        if (found != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(found) >> 3);
+            break; // the bytewise scan below finds it
+        }
+        p += 8;
+    }
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
 // Calls take(start, length) for each line of the text.
 template <typename Take>
 void ForEachLine(std::string_view text, Take take) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-        const char* stop = p;
-        while (stop < end && *stop != '\r' && *stop != '\n')
-            ++stop;
+        const char* stop = LineEnd(p, end);
         take(p, size_t(stop - p));
         if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
         p = stop + 1;
