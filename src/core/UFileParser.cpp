@@ -178,10 +178,14 @@ public:
     }
 
     // The first line whose key equals the key (trimmed, any case); -1 when none.
+    // The hash is HashUpper(searched), when the caller knows it already.
     int32_t Find(const std::vector<std::string>& lines, std::string_view searched) {
+        return Find(lines, searched, nullptr);
+    }
+    int32_t Find(const std::vector<std::string>& lines, std::string_view searched, const uint64_t* hash) {
         if (!FValid || FBuiltFor != lines.size()) Build(lines);
         if (FLastLine != -2 && searched == std::string_view(FLastKey, FLastKeySize)) return FLastLine;
-        const int32_t line = Probe(lines, searched);
+        const int32_t line = Probe(lines, searched, hash ? *hash : HashUpper(searched));
         if (searched.size() <= sizeof(FLastKey)) { // longer keys are not kept
             std::memcpy(FLastKey, searched.data(), searched.size());
             FLastKeySize = searched.size();
@@ -193,8 +197,7 @@ public:
     }
 
 private:
-    int32_t Probe(const std::vector<std::string>& lines, std::string_view searched) const {
-        const uint64_t h = HashUpper(searched);
+    int32_t Probe(const std::vector<std::string>& lines, std::string_view searched, uint64_t h) const {
         const uint32_t tag = uint32_t(h >> 32);
         for (size_t slot = size_t(h) & FMask; FSlots[slot].Line >= 0; slot = (slot + 1) & FMask) {
             if (FSlots[slot].Tag != tag) continue;
@@ -339,6 +342,10 @@ TParserState& State() {
 int32_t FindCachedKey(std::string_view key) {
     TParserState& s = State();
     return s.Index.Find(s.Lines, key);
+}
+int32_t FindCachedKey(std::string_view key, uint64_t hash) {
+    TParserState& s = State();
+    return s.Index.Find(s.Lines, key, &hash);
 }
 
 // The output list of a record read: emptied, then filled with copies of lines
@@ -517,6 +524,14 @@ void CachedValue(size_t line, size_t keyLength, bool cutComment, std::string& va
     value.assign(v.substr(start));
 }
 
+// FindValue's answer once the key's line (or -1) is known.
+bool FoundValue(std::string_view key, int32_t found, std::string& value) {
+    if (found < 0) return false;
+    State().TrimLater(key, found);
+    CachedValue(size_t(found), key.size(), false, value);
+    return true;
+}
+
 } // namespace
 
 // ---- Reading ------------------------------------------------------------------------
@@ -582,11 +597,15 @@ void TFileParser::GetValueAndLine(const std::string& file, const std::string& ke
 bool TFileParser::FindValue(const std::string& file, std::string_view key, std::string& value) {
     PreLoad(file);
     if (!IsLineKey(key)) return false;
-    const int32_t found = FindCachedKey(key);
-    if (found < 0) return false;
-    State().TrimLater(key, found);
-    CachedValue(size_t(found), key.size(), false, value);
-    return true;
+    return FoundValue(key, FindCachedKey(key), value);
+}
+
+TFileParser::TKey::TKey(std::string_view text) : FText(text), FHash(HashUpper(text)), FLineKey(IsLineKey(text)) {}
+
+bool TFileParser::FindValue(const std::string& file, const TKey& key, std::string& value) {
+    PreLoad(file);
+    if (!key.FLineKey) return false;
+    return FoundValue(key.FText, FindCachedKey(key.FText, key.FHash), value);
 }
 
 void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::string& key,

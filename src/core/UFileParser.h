@@ -68,6 +68,23 @@ public:
     // there.
     static bool FindValue(const std::string& file, std::string_view key, std::string& value);
 
+    // A key to look up with its hash worked out once, for a loader that reads
+    // the same keys from many files. It refers to the text, which must outlive
+    // it.
+    class TKey {
+    public:
+        explicit TKey(std::string_view text);
+        std::string_view Text() const { return FText; }
+
+    private:
+        friend class TFileParser;
+        std::string_view FText;
+        uint64_t FHash;
+        bool FLineKey; // a key that a line can have
+    };
+    // FindValue with a key whose hash is already known.
+    static bool FindValue(const std::string& file, const TKey& key, std::string& value);
+
     // The value of the first line of the file whose key equals the key
     // (trimmed, case ignored); `def` when no line has it. Every line the
     // lookup passes that holds the key (case ignored) and an "=", the

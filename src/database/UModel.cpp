@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -103,7 +104,17 @@ public:
 
 private:
     // The key's value into FValue; false when the file has not the key.
-    bool Find(const char* key) { return TFileParser::FindValue(FFile, key, FValue); }
+    bool Find(const char* key) { return TFileParser::FindValue(FFile, ParserKey(key), FValue); }
+
+    // The key with its hash, worked out at its first use: every model file
+    // is read with the same keys. The keys are string literals, so a key's
+    // address names its text for the whole run.
+    static const TFileParser::TKey& ParserKey(const char* key) {
+        static std::unordered_map<const char*, TFileParser::TKey> keys;
+        auto found = keys.find(key);
+        if (found == keys.end()) found = keys.emplace(key, TFileParser::TKey(key)).first;
+        return found->second;
+    }
 
     const std::string& FFile;
     const TModel* FTemplate;

@@ -191,6 +191,29 @@ TEST_F(ParserTest, FindValueIsHasKeyThenGetValue) {
     EXPECT_EQ(TFileParser::GetLines()[4], "Name = Gun");
 }
 
+TEST_F(ParserTest, FindValueWithAHashedKeyAnswersAsWithItsText) {
+    // The keys are made once and used on every file, as a loader does.
+    const std::vector<std::string> texts = {"Speed", "speedmax", "Empty", "Bare", "Spee", " Speed", "", "Name",
+                                            "Missing"};
+    const std::vector<TFileParser::TKey> keys(texts.begin(), texts.end());
+    const std::vector<std::vector<std::string>> files = {
+        {"\t\tSpeed = 1 // fast", "SpeedMax==  2", "Empty =", "Bare", "  Name = Gun  "},
+        {"NAME = Tank", "speed = 7", "Missing=x", "  Speed = 8"},
+    };
+    for (size_t f = 0; f < files.size(); ++f) {
+        const std::string withText = Dir.Write("Text" + std::to_string(f) + ".mdl", Crlf(files[f]));
+        const std::string withHash = Dir.Write("Hash" + std::to_string(f) + ".mdl", Crlf(files[f]));
+        for (size_t k = 0; k < keys.size(); ++k) {
+            std::string expected = "<untouched>", found = "<untouched>";
+            const bool present = TFileParser::FindValue(withText, texts[k], expected);
+            const std::vector<std::string> expectedLines = TFileParser::GetLines();
+            EXPECT_EQ(TFileParser::FindValue(withHash, keys[k], found), present) << f << ' ' << texts[k];
+            EXPECT_EQ(found, expected) << f << ' ' << texts[k];
+            EXPECT_EQ(TFileParser::GetLines(), expectedLines) << f << ' ' << texts[k];
+        }
+    }
+}
+
 TEST_F(ParserTest, PreLoadTextLoadsAFileFromItsText) {
     TFileParser::AddAlias("Red", "200|0|0|255");
     const std::string file = Dir.Write("Faction.ini", Crlf({"Color = $Red", "Speed = 4"}));
