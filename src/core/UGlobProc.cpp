@@ -521,3 +521,34 @@ void AddLast(std::vector<std::string>& array, const std::string& text) {
 std::string JoinValues(const TLogValues& values) { return UProfiler::JoinValues(values); }
 
 } // namespace UGlobProc
+
+bool UGlobProc::IsTagLine(const std::string& trimmed) {
+    return trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
+}
+
+bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
+                           const std::string& startTag, const std::string& endTag) {
+    const auto log = [&](const TLogValues& message, int32_t severity) {
+        TLogValues values = {label};
+        values.insert(values.end(), object.begin(), object.end());
+        values.insert(values.end(), message.begin(), message.end());
+        UProfiler::WriteLog(values, severity);
+    };
+    if (!ZUProcUtils::IsListValid(lines)) {
+        log({"Uninialized container data"}, 3);
+        return false;
+    }
+    if (lines->size() < 2) {
+        log({"Too few entries", lines->size()}, 1);
+        return false;
+    }
+    if (ZUProcUtils::Trim(lines->front()) != startTag) {
+        log({"Wrong start tag, found:", lines->front(), "expected:", startTag}, 1);
+        return false;
+    }
+    if (ZUProcUtils::Trim(lines->back()) != endTag) {
+        log({"Wrong end tag, found:", lines->back(), "expected:", endTag}, 1);
+        return false;
+    }
+    return true;
+}

@@ -320,4 +320,15 @@ inline int32_t IfThenInt(bool condition, int32_t whenTrue, int32_t whenFalse) {
     return condition ? whenTrue : whenFalse;
 }
 
+// A trimmed line that is a block tag ("{...}"): it ends the text lines of a
+// saved block; a name that merely holds a brace does not.
+bool IsTagLine(const std::string& trimmed);
+
+// The checks a saved-block reader makes before it reads: a list, at least
+// two lines, the start tag on the first and the end tag on the last line
+// (trimmed). A failure is logged under the label with the object's values
+// (its prefix, UID and name) and gives false.
+bool CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
+                const std::string& startTag, const std::string& endTag);
+
 } // namespace UGlobProc

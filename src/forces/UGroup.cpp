@@ -347,7 +347,7 @@ bool TGroup::UnSerialize(const std::vector<std::string>* lines) {
         UProfiler::WriteLog({label, Prefix, UID, GetName(), "Uninitialized container data"}, 3);
         return false;
     }
-    if (!USubUnit::CheckBlock(label, {Prefix, UID, GetName()}, lines, BlockStart, BlockEnd)) return false;
+    if (!UGlobProc::CheckBlock(label, {Prefix, UID, GetName()}, lines, BlockStart, BlockEnd)) return false;
     const std::vector<std::string>& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, UGroup::IntegerFields> integers = {
@@ -374,7 +374,7 @@ bool TGroup::UnSerialize(const std::vector<std::string>* lines) {
         // loads as written.
         for (size_t k = 0; k < texts.size() && line < block.size(); ++k, ++line) {
             const std::string text = ZUProcUtils::Trim(block[line]);
-            if (USubUnit::IsTagLine(text)) {
+            if (UGlobProc::IsTagLine(text)) {
                 texts[k]->clear();
                 break;
             }

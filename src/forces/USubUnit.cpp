@@ -52,37 +52,6 @@ void USubUnit::InitSubUnitStruc(TSubUnitStruc& rec) {
     rec = TSubUnitStruc{};
 }
 
-bool USubUnit::IsTagLine(const std::string& trimmed) {
-    return trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
-}
-
-bool USubUnit::CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
-                          const std::string& startTag, const std::string& endTag) {
-    const auto log = [&](const TLogValues& message, int32_t severity) {
-        TLogValues values = {label};
-        values.insert(values.end(), object.begin(), object.end());
-        values.insert(values.end(), message.begin(), message.end());
-        UProfiler::WriteLog(values, severity);
-    };
-    if (!ZUProcUtils::IsListValid(lines)) {
-        log({"Uninialized container data"}, 3);
-        return false;
-    }
-    if (lines->size() < 2) {
-        log({"Too few entries", lines->size()}, 1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(lines->front()) != startTag) {
-        log({"Wrong start tag, found:", lines->front(), "expected:", startTag}, 1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(lines->back()) != endTag) {
-        log({"Wrong end tag, found:", lines->back(), "expected:", endTag}, 1);
-        return false;
-    }
-    return true;
-}
-
 // ---- Creation ----------------------------------------------------------------------------------
 
 TSubUnit::TSubUnit() {
@@ -175,7 +144,7 @@ bool TSubUnit::Serialize(std::vector<std::string>* lines) const {
 
 bool TSubUnit::UnSerialize(const std::vector<std::string>* lines, int32_t factionUID, int32_t unitUID) {
     const char* const label = "TSubUnit.UnSerialize";
-    if (!USubUnit::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
+    if (!UGlobProc::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
     const std::vector<std::string>& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, IntegerFields> fields = {
@@ -193,7 +162,7 @@ bool TSubUnit::UnSerialize(const std::vector<std::string>* lines, int32_t factio
         // The name follows the last integer; only a tag line, not a name that
         // merely holds a brace, stands for a missing name.
         const std::string text = ZUProcUtils::Trim(block.at(line));
-        Name = text == "NULL" || USubUnit::IsTagLine(text) ? std::string() : text;
+        Name = text == "NULL" || UGlobProc::IsTagLine(text) ? std::string() : text;
         UGlobProc::MakeGameUID(UID, false);
         FHasModel = true;
         FFactionUID = factionUID;

@@ -67,17 +67,6 @@ constexpr int32_t SupplyType = 0;
 constexpr int32_t AmmoType = 1;
 constexpr int32_t PowerType = 2;
 
-// A trimmed line that is a block tag ("{...}"): it ends the text lines of a
-// forces block; a name that merely holds a brace does not.
-bool IsTagLine(const std::string& trimmed);
-
-// The checks a forces block reader makes before it reads: a list, at least
-// two lines, the start tag on the first and the end tag on the last line
-// (trimmed). A failure is logged under the label with the object's values
-// (its prefix, UID and name) and gives false.
-bool CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
-                const std::string& startTag, const std::string& endTag);
-
 } // namespace USubUnit
 
 // One ability an element carries: the model's entry with its name, a use

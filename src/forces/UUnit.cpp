@@ -392,7 +392,7 @@ bool TUnit::Serialize(std::vector<std::string>* lines) const {
 
 bool TUnit::UnSerialize(const std::vector<std::string>* lines) {
     const char* const label = "TUnit.UnSerialize";
-    if (!USubUnit::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
+    if (!UGlobProc::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
     const std::vector<std::string>& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, IntegerFields> integers = {
@@ -413,7 +413,7 @@ bool TUnit::UnSerialize(const std::vector<std::string>* lines) {
         // loads as written.
         for (size_t k = 0; k < TextFields; ++k, ++line) {
             const std::string text = ZUProcUtils::Trim(block.at(line));
-            if (USubUnit::IsTagLine(text)) {
+            if (UGlobProc::IsTagLine(text)) {
                 texts[k]->clear();
                 break;
             }

@@ -525,25 +525,8 @@ bool TRegion::Serialize(std::vector<std::string>* lines) const {
 
 bool TRegion::UnSerialize(const std::vector<std::string>* lines) {
     const char* const label = "TRegion.UnSerialize";
-    if (!ZUProcUtils::IsListValid(lines)) {
-        UProfiler::WriteLog({label, "Region (UID):", UID, "Uninialized container data"}, 3);
-        return false;
-    }
+    if (!UGlobProc::CheckBlock(label, {"Region (UID):", UID}, lines, StartTag, EndTag)) return false;
     const std::vector<std::string>& block = *lines;
-    if (block.size() <= 1) {
-        UProfiler::WriteLog({label, "Region (UID):", UID, "Too few entries", block.size()}, 1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(block.front()) != StartTag) {
-        UProfiler::WriteLog(
-            {label, "Region (UID):", UID, "Wrong start tag, found:", block.front(), "expected:", StartTag}, 1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(block.back()) != EndTag) {
-        UProfiler::WriteLog({label, "Region (UID):", UID, "Wrong end tag, found:", block.back(), "expected:", EndTag},
-                            1);
-        return false;
-    }
     auto value = [&block](size_t index, const char* key) {
         return index < block.size() ? TFileParser::ReadIntFromLine(key, block[index]) : 0;
     };

@@ -113,26 +113,8 @@ bool TRegionCmn::Serialize(std::vector<std::string>* lines) const {
 
 bool TRegionCmn::UnSerialize(const std::vector<std::string>* lines) {
     const char* const label = "TRegionCmn.UnSerialize";
-    if (!ZUProcUtils::IsListValid(lines)) {
-        UProfiler::WriteLog({label, "Region (UID):", UID, "Uninialized container data"}, 3);
-        return false;
-    }
+    if (!UGlobProc::CheckBlock(label, {"Region (UID):", UID}, lines, StartTag, EndTag)) return false;
     const std::vector<std::string>& block = *lines;
-    if (block.size() <= 1) {
-        UProfiler::WriteLog({label, "Region (UID):", UID, "Too few entries", block.size()}, 1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(block.front()) != StartTag) {
-        UProfiler::WriteLog({label, "Region (UID):", UID, "Wrong start tag, found:", block.front(), "expected:",
-                             StartTag},
-                            1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(block.back()) != EndTag) {
-        UProfiler::WriteLog(
-            {label, "Region (UID):", UID, "Wrong end tag, found:", block.back(), "expected:", EndTag}, 1);
-        return false;
-    }
     // A block with both tags but not every integer line is refused whole
     // rather than read in part.
     if (block.size() < MinLines) {

@@ -45,10 +45,6 @@ std::vector<std::string> Entries(const std::string& names) {
     return entries;
 }
 
-// A trimmed line that is a block tag ("{...}").
-bool IsTagLine(const std::string& trimmed) {
-    return trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
-}
 
 } // namespace
 
@@ -341,27 +337,9 @@ bool TStructure::Serialize(std::vector<std::string>* lines) const {
 
 bool TStructure::UnSerialize(const std::vector<std::string>* lines) {
     const char* const label = "TStructure.UnSerialize";
-    if (!ZUProcUtils::IsListValid(lines)) {
-        UProfiler::WriteLog({label, "Structure (UID, Name):", UID, Name, "Uninialized container data"}, 3);
+    if (!UGlobProc::CheckBlock(label, {"Structure (UID, Name):", UID, Name}, lines, StrucStart, StrucEnd))
         return false;
-    }
     const std::vector<std::string>& block = *lines;
-    if (block.size() < 2) {
-        UProfiler::WriteLog({label, "Structure (UID, Name):", UID, Name, "Too few entries", block.size()}, 1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(block.front()) != StrucStart) {
-        UProfiler::WriteLog({label, "Structure (UID, Name):", UID, Name, "Wrong start tag, found:", block.front(),
-                             "expected:", StrucStart},
-                            1);
-        return false;
-    }
-    if (ZUProcUtils::Trim(block.back()) != StrucEnd) {
-        UProfiler::WriteLog({label, "Structure (UID, Name):", UID, Name, "Wrong end tag, found:", block.back(),
-                             "expected:", StrucEnd},
-                            1);
-        return false;
-    }
     return UProfiler::GuardedCall(label, [&] {
         std::array<int32_t*, IntegerFields> fields = {&UID,        &DefUID,        &Level,         &DaysLeft,
                                                       &FactionUID, &Breaches,      &Active,        &Working,
@@ -376,7 +354,7 @@ bool TStructure::UnSerialize(const std::vector<std::string>* lines) {
         for (std::string* field : {&Name, &Text2}) {
             if (line >= block.size()) break;
             const std::string text = ZUProcUtils::Trim(block[line++]);
-            if (IsTagLine(text)) {
+            if (UGlobProc::IsTagLine(text)) {
                 field->clear();
                 break;
             }
