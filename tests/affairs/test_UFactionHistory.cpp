@@ -159,7 +159,7 @@ TEST_F(FactionHistoryTest, FreeSeriesEmptiesBothSeriesAndKeepsTheTotals) {
 
 TEST_F(FactionHistoryTest, CombatTotalsAddByFamilyAndByFirstWordOfEachField) {
     History->AddScoredByAttribute("Cavalry 2|cavalry|Guard", 4);
-    History->AddScoredByAttribute("||  guard elite|", 1); // empty fields add nothing
+    History->AddScoredByAttribute("|| |  guard elite|", 1); // fields without a word add nothing
     History->AddScoredByFamily(11, 5);
     History->AddScoredByFamily(11, 2);
     History->AddSufferedByFamily(23, 6);
