@@ -1,5 +1,6 @@
 #include "factions/UFaction.h"
 
+#include "affairs/UFactionHistory.h"
 #include "core/UGlobProc.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
@@ -45,6 +46,7 @@ bool IsIn(const std::vector<std::string>& sorted, const std::string& text) {
 TFaction::TFaction(TFactions* factions) : Factions(factions), World(factions ? factions->Owner : nullptr) {
     FRegions = std::make_unique<TListRegions>(this);
     FAttributes = std::make_unique<TFactionAtt>(this);
+    History = std::make_unique<TFactionHistory>(this);
 }
 
 TFaction::~TFaction() = default;

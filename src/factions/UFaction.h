@@ -19,6 +19,7 @@
 #include <vector>
 
 class TFactionDef;
+class TFactionHistory;
 class TFactionMod;
 class TListCoo;
 class TRulerDef;
@@ -440,6 +441,10 @@ private:
     };
     std::unique_ptr<TPathFinder, TPathFinderDeleter> FPathFinder;
     std::vector<bool> FRailRegions; // built on first use, per region common
+
+public:
+    // History of the faction's data series and combat totals (UFactionHistory.cpp)
+    std::unique_ptr<TFactionHistory> History;
 };
 
 class TFactions : public TObjectList<TFaction> {
