@@ -9,6 +9,7 @@
 #include "factions/UFaction.h"
 #include "platform/UPlatApp.h"
 #include "turn/UGameSim.h"
+#include "world/StackWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -315,4 +316,61 @@ TEST_F(RelationsTest, WrongValueEndsTheProgramWithoutFullDebug) {
     EXPECT_EQ(A->GetRelationship(B, true), -101);
     EXPECT_TRUE(UPlatApp::TerminateRequested());
     UPlatApp::ClearTerminateRequest();
+}
+
+// ---- Allies on the map and in combat -------------------------------------------------------
+
+namespace {
+
+// The land and water regions and the factions Human and Computer of the
+// stack tests, under diplomacy mode 1, with their matrix columns.
+class RelationsWorldTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        USettings::rulSimpleLoyalty = false;
+        USettings::rulDiplomacyMode = 1;
+        for (const TFaction* faction : {Human, Computer})
+            World.RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+    }
+    void TearDown() override {
+        USettings::rulSimpleLoyalty = SavedSimpleLoyalty;
+        USettings::rulDiplomacyMode = SavedDiplomacyMode;
+        StackWorldTest::TearDown();
+    }
+
+private:
+    bool SavedSimpleLoyalty = USettings::rulSimpleLoyalty;
+    int32_t SavedDiplomacyMode = USettings::rulDiplomacyMode;
+};
+
+} // namespace
+
+TEST_F(RelationsWorldTest, StacksInAnAllysRegionStandAtTheCityscape) {
+    Computer->GetRegions().Fetch(0, true)->SetControl(40);
+    ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+    ASSERT_EQ(World.RegionCmns()->GetController(0), Computer);
+    TRegion* record = Human->GetRegions().Fetch(0, true);
+    EXPECT_EQ(World.GetCooSlot(Human, record, 0, 0), USettings::riEnemyForce);
+    Human->AlterRelationship(Computer, 25, false);
+    EXPECT_EQ(World.GetCooSlot(Human, record, 0, 0), USettings::riCityscape);
+    EXPECT_EQ(World.GetCooSlot(nullptr, record, 0, 0), USettings::riEnemyForce);
+}
+
+TEST_F(RelationsWorldTest, AStackDoesNotTargetAnAlliedStack) {
+    TGroup own, other;
+    own.UID = 900;
+    own.FactionUID = Human->UID;
+    own.AutoName = "Army";
+    other.UID = 901;
+    other.FactionUID = Computer->UID;
+    Human->AlterRelationship(Computer, 30, false);
+    own.SetTarget(&other);
+    EXPECT_EQ(own.TargetFactionUID, -1);
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TGroup.SetTarget", "This group", "900", "Army",
+                                                       "is targeting a group of a friendly faction"})});
+    Human->AlterRelationship(Computer, 24, false);
+    own.SetTarget(&other);
+    EXPECT_EQ(own.TargetFactionUID, Computer->UID);
+    EXPECT_EQ(own.TargetGroupUID, 901);
 }
