@@ -70,16 +70,29 @@ bool StartsUpper(std::string_view text, const std::string& upperPrefix) {
     return true;
 }
 
+// True when each of the eight bytes is a blank (a control character or a
+// space, as IsBlank has it).
+bool AllBlank(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    // A byte up to 0x20 stays below 0x80 with 0x5F added; any other sets its
+    // top bit (or had it set already, the only case that carries).
+    return (((x + 0x5F * ones) | x) & (0x80 * ones)) == 0;
+}
+
 // The key of a line: the text before its first "=", trimmed; false when the
 // line has no "=" or the key is empty.
-bool LineKey(const std::string& line, std::string_view& key) {
+bool KeyOfLine(std::string_view line, std::string_view& key) {
     const size_t eq = line.find('=');
-    if (eq == std::string::npos) return false;
-    // TrimView, written out here: every line of a file passes through it
+    if (eq == std::string_view::npos) return false;
+    // TrimView, written out here: every line of a file passes through it.
+    // Keys are mostly padded with blanks up to their "=": eight at a time.
     const char* first = line.data();
     const char* last = first + eq;
     while (first < last && IsBlank(*first))
         ++first;
+    uint64_t word;
+    while (last - first >= 8 && (std::memcpy(&word, last - 8, 8), AllBlank(word)))
+        last -= 8;
     while (last > first && IsBlank(last[-1]))
         --last;
     key = std::string_view(first, size_t(last - first));
@@ -141,7 +154,7 @@ uint64_t HashUpper(std::string_view key) {
 int32_t ScanForKey(const std::vector<std::string>& lines, std::string_view searched) {
     std::string_view key;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (LineKey(lines[i], key) && EqualsNoCase(key, searched)) return int32_t(i);
+        if (KeyOfLine(lines[i], key) && EqualsNoCase(key, searched)) return int32_t(i);
     return -1;
 }
 
@@ -186,7 +199,9 @@ public:
         if (!FValid || FBuiltFor != lines.size()) Build(lines);
         if (FLastLine != -2 && searched == std::string_view(FLastKey, FLastKeySize)) return FLastLine;
         const int32_t line = Probe(lines, searched, hash ? *hash : HashUpper(searched));
-        if (searched.size() <= sizeof(FLastKey)) { // longer keys are not kept
+        if (hash) { // a key hashed once for many files is asked once per file: not kept
+            FLastLine = -2;
+        } else if (searched.size() <= sizeof(FLastKey)) { // longer keys are not kept
             std::memcpy(FLastKey, searched.data(), searched.size());
             FLastKeySize = searched.size();
             FLastLine = line;
@@ -203,7 +218,7 @@ private:
             if (FSlots[slot].Tag != tag) continue;
             const int32_t line = FSlots[slot].Line;
             std::string_view key;
-            if (LineKey(lines[size_t(line)], key) && EqualsNoCase(key, searched)) return line;
+            if (KeyOfLine(lines[size_t(line)], key) && EqualsNoCase(key, searched)) return line;
             return ScanForKey(lines, searched);
         }
         return -1;
@@ -222,7 +237,7 @@ private:
         FSlots.assign(capacity, TSlot{0, -1});
         std::string_view key;
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (!LineKey(lines[i], key)) continue;
+            if (!KeyOfLine(lines[i], key)) continue;
             const uint64_t h = HashUpper(key);
             const uint32_t tag = uint32_t(h >> 32);
             size_t slot = size_t(h) & FMask;
@@ -333,7 +348,8 @@ struct TParserState {
     }
 };
 
-TParserState& State() {
+// Inlined: every look-up asks for it, often several times.
+[[gnu::always_inline]] inline TParserState& State() {
     static TParserState state;
     return state;
 }
@@ -508,6 +524,19 @@ private:
     std::vector<std::string> FOrder;
 };
 
+// Where the value begins in the rest of a line after its key: past the
+// blanks, "=" and TABs there. Keys are mostly padded with spaces up to their
+// "=": eight at a time.
+size_t ValueStart(std::string_view rest) {
+    size_t start = 0;
+    uint64_t word;
+    while (rest.size() - start >= 8 && (std::memcpy(&word, rest.data() + start, 8), word == 0x2020202020202020ull))
+        start += 8;
+    while (start < rest.size() && (rest[start] == ' ' || rest[start] == '=' || rest[start] == '\t'))
+        ++start;
+    return start;
+}
+
 // The value of the cached line with a key of keyLength characters: the rest
 // of the trimmed line with its leading blanks, "=" and TABs removed, and,
 // when cutComment, a "//" comment cut off with the blanks before it.
@@ -518,10 +547,7 @@ void CachedValue(size_t line, size_t keyLength, bool cutComment, std::string& va
         const size_t comment = v.find("//");
         if (comment != std::string_view::npos) v = TrimView(v.substr(0, comment));
     }
-    size_t start = 0;
-    while (start < v.size() && (v[start] == ' ' || v[start] == '=' || v[start] == '\t'))
-        ++start;
-    value.assign(v.substr(start));
+    value.assign(v.substr(ValueStart(v)));
 }
 
 // FindValue's answer once the key's line (or -1) is known.
@@ -533,6 +559,18 @@ bool FoundValue(std::string_view key, int32_t found, std::string& value) {
 }
 
 } // namespace
+
+uint64_t UFileParser::KeyHash(std::string_view key) {
+    return HashUpper(key);
+}
+
+bool UFileParser::SameKey(std::string_view a, std::string_view b) {
+    return EqualsNoCase(a, b);
+}
+
+bool UFileParser::LineKey(std::string_view line, std::string_view& key) {
+    return KeyOfLine(line, key);
+}
 
 // ---- Reading ------------------------------------------------------------------------
 
@@ -616,7 +654,7 @@ void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::s
     std::string_view lineKey;
     for (auto& line : lines) {
         TrimInPlace(line);
-        if (LineKey(line, lineKey) && EqualsNoCase(lineKey, searched)) {
+        if (KeyOfLine(line, lineKey) && EqualsNoCase(lineKey, searched)) {
             value = ListValueAfterKey(line, searched.size());
             return;
         }
@@ -629,7 +667,7 @@ void TFileParser::ParseLine(const std::string& key, const std::string& line, con
     const std::string_view searched = TrimView(key);
     const std::string trimmed = Trim(line);
     std::string_view lineKey;
-    if (!searched.empty() && LineKey(trimmed, lineKey) && EqualsNoCase(lineKey, searched))
+    if (!searched.empty() && KeyOfLine(trimmed, lineKey) && EqualsNoCase(lineKey, searched))
         value = ListValueAfterKey(trimmed, searched.size());
 }
 
@@ -829,6 +867,26 @@ bool TFileParser::SubstituteAliasesInList(std::vector<std::string>& lines, const
     bool changed = false;
     for (auto& line : lines)
         if (SubstituteAliases(line, marker)) changed = true;
+    return changed;
+}
+
+bool TFileParser::SubstituteAliasesInCache(const std::string& marker) {
+    TParserState& s = State();
+    s.TrimNow(); // as GetLines does
+    s.UntrimmedKnown = false;
+    bool changed = false, keysKept = true;
+    std::string before;
+    std::string_view oldKey, newKey;
+    for (auto& line : s.Lines) {
+        if (marker.empty() || line.find(marker) == std::string::npos) continue; // nothing to replace
+        before = line;
+        if (!SubstituteAliases(line, marker)) continue;
+        changed = true;
+        // A value line keeps its key; a line without key may gain one.
+        const bool hadKey = KeyOfLine(before, oldKey), hasKey = KeyOfLine(line, newKey);
+        if (hadKey != hasKey || (hasKey && oldKey != newKey)) keysKept = false;
+    }
+    if (!keysKept) s.LinesChanged();
     return changed;
 }
 

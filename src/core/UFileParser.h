@@ -33,6 +33,15 @@ extern int32_t incMaxNumber; // 128
 // The alias marker.
 inline const std::string AliasMarker = "$";
 
+// The hash under which the parser's key index keeps a key: ASCII letters
+// count upper-cased, so keys equal but for case have the same hash.
+uint64_t KeyHash(std::string_view key);
+// True when the keys are equal but for the case of ASCII letters.
+bool SameKey(std::string_view a, std::string_view b);
+// The key of a line: the text before its first "=", trimmed; false when the
+// line has no "=" or the key is empty.
+bool LineKey(std::string_view line, std::string_view& key);
+
 } // namespace UFileParser
 
 class TFileParser {
@@ -186,6 +195,9 @@ public:
     static bool SubstituteAliases(std::string& text, const std::string& marker);
     // SubstituteAliases on every line; true when any line changed.
     static bool SubstituteAliasesInList(std::vector<std::string>& lines, const std::string& marker);
+    // SubstituteAliasesInList(GetLines(), marker), which keeps what the
+    // cache knows of its keys when no line's key changed.
+    static bool SubstituteAliasesInCache(const std::string& marker);
 
     // The value of an alias (a leading "$" of the name dropped); when there is
     // none, the name without its "$" as written, or empty when clear.

@@ -322,6 +322,10 @@ void ReadList(std::string_view field, TUnitDef& def, TListCol col) {
 
 // Appends the decimal digits of the number.
 void AppendNumber(std::string& line, int64_t number) {
+    if (number >= 0 && number < 10) { // most values of a definition
+        line += char('0' + number);
+        return;
+    }
     char digits[24];
     line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }

@@ -108,11 +108,18 @@ private:
 
     // The key with its hash, worked out at its first use: every model file
     // is read with the same keys. The keys are string literals, so a key's
-    // address names its text for the whole run.
-    static const TFileParser::TKey& ParserKey(const char* key) {
+    // address names its text for the whole run. The keys are asked in the
+    // same order for every file, which is kept too: the next key is mostly
+    // the one after the last.
+    const TFileParser::TKey& ParserKey(const char* key) {
         static std::unordered_map<const char*, TFileParser::TKey> keys;
+        static std::vector<std::pair<const char*, const TFileParser::TKey*>> order;
+        const size_t at = FNextKey++;
+        if (at < order.size() && order[at].first == key) return *order[at].second;
         auto found = keys.find(key);
         if (found == keys.end()) found = keys.emplace(key, TFileParser::TKey(key)).first;
+        if (at >= order.size()) order.resize(at + 1);
+        order[at] = {key, &found->second}; // elements of an unordered_map stay where they are
         return found->second;
     }
 
@@ -120,6 +127,7 @@ private:
     const TModel* FTemplate;
     TModel& FModel;
     std::string FValue;
+    size_t FNextKey = 0; // the place of the next key in the order of the keys
 };
 
 } // namespace
@@ -152,7 +160,7 @@ void TModel::ReadKeys(const std::string& file, const TModel* templ, bool textsAs
     r.Date("DateOut", &TModel::DateOut, "", "/12/31");
     r.Text("ProvLeaderTag", &TModel::ProvLeaderTag, "");
     // The file's aliases are replaced from here on.
-    if (textsAsWritten) TFileParser::SubstituteAliasesInList(TFileParser::GetLines(), UFileParser::AliasMarker);
+    if (textsAsWritten) TFileParser::SubstituteAliasesInCache(UFileParser::AliasMarker);
     r.Int("OffFire", &TModel::OffFire, 1, 0);
     if (USettings::Language == 4 || USettings::Language == 6) {
         Name = ZUProcUtils::ToPlainAscii(Name);

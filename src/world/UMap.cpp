@@ -12,6 +12,7 @@
 #include "world/UPictureSizes.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -30,19 +31,92 @@ int32_t Scaled(int32_t value) {
     return int32_t(std::nearbyint(product / 100.0));
 }
 
+// The value of a text of "-" and one to nine digits; false for any other
+// text, which the general conversions then read (they give this same value
+// for such a text). Most numbers of the region data are of this kind.
+bool DecimalText(std::string_view text, int32_t& value) {
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == first || text.size() - first > 9) return false;
+    int32_t v = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+        const unsigned digit = unsigned(text[i]) - unsigned('0');
+        if (digit > 9) return false;
+        v = v * 10 + int32_t(digit);
+    }
+    value = first ? -v : v;
+    return true;
+}
+
 // The value of a text of "-" and digits (blanks around it ignored); false,
 // with 0, for any other text.
-bool PlainInt(const std::string& text, int32_t& value) {
-    value = ZUProcUtils::SafeStrToInt(text, true, ZUProcUtils::NoValue);
+bool PlainInt(std::string_view text, int32_t& value) {
+    if (DecimalText(text, value)) return true;
+    value = ZUProcUtils::SafeStrToInt(std::string(text), true, ZUProcUtils::NoValue);
     if (value != ZUProcUtils::NoValue) return true;
     value = 0;
     return false;
 }
 
-int32_t PlainIntOrZero(const std::string& text) {
+int32_t PlainIntOrZero(std::string_view text) {
     int32_t value;
     PlainInt(text, value);
     return value;
+}
+
+// The fields of a text parted by runs of a separator, one after the other,
+// as ZUProcUtils::SplitToList finds them: empty fields do not count.
+class TFieldReader {
+public:
+    TFieldReader(std::string_view text, char separator) : FText(text), FSeparator(separator) {}
+    // The next field; false when there is none.
+    bool Next(std::string_view& field) {
+        while (FPos < FText.size() && FText[FPos] == FSeparator)
+            ++FPos;
+        if (FPos >= FText.size()) return false;
+        const size_t start = FPos;
+        while (FPos < FText.size() && FText[FPos] != FSeparator)
+            ++FPos;
+        field = FText.substr(start, FPos - start);
+        return true;
+    }
+
+private:
+    std::string_view FText;
+    char FSeparator;
+    size_t FPos = 0;
+};
+
+// The first `count` "|" fields of a text read as ZUProcUtils::GetIntField(
+// text, n, '|', 0, 1) reads field n: 0 for a missing field or one that is not
+// an integer.
+template <size_t count>
+std::array<int32_t, count> IntFields(std::string_view text) {
+    std::array<int32_t, count> values{};
+    TFieldReader fields(text, '|');
+    std::string_view field;
+    for (size_t k = 0; k < count && fields.Next(field); ++k)
+        if (!DecimalText(field, values[k])) values[k] = ZUProcUtils::GetIntField(std::string(field), 1, '|', 0, 1);
+    return values;
+}
+
+// A "|" field read as ZUProcUtils::GetFloatField(field, 1, '|') reads it.
+double FloatField(std::string_view field) {
+    int32_t value;
+    // "-0" is the negative zero of a real number
+    if (DecimalText(field, value) && (value != 0 || field[0] != '-')) return double(value);
+    return ZUProcUtils::GetFloatField(std::string(field), 1, '|');
+}
+
+// The coordinates of a text of "&" entries of "|" fields into the list, as
+// TCoo::LoadCooList(text, list, percent, true) reads them.
+void LoadCoos(std::string_view text, TListCoo* list) {
+    list->Clear();
+    TFieldReader entries(text, '&');
+    std::string_view entry;
+    for (int32_t n = 0; n < ZUProcUtils::MaxSplitFields && entries.Next(entry); ++n) {
+        const auto v = IntFields<3>(entry);
+        list->AddCoo(Scaled(v[0]), Scaled(v[1]), Scaled(v[2]));
+    }
 }
 
 // The key and value lines of one region record, read as the data-file parser
@@ -62,72 +136,79 @@ public:
             capacity *= 2;
         FMask = capacity - 1;
         FSlots.assign(capacity, TSlot{});
+        std::string_view key;
         for (size_t i = 0; i < lines.size(); ++i) {
-            const size_t eq = lines[i].find('=');
-            if (eq == std::string::npos) continue;
-            const std::string_view key = ZUProcUtils::TrimView(std::string_view(lines[i]).substr(0, eq));
-            if (key.empty()) continue;
-            size_t slot = size_t(HashUpper(key)) & FMask;
-            while (FSlots[slot].Line != NoLine && !SameKey(FSlots[slot].Key, key))
+            if (!UFileParser::LineKey(lines[i], key)) continue;
+            const uint64_t h = UFileParser::KeyHash(key);
+            const uint32_t tag = uint32_t(h >> 32);
+            size_t slot = size_t(h) & FMask;
+            while (FSlots[slot].Line != NoLine &&
+                   (FSlots[slot].Tag != tag || !UFileParser::SameKey(FSlots[slot].Key, key)))
                 slot = (slot + 1) & FMask;
-            if (FSlots[slot].Line == NoLine) FSlots[slot] = TSlot{key, i}; // the first line keeps the key
+            if (FSlots[slot].Line == NoLine) FSlots[slot] = TSlot{key, tag, uint32_t(i)}; // the first line keeps the key
         }
     }
 
-    // The key's value; false when no line has the key.
-    bool Find(std::string_view key, std::string& value) const {
+    // The key's value, a view into the record's line; false when no line has
+    // the key.
+    bool FindView(std::string_view key, std::string_view& value) const {
         if (key.empty()) return false;
-        size_t slot = size_t(HashUpper(key)) & FMask;
-        for (; FSlots[slot].Line != NoLine; slot = (slot + 1) & FMask) {
-            if (!SameKey(FSlots[slot].Key, key)) continue;
+        const uint64_t h = UFileParser::KeyHash(key);
+        const uint32_t tag = uint32_t(h >> 32);
+        for (size_t slot = size_t(h) & FMask; FSlots[slot].Line != NoLine; slot = (slot + 1) & FMask) {
+            if (FSlots[slot].Tag != tag || !UFileParser::SameKey(FSlots[slot].Key, key)) continue;
             const std::string_view line = ZUProcUtils::TrimView(FLines[FSlots[slot].Line]);
-            std::string_view rest = line.substr(FSlots[slot].Key.size());
+            const std::string_view rest = line.substr(FSlots[slot].Key.size());
             size_t start = 0;
             while (start < rest.size() && (rest[start] == ' ' || rest[start] == '=' || rest[start] == '\t'))
                 ++start;
-            value.assign(rest.substr(start));
+            value = rest.substr(start);
             return true;
         }
         return false;
+    }
+    // The key's value; false when no line has the key.
+    bool Find(std::string_view key, std::string& value) const {
+        std::string_view view;
+        if (!FindView(key, view)) return false;
+        value.assign(view);
+        return true;
     }
     // The key's value, or def when no line has it.
     std::string Text(std::string_view key, const std::string& def) const {
         std::string value;
         return Find(key, value) ? value : def;
     }
+    std::string_view TextView(std::string_view key, std::string_view def) const {
+        std::string_view value;
+        return FindView(key, value) ? value : def;
+    }
     // The value of a numbered key; false when absent or empty (the end of a
     // numbered list).
-    bool Numbered(std::string_view key, int32_t n, std::string& value) const {
+    bool NumberedView(std::string_view key, int32_t n, std::string_view& value) const {
         char name[48];
         if (key.size() > sizeof name - 12) return false;
         key.copy(name, key.size());
         const auto end = std::to_chars(name + key.size(), name + sizeof name, n).ptr;
-        return Find(std::string_view(name, size_t(end - name)), value) && !value.empty();
+        return FindView(std::string_view(name, size_t(end - name)), value) && !value.empty();
+    }
+    bool Numbered(std::string_view key, int32_t n, std::string& value) const {
+        std::string_view view;
+        if (!NumberedView(key, n, view)) return false;
+        value.assign(view);
+        return true;
     }
 
     const bool Cached;        // a record of "Regions.Cached"
     const std::string Source; // the record text (cut to 255 characters) or the file's path
 
 private:
-    static constexpr size_t NoLine = size_t(-1);
+    static constexpr uint32_t NoLine = uint32_t(-1);
     struct TSlot {
         std::string_view Key; // the line's key, trimmed, as written
-        size_t Line = NoLine;
+        uint32_t Tag = 0;     // the upper half of the key's hash
+        uint32_t Line = NoLine;
     };
-
-    static char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-    static uint64_t HashUpper(std::string_view key) {
-        uint64_t h = 14695981039346656037ull; // FNV-1a over the upper-cased bytes
-        for (const char c : key)
-            h = (h ^ uint8_t(Upper(c))) * 1099511628211ull;
-        return h;
-    }
-    static bool SameKey(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (Upper(a[i]) != Upper(b[i])) return false;
-        return true;
-    }
 
     const std::vector<std::string>& FLines;
     std::vector<TSlot> FSlots;
@@ -173,13 +254,14 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
     int32_t* const points[4] = {&def.X, &def.Y, &def.XC, &def.YC};
     int32_t uid;
     bool numeric = PlainInt(uidText, uid);
+    std::string_view view;
     for (int32_t i = 0; i < 4; ++i) {
-        if (!record.Find(pointKeys[i], value)) {
+        if (!record.FindView(pointKeys[i], view)) {
             LogMissingKey(record, "Failed to retrieve key", pointKeys[i]);
-            value = "0";
+            view = "0";
         }
         int32_t v;
-        numeric = PlainInt(value, v) && numeric;
+        numeric = PlainInt(view, v) && numeric;
         *points[i] = Scaled(v);
     }
 
@@ -196,7 +278,7 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
     }
     def.WinterBitmapName = value;
 
-    def.SetTerrainType(PlainIntOrZero(record.Text("TerrainType", "0")));
+    def.SetTerrainType(PlainIntOrZero(record.TextView("TerrainType", "0")));
     if (def.GetTerrainType() < 0) {
         def.SetTerrainType(0);
         UProfiler::WriteLog({LoaderName, "Erroneous Terrain Type for region (UID/Name)", def.UID, def.Name,
@@ -204,16 +286,16 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
                             2);
     }
     int32_t facing;
-    if (!PlainInt(record.Text("SprFacing", "0"), facing) || facing < 0 || facing > 7) {
+    if (!PlainInt(record.TextView("SprFacing", "0"), facing) || facing < 0 || facing > 7) {
         facing = 1;
         UProfiler::WriteLog({LoaderName, "Erroneous Sprite Facing for region (UID/Name)", def.UID, def.Name,
                              ", reverting to 1"},
                             0);
     }
     def.SprFacing = facing;
-    def.StraitBlock = PlainIntOrZero(record.Text("StraitBlock", "0"));
-    def.Kind = PlainIntOrZero(record.Text("Kind", "0"));
-    def.FixedSprite = PlainIntOrZero(record.Text("FixedSprite", "0"));
+    def.StraitBlock = PlainIntOrZero(record.TextView("StraitBlock", "0"));
+    def.Kind = PlainIntOrZero(record.TextView("Kind", "0"));
+    def.FixedSprite = PlainIntOrZero(record.TextView("FixedSprite", "0"));
 
     int32_t displayCount = 0;
     if (!record.Find("DisplayNb", value) || !PlainInt(value, displayCount)) {
@@ -222,40 +304,40 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
     }
     std::string joined;
     for (int32_t i = 0; i < displayCount; ++i) {
-        if (!record.Numbered("Coo", i, value)) {
+        if (!record.NumberedView("Coo", i, view)) {
             UProfiler::WriteLog({LoaderName, "Undefined Coordinate #", i, "into file", record.Source}, 3);
             continue;
         }
-        joined += value;
+        joined += view;
         joined += '&';
     }
-    TCoo::LoadCooList(joined, &def.DisplayCoos, percent, true);
+    LoadCoos(joined, &def.DisplayCoos);
 
     joined.clear();
-    for (int32_t i = 0; record.Numbered("Poly", i, value); ++i) {
-        joined += value;
+    for (int32_t i = 0; record.NumberedView("Poly", i, view); ++i) {
+        joined += view;
         joined += '&';
     }
-    TCoo::LoadCooList(joined, &def.Polygon, percent, true);
+    LoadCoos(joined, &def.Polygon);
     def.Polygon.ToSegments(&def.PolygonEdges, true);
     def.PolygonPoints = def.Polygon.ToPointArray();
     if (!numeric)
         UProfiler::WriteLog({LoaderName, "x, y, xc, yc or UID is not a numeric in file", record.Source}, 3);
 
     const float scale = float(percent) / 100.0f;
-    std::vector<std::string> fields;
-    for (int32_t i = 0; record.Numbered("Triangle", i, value); ++i) {
+    for (int32_t i = 0; record.NumberedView("Triangle", i, view); ++i) {
         // Nine "|" fields, runs of "|" counting as one; a missing or bad one is 0.
-        ZUProcUtils::SplitToList(value, fields, '|', true);
+        TFieldReader fields(view, '|');
+        std::string_view field;
         float v[9];
         for (size_t k = 0; k < 9; ++k)
-            v[k] = k < fields.size() ? float(ZUProcUtils::GetFloatField(fields[k], 1, '|')) * scale : 0.0f;
+            v[k] = fields.Next(field) ? float(FloatField(field)) * scale : 0.0f;
         def.Triangles.Add(std::make_unique<TTriangle>(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]));
     }
-    def.PolyMinX = Scaled(PlainIntOrZero(record.Text("PolyMinX", "0")));
-    def.PolyMinY = Scaled(PlainIntOrZero(record.Text("PolyMinY", "0")));
-    def.PolyMaxX = Scaled(PlainIntOrZero(record.Text("PolyMaxX", "0")));
-    def.PolyMaxY = Scaled(PlainIntOrZero(record.Text("PolyMaxY", "0")));
+    def.PolyMinX = Scaled(PlainIntOrZero(record.TextView("PolyMinX", "0")));
+    def.PolyMinY = Scaled(PlainIntOrZero(record.TextView("PolyMinY", "0")));
+    def.PolyMaxX = Scaled(PlainIntOrZero(record.TextView("PolyMaxX", "0")));
+    def.PolyMaxY = Scaled(PlainIntOrZero(record.TextView("PolyMaxY", "0")));
     def.Width = def.PolyMaxX - def.PolyMinX;
     def.Height = def.PolyMaxY - def.PolyMinY;
 
@@ -271,10 +353,9 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
     // look-up logged the cause): nothing could draw it. Without any
     // definitions (the background host loads none) every decoration stays,
     // without its definition.
-    for (int32_t i = 0; record.Numbered("Doodad", i, value); ++i) {
-        auto doodad = std::make_unique<TDoodad>(ZUProcUtils::GetIntField(value, 1, '|', 0, 1),
-                                                Scaled(ZUProcUtils::GetIntField(value, 2, '|', 0, 1)),
-                                                Scaled(ZUProcUtils::GetIntField(value, 3, '|', 0, 1)));
+    for (int32_t i = 0; record.NumberedView("Doodad", i, view); ++i) {
+        const auto v = IntFields<3>(view);
+        auto doodad = std::make_unique<TDoodad>(v[0], Scaled(v[1]), Scaled(v[2]));
         if (doodad->Def || !UDoodad::DoodadDefs) def.Doodads.Add(std::move(doodad));
     }
     def.MinX = def.PolyMinX;
@@ -296,16 +377,16 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
         def.MaxY = std::max(def.MaxY, doodad.Y + height);
     }
 
-    for (int32_t i = 0; record.Numbered("JumpLink", i, value); ++i) {
-        const int32_t target = ZUProcUtils::GetIntField(value, 1, '|', 0, 1);
-        const int32_t terrain = ZUProcUtils::GetIntField(value, 2, '|', 0, 1);
+    for (int32_t i = 0; record.NumberedView("JumpLink", i, view); ++i) {
+        const auto [target, terrain] = IntFields<2>(view);
         TRegionLink* link = def.Links.FindLink(target);
         if (!link) link = def.Links.Get(def.Links.AddLink(target));
         link->LinkTerrain = terrain;
     }
-    for (int32_t i = 0; record.Numbered("TransLink", i, value); ++i)
-        def.TransLinks.Add(ZUProcUtils::GetIntField(value, 1, '|', 0, 1),
-                           ZUProcUtils::GetIntField(value, 2, '|', 0, 1));
+    for (int32_t i = 0; record.NumberedView("TransLink", i, view); ++i) {
+        const auto v = IntFields<2>(view);
+        def.TransLinks.Add(v[0], v[1]);
+    }
 }
 
 // The lines of a file as the data-file parser reads them (aliases replaced),
@@ -376,7 +457,7 @@ void TRegionDef::ReloadDisplayPoints() {
     TFileParser::SubstituteAliasesInList(lines, UFileParser::AliasMarker);
     const TRegionRecord record(lines, false, file);
     int32_t count = 0;
-    if (PlainInt(record.Text("DisplayNb", "0"), count)) {
+    if (PlainInt(record.TextView("DisplayNb", "0"), count)) {
         std::string joined, value;
         for (int32_t i = 0; i < count; ++i)
             if (record.Numbered("Coo", i, value)) joined += value + "&";
