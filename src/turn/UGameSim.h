@@ -26,6 +26,7 @@ class TFactions;
 class TRegionCmns;
 class TRegion;
 class THost;
+class TEcoModule;
 
 class TGameSim : public TObject {
 public:
@@ -78,6 +79,9 @@ public:
     // Frees the region commons and makes them anew over the program's
     // region definitions (at start and before a saved game is read).
     void NewRegionCmns();
+    // The economy module: trade areas and prices; made after the region
+    // commons by the world of the game, nothing in a world root of fields only.
+    TEcoModule* EcoModule() const { return FEcoModule.get(); }
 
     // The faction the local player plays; nothing when none.
     TFaction* CurrentFaction = nullptr;
@@ -129,6 +133,7 @@ private:
     std::unique_ptr<THost> FHost;
     std::unique_ptr<TWeather> FWeather;
     std::unique_ptr<TRegionCmns> FRegionCmns;
+    std::unique_ptr<TEcoModule> FEcoModule;
 };
 
 namespace UGameSim {
