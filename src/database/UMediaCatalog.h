@@ -1,4 +1,5 @@
-// What the game database asks of the picture library, as a narrow interface.
+// What the game database asks of the picture library, as a narrow interface,
+// and the sound numbers that the rules store for the player's program.
 //
 // The region decisions show a large panel picture when the library has one.
 // The pictures belong to the application shell's media librarian, which the
@@ -7,6 +8,7 @@
 // background host, tests of the rules) no picture is known.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class TMediaCatalog {
@@ -22,5 +24,11 @@ namespace UMediaCatalog {
 
 // The picture library of the program while it lives; none before.
 extern TMediaCatalog* Catalog;
+
+// The number of a sound alias ("$snd..."): the text with the parser's
+// aliases substituted, read as an integer; 0 when that is no integer (an
+// alias no file defines among them). The messages store it, the media
+// librarian plays it.
+int32_t GetSoundIndex(const std::string& alias);
 
 } // namespace UMediaCatalog

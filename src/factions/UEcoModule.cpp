@@ -296,8 +296,15 @@ void TEcoModule::ApplyNewPrices() {
 std::string TEcoModule::PostPriceMessage(int32_t merc, int32_t price, bool rising) {
     const TMerchandises* mercs = Merchandises(Owner);
     const TMerchandise* def = mercs && merc >= 0 && merc < mercs->Count() ? mercs->Get(merc) : nullptr;
-    if (def && price == def->Price) return "strMerchPriceNominal";
-    return rising ? "strMerchPriceUp" : "strMerchPriceDown";
+    const std::string key = def && price == def->Price ? "strMerchPriceNominal"
+                            : rising                   ? "strMerchPriceUp"
+                                                       : "strMerchPriceDown";
+    // Any faction's message list posts to every faction.
+    const TFactions* factions = Owner ? Owner->Factions() : nullptr;
+    if (factions && factions->Count() > 0)
+        factions->Get(0)->GetGameEvents().BroadcastTextEvent(key, -1, 6, def ? def->Name : "", std::to_string(price),
+                                                             "", "");
+    return key;
 }
 
 void TEcoModule::GetMercsConvertingTo(int32_t merc, TIntList& list) const {

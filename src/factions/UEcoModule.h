@@ -80,8 +80,10 @@ public:
     // base); at coefficient 100 a price away from its base drifts back one
     // unit on one roll in ten. Every change is told to every faction.
     void ApplyNewPrices();
-    // The message key of a new price: "strMerchPriceNominal" at the base
-    // price, else "strMerchPriceUp" or "strMerchPriceDown".
+    // Tells every faction the new price (a text message of kind 6 with the
+    // merchandise's name and the price) under the key it answers:
+    // "strMerchPriceNominal" at the base price, else "strMerchPriceUp" or
+    // "strMerchPriceDown".
     std::string PostPriceMessage(int32_t merc, int32_t price, bool rising);
     // Empties the list, then adds every merchandise converting into merc.
     void GetMercsConvertingTo(int32_t merc, TIntList& list) const;

@@ -8,6 +8,8 @@
 // and national state come with the factions.
 #pragma once
 
+#include "affairs/UGameEvent.h"
+#include "core/UGameRecords.h"
 #include "core/UGlobClasses.h"
 #include "core/UGlobTypes.h"
 #include "factions/UEcoResources.h"
@@ -516,6 +518,21 @@ public:
 private:
     // Takes over every legacy stock value before the stocks are changed.
     void TakeOverLegacyStocks();
+
+    // ==== Player messages and pending losses (UFactionLosses.cpp) ======================================
+public:
+    // The faction's player messages; the list takes the faction's current
+    // UID (drawn at creation, read with the block) before it is handed out.
+    TGameEvents& GetGameEvents() const;
+    // The loss records waiting to be told to the player.
+    TLossList& GetLossList() const { return *FLossList; }
+    // Posts the loss messages of every pending record, last record first,
+    // then empties the loss list.
+    void PostLossEvents();
+
+private:
+    std::unique_ptr<TGameEvents> FGameEvents = std::make_unique<TGameEvents>(-1);
+    std::unique_ptr<TLossList> FLossList = std::make_unique<TLossList>();
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -163,6 +163,10 @@ int32_t TMediaLibrarian::GetTileHeight(const std::string& name) {
     return info ? info->GetTileHeight() : 0;
 }
 
+int32_t TMediaLibrarian::GetSoundIndex(const std::string& alias) const {
+    return UMediaCatalog::GetSoundIndex(alias);
+}
+
 bool TMediaLibrarian::KnowsPicture(const std::string& name) {
     return GetMediaInfo(name, true) != nullptr;
 }

@@ -71,6 +71,8 @@ public:
     int32_t GetTileHeight(const std::string& name) override;
     // The name is a picture of the library (GetMediaInfo, quiet).
     bool KnowsPicture(const std::string& name) override;
+    // The number of a "$snd" sound alias (UMediaCatalog::GetSoundIndex).
+    int32_t GetSoundIndex(const std::string& alias) const;
 
 private:
     void Register(const std::string& path);

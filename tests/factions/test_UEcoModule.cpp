@@ -13,6 +13,7 @@
 #include "database/UTerrainDef.h"
 #include "factions/UEcoModule.h"
 #include "factions/UEcoResources.h"
+#include "factions/UFaction.h"
 #include "platform/UPlatApp.h"
 #include "turn/UGameSim.h"
 
@@ -258,10 +259,13 @@ protected:
         UGlobVar::UnitsFolder = Dir.File("Units");
         UGlobVar::EconomyDataFolder = Dir.Path();
         World = std::make_unique<TGameSim>(TGameSim::CreateWorld);
+        UGameSim::GameSim = World.get();
+        for (int32_t uid : {5, 6}) World->Factions()->Add(TFaction::CreateForLoad(World->Factions(), uid));
         Eco = World->EcoModule();
         ClearLog();
     }
     void TearDown() override {
+        UGameSim::GameSim = nullptr;
         World.reset();
         UGlobVar::MerchandisesFolder.clear();
         UGlobVar::ModelsFolder.clear();
@@ -369,19 +373,21 @@ TEST_F(PriceTest, SeveralEntriesOfOneMerchandiseCountTogether) {
     EXPECT_EQ(Eco->PricesCoeffs.GetValue(1), 90);
 }
 
-TEST_F(PriceTest, NewPricesWithinTheirBounds) {
+TEST_F(PriceTest, NewPricesWithinTheirBoundsToldToEveryFaction) {
     struct Case {
         const char* What;
         int32_t Merc, Price, Coeff, Roll, Expected;
+        const char* Key; // of the message, empty for none
     };
     const Case cases[] = {
-        {"half the price stops at 55 % of the base", 1, 10, 50, 50, 6},
-        {"twice the base and 125 stays", 1, 20, 125, 50, 20},
-        {"a rise", 1, 10, 120, 50, 12},
-        {"a base of 1 keeps a floor of 1", 2, 1, 25, 50, 1},
-        {"at 100 a high price drifts down on a roll of 10", 1, 12, 100, 10, 11},
-        {"at 100 a low price drifts up", 1, 8, 100, 1, 9},
-        {"at 100 a roll above 10 keeps it", 1, 12, 100, 11, 12},
+        {"half the price stops at 55 % of the base", 1, 10, 50, 50, 6, "strMerchPriceDown"},
+        {"twice the base and 125 stays", 1, 20, 125, 50, 20, ""},
+        {"a rise", 1, 10, 120, 50, 12, "strMerchPriceUp"},
+        {"back at the base", 1, 20, 50, 50, 10, "strMerchPriceNominal"},
+        {"a base of 1 keeps a floor of 1", 2, 1, 25, 50, 1, ""},
+        {"at 100 a high price drifts down on a roll of 10", 1, 12, 100, 10, 11, "strMerchPriceDown"},
+        {"at 100 a low price drifts up", 1, 8, 100, 1, 9, "strMerchPriceUp"},
+        {"at 100 a roll above 10 keeps it", 1, 12, 100, 11, 12, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -389,8 +395,21 @@ TEST_F(PriceTest, NewPricesWithinTheirBounds) {
         Eco->PricesCoeffs.Add(c.Merc, c.Coeff);
         Eco->SetPrice(c.Merc, c.Price);
         FixRolls(c.Roll);
+        for (int32_t f = 0; f < 2; ++f) World->Factions()->Get(f)->GetGameEvents().Clear();
         Eco->ApplyNewPrices();
         EXPECT_EQ(Eco->GetPrice(c.Merc), c.Expected);
+        for (int32_t f = 0; f < 2; ++f) {
+            const TGameEvents& events = World->Factions()->Get(f)->GetGameEvents();
+            ASSERT_EQ(events.Count(), *c.Key ? 1 : 0);
+            if (!*c.Key) continue;
+            const TGameEvent* event = events.Get(0);
+            EXPECT_EQ(event->Detail, c.Key);
+            EXPECT_EQ(event->SubType, 197); // a text message of kind 6
+            EXPECT_EQ(event->RegionUID, -1);
+            EXPECT_EQ(event->Sub1, c.Merc == 1 ? "Grain" : "Iron");
+            EXPECT_EQ(event->Sub2, std::to_string(c.Expected));
+            EXPECT_EQ(event->Sub3 + event->Sub4, "");
+        }
     }
 }
 
@@ -402,13 +421,7 @@ TEST_F(PriceTest, AtTheBasePriceAndCoefficient100NoDieIsRolled) {
     UGlobProc::RandSeed(77);
     EXPECT_EQ(next, UGlobProc::Random(1000000));
     EXPECT_EQ(Eco->SerializePrices(), "NULL");
-}
-
-TEST_F(PriceTest, PriceMessageKeys) {
-    EXPECT_EQ(Eco->PostPriceMessage(1, 10, true), "strMerchPriceNominal");
-    EXPECT_EQ(Eco->PostPriceMessage(1, 10, false), "strMerchPriceNominal");
-    EXPECT_EQ(Eco->PostPriceMessage(1, 11, true), "strMerchPriceUp");
-    EXPECT_EQ(Eco->PostPriceMessage(1, 9, false), "strMerchPriceDown");
+    EXPECT_EQ(World->Factions()->Get(0)->GetGameEvents().Count(), 0);
 }
 
 TEST_F(PriceTest, ResourcesFileStartedAndAppended) {
