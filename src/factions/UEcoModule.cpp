@@ -36,7 +36,8 @@ constexpr TCoeffStep CoeffSteps[] = {
 
 int32_t CoeffStep(double ratio, int32_t offered) {
     for (const TCoeffStep& row : CoeffSteps)
-        if (ratio >= row.Ratio) return row.Step > 0 ? std::min(row.Step, offered) : std::max(row.Step, -offered);
+        if (ratio >= row.Ratio)
+            return row.Step > 0 ? std::min(row.Step, offered) : std::max(row.Step, -offered);
     return 0;
 }
 
@@ -89,15 +90,16 @@ void TEcoModule::ReadTradeAreaLine(const std::string& text) {
     std::vector<std::string> fields;
     ZUProcUtils::SplitToList(line, fields, '|', true);
     auto number = [&fields](size_t index, int32_t& value) {
-        return index < fields.size() && ZUProcUtils::TryStrToIntDef(fields[index], value, ZUProcUtils::NoValue);
+        return index < fields.size() &&
+               ZUProcUtils::TryStrToIntDef(fields[index], value, ZUProcUtils::NoValue);
     };
     int32_t areaUID = 0;
     if (!number(0, areaUID))
         UProfiler::WriteLog({"TEcoModule.Create", "Unable to find the UID for Trade Area of alias", line}, 2);
     int32_t first = 0;
     if (!number(1, first))
-        UProfiler::WriteLog({"TEcoModule.Create", "Unable to find the UID of the MTB for Trade Area of alias", line},
-                            2);
+        UProfiler::WriteLog(
+            {"TEcoModule.Create", "Unable to find the UID of the MTB for Trade Area of alias", line}, 2);
     if (!number(0, areaUID)) areaUID = 0;
 
     // A line whose UID names no area makes no trade area: beyond the last
@@ -105,7 +107,8 @@ void TEcoModule::ReadTradeAreaLine(const std::string& text) {
     TAreas* areas = UArea::Areas;
     if (areaUID >= (areas ? areas->Count() : 0)) {
         UProfiler::WriteLog({"TEcoModule.Create", "This trade area", areaUID,
-                             "is not defined as an area, check that all Trade Areas are correctly defined.", line},
+                             "is not defined as an area, check that all Trade Areas are correctly defined.",
+                             line},
                             2);
         return;
     }
@@ -123,7 +126,8 @@ void TEcoModule::ReadTradeAreaLine(const std::string& text) {
     for (size_t i = 1; i < fields.size(); ++i) {
         int32_t region = 0;
         if (!number(i, region)) region = 0;
-        if (region == 0) UProfiler::WriteLog({"TEcoModule.Create", "Wrong alias for a MTB in string", line}, 2);
+        if (region == 0)
+            UProfiler::WriteLog({"TEcoModule.Create", "Wrong alias for a MTB in string", line}, 2);
         // An index that names no region definition is dropped.
         if (region < 0 || !regions || region >= regions->Count()) continue;
         trade->MTBRegions.AddValue(region);
@@ -136,7 +140,8 @@ void TEcoModule::ReadTradeAreaLine(const std::string& text) {
 
 void TEcoModule::LinkMap() {
     TAreaRefs candidates;
-    for (int32_t i = 0; i < Count(); ++i) candidates.push_back(TObjectList::Get(i)->Area);
+    for (int32_t i = 0; i < Count(); ++i)
+        candidates.push_back(TObjectList::Get(i)->Area);
     if (UArea::Areas)
         for (int32_t i = 0; i < Count(); ++i) {
             TTradeAreaInfo* trade = TObjectList::Get(i);
@@ -144,7 +149,8 @@ void TEcoModule::LinkMap() {
         }
     TRegionDefs* regions = URegionDefs::RegionDefs;
     if (!regions) return;
-    for (int32_t r = 0; r < regions->Count(); ++r) regions->Get(r)->TradeArea = GetTradeAreaOfRegion(r);
+    for (int32_t r = 0; r < regions->Count(); ++r)
+        regions->Get(r)->TradeArea = GetTradeAreaOfRegion(r);
     for (int32_t i = 0; i < Count(); ++i) {
         TTradeAreaInfo* trade = TObjectList::Get(i);
         for (int32_t m = 0; m < trade->MTBRegions.Count(); ++m)
@@ -164,7 +170,8 @@ void TEcoModule::UnlinkMap() {
         regions->CommerceRegions.Clear();
     }
     if (UArea::Areas)
-        for (int32_t i = 0; i < Count(); ++i) TObjectList::Get(i)->Area->TradeArea = nullptr;
+        for (int32_t i = 0; i < Count(); ++i)
+            TObjectList::Get(i)->Area->TradeArea = nullptr;
 }
 
 // ---- Look-ups ------------------------------------------------------------------------------
@@ -172,7 +179,8 @@ void TEcoModule::UnlinkMap() {
 TTradeAreaInfo* TEcoModule::Get(int32_t index) const {
     if (Count() == 0) return nullptr;
     if (index < 0 || index >= Count()) {
-        UProfiler::WriteLog({"TEcoModule.Get", "Index out of range (Index/MaxIndex):", index, Count() - 1}, 3);
+        UProfiler::WriteLog({"TEcoModule.Get", "Index out of range (Index/MaxIndex):", index, Count() - 1},
+                            3);
         index = 0;
     }
     return TObjectList::Get(index);
@@ -236,7 +244,8 @@ void TEcoModule::ResetPricesCoeffs() {
     PricesCoeffs.Clear();
     const TMerchandises* mercs = Merchandises(Owner);
     if (!mercs) return;
-    for (int32_t i = 0; i < mercs->Count(); ++i) PricesCoeffs.Add(mercs->Get(i)->UID, 100);
+    for (int32_t i = 0; i < mercs->Count(); ++i)
+        PricesCoeffs.Add(mercs->Get(i)->UID, 100);
 }
 
 void TEcoModule::AlterNewPricesCoeffs(const TEcoResources& requests, const TEcoResources& offers) {
@@ -250,7 +259,8 @@ void TEcoModule::AlterNewPricesCoeffs(const TEcoResources& requests, const TEcoR
     for (int32_t i = 0; i < mercs->Count(); ++i) {
         const TMerchandise* merc = mercs->Get(i);
         if (merc->UID != i) {
-            UProfiler::WriteLog({"TEcoModule.AlterNewPricesCoeffs", merc->Name, "has not its expected UID"}, 2);
+            UProfiler::WriteLog({"TEcoModule.AlterNewPricesCoeffs", merc->Name, "has not its expected UID"},
+                                2);
             continue;
         }
         const int32_t supply = offered.GetValue(i);
@@ -265,8 +275,9 @@ void TEcoModule::AlterNewPricesCoeffs(const TEcoResources& requests, const TEcoR
         const int32_t updated = std::clamp(coeff + step, MinCoeff, MaxCoeff);
         PricesCoeffs.UpdateValue(i, updated, false, false);
         if (USettings::Verbosity_Econ && step != 0)
-            UProfiler::WriteLog({"Alter prices coeff, Area", named->AreaUID, named->Area ? named->Area->Name : "",
-                                 "Merchandise:", merc->Name, "New Coeff to apply:", updated},
+            UProfiler::WriteLog({"Alter prices coeff, Area", named->AreaUID,
+                                 named->Area ? named->Area->Name : "", "Merchandise:", merc->Name,
+                                 "New Coeff to apply:", updated},
                                 0, true, false, 1);
     }
 }
@@ -302,8 +313,8 @@ std::string TEcoModule::PostPriceMessage(int32_t merc, int32_t price, bool risin
     // Any faction's message list posts to every faction.
     const TFactions* factions = Owner ? Owner->Factions() : nullptr;
     if (factions && factions->Count() > 0)
-        factions->Get(0)->GetGameEvents().BroadcastTextEvent(key, -1, 6, def ? def->Name : "", std::to_string(price),
-                                                             "", "");
+        factions->Get(0)->GetGameEvents().BroadcastTextEvent(key, -1, 6, def ? def->Name : "",
+                                                             std::to_string(price), "", "");
     return key;
 }
 

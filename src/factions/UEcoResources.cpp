@@ -55,8 +55,8 @@ const std::string& TEcoResourceInfos::GetName() {
 
 std::string TEcoResourceInfos::ToText() const {
     return std::to_string(Merc) + "|" + std::to_string(Quantity) + "|" + std::to_string(AreaUID) + "|" +
-           std::to_string(FactionUID) + "|" + std::to_string(GetEffectivePrice()) + "|" + (Premium ? "1" : "0") +
-           "|" + std::to_string(TurnsLeft) + "|PH1|PH2|PH3";
+           std::to_string(FactionUID) + "|" + std::to_string(GetEffectivePrice()) + "|" +
+           (Premium ? "1" : "0") + "|" + std::to_string(TurnsLeft) + "|PH1|PH2|PH3";
 }
 
 void TEcoResourceInfos::FromText(const std::string& text) {
@@ -81,7 +81,8 @@ TEcoResourceInfos* TEcoResources::Get(int32_t index) const {
     if (Count() == 0) return nullptr;
     if (index < 0 || index >= Count()) {
         UProfiler::WriteLog(
-            {"TEcoResources.Get", "EcoResources Index out of range (Index/MaxIndex):", index, Count() - 1}, 3);
+            {"TEcoResources.Get", "EcoResources Index out of range (Index/MaxIndex):", index, Count() - 1},
+            3);
         index = 0;
     }
     return TObjectList::Get(index);
@@ -110,7 +111,8 @@ TEcoResourceInfos* TEcoResources::Find(int32_t merc, int32_t areaUID, int32_t fa
 
 std::string TEcoResources::Serialize() const {
     std::string text;
-    for (int32_t i = 0; i < Count(); ++i) text += TObjectList::Get(i)->ToText() + "&";
+    for (int32_t i = 0; i < Count(); ++i)
+        text += TObjectList::Get(i)->ToText() + "&";
     return text;
 }
 

@@ -23,16 +23,16 @@ public:
     // A new entry that takes over the source (Assign).
     static std::unique_ptr<TEcoResourceInfos> CreateCopy(const TEcoResourceInfos& source);
 
-    int32_t Price = 0;       // unit price at which the entry was set up
+    int32_t Price = 0;        // unit price at which the entry was set up
     int32_t TurnsLeft = 9999; // 9999: until changed; 1: this turn only
     int32_t Merc = -1;        // merchandise index
     int32_t Quantity = 0;
-    int32_t AreaUID = -1;     // the area of the trade area (or production area)
-    TArea* Area = nullptr;    // the area of AreaUID
+    int32_t AreaUID = -1;  // the area of the trade area (or production area)
+    TArea* Area = nullptr; // the area of AreaUID
     int32_t FactionUID = -1;
     TFaction* Faction = nullptr; // the faction of FactionUID
-    int32_t Priority = 0;     // the buyer's priority, computed before each sale
-    bool Premium = false;     // a buy request bidding above the price
+    int32_t Priority = 0;        // the buyer's priority, computed before each sale
+    bool Premium = false;        // a buy request bidding above the price
 
     // Copies every field but the name cache; the price becomes the source's
     // effective price.

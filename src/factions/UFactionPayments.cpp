@@ -35,13 +35,13 @@ struct TStockField {
     int32_t Asset;
 };
 constexpr TStockField GoodsFields[] = {
-    {astMoney, mercMoney}, {astCapital, mercCapital}, {astSteel, mercSteel}, {astCoal, mercCoal},
-    {astGoods, mercMfg},   {astMinerals, mercMineral}, {astRare, mercRare}, {astOil, mercOil},
+    {astMoney, mercMoney}, {astCapital, mercCapital},  {astSteel, mercSteel}, {astCoal, mercCoal},
+    {astGoods, mercMfg},   {astMinerals, mercMineral}, {astRare, mercRare},   {astOil, mercOil},
 };
 constexpr TStockField OtherFields[] = {
-    {astDiplomats, mercDiplomat}, {astMorale, mercMorale},   {astVP, mercVP},
+    {astDiplomats, mercDiplomat},   {astMorale, mercMorale},    {astVP, mercVP},
     {astConscripts, mercConscript}, {astOfficers, mercOfficer}, {astWSU, mercWSU},
-    {astRailPool, mercRail},      {astRiverPool, mercTrspt}, {astEngagementPts, mercEP},
+    {astRailPool, mercRail},        {astRiverPool, mercTrspt},  {astEngagementPts, mercEP},
 };
 
 } // namespace
@@ -60,7 +60,8 @@ void TFaction::ChangeResourceOfEntry(int32_t merc, int32_t amount, const TEcoRes
 
 void TFaction::AddResourcesList(const TDoubleList& list, TDoubleList* target) {
     TDoubleList& into = target ? *target : FResources;
-    for (int32_t i = 0; i < list.GetCount(); ++i) into.UpdateValue(list.Keys.GetValue(i), list.Values.GetValue(i), true, true);
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        into.UpdateValue(list.Keys.GetValue(i), list.Values.GetValue(i), true, true);
 }
 
 // ---- Asset records -------------------------------------------------------------------------
@@ -101,11 +102,12 @@ bool TFaction::CanChangeAssets(const TAssetRec& assets, int32_t margin) {
     GetAssets(stocks);
     auto left = [&](int32_t field) { return int64_t(stocks[field]) - assets[field]; };
     if (left(astMoney) < margin || left(astCapital) < margin) return false;
-    constexpr int32_t checked[] = {astSteel,      astCoal,     astGoods,   astMinerals,  astRare,
-                                   astOil,        astDiplomats, astMorale, astConscripts, astOfficers,
-                                   astWSU,        astRailPool, astRiverPool, astEngagementPts, astSpare1,
-                                   astSpare2,     astSpare3,   astSpare4};
-    return std::all_of(std::begin(checked), std::end(checked), [&](int32_t field) { return left(field) >= 0; });
+    constexpr int32_t checked[] = {astSteel,  astCoal,      astGoods,     astMinerals,      astRare,
+                                   astOil,    astDiplomats, astMorale,    astConscripts,    astOfficers,
+                                   astWSU,    astRailPool,  astRiverPool, astEngagementPts, astSpare1,
+                                   astSpare2, astSpare3,    astSpare4};
+    return std::all_of(std::begin(checked), std::end(checked),
+                       [&](int32_t field) { return left(field) >= 0; });
 }
 
 void TFaction::AddAssets(const TAssetRec& assets) {
@@ -115,7 +117,8 @@ void TFaction::AddAssets(const TAssetRec& assets) {
     };
     std::for_each(std::begin(GoodsFields), std::end(GoodsFields), add);
     std::for_each(std::begin(OtherFields), std::end(OtherFields), add);
-    if (assets[astForeignEntry] != 0 && MercOf(mercFE) >= 0) ChangeResource(MercOf(mercFE), assets[astForeignEntry]);
+    if (assets[astForeignEntry] != 0 && MercOf(mercFE) >= 0)
+        ChangeResource(MercOf(mercFE), assets[astForeignEntry]);
     AssetTotal1 += assets[astSpare1];
     AssetTotal2 += assets[astSpare2];
     AssetTotal3 += assets[astSpare3];
@@ -126,10 +129,11 @@ void TFaction::AddAssets(const TAssetRec& assets) {
 
 void TFaction::PayAssets(const TAssetRec& assets, int32_t margin, bool force) {
     if (!force && !CanChangeAssets(assets, margin)) {
-        UProfiler::WriteLog({"TFaction.PayAssets", "The faction (UID/Name)", UID, GetName(),
-                             "can't have the requested cost substracted to its assets, CanChangeAssets was not called "
-                             "- Error level only in FullDebug mode."},
-                            USettings::FullDebug ? 2 : 0);
+        UProfiler::WriteLog(
+            {"TFaction.PayAssets", "The faction (UID/Name)", UID, GetName(),
+             "can't have the requested cost substracted to its assets, CanChangeAssets was not called "
+             "- Error level only in FullDebug mode."},
+            USettings::FullDebug ? 2 : 0);
         return;
     }
     TakeOverLegacyStocks();
@@ -154,7 +158,8 @@ void TFaction::PayAssets(const TAssetRec& assets, int32_t margin, bool force) {
 namespace {
 
 bool AffordableFrom(const TDoubleList& stocks, int32_t merc, int32_t amount) {
-    if (amount < 1 || merc == MercOf(mercVP) || merc == MercOf(mercInflation) || merc == MercOf(mercDay)) return true;
+    if (amount < 1 || merc == MercOf(mercVP) || merc == MercOf(mercInflation) || merc == MercOf(mercDay))
+        return true;
     int32_t held = 0;
     return stocks.TryGetValue(merc, held, 0) && held >= amount;
 }
@@ -224,7 +229,8 @@ int32_t TFaction::GetCurrentConversionPercentage(int32_t merc) const {
 }
 
 void TFaction::ChangeResDiscoveryPerc(int32_t merc, int32_t amount) {
-    if (IsValidMerc(merc, "TFaction.ChangeResDiscoveryPerc")) DiscoveryPercs.UpdateValue(merc, amount, true, true);
+    if (IsValidMerc(merc, "TFaction.ChangeResDiscoveryPerc"))
+        DiscoveryPercs.UpdateValue(merc, amount, true, true);
 }
 
 void TFaction::ChangeIntrinsicProdCoeff(int32_t merc, int32_t amount) {
@@ -253,7 +259,7 @@ int32_t TFaction::GetBusinessCapitalUse() {
     struct TUse {
         int32_t Upto, Use;
     };
-    constexpr TUse uses[] = {{1499, 0},   {2000, 75},  {2350, 100}, {2750, 150}, {3500, 200},
+    constexpr TUse uses[] = {{1499, 0},   {2000, 75},  {2350, 100},  {2750, 150},  {3500, 200},
                              {4250, 300}, {5000, 500}, {10000, 750}, {15000, 1000}};
     const int32_t capital = GetCapitalStock();
     for (const TUse& use : uses)

@@ -46,7 +46,7 @@ public:
     // faction attributes and their overrides and the region decisions from
     // the module's folders, and
     // makes the model and unit type databases the global ones; then the
-    // weather model and the region commons. The areas of
+    // weather model, the region commons and the economy module. The areas of
     // the program (and, for the models' abilities, the ability definitions)
     // exist before.
     explicit TGameSim(TCreateWorld);

@@ -37,7 +37,8 @@ protected:
             "Name = Entry\r\nAttributes = *FEAsset*\r\n",
             "Name = Steel\r\nAttributes = *SteelAsset*\r\nCanTrade = 1\r\nPrice = 10\r\n",
             "Name = Day\r\nAttributes = *DayAsset*\r\n",
-            "Name = Coal\r\nAttributes = *CoalAsset*\r\nCanTrade = 1\r\nPrice = 4\r\nMaxConversionPerc = 25\r\n",
+            "Name = Coal\r\nAttributes = *CoalAsset*\r\nCanTrade = 1\r\nPrice = 4\r\nMaxConversionPerc = "
+            "25\r\n",
             "Name = EP\r\nAttributes = *EPAsset*\r\n",
         };
         for (int uid = 0; uid < 9; ++uid)
@@ -53,7 +54,8 @@ protected:
         UFactionDef::FactionDefs = FactionDefs.get();
         World = std::make_unique<TGameSim>(TGameSim::CreateWorld);
         UGameSim::GameSim = World.get();
-        for (int32_t def = 0; def < 2; ++def) World->Factions()->Add(TFaction::Create(World->Factions(), def));
+        for (int32_t def = 0; def < 2; ++def)
+            World->Factions()->Add(TFaction::Create(World->Factions(), def));
         Nation = World->Factions()->Get(0);
         ClearLog();
     }
@@ -71,7 +73,8 @@ protected:
     }
     static std::vector<std::pair<int32_t, int32_t>> Pairs(const TDoubleList& list) {
         std::vector<std::pair<int32_t, int32_t>> pairs;
-        for (int32_t i = 0; i < list.GetCount(); ++i) pairs.emplace_back(list.Keys.GetValue(i), list.Values.GetValue(i));
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            pairs.emplace_back(list.Keys.GetValue(i), list.Values.GetValue(i));
         return pairs;
     }
 
@@ -176,11 +179,12 @@ TEST_F(PaymentTest, AnUncoveredPaymentIsLoggedAndNotMade) {
         USettings::FullDebug = fullDebug;
         Nation->PayAssets(cost, 0, false);
         EXPECT_EQ(Nation->GetMoney(), 10);
-        EXPECT_EQ(Log(), (std::vector<std::string>{Line(
-                             fullDebug ? 2 : 0,
-                             {"TFaction.PayAssets", "The faction (UID/Name)", std::to_string(Nation->UID), "Aster",
-                              "can't have the requested cost substracted to its assets, CanChangeAssets was not "
-                              "called - Error level only in FullDebug mode."})}));
+        EXPECT_EQ(Log(),
+                  (std::vector<std::string>{Line(
+                      fullDebug ? 2 : 0,
+                      {"TFaction.PayAssets", "The faction (UID/Name)", std::to_string(Nation->UID), "Aster",
+                       "can't have the requested cost substracted to its assets, CanChangeAssets was not "
+                       "called - Error level only in FullDebug mode."})}));
     }
 }
 
@@ -189,10 +193,10 @@ TEST_F(PaymentTest, ListsAgainstTheStocksAndAgainstTheBalance) {
     Nation->SetResource(Coal, 8);
     TDoubleList cost;
     cost.Add(Money, 20);
-    cost.Add(VP, 99);        // never short
-    cost.Add(Day, 30);       // never short
-    cost.Add(Inflation, 2);  // paid by raising inflation
-    cost.Add(Steel, 0);      // nothing asked
+    cost.Add(VP, 99);       // never short
+    cost.Add(Day, 30);      // never short
+    cost.Add(Inflation, 2); // paid by raising inflation
+    cost.Add(Steel, 0);     // nothing asked
     EXPECT_TRUE(Nation->PayList(cost));
     EXPECT_EQ(Nation->LastMissingMerc, -1);
     EXPECT_EQ(Nation->GetMoney(), 30);
@@ -220,9 +224,8 @@ TEST_F(PaymentTest, ListsAgainstTheStocksAndAgainstTheBalance) {
 
 TEST_F(PaymentTest, BusinessCapitalUse) {
     const std::vector<std::pair<int32_t, int32_t>> cases = {
-        {0, 0},       {1499, 0},     {1500, 75},    {2000, 75},     {2001, 100},   {2750, 150},
-        {3500, 200},  {4250, 300},   {5000, 500},   {10000, 750},   {15000, 1000}, {15099, 1500},
-        {15100, 1510}};
+        {0, 0},      {1499, 0},   {1500, 75},   {2000, 75},    {2001, 100},   {2750, 150},  {3500, 200},
+        {4250, 300}, {5000, 500}, {10000, 750}, {15000, 1000}, {15099, 1500}, {15100, 1510}};
     for (const auto& [capital, use] : cases) {
         Nation->SetCapitalStock(capital);
         EXPECT_EQ(Nation->GetBusinessCapitalUse(), use) << capital;
@@ -240,7 +243,8 @@ TEST_F(PaymentTest, PercentagesByMerchandise) {
     EXPECT_EQ(Nation->GetIntrinsicProdCoeff(Steel), 3);
     EXPECT_TRUE(Log().empty());
     Nation->ChangeIntrinsicProdCoeff(9, 3);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TFaction.ChangeIntrinsicProdCoeff", "Erroneous UID:", "9"})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TFaction.ChangeIntrinsicProdCoeff", "Erroneous UID:", "9"})}));
 }
 
 TEST_F(PaymentTest, StockValueAtCurrentPricesAndTextsOfLists) {
@@ -252,8 +256,8 @@ TEST_F(PaymentTest, StockValueAtCurrentPricesAndTextsOfLists) {
 
     TDoubleList list;
     list.Add(Steel, 3);
-    list.Add(Coal, 0);   // no amount
-    list.Add(42, 1);     // no merchandise
+    list.Add(Coal, 0); // no amount
+    list.Add(42, 1);   // no merchandise
     list.Add(Money, -5);
     EXPECT_EQ(UEconomy::ListToText(list, false, false), "3 Steel, -5 Money");
     EXPECT_EQ(UEconomy::ListToText(list, true, true), "@3 Steel\xA7, @-5 Money\xA7");

@@ -27,13 +27,15 @@ namespace {
 
 std::vector<int32_t> Values(const TIntList& list) {
     std::vector<int32_t> values;
-    for (int32_t i = 0; i < list.Count(); ++i) values.push_back(list.GetValue(i));
+    for (int32_t i = 0; i < list.Count(); ++i)
+        values.push_back(list.GetValue(i));
     return values;
 }
 
 std::string AreaRecord(int uid, const std::string& name, int hierarchy, const std::string& regions) {
-    return "{Area}\r\n  UID = " + std::to_string(uid) + "\r\n  Name = " + name + "\r\n  Hierarchy = " +
-           std::to_string(hierarchy) + "\r\n  ListParams = " + regions + "\r\n{/Area}\r\n";
+    return "{Area}\r\n  UID = " + std::to_string(uid) + "\r\n  Name = " + name +
+           "\r\n  Hierarchy = " + std::to_string(hierarchy) + "\r\n  ListParams = " + regions +
+           "\r\n{/Area}\r\n";
 }
 
 // Six regions: West (area 0: regions 0, 1) and East (area 1: 2, 3) touch at
@@ -96,8 +98,9 @@ TEST_F(TradeAreaTest, AnEmptyFileIsAnError) {
         Dir.Write("TradeAreas.ini", text);
         TEcoModule module(nullptr);
         EXPECT_EQ(module.Count(), 0);
-        EXPECT_EQ(Log(), (std::vector<std::string>{
-                             Line(2, {"TEcoModule.Create", "Trade areas definition file exists, but is empty."})}));
+        EXPECT_EQ(Log(),
+                  (std::vector<std::string>{
+                      Line(2, {"TEcoModule.Create", "Trade areas definition file exists, but is empty."})}));
     }
 }
 
@@ -152,19 +155,56 @@ TEST_F(TradeAreaTest, FaultyLinesAreLoggedAndLoadingGoesOn) {
     Dir.Write("TradeAreas.ini", "x|4\r\n1|y\r\n9|4\r\n2|99|5\r\n");
     TEcoModule module(nullptr);
     const std::string tail = "is not defined as an area, check that all Trade Areas are correctly defined.";
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {"TEcoModule.Create", "Unable to find the UID for Trade Area of alias", "x|4"}),
-                         Line(2, {"TEcoModule.Create", "Unable to find the UID of the MTB for Trade Area of alias",
-                                  "1|y"}),
-                         Line(2, {"TEcoModule.Create", "Wrong alias for a MTB in string", "1|y"}),
-                         Line(2, {"TEcoModule.Create", "This trade area", "9", tail, "9|4"}),
-                     }));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Line(2, {"TEcoModule.Create", "Unable to find the UID for Trade Area of alias", "x|4"}),
+                  Line(2, {"TEcoModule.Create", "Unable to find the UID of the MTB for Trade Area of alias",
+                           "1|y"}),
+                  Line(2, {"TEcoModule.Create", "Wrong alias for a MTB in string", "1|y"}),
+                  Line(2, {"TEcoModule.Create", "This trade area", "9", tail, "9|4"}),
+              }));
     // The unreadable area UID reads 0, the unreadable MTB region 0; the area
     // beyond the list makes no trade area; region 99 is dropped.
     EXPECT_EQ(Values(module.TradeAreaIndexes), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(Values(module.Get(1)->MTBRegions), (std::vector<int32_t>{0}));
     EXPECT_EQ(Values(module.Get(2)->MTBRegions), (std::vector<int32_t>{5}));
     EXPECT_EQ(Values(Regions->CommerceRegions), (std::vector<int32_t>{4, 0, 5}));
+}
+
+TEST_F(TradeAreaTest, TradeTotalsFromEveryFactionsOffersAndRequests) {
+    Dir.Write("TradeAreas.ini", "0|4\r\n1|4\r\n");
+    TGameSim world;
+    TEcoModule module(&world);
+    for (int32_t uid : {5, 6})
+        world.Factions()->Add(TFaction::CreateForLoad(world.Factions(), uid));
+    auto entry = [](TEcoResources& list, int32_t merc, int32_t quantity, int32_t area) {
+        auto made = std::make_unique<TEcoResourceInfos>();
+        made->Merc = merc;
+        made->Quantity = quantity;
+        made->AreaUID = area;
+        list.Add(std::move(made));
+    };
+    TFaction* first = world.Factions()->Get(0);
+    TFaction* second = world.Factions()->Get(1);
+    entry(first->SellOffers, 3, 10, 0);
+    entry(second->SellOffers, 3, 5, 0);
+    entry(second->SellOffers, 3, 7, 1);
+    entry(first->BuyRequests, 2, 4, 1);
+    entry(second->BuyRequests, 2, -4, 1);   // the total falls below 1
+    entry(second->BuyRequests, 8, 1, 9);    // no trade area
+    module.Get(0)->OfferedTotals.Add(9, 9); // emptied first
+
+    const int32_t savedMode = USettings::rulEconomyMode;
+    USettings::rulEconomyMode = 1;
+    module.SumTradeRequests(); // nothing below mode 2
+    EXPECT_EQ(module.Get(0)->OfferedTotals.Serialize(), "9|9|");
+    USettings::rulEconomyMode = 2;
+    module.SumTradeRequests();
+    USettings::rulEconomyMode = savedMode;
+    EXPECT_EQ(module.Get(0)->OfferedTotals.Serialize(), "3|15|");
+    EXPECT_EQ(module.Get(1)->OfferedTotals.Serialize(), "3|7|");
+    EXPECT_EQ(module.Get(0)->RequestedTotals.Serialize(), "NULL");
+    EXPECT_EQ(module.Get(1)->RequestedTotals.Serialize(), "NULL");
 }
 
 // ---- The bundled module ------------------------------------------------------------------
@@ -183,7 +223,8 @@ protected:
         UGlobVar::EconomyDataFolder = Module + "/GameData";
         Terrains = std::make_unique<TTerrainDefs>(Module + "/GameData/Terrains");
         UTerrainDef::TerrainDefs = Terrains.get();
-        Areas = std::make_unique<TAreas>(Module + "/GameData/Areas.ini", Module + "/GameData/AreasExtInfos.ini");
+        Areas =
+            std::make_unique<TAreas>(Module + "/GameData/Areas.ini", Module + "/GameData/AreasExtInfos.ini");
         UArea::Areas = Areas.get();
         Doodads = std::make_unique<TDoodadDefs>(Module + "/GameData/Doodads");
         UDoodad::DoodadDefs = Doodads.get();
@@ -230,7 +271,7 @@ TEST_F(BundledTradeAreaTest, TwoTradeAreasShareTheNarrows) {
     for (int32_t i = 0; i < Map->CommerceRegions.Count(); ++i)
         EXPECT_FALSE(Map->IsLandRegion(Map->CommerceRegions.GetValue(i))) << Map->CommerceRegions.GetValue(i);
     EXPECT_EQ(west->AdjacentTradeAreas, (TAreaRefs{east->Area}));
-    EXPECT_EQ(Map->Get(0)->TradeArea, west); // Westhaven
+    EXPECT_EQ(Map->Get(0)->TradeArea, west);  // Westhaven
     EXPECT_EQ(Map->Get(15)->TradeArea, east); // Eastmark
 }
 
@@ -260,7 +301,8 @@ protected:
         UGlobVar::EconomyDataFolder = Dir.Path();
         World = std::make_unique<TGameSim>(TGameSim::CreateWorld);
         UGameSim::GameSim = World.get();
-        for (int32_t uid : {5, 6}) World->Factions()->Add(TFaction::CreateForLoad(World->Factions(), uid));
+        for (int32_t uid : {5, 6})
+            World->Factions()->Add(TFaction::CreateForLoad(World->Factions(), uid));
         Eco = World->EcoModule();
         ClearLog();
     }
@@ -361,6 +403,30 @@ TEST_F(PriceTest, CoefficientsStepByTheRatioOfRequestsToOffers) {
     }
 }
 
+TEST_F(PriceTest, EveryMovedCoefficientIsTracedInTheHostLog) {
+    UProfiler::LogFileNames[1] = Dir.File("host.txt");
+    Eco->ResetPricesCoeffs();
+    TEcoResources requests, offers;
+    AddEntry(offers, 1, 20);
+    AddEntry(offers, 3, 4);
+    AddEntry(requests, 3, 2); // ratio 0.5: +2
+    AddEntry(offers, 2, 6);
+    AddEntry(requests, 2, 2); // ratio 0.33 ... : -2
+    Eco->AlterNewPricesCoeffs(requests, offers);
+    UProfiler::FlushLog(1);
+    EXPECT_EQ(LogLines::Bodies(Dir.File("host.txt")),
+              (std::vector<std::string>{Line(0, {"Alter prices coeff, Area", "4", "", "Merchandise:", "Grain",
+                                                 "New Coeff to apply:", "90"}),
+                                        Line(0, {"Alter prices coeff, Area", "4", "", "Merchandise:", "Iron",
+                                                 "New Coeff to apply:", "98"}),
+                                        Line(0, {"Alter prices coeff, Area", "4", "", "Merchandise:", "Cloth",
+                                                 "New Coeff to apply:", "102"})}));
+    USettings::Verbosity_Econ = false;
+    Eco->AlterNewPricesCoeffs(requests, offers);
+    UProfiler::FlushLog(1);
+    EXPECT_EQ(LogLines::Bodies(Dir.File("host.txt")).size(), 3u);
+}
+
 TEST_F(PriceTest, SeveralEntriesOfOneMerchandiseCountTogether) {
     Eco->ResetPricesCoeffs();
     TEcoResources requests, offers;
@@ -395,7 +461,8 @@ TEST_F(PriceTest, NewPricesWithinTheirBoundsToldToEveryFaction) {
         Eco->PricesCoeffs.Add(c.Merc, c.Coeff);
         Eco->SetPrice(c.Merc, c.Price);
         FixRolls(c.Roll);
-        for (int32_t f = 0; f < 2; ++f) World->Factions()->Get(f)->GetGameEvents().Clear();
+        for (int32_t f = 0; f < 2; ++f)
+            World->Factions()->Get(f)->GetGameEvents().Clear();
         Eco->ApplyNewPrices();
         EXPECT_EQ(Eco->GetPrice(c.Merc), c.Expected);
         for (int32_t f = 0; f < 2; ++f) {
@@ -431,8 +498,9 @@ TEST_F(PriceTest, ResourcesFileStartedAndAppended) {
     stocks.Add(3, -2);
     Eco->WriteResourcesCsv("Aster (before AI spending)", stocks, file, true, false);
     Eco->WriteResourcesCsv("Aster (after AI spending)", stocks, file, false, true);
-    EXPECT_EQ(TestSupport::ReadFile(file), "Aster (before AI spending)\r\nGrain;7\r\nCloth;-2\r\n"
-                                           "Aster (after AI spending)\r\nMoney;0\r\nGrain;7\r\nIron;0\r\nCloth;-2\r\n");
+    EXPECT_EQ(TestSupport::ReadFile(file),
+              "Aster (before AI spending)\r\nGrain;7\r\nCloth;-2\r\n"
+              "Aster (after AI spending)\r\nMoney;0\r\nGrain;7\r\nIron;0\r\nCloth;-2\r\n");
     Eco->WriteResourcesCsv("Borea", stocks, file, true, false);
     EXPECT_EQ(TestSupport::ReadFile(file), "Borea\r\nGrain;7\r\nCloth;-2\r\n");
 }

@@ -26,7 +26,8 @@ protected:
         World.reset();
         DbTest::TearDown();
     }
-    static std::unique_ptr<TEcoResourceInfos> Entry(int32_t merc, int32_t quantity, int32_t area, int32_t faction) {
+    static std::unique_ptr<TEcoResourceInfos> Entry(int32_t merc, int32_t quantity, int32_t area,
+                                                    int32_t faction) {
         auto entry = std::make_unique<TEcoResourceInfos>();
         entry->Merc = merc;
         entry->Quantity = quantity;
@@ -47,10 +48,10 @@ TEST_F(EcoResourcesTest, PremiumPricesAndWhatAFormOrACopyKeepsOfThem) {
         int32_t Effective, AfterRoundTrip;
     };
     const Case cases[] = {
-        {1, true, 1, 1},  // 1.25 rounds to 1
-        {2, true, 2, 2},  // 2.5 rounds to the even 2
-        {3, true, 4, 5},  // the form holds 4, which bids 5
-        {0, true, 1, 1},  // never below 1
+        {1, true, 1, 1}, // 1.25 rounds to 1
+        {2, true, 2, 2}, // 2.5 rounds to the even 2
+        {3, true, 4, 5}, // the form holds 4, which bids 5
+        {0, true, 1, 1}, // never below 1
         {3, false, 3, 3},
     };
     for (const Case& c : cases) {
@@ -84,7 +85,7 @@ TEST_F(EcoResourcesTest, EntryFormsWrittenAndRead) {
         bool Premium;
     };
     const Case cases[] = {
-        {"5|12|-1|-1|7|1", 5, 12, 7, 0, true}, // fewer than seven fields: 0 turns left
+        {"5|12|-1|-1|7|1", 5, 12, 7, 0, true},  // fewer than seven fields: 0 turns left
         {"5|x|-1|-1|7|2|4", 5, 0, 7, 4, false}, // premium only for 1; a bad number takes the default
         {"", -1, 0, 0, 0, false},
     };
@@ -109,8 +110,8 @@ TEST_F(EcoResourcesTest, AnEntryOfAnUnknownFactionIsCritical) {
     entry.FromText("5|12|-1|7|3|0|9999");
     EXPECT_EQ(entry.FactionUID, 7);
     EXPECT_EQ(entry.Faction, nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TFactions.GetFactionByUID", "The faction of UID", "7",
-                                                         "was not found"})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(
+                         3, {"TFactions.GetFactionByUID", "The faction of UID", "7", "was not found"})}));
 }
 
 TEST_F(EcoResourcesTest, ListFormsAndEmptyLists) {
@@ -153,9 +154,9 @@ TEST_F(EcoResourcesTest, MergingFindingAndBadIndexes) {
 
     USettings::FullDebug = true;
     EXPECT_EQ(list.Get(4), list.Get(0));
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TEcoResources.Get",
-                                                         "EcoResources Index out of range (Index/MaxIndex):", "4",
-                                                         "3"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Line(
+                  3, {"TEcoResources.Get", "EcoResources Index out of range (Index/MaxIndex):", "4", "3"})}));
     EXPECT_FALSE(UPlatApp::TerminateRequested());
 }
 
