@@ -44,6 +44,7 @@ public:
     TPoint Coo3{-1000, -1000};
     bool IsAllWater = false; // a theater without land region
     TIntList ExtraRegions;   // the second region list that the AI fills
+    TObject* TradeArea = nullptr; // the trade area covering the area, set by the economy module
 
     // AI working factors (own over hostile power), 1.0 when reset.
     double LandRatio = 1.0;

@@ -11,6 +11,8 @@
 #include "affairs/UGameEvent.h"
 #include "core/UGameRecords.h"
 #include "core/UGlobClasses.h"
+#include "core/UGlobTypes.h"
+#include "factions/UEcoResources.h"
 #include "factions/UFactionAtt.h"
 #include "forces/UGroup.h"
 
@@ -447,6 +449,80 @@ private:
 public:
     // History of the faction's data series and combat totals (UFactionHistory.cpp)
     std::unique_ptr<TFactionHistory> History;
+
+    // ==== Payments, cost checks and resource entries (UFactionPayments.cpp) ==========================
+public:
+    // The stocks behind the four spare fields of an asset record.
+    int32_t AssetTotal1 = 0, AssetTotal2 = 0, AssetTotal3 = 0, AssetTotal4 = 0;
+    // Inflation of the records added or paid while the game-actors phase
+    // runs (the phase sets it from the stock and writes it back); not saved.
+    int32_t PendingInflation = 0;
+    // The first merchandise CanAffordList found short; -1 when none.
+    int32_t LastMissingMerc = -1;
+    // The projected overall balance by merchandise; not saved.
+    TDoubleList OverallBalance;
+    // Percentages by merchandise: conversion, discovery, intrinsic production.
+    TDoubleList ConversionPercs, DiscoveryPercs, IntrinsicProdCoeffs;
+    // Resource entries: the production of the turn, the production of every
+    // area, the sell offers, the buy requests and the unsold production.
+    TEcoResources ProductionList, ProductionAllAreas, SellOffers, BuyRequests, UnsoldProduction;
+
+    // ChangeResource (the entry is not used).
+    void ChangeResourceOfEntry(int32_t merc, int32_t amount, const TEcoResourceInfos* entry);
+    // Adds every pair to the target (nothing: the stocks), removing totals below 1.
+    void AddResourcesList(const TDoubleList& list, TDoubleList* target);
+    // The stocks in the record's fields (supply, ammunition, power and days
+    // left as they were).
+    void GetAssets(TAssetRec& assets);
+    // Money and capital stay at least the margin, every other stock checked
+    // stays at 0 or above after the record is taken; inflation, victory
+    // points, foreign entry and days are not checked.
+    bool CanChangeAssets(const TAssetRec& assets, int32_t margin);
+    // Adds every field to its stock; the price variation goes to the pending
+    // inflation (at least -90).
+    void AddAssets(const TAssetRec& assets);
+    // Takes the record from the stocks, unless not forced and CanChangeAssets
+    // refuses (logged, nothing paid). The price variation is added to the
+    // pending inflation.
+    void PayAssets(const TAssetRec& assets, int32_t margin, bool force);
+    // An amount below 1, victory points, inflation and days, or a stock of at
+    // least the amount.
+    bool CanAffordResource(int32_t merc, int32_t amount) const;
+    // Every pair affordable; the first short merchandise is kept in LastMissingMerc.
+    bool CanAffordList(const TDoubleList& list);
+    // Pays the list when affordable (inflation is added); true when paid.
+    bool PayList(const TDoubleList& list);
+    // The same checks on the stored overall balance.
+    void GetBalanceAssets(TAssetRec& assets) const;
+    bool CanAffordResourceFromBalance(int32_t merc, int32_t amount) const;
+    bool CanAffordListFromBalance(const TDoubleList& list) const;
+    bool CanAffordFromBalance(const TAssetRec& assets) const;
+    void SetCurrentConversionPercentage(int32_t merc, int32_t percent);
+    // The stored percentage, else half the merchandise's MaxConversionPerc.
+    int32_t GetCurrentConversionPercentage(int32_t merc) const;
+    void ChangeResDiscoveryPerc(int32_t merc, int32_t amount);
+    int32_t GetResDiscoveryPerc(int32_t merc) const { return DiscoveryPercs.GetValue(merc); }
+    void ChangeIntrinsicProdCoeff(int32_t merc, int32_t amount);
+    int32_t GetIntrinsicProdCoeff(int32_t merc) const { return IntrinsicProdCoeffs.GetValue(merc); }
+    // Current price x stock over the tradeable merchandises.
+    int32_t GetStockValue() const;
+    // The capital that businessmen take from the capital stock this turn.
+    int32_t GetBusinessCapitalUse();
+    int32_t GetReservedMoney() const { return 0; }
+    // The penalty of the internal market from the trade openness of the
+    // other factions of kind 0, modifier 162, the tariffs and the faction's
+    // own openness, within 0 .. comInternalMarketMaxPen.
+    int32_t GetInternalMarketPenalty();
+    // The scale of stock limits: cities and production structures of the
+    // faction's regions, 100 for kind 0, 50 for kind 1.
+    int32_t GetStockLimitBase() const;
+    // A merchandise index of the module; logged ("Erroneous UID:") under the
+    // operation's name when not.
+    bool IsValidMerc(int32_t merc, const char* operation) const;
+
+private:
+    // Takes over every legacy stock value before the stocks are changed.
+    void TakeOverLegacyStocks();
 
     // ==== Player messages and pending losses (UFactionLosses.cpp) ======================================
 public:

@@ -30,20 +30,8 @@ int32_t AssetIndex(int32_t asset) {
 
 // ---- The stock list ------------------------------------------------------------------------
 
-namespace {
-
-bool ValidMerc(const TFaction& faction, int32_t merc, const char* operation) {
-    const TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
-    const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
-    if (merc >= 0 && mercs && merc < mercs->Count()) return true;
-    UProfiler::WriteLog({operation, "Erroneous UID:", merc}, 2);
-    return false;
-}
-
-} // namespace
-
 void TFaction::SetResource(int32_t merc, int32_t amount) {
-    if (!ValidMerc(*this, merc, "TFaction.SetResource")) return;
+    if (!IsValidMerc(merc, "TFaction.SetResource")) return;
     const bool inflation = merc == AssetIndex(mercInflation);
     if (inflation) amount = std::max(amount, MinInflation);
     const bool keepAny = inflation || merc == AssetIndex(mercVP) || merc == AssetIndex(mercFE);
@@ -51,7 +39,7 @@ void TFaction::SetResource(int32_t merc, int32_t amount) {
 }
 
 void TFaction::ChangeResource(int32_t merc, int32_t amount) {
-    if (!ValidMerc(*this, merc, "TFaction.ChangeResource")) return;
+    if (!IsValidMerc(merc, "TFaction.ChangeResource")) return;
     const bool inflation = merc == AssetIndex(mercInflation);
     const bool keepAny = inflation || merc == AssetIndex(mercVP);
     FResources.UpdateValue(merc, amount, true, !keepAny);

@@ -11,6 +11,7 @@
 #include "database/URgnDecisionDef.h"
 #include "database/URulerDef.h"
 #include "database/UUnitDef.h"
+#include "factions/UEcoModule.h"
 #include "factions/UFaction.h"
 #include "turn/UHost.h"
 #include "world/URegionCommon.h"
@@ -44,10 +45,12 @@ TGameSim::TGameSim(TCreateWorld) : TGameSim() {
     FRgnDecisionDefs = std::make_unique<TRgnDecisionDefs>(UGlobVar::RgnDecisionsFolder, this);
     FWeather = std::make_unique<TWeather>(this, 1);
     NewRegionCmns();
+    FEcoModule = std::make_unique<TEcoModule>(this);
 }
 
 TGameSim::~TGameSim() {
     CurrentFaction = nullptr;
+    FEcoModule.reset();
     FRegionCmns.reset();
     FHost.reset();
     FFactions.reset();

@@ -27,6 +27,7 @@ class TFactions;
 class TRegionCmns;
 class TRegion;
 class THost;
+class TEcoModule;
 
 class TGameSim : public TObject {
 public:
@@ -46,7 +47,7 @@ public:
     // faction attributes and their overrides and the region decisions from
     // the module's folders, and
     // makes the model and unit type databases the global ones; then the
-    // weather model and the region commons. The areas of
+    // weather model, the region commons and the economy module. The areas of
     // the program (and, for the models' abilities, the ability definitions)
     // exist before.
     explicit TGameSim(TCreateWorld);
@@ -79,6 +80,9 @@ public:
     // Frees the region commons and makes them anew over the program's
     // region definitions (at start and before a saved game is read).
     void NewRegionCmns();
+    // The economy module: trade areas and prices; made after the region
+    // commons by the world of the game, nothing in a world root of fields only.
+    TEcoModule* EcoModule() const { return FEcoModule.get(); }
 
     // The faction the local player plays; nothing when none.
     TFaction* CurrentFaction = nullptr;
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<THost> FHost;
     std::unique_ptr<TWeather> FWeather;
     std::unique_ptr<TRegionCmns> FRegionCmns;
+    std::unique_ptr<TEcoModule> FEcoModule;
 };
 
 namespace UGameSim {

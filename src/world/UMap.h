@@ -61,8 +61,9 @@ public:
     int32_t MidArea = -1;
     int32_t LowerArea = -1;
 
-    // Filled by the economy module: the region's trade-area record, whether
-    // it lies in a trade area, and every trade-area record holding it.
+    // Filled by the economy module: the region's trade area (the first
+    // whose area holds it), whether some trade area lists it as maritime
+    // trade (MTB) region, and every trade area that lists it so.
     TObject* TradeArea = nullptr;
     bool IsCommerce = false;
     std::vector<TObject*> TradeAreas;
@@ -108,7 +109,8 @@ public:
     TCooCollection LanePoints; // the points of each lane (scaled)
     TIntList LaneKinds;        // 0 sea lane, 1 rail lane
     TStringList LaneNames;
-    // Regions that lie in a trade area; filled by the economy module.
+    // The MTB regions of every trade area (a region listed by two areas
+    // stands twice); filled by the economy module.
     TIntList CommerceRegions;
 
     int32_t LaneCount() const { return LanePoints.Count(); }

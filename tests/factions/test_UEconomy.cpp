@@ -118,3 +118,42 @@ TEST_F(EconomyTest, ListToAssetsTakesTheLastPairOfAKeyAndIgnoresOtherKeys) {
     expected[astDays] = 30;
     EXPECT_EQ(assets, expected);
 }
+
+TEST_F(EconomyTest, CoveringAndPayingACostFromAList) {
+    const int32_t money = 100 + mercMoney, coal = 100 + mercCoal, vp = 100 + mercVP, fe = 100 + mercFE;
+    TDoubleList stocks;
+    stocks.Add(money, 10);
+    stocks.Add(coal, 5);
+    stocks.Add(vp, 1);
+
+    // Inflation, victory points, foreign entry and days are never short.
+    TAssetRec free;
+    free[astPriceVar] = 50;
+    free[astVP] = 50;
+    free[astForeignEntry] = 50;
+    free[astDays] = 50;
+    EXPECT_TRUE(UEconomy::CanCoverAssets(stocks, free, 100));
+
+    TAssetRec cost;
+    cost[astMoney] = 5;
+    cost[astCoal] = 3;
+    EXPECT_TRUE(UEconomy::CanCoverAssets(stocks, cost, 100));
+    EXPECT_TRUE(UEconomy::CanCoverAssets(stocks, cost, 60));  // 6 and 3 available
+    EXPECT_FALSE(UEconomy::CanCoverAssets(stocks, cost, 50)); // coal 2.5 rounds to 2
+
+    cost[astVP] = 3;
+    cost[astForeignEntry] = 2;
+    cost[astDays] = 9;
+    UEconomy::PayAssetsFromList(stocks, cost);
+    EXPECT_EQ(Pairs(stocks), (std::vector<std::pair<int32_t, int32_t>>{{money, 5}, {coal, 2}, {vp, -2}, {fe, -2}}));
+    cost[astMoney] = 6; // not covered: nothing paid
+    UEconomy::PayAssetsFromList(stocks, cost);
+    EXPECT_EQ(stocks.GetValue(money), 5);
+}
+
+TEST_F(EconomyTest, ElevenFieldRecords) {
+    TRec11 record;
+    record.Ints = {1, 2, 3, 4, 5, 6, 7, 8, -9};
+    record.Flags = {true, false};
+    EXPECT_EQ(UEconomy::Rec11ToText(record), "1|2|3|1|4|5|6|7|8|0|-9|PH1|PH2|PH3|PH4");
+}
