@@ -63,7 +63,9 @@ TEST(ParserKeys, LineKeyIsThePrefixBeforeTheEqualsSignTrimmed) {
             eq == std::string::npos ? std::string_view() : ZUProcUtils::TrimView(std::string_view(line).substr(0, eq));
         std::string_view key;
         EXPECT_EQ(UFileParser::LineKey(line, key), !expected.empty()) << line;
-        if (!expected.empty()) EXPECT_EQ(key, expected) << line;
+        if (!expected.empty()) {
+            EXPECT_EQ(key, expected) << line;
+        }
     }
 }
 
