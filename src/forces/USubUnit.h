@@ -254,6 +254,16 @@ public:
     // 100 without cohesion rules and for a pure leader.
     int32_t GetCohesionPercent(bool turnStart);
 
+    // ---- Leader ratings and assault (USubUnitRatings.cpp) -----------------------------------
+    // The model's Seniority plus the offset; while that is 0 or less the
+    // stored offset is raised by 1 (smaller is more senior).
+    int32_t GetSeniority();
+    // Offensive and defensive ratings of a leader, at least 0.
+    int32_t GetOffensive();
+    int32_t GetDefensive();
+    // The assault value for the attacking side (attack set) or the defending one.
+    int32_t GetAssault(bool attack);
+
 private:
     TSubUnit();
     void InitFields();

@@ -72,3 +72,7 @@ void TGameSim::NewRegionCmns() {
     FRegionCmns.reset();
     FRegionCmns = std::make_unique<TRegionCmns>(this);
 }
+
+void TGameSim::FinalizeLoading() {
+    FFactions->RefillKindLists();
+}

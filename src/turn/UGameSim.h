@@ -112,6 +112,11 @@ public:
     // The display-point setting of an indicator purpose.
     static int32_t GetIndicatorCooSlot(int32_t purpose);
 
+    // ---- Finishing a load (UGameSim.cpp) --------------------------------------------------
+    // The last steps once the game's factions are in place: the factions'
+    // kind lists are rebuilt.
+    void FinalizeLoading();
+
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models
