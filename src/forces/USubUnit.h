@@ -265,6 +265,12 @@ public:
     int32_t GetAssault(bool attack);
 
 private:
+    // Without a stack the rating itself; in a stack less the penalty for a
+    // led formation and for a leader order, scaled by the faction modifier,
+    // at least 0.
+    int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t modifierKind);
+
+private:
     TSubUnit();
     void InitFields();
     // The model, or an empty model when there is none, for the values.

@@ -28,28 +28,23 @@ int32_t TSubUnit::GetSeniority() {
 
 int32_t TSubUnit::GetOffensive() {
     const int32_t e = GetExperienceLevel();
-    int32_t r = std::min(7, Model().Offensive + e / 2 + OffensiveAdj);
-    r += OffensiveBonus;
-    if (IsOutsideHomeArea()) r += USettings::areaOutsideHomeOff;
-    if (!GetGroup()) return r;
-    const TUnit* unit = GetUnit();
-    if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) r -= 2;
-    // The theater commander's slot comes with the commanders.
-    if (unit && unit->LeaderOrderRegion != -1) r -= 2;
-    return std::max(0, FMScaled(r, GetFaction(), 68, Model().Family));
+    const int32_t r = std::min(7, Model().Offensive + e / 2 + OffensiveAdj) + OffensiveBonus;
+    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeOff : r, 2, 68);
 }
 
 int32_t TSubUnit::GetDefensive() {
     const int32_t e = GetExperienceLevel();
-    int32_t r = std::min(7, Model().Defensive + (e + 1) / 2 + DefensiveAdj);
-    r += DefensiveBonus;
-    if (IsOutsideHomeArea()) r += USettings::areaOutsideHomeDef;
-    if (!GetGroup()) return r;
+    const int32_t r = std::min(7, Model().Defensive + (e + 1) / 2 + DefensiveAdj) + DefensiveBonus;
+    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeDef : r, 1, 69);
+}
+
+int32_t TSubUnit::RatingInStack(int32_t rating, int32_t penalty, int32_t modifierKind) {
+    if (!GetGroup()) return rating;
     const TUnit* unit = GetUnit();
-    if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) r -= 1;
+    if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) rating -= penalty;
     // The theater commander's slot comes with the commanders.
-    if (unit && unit->LeaderOrderRegion != -1) r -= 1;
-    return std::max(0, FMScaled(r, GetFaction(), 69, Model().Family));
+    if (unit && unit->LeaderOrderRegion != -1) rating -= penalty;
+    return std::max(0, FMScaled(rating, GetFaction(), modifierKind, Model().Family));
 }
 
 int32_t TSubUnit::GetAssault(bool attack) {
