@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/USymMatrix.h"
 
 #include <cstdint>
 #include <memory>
@@ -116,6 +117,11 @@ public:
     // The last steps once the game's factions are in place: the factions'
     // kind lists are rebuilt.
     void FinalizeLoading();
+
+    // ---- Relations between factions (UFactionRelations.cpp) -------------------------------
+    // The relationship of every pair of factions, keyed by faction UIDs
+    // (-100 to 100; -999 unset). A faction has a column once it is added.
+    TIntSymMatrix RelationMatrix;
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;

@@ -525,3 +525,44 @@ TEST_F(FactionTest, FinishingALoadRebuildsTheKindLists) {
     EXPECT_EQ(World->Factions()->KindLists[0], std::vector<TFaction*>{Nation});
     EXPECT_EQ(World->Factions()->KindLists[2], std::vector<TFaction*>{World->Factions()->Get(1)});
 }
+
+TEST_F(FactionTest, StrongestFactionsByRelationAndDomain) {
+    const bool savedSimple = USettings::rulSimpleLoyalty;
+    USettings::rulSimpleLoyalty = true; // equal sides are allies, others enemies
+    TFactions& factions = *World->Factions();
+    factions.Add(TFaction::Create(&factions, 0));
+    factions.Add(TFaction::Create(&factions, 0));
+    ClearLog();
+    const int32_t sides[] = {0, 1, 1, 1, 0};
+    const std::array<int32_t, 5> powers[] = {
+        {0, 0, 50, 50, 50}, {0, 0, 10, 0, 5}, {0, 0, 99, 99, 99}, {0, 0, 5, 4, 6}, {0, 0, 7, 1, 2}};
+    for (int32_t i = 0; i < 5; ++i) {
+        factions.Get(i)->LoyaltySide = sides[i];
+        factions.Get(i)->PowerTotals = powers[i];
+    }
+    // Index 2 is "NON"; index 0 the reference faction.
+    struct Case {
+        int32_t relation, maxCount, domain;
+        const char* list;
+    };
+    const Case cases[] = {
+        {3, 5, -1, "3|15|1|15|"}, // enemies; equal strength: the higher index first
+        {1, 5, 0, "4|7|"},        // allies, land
+        {0, 2, 2, "3|6|1|5|"},    // anyone, the first two, naval copy
+        {0, 0, -1, "NULL"},
+    };
+    TDoubleList list;
+    for (const Case& c : cases) {
+        factions.FindStrongests(list, c.relation, c.maxCount, c.domain, Nation, true);
+        EXPECT_EQ(list.Serialize(), c.list) << c.relation << " " << c.maxCount;
+    }
+    // Without clearing, indexes already listed are not added again.
+    factions.FindStrongests(list, 3, 5, 1, Nation, false);
+    factions.FindStrongests(list, 0, 5, 1, Nation, false);
+    EXPECT_EQ(list.Serialize(), "3|4|4|1|1|0|");
+    EXPECT_TRUE(Log().empty());
+    factions.FindStrongests(list, 0, 1, 7, Nation, true);
+    EXPECT_EQ(list.Serialize(), "1|0|");
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TFactions.FindStrongests", "Erroneous entry parameter.", "7"})}));
+    USettings::rulSimpleLoyalty = savedSimple;
+}
