@@ -1,11 +1,11 @@
 // The factions of a game: the list the world root owns and one faction.
 //
-// A faction is itself the owning list of its stacks. So far it carries its
-// identity (UID, definition, kind, loyalty side, AI level, passive flag,
-// graphic style), its records of regions, its queued regional decisions, its
-// custom structure names and its list of legitimately owned regions, creates,
-// finds and removes its stacks and names new units and elements; its stocks
-// and national state come with the factions.
+// A faction is itself the owning list of its stacks. It carries the integer
+// and text fields of its save block, its identity, stocks and faction
+// modifiers, and owns the containers of its national state (region records,
+// pools, region lists, market and ruler lists and the others), which it
+// makes empty with itself; it creates, finds and removes its stacks and
+// names new units and elements.
 #pragma once
 
 #include "core/UGlobClasses.h"
