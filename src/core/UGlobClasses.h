@@ -103,6 +103,46 @@ protected:
     std::vector<std::unique_ptr<T>> FItems;
 };
 
+// An ordered list of references to objects owned elsewhere: clearing or
+// destroying the list frees nothing. The same object may be listed twice.
+template <typename T> class TList : public TObject {
+public:
+    int32_t Count() const { return int32_t(FItems.size()); }
+    T* Get(int32_t index) const {
+        CheckIndex(index);
+        return FItems[size_t(index)];
+    }
+    // Appends the reference; its index.
+    int32_t Add(T* item) {
+        FItems.push_back(item);
+        return Count() - 1;
+    }
+    void Delete(int32_t index) {
+        CheckIndex(index);
+        FItems.erase(FItems.begin() + index);
+    }
+    // Index of the first such reference, -1 when none.
+    int32_t IndexOf(const T* item) const {
+        for (size_t i = 0; i < FItems.size(); ++i)
+            if (FItems[i] == item) return int32_t(i);
+        return -1;
+    }
+    // Deletes the first such reference; its former index, -1 when none.
+    int32_t Remove(const T* item) {
+        const int32_t index = IndexOf(item);
+        if (index >= 0) Delete(index);
+        return index;
+    }
+    void Clear() { FItems.clear(); }
+
+protected:
+    void CheckIndex(int32_t index) const {
+        if (index < 0 || index >= Count()) throw EListError(index);
+    }
+
+    std::vector<T*> FItems;
+};
+
 // An ordered list of byte strings, each line with an optional reference to an
 // object owned elsewhere. Unsorted; IndexOf compares with ASCII letters
 // folded unless CaseSensitive is set.

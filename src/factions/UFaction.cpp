@@ -43,13 +43,35 @@ bool IsIn(const std::vector<std::string>& sorted, const std::string& text) {
 
 // ---- TFaction ----------------------------------------------------------------------------
 
-TFaction::TFaction(TFactions* factions) : Factions(factions), World(factions ? factions->Owner : nullptr) {
+TFaction::TFaction(TFactions* factions)
+    : Factions(factions), World(factions ? factions->Owner : nullptr),
+      TheaterLeaderBonuses(UArea::Theaters ? UArea::Theaters->Count() : 0) {
     FRegions = std::make_unique<TListRegions>(this);
     FAttributes = std::make_unique<TFactionAtt>(this);
     History = std::make_unique<TFactionHistory>(this);
+
+    // The map display only refers to the faction's own stacks.
+    DisplayGroups.OwnsObjects = false;
 }
 
-TFaction::~TFaction() = default;
+namespace {
+
+// Frees the objects hung on the lines of a list that does not own them.
+void FreeAttached(TStringList& list) {
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        delete list.GetObject(i);
+        list.PutObject(i, nullptr);
+    }
+}
+
+} // namespace
+
+TFaction::~TFaction() {
+    FreeAttached(Rempls);
+    FreeAttached(MaxRempls);
+    FreeAttached(CollectionPoints);
+    FreeAttached(CollectionNeighbours);
+}
 
 std::unique_ptr<TFaction> TFaction::Create(TFactions* factions, int32_t defIndex) {
     std::unique_ptr<TFaction> faction(new TFaction(factions));

@@ -1,11 +1,11 @@
 // The factions of a game: the list the world root owns and one faction.
 //
-// A faction is itself the owning list of its stacks. So far it carries its
-// identity (UID, definition, kind, loyalty side, AI level, passive flag,
-// graphic style), its records of regions, its queued regional decisions, its
-// custom structure names and its list of legitimately owned regions, creates,
-// finds and removes its stacks and names new units and elements; its stocks
-// and national state come with the factions.
+// A faction is itself the owning list of its stacks. It carries the integer
+// and text fields of its save block, its identity, stocks and faction
+// modifiers, and owns the containers of its national state (region records,
+// pools, region lists, market and ruler lists and the others), which it
+// makes empty with itself; it creates, finds and removes its stacks and
+// names new units and elements.
 #pragma once
 
 #include "affairs/UGameEvent.h"
@@ -13,6 +13,8 @@
 #include "core/UGlobClasses.h"
 #include "core/UGlobTypes.h"
 #include "factions/UEcoResources.h"
+
+#include "database/UArea.h"
 #include "factions/UFactionAtt.h"
 #include "forces/UGroup.h"
 
@@ -284,12 +286,16 @@ public:
     // Units of the faction's region records that pass the filter, ordered by
     // the key of sortMode, highest first (ties: higher UID first). Sort
     // modes 0 (region, then leader rank), 1 (name), 2 (elements), 3 (hits),
-    // 4 (sub-type), 6 (experience of the first element), 7 (supply) and 8
-    // (ammunition); any other mode leaves the list empty.
+    // 4 (sub-type), 6 (experience of the first element), 7 (supply), 8
+    // (ammunition), 9 to 13 (the first element's rank and seniority,
+    // strategic, offensive and defensive ratings, assault) and 14 (average
+    // cohesion); any other mode leaves the list empty.
     void FillUnitsList(int32_t sortMode, int32_t filter);
-    // Stacks that pass the filter (501 land units, 502 naval units, 508 a
-    // unit not fixed, 509 a fixed unit, others every stack), by sort mode 0
-    // (region), 1 (name) or 2 (units); any other mode leaves the list empty.
+    // Stacks that pass the filter (501 land units, 502 naval units, 503 and
+    // 504 supply or ammunition at most 30 % with troops, 506 cohesion at most
+    // 30 %, 508 a unit not fixed, 509 a fixed unit, others every stack), by
+    // sort mode 0 (region), 1 (name), 2 (units), 5 (supply) or 7
+    // (cohesion); any other mode leaves the list empty.
     void FillGroupsList(int32_t sortMode, int32_t filter);
     const std::vector<TUnit*>& GetUnitsList() const { return FUnitsList; }
     const std::vector<TGroup*>& GetGroupsList() const { return FGroupsList; }
@@ -539,6 +545,158 @@ private:
     std::unique_ptr<TGameEvents> FGameEvents = std::make_unique<TGameEvents>(-1);
     std::unique_ptr<TLossList> FLossList = std::make_unique<TLossList>();
 
+    // ==== Owned containers, block fields and power totals (UFaction.cpp, UFactionPowers.cpp) ====
+public:
+    // ---- Block integers not declared above, in block order ------------------------------------
+    int32_t StoredKind = 0;     // kind value of the block, written unchanged
+    int32_t Spare5 = 0;         // carried unchanged
+    int32_t MapOffsetX = 0, MapOffsetY = 0; // map view of the faction's player
+    int32_t AutoRaise = 0;      // automatic raising of levies
+    int32_t VictoryThreshold = 0;
+    int32_t SuddenDeath = 0;    // 1: victory tested every turn
+    int32_t DamageRuleFlag = 0; // 1: damage of flagged models divided in battle
+    int32_t VictoryState = 0;   // result of the last victory check
+    int32_t SaveTurn = 0;       // the game's turn when the block was written
+    int32_t NotPlayable = 0;    // 1: not offered to a player, no victory check
+    int32_t Spare19 = 0, Spare20 = 0;
+    int32_t BlockadePerc = 0;
+    int32_t MoraleWinLevel = 0, MoraleLossLevel = 0;
+    int32_t Casualties = 0;     // loss value of the faction's elements hit in battle
+    int32_t Spare29 = 0;
+    int32_t StratRedeployUsed = 0;
+    // AssetTotal1 to AssetTotal4: declared with the payments above
+    int32_t EcoCrisisTurn = 0;  // turn the economic crisis began, negative once over, 0 none
+    int32_t RulerCounter1 = 0, RulerCounter2 = 0;
+    int32_t Spare52 = 0, Spare53 = 0, Spare54 = 0, Spare55 = 0, Spare56 = 0, Spare57 = 0, Spare58 = 0,
+            Spare59 = 0, Spare60 = 0;
+
+    // ---- Block texts, by slot --------------------------------------------------------------------
+    // Slots named "...Slot" carry the one-line form of an owned container;
+    // the others are kept in the slot itself. Slot 0 is BlockName and slots
+    // 70 and 72 to 74 the identity texts above.
+    std::string Description;                                            // 1
+    std::string RemplsSlot;                                             // 2
+    std::string AutoRaiseUIDsSlot, AutoRaiseMaxSlot, AutoRaiseDismissSlot; // 3-5
+    std::string ObjectivesSlot;                                         // 6
+    std::string SpareSlot7, SpareSlot8, SpareSlot9, SpareSlot10;        // 7-10
+    std::string RegionNationsSlot, LoyaltyFactorsSlot, AttackRulesSlot; // 11-13
+    std::string CommerceRegionsSlot;                                    // 14
+    std::string TradeBoxesSlot, HarborBlockadesSlot, HarborClosuresSlot; // 15-17
+    std::string ForcePoolSlot;                                          // 18
+    std::string RequestedActorsSlot, ActorPoolSlot;                     // 19, 20
+    std::string PrisonersSlot;                                          // 21
+    std::string TransportAssets;                                        // 22
+    std::string RevoltersInfos;                                         // 23
+    std::string CapitalsSlot, ForcePoolRatiosSlot;                      // 24, 25
+    std::string CombiAllowance;                                         // 26
+    std::string GarrisonInfos;                                          // 27
+    std::string ScorchEarthInfos;                                       // 28
+    std::string OneTurnModifiers;                                       // 29
+    std::string Password;                                               // 30
+    std::string MinistryAllocsSlot;                                     // 31
+    std::string SpareSlot32;                                            // 32
+    std::string ProductionSlot, SellOffersSlot, BuyRequestsSlot;        // 33-35
+    std::string ResourcesSlot;                                          // 36
+    std::string ExploredRegions;                                        // 37
+    std::string StructurePoolSlot, ResearchSlot, AIGuideSlot;           // 38-40
+    std::string AttributesSlot, HistorySlot;                            // 41, 42
+    std::string NationalRgnsSlot, ProdCoeffsSlot, RulersSlot;           // 43-45
+    std::string SpareSlot46;                                            // 46
+    std::string CommandCapacity;                                        // 47
+    std::string ModifierGroupsSlot;                                     // 48
+    std::string UprisingInfos;                                          // 49
+    std::string ClaimedRgnsSlot;                                        // 50
+    std::string PlayerKey;                                              // 51
+    std::string AllAreasProductionSlot, MarketSharesSlot;               // 52, 53
+    std::string PowerTotalsSlot;                                        // 54
+    std::string OrderPairsSlot, LeaderPoolSlot, ProvLeadersSlot;        // 55-57
+    std::string FirstLeaderModelsSlot;                                  // 58
+    std::string SpareSlot59;                                            // 59
+    std::string ObsoleteModelGens, ObsoleteStrucGens;                   // 60, 61
+    std::string SOIListSlot, AdvRevoltsSlot;                            // 62, 63
+    std::string CarriedPairsSlot, OrderPairs2Slot;                      // 64, 65
+    std::string DiscoveryPercsSlot, DecisionUsesSlot;                   // 66, 67
+    std::string QueuedDecisionsSlot, ExcludedAreasSlot;                 // 68, 69
+    std::string StrucCustNamesSlot;                                     // 71
+    std::string ProposalsSlot, RequestsSlot;                            // 75, 76
+    std::string DeJureRgnsSlot, ConversionPercsSlot;                    // 77, 78
+    std::string CandidatesSlot, LastElectionSlot;                       // 79, 80
+    std::string AttribOverridesSlot;                                    // 81
+    std::string SpareSlot82, SpareSlot83, SpareSlot84;                  // 82-84
+
+    // ---- Cached values, not saved (-1: not computed) ---------------------------------------------
+    int32_t SupplyStockTotal = -1, AmmoStockTotal = -1, PowerStockTotal = -1;
+    int32_t RailInUse = -1, RiverInUse = -1;
+    int32_t SeaZoneTransport = -1;
+    // The forced-march modifier as last read (-9999: not read yet).
+    int32_t ForcedMarchAmount = -9999;
+    std::string ForcedMarchTags;
+    int32_t ForcedMarchArea = -2;
+    // Land and air together, naval, land, air, and the naval total copied at
+    // the end of the last power computation.
+    std::array<int32_t, 5> PowerTotals{};
+    // Fields 1 to 4 of PowerTotalsSlot into the first four totals (a missing
+    // or non-numeric field gives 0); the copy keeps its value.
+    void LoadPowerTotals();
+    // The save block writes every stack of the faction: the host writes the
+    // host file or this faction's turn file, fog of war is off, an order
+    // file is being written, automatic turns run or the editor is on.
+    bool WritesAllGroups() const;
+
+    // ---- Owned containers, in the order the faction makes them ----------------------------------
+    TIntList LinkCuts;                 // path finder link cuts of the turn
+    TStringList Rempls;                // replacement pool: nation tag with its TRempls
+    TStringList MaxRempls;             // maximum replacements, same shape
+    TAreas Theaters;                   // the faction's AI theaters
+    TDoubleList AutoRaiseMax;          // unit definition UID to maximum number
+    TIntList AutoRaiseDismiss;         // dismiss percentages, in step with AutoRaiseMax
+    TDoubleList Objectives;            // objective region to value
+    TDoubleList RegionNations;         // region UID to faction definition index
+    TDoubleList LoyaltyFactors;        // grand area to percentage
+    TStringList AttackRules;           // area UID and event name, alternating
+    TDoubleList CommerceRegions;       // region UID to trade interest
+    TDoubleList TradeBoxes, HarborBlockades, HarborClosures;
+    TDoubleList ForcePool;             // unit definition UID to base pool count
+    TDoubleList StructurePool;         // structure definition UID to base count
+    TMixedDoubleList RequestedActors, ActorPool;
+    TIntList FreeGHQs;                 // GHQ designations held by no unit
+    TZULStringList Prisoners;          // captor's tag to prisoner points
+    TIntList AIRegions;
+    TDoubleList Capitals;              // region UID to capital value
+    TDoubleList ForcePoolRatios;       // unit definition UID to percentage
+    TList<TFaction> IntelFromList, IntelToList, PassageFromList, SupplyFromList;
+    // row 42, the balance assets: OverallBalance (payments above)
+    // rows 43, 44 and 76: IntrinsicProdCoeffs, DiscoveryPercs and ConversionPercs (payments above)
+    TIntList CollectionPoints;         // area UID text with its collection-point regions
+    TIntList CollectionNeighbours;     // area UID text with the neighbours' region records
+    TIntList SeaExportAreas;
+    TDoubleList TradeAreaStates;       // area UID to state code
+    TIntList BattleValues;             // battle values of the turn
+    TListGroups DisplayGroups;         // stacks shown on the map (not owned)
+    TIntList NationalRgns, ClaimedRgns, BaseNationalRgns, BaseClaimedRgns, DeJureRgns;
+    TList<TArea> NationalTradeAreas, AdjTradeAreas;
+    TIntList NationalEthnics, OtherEthnics, MainReligions, OtherReligions;
+    TDoubleList MarketShares;          // merchandise to share the population may buy
+    TDoubleList OrderPairs;            // taken over from order files
+    TDoubleList NationalPurchases, ColonialPurchases, PopMarket;
+    TDoubleList LeaderPool;            // leaders allowed per rank key
+    TIntList ProvLeaders;              // leader unit definitions made available by script
+    TDoubleList FirstLeaderModels;     // leader model UID to the turn first held
+    TIntListArray TheaterLeaderBonuses; // one list per theater of the game
+    TStringLists RemplCostCache;       // nation tag, family, cost merchandises, amounts
+    TStringList StartRecords1, StartRecords2, StartRecords3;
+    TObjectList<TObject> LeaderRegistry;
+    TDoubleList SOIList;               // area UID to influence value
+    TDoubleList CarriedPairs;          // carried by the block
+    TDoubleList OrderPairs2;           // taken over from order files
+    TDoubleList DecisionUses;          // decision UID to uses left
+    TIntList ExcludedAreas;            // areas closed to regional decisions
+    TDoubleList BalanceList;
+    TDoubleList AvailLevels;           // merchandise to availability level
+    TDoubleList Candidates;            // position to ruler definition UID
+    TDoubleList LastElection;          // ruler definition UID to result
+    TDoubleList RulerActiveOverrides;  // ruler definition UID to active state
+
     // ==== Relations between factions (UFactionRelations.cpp) ==========================================
 public:
     // Relationships run from RelMin (hostile) to RelMax (friendly); a pair
@@ -635,4 +793,17 @@ public:
     // the factions that are not tribal (ties: the smaller index); -1 when
     // there is none.
     int32_t GetScarcestMerchandise() const;
+
+    // ---- Power totals (UFactionPowers.cpp) ----
+    // Every faction, in list order, reads its saved power totals back.
+    void RestorePowerTotals();
+    // Appends (faction index, strength) for the factions other than the
+    // reference one that pass the relation (1 ally, 2 neutral, 3 enemy of
+    // it, any other value every faction), leaving out "NON", "REB" and
+    // indexes already listed, until maxCount were added; then sorts the list
+    // by strength, highest first (ties: higher index first). The strength is
+    // the land (domain 0), air (1) or naval (2) total or their sum (-1); any
+    // other domain is logged and counts 0.
+    void FindStrongests(TDoubleList& list, int32_t relation, int32_t maxCount, int32_t domain,
+                        const TFaction* faction, bool clear) const;
 };

@@ -123,6 +123,17 @@ bool UnitKey(TUnit& unit, const TRegion& record, int32_t sortMode, int32_t& key)
         for (int32_t i = 0; i < unit.Count(); ++i) total += unit.Get(i)->Ammo;
         key = total;
         return true;
+    case 14: key = unit.GetAverageCohesion(); return true;
+    default: break;
+    }
+    // The leader values read the first element.
+    TSubUnit* first = unit.Count() > 0 ? unit.Get(0) : nullptr;
+    switch (sortMode) {
+    case 9: key = first ? first->GetLeaderRank() * 255 - first->GetSeniority() + 100 : 0; return true;
+    case 10: key = first ? first->GetStrategic() : 0; return true;
+    case 11: key = first ? first->GetOffensive() : 0; return true;
+    case 12: key = first ? first->GetDefensive() : 0; return true;
+    case 13: key = first ? first->GetAssault(true) * (unit.HasLeader() ? 100 : 1) : 0; return true;
     default: return false;
     }
 }
@@ -136,7 +147,20 @@ void SortByKey(std::vector<std::pair<int32_t, T*>>& keyed, std::vector<T*>& out)
     for (const auto& entry : keyed) out.push_back(entry.second);
 }
 
+// Some unit of the stack is not a lone leader.
+bool HasTroops(const TGroup& group) {
+    for (int32_t u = 0; u < group.Count(); ++u)
+        if (!group.GetUnit(u)->IsLoneLeader()) return true;
+    return false;
+}
+
 bool KeepGroup(const TGroup& group, int32_t filter) {
+    switch (filter) {
+    case 503: return group.GetSupplyPercent(0) <= 30 && HasTroops(group);
+    case 504: return group.GetSupplyPercent(1) <= 30 && HasTroops(group);
+    case 506: return group.GetCohesionPercent() <= 30;
+    default: break;
+    }
     for (int32_t u = 0; u < group.Count(); ++u) {
         const TUnit& unit = *group.GetUnit(u);
         switch (filter) {
@@ -160,9 +184,7 @@ bool KeepGroup(const TGroup& group, int32_t filter) {
 
 void TFaction::FillUnitsList(int32_t sortMode, int32_t filter) {
     FUnitsList.clear();
-    const bool keyed = sortMode == 0 || sortMode == 1 || sortMode == 2 || sortMode == 3 || sortMode == 4 ||
-                       sortMode == 6 || sortMode == 7 || sortMode == 8;
-    if (!keyed) return;
+    if (sortMode < 0 || sortMode > 14 || sortMode == 5) return;
     std::vector<std::pair<int32_t, TUnit*>> units;
     for (int32_t r = 0; r < FRegions->Count(); ++r) {
         const TRegion& record = *FRegions->Get(r);
@@ -179,7 +201,7 @@ void TFaction::FillUnitsList(int32_t sortMode, int32_t filter) {
 
 void TFaction::FillGroupsList(int32_t sortMode, int32_t filter) {
     FGroupsList.clear();
-    if (sortMode < 0 || sortMode > 2) return;
+    if (sortMode != 0 && sortMode != 1 && sortMode != 2 && sortMode != 5 && sortMode != 7) return;
     std::vector<std::pair<int32_t, TGroup*>> stacks;
     for (int32_t r = 0; r < FRegions->Count(); ++r) {
         const TRegion& record = *FRegions->Get(r);
@@ -192,7 +214,9 @@ void TFaction::FillGroupsList(int32_t sortMode, int32_t filter) {
             while (name.size() < 3) name += ' ';
             const int32_t key = sortMode == 0   ? NameKey(record.GetName())
                                 : sortMode == 1 ? NameKey(WithNumberPadding(name))
-                                                : group->Count();
+                                : sortMode == 2 ? group->Count()
+                                : sortMode == 5 ? group->GetSupplyPercent(0)
+                                                : group->GetCohesionPercent();
             stacks.emplace_back(key, group);
         }
     }

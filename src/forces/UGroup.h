@@ -283,6 +283,14 @@ public:
     // composition values, 3 and 4 also the unit order.
     void Update(int32_t depth);
 
+    // ---- Cohesion and stocks of the unit and its stack (UUnitConditions.cpp) ----------------------
+    // The rounded average cohesion percentage of the units that are not lone
+    // leaders; 100 with rulCohesion off or without such units.
+    int32_t GetCohesionPercent() const;
+    // round(the units' stock / their storage x 100) of the supply type, at
+    // most 100; 0 without storage.
+    int32_t GetSupplyPercent(int32_t type) const;
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

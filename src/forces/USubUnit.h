@@ -254,6 +254,22 @@ public:
     // 100 without cohesion rules and for a pure leader.
     int32_t GetCohesionPercent(bool turnStart);
 
+    // ---- Leader ratings and assault (USubUnitRatings.cpp) -----------------------------------
+    // The model's Seniority plus the offset; while that is 0 or less the
+    // stored offset is raised by 1 (smaller is more senior).
+    int32_t GetSeniority();
+    // Offensive and defensive ratings of a leader, at least 0.
+    int32_t GetOffensive();
+    int32_t GetDefensive();
+    // The assault value for the attacking side (attack set) or the defending one.
+    int32_t GetAssault(bool attack);
+
+private:
+    // Without a stack the rating itself; in a stack less the penalty for a
+    // led formation and for a leader order, scaled by the faction modifier,
+    // at least 0.
+    int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t modifierKind);
+
 private:
     TSubUnit();
     void InitFields();

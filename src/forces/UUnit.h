@@ -250,6 +250,18 @@ public:
     // them thousands of times per route, so no text is built to find one.
     std::unordered_map<int32_t, int32_t> MoveCostCache;
 
+    // ---- Cohesion and stocks of the unit and its stack (UUnitConditions.cpp) ----------------------
+    // round(sum of the elements' cohesion / element count); 0 when empty.
+    int32_t GetAverageCohesion() const;
+    // The rounded average cohesion percentage of the elements that are not
+    // pure leaders; 100 with rulCohesion off, for an empty unit or a lone
+    // leader.
+    int32_t GetCohesionPercent() const;
+    // Sums over the elements of their stock and their storage capacity of a
+    // supply type (0 supply, 1 ammunition, 2 power; 0 for any other type).
+    int32_t GetTotalCurrentSupplies(int32_t type) const;
+    int32_t GetTotalSuppliesStorage(int32_t type) const;
+
 private:
     TUnit();
     void InitFields();

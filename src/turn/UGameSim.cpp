@@ -75,3 +75,7 @@ void TGameSim::NewRegionCmns() {
     FRegionCmns.reset();
     FRegionCmns = std::make_unique<TRegionCmns>(this);
 }
+
+void TGameSim::FinalizeLoading() {
+    FFactions->RefillKindLists();
+}

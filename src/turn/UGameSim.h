@@ -117,6 +117,11 @@ public:
     // The display-point setting of an indicator purpose.
     static int32_t GetIndicatorCooSlot(int32_t purpose);
 
+    // ---- Finishing a load (UGameSim.cpp) --------------------------------------------------
+    // The last steps once the game's factions are in place: the factions'
+    // kind lists are rebuilt.
+    void FinalizeLoading();
+
     // ---- Relations between factions (UFactionRelations.cpp) -------------------------------
     // The relationship of every pair of factions, keyed by faction UIDs
     // (-100 to 100; -999 unset). A faction has a column once it is added.

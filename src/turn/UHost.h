@@ -32,4 +32,10 @@ public:
     int32_t Day = 0;
     TGameSim* GameSim;
     std::unique_ptr<TAIEngine> AIEngine;
+
+    // Files being written (read by the faction save block): the host file,
+    // in which every faction writes itself in full, and the turn file of the
+    // faction of this UID (-1 none).
+    bool WritingHostFile = false;
+    int32_t TurnFileFactionUID = -1;
 };

@@ -2,6 +2,7 @@
 // stocks, ministry allocations and the faction-modifier table.
 #include "database/DbTest.h"
 
+#include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
@@ -13,9 +14,12 @@
 #include "factions/UFaction.h"
 #include "factions/UFactionAtt.h"
 #include "turn/UGameSim.h"
+#include "turn/UHost.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -433,4 +437,132 @@ TEST_F(FactionTest, ScarcestMerchandiseOverTheNonTribalFactions) {
     factions.Get(2)->SetSteel(90); // tribal: not counted
     factions.Get(1)->SetSteel(20); // 50 against 50: the smaller index
     EXPECT_EQ(factions.GetScarcestMerchandise(), 5);
+}
+
+// ---- Owned containers, power totals and the stack filter of the block --------------------------
+
+TEST_F(FactionTest, AFactionStartsWithEmptyContainersAndUnsetCaches) {
+    TArea first, second;
+    TTheaters theaters;
+    theaters.Add(&first);
+    theaters.Add(&second);
+    UArea::Theaters = &theaters;
+    std::unique_ptr<TFaction> faction = TFaction::CreateForLoad(World->Factions(), 77);
+    UArea::Theaters = nullptr;
+    // One list of leader bonuses per theater of the game.
+    EXPECT_EQ(faction->TheaterLeaderBonuses.Count(), 2);
+    EXPECT_EQ(faction->Rempls.Count() + faction->ForcePool.GetCount() + faction->Capitals.GetCount() +
+                  faction->IntelFromList.Count() + faction->NationalTradeAreas.Count() +
+                  faction->LeaderRegistry.Count() + faction->RemplCostCache.List1.Count(),
+              0);
+    EXPECT_FALSE(faction->DisplayGroups.OwnsObjects);
+    EXPECT_EQ(faction->LossCause, 6);
+    EXPECT_EQ(faction->DefIndex, -1);
+    EXPECT_EQ(std::vector<int32_t>({faction->SupplyStockTotal, faction->AmmoStockTotal, faction->PowerStockTotal,
+                                    faction->RailInUse, faction->RiverInUse, faction->SeaZoneTransport}),
+              std::vector<int32_t>(6, -1));
+    EXPECT_EQ(faction->ForcedMarchAmount, -9999);
+    EXPECT_EQ(faction->ForcedMarchArea, -2);
+    // The replacement records and the lists hung on the collection points
+    // go with the faction (the leak check of the test build sees the rest).
+    faction->Rempls.AddObject("BOR", new TRempls);
+    faction->MaxRempls.AddObject("BOR", new TRempls);
+    faction->CollectionPoints.AddObject("4", new TIntList);
+    faction->CollectionNeighbours.AddObject("4", new TIntList);
+    faction.reset();
+}
+
+TEST_F(FactionTest, PowerTotalsAreReadBackFromTheirSlot) {
+    struct Case {
+        const char* slot;
+        std::array<int32_t, 5> totals;
+    };
+    const Case cases[] = {
+        {"120|30|90|30", {120, 30, 90, 30, 8}},
+        {"5|x||7", {5, 0, 0, 7, 8}},
+        {"", {0, 0, 0, 0, 8}},
+    };
+    for (const Case& c : cases) {
+        Nation->PowerTotals = {1, 1, 1, 1, 8}; // the naval copy keeps its value
+        Nation->PowerTotalsSlot = c.slot;
+        World->Factions()->RestorePowerTotals();
+        EXPECT_EQ(Nation->PowerTotals, c.totals) << c.slot;
+    }
+}
+
+TEST_F(FactionTest, TheBlockWritesEveryStackOnlyInTheListedCases) {
+    const bool savedFoW = USettings::FoWActivated, savedEditor = USettings::EditorMode;
+    const int32_t savedAuto = USettings::aiAutoTurn;
+    THost& host = *World->Host();
+    USettings::FoWActivated = true;
+    USettings::EditorMode = false;
+    USettings::aiAutoTurn = 0;
+    EXPECT_FALSE(Nation->WritesAllGroups());
+    host.TurnFileFactionUID = World->Factions()->Get(1)->UID;
+    EXPECT_FALSE(Nation->WritesAllGroups()); // another faction's turn file
+    const std::vector<std::function<void(bool)>> switches{
+        [&](bool on) { host.WritingHostFile = on; },
+        [&](bool on) { host.TurnFileFactionUID = on ? Nation->UID : -1; },
+        [&](bool on) { USettings::FoWActivated = !on; },
+        [&](bool on) { Nation->OrdersMode = on; },
+        [&](bool on) { USettings::aiAutoTurn = on ? 2 : 0; },
+        [&](bool on) { USettings::EditorMode = on; },
+    };
+    for (size_t i = 0; i < switches.size(); ++i) {
+        switches[i](true);
+        EXPECT_TRUE(Nation->WritesAllGroups()) << i;
+        switches[i](false);
+        EXPECT_FALSE(Nation->WritesAllGroups()) << i;
+    }
+    USettings::FoWActivated = savedFoW;
+    USettings::EditorMode = savedEditor;
+    USettings::aiAutoTurn = savedAuto;
+}
+
+TEST_F(FactionTest, FinishingALoadRebuildsTheKindLists) {
+    World->Factions()->Get(1)->SetKind(3);
+    World->FinalizeLoading();
+    EXPECT_EQ(World->Factions()->KindLists[0], std::vector<TFaction*>{Nation});
+    EXPECT_EQ(World->Factions()->KindLists[2], std::vector<TFaction*>{World->Factions()->Get(1)});
+}
+
+TEST_F(FactionTest, StrongestFactionsByRelationAndDomain) {
+    const bool savedSimple = USettings::rulSimpleLoyalty;
+    USettings::rulSimpleLoyalty = true; // equal sides are allies, others enemies
+    TFactions& factions = *World->Factions();
+    factions.Add(TFaction::Create(&factions, 0));
+    factions.Add(TFaction::Create(&factions, 0));
+    ClearLog();
+    const int32_t sides[] = {0, 1, 1, 1, 0};
+    const std::array<int32_t, 5> powers[] = {
+        {0, 0, 50, 50, 50}, {0, 0, 10, 0, 5}, {0, 0, 99, 99, 99}, {0, 0, 5, 4, 6}, {0, 0, 7, 1, 2}};
+    for (int32_t i = 0; i < 5; ++i) {
+        factions.Get(i)->LoyaltySide = sides[i];
+        factions.Get(i)->PowerTotals = powers[i];
+    }
+    // Index 2 is "NON"; index 0 the reference faction.
+    struct Case {
+        int32_t relation, maxCount, domain;
+        const char* list;
+    };
+    const Case cases[] = {
+        {3, 5, -1, "3|15|1|15|"}, // enemies; equal strength: the higher index first
+        {1, 5, 0, "4|7|"},        // allies, land
+        {0, 2, 2, "3|6|1|5|"},    // anyone, the first two, naval copy
+        {0, 0, -1, "NULL"},
+    };
+    TDoubleList list;
+    for (const Case& c : cases) {
+        factions.FindStrongests(list, c.relation, c.maxCount, c.domain, Nation, true);
+        EXPECT_EQ(list.Serialize(), c.list) << c.relation << " " << c.maxCount;
+    }
+    // Without clearing, indexes already listed are not added again.
+    factions.FindStrongests(list, 3, 5, 1, Nation, false);
+    factions.FindStrongests(list, 0, 5, 1, Nation, false);
+    EXPECT_EQ(list.Serialize(), "3|4|4|1|1|0|");
+    EXPECT_TRUE(Log().empty());
+    factions.FindStrongests(list, 0, 1, 7, Nation, true);
+    EXPECT_EQ(list.Serialize(), "1|0|");
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TFactions.FindStrongests", "Erroneous entry parameter.", "7"})}));
+    USettings::rulSimpleLoyalty = savedSimple;
 }

@@ -301,3 +301,126 @@ TEST_F(FactionGroupsTest, RemovingTheLastElementRemovesTheStack) {
     EXPECT_EQ(Human->GetRegions().Fetch(7, false)->GetGroups().Count(), 0);
     EXPECT_TRUE(Log().empty());
 }
+
+// ---- Sort keys and filters that read element and stack values ------------------------------
+
+TEST_F(FactionGroupsTest, LeaderRatingsSeniorityAndAssault) {
+    TGroup* group = StackOf(Human, 7, {Corps});
+    TUnit* unit = group->GetUnit(0);
+    TSubUnit* brigadier = unit->Get(0);
+    TSubUnit* infantry = unit->Get(1);
+    // A seniority of 0 or less raises the stored offset until it is 1.
+    brigadier->SeniorityOffset = -2;
+    EXPECT_EQ(brigadier->GetSeniority(), 1);
+    EXPECT_EQ(brigadier->SeniorityOffset, 1);
+    // The adjustment is capped at 7 with the model's rating, the bonus is not.
+    brigadier->OffensiveAdj = 9;
+    brigadier->OffensiveBonus = 1;
+    EXPECT_EQ(brigadier->GetOffensive(), 8);
+    brigadier->DefensiveAdj = 2;
+    brigadier->DefensiveBonus = -5;
+    EXPECT_EQ(brigadier->GetDefensive(), 0); // never below 0 in a stack
+    unit->LeaderOrderRegion = 3;
+    brigadier->DefensiveBonus = 0;
+    EXPECT_EQ(brigadier->GetOffensive(), 6);
+    EXPECT_EQ(brigadier->GetDefensive(), 1);
+    TFactionMod leaders;
+    leaders.Scope.AddValue(0);
+    leaders.Modifiers.Add(68, 50);
+    leaders.Modifiers.Add(69, 100);
+    Human->CalcFactionModifiers(leaders);
+    EXPECT_EQ(brigadier->GetOffensive(), 9);
+    EXPECT_EQ(brigadier->GetDefensive(), 2);
+    // Assault 1 of the model, scaled by kind 36 when attacking, 37 when defending.
+    EXPECT_EQ(infantry->GetAssault(true), 1);
+    Human->CalcFactionModifiers(InfantryGroup({{36, 300}}));
+    EXPECT_EQ(infantry->GetAssault(true), 4);
+    EXPECT_EQ(infantry->GetAssault(false), 1);
+}
+
+TEST_F(FactionGroupsTest, UnitsListByLeaderValuesAndCohesion) {
+    TGroup* group = Human->CreateGroup(7, -2, "Stack", 0, 0, false, 1);
+    for (const auto& [type, name] : {std::pair{Brigade, "Adams"}, {Corps, "Corps"}, {LoneGeneral, "Zulu"}}) {
+        TUnit* unit = group->CreateUnit(type, -2, 0, name);
+        ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    }
+    const auto named = [&](const std::string& name) {
+        for (int32_t u = 0; u < group->Count(); ++u)
+            if (group->GetUnit(u)->GetStoredName() == name) return group->GetUnit(u);
+        return static_cast<TUnit*>(nullptr);
+    };
+    TUnit* adams = named("Adams");
+    TUnit* corps = named("Corps");
+    ASSERT_TRUE(adams && corps);
+    const auto names = [&](int32_t sortMode) {
+        Human->FillUnitsList(sortMode, -1);
+        std::vector<std::string> list;
+        for (TUnit* unit : Human->GetUnitsList()) list.push_back(unit->GetStoredName());
+        return list;
+    };
+    const std::vector<std::string> ranked{"Zulu", "Corps", "Adams"};
+    // Rank 3 and 1 leaders before the rank 0 infantry; the more senior
+    // (smaller) of two equal ranks first.
+    EXPECT_EQ(names(9), ranked);
+    TUnit* junior = group->CreateUnit(Corps, -2, 0, "Junior");
+    ASSERT_TRUE(junior && junior->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    junior->Get(0)->SeniorityOffset = 5;
+    EXPECT_EQ(names(9), (std::vector<std::string>{"Zulu", "Corps", "Junior", "Adams"}));
+    group->DeleteUnit(junior, false);
+    EXPECT_EQ(names(10), ranked); // strategic 5, 3, 0
+    adams->Get(0)->OffensiveBonus = 3;
+    EXPECT_EQ(names(11), (std::vector<std::string>{"Adams", "Zulu", "Corps"}));
+    corps->Get(0)->DefensiveBonus = 2;
+    EXPECT_EQ(names(12), (std::vector<std::string>{"Corps", "Zulu", "Adams"}));
+    for (int32_t i = 0; i < adams->Count(); ++i) adams->Get(i)->SetCohesion(10 + (i == 2));
+    EXPECT_EQ(adams->GetAverageCohesion(), 10); // 31 / 3
+    EXPECT_EQ(names(14).back(), "Adams");
+    // Assault: x 100 for a unit with a leader, so 51 for the infantry stays last.
+    Human->CalcFactionModifiers(InfantryGroup({{36, 5000}}));
+    EXPECT_EQ(adams->Get(0)->GetAssault(true), 51);
+    EXPECT_EQ(names(13), ranked);
+    // The power key waits for unit power.
+    EXPECT_TRUE(names(5).empty());
+}
+
+TEST_F(FactionGroupsTest, GroupsListBySupplyAndCohesion) {
+    const int32_t savedMorale = USettings::rulNationalMorale;
+    const bool savedCohesion = USettings::rulCohesion;
+    USettings::rulNationalMorale = -1;
+    USettings::rulCohesion = true;
+    TGroup* low = StackOf(Human, 7, {Brigade});
+    TGroup* full = StackOf(Human, 7, {Brigade});
+    TGroup* leaders = StackOf(Human, 3, {LoneGeneral});
+    for (int32_t i = 0; i < 3; ++i) {
+        TSubUnit* a = low->GetUnit(0)->Get(i);
+        TSubUnit* b = full->GetUnit(0)->Get(i);
+        a->Supply = 3; // 9 of 90: 10 %
+        a->Ammo = 20;  // 100 %
+        a->SetCohesion(10); // of 90: 11 %
+        b->Supply = 30;
+        b->Ammo = 0;
+        b->SetCohesion(b->MaxCohesion());
+    }
+    EXPECT_EQ(low->GetSupplyPercent(0), 10);
+    EXPECT_EQ(leaders->GetSupplyPercent(0), 0); // no storage
+    EXPECT_EQ(low->GetCohesionPercent(), 11);
+    EXPECT_EQ(leaders->GetCohesionPercent(), 100);
+    struct Case {
+        int32_t sortMode, filter;
+        std::vector<TGroup*> stacks;
+    };
+    const Case cases[] = {
+        {5, -1, {full, low, leaders}},  // supply 100, 10, 0
+        {7, -1, {leaders, full, low}},  // cohesion 100, 100 (higher UID first), 11
+        {2, 503, {low}},                // low supply, not leaders only
+        {2, 504, {full}},               // low ammunition
+        {2, 506, {low}},                // low cohesion
+        {3, -1, {}},                    // average hits wait for the unit's strength
+    };
+    for (const Case& c : cases) {
+        Human->FillGroupsList(c.sortMode, c.filter);
+        EXPECT_EQ(Human->GetGroupsList(), c.stacks) << c.sortMode << " " << c.filter;
+    }
+    USettings::rulNationalMorale = savedMorale;
+    USettings::rulCohesion = savedCohesion;
+}

@@ -1,0 +1,54 @@
+// The offensive and defensive ratings of leaders, their seniority and the
+// assault value of an element.
+#include "forces/USubUnit.h"
+
+#include "database/UModel.h"
+#include "factions/UFaction.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// v scaled by the element's faction modifier of the kind, for its model's
+// family: round(v / 100 x (modifier + 100)); v itself without a faction.
+int32_t FMScaled(int32_t value, const TFaction* faction, int32_t kind, int32_t family) {
+    if (!faction) return value;
+    return int32_t(std::nearbyint(double(value) / 100.0 * (faction->FM_GetFacModValue(kind, family) + 100)));
+}
+
+} // namespace
+
+int32_t TSubUnit::GetSeniority() {
+    while (Model().Seniority + SeniorityOffset <= 0) ++SeniorityOffset;
+    return Model().Seniority + SeniorityOffset;
+}
+
+int32_t TSubUnit::GetOffensive() {
+    const int32_t e = GetExperienceLevel();
+    const int32_t r = std::min(7, Model().Offensive + e / 2 + OffensiveAdj) + OffensiveBonus;
+    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeOff : r, 2, 68);
+}
+
+int32_t TSubUnit::GetDefensive() {
+    const int32_t e = GetExperienceLevel();
+    const int32_t r = std::min(7, Model().Defensive + (e + 1) / 2 + DefensiveAdj) + DefensiveBonus;
+    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeDef : r, 1, 69);
+}
+
+int32_t TSubUnit::RatingInStack(int32_t rating, int32_t penalty, int32_t modifierKind) {
+    if (!GetGroup()) return rating;
+    const TUnit* unit = GetUnit();
+    if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) rating -= penalty;
+    // The theater commander's slot comes with the commanders.
+    if (unit && unit->LeaderOrderRegion != -1) rating -= penalty;
+    return std::max(0, FMScaled(rating, GetFaction(), modifierKind, Model().Family));
+}
+
+int32_t TSubUnit::GetAssault(bool attack) {
+    const int32_t e = GetExperienceLevel();
+    const int32_t value = FMScaled(Model().Assault + e / 2, GetFaction(), attack ? 36 : 37, Model().Family);
+    return value + int32_t(std::nearbyint(double(e) * USettings::expGainPtsAslt / 100.0));
+}

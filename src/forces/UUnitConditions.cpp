@@ -1,0 +1,70 @@
+// Cohesion averages and supply stocks of a unit and of a stack.
+#include "forces/UGroup.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+int32_t TUnit::GetAverageCohesion() const {
+    if (Count() == 0) return 0;
+    int64_t sum = 0;
+    for (int32_t i = 0; i < Count(); ++i) sum += Get(i)->GetCohesion();
+    return int32_t(std::nearbyint(double(sum) / Count()));
+}
+
+int32_t TUnit::GetCohesionPercent() const {
+    if (!USettings::rulCohesion || Count() == 0 || IsLoneLeader()) return 100;
+    int32_t sum = 0, counted = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* element = Get(i);
+        if (element->IsPureLeader()) continue;
+        sum += element->GetCohesionPercent(false);
+        ++counted;
+    }
+    return counted == 0 ? sum : int32_t(std::nearbyint(double(sum) / counted));
+}
+
+int32_t TGroup::GetCohesionPercent() const {
+    if (!USettings::rulCohesion) return 100;
+    int32_t sum = 0, counted = 0;
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit* unit = GetUnit(u);
+        if (unit->IsLoneLeader()) continue;
+        sum += unit->GetCohesionPercent();
+        ++counted;
+    }
+    return counted == 0 ? 100 : int32_t(std::nearbyint(double(sum) / counted));
+}
+
+int32_t TUnit::GetTotalCurrentSupplies(int32_t type) const {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TSubUnit* element = Get(i);
+        sum += type == 0 ? element->Supply : type == 1 ? element->Ammo : type == 2 ? element->Power : 0;
+    }
+    return sum;
+}
+
+int32_t TUnit::GetTotalSuppliesStorage(int32_t type) const {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TSubUnit* element = Get(i);
+        sum += type == 0   ? element->GetSupplyStore()
+               : type == 1 ? element->GetAmmoStore()
+               : type == 2 ? element->GetPowerStore()
+                           : 0;
+    }
+    return sum;
+}
+
+int32_t TGroup::GetSupplyPercent(int32_t type) const {
+    int64_t stock = 0, storage = 0;
+    for (int32_t u = 0; u < Count(); ++u) {
+        stock += GetUnit(u)->GetTotalCurrentSupplies(type);
+        storage += GetUnit(u)->GetTotalSuppliesStorage(type);
+    }
+    if (storage <= 0) return 0;
+    return std::min(100, int32_t(std::nearbyint(double(stock) / double(storage) * 100.0)));
+}
