@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/USymMatrix.h"
 
 #include <cstdint>
 #include <memory>
@@ -111,6 +112,11 @@ public:
     int32_t GetCooSlot(TFaction* faction, TRegion* region, int32_t purpose, int32_t subState) const;
     // The display-point setting of an indicator purpose.
     static int32_t GetIndicatorCooSlot(int32_t purpose);
+
+    // ---- Relations between factions (UFactionRelations.cpp) -------------------------------
+    // The relationship of every pair of factions, keyed by faction UIDs
+    // (-100 to 100; -999 unset). A faction has a column once it is added.
+    TIntSymMatrix RelationMatrix;
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
