@@ -219,7 +219,8 @@ public:
     // between them included when asked; 3000 when impossible. Answers are
     // kept per step while the turn host resolves a turn.
     int32_t GetMoveCost(int32_t from, int32_t to, bool withCrossing);
-    // The unit may not enter the region at all (a region out of play).
+    // The unit may not enter the region at all: a region out of play, one
+    // its faction may not enter, or a besieged river or canal passage.
     bool IsRegionBlocked(int32_t region);
     // Runs the faction's path finder from one region to the other with this
     // unit's step costs; the route goes into path when given.
