@@ -760,6 +760,11 @@ void TGroup::Update(int32_t depth) {
     UProfiler::GuardedCall(
         "TGroup.Update",
         [&] {
+            step = 110;
+            CalcTransportCapacity();
+            step = 120;
+            CalcWeightPerTerrain();
+            FGroupTerrainBonus.clear();
             step = 160;
             CalcKind();
             step = 200;

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -218,7 +219,8 @@ public:
     // between them included when asked; 3000 when impossible. Answers are
     // kept per step while the turn host resolves a turn.
     int32_t GetMoveCost(int32_t from, int32_t to, bool withCrossing);
-    // The unit may not enter the region at all (a region out of play).
+    // The unit may not enter the region at all: a region out of play, one
+    // its faction may not enter, or a besieged river or canal passage.
     bool IsRegionBlocked(int32_t region);
     // Runs the faction's path finder from one region to the other with this
     // unit's step costs; the route goes into path when given.
@@ -261,6 +263,17 @@ public:
     // supply type (0 supply, 1 ammunition, 2 power; 0 for any other type).
     int32_t GetTotalCurrentSupplies(int32_t type) const;
     int32_t GetTotalSuppliesStorage(int32_t type) const;
+
+    // Raising and stack-wide abilities (UUnitMoves.cpp)
+    // Some element is still being raised.
+    bool IsRaising() const;
+    // Param0 of each element's best stack-wide transport ability, summed.
+    int32_t GetStackAbilityValueSum();
+    // Adds each element's best movement ability of the appliance for the
+    // terrain type to the table by ability family (a higher level replaces).
+    void CollectMoveAbilities(int32_t appliance, int32_t terrainType, std::map<int32_t, const TAbiSubU*>& best);
+    // The sum over such a table of Param0 + (level - 1) x 5.
+    static int32_t SumMoveAbilities(const std::map<int32_t, const TAbiSubU*>& best);
 
 private:
     TUnit();
