@@ -254,6 +254,17 @@ public:
     // 100 without cohesion rules and for a pure leader.
     int32_t GetCohesionPercent(bool turnStart);
 
+    // ---- Seniority and prevalence of leaders (USubUnitLeader.cpp) ------------------------------
+    // The model's Seniority plus the offset; the offset is raised while the
+    // sum is 0 or less (a smaller seniority is more senior).
+    int32_t GetSeniority();
+    // The element leads its stack's GHQ unit; the first HQ unit of its GHQ stack.
+    bool IsGHQLeader();
+    bool IsHQLeader();
+    // This element outranks the other as commander for the domain (0 land,
+    // 2 naval); with the headquarters flag the GHQ and HQ leaders come first.
+    bool LeaderIsPrevalent(TSubUnit* other, int32_t domain, bool headquarters);
+
 private:
     TSubUnit();
     void InitFields();

@@ -275,6 +275,7 @@ int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
             // the stack paths and the stack commanders.
             m += GetTerrainMoveBonus(terrain);
             if (unit) m += unit->GetTerrainAbilityBonus(terrain);
+            if (group) m += group->GetLeaderTerrainMoveBonus(terrain);
             step = 60;
             if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
             step = 70;
@@ -313,6 +314,7 @@ int32_t TSubUnit::GetFinalMoveRatio_ForCrossing(int32_t terrainType) {
             if (group->HasSpecOrder(OrderForcedMarch)) m += ForcedMarchBonus;
             step = 40;
             m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType);
+            m += group->GetLeaderTerrainMoveBonus(terrainType);
             step = 50;
             if (USettings::rulCohesion && !IsPureLeader())
                 m = Round(double(UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare)) * m / 100);

@@ -250,6 +250,13 @@ public:
     // them thousands of times per route, so no text is built to find one.
     std::unordered_map<int32_t, int32_t> MoveCostCache;
 
+    // ---- Nations its leaders command (UUnitQueries.cpp) --------------------------------------
+    // For each leader: its nation tag and, when it leads in the unit's
+    // domain, the texts of its nation-command abilities (kind 14), each
+    // followed by "|"; "ALL_NATIONS" stands for every faction definition's
+    // tag (then the tags run together without separators).
+    std::string GetCommandableNationTags() const;
+
 private:
     TUnit();
     void InitFields();

@@ -20,6 +20,7 @@ namespace UGameSim {
 
 TGameSim* GameSim = nullptr;
 int32_t MAINMAP = -1;
+bool BackgroundHosting = false;
 
 } // namespace UGameSim
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TMerchandises;
 class TModels;
@@ -26,6 +27,9 @@ class TFactions;
 class TRegionCmns;
 class TRegion;
 class THost;
+class TGroup;
+class TUnit;
+class TSubUnit;
 
 class TGameSim : public TObject {
 public:
@@ -112,6 +116,22 @@ public:
     // The display-point setting of an indicator purpose.
     static int32_t GetIndicatorCooSlot(int32_t purpose);
 
+    // ---- Selection (UGameSimSelection.cpp) ---------------------------------------------------
+    // What the player has selected on the map: references to objects the
+    // factions own.
+    TGroup* SelGroup = nullptr;
+    std::vector<TUnit*> SelUnits; // the selected units of SelGroup, in selection order
+    TUnit* SelUnit = nullptr;
+    TSubUnit* SelSubUnit = nullptr;
+    int32_t DragUID = -1;          // the element being dragged, -1 none
+    int32_t SubUnitCycle = -1;     // element counter of repeated clicks on a unit line
+    int32_t PendingTarget = -1;    // target-region pick of a special order, -1 none
+    int32_t PendingOrderKind = 0;  // its order, 0 none
+    // Clears the selected stack, units and element and the drag (before two
+    // linked stacks merge, for instance). The windows it opens or closes come
+    // with the interface.
+    void UnSelectGameElt();
+
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models
@@ -140,5 +160,9 @@ extern TGameSim* GameSim;
 // Stacks stand only in this space. -1 until bound; a world root made while
 // it is unbound sets it to 50001, the UID the front end gives the map.
 extern int32_t MAINMAP;
+
+// Set only by the background host: the game runs without a screen (no
+// automatic stack names for the player, no frames, no display settings written).
+extern bool BackgroundHosting;
 
 } // namespace UGameSim

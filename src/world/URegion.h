@@ -175,6 +175,12 @@ public:
     bool Serialize(std::vector<std::string>* lines) const;
     bool UnSerialize(const std::vector<std::string>* lines);
 
+    // ---- Control, harbour and commerce queries (URegionQueries.cpp) ---------------------------
+    // Under the commerce mode 2 the region lies in a trade area; the
+    // faction's own commerce lists of the other modes come with its trade.
+    bool IsCommerceZone() const;
+    bool IsCommerceZoneAlt() const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);
