@@ -259,8 +259,8 @@ public:
     int32_t GetMoraleProdPerc();
 
     // Ministry allocations by key 0 to 5. A key not yet set takes a third of
-    // its faction modifier base (186, 190, 188, 189, -, 191), stored unless
-    // below 1. Key 4 waits for the war state.
+    // its faction modifier base (186, 190, 188, 189, 187, 191), stored unless
+    // below 1. Key 4 is read only in total war (GetMinistryAlloc4).
     TDoubleList& GetMinistryAllocs() { return FMinistryAllocs; }
     int32_t GetMinistryAlloc0() { return MinistryAlloc(0, 186); }
     int32_t GetMinistryAlloc1() { return MinistryAlloc(1, 190); }
@@ -449,6 +449,70 @@ private:
     };
     std::unique_ptr<TPathFinder, TPathFinderDeleter> FPathFinder;
     std::vector<bool> FRailRegions; // built on first use, per region common
+
+    // ==== Relations between factions (UFactionRelations.cpp) ==========================================
+public:
+    // Relationships run from RelMin (hostile) to RelMax (friendly); a pair
+    // never set holds RelUnset. At or below RelHostileLevel a faction is
+    // hostile, at or above RelAllyLevel allied.
+    static constexpr int32_t RelUnset = -999;
+    static constexpr int32_t RelMin = -100;
+    static constexpr int32_t RelMax = 100;
+    static constexpr int32_t RelHostileLevel = -25;
+    static constexpr int32_t RelAllyLevel = 25;
+
+    // 100 towards itself; -100 when either is the rebel ("REB") or the empty
+    // ("NON") faction; under rulSimpleLoyalty -100 for another side, else
+    // 100; otherwise the world's matrix cell of the two UIDs, an unset cell
+    // reading 0. With check, a value outside -100..100 is logged as critical
+    // and returned as it is. 0 for no faction.
+    int32_t GetRelationship(const TFaction* other, bool check) const;
+    // Sets the relationship towards the faction of the tag (a tag no faction
+    // bears changes nothing), or adds to it when add is set; the result is
+    // kept within -100..100, and setting RelUnset makes the pair unset.
+    void AlterRelationship(const std::string& tag, int32_t value, bool add);
+    // The same towards the faction; nothing towards itself or no faction.
+    void AlterRelationship(const TFaction* other, int32_t value, bool add);
+
+    // The predicates below follow the sides under rulSimpleLoyalty, else
+    // rulDiplomacyMode: 0 every pair at war, 1 war is a negative
+    // relationship. The predicates taking a UID look the faction up in the
+    // faction list, logging an unknown UID as critical.
+    bool IsEnemyOf(const TFaction* other) const;
+    bool IsEnemyOfUID(int32_t uid) const;
+    // True towards itself.
+    bool IsAllyOf(const TFaction* other) const;
+    bool IsAllyOfUID(int32_t uid) const;
+    // IsAllyOf, but false towards itself.
+    bool IsOtherAlly(const TFaction* other) const;
+    bool IsNeutralTo(const TFaction* other) const;
+    // The other counts as hostile for sieges and cut straits: another side,
+    // always in mode 0, a relationship at or below the level in the modes
+    // above 0; never towards itself.
+    bool IsHostileAtLevel(const TFaction* other, int32_t level) const;
+    bool IsAtWarWith(const TFaction* other) const;
+    bool IsNotAtWarWith(const TFaction* other) const { return !IsAtWarWith(other); }
+    bool IsMilitaryAllyOf(const TFaction* other) const;
+    bool HasCBAgainst(const TFaction* other) const;
+    // At war with anyone: always in mode 0; in mode 1 (and for a tribal
+    // faction in the advanced modes) a negative relationship towards any
+    // faction of the list, the rebel and empty factions included.
+    bool IsAtWar() const;
+    bool IsAtPeace() const { return !IsAtWar(); }
+    // At peace, and no faction of the list holds a negative relationship
+    // towards this one where either of the two is tribal.
+    bool IsAtPeaceWithAll() const;
+    bool IsInLimitedWar() const;
+    bool IsInTotalWar() const;
+    bool IsUnderThreat() const { return false; }
+    bool IsAtPeaceUnthreatened() const { return IsAtPeace() && !IsUnderThreat(); }
+    // Ministry allocation 4: a third of faction modifier 187 while the
+    // faction is in total war (stored like the others), else 0.
+    int32_t GetMinistryAlloc4();
+
+private:
+    // The faction of the UID in the list, the not-found case logged.
+    TFaction* RelFactionByUID(int32_t uid) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -220,6 +220,10 @@ int32_t TFaction::MinistryAlloc(int32_t key, int32_t baseKind) {
     return value;
 }
 
+int32_t TFaction::GetMinistryAlloc4() {
+    return IsInTotalWar() ? MinistryAlloc(4, 187) : 0;
+}
+
 void TFaction::SetMinistryAlloc(int32_t key, int32_t value) {
     if (FMinistryAllocs.HasKey(key))
         FMinistryAllocs.UpdateValue(key, value, false, false);

@@ -693,7 +693,11 @@ void TGroup::SetTarget(const TGroup* target) {
             {"TGroup.SetTarget", "This group", UID, GetName(), "is targeting a group of his faction"}, 2);
         return;
     }
-    // The test of an allied target comes with the relations between factions.
+    if (const TFaction* own = GetFaction(); own && own->IsAllyOfUID(target->FactionUID)) {
+        UProfiler::WriteLog(
+            {"TGroup.SetTarget", "This group", UID, GetName(), "is targeting a group of a friendly faction"}, 2);
+        return;
+    }
     TargetFactionUID = target->FactionUID;
     TargetGroupUID = target->UID;
     if (USettings::FullDebug) UProfiler::WriteLog({GetName(), "is targetting", target->GetName()}, 0, true, false, 2);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/USymMatrix.h"
 
 #include <cstdint>
 #include <memory>
@@ -131,6 +132,11 @@ public:
     // linked stacks merge, for instance). The windows it opens or closes come
     // with the interface.
     void UnSelectGameElt();
+
+    // ---- Relations between factions (UFactionRelations.cpp) -------------------------------
+    // The relationship of every pair of factions, keyed by faction UIDs
+    // (-100 to 100; -999 unset). A faction has a column once it is added.
+    TIntSymMatrix RelationMatrix;
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;

@@ -86,9 +86,8 @@ int32_t TGameSim::GetCooSlot(TFaction* faction, TRegion* region, int32_t purpose
     const bool land = URegionDefs::RegionDefs && region && URegionDefs::RegionDefs->IsLandRegion(region->UID);
     if (purpose == PurposeFleet && land) return riHarbor;
     if (land) {
-        // Allies of the faction count with it once relations exist.
         const TFaction* controller = FRegionCmns && region ? FRegionCmns->GetController(region->UID) : nullptr;
-        return !controller || controller == faction ? riCityscape : riEnemyForce;
+        return !controller || controller == faction || controller->IsAllyOf(faction) ? riCityscape : riEnemyForce;
     }
     return faction && faction == CurrentFaction ? riCityscape : riEnemyForce;
 }

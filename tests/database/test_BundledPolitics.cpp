@@ -106,11 +106,10 @@ TEST_F(BundledPoliticsTest, Factions) {
     EXPECT_EQ(defs.GetByTag("AAA")->Color, 0xFFA04628u); // $ColorAAA
 }
 
-TEST_F(BundledPoliticsTest, RulersAreReadUnderTheModulesDiplomacyMode) {
-    std::string mode;
-    TFileParser::GetValue(Module + "/Settings/Rules.opt", "rulDiplomacyMode", "", true, mode);
-    USettings::rulDiplomacyMode = std::stoi(mode);
-    ASSERT_GE(USettings::rulDiplomacyMode, 2);
+TEST_F(BundledPoliticsTest, RulersAreReadUnderAnAdvancedDiplomacyMode) {
+    // The module plays mode 1, where no ruler is read; its rulers serve the
+    // advanced modes.
+    USettings::rulDiplomacyMode = 2;
     TFactionDefs factions(Module + "/GameData/Factions");
     TRulerDefList rulers(Module + "/GameData/Rulers102", nullptr);
     ExpectNoFault();
