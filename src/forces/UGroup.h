@@ -333,6 +333,8 @@ public:
     TUnit* GetGHQUnit();
     TSubUnit* GetGHQLeader();
     TSubUnit* GetGHQHQLeader();
+    // Every unit is a lone leader (also for an empty stack).
+    bool IsLeadersOnly() const;
     // Every unit's busy mark set.
     void MarkUnitsBusy();
     // Adds the points to every element's cohesion.

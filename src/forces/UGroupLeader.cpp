@@ -288,6 +288,12 @@ TSubUnit* TGroup::GetGHQHQLeader() {
 
 // ---- Small queries ----------------------------------------------------------------------------------------
 
+bool TGroup::IsLeadersOnly() const {
+    for (int32_t u = 0; u < Count(); ++u)
+        if (!GetUnit(u)->IsLoneLeader()) return false;
+    return true;
+}
+
 void TGroup::MarkUnitsBusy() {
     for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->Busy = 1;
 }

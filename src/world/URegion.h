@@ -180,6 +180,9 @@ public:
     // faction's own commerce lists of the other modes come with its trade.
     bool IsCommerceZone() const;
     bool IsCommerceZoneAlt() const;
+    // The summed control of the factions allied to the record's faction
+    // (itself included) in the region, from the region commons.
+    int32_t GetFriendlyControl() const;
 
 private:
     // A record of no region yet, for a block to fill.

@@ -1,0 +1,64 @@
+// The friendly control of a faction's region record and the test for hostile
+// stacks facing each other in a region, under diplomacy mode 1.
+#include "world/StackWorldTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegionQueriesTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        USettings::rulSimpleLoyalty = false;
+        USettings::rulDiplomacyMode = 1;
+        for (const TFaction* faction : {Human, Computer}) World.RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+    }
+    void TearDown() override {
+        USettings::rulSimpleLoyalty = SavedSimple;
+        USettings::rulDiplomacyMode = SavedMode;
+        StackWorldTest::TearDown();
+    }
+    // The relationship of the two factions (both ways) and a rebuild of the region commons.
+    void Relate(int32_t value) {
+        Human->AlterRelationship(Computer, value, false);
+        ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+    }
+
+private:
+    bool SavedSimple = USettings::rulSimpleLoyalty;
+    int32_t SavedMode = USettings::rulDiplomacyMode;
+};
+
+TEST_F(RegionQueriesTest, FriendlyControlSumsTheAllies) {
+    TRegion* own = Human->GetRegions().Fetch(3, true);
+    Computer->GetRegions().Fetch(3, true)->SetControl(20);
+    own->SetControl(30);
+    const std::pair<int32_t, int32_t> cases[] = {{50, 50}, {0, 30}, {-50, 30}};
+    for (const auto& [relation, control] : cases) {
+        Relate(relation);
+        EXPECT_EQ(own->GetFriendlyControl(), control) << relation;
+    }
+}
+
+TEST_F(RegionQueriesTest, HostileStacksFacingEachOther) {
+    TGroup* human = StackOf(Human, 3, {Brigade});
+    Relate(-50);
+    EXPECT_FALSE(World.RegionCmns()->HasHostileGroups(3, false)); // one stack
+    TGroup* computer = StackOf(Computer, 3, {Brigade});
+    Relate(-50);
+    EXPECT_TRUE(World.RegionCmns()->HasHostileGroups(3, false));
+    Relate(0);
+    EXPECT_FALSE(World.RegionCmns()->HasHostileGroups(3, false)); // neutral
+    Relate(-50);
+    computer->SetPosture(2);
+    EXPECT_TRUE(World.RegionCmns()->HasHostileGroups(3, false)); // the passive stack is faced
+    EXPECT_FALSE(World.RegionCmns()->HasHostileGroups(3, true));
+    computer->SetPosture(1);
+    human->DeleteUnit(human->GetUnit(0), false);
+    TUnit* leader = human->CreateUnit(LoneGeneral, -2, 0, "_genName");
+    ASSERT_TRUE(leader && leader->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    EXPECT_FALSE(World.RegionCmns()->HasHostileGroups(3, false)); // a lone leader faces nobody
+}
+
+} // namespace
