@@ -442,6 +442,18 @@ public:
     bool AreRailConnected(int32_t a, int32_t b, bool precise);
     // The faction sits this turn out of the link rebuild.
     bool IsDormant() const;
+    // The crossing from a to b is commanded this turn by hostile fleets in
+    // a sea region flanking it.
+    bool IsLinkCut(int32_t a, int32_t b);
+
+    // Treaty rights and access to regions (UFactionAccess.cpp)
+    // This faction lets the other's units pass (itself always).
+    bool GivesPassageTo(const TFaction* other) const;
+    // This faction lets the other draw supply (itself always).
+    bool GivesSupplyTo(const TFaction* other) const;
+    // The faction's units may enter the region (naval: a naval unit;
+    // loneLeader: a leader without troops).
+    bool MayEnterRegion(int32_t region, bool naval, bool loneLeader);
 
 private:
     struct TPathFinderDeleter {

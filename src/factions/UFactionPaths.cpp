@@ -4,6 +4,7 @@
 
 #include "core/UProfiler.h"
 #include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/UMap.h"
@@ -11,6 +12,7 @@
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +26,24 @@ int32_t TransportLvlOf(int32_t region) {
     const TGameSim* world = UGameSim::GameSim;
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
     return cmns && region >= 0 && region < cmns->Count() ? cmns->Get(region)->TransportLvl : 0;
+}
+
+// Fleets that command a strait: no lone leaders, no support, and either no
+// passive stacks or (static fire allowed) offensive stacks only.
+constexpr int32_t FleetSkipPassive = 0x1;
+constexpr int32_t FleetSkipNotOffensive = 0x2;
+constexpr int32_t FleetSkipLoneLeaders = 0x10;
+constexpr int32_t FleetSkipSupport = 0x20;
+
+bool IsStraitCrossing(int32_t terrainUID) {
+    switch (terrainUID) {
+    case 18: case 21: case 22: case 24: case 27: case 28: case 42: return true;
+    default: return false;
+    }
+}
+
+bool IsFlankingWater(int32_t terrainUID) {
+    return terrainUID == 3 || terrainUID == 4 || terrainUID == 13;
 }
 
 bool IsRailLevel(int32_t level, bool precise) {
@@ -79,13 +99,42 @@ void TFaction::BuildPFLinks() {
     ClearPFLinks();
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!FPathFinder || FPathFinder->Count() == 0 || Count() == 0 || IsDormant() || !defs) return;
-    // Crossings cut by hostile fleets join with the relations between
-    // factions; until then every map link is open.
     for (int32_t r = 0; r < defs->Count() && r < FPathFinder->Count(); ++r) {
         TPathNode* node = FPathFinder->GetNode(r);
         const TRegionLinks& links = defs->GetLinks(r);
-        for (int32_t i = 0; i < links.Count(); ++i) node->AddNeighborByUID(links.Get(i)->RegionID, false);
+        for (int32_t i = 0; i < links.Count(); ++i) {
+            const int32_t target = links.Get(i)->RegionID;
+            if (!IsLinkCut(r, target)) node->AddNeighborByUID(target, false);
+        }
     }
+}
+
+bool TFaction::IsLinkCut(int32_t a, int32_t b) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TGameSim* world = UGameSim::GameSim;
+    TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    if (!defs || !cmns) return false;
+    const TTerrainDef* crossing = defs->GetCrossing(a, b);
+    if (!crossing || !IsStraitCrossing(crossing->UID)) return false;
+    const TTerrainDef* terrainA = defs->Get(a)->GetTerrainDef();
+    const TTerrainDef* terrainB = defs->Get(b)->GetTerrainDef();
+    if (!terrainA || !terrainB || terrainA->Kind != terrainB->Kind) return false;
+    const int32_t mask = FleetSkipLoneLeaders | FleetSkipSupport |
+                         (USettings::rulAllowStaticFire ? FleetSkipNotOffensive : FleetSkipPassive);
+    TIntList flanks;
+    defs->GetCommonRegion(a, b, flanks);
+    for (int32_t i = 0; i < flanks.Count(); ++i) {
+        const int32_t c = flanks.GetValue(i);
+        const TTerrainDef* terrainC = defs->Get(c)->GetTerrainDef();
+        if (!terrainC || terrainC->Kind == terrainA->Kind || !IsFlankingWater(terrainC->UID)) continue;
+        const int64_t fleet = cmns->GetEnemyGroupsNb(2, UID, c, mask, true);
+        const int64_t chance =
+            std::min<int64_t>(fleet * USettings::bloValueBySU_LinkCut, USettings::bloMaxPerc_LinkCut);
+        const int64_t turn = std::max<int64_t>(std::llabs(int64_t(world->CurrentTurn)), 1);
+        const int64_t draw = turn * (int64_t(a) + 1) * (int64_t(b) + 1) * (int64_t(c) + 1) % 100;
+        if (chance > draw) return true;
+    }
+    return false;
 }
 
 void TFaction::ClearPFLinks() {
@@ -130,10 +179,12 @@ bool TFaction::AreRailConnected(int32_t a, int32_t b, bool precise) {
         for (int32_t r = 0; r < cmns->Count(); ++r) {
             TRegionCmn* cmn = cmns->Get(r);
             if (!IsRailLevel(cmn->TransportLvl, true) || !GetRegions().Fetch(r, false)) continue;
-            // The control of the owner's allies joins with the relations
-            // between factions; the owner's own control counts.
-            const TRegionInfos* infos = cmn->Owner ? cmns->GetRegionInfos(r, cmn->Owner) : nullptr;
-            FRailRegions[size_t(r)] = infos && infos->Control >= LeastRailControl;
+            int32_t control = 0;
+            for (int32_t i = 0; cmn->Owner && i < cmn->Presence.Count(); ++i) {
+                const TRegionInfos* infos = cmn->Presence.Get(i);
+                if (infos->Faction && cmn->Owner->IsAllyOf(infos->Faction)) control += infos->Control;
+            }
+            FRailRegions[size_t(r)] = control >= LeastRailControl;
         }
     }
     const auto rail = [&](int32_t r) { return r >= 0 && size_t(r) < FRailRegions.size() && FRailRegions[size_t(r)]; };
@@ -141,11 +192,9 @@ bool TFaction::AreRailConnected(int32_t a, int32_t b, bool precise) {
 }
 
 bool TFaction::IsDormant() const {
-    // A faction at war is never dormant: that test joins with the relations
-    // between factions.
     if (AILevel == 0 || GetKind() == 3) return false;
     const TGameSim* world = World ? World : UGameSim::GameSim;
-    if (!world || !Factions || Factions->Count() < 12) return false;
+    if (!world || !Factions || Factions->Count() < 12 || IsAtWar()) return false;
     const int64_t turn = world->CurrentTurn;
     const auto periodic = [&](int32_t n, const char* word) { return (UID + turn + WordSum(word)) % n == 0; };
     bool dormant;

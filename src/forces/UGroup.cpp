@@ -758,6 +758,11 @@ void TGroup::Update(int32_t depth) {
         [&] {
             step = 100;
             CalcLeader();
+            step = 110;
+            CalcTransportCapacity();
+            step = 120;
+            CalcWeightPerTerrain();
+            FGroupTerrainBonus.clear();
             step = 160;
             CalcKind();
             step = 200;

@@ -31,6 +31,7 @@
 #include "core/UGlobClasses.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -358,6 +359,38 @@ public:
     // The daily posture correction for the stack's region.
     void CheckPosture();
 
+    // Transport, entry and the stack's terrain bonuses (UGroupTransport.cpp)
+    // Units that are not support-only and have hits left; each counts 1, or
+    // max(1, its command cost) when weighted.
+    int32_t CountCombatUnits(bool weighted);
+    // A unit of the stack's kind (lone leaders aside) is recorded as
+    // besieged in the region.
+    bool HasUnitBesiegedHere(int32_t region);
+    // The summed stack-wide transport abilities of the units, cached.
+    int32_t GetTransportCapacity();
+    void CalcTransportCapacity();
+    // Per terrain type: the weight of the elements that cannot move on it
+    // (the integer maximum when one of them has no weight), cached.
+    void CalcWeightPerTerrain();
+    int32_t GetCargoWeightForTerrain(int32_t terrainType);
+    // A naval stack whose capacity covers its cargo for the terrain type.
+    bool CanCarryFor(int32_t terrainType);
+    // The units except leaveOut, then the partner's, can be carried into the
+    // region by the transport abilities of their own elements.
+    bool HasTransportCapacity(int32_t region, TUnit* leaveOut, TGroup* partner);
+    // Every unit may enter the region; failing that, with transport, a stack
+    // linked to a partner that carries them all.
+    bool CanEnterRegion(int32_t region, bool transport);
+    // 0 partner gone, 1 standing, 2 moving, 3/4 carrier whose cargo may/may
+    // not enter its destination, 5/6 carried stack that may enter its
+    // destination itself / boards its carrier.
+    int32_t GetTransportRole();
+    // The elements' stack-wide movement abilities for the terrain type, the
+    // best per ability family, as Param0 + (level - 1) x 5; cached.
+    int32_t GetGroupTerrainMoveBonus(int32_t terrainType);
+    // Forgets the stack's cached terrain bonuses and its units' step costs.
+    void ResetMoveBonusCaches();
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,
@@ -370,6 +403,9 @@ private:
     int32_t DisplayCoo(int32_t region, bool wantY);
 
     bool FPosGuard = false;
+    int32_t FTransportCapacity = INT32_MIN;  // INT32_MIN: not computed
+    std::vector<int32_t> FCargoWeights;      // per terrain type; empty: not computed
+    std::vector<int32_t> FGroupTerrainBonus; // per terrain type; INT32_MIN: not computed
     int32_t FKind = -1; // cached, -1 not computed
     TIntList FPath;
 

@@ -48,8 +48,9 @@ int32_t TGroup::GetMoveRatioByTransportation() {
             if (model && model->Weight == WeightlessMark) return model->MoveRatio;
         }
     }
-    // A stack boarding its carrier comes with the transport roles.
-    UProfiler::WriteLog({"TGroup.GetMoveRatioByTransportation", "No non-transportable subunit found"}, 3);
+    // Only a stack boarding its carrier may consist of cargo alone.
+    if (GetTransportRole() != 6)
+        UProfiler::WriteLog({"TGroup.GetMoveRatioByTransportation", "No non-transportable subunit found"}, 3);
     return 100;
 }
 

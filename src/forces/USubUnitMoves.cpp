@@ -213,19 +213,33 @@ int32_t TSubUnit::GetDayCost(int32_t region, int32_t terrainType, bool landing, 
             step = 70;
             if (result < Impossible) {
                 TRegionCmn* cmn = CommonOf(region);
-                // Colonial regions under the colonial modes come with the
-                // colonial standing of regions.
-                if (cmn && USettings::rulColonialMode < 2 && USettings::rulRgnDevMoveSpeed)
+                const TGameSim* world = UGameSim::GameSim;
+                if (cmn && USettings::rulColonialMode >= 2 && world->RegionCmns()->IsColonialRegion(region)) {
+                    result = Round(double(200 - cmn->GetDevelopment()) * result / 100);
+                } else if (cmn && USettings::rulRgnDevMoveSpeed) {
                     result = Round(double(cmn->GetDevMoveSpeed()) * result / 100);
+                }
             }
             step = 80;
             if (ProbeMark) return;
             step = 90;
-            // The landing and boarding steps of a stack linked to a carrier
-            // come with the transport roles of the stack paths.
+            int32_t role = -1;
+            if (landing && region != -1) {
+                role = group->GetTransportRole();
+                const TTerrainDef* terrain = Terrain(terrainType);
+                if (role == 5 && defs && defs->RegionAreLinked(region, group->StartSubSpace, false, false) &&
+                    defs->IsLandRegion(region) && terrain && terrain->Kind == 0)
+                    result = TGroup::GetLandingMoveDays();
+            }
             if (result >= Impossible && model.Weight != WeightlessMark) {
                 result = group->GetUncarriedDayCost(terrainType, weather);
-                if (result >= Impossible && landing && group->LinkGroupUID == -1) result = Impossible;
+                if (result >= Impossible && landing) {
+                    if (group->LinkGroupUID == -1) {
+                        result = Impossible;
+                        return;
+                    }
+                    if (role == 6 && region == group->EndSubSpace) result = TGroup::GetTransportMoveDays();
+                }
             }
             result = std::clamp(result, 1, Impossible);
         },
@@ -270,11 +284,15 @@ int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
                 return;
             }
             step = 50;
-            // A raising unit, the stack's and the commander's terrain
-            // bonuses and the command penalty come with the unit leaders,
-            // the stack paths and the stack commanders.
+            if (unit && unit->IsRaising()) {
+                m = 0;
+                return;
+            }
+            // The commander's terrain bonus and the command penalty come
+            // with the stack commanders.
             m += GetTerrainMoveBonus(terrain);
             if (unit) m += unit->GetTerrainAbilityBonus(terrain);
+            if (group) m += group->GetGroupTerrainMoveBonus(terrain);
             if (group) m += group->GetLeaderTerrainMoveBonus(terrain);
             step = 60;
             if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
@@ -313,7 +331,8 @@ int32_t TSubUnit::GetFinalMoveRatio_ForCrossing(int32_t terrainType) {
             if (IsOutsideHomeArea()) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
             if (group->HasSpecOrder(OrderForcedMarch)) m += ForcedMarchBonus;
             step = 40;
-            m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType);
+            m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType) +
+                 group->GetGroupTerrainMoveBonus(terrainType);
             m += group->GetLeaderTerrainMoveBonus(terrainType);
             step = 50;
             if (USettings::rulCohesion && !IsPureLeader())
@@ -346,9 +365,10 @@ int32_t TSubUnit::GetMoveCost(int32_t regionLeft, int32_t region) {
                 (RailMark || group->HasSpecOrder(OrderRailMove) || Model().MoveType == RailBoundMoveType) &&
                 faction->AreRailConnected(regionLeft, region, true))
                 result = 1;
-            // A fleet entering a harbour where it may dock comes with the
-            // harbours of the region commons.
             step = 50;
+            if (result >= Impossible && Model().ModelKind == 2 && CommonOf(region) &&
+                UGameSim::GameSim->RegionCmns()->GetDockableHarbor(faction, region))
+                result = std::min(Model().GetMoveDays(1, 0), Model().GetMoveDays(4, 0));
             result = std::max(1, result);
             if (USettings::sysSimplePFCost && result < Impossible) result = 1;
         },

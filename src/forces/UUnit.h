@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -256,6 +257,17 @@ public:
     // followed by "|"; "ALL_NATIONS" stands for every faction definition's
     // tag (then the tags run together without separators).
     std::string GetCommandableNationTags() const;
+
+    // Raising and stack-wide abilities (UUnitMoves.cpp)
+    // Some element is still being raised.
+    bool IsRaising() const;
+    // Param0 of each element's best stack-wide transport ability, summed.
+    int32_t GetStackAbilityValueSum();
+    // Adds each element's best movement ability of the appliance for the
+    // terrain type to the table by ability family (a higher level replaces).
+    void CollectMoveAbilities(int32_t appliance, int32_t terrainType, std::map<int32_t, const TAbiSubU*>& best);
+    // The sum over such a table of Param0 + (level - 1) x 5.
+    static int32_t SumMoveAbilities(const std::map<int32_t, const TAbiSubU*>& best);
 
 private:
     TUnit();

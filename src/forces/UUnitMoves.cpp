@@ -16,10 +16,12 @@
 #include "turn/UHost.h"
 #include "world/UMap.h"
 #include "world/UPathFinder.h"
+#include "world/URegion.h"
 #include "world/URegionCommon.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -30,6 +32,26 @@ constexpr const char* UnitPrefix = "Unit (UID, Name):";
 THost* HostOf() {
     const TGameSim* world = UGameSim::GameSim;
     return world ? world->Host() : nullptr;
+}
+
+constexpr int32_t OverloadedPercent = 200;
+constexpr int32_t OrderRiverMove = 21;
+constexpr const char* CanalAttribute = "*Is_Canal*";
+
+// The faction may dock in a harbour of the region (asked only of regions
+// that have a common).
+bool HasDockableHarbor(const TFaction* faction, int32_t region) {
+    const TGameSim* world = UGameSim::GameSim;
+    TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    return faction && cmns && cmns->Get(region) && cmns->GetDockableHarbor(faction, region);
+}
+
+const TTerrainDef* TerrainOfRegion(int32_t region) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    if (!defs || !terrains || !defs->IsRegion(region)) return nullptr;
+    const int32_t type = defs->Get(region)->GetTerrainType();
+    return type >= 0 && type < terrains->Count() ? terrains->Item(type) : nullptr;
 }
 
 bool IsLand(int32_t region) {
@@ -77,12 +99,21 @@ bool TUnit::IsRegionBlocked(int32_t region) {
     if (Count() > 0 && GetSubUnit(0)->ProbeMark) return false;
     const TGameSim* world = UGameSim::GameSim;
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
-    if (cmns && region >= 0 && region < cmns->Count() && cmns->Get(region)->BlockState != 0) {
-        if (TGroup* group = GetParentGroup()) group->ImpossibleMoveReason = 0;
+    if (!cmns || region < 0 || region >= cmns->Count()) return false;
+    TGroup* group = GetParentGroup();
+    if (cmns->Get(region)->BlockState != 0) {
+        if (group) group->ImpossibleMoveReason = 0;
         return true;
     }
-    // Canals, the faction's access to the region and sieges of river and
-    // canal passages join with the relations between factions and sieges.
+    const bool loneLeader = IsLoneLeader();
+    const bool canal = (loneLeader || (group && group->GetKind() == 2)) && IsLand(region) &&
+                       cmns->HasStructureWithAttribute(region, CanalAttribute);
+    TFaction* faction = GetFaction();
+    if (!canal && faction && !faction->MayEnterRegion(region, GetKind() == 2, loneLeader)) return true;
+    if ((GetKind() == 0 && !IsLand(region) && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
+        const TRegion* record = faction ? faction->GetRegions().Fetch(region, false) : nullptr;
+        return record && record->IsBesieged(false, false);
+    }
     return false;
 }
 
@@ -109,7 +140,10 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
                 result = 1;
                 return;
             }
-            // Carried and boarding stacks come with the transport roles.
+            if (const int32_t role = group->GetTransportRole(); role == 5 || role == 6) {
+                result = TGroup::GetTransportMoveDays();
+                return;
+            }
             step = 20;
             if (IsRegionBlocked(to)) return;
             step = 30;
@@ -132,7 +166,16 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
             }
             step = 50;
             result = g;
-            if (result >= Impossible) group->ImpossibleMoveReason = naval && !IsLand(to) ? 3 : 4;
+            if (result >= Impossible) {
+                group->ImpossibleMoveReason = naval && !IsLand(to) ? 3 : 4;
+                return;
+            }
+            // A fleet too small for its cargo crawls on open sea.
+            if (group->GetKind() == 2) {
+                const TTerrainDef* here = TerrainOfRegion(group->StartSubSpace);
+                if (here && here->Kind == 1 && !group->CanCarryFor(here->UID))
+                    result = int32_t(std::nearbyint(double(OverloadedPercent) * result / 100));
+            }
         },
         2,
         [&]() -> TLogValues {
@@ -153,15 +196,39 @@ int32_t TUnit::GetTerrainAbilityBonus(int32_t terrainType) {
     int32_t& cached = TerrainCache[size_t(terrainType)];
     if (cached != INT32_MIN) return cached;
     std::map<int32_t, const TAbiSubU*> best; // by ability family
+    CollectMoveAbilities(1, terrainType, best);
+    cached = SumMoveAbilities(best);
+    return cached;
+}
+
+void TUnit::CollectMoveAbilities(int32_t appliance, int32_t terrainType, std::map<int32_t, const TAbiSubU*>& best) {
     for (int32_t i = 0; i < Count(); ++i) {
-        const TAbiSubU* ability = GetSubUnit(i)->GetMoveAbilityForTerrain(1, terrainType);
+        const TAbiSubU* ability = GetSubUnit(i)->GetMoveAbilityForTerrain(appliance, terrainType);
         if (!ability) continue;
         const TAbiSubU*& slot = best[ability->Def->Family];
         if (!slot || ability->EffLevel > slot->EffLevel) slot = ability;
     }
-    cached = 0;
-    for (const auto& [family, ability] : best) cached += ability->Def->Params[0] + (ability->EffLevel - 1) * 5;
-    return cached;
+}
+
+int32_t TUnit::SumMoveAbilities(const std::map<int32_t, const TAbiSubU*>& best) {
+    int32_t sum = 0;
+    for (const auto& [family, ability] : best) sum += ability->Def->Params[0] + (ability->EffLevel - 1) * 5;
+    return sum;
+}
+
+bool TUnit::IsRaising() const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (GetSubUnit(i)->Raising != 0) return true;
+    return false;
+}
+
+int32_t TUnit::GetStackAbilityValueSum() {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TAbiSubU* ability = GetSubUnit(i)->GetBestAbility(2, 2);
+        if (ability && ability->Def) sum += ability->Def->Params[0];
+    }
+    return sum;
 }
 
 bool TUnit::CanEnterRegion(int32_t region, bool transport) {
@@ -171,9 +238,8 @@ bool TUnit::CanEnterRegion(int32_t region, bool transport) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     const TRegionDef* def = defs && defs->IsRegion(region) ? defs->Get(region) : nullptr;
     const int32_t cost = last->GetDayCost(region, def ? def->GetTerrainType() : -1, transport, -1);
-    // Harbours where a fleet may dock come with the harbours of the region
-    // commons.
     if (cost < Impossible) return true;
+    if (last->GetKind() == 2 && HasDockableHarbor(GetFaction(), region)) return true;
     if (TGroup* group = GetParentGroup()) group->ImpossibleMoveReason = GetKind() == 2 && !IsLand(region) ? 3 : 4;
     return false;
 }

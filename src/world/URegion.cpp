@@ -449,6 +449,57 @@ TFaction* TRegion::GetFaction() const {
     return List ? List->Faction : nullptr;
 }
 
+// ---- Sieges ----------------------------------------------------------------------------------------
+
+namespace {
+
+// A land stack in a land region, a fleet in a water region.
+bool OfRegionDomain(TGroup& group, bool landRegion) {
+    return group.GetKind() == (landRegion ? 0 : 2);
+}
+
+// A land stack of the faction that holds the region against disloyalty: not
+// passive, with a unit that is neither a lone leader nor support only.
+bool HoldsGround(TGroup& group) {
+    if (group.GetKind() != 0 || group.Posture == 2) return false;
+    for (int32_t u = 0; u < group.Count(); ++u)
+        if (!group.GetUnit(u)->IsLoneLeader() && !group.GetUnit(u)->IsSupportOnly()) return true;
+    return false;
+}
+
+} // namespace
+
+bool TRegion::IsBesieged(bool loyaltyFlag, bool ignoreOwn) const {
+    const TRegionCmn* common = GetCmn();
+    TFaction* faction = GetFaction();
+    if (!common || !faction || common->Groups.Count() == 0) return false;
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const bool land = defs && defs->IsRegion(UID) && defs->IsLandRegion(UID);
+    if (!ignoreOwn)
+        for (int32_t g = 0; g < FGroups.Count(); ++g) {
+            TGroup& own = *FGroups.Get(g);
+            if (own.InCity != 1 && own.Posture != 2 && OfRegionDomain(own, land) && own.CountCombatUnits(false) > 0)
+                return false;
+        }
+    for (int32_t g = 0; g < common->Groups.Count(); ++g) {
+        TGroup& group = *common->Groups.Get(g);
+        const TFaction* other = group.FactionUID == 0 ? nullptr : group.GetFaction();
+        if (!other || group.Posture == 2 || group.CountCombatUnits(false) == 0) continue;
+        if (other->IsHostileAtLevel(faction, TFaction::RelHostileLevel) && OfRegionDomain(group, land)) return true;
+    }
+    const TGameSim* world = UGameSim::GameSim;
+    if (!loyaltyFlag || !world || !world->LoyaltyRule || !land ||
+        GetCurrentLoyalty() >= USettings::popLoyaltyStratControl)
+        return false;
+    for (int32_t g = 0; g < FGroups.Count(); ++g)
+        if (HoldsGround(*FGroups.Get(g))) return false;
+    return true;
+}
+
+void TRegion::UpdateSiegeFlag() {
+    Besieged = HasStructures() && IsBesieged(false, false);
+}
+
 std::string TRegion::GetName() const {
     const TRegionDef* def = GetDef();
     return def ? def->Name : Name;

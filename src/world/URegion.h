@@ -184,6 +184,15 @@ public:
     // (itself included) in the region, from the region commons.
     int32_t GetFriendlyControl() const;
 
+    // Sieges (URegion.cpp)
+    // Hostile combat stacks of the region's domain stand here while no own
+    // one does (ignoreOwn: whatever own stacks stand here); with loyaltyFlag
+    // and the world's loyalty rule, a disloyal land region without own land
+    // troops counts as well.
+    bool IsBesieged(bool loyaltyFlag, bool ignoreOwn) const;
+    // Besieged := the record holds structures and IsBesieged(false, false).
+    void UpdateSiegeFlag();
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);

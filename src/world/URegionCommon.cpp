@@ -351,7 +351,11 @@ bool TRegionCmn::Update(int32_t flags) {
                     step = "BaseUpd " + faction->GetName();
                     if (TRegion* record = Commons->FetchForRebuild(faction, UID)) AddPresence(*this, faction, *record);
                 }
-                // The siege flags of the records come with the siege rules.
+                for (int32_t k = 0; k < count; ++k) {
+                    TFaction* faction = factions->Get(k);
+                    step = "Siege " + faction->GetName();
+                    if (TRegion* record = faction->GetRegions().Fetch(UID, false)) record->UpdateSiegeFlag();
+                }
                 CalcOwner();
             }
             RebuildDynGraphics();
@@ -493,9 +497,14 @@ bool TRegionCmns::BaseUpdates() {
                     if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record, &FSpareInfos);
                 }
             }
-            stepFaction = nullptr;
             FSpareInfos.clear();
-            // The siege flags of the records come with the siege rules.
+            stepFaction = nullptr;
+            for (int32_t k = 0; k < factions; ++k) {
+                TFaction* faction = Factions->Get(k);
+                step = faction->GetName();
+                TListRegions& records = faction->GetRegions();
+                for (int32_t i = 0; i < records.Count(); ++i) records.Get(i)->UpdateSiegeFlag();
+            }
             step = "CalcOwner";
             for (int32_t j = 0; j < Count(); ++j)
                 Get(j)->CalcOwner();

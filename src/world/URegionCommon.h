@@ -297,6 +297,32 @@ public:
     // stacks of lone leaders alone do not count.
     bool HasHostileGroups(int32_t regionUID, bool ignorePassive) const;
 
+    // Structure, colonial, harbour and presence queries (URegionCmnQueries.cpp)
+    // A structure of the region whose definition's attributes hold the name.
+    bool HasStructureWithAttribute(int32_t regionUID, const std::string& name) const;
+    // The presence record of highest colonial status (higher penetration on
+    // equal status) above the starting -1/-1; nothing when none.
+    TFaction* GetMainColonizer(int32_t regionUID) const;
+    // Without colonial mode the controller; else the main colonizer unless
+    // its own record gives it a colonial status of 4 or less.
+    TFaction* GetColonialOwner(int32_t regionUID) const;
+    // A colonial mode is in play, the region is land and nobody owns it as
+    // a colony.
+    bool IsColonialRegion(int32_t regionUID) const;
+    // The region's harbour when the faction may dock there: its own, or one
+    // whose owner gives it passage or supply; nothing for a water region or
+    // a missing common (logged as critical).
+    TStructure* GetDockableHarbor(const TFaction* faction, int32_t regionUID) const;
+    // Units (or with countElements their elements) of the stacks of that
+    // exact kind whose faction is hostile to the faction of the UID, passing
+    // the filter mask: 1 no passive stacks, 2 offensive stacks only, 4 none
+    // in a city, 8 none outside, 16 no lone leaders (pure leaders), 32 no
+    // support-only units (support elements), 256 units with a combat
+    // element (no support elements). A missing common is logged as
+    // critical: 0.
+    int32_t GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
+                             bool countElements) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.

@@ -109,7 +109,7 @@ TEST_F(BundledMapTest, LinksGoBothWaysWithTheirCrossings) {
             straits += Map->GetCrossingUID(a, b) == 26 ? 1 : 0;
         }
     }
-    EXPECT_EQ(rivers, 6); // three river crossings, each seen from both sides
+    EXPECT_EQ(rivers, 8); // four river crossings, each seen from both sides
     EXPECT_EQ(straits, 2);
     // The strait of the Narrows joins two sea regions; a ford joins two land
     // regions the outlines do not.

@@ -1,0 +1,52 @@
+// Rights that factions grant each other (passage, supply) and whether a
+// faction's units may enter a region, by the diplomacy mode in play: in
+// mode 0 nobody grants anything to another faction, in mode 1 a friendly
+// enough relationship does.
+#include "factions/UFaction.h"
+
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
+
+namespace {
+
+// The relationship from which a faction grants its rights in mode 1.
+constexpr int32_t RightsRelationship = 25;
+constexpr int32_t TribalKind = 3;
+
+} // namespace
+
+bool TFaction::GivesPassageTo(const TFaction* other) const {
+    if (other == this) return true;
+    if (!other || USettings::rulDiplomacyMode == 0) return false;
+    if (USettings::rulDiplomacyMode == 1) return GetRelationship(other, false) >= RightsRelationship;
+    // Treaties granting passage come with the diplomatic objects.
+    return other->GetKind() == TribalKind;
+}
+
+bool TFaction::GivesSupplyTo(const TFaction* other) const {
+    if (other == this) return true;
+    if (!other || USettings::rulDiplomacyMode == 0) return false;
+    if (USettings::rulDiplomacyMode == 1) return GetRelationship(other, false) >= RightsRelationship;
+    // Treaties granting supply come with the diplomatic objects.
+    return GetKind() == TribalKind && GetRelationship(other, false) >= RightsRelationship;
+}
+
+bool TFaction::MayEnterRegion(int32_t region, bool naval, bool loneLeader) {
+    if (IsLoading) return true;
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    const TRegionCmn* common = cmns ? cmns->Get(region) : nullptr;
+    if (!common) return true;
+    // Colonies open to everyone while their area's capital has no colony
+    // status come with the colonial module; the advanced diplomacy modes
+    // (legit owners, treaties of passage and supply) with the diplomatic
+    // objects: until then they do not restrict entry.
+    (void)naval;
+    (void)loneLeader;
+    if (USettings::rulDiplomacyMode > 1) return true;
+    const TFaction* owner = common->Owner;
+    if (!owner || owner == this) return true;
+    const int32_t relationship = owner->GetRelationship(this, false);
+    return !(relationship >= 0 && relationship < RightsRelationship);
+}

@@ -1,0 +1,176 @@
+// What a stack answers about carrying units and entering regions: its combat
+// units, its transport capacity against the weight of the elements that
+// cannot move on a terrain, whether it may enter a region (carried by its
+// partner when needed), its role in a transport link and the stack-wide
+// movement abilities.
+#include "forces/UGroup.h"
+
+#include "core/UGlobProc.h"
+#include "database/UModel.h"
+#include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "turn/UGameSim.h"
+#include "world/UMap.h"
+#include "world/UWeather.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int32_t Impossible = TSubUnit::ImpossibleCost;
+constexpr int32_t WeightlessMark = -999;
+constexpr int32_t TransportAppliance = 2; // stack-wide
+constexpr int32_t TransportKind = 2;
+
+int32_t WeatherOf(int32_t region) {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->Weather() ? world->Weather()->GetWeather(region) : 0;
+}
+
+int32_t TerrainCount() {
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    return terrains ? terrains->Count() : 0;
+}
+
+// Calls visit for every element of the units; false as soon as visit does.
+template <typename Visit> bool EachElement(const std::vector<TUnit*>& units, Visit visit) {
+    for (TUnit* unit : units)
+        for (int32_t e = 0; e < unit->Count(); ++e)
+            if (!visit(unit->GetSubUnit(e))) return false;
+    return true;
+}
+
+} // namespace
+
+int32_t TGroup::CountCombatUnits(bool weighted) {
+    int32_t count = 0;
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit* unit = GetUnit(u);
+        if (unit->IsSupportOnly()) continue;
+        int64_t hits = 0;
+        for (int32_t e = 0; e < unit->Count(); ++e) hits += unit->GetSubUnit(e)->Hits;
+        if (hits <= 0) continue;
+        count += weighted ? std::max(1, unit->GetCmdCost()) : 1;
+    }
+    return count;
+}
+
+bool TGroup::HasUnitBesiegedHere(int32_t region) {
+    const int32_t kind = GetKind();
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit* unit = GetUnit(u);
+        if (unit->BesiegedIn == region && unit->GetKind() == kind && !unit->IsLoneLeader()) return true;
+    }
+    return false;
+}
+
+void TGroup::CalcTransportCapacity() {
+    int32_t capacity = 0;
+    for (int32_t u = 0; u < Count(); ++u) capacity += GetUnit(u)->GetStackAbilityValueSum();
+    FTransportCapacity = capacity;
+}
+
+int32_t TGroup::GetTransportCapacity() {
+    if (FTransportCapacity == INT32_MIN) CalcTransportCapacity();
+    return FTransportCapacity;
+}
+
+void TGroup::CalcWeightPerTerrain() {
+    // The weather of the stack's region decides which terrains its elements
+    // cannot cross.
+    const int32_t weather = WeatherOf(StartSubSpace);
+    FCargoWeights.assign(size_t(TerrainCount()), 0);
+    for (size_t t = 0; t < FCargoWeights.size(); ++t) {
+        int64_t weight = 0;
+        for (int32_t u = 0; u < Count() && weight != INT32_MAX; ++u) {
+            TUnit* unit = GetUnit(u);
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                TSubUnit* element = unit->GetSubUnit(e);
+                if (element->GetTerrainDayCost(int32_t(t), weather) < Impossible) continue;
+                const TModel* model = element->GetModel();
+                if (!model || model->Weight == WeightlessMark) {
+                    weight = INT32_MAX;
+                    break;
+                }
+                weight = std::min<int64_t>(weight + model->Weight, INT32_MAX - 1);
+            }
+        }
+        FCargoWeights[t] = int32_t(weight);
+    }
+}
+
+int32_t TGroup::GetCargoWeightForTerrain(int32_t terrainType) {
+    if (FCargoWeights.empty()) CalcWeightPerTerrain();
+    if (terrainType < 0 || size_t(terrainType) >= FCargoWeights.size()) return 0;
+    return FCargoWeights[size_t(terrainType)];
+}
+
+bool TGroup::CanCarryFor(int32_t terrainType) {
+    return GetKind() == 2 && GetTransportCapacity() >= GetCargoWeightForTerrain(terrainType);
+}
+
+bool TGroup::HasTransportCapacity(int32_t region, TUnit* leaveOut, TGroup* partner) {
+    std::vector<TUnit*> units;
+    for (int32_t u = 0; u < Count(); ++u)
+        if (GetUnit(u) != leaveOut) units.push_back(GetUnit(u));
+    if (partner)
+        for (int32_t u = 0; u < partner->Count(); ++u) units.push_back(partner->GetUnit(u));
+    int64_t capacity = 0;
+    EachElement(units, [&](TSubUnit* element) {
+        const TAbiSubU* ability = element->GetBestAbility(TransportAppliance, TransportKind);
+        if (ability && ability->Def) capacity += ability->Def->Params[0];
+        return true;
+    });
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const int32_t terrain = defs && defs->IsRegion(region) ? defs->Get(region)->GetTerrainType() : -1;
+    const int32_t weather = WeatherOf(region);
+    int64_t load = 0;
+    return EachElement(units, [&](TSubUnit* element) {
+        if (element->GetTerrainDayCost(terrain, weather) < Impossible) return true;
+        const TModel* model = element->GetModel();
+        if (!model || model->Weight == WeightlessMark) return false;
+        load += model->Weight;
+        return load <= capacity;
+    });
+}
+
+bool TGroup::CanEnterRegion(int32_t region, bool transport) {
+    bool every = true;
+    for (int32_t u = 0; u < Count() && every; ++u) every = GetUnit(u)->CanEnterRegion(region, transport);
+    if (every) return true;
+    if (!transport || LinkGroupUID == -1) return false;
+    TGroup* partner = GetLinkedGroup();
+    return partner && HasTransportCapacity(region, nullptr, partner);
+}
+
+int32_t TGroup::GetTransportRole() {
+    if (LinkGroupUID == -1) return EndSubSpace == StartSubSpace ? 1 : 2;
+    TGroup* partner = GetLinkedGroup();
+    if (!partner) return 0;
+    const int32_t own = GetKind(), other = partner->GetKind();
+    if (other == own) return 1;
+    if (other < own) return partner->CanEnterRegion(partner->EndSubSpace, false) ? 3 : 4;
+    return CanEnterRegion(EndSubSpace, false) ? 5 : 6;
+}
+
+int32_t TGroup::GetGroupTerrainMoveBonus(int32_t terrainType) {
+    if (terrainType < 0) return 0;
+    if (size_t(terrainType) >= FGroupTerrainBonus.size())
+        FGroupTerrainBonus.resize(size_t(terrainType) + 1, INT32_MIN);
+    int32_t& cached = FGroupTerrainBonus[size_t(terrainType)];
+    if (cached == INT32_MIN) {
+        std::map<int32_t, const TAbiSubU*> best; // by ability family
+        for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->CollectMoveAbilities(2, terrainType, best);
+        cached = TUnit::SumMoveAbilities(best);
+    }
+    return cached;
+}
+
+void TGroup::ResetMoveBonusCaches() {
+    FGroupTerrainBonus.clear();
+    FLeaderBonusCache.clear();
+    for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ClearMoveCostCache();
+}

@@ -1,0 +1,110 @@
+// Small questions about one region that read its common: structures by
+// attribute, who colonises the region and whether it is a colony of nobody,
+// where a faction's fleets may dock, and how many hostile units or elements
+// stand there.
+#include "world/URegionCommon.h"
+
+#include "core/UProfiler.h"
+#include "database/URegionDefs.h"
+#include "factions/UFaction.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "world/URegion.h"
+
+namespace {
+
+constexpr const char* MissingCommon = "Region common infos not found for region UID:";
+
+} // namespace
+
+bool TRegionCmns::HasStructureWithAttribute(int32_t regionUID, const std::string& name) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return false;
+    for (int32_t i = 0; i < common->Structures.Count(); ++i)
+        if (common->Structures.Get(i)->HasAttribute(name)) return true;
+    return false;
+}
+
+TFaction* TRegionCmns::GetMainColonizer(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return nullptr;
+    TFaction* colonizer = nullptr;
+    int32_t status = -1, penetration = -1;
+    for (int32_t i = 0; i < common->Presence.Count(); ++i) {
+        const TRegionInfos* infos = common->Presence.Get(i);
+        if (infos->ColonialStatus > status ||
+            (infos->ColonialStatus == status && infos->ColonialPenetration > penetration)) {
+            status = infos->ColonialStatus;
+            penetration = infos->ColonialPenetration;
+            colonizer = infos->Faction;
+        }
+    }
+    return colonizer;
+}
+
+TFaction* TRegionCmns::GetColonialOwner(int32_t regionUID) const {
+    if (USettings::rulColonialMode == 0) return GetController(regionUID);
+    TFaction* colonizer = GetMainColonizer(regionUID);
+    if (!colonizer) return nullptr;
+    const TRegion* record = colonizer->GetRegions().Fetch(regionUID, true);
+    return record && record->ColonialStatus > 4 ? colonizer : nullptr;
+}
+
+bool TRegionCmns::IsColonialRegion(int32_t regionUID) const {
+    if (USettings::rulColonialMode == 0) return false;
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs || !defs->IsRegion(regionUID) || defs->IsWaterRegion(regionUID)) return false;
+    return GetColonialOwner(regionUID) == nullptr;
+}
+
+TStructure* TRegionCmns::GetDockableHarbor(const TFaction* faction, int32_t regionUID) const {
+    if (!Get(regionUID)) {
+        UProfiler::WriteLog({"TRegionCmns.GetDockableHarbor", MissingCommon, regionUID}, 3);
+        return nullptr;
+    }
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs || defs->IsWaterRegion(regionUID)) return nullptr;
+    TStructure* harbor = GetHarbor(regionUID);
+    const TFaction* owner = harbor ? harbor->Faction : nullptr;
+    if (!owner) return nullptr;
+    return owner == faction || owner->GivesPassageTo(faction) || owner->GivesSupplyTo(faction) ? harbor : nullptr;
+}
+
+int32_t TRegionCmns::GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
+                                      bool countElements) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) {
+        UProfiler::WriteLog({"TRegionCmns.GetEnemyGroupsNb", MissingCommon, regionUID}, 3);
+        return 0;
+    }
+    const TFaction* faction = Factions ? Factions->GetFactionByUID(factionUID, true) : nullptr;
+    if (!faction) return 0;
+    int32_t count = 0;
+    for (int32_t g = 0; g < common->Groups.Count(); ++g) {
+        TGroup* group = common->Groups.Get(g);
+        if (group->GetKind() != kind) continue;
+        const TFaction* other = group->GetFaction();
+        if (!other || !faction->IsEnemyOf(other)) continue;
+        if (((mask & 0x1) && group->Posture == 2) || ((mask & 0x2) && group->Posture != 0) ||
+            ((mask & 0x4) && group->InCity == 1) || ((mask & 0x8) && group->InCity != 1))
+            continue;
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* unit = group->GetUnit(u);
+            if (((mask & 0x10) && unit->IsLoneLeader()) || ((mask & 0x20) && unit->IsSupportOnly()) ||
+                ((mask & 0x100) && !unit->HasCombatElement()))
+                continue;
+            if (!countElements) {
+                ++count;
+                continue;
+            }
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                const TSubUnit* element = unit->GetSubUnit(e);
+                if (((mask & 0x10) && element->IsPureLeader()) || ((mask & (0x20 | 0x100)) && element->IsSupport()))
+                    continue;
+                ++count;
+            }
+        }
+    }
+    return count;
+}

@@ -1,0 +1,98 @@
+// Passage and supply granted between factions, entry into regions owned by
+// others, and the harbours where a faction's fleets may dock, under
+// diplomacy modes 0 and 1 (simple loyalty off); over the three regions of
+// the world tests, Avalon (A) and Borea (B).
+#include "world/WorldTest.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FactionAccessTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        for (const TFaction* faction : {A, B}) World->RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+        USettings::rulSimpleLoyalty = false;
+        USettings::rulDiplomacyMode = 1;
+    }
+    void TearDown() override {
+        USettings::rulDiplomacyMode = SavedMode;
+        USettings::FullDebug = SavedFullDebug;
+        WorldTest::TearDown();
+    }
+
+    int32_t SavedMode = USettings::rulDiplomacyMode;
+    bool SavedFullDebug = USettings::FullDebug;
+};
+
+TEST_F(FactionAccessTest, PassageAndSupplyNeedAFriendlyEnoughGrantorInModeOne) {
+    struct Case {
+        int32_t Mode, Relationship;
+        bool Grants;
+    } const cases[] = {
+        {1, 25, true}, {1, 24, false}, {1, 100, true}, {1, -50, false},
+        {0, 100, false}, // nobody grants anything in mode 0
+    };
+    for (const Case& c : cases) {
+        USettings::rulDiplomacyMode = c.Mode;
+        A->AlterRelationship(B, c.Relationship, false);
+        EXPECT_EQ(A->GivesPassageTo(B), c.Grants) << c.Mode << " " << c.Relationship;
+        EXPECT_EQ(A->GivesSupplyTo(B), c.Grants) << c.Mode << " " << c.Relationship;
+        EXPECT_FALSE(B->GivesPassageTo(A)) << c.Mode << " " << c.Relationship; // B's own view is unset
+        EXPECT_TRUE(A->GivesPassageTo(A));
+        EXPECT_TRUE(A->GivesSupplyTo(A));
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(FactionAccessTest, AnOwnerOnNeutralTermsKeepsOthersOut) {
+    Commons->Get(1)->Owner = B;
+    struct Case {
+        int32_t Relationship; // B towards A
+        bool MayEnter;
+    } const cases[] = {{0, false}, {24, false}, {25, true}, {-1, true}, {-100, true}};
+    for (const Case& c : cases) {
+        B->AlterRelationship(A, c.Relationship, false);
+        EXPECT_EQ(A->MayEnterRegion(1, false, false), c.MayEnter) << c.Relationship;
+    }
+    B->AlterRelationship(A, 10, false);
+    EXPECT_TRUE(B->MayEnterRegion(1, false, false)); // its own
+    EXPECT_TRUE(A->MayEnterRegion(0, false, false)); // nobody's
+    USettings::rulDiplomacyMode = 0;
+    EXPECT_FALSE(A->MayEnterRegion(1, true, true));
+    A->IsLoading = true;
+    EXPECT_TRUE(A->MayEnterRegion(1, false, false));
+    A->IsLoading = false;
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(FactionAccessTest, FleetsDockInOwnHarboursAndInThoseOfFactionsGrantingPassageOrSupply) {
+    ASSERT_TRUE(Build(A, 0, 3)); // a harbour
+    Commons->BaseUpdates();
+    const TStructure* harbour = Commons->GetHarbor(0);
+    ASSERT_NE(harbour, nullptr);
+    EXPECT_EQ(Commons->GetDockableHarbor(A, 0), harbour);
+    EXPECT_EQ(Commons->GetDockableHarbor(B, 0), nullptr);
+    A->AlterRelationship(B, 30, false);
+    EXPECT_EQ(Commons->GetDockableHarbor(B, 0), harbour);
+    EXPECT_EQ(Commons->GetDockableHarbor(B, 1), nullptr); // no harbour there
+    EXPECT_TRUE(Log().empty());
+    USettings::FullDebug = true;
+    EXPECT_EQ(Commons->GetDockableHarbor(A, 7), nullptr);
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TRegionCmns.GetDockableHarbor",
+                                                        "Region common infos not found for region UID:", "7"})}));
+}
+
+TEST_F(FactionAccessTest, StructuresAreFoundByAnAttributeOfTheirDefinition) {
+    ASSERT_TRUE(Build(A, 0, 4)); // works: "*Industry* 4|*Smoke*"
+    Commons->BaseUpdates();
+    EXPECT_TRUE(Commons->HasStructureWithAttribute(0, "*Smoke*"));
+    EXPECT_FALSE(Commons->HasStructureWithAttribute(0, "*Is_Canal*"));
+    EXPECT_FALSE(Commons->HasStructureWithAttribute(1, "*Smoke*"));
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// Stacks that carry and are carried: transport capacity against cargo
+// weight, entering a region with a partner fleet, the transport roles and
+// the day costs of carried, landing and boarding steps, the stack-wide
+// movement abilities and raising units. Over the eight-region map of the
+// stack tests with regions 5 and 6 made open sea (terrain 1) and a model of
+// transport ships (two per unit, 10 weight each of stack-wide transport).
+#include "world/StackWorldTest.h"
+
+#include "database/UModel.h"
+#include "forces/USubUnit.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t TransportShips = 7;
+constexpr int32_t Squadron = 5;
+
+class TransportTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        Dir.Write("Abilities/a2.abi", "UID = 2\r\nName = Hold\r\nKind = 2\r\nParam0 = 10\r\n");
+        Abilities = std::make_unique<TAbiDefs>(Dir.File("Abilities"));
+        UAbiDef::AbiDefs = Abilities.get();
+        Model(TransportShips, "Name = Transports\r\nFamily = 92\r\nHits = 4\r\nCohesion = 50\r\nMoveType = 7\r\n"
+                              "Ability0 = 2\r\n");
+        LoadModels();
+        Unit(Squadron, "Name = Transport Squadron\r\nModelType0 = 7|2\r\n");
+        UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+        UUnitDef::ListUnitDefs = UnitDefs.get();
+        Terrains->Item(1)->Kind = 1;
+        Regions->Get(5)->SetTerrainType(1);
+        // Land: 4 days for land movers; sea: 3 days for ships; each
+        // impassable to the other.
+        for (int32_t mt = 0; mt < 14; ++mt) {
+            const bool ship = mt == 7;
+            for (auto& row : Terrains->Item(0)->DayCost) row[size_t(mt)] = ship ? 3000 : 4;
+            for (auto& row : Terrains->Item(1)->DayCost) row[size_t(mt)] = ship ? 3 : 3000;
+        }
+        for (int32_t r = 0; r < 8; ++r) {
+            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+        }
+        SavedCohesion = USettings::rulCohesion;
+        USettings::rulCohesion = false;
+        Models->Get(LineInf)->Weight = 3; // a brigade of three weighs 9
+        Fleet = StackOf(Human, 6, {Squadron});
+        Army = StackOf(Human, 4, {Brigade});
+        ClearLog();
+    }
+    void TearDown() override {
+        USettings::rulCohesion = SavedCohesion;
+        StackWorldTest::TearDown();
+    }
+    static void SetDestination(TGroup* group, int32_t region) {
+        group->SetPosGuard(true);
+        group->SetEndSubSpace(region);
+        group->SetPosGuard(false);
+    }
+    static void MoveTo(TGroup* group, int32_t region) {
+        group->SetPosGuard(true);
+        group->SetStartSubSpace(region);
+        group->SetEndSubSpace(region);
+        group->SetPosGuard(false);
+    }
+
+    bool SavedCohesion = false;
+    TGroup* Fleet = nullptr;
+    TGroup* Army = nullptr;
+};
+
+TEST_F(TransportTest, AFleetCarriesTheWeightOfWhatCannotMoveOnTheTerrain) {
+    EXPECT_EQ(Fleet->GetTransportCapacity(), 20);
+    EXPECT_EQ(Army->GetTransportCapacity(), 0);
+    TUnit* cargo = Army->GetUnit(0);
+    ASSERT_TRUE(Fleet->BorrowUnit(cargo, false, false));
+    Fleet->Update(1);
+    EXPECT_EQ(Fleet->GetKind(), 2);
+    EXPECT_EQ(Fleet->GetCargoWeightForTerrain(1), 9); // the brigade cannot swim
+    EXPECT_EQ(Fleet->GetCargoWeightForTerrain(0), INT32_MAX); // ships cannot be carried ashore
+    EXPECT_TRUE(Fleet->CanCarryFor(1));
+    EXPECT_FALSE(Fleet->CanCarryFor(0));
+    Models->Get(LineInf)->Weight = 7; // 21 > 20
+    EXPECT_TRUE(Fleet->CanCarryFor(1)); // cached until the stack is recalculated
+    Fleet->Update(1);
+    EXPECT_FALSE(Fleet->CanCarryFor(1));
+    EXPECT_FALSE(Army->CanCarryFor(1)); // only fleets carry
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, OverloadedFleetsPayDoubleOnOpenSea) {
+    TUnit* ships = Fleet->GetUnit(0);
+    EXPECT_EQ(ships->GetMoveCost(6, 5, true), 3);
+    ASSERT_TRUE(Fleet->BorrowUnit(Army->GetUnit(0), false, false));
+    Models->Get(LineInf)->Weight = 7;
+    Fleet->Update(1);
+    EXPECT_EQ(ships->GetMoveCost(6, 5, true), 6);
+    EXPECT_EQ(Fleet->GetUnit(1)->GetMoveCost(6, 5, true), 1); // the carried brigade
+    Terrains->Item(1)->Kind = 2; // not open sea: no penalty
+    EXPECT_EQ(ships->GetMoveCost(6, 5, true), 3);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, ALandStackEntersTheSeaOnlyWithALinkedFleetThatHasRoomForIt) {
+    EXPECT_FALSE(Army->CanEnterRegion(5, true)); // no partner
+    EXPECT_EQ(Army->ImpossibleMoveReason, 4);
+    Army->MakeLinking(Fleet);
+    EXPECT_FALSE(Army->CanEnterRegion(5, false));
+    EXPECT_TRUE(Army->CanEnterRegion(5, true));
+    EXPECT_TRUE(Army->CanEnterRegion(3, false));
+    EXPECT_TRUE(Army->HasTransportCapacity(5, nullptr, Fleet));
+    Models->Get(LineInf)->Weight = 7;
+    EXPECT_FALSE(Army->HasTransportCapacity(5, nullptr, Fleet));
+    EXPECT_TRUE(Army->HasTransportCapacity(5, Army->GetUnit(0), Fleet)); // left out: nothing to carry
+    EXPECT_FALSE(Army->CanEnterRegion(5, true));
+    // A stack holding ships cannot be carried: they have no weight.
+    EXPECT_FALSE(Fleet->HasTransportCapacity(4, nullptr, nullptr));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, TransportRolesFollowTheLinkAndWhetherTheCargoCanLandItself) {
+    EXPECT_EQ(Army->GetTransportRole(), 1);
+    SetDestination(Army, 3);
+    EXPECT_EQ(Army->GetTransportRole(), 2);
+    Army->MakeLinking(Fleet);
+    MoveTo(Army, 6);
+    struct Case {
+        int32_t ArmyDestination, FleetRole, ArmyRole;
+    } const cases[] = {
+        {7, 3, 5}, // the army may land in region 7 by itself
+        {5, 4, 6}, // at sea it stays aboard
+    };
+    for (const Case& c : cases) {
+        SetDestination(Army, c.ArmyDestination);
+        EXPECT_EQ(Fleet->GetTransportRole(), c.FleetRole) << c.ArmyDestination;
+        EXPECT_EQ(Army->GetTransportRole(), c.ArmyRole) << c.ArmyDestination;
+    }
+    TGroup* other = StackOf(Human, 6, {Squadron});
+    Fleet->ClearBothLinking(false);
+    Fleet->MakeLinking(other);
+    EXPECT_EQ(Fleet->GetTransportRole(), 1); // two fleets
+    Army->LinkGroupUID = 99999;              // a partner that is gone
+    EXPECT_EQ(Army->GetTransportRole(), 0);
+    EXPECT_EQ(Army->LinkGroupUID, -1);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, CarriedLandingAndBoardingStepsTakeTheFixedDays) {
+    Army->MakeLinking(Fleet);
+    MoveTo(Army, 6);
+    TUnit* brigade = Army->GetUnit(0);
+    TSubUnit* soldier = brigade->GetSubUnit(0);
+    const int32_t fixedDays = std::min(UGlobProc::DaysPerTurn - 1, 5);
+    ASSERT_NE(fixedDays, 4);
+    SetDestination(Army, 7); // role 5: it lands
+    EXPECT_EQ(soldier->GetDayCost(7, 0, true, 6), fixedDays);
+    EXPECT_EQ(soldier->GetDayCost(7, 0, false, 6), 4);
+    EXPECT_EQ(brigade->GetMoveCost(6, 7, true), fixedDays);
+    SetDestination(Army, 5); // role 6: it stays aboard
+    EXPECT_EQ(soldier->GetDayCost(5, 1, true, 6), fixedDays);
+    EXPECT_EQ(soldier->GetDayCost(4, 1, true, 6), 3000); // at sea, but not its destination
+    EXPECT_EQ(brigade->GetMoveCost(6, 5, true), fixedDays);
+    Army->ClearBothLinking(false);
+    EXPECT_EQ(soldier->GetDayCost(5, 1, true, 6), 3000); // nobody to carry it
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, OnlyAStackBoardingItsCarrierMayHaveNothingThatMustBeCarried) {
+    USettings::FullDebug = true;
+    Army->MakeLinking(Fleet);
+    MoveTo(Army, 6);
+    SetDestination(Army, 5); // role 6
+    EXPECT_EQ(Army->GetMoveRatioByTransportation(), 100);
+    EXPECT_TRUE(Log().empty());
+    SetDestination(Army, 7); // role 5
+    EXPECT_EQ(Army->GetMoveRatioByTransportation(), 100);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(3, {"TGroup.GetMoveRatioByTransportation", "No non-transportable subunit found"})}));
+}
+
+TEST_F(TransportTest, AStackWideMovementAbilityCountsOncePerFamilyForTheWholeStack) {
+    // The line infantry's ability 1 (level 2) made a stack-wide movement
+    // ability of 10 points on land; two brigades of three elements hold it.
+    TAbiDef& ability = *UAbiDef::AbiDefs->Get(1);
+    ability.Kind = 1;
+    ability.Appliance = 2;
+    ability.Params[0] = 10;
+    ability.ListParams[0].AddValue(0);
+    Army->CreateUnit(Brigade, -2, 0, "_genName")->CreateSubUnitsFromDef(-1, -1, 0, -1);
+    TSubUnit* soldier = Army->GetUnit(0)->GetSubUnit(0);
+    EXPECT_EQ(Army->GetGroupTerrainMoveBonus(0), 15); // 10 + (2 - 1) x 5
+    EXPECT_EQ(Army->GetGroupTerrainMoveBonus(1), 0);
+    EXPECT_EQ(soldier->GetFinalMoveRatio(3), 115);
+    EXPECT_EQ(soldier->GetMoveCost(4, 3), 3); // round(4 x 100 / 115)
+    // Cached until the stack is recalculated.
+    ability.Params[0] = 30;
+    EXPECT_EQ(Army->GetGroupTerrainMoveBonus(0), 15);
+    Army->Update(1);
+    EXPECT_EQ(Army->GetGroupTerrainMoveBonus(0), 35);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, ARaisingUnitCannotMove) {
+    TUnit* brigade = Army->GetUnit(0);
+    EXPECT_FALSE(brigade->IsRaising());
+    brigade->GetSubUnit(2)->Raising = 1;
+    EXPECT_TRUE(brigade->IsRaising());
+    EXPECT_EQ(brigade->GetSubUnit(0)->GetFinalMoveRatio(3), 0);
+    EXPECT_EQ(brigade->GetMoveCost(4, 3, true), 3000);
+    EXPECT_EQ(Army->ImpossibleMoveReason, 4);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, CombatUnitsAndUnitsBesiegedHere) {
+    TGroup* mixed = StackOf(Human, 3, {Brigade, Train, Brigade, LoneGeneral});
+    EXPECT_EQ(mixed->CountCombatUnits(false), 2); // wagons and the general are support
+    EXPECT_EQ(mixed->CountCombatUnits(true), 4);  // command cost 2 each
+    mixed->GetUnit(2)->GetUnitDef()->CmdCost = 0;
+    EXPECT_EQ(mixed->CountCombatUnits(true), 2); // at least 1 each
+    for (int32_t e = 0; e < 3; ++e) mixed->GetUnit(0)->GetSubUnit(e)->SetHits(0);
+    EXPECT_EQ(mixed->CountCombatUnits(false), 1); // no hits left
+    EXPECT_FALSE(mixed->HasUnitBesiegedHere(3));
+    mixed->GetUnit(3)->BesiegedIn = 3; // a lone leader does not count
+    EXPECT_FALSE(mixed->HasUnitBesiegedHere(3));
+    mixed->GetUnit(1)->BesiegedIn = 3;
+    EXPECT_TRUE(mixed->HasUnitBesiegedHere(3));
+    EXPECT_FALSE(mixed->HasUnitBesiegedHere(2));
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
