@@ -9,6 +9,8 @@
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 
 #include <set>
 
@@ -27,6 +29,14 @@ TSubUnit* FirstElement(const TGroup& group) {
     return nullptr;
 }
 
+// The stack stands in a colonial region.
+bool IsColonial(const TGroup& group) {
+    const TGameSim* world = UGameSim::GameSim;
+    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    return cmns && group.StartSubSpace >= 0 && group.StartSubSpace < cmns->Count() &&
+           cmns->IsColonialRegion(group.StartSubSpace);
+}
+
 } // namespace
 
 void TFaction::MakeGroupName(TGroup& group, bool forced, std::string& name) const {
@@ -39,8 +49,15 @@ void TFaction::MakeGroupName(TGroup& group, bool forced, std::string& name) cons
         } else if (group.Count() == 1 && group.GetUnit(0)->IsLoneLeader()) {
             const TModel* model = group.GetUnit(0)->GetSubUnit(0)->GetModel();
             name = model ? model->Name : std::string();
+        } else if (IsColonial(group)) {
+            if (!leader)
+                name = group.GetCommandCost() < USettings::ldrCommandMaximaRank2 ? GetColoName() : GetForceName();
+            else
+                name = Formatted(rank == 1   ? GetLeader1ColoForceName()
+                                 : rank == 2 ? GetLeader2ColoForceName()
+                                             : GetLeader3ColoForceName(),
+                                 leader);
         } else if (!leader) {
-            // The colonial names come with the colonial standing of regions.
             name = group.GetCommandCost() < USettings::ldrCommandMaximaRank2 ? GetDetachName() : GetForceName();
         } else {
             name = Formatted(rank == 1   ? GetLeader1ForceName()

@@ -257,6 +257,8 @@ public:
     // followed by "|"; "ALL_NATIONS" stands for every faction definition's
     // tag (then the tags run together without separators).
     std::string GetCommandableNationTags() const;
+    // 0 while raising; else the smallest Move Ratio of the elements' models, at most 100.
+    int32_t GetMinMoveRatio() const;
 
     // Raising and stack-wide abilities (UUnitMoves.cpp)
     // Some element is still being raised.

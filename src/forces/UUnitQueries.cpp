@@ -6,12 +6,14 @@
 #include "database/UFactionDef.h"
 #include "forces/USubUnit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int32_t NationCommandKind = 14;
 const char* const AllNations = "ALL_NATIONS";
+constexpr int32_t MaxMoveRatio = 100;
 
 // Every faction definition's tag, run together.
 std::string AllFactionTags() {
@@ -44,4 +46,11 @@ std::string TUnit::GetCommandableNationTags() const {
         }
     }
     return tags;
+}
+
+int32_t TUnit::GetMinMoveRatio() const {
+    if (IsRaising()) return 0;
+    int32_t ratio = MaxMoveRatio;
+    for (int32_t e = 0; e < Count(); ++e) ratio = std::min(ratio, GetSubUnit(e)->GetMoveRatio());
+    return ratio;
 }

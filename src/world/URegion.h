@@ -183,6 +183,8 @@ public:
     // The summed control of the factions allied to the record's faction
     // (itself included) in the region, from the region commons.
     int32_t GetFriendlyControl() const;
+    // A land region holding a harbour where the faction may dock.
+    bool HasDockableHarbor() const;
 
     // Sieges (URegion.cpp)
     // Hostile combat stacks of the region's domain stand here while no own

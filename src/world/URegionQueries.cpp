@@ -4,7 +4,9 @@
 
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "database/URegionDefs.h"
 #include "settings/USettings.h"
+#include "turn/UGameSim.h"
 #include "world/UMap.h"
 #include "world/URegionCommon.h"
 
@@ -27,6 +29,16 @@ int32_t TRegion::GetFriendlyControl() const {
         if (faction->IsAllyOf(infos->Faction)) control += infos->Control;
     }
     return control;
+}
+
+bool TRegion::HasDockableHarbor() const {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TGameSim* world = UGameSim::GameSim;
+    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    // The commons log a missing record as critical: a region they do not
+    // hold is asked nothing.
+    if (!defs || !defs->IsLandRegion(UID) || !cmns || UID < 0 || UID >= cmns->Count()) return false;
+    return cmns->GetDockableHarbor(GetFaction(), UID) != nullptr;
 }
 
 bool TRegionCmns::HasHostileGroups(int32_t regionUID, bool ignorePassive) const {

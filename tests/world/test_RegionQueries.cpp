@@ -62,3 +62,56 @@ TEST_F(RegionQueriesTest, HostileStacksFacingEachOther) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RegionQueriesTest, DailyPostureCorrection) {
+    TGroup* group = StackOf(Human, 3, {Brigade});
+    TRegion* record = Human->GetRegions().Fetch(3, true);
+    record->SetControl(50);
+    ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+    // Inside its city without a move order: an offensive stack turns defensive and drops the assault.
+    group->SetInCity(1);
+    group->SetPosture(0);
+    group->SetSpecOrder(6, true, false);
+    group->CheckPosture();
+    EXPECT_EQ(group->Posture, 1);
+    EXPECT_FALSE(group->HasSpecOrder(6));
+    // The assault order outside the city makes it offensive with rules of engagement 1.
+    group->SetInCity(0);
+    group->SetROE(3);
+    group->SetSpecOrder(6, true, false);
+    group->CheckPosture();
+    EXPECT_EQ(group->Posture, 0);
+    EXPECT_EQ(group->ROE, 1);
+    // A unit besieged in its region.
+    group->SetSpecOrder(6, false, false);
+    group->SetPosture(1);
+    group->GetUnit(0)->BesiegedIn = 3;
+    group->CheckPosture();
+    EXPECT_EQ(group->Posture, 0);
+    // A contested region (friendly control at most ctlContested) for a
+    // stack of line troops; not once the control is held.
+    group->GetUnit(0)->BesiegedIn = -1;
+    const int32_t subType = group->GetUnit(0)->GetCachedSubType();
+    for (const auto& [control, posture] : std::vector<std::pair<int32_t, int32_t>>{{50, 1}, {5, 0}}) {
+        record->SetControl(control);
+        ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+        group->SetPosture(1);
+        group->CheckPosture();
+        EXPECT_EQ(group->Posture, subType == 1 || subType == 3 ? 1 : posture) << control << " " << subType;
+    }
+}
+
+TEST_F(RegionQueriesTest, MinimalMoveRatioOfAUnit) {
+    TGroup* group = StackOf(Human, 3, {Corps});
+    TUnit* corps = group->GetUnit(0);
+    EXPECT_EQ(corps->GetMinMoveRatio(), 100); // no model slower than 100
+    ModelTest::Models->Get(LineInf)->MoveRatio = 80;
+    ModelTest::Models->Get(Brigadier)->MoveRatio = 120;
+    EXPECT_EQ(corps->GetMinMoveRatio(), 80);
+    corps->GetSubUnit(1)->Raising = 1;
+    EXPECT_EQ(corps->GetMinMoveRatio(), 0);
+}
+
+} // namespace
