@@ -63,7 +63,7 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
          " 40  Regions definitions loaded." "Regions & the Map "
          "Starting Game World" " 28  Merchandises loaded, from  28  Merchandises files."
          "2  Ethnics loaded, from  2  Ethnics files." "2  Religions loaded, from  2  Religions files."
-         "4  Rulers loaded from  4  Ruler Definition files in" "4 AIAgentDefs loaded, from  4  aia files."
+         "4 AIAgentDefs loaded, from  4  aia files."
          "8  Faction Atttributes loaded from  8  Attributes Definition files."
          "1  F.A. Overrides loaded from  1  Attributes Definition files."
          "2 TMapAleaDef loaded, from  2 files." " 4  Faction Modifiers loaded, from  4  files, in"
@@ -75,10 +75,15 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
     message(FATAL_ERROR "main log lacks '${expected}':\n${text}")
   endif()
 endforeach()
+# The module plays diplomacy mode 1, under which no ruler definition is read.
+string(FIND "${text}" "Ruler Definition files" pos)
+if(NOT pos EQUAL -1)
+  message(FATAL_ERROR "rulers were read under diplomacy mode 1:\n${text}")
+endif()
 # The world's stage encloses the timed loaders inside it: its time is at
 # least theirs (each line truncates to whole milliseconds).
 set(inner 0)
-foreach(loader "models files in +([0-9]+) ms" "UnitDef files in +([0-9]+) ms" "Ruler Definition files in +([0-9]+) ms"
+foreach(loader "models files in +([0-9]+) ms" "UnitDef files in +([0-9]+) ms"
         "Faction Modifiers loaded, from  [0-9]+  files, in +([0-9]+) ms")
   if(NOT text MATCHES "${loader}")
     message(FATAL_ERROR "main log lacks '${loader}':\n${text}")

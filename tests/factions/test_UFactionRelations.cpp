@@ -230,13 +230,9 @@ TEST_F(RelationsTest, OneNegativePairPutsBothIntoTotalWar) {
     EXPECT_TRUE(A->GetMinistryAllocs().HasKey(4));
     EXPECT_EQ(B->GetMinistryAlloc4(), 0); // modifier 187 is 0
 
-    // A tribal faction holding a grudge spoils peace with all, not peace.
     A->AlterRelationship(B, 0, false);
-    A->AlterRelationship(T, -5, false);
-    EXPECT_TRUE(T->IsAtWar());
-    B->AlterRelationship(A, 40, false);
-    EXPECT_TRUE(B->IsAtPeace());
-    EXPECT_TRUE(B->IsAtPeaceWithAll());
+    EXPECT_TRUE(A->IsAtPeaceWithAll());
+    EXPECT_EQ(A->GetMinistryAlloc4(), 0);
 }
 
 TEST_F(RelationsTest, TribalFactionsGoToWarOnANegativeRelationshipInAdvancedModes) {
@@ -247,6 +243,10 @@ TEST_F(RelationsTest, TribalFactionsGoToWarOnANegativeRelationshipInAdvancedMode
     EXPECT_TRUE(A->IsAtWarWith(T));
     EXPECT_TRUE(T->IsAtWar());
     EXPECT_FALSE(T->IsInTotalWar());
+    // The tribe's grudge spoils the peace of A with all, not its peace.
+    EXPECT_TRUE(A->IsAtPeace());
+    EXPECT_FALSE(A->IsAtPeaceWithAll());
+    EXPECT_TRUE(B->IsAtPeaceWithAll());
     EXPECT_FALSE(A->IsMilitaryAllyOf(A));
 }
 

@@ -495,6 +495,7 @@ TEST_F(GroupTest, LinksAndTargets) {
     EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TGroup.SetTarget", "This group", "900", "Army",
                                                        "is targeting a group of his faction"})});
     fleet.FactionUID = 6;
+    World.Factions()->Get(1)->LoyaltySide = 1; // another side: not an ally
     Stack.SetTarget(&fleet);
     EXPECT_EQ(Stack.TargetFactionUID, 6);
     EXPECT_EQ(Stack.TargetGroupUID, 901);
