@@ -45,7 +45,7 @@ protected:
         }
         SavedCohesion = USettings::rulCohesion;
         USettings::rulCohesion = false;
-        ModelTest::Models->Get(LineInf)->Weight = 3; // a brigade of three weighs 9
+        Models->Get(LineInf)->Weight = 3; // a brigade of three weighs 9
         Fleet = StackOf(Human, 6, {Squadron});
         Army = StackOf(Human, 4, {Brigade});
         ClearLog();
@@ -82,7 +82,7 @@ TEST_F(TransportTest, AFleetCarriesTheWeightOfWhatCannotMoveOnTheTerrain) {
     EXPECT_EQ(Fleet->GetCargoWeightForTerrain(0), INT32_MAX); // ships cannot be carried ashore
     EXPECT_TRUE(Fleet->CanCarryFor(1));
     EXPECT_FALSE(Fleet->CanCarryFor(0));
-    ModelTest::Models->Get(LineInf)->Weight = 7; // 21 > 20
+    Models->Get(LineInf)->Weight = 7; // 21 > 20
     EXPECT_TRUE(Fleet->CanCarryFor(1)); // cached until the stack is recalculated
     Fleet->Update(1);
     EXPECT_FALSE(Fleet->CanCarryFor(1));
@@ -94,7 +94,7 @@ TEST_F(TransportTest, OverloadedFleetsPayDoubleOnOpenSea) {
     TUnit* ships = Fleet->GetUnit(0);
     EXPECT_EQ(ships->GetMoveCost(6, 5, true), 3);
     ASSERT_TRUE(Fleet->BorrowUnit(Army->GetUnit(0), false, false));
-    ModelTest::Models->Get(LineInf)->Weight = 7;
+    Models->Get(LineInf)->Weight = 7;
     Fleet->Update(1);
     EXPECT_EQ(ships->GetMoveCost(6, 5, true), 6);
     EXPECT_EQ(Fleet->GetUnit(1)->GetMoveCost(6, 5, true), 1); // the carried brigade
@@ -111,7 +111,7 @@ TEST_F(TransportTest, ALandStackEntersTheSeaOnlyWithALinkedFleetThatHasRoomForIt
     EXPECT_TRUE(Army->CanEnterRegion(5, true));
     EXPECT_TRUE(Army->CanEnterRegion(3, false));
     EXPECT_TRUE(Army->HasTransportCapacity(5, nullptr, Fleet));
-    ModelTest::Models->Get(LineInf)->Weight = 7;
+    Models->Get(LineInf)->Weight = 7;
     EXPECT_FALSE(Army->HasTransportCapacity(5, nullptr, Fleet));
     EXPECT_TRUE(Army->HasTransportCapacity(5, Army->GetUnit(0), Fleet)); // left out: nothing to carry
     EXPECT_FALSE(Army->CanEnterRegion(5, true));
