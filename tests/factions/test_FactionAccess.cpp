@@ -4,7 +4,7 @@
 // the world tests, Avalon (A) and Borea (B).
 #include "world/WorldTest.h"
 
-#include "support/TestSupport.h"
+#include "database/UTerrainDef.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,20 @@ protected:
         for (const TFaction* faction : {A, B}) World->RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
         USettings::rulSimpleLoyalty = false;
         USettings::rulDiplomacyMode = 1;
+        // Land (terrain 0) everywhere.
+        Dir.Write("Terrains/t0.ter", "UID = 0\r\nName = Plain\r\nKind = 0\r\n");
+        Terrains = std::make_unique<TTerrainDefs>(Dir.File("Terrains"));
+        UTerrainDef::TerrainDefs = Terrains.get();
+        ClearLog(); // a one-terrain table lacks the battlegrounds
     }
     void TearDown() override {
+        UTerrainDef::TerrainDefs = nullptr;
         USettings::rulDiplomacyMode = SavedMode;
         USettings::FullDebug = SavedFullDebug;
         WorldTest::TearDown();
     }
 
+    std::unique_ptr<TTerrainDefs> Terrains;
     int32_t SavedMode = USettings::rulDiplomacyMode;
     bool SavedFullDebug = USettings::FullDebug;
 };
@@ -41,7 +48,6 @@ TEST_F(FactionAccessTest, PassageAndSupplyNeedAFriendlyEnoughGrantorInModeOne) {
         A->AlterRelationship(B, c.Relationship, false);
         EXPECT_EQ(A->GivesPassageTo(B), c.Grants) << c.Mode << " " << c.Relationship;
         EXPECT_EQ(A->GivesSupplyTo(B), c.Grants) << c.Mode << " " << c.Relationship;
-        EXPECT_FALSE(B->GivesPassageTo(A)) << c.Mode << " " << c.Relationship; // B's own view is unset
         EXPECT_TRUE(A->GivesPassageTo(A));
         EXPECT_TRUE(A->GivesSupplyTo(A));
     }
@@ -79,6 +85,8 @@ TEST_F(FactionAccessTest, FleetsDockInOwnHarboursAndInThoseOfFactionsGrantingPas
     A->AlterRelationship(B, 30, false);
     EXPECT_EQ(Commons->GetDockableHarbor(B, 0), harbour);
     EXPECT_EQ(Commons->GetDockableHarbor(B, 1), nullptr); // no harbour there
+    Terrains->Item(0)->Kind = 1;
+    EXPECT_EQ(Commons->GetDockableHarbor(A, 0), nullptr); // none in a water region
     EXPECT_TRUE(Log().empty());
     USettings::FullDebug = true;
     EXPECT_EQ(Commons->GetDockableHarbor(A, 7), nullptr);

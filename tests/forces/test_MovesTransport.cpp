@@ -2,8 +2,9 @@
 // weight, entering a region with a partner fleet, the transport roles and
 // the day costs of carried, landing and boarding steps, the stack-wide
 // movement abilities and raising units. Over the eight-region map of the
-// stack tests with regions 5 and 6 made open sea (terrain 1) and a model of
-// transport ships (two per unit, 10 weight each of stack-wide transport).
+// stack tests with regions 5 and 6 made open sea (terrain 1), a model of
+// transport ships (two per unit, 10 weight each of stack-wide transport)
+// and 30 days a turn.
 #include "world/StackWorldTest.h"
 
 #include "database/UModel.h"
@@ -24,7 +25,7 @@ protected:
         Dir.Write("Abilities/a2.abi", "UID = 2\r\nName = Hold\r\nKind = 2\r\nParam0 = 10\r\n");
         Abilities = std::make_unique<TAbiDefs>(Dir.File("Abilities"));
         UAbiDef::AbiDefs = Abilities.get();
-        Model(TransportShips, "Name = Transports\r\nFamily = 92\r\nHits = 4\r\nCohesion = 50\r\nMoveType = 7\r\n"
+        Model(TransportShips, "Name = Transports\r\nFamily = 92\r\nHits = 4\r\nCohesion = 50\r\nMove Type = 7\r\n"
                               "Ability0 = 2\r\n");
         LoadModels();
         Unit(Squadron, "Name = Transport Squadron\r\nModelType0 = 7|2\r\n");
@@ -45,13 +46,16 @@ protected:
         }
         SavedCohesion = USettings::rulCohesion;
         USettings::rulCohesion = false;
-        Models->Get(LineInf)->Weight = 3; // a brigade of three weighs 9
+        SavedDays = UGlobProc::DaysPerTurn;
+        UGlobProc::DaysPerTurn = 30;
+        UModels::Models->Get(LineInf)->Weight = 3; // a brigade of three weighs 9
         Fleet = StackOf(Human, 6, {Squadron});
-        Army = StackOf(Human, 4, {Brigade});
+        Army = StackOf(Human, 7, {Brigade}); // in its home area
         ClearLog();
     }
     void TearDown() override {
         USettings::rulCohesion = SavedCohesion;
+        UGlobProc::DaysPerTurn = SavedDays;
         StackWorldTest::TearDown();
     }
     static void SetDestination(TGroup* group, int32_t region) {
@@ -67,6 +71,7 @@ protected:
     }
 
     bool SavedCohesion = false;
+    int32_t SavedDays = 0;
     TGroup* Fleet = nullptr;
     TGroup* Army = nullptr;
 };
@@ -82,11 +87,11 @@ TEST_F(TransportTest, AFleetCarriesTheWeightOfWhatCannotMoveOnTheTerrain) {
     EXPECT_EQ(Fleet->GetCargoWeightForTerrain(0), INT32_MAX); // ships cannot be carried ashore
     EXPECT_TRUE(Fleet->CanCarryFor(1));
     EXPECT_FALSE(Fleet->CanCarryFor(0));
-    Models->Get(LineInf)->Weight = 7; // 21 > 20
+    UModels::Models->Get(LineInf)->Weight = 7; // 21 > 20
     EXPECT_TRUE(Fleet->CanCarryFor(1)); // cached until the stack is recalculated
     Fleet->Update(1);
     EXPECT_FALSE(Fleet->CanCarryFor(1));
-    EXPECT_FALSE(Army->CanCarryFor(1)); // only fleets carry
+    EXPECT_FALSE(StackOf(Human, 4, {Brigade})->CanCarryFor(1)); // only fleets carry
     EXPECT_TRUE(Log().empty());
 }
 
@@ -94,7 +99,7 @@ TEST_F(TransportTest, OverloadedFleetsPayDoubleOnOpenSea) {
     TUnit* ships = Fleet->GetUnit(0);
     EXPECT_EQ(ships->GetMoveCost(6, 5, true), 3);
     ASSERT_TRUE(Fleet->BorrowUnit(Army->GetUnit(0), false, false));
-    Models->Get(LineInf)->Weight = 7;
+    UModels::Models->Get(LineInf)->Weight = 7;
     Fleet->Update(1);
     EXPECT_EQ(ships->GetMoveCost(6, 5, true), 6);
     EXPECT_EQ(Fleet->GetUnit(1)->GetMoveCost(6, 5, true), 1); // the carried brigade
@@ -111,7 +116,7 @@ TEST_F(TransportTest, ALandStackEntersTheSeaOnlyWithALinkedFleetThatHasRoomForIt
     EXPECT_TRUE(Army->CanEnterRegion(5, true));
     EXPECT_TRUE(Army->CanEnterRegion(3, false));
     EXPECT_TRUE(Army->HasTransportCapacity(5, nullptr, Fleet));
-    Models->Get(LineInf)->Weight = 7;
+    UModels::Models->Get(LineInf)->Weight = 7;
     EXPECT_FALSE(Army->HasTransportCapacity(5, nullptr, Fleet));
     EXPECT_TRUE(Army->HasTransportCapacity(5, Army->GetUnit(0), Fleet)); // left out: nothing to carry
     EXPECT_FALSE(Army->CanEnterRegion(5, true));
@@ -152,8 +157,7 @@ TEST_F(TransportTest, CarriedLandingAndBoardingStepsTakeTheFixedDays) {
     MoveTo(Army, 6);
     TUnit* brigade = Army->GetUnit(0);
     TSubUnit* soldier = brigade->GetSubUnit(0);
-    const int32_t fixedDays = std::min(UGlobProc::DaysPerTurn - 1, 5);
-    ASSERT_NE(fixedDays, 4);
+    const int32_t fixedDays = 5; // min(days per turn - 1, 5)
     SetDestination(Army, 7); // role 5: it lands
     EXPECT_EQ(soldier->GetDayCost(7, 0, true, 6), fixedDays);
     EXPECT_EQ(soldier->GetDayCost(7, 0, false, 6), 4);

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         StackWorldTest::SetUp();
         Model(Warships, "Name = Frigates\r\nFamily = 93\r\nIsSupport = 0\r\nHits = 4\r\nCohesion = 50\r\n"
-                        "MoveType = 7\r\n");
+                        "Move Type = 7\r\n");
         LoadModels();
         Unit(Squadron, "Name = Frigate Squadron\r\nModelType0 = 7|2\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));

@@ -163,12 +163,40 @@ TEST_F(UnitPathTest, RailJoinsHeldAndControlledRailRegionsInThePreciseForm) {
     EXPECT_FALSE(Human->AreRailConnected(3, 5, false));
     USettings::rulDirectionalLinkON = true;
     EXPECT_FALSE(Human->AreRailConnected(2, 3, false)); // no trans link from 2 to 3
+    USettings::rulDirectionalLinkON = false;
+    // Rail regions held by both factions and owned by the human one with 10
+    // of their control: the computer faction's 15 count as it is allied to
+    // the owner (its answers are kept from its first question on).
+    const bool simple = USettings::rulSimpleLoyalty;
+    const int32_t mode = USettings::rulDiplomacyMode;
+    USettings::rulSimpleLoyalty = false;
+    USettings::rulDiplomacyMode = 1;
+    for (const TFaction* faction : {Human, Computer})
+        World.RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+    for (const int32_t r : {2, 3}) {
+        Human->GetRegions().Fetch(r, true)->SetControl(10);
+        Computer->GetRegions().Fetch(r, true)->SetControl(15);
+    }
+    World.RegionCmns()->BaseUpdates();
+    for (const int32_t r : {2, 3}) World.RegionCmns()->Get(r)->Owner = Human;
+    Human->AlterRelationship(Computer, 25, false);
+    Computer->AlterRelationship(Human, 25, false);
+    EXPECT_TRUE(Computer->AreRailConnected(2, 3, true));
+    USettings::rulSimpleLoyalty = simple;
+    USettings::rulDiplomacyMode = mode;
     USettings::rulDirectionalLinkON = directional;
 }
 
 TEST_F(UnitPathTest, OnlyComputerFactionsInLargeGamesAreDormantAndThenByTurn) {
-    // Twelve factions at least; the human faction never sleeps.
+    // Twelve factions at least, at peace (mode 1, no negative relationship);
+    // the human faction never sleeps.
     for (int32_t uid = 7; uid < 17; ++uid) World.Factions()->Add(TFaction::CreateForLoad(World.Factions(), uid));
+    const bool simple = USettings::rulSimpleLoyalty;
+    const int32_t mode = USettings::rulDiplomacyMode;
+    USettings::rulSimpleLoyalty = false;
+    USettings::rulDiplomacyMode = 1;
+    for (int32_t i = 0; i < World.Factions()->Count(); ++i)
+        World.RelationMatrix.AddColumn(World.Factions()->Get(i)->UID, TFaction::RelUnset);
     EXPECT_FALSE(Human->IsDormant());
     // Kind 0 wakes when (UID 6 + turn + 18030) mod 4 is 0: on turns 0 and 4.
     Computer->AILevel = 2;
@@ -190,6 +218,11 @@ TEST_F(UnitPathTest, OnlyComputerFactionsInLargeGamesAreDormantAndThenByTurn) {
     World.FirstTurn = 0;
     EXPECT_TRUE(Computer->IsDormant());
     EXPECT_TRUE(Computer->IsDormant()); // 80 + no stacks < 99
+    // A faction at war never sleeps.
+    Computer->AlterRelationship(Human, -10, false);
+    EXPECT_FALSE(Computer->IsDormant());
+    USettings::rulSimpleLoyalty = simple;
+    USettings::rulDiplomacyMode = mode;
 }
 
 } // namespace
