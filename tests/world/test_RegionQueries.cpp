@@ -93,13 +93,12 @@ TEST_F(RegionQueriesTest, DailyPostureCorrection) {
     // A contested region (friendly control at most ctlContested) for a
     // stack of line troops; not once the control is held.
     group->GetUnit(0)->BesiegedIn = -1;
-    const int32_t subType = group->GetUnit(0)->GetCachedSubType();
     for (const auto& [control, posture] : std::vector<std::pair<int32_t, int32_t>>{{50, 1}, {5, 0}}) {
         record->SetControl(control);
         ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
         group->SetPosture(1);
         group->CheckPosture();
-        EXPECT_EQ(group->Posture, subType == 1 || subType == 3 ? 1 : posture) << control << " " << subType;
+        EXPECT_EQ(group->Posture, posture) << control;
     }
 }
 
