@@ -1,5 +1,7 @@
-// The friendly control of a faction's region record and the test for hostile
-// stacks facing each other in a region, under diplomacy mode 1.
+// The friendly control of a faction's region record, hostile stacks facing
+// each other in a region (under diplomacy mode 1), the daily posture
+// correction, a unit's lowest move ratio and the commander's move bonus in
+// the elements' move ratio.
 #include "world/StackWorldTest.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ protected:
     void TearDown() override {
         USettings::rulSimpleLoyalty = SavedSimple;
         USettings::rulDiplomacyMode = SavedMode;
+        USettings::rulCohesion = SavedCohesion;
         StackWorldTest::TearDown();
     }
     // The relationship of the two factions (both ways) and a rebuild of the region commons.
@@ -28,6 +31,7 @@ protected:
 private:
     bool SavedSimple = USettings::rulSimpleLoyalty;
     int32_t SavedMode = USettings::rulDiplomacyMode;
+    bool SavedCohesion = USettings::rulCohesion;
 };
 
 TEST_F(RegionQueriesTest, FriendlyControlSumsTheAllies) {
@@ -111,6 +115,31 @@ TEST_F(RegionQueriesTest, MinimalMoveRatioOfAUnit) {
     EXPECT_EQ(corps->GetMinMoveRatio(), 80);
     corps->GetSubUnit(1)->Raising = 1;
     EXPECT_EQ(corps->GetMinMoveRatio(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The commander's movement ability joins the move ratio of every element of
+// its stack on the terrains it lists.
+TEST_F(RegionQueriesTest, CommanderMoveBonusJoinsTheMoveRatio) {
+    USettings::rulCohesion = false; // the turn-start cohesion would halve the sum
+    Dir.Write("Abilities/a3.abi", "UID = 3\r\nName = Pathfinder\r\nKind = 1\r\nAppliance = LEADER\r\n"
+                                  "Param0 = 20\r\nListParams0 = 0\r\n");
+    Abilities = std::make_unique<TAbiDefs>(Dir.File("Abilities"));
+    UAbiDef::AbiDefs = Abilities.get();
+    Model(General, "Name = General Harrow\r\nFamily = 0\r\nLeaderRank = 3\r\nLandLeader = 1\r\nHits = 1\r\n"
+                   "Cohesion = 100\r\nAbility0 = 3\r\n");
+    LoadModels();
+    TGroup* group = StackOf(Human, 3, {Brigade});
+    TSubUnit* element = group->GetUnit(0)->GetSubUnit(0);
+    const int32_t without = element->GetFinalMoveRatio(3);
+    TUnit* general = group->CreateUnit(LoneGeneral, -2, 0, "_genName");
+    ASSERT_TRUE(general && general->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    group->Update(1);
+    EXPECT_EQ(element->GetFinalMoveRatio(3), without + 20);
+    EXPECT_EQ(group->GetLeaderTerrainMoveBonus(1), 0); // the sea is not listed
 }
 
 } // namespace
