@@ -418,6 +418,15 @@ public:
     // their units.
     std::vector<TUnit*> GetAllUnits() const;
 
+    // ---- Names of stacks (UFactionNames.cpp) -------------------------------------------------
+    // The automatic name of the stack: by its kind (land naming for a land
+    // stack or when forced, else fleet naming), its commander and its command
+    // cost, numbered unless a commander names it.
+    void MakeGroupName(TGroup& group, bool forced, std::string& name) const;
+    // The smallest number from 1 up that no other stack of the faction of
+    // the same kind (only HQ stacks for an HQ stack) carries in its name.
+    int32_t GetFreeGroupNumber(TGroup& group) const;
+
 private:
     explicit TFaction(TFactions* factions);
 

@@ -5,6 +5,7 @@
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/UModels.h"
+#include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
@@ -59,15 +60,6 @@ int32_t NoZero(int32_t value) {
     return value == 0 ? -1 : value;
 }
 
-// The leader's seniority: the model's plus the element's offset; the offset
-// is raised while the sum is 0 or less (a smaller seniority is more senior).
-int32_t SeniorityOf(TSubUnit& leader) {
-    const TModel* model = leader.GetModel();
-    const int32_t base = model ? model->Seniority : 0;
-    while (int64_t(base) + leader.SeniorityOffset <= 0) ++leader.SeniorityOffset;
-    return base + leader.SeniorityOffset;
-}
-
 // The base of a naval unit in the stack order, by its main family.
 int32_t NavalFamilyBase(int32_t family) {
     switch (family) {
@@ -88,7 +80,7 @@ int32_t NavalFamilyBase(int32_t family) {
 int64_t StackOrderKey(TUnit& unit) {
     if (unit.Count() == 0) return -1;
     if (TSubUnit* leader = unit.GetLeader())
-        return int64_t(100000000) * leader->GetLeaderRank() - SeniorityOf(*leader) + 10000;
+        return int64_t(100000000) * leader->GetLeaderRank() - leader->GetSeniority() + 10000;
     switch (unit.GetModelSubKind()) {
     case 2: return NavalFamilyBase(unit.GetMainFamily());
     case 1: return 0;
@@ -162,11 +154,15 @@ std::unique_ptr<TGroup> TGroup::Create(const TGroupStruc& rec, int32_t namingKin
         UProfiler::WriteLog({"TGroup.Create", failure}, 3);
         return nullptr;
     }
-    // "_genName": the faction's stack name builder comes with the stack
-    // values it reads (commander, command cost); until then the automatic
-    // name stays empty, whatever the naming kind.
-    (void)namingKind;
-    if (rec.Name != "_genName") g.SetName(rec.Name);
+    if (rec.Name != "_genName") {
+        g.SetName(rec.Name);
+    } else if (const TFaction* faction = g.GetFaction()) {
+        const TRegionDefs* defs = URegionDefs::RegionDefs;
+        if (namingKind == -1) namingKind = defs && defs->IsLandRegion(g.StartSubSpace) ? 0 : 2;
+        std::string name;
+        faction->MakeGroupName(g, namingKind == 0, name);
+        g.SetName(name);
+    }
     return group;
 }
 
@@ -760,6 +756,8 @@ void TGroup::Update(int32_t depth) {
     UProfiler::GuardedCall(
         "TGroup.Update",
         [&] {
+            step = 100;
+            CalcLeader();
             step = 110;
             CalcTransportCapacity();
             step = 120;
@@ -771,6 +769,8 @@ void TGroup::Update(int32_t depth) {
             if (depth <= 2) return;
             step = 260;
             SortUnits();
+            step = 600;
+            CalcCommands();
             step = 1000;
         },
         3, [&] { return TLogValues{UID, GetName(), "DebugStep:", step}; });

@@ -42,6 +42,7 @@ class TFactions;
 class TRegion;
 class TSubUnit;
 class TUnit;
+class TAbiSubU;
 
 // What a stack is created from; InitGroupStruc gives the defaults.
 struct TGroupStruc {
@@ -292,6 +293,80 @@ public:
     // most 100; 0 without storage.
     int32_t GetSupplyPercent(int32_t type) const;
 
+    // ---- Commander, command cost and stack queries (UGroupLeader.cpp) -------------------------
+    // Chooses the commander: the first leader fit for the stack's kind,
+    // replaced by every later one that prevails over it; a stack of one lone
+    // leader is led by it. Each unit refreshes its merged unit type.
+    void CalcLeader();
+    // The commander (chosen first while not known); nothing without one.
+    TSubUnit* GetLeader();
+    int32_t GetLeaderRank();
+    TUnit* GetLeaderUnit();
+    // The move-ratio bonus of the commander's best movement ability (leader
+    // scope) on the terrain type, where its area holds the stack's region;
+    // cached per terrain type until the commander is chosen again.
+    int32_t GetLeaderTerrainMoveBonus(int32_t terrainType);
+    // Abilities of the kind into list (emptied first); element, when given,
+    // must be of a model sub-type and family the ability applies to. The
+    // commander's leader abilities: each once for the region's terrain, once
+    // more for its area, once more for the element. The stack abilities: per
+    // family the strongest of the elements' that holds on the terrain. The
+    // number of entries.
+    int32_t GetLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element);
+    int32_t GetGroupAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element);
+    // The leader abilities followed by the stack abilities.
+    int32_t GetAllAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element);
+    // Units other than lone leaders whose sub-type is in the set; each counts
+    // max(1, its command cost) when weighted, else 1.
+    int32_t CountUnitsOfClasses(const std::vector<int32_t>& subTypes, bool weighted);
+    // The command cost of the units of the stack's kind: full for the
+    // nations the commander may command, for support units and for a stack
+    // of one nation, else four times (2 for a unit without cost).
+    void CalcCommands();
+    // The cached command cost (CalcCommands when not computed).
+    int32_t GetCommandCost();
+    // The nation tags the units' leaders may command, each once, each
+    // followed by "|".
+    std::string GetCommandableNationTags();
+    // The nation tags of the unit types of the units of the stack's kind,
+    // each once, each followed by "|".
+    std::string GetUnitNationTags();
+    // The position of the first GHQ designation in the faction's GHQ list
+    // (-1 none; a designation the list lacks is logged).
+    int32_t CalcGHQStackIndex();
+    bool IsGHQStack() const { return FGHQIndex != -1; }
+    bool IsHQStack();
+    TGroup* GetParentGHQStack() const { return FParentGHQ; }
+    // The GHQ unit of a GHQ stack and its leader; the leader of its first HQ
+    // unit. Nothing otherwise.
+    TUnit* GetGHQUnit();
+    TSubUnit* GetGHQLeader();
+    TSubUnit* GetGHQHQLeader();
+    // Every unit is a lone leader (also for an empty stack).
+    bool IsLeadersOnly() const;
+    // Every unit's busy mark set.
+    void MarkUnitsBusy();
+    // Adds the points to every element's cohesion.
+    void AddCohesion(int32_t points);
+    // Fog of war off, or the faction's own stack: seen; off the main map:
+    // not seen. The detection of other stacks is not built yet: not seen.
+    bool IsSeenBy(const TFaction* faction, int32_t weather);
+    // The number the displayed name carries (digits or a leading Roman
+    // numeral, by the faction's numbering); -1 when none.
+    int32_t GetNumberInName() const;
+
+    // ---- Orders and posture (UGroupOrders.cpp) -------------------------------------------------
+    // The destination differs from the current place, or the path holds
+    // more than one region.
+    bool HasMoveOrder() const;
+    // A time-taking order (entrench, building, waiting ...) is active.
+    bool HasTimeTakingOrder() const;
+    // Switches the order code on or off; whether a time-taking order stays
+    // active (SpecOrderDays is cleared when none does).
+    bool SetSpecOrder(int32_t code, bool on, bool replan);
+    // The daily posture correction for the stack's region.
+    void CheckPosture();
+
     // Transport, entry and the stack's terrain bonuses (UGroupTransport.cpp)
     // Units that are not support-only and have hits left; each counts 1, or
     // max(1, its command cost) when weighted.
@@ -341,6 +416,14 @@ private:
     std::vector<int32_t> FGroupTerrainBonus; // per terrain type; INT32_MIN: not computed
     int32_t FKind = -1; // cached, -1 not computed
     TIntList FPath;
+
+    // Commander, command cost and chain of command (UGroupLeader.cpp)
+    bool FLeaderValid = false;
+    int32_t FLeaderUnitUID = -1, FLeaderUID = -1; // the commander by UIDs: never a stale reference
+    std::vector<int32_t> FLeaderBonusCache;       // per terrain type, INT32_MIN = not computed
+    int32_t FCommandCost = -1;                    // -1 not computed
+    int32_t FGHQIndex = -1;
+    TGroup* FParentGHQ = nullptr;
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:

@@ -171,5 +171,6 @@ int32_t TGroup::GetGroupTerrainMoveBonus(int32_t terrainType) {
 
 void TGroup::ResetMoveBonusCaches() {
     FGroupTerrainBonus.clear();
+    FLeaderBonusCache.clear();
     for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ClearMoveCostCache();
 }

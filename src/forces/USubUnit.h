@@ -255,9 +255,7 @@ public:
     int32_t GetCohesionPercent(bool turnStart);
 
     // ---- Leader ratings and assault (USubUnitRatings.cpp) -----------------------------------
-    // The model's Seniority plus the offset; while that is 0 or less the
-    // stored offset is raised by 1 (smaller is more senior).
-    int32_t GetSeniority();
+    // GetSeniority: with the leaders' prevalence (USubUnitLeader.cpp).
     // Offensive and defensive ratings of a leader, at least 0.
     int32_t GetOffensive();
     int32_t GetDefensive();
@@ -269,6 +267,18 @@ private:
     // led formation and for a leader order, scaled by the faction modifier,
     // at least 0.
     int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t modifierKind);
+
+public:
+    // ---- Seniority and prevalence of leaders (USubUnitLeader.cpp) ------------------------------
+    // The model's Seniority plus the offset; the offset is raised while the
+    // sum is 0 or less (a smaller seniority is more senior).
+    int32_t GetSeniority();
+    // The element leads its stack's GHQ unit; the first HQ unit of its GHQ stack.
+    bool IsGHQLeader();
+    bool IsHQLeader();
+    // This element outranks the other as commander for the domain (0 land,
+    // 2 naval); with the headquarters flag the GHQ and HQ leaders come first.
+    bool LeaderIsPrevalent(TSubUnit* other, int32_t domain, bool headquarters);
 
 private:
     TSubUnit();

@@ -293,6 +293,7 @@ int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
             m += GetTerrainMoveBonus(terrain);
             if (unit) m += unit->GetTerrainAbilityBonus(terrain);
             if (group) m += group->GetGroupTerrainMoveBonus(terrain);
+            if (group) m += group->GetLeaderTerrainMoveBonus(terrain);
             step = 60;
             if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
             step = 70;
@@ -332,6 +333,7 @@ int32_t TSubUnit::GetFinalMoveRatio_ForCrossing(int32_t terrainType) {
             step = 40;
             m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType) +
                  group->GetGroupTerrainMoveBonus(terrainType);
+            m += group->GetLeaderTerrainMoveBonus(terrainType);
             step = 50;
             if (USettings::rulCohesion && !IsPureLeader())
                 m = Round(double(UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare)) * m / 100);

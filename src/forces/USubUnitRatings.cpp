@@ -21,11 +21,6 @@ int32_t FMScaled(int32_t value, const TFaction* faction, int32_t kind, int32_t f
 
 } // namespace
 
-int32_t TSubUnit::GetSeniority() {
-    while (Model().Seniority + SeniorityOffset <= 0) ++SeniorityOffset;
-    return Model().Seniority + SeniorityOffset;
-}
-
 int32_t TSubUnit::GetOffensive() {
     const int32_t e = GetExperienceLevel();
     const int32_t r = std::min(7, Model().Offensive + e / 2 + OffensiveAdj) + OffensiveBonus;

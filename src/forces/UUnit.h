@@ -264,6 +264,15 @@ public:
     int32_t GetTotalCurrentSupplies(int32_t type) const;
     int32_t GetTotalSuppliesStorage(int32_t type) const;
 
+    // ---- Nations its leaders command (UUnitQueries.cpp) --------------------------------------
+    // For each leader: its nation tag and, when it leads in the unit's
+    // domain, the texts of its nation-command abilities (kind 14), each
+    // followed by "|"; "ALL_NATIONS" stands for every faction definition's
+    // tag (then the tags run together without separators).
+    std::string GetCommandableNationTags() const;
+    // 0 while raising; else the smallest Move Ratio of the elements' models, at most 100.
+    int32_t GetMinMoveRatio() const;
+
     // Raising and stack-wide abilities (UUnitMoves.cpp)
     // Some element is still being raised.
     bool IsRaising() const;

@@ -21,6 +21,7 @@ namespace UGameSim {
 
 TGameSim* GameSim = nullptr;
 int32_t MAINMAP = -1;
+bool BackgroundHosting = false;
 
 } // namespace UGameSim
 

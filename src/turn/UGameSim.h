@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TMerchandises;
 class TModels;
@@ -28,6 +29,10 @@ class TRegionCmns;
 class TRegion;
 class THost;
 class TEcoModule;
+
+class TGroup;
+class TUnit;
+class TSubUnit;
 
 class TGameSim : public TObject {
 public:
@@ -122,6 +127,22 @@ public:
     // kind lists are rebuilt.
     void FinalizeLoading();
 
+    // ---- Selection (UGameSimSelection.cpp) ---------------------------------------------------
+    // What the player has selected on the map: references to objects the
+    // factions own.
+    TGroup* SelGroup = nullptr;
+    std::vector<TUnit*> SelUnits; // the selected units of SelGroup, in selection order
+    TUnit* SelUnit = nullptr;
+    TSubUnit* SelSubUnit = nullptr;
+    int32_t DragUID = -1;          // the element being dragged, -1 none
+    int32_t SubUnitCycle = -1;     // element counter of repeated clicks on a unit line
+    int32_t PendingTarget = -1;    // target-region pick of a special order, -1 none
+    int32_t PendingOrderKind = 0;  // its order, 0 none
+    // Clears the selected stack, units and element and the drag (before two
+    // linked stacks merge, for instance). The windows it opens or closes come
+    // with the interface.
+    void UnSelectGameElt();
+
     // ---- Relations between factions (UFactionRelations.cpp) -------------------------------
     // The relationship of every pair of factions, keyed by faction UIDs
     // (-100 to 100; -999 unset). A faction has a column once it is added.
@@ -156,5 +177,9 @@ extern TGameSim* GameSim;
 // Stacks stand only in this space. -1 until bound; a world root made while
 // it is unbound sets it to 50001, the UID the front end gives the map.
 extern int32_t MAINMAP;
+
+// Set only by the background host: the game runs without a screen (no
+// automatic stack names for the player, no frames, no display settings written).
+extern bool BackgroundHosting;
 
 } // namespace UGameSim

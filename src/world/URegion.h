@@ -175,6 +175,17 @@ public:
     bool Serialize(std::vector<std::string>* lines) const;
     bool UnSerialize(const std::vector<std::string>* lines);
 
+    // ---- Control, harbour and commerce queries (URegionQueries.cpp) ---------------------------
+    // Under the commerce mode 2 the region lies in a trade area; the
+    // faction's own commerce lists of the other modes come with its trade.
+    bool IsCommerceZone() const;
+    bool IsCommerceZoneAlt() const;
+    // The summed control of the factions allied to the record's faction
+    // (itself included) in the region, from the region commons.
+    int32_t GetFriendlyControl() const;
+    // A land region holding a harbour where the faction may dock.
+    bool HasDockableHarbor() const;
+
     // Sieges (URegion.cpp)
     // Hostile combat stacks of the region's domain stand here while no own
     // one does (ignoreOwn: whatever own stacks stand here); with loyaltyFlag

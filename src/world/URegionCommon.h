@@ -291,6 +291,12 @@ public:
     // The faction's record of the region by the rebuild's fetch rule.
     TRegion* FetchForRebuild(TFaction* faction, int32_t regionUID) const;
 
+    // ---- Hostile stacks (URegionQueries.cpp) -------------------------------------------------
+    // Two stacks of factions hostile to each other (either way) stand in the
+    // region: one not passive, the other passive too unless ignorePassive;
+    // stacks of lone leaders alone do not count.
+    bool HasHostileGroups(int32_t regionUID, bool ignorePassive) const;
+
     // Structure, colonial, harbour and presence queries (URegionCmnQueries.cpp)
     // A structure of the region whose definition's attributes hold the name.
     bool HasStructureWithAttribute(int32_t regionUID, const std::string& name) const;

@@ -1,0 +1,328 @@
+// A stack's commander and what rides on it: the commander's movement and
+// other abilities, the stack abilities, the command cost of its units by
+// nation, the GHQ designation, and a few small queries on its units.
+#include "forces/UGroup.h"
+
+#include "core/ZUProcUtils.h"
+#include "database/UAbiDef.h"
+#include "database/UFactionDef.h"
+#include "database/UModel.h"
+#include "database/URegionDefs.h"
+#include "database/UUnitDef.h"
+#include "factions/UFaction.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace {
+
+constexpr int32_t MoveAbilityKind = 1;
+constexpr int32_t StackAppliance = 2;
+constexpr int32_t LeaderAppliance = 3;
+constexpr int32_t AbilityLevelStep = 5;
+constexpr int32_t ForeignCostFactor = 4;
+constexpr int32_t ForeignCostWithoutCost = 2;
+
+// The ability applies to the element's model sub-type and family.
+bool AppliesTo(const TAbiDef& def, TSubUnit* element) {
+    const TModel* model = element ? element->GetModel() : nullptr;
+    return model && def.IsInListParams1(model->ModelSubType) && def.IsInListParams3(model->Family);
+}
+
+// The terrain type of the region; -1 when it is no region.
+int32_t TerrainOf(int32_t region) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    return defs && defs->IsRegion(region) ? defs->Get(region)->GetTerrainType() : -1;
+}
+
+// Appends every '|' item of the items not yet found as text within the list,
+// each followed by "|".
+void AppendNewItems(std::string& list, const std::string& items) {
+    size_t start = 0;
+    while (start <= items.size()) {
+        const size_t bar = items.find('|', start);
+        const std::string item = items.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (!item.empty() && list.find(item) == std::string::npos) list += item + "|";
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+}
+
+int32_t CountItems(const std::string& list) {
+    return int32_t(std::count(list.begin(), list.end(), '|'));
+}
+
+} // namespace
+
+// ---- Commander -----------------------------------------------------------------------------------
+
+void TGroup::CalcLeader() {
+    TSubUnit* leader = nullptr;
+    const int32_t kind = GetKind();
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            if (!element->IsLeader() || !element->IsLeaderForDomain(kind)) continue;
+            if (!leader || element->LeaderIsPrevalent(leader, kind, true)) leader = element;
+        }
+        if (!leader && Count() == 1 && unit->IsLoneLeader()) leader = unit->GetSubUnit(0);
+        unit->MergedUnitType = -1;
+    }
+    FLeaderUID = leader ? leader->UID : -1;
+    FLeaderUnitUID = leader && leader->GetUnit() ? leader->GetUnit()->UID : -1;
+    FLeaderValid = true;
+    FLeaderBonusCache.clear();
+}
+
+TSubUnit* TGroup::GetLeader() {
+    if (!FLeaderValid) CalcLeader();
+    if (FLeaderUID == -1) return nullptr;
+    // The commander is held by UIDs: a unit or element that left the stack
+    // since the choice makes the stack choose again.
+    TUnit* unit = GetUnitByUID(FLeaderUnitUID, true);
+    TSubUnit* leader = unit ? unit->GetByUID(FLeaderUID, true) : nullptr;
+    if (leader) return leader;
+    CalcLeader();
+    unit = GetUnitByUID(FLeaderUnitUID, true);
+    return unit ? unit->GetByUID(FLeaderUID, true) : nullptr;
+}
+
+int32_t TGroup::GetLeaderRank() {
+    const TSubUnit* leader = GetLeader();
+    return leader ? leader->GetLeaderRank() : 0;
+}
+
+TUnit* TGroup::GetLeaderUnit() {
+    const TSubUnit* leader = GetLeader();
+    return leader ? leader->GetUnit() : nullptr;
+}
+
+int32_t TGroup::GetLeaderTerrainMoveBonus(int32_t terrainType) {
+    if (terrainType < 0) return 0;
+    // The path finder asks for this many times per route: a cached answer
+    // is given without looking the commander up.
+    if (FLeaderValid && size_t(terrainType) < FLeaderBonusCache.size() &&
+        FLeaderBonusCache[size_t(terrainType)] != INT32_MIN)
+        return FLeaderBonusCache[size_t(terrainType)];
+    TSubUnit* leader = GetLeader(); // a new choice empties the cache
+    if (size_t(terrainType) >= FLeaderBonusCache.size()) FLeaderBonusCache.resize(size_t(terrainType) + 1, INT32_MIN);
+    int32_t& cached = FLeaderBonusCache[size_t(terrainType)];
+    cached = 0;
+    const TAbiSubU* ability = leader ? leader->GetBestAbility(LeaderAppliance, MoveAbilityKind) : nullptr;
+    if (ability && ability->Def && ability->Def->IsInListParams(terrainType) && ability->Def->IsInArea(StartSubSpace))
+        cached = (ability->EffLevel - 1) * AbilityLevelStep + ability->Def->Params[0];
+    return cached;
+}
+
+// ---- Abilities -------------------------------------------------------------------------------------
+
+int32_t TGroup::GetLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {
+    list.clear();
+    TSubUnit* leader = GetLeader();
+    if (!leader) return 0;
+    std::vector<TAbiSubU*> own;
+    leader->GetAbilities(LeaderAppliance, kind, true, &own);
+    const int32_t terrain = TerrainOf(StartSubSpace);
+    for (TAbiSubU* ability : own) {
+        if (!ability->Def) continue;
+        if (ability->Def->IsInListParams(terrain)) list.push_back(ability);
+        if (ability->Def->IsInArea(StartSubSpace)) list.push_back(ability);
+        if (element && AppliesTo(*ability->Def, element)) list.push_back(ability);
+    }
+    return int32_t(list.size());
+}
+
+int32_t TGroup::GetGroupAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {
+    list.clear();
+    std::array<TAbiSubU*, TAbiDefs::FamilyCount> best{};
+    const int32_t terrain = TerrainOf(StartSubSpace);
+    std::vector<TAbiSubU*> own;
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            unit->GetSubUnit(e)->GetAbilities(StackAppliance, kind, true, &own);
+            for (TAbiSubU* ability : own) {
+                const TAbiDef* def = ability->Def;
+                if (!def || def->Family < 0 || def->Family >= TAbiDefs::FamilyCount) continue;
+                if (!def->IsInListParams(terrain) || (element && !AppliesTo(*def, element))) continue;
+                TAbiSubU*& slot = best[size_t(def->Family)];
+                if (!slot || ability->EffLevel > slot->EffLevel) slot = ability;
+            }
+        }
+    }
+    for (TAbiSubU* ability : best)
+        if (ability) list.push_back(ability);
+    return int32_t(list.size());
+}
+
+int32_t TGroup::GetAllAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {
+    std::vector<TAbiSubU*> stackWide;
+    GetLeaderAbilities(kind, list, element);
+    GetGroupAbilities(kind, stackWide, element);
+    list.insert(list.end(), stackWide.begin(), stackWide.end());
+    return int32_t(list.size());
+}
+
+// ---- Units by class ----------------------------------------------------------------------------------
+
+int32_t TGroup::CountUnitsOfClasses(const std::vector<int32_t>& subTypes, bool weighted) {
+    int32_t count = 0;
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        if (unit->IsLoneLeader()) continue;
+        if (std::find(subTypes.begin(), subTypes.end(), unit->GetCachedSubType()) == subTypes.end()) continue;
+        count += weighted ? std::max(1, unit->GetCmdCost()) : 1;
+    }
+    return count;
+}
+
+// ---- Command cost --------------------------------------------------------------------------------------
+
+std::string TGroup::GetCommandableNationTags() {
+    std::string tags;
+    for (int32_t u = 0; u < Count(); ++u) AppendNewItems(tags, GetUnit(u)->GetCommandableNationTags());
+    return tags;
+}
+
+std::string TGroup::GetUnitNationTags() {
+    std::string tags;
+    const int32_t kind = GetKind();
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit* unit = GetUnit(u);
+        const TUnitDef* def = unit->GetUnitDef();
+        if (def && unit->GetKind() == kind) AppendNewItems(tags, def->NationTag);
+    }
+    return tags;
+}
+
+void TGroup::CalcCommands() {
+    // The command points (the leaders' command values, the cap, the ability
+    // and GHQ bonuses) come with the leaders' command values; here the cost.
+    int32_t step = 50;
+    int32_t cost = 0;
+    UProfiler::GuardedCall(
+        "TGroup.CalcCommands",
+        [&] {
+            std::string commanding;
+            if (GetLeader() && !Loading) {
+                commanding = GetCommandableNationTags();
+            } else {
+                const TFaction* faction = GetFaction();
+                commanding = "|" + (faction ? faction->GetNativeTag() : std::string());
+            }
+            const bool oneNation = CountItems(GetUnitNationTags()) <= 1;
+            const int32_t kind = GetKind();
+            step = 60;
+            for (int32_t u = 0; u < Count(); ++u) {
+                const TUnit* unit = GetUnit(u);
+                if (unit->GetKind() != kind) continue;
+                step = 61 + u;
+                const TUnitDef* def = unit->GetUnitDef();
+                const std::string tag = def ? def->NationTag : std::string();
+                const int32_t unitCost = unit->GetCmdCost();
+                if (commanding.find(tag) != std::string::npos || unit->IsSupportOnly() || oneNation) {
+                    cost += unitCost;
+                } else {
+                    step = 201 + u;
+                    cost += unitCost == 0 ? ForeignCostWithoutCost : ForeignCostFactor * unitCost;
+                }
+            }
+            step = 1000;
+        },
+        USettings::FullDebug ? 2 : 0, [&] { return TLogValues{UID, GetName(), "LogStep:", step}; });
+    FCommandCost = cost;
+}
+
+int32_t TGroup::GetCommandCost() {
+    if (FCommandCost == -1) CalcCommands();
+    return FCommandCost;
+}
+
+// ---- Chain of command --------------------------------------------------------------------------------------
+
+int32_t TGroup::CalcGHQStackIndex() {
+    FGHQIndex = -1;
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit* unit = GetUnit(u);
+        if (!unit->IsGHQ()) continue;
+        const TFaction* faction = GetFaction();
+        const TFactionDef* def = faction ? faction->GetFactionDef() : nullptr;
+        if (def) FGHQIndex = def->FindGHQ(unit->GHQName);
+        if (FGHQIndex == -1)
+            UProfiler::WriteLog({"TGroup.CalcGHQStackIndex", "Missing reference for GHQ Stack", unit->GHQName,
+                                 "check between mother faction and faction tag of leader"},
+                                USettings::FullDebug ? 2 : 0);
+        break;
+    }
+    return FGHQIndex;
+}
+
+bool TGroup::IsHQStack() {
+    return FParentGHQ && GetLeader();
+}
+
+TUnit* TGroup::GetGHQUnit() {
+    if (!IsGHQStack()) return nullptr;
+    for (int32_t u = 0; u < Count(); ++u)
+        if (GetUnit(u)->IsGHQ()) return GetUnit(u);
+    return nullptr;
+}
+
+TSubUnit* TGroup::GetGHQLeader() {
+    const TUnit* unit = GetGHQUnit();
+    return unit ? unit->GetLeader() : nullptr;
+}
+
+TSubUnit* TGroup::GetGHQHQLeader() {
+    if (!IsGHQStack()) return nullptr;
+    for (int32_t u = 0; u < Count(); ++u)
+        if (GetUnit(u)->IsHQ()) return GetUnit(u)->GetLeader();
+    return nullptr;
+}
+
+// ---- Small queries ----------------------------------------------------------------------------------------
+
+bool TGroup::IsLeadersOnly() const {
+    for (int32_t u = 0; u < Count(); ++u)
+        if (!GetUnit(u)->IsLoneLeader()) return false;
+    return true;
+}
+
+void TGroup::MarkUnitsBusy() {
+    for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->Busy = 1;
+}
+
+void TGroup::AddCohesion(int32_t points) {
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            element->SetCohesion(int32_t(std::clamp<int64_t>(int64_t(element->GetCohesion()) + points, INT32_MIN,
+                                                               INT32_MAX)));
+        }
+    }
+}
+
+bool TGroup::IsSeenBy(const TFaction* faction, int32_t weather) {
+    (void)weather;
+    if (!USettings::FoWActivated) return true;
+    if (StartGameSpace != UGameSim::MAINMAP) return false;
+    if (faction && faction->UID == FactionUID) return true;
+    // Detection levels, hide values and the theater modifiers come with the
+    // detection rules; until then other stacks stay unseen.
+    return false;
+}
+
+int32_t TGroup::GetNumberInName() const {
+    const TFaction* faction = GetFaction();
+    const std::string name = GetName();
+    if (faction && faction->GetGroupNumbering() != 0) return ZUProcUtils::ExtractNumber(name);
+    const std::string roman = ZUProcUtils::LeadingRoman(name);
+    return roman.empty() ? -1 : ZUProcUtils::RomanTextToInt(roman);
+}

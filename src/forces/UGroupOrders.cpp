@@ -1,0 +1,86 @@
+// A stack's move order and special orders: switching a code on and off, the
+// time-taking orders and the daily posture correction.
+#include "forces/UGroup.h"
+
+#include "database/URegionDefs.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "world/URegion.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Orders that take the stack's time: entrench, build a fort or a depot,
+// destroy the fort or a structure, wait, build a railway.
+constexpr std::array<int32_t, 7> TimeTakingOrders{2, 3, 4, 9, 10, 11, 22};
+
+} // namespace
+
+bool TGroup::HasMoveOrder() const {
+    return EndGameSpace != StartGameSpace || EndSubSpace != StartSubSpace || FPath.Count() > 1;
+}
+
+bool TGroup::HasTimeTakingOrder() const {
+    return std::any_of(TimeTakingOrders.begin(), TimeTakingOrders.end(),
+                       [this](int32_t code) { return HasSpecOrder(code); });
+}
+
+bool TGroup::SetSpecOrder(int32_t code, bool on, bool replan) {
+    const bool active = HasSpecOrder(code);
+    // Nothing to switch: on answers true, off false, whatever else is active.
+    if (on == active) return on;
+    if (on)
+        SpecOrders.AddValue(code);
+    else
+        SpecOrders.RemoveValue(code);
+    // Re-planning the path for a changed rail or river move comes with the
+    // stack paths and the faction's transport usage.
+    (void)replan;
+    if (HasTimeTakingOrder()) return true;
+    SpecOrderDays = 0;
+    return false;
+}
+
+namespace {
+
+constexpr int32_t OrderAssault = 6;
+constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
+
+// Units other than lone leaders whose sub-type is not 1 or 3.
+bool HoldsLineUnits(TGroup& group) {
+    int32_t loneLeaders = 0;
+    for (int32_t u = 0; u < group.Count(); ++u)
+        if (group.GetUnit(u)->IsLoneLeader()) ++loneLeaders;
+    return group.Count() - loneLeaders - group.CountUnitsOfClasses({1, 3}, false) > 0;
+}
+
+} // namespace
+
+void TGroup::CheckPosture() {
+    const bool moving = HasMoveOrder();
+    const bool inCity = InCity == 1;
+    if (inCity && !moving && Posture == Offensive) {
+        SetPosture(Defensive);
+        SetSpecOrder(OrderAssault, false, false);
+    }
+    // A landing or a crossing into a region of low friendly control comes
+    // with the stack's approach of the stack paths.
+    if (HasSpecOrder(OrderAssault) && Posture != Offensive) {
+        SetPosture(Offensive);
+        SetROE(1);
+    }
+    if ((!inCity || moving) && Posture != Offensive && HasUnitBesiegedHere(StartSubSpace)) {
+        SetPosture(Offensive);
+        SetROE(1);
+    }
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs || !defs->IsLandRegion(StartSubSpace) || inCity || Posture == Passive) return;
+    const TRegion* region = pStartRegion();
+    if (region && region->GetFriendlyControl() <= USettings::ctlContested && CountCombatUnits(false) > 0 &&
+        HoldsLineUnits(*this)) {
+        SetPosture(Offensive);
+        SetROE(1);
+    }
+}

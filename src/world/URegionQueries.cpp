@@ -1,0 +1,62 @@
+// What a faction's record of a region and the region commons answer about
+// control, commerce and hostile stacks facing each other.
+#include "world/URegion.h"
+
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "database/URegionDefs.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/UMap.h"
+#include "world/URegionCommon.h"
+
+bool TRegion::IsCommerceZone() const {
+    const TRegionDef* def = GetDef();
+    return USettings::rulCommerceMode == 2 && def && def->IsCommerce;
+}
+
+bool TRegion::IsCommerceZoneAlt() const {
+    return IsCommerceZone();
+}
+
+int32_t TRegion::GetFriendlyControl() const {
+    const TRegionCmn* cmn = GetCmn();
+    const TFaction* faction = GetFaction();
+    if (!cmn || !faction) return 0;
+    int32_t control = 0;
+    for (int32_t i = 0; i < cmn->Presence.Count(); ++i) {
+        const TRegionInfos* infos = cmn->Presence.Get(i);
+        if (faction->IsAllyOf(infos->Faction)) control += infos->Control;
+    }
+    return control;
+}
+
+bool TRegion::HasDockableHarbor() const {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TGameSim* world = UGameSim::GameSim;
+    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    // The commons log a missing record as critical: a region they do not
+    // hold is asked nothing.
+    if (!defs || !defs->IsLandRegion(UID) || !cmns || UID < 0 || UID >= cmns->Count()) return false;
+    return cmns->GetDockableHarbor(GetFaction(), UID) != nullptr;
+}
+
+bool TRegionCmns::HasHostileGroups(int32_t regionUID, bool ignorePassive) const {
+    const TRegionCmn* cmn = Get(regionUID);
+    if (!cmn || cmn->Groups.Count() <= 1) return false;
+    const TListGroups& groups = cmn->Groups;
+    for (int32_t a = 0; a < groups.Count(); ++a) {
+        const TGroup* first = groups.Get(a);
+        if (first->Posture == 2 || first->IsLeadersOnly()) continue;
+        const TFaction* firstFaction = first->GetFaction();
+        if (!firstFaction) continue;
+        for (int32_t b = 0; b < groups.Count(); ++b) {
+            const TGroup* second = groups.Get(b);
+            if (second->IsLeadersOnly() || (ignorePassive && second->Posture == 2)) continue;
+            const TFaction* secondFaction = second->GetFaction();
+            if (secondFaction && (firstFaction->IsEnemyOf(secondFaction) || secondFaction->IsEnemyOf(firstFaction)))
+                return true;
+        }
+    }
+    return false;
+}
