@@ -15,12 +15,28 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 class SavedFormsTest : public DbTest {};
+
+// Reads the text into a fresh form and writes it again.
+template <typename T> std::string ReadWrite(const std::string& text) {
+    std::unique_ptr<T> form;
+    if constexpr (std::is_same_v<T, TDiploObjectList>)
+        form = std::make_unique<T>(nullptr, false);
+    else
+        form = std::make_unique<T>(nullptr);
+    if constexpr (std::is_same_v<decltype(form->UnSerialize(text)), bool>)
+        EXPECT_TRUE(form->UnSerialize(text));
+    else
+        form->UnSerialize(text);
+    return form->Serialize();
+}
 
 const std::string EmptyRecord = "#DO#-1|-1|-1|-1|-1|-1|0|0|0|0|0|0|0|0|0|0|NULL|NULL|NULL|NULL|#DO#";
 
@@ -31,35 +47,28 @@ const std::string EmptyRecord = "#DO#-1|-1|-1|-1|-1|-1|0|0|0|0|0|0|0|0|0|0|NULL|
 TEST_F(SavedFormsTest, FormsReadAndWriteBackUnchanged) {
     const std::string twoRulers = "[RISingle]7|0|Ruler7|4|6|5|0[RISingle][RIAttrib][RIAttrib]&"
                                   "[RISingle]3|2|Cabinet|1|9|0|1[RISingle][RIAttrib][RIAttrib]&";
-    const std::string twoResearches = "12|1|Research12|100|3|9|0|PH1|PH2|PH3|PH4&4|0|Sails|35|6|-1|1|PH1|PH2|PH3|PH4&";
+    const std::string twoResearches =
+        "12|1|Research12|100|3|9|0|PH1|PH2|PH3|PH4&4|0|Sails|35|6|-1|1|PH1|PH2|PH3|PH4&";
     const std::string revolt = "#Revolt#PH0|40|0|0|0|0|-1|-1|PH1|PH2|PH3|#Revolt#NULL#Revolt#NULL#Revolt#";
-    const std::string fullRevolt = "#Revolt#PH0|40|15|7|60|12|3|4|PH1|PH2|PH3|#Revolt#5|2|9|1|#Revolt#17|50|#Revolt#";
-    const std::string objects = EmptyRecord + "#DO#1|2|3|8|4|6|0|10|20|-5|1|17|0|0|0|0|AAA&BBB|NULL|1&2|won|#DO#";
+    const std::string fullRevolt =
+        "#Revolt#PH0|40|15|7|60|12|3|4|PH1|PH2|PH3|#Revolt#5|2|9|1|#Revolt#17|50|#Revolt#";
+    const std::string objects =
+        EmptyRecord + "#DO#1|2|3|8|4|6|0|10|20|-5|1|17|0|0|0|0|AAA&BBB|NULL|1&2|won|#DO#";
     const struct {
         const char* Name;
         std::string Text;
         std::string (*ReadWrite)(const std::string&);
     } cases[] = {
-        {"rulers", "[RISingle]7|0|Ruler7|4|6|5|0[RISingle][RIAttrib][RIAttrib]&",
-         [](const std::string& t) { TRulerList l(nullptr); EXPECT_TRUE(l.UnSerialize(t)); return l.Serialize(); }},
-        {"two rulers", twoRulers,
-         [](const std::string& t) { TRulerList l(nullptr); EXPECT_TRUE(l.UnSerialize(t)); return l.Serialize(); }},
-        {"no ruler", "",
-         [](const std::string& t) { TRulerList l(nullptr); EXPECT_TRUE(l.UnSerialize(t)); return l.Serialize(); }},
-        {"research", "12|1|Research12|100|3|9|0|PH1|PH2|PH3|PH4&",
-         [](const std::string& t) { TResearchList l(nullptr); EXPECT_TRUE(l.UnSerialize(t)); return l.Serialize(); }},
-        {"two researches", twoResearches,
-         [](const std::string& t) { TResearchList l(nullptr); EXPECT_TRUE(l.UnSerialize(t)); return l.Serialize(); }},
-        {"no research", "",
-         [](const std::string& t) { TResearchList l(nullptr); EXPECT_TRUE(l.UnSerialize(t)); return l.Serialize(); }},
-        {"revolt strength only", revolt,
-         [](const std::string& t) { TAdvRevolts r(nullptr); r.UnSerialize(t); return r.Serialize(); }},
-        {"revolt with lists", fullRevolt,
-         [](const std::string& t) { TAdvRevolts r(nullptr); r.UnSerialize(t); return r.Serialize(); }},
-        {"diplomatic objects", objects,
-         [](const std::string& t) { TDiploObjectList l(nullptr, false); EXPECT_TRUE(l.UnSerialize(t)); return l.Serialize(); }},
-        {"no diplomatic object", "",
-         [](const std::string& t) { TDiploObjectList l(nullptr, false); EXPECT_TRUE(l.UnSerialize(t)); return l.Serialize(); }},
+        {"rulers", "[RISingle]7|0|Ruler7|4|6|5|0[RISingle][RIAttrib][RIAttrib]&", &ReadWrite<TRulerList>},
+        {"two rulers", twoRulers, &ReadWrite<TRulerList>},
+        {"no ruler", "", &ReadWrite<TRulerList>},
+        {"research", "12|1|Research12|100|3|9|0|PH1|PH2|PH3|PH4&", &ReadWrite<TResearchList>},
+        {"two researches", twoResearches, &ReadWrite<TResearchList>},
+        {"no research", "", &ReadWrite<TResearchList>},
+        {"revolt strength only", revolt, &ReadWrite<TAdvRevolts>},
+        {"revolt with lists", fullRevolt, &ReadWrite<TAdvRevolts>},
+        {"diplomatic objects", objects, &ReadWrite<TDiploObjectList>},
+        {"no diplomatic object", "", &ReadWrite<TDiploObjectList>},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -92,9 +101,10 @@ TEST_F(SavedFormsTest, ReadItemsCarryTheirFields) {
 
     TAdvRevolts revolts(nullptr);
     revolts.UnSerialize("#Revolt#PH0|40|15|7|60|12|3|4|PH1|PH2|PH3|#Revolt#5|2|9|1|#Revolt#17|50|#Revolt#");
-    EXPECT_EQ(std::vector<int32_t>({revolts.RevoltStrength, revolts.RegenAmount, revolts.HitPool, revolts.MaxRegen,
-                                    revolts.Regenerated, revolts.CityUp, revolts.CountryUp}),
-              std::vector<int32_t>({40, 15, 7, 60, 12, 3, 4}));
+    EXPECT_EQ(
+        std::vector<int32_t>({revolts.RevoltStrength, revolts.RegenAmount, revolts.HitPool, revolts.MaxRegen,
+                              revolts.Regenerated, revolts.CityUp, revolts.CountryUp}),
+        std::vector<int32_t>({40, 15, 7, 60, 12, 3, 4}));
     EXPECT_EQ(revolts.RevoltForcePool.GetValue(9), 1);
     EXPECT_EQ(revolts.Locations.GetValue(17), 50);
 
@@ -103,10 +113,11 @@ TEST_F(SavedFormsTest, ReadItemsCarryTheirFields) {
     ASSERT_EQ(objects.GetCount(), 1);
     const TDiploObject* object = objects.Get(0);
     EXPECT_EQ(object->Owner, &objects);
-    EXPECT_EQ(std::vector<int32_t>({object->SenderUID, object->ReceiverUID, object->StartTurn, object->EndTurn,
-                                    object->DefUID, object->State, object->SendMargin, object->ReplyMargin,
-                                    object->Warscore, object->StakeKind, object->StakeValue}),
-              std::vector<int32_t>({1, 2, 3, 8, 4, 6, 10, 20, -5, 1, 17}));
+    EXPECT_EQ(
+        std::vector<int32_t>({object->SenderUID, object->ReceiverUID, object->StartTurn, object->EndTurn,
+                              object->DefUID, object->State, object->SendMargin, object->ReplyMargin,
+                              object->Warscore, object->StakeKind, object->StakeValue}),
+        std::vector<int32_t>({1, 2, 3, 8, 4, 6, 10, 20, -5, 1, 17}));
     EXPECT_EQ(std::vector<std::string>({object->Parties, object->Rounds, object->Params, object->Outcome}),
               std::vector<std::string>({"AAA&BBB", "", "1&2", "won"}));
     EXPECT_EQ(objects.Get(1), nullptr);
@@ -134,7 +145,8 @@ TEST_F(SavedFormsTest, NamesAreMadeSafeForTheListForm) {
 
 TEST_F(SavedFormsTest, OnlyAnUnmasteredResearchKeepsItsBoostRequest) {
     TResearchList researches(nullptr);
-    ASSERT_TRUE(researches.UnSerialize("1|0|Done|100|2|5|1|PH1|PH2|PH3|PH4&2|0|Near|99|2|-1|1|PH1|PH2|PH3|PH4&"));
+    ASSERT_TRUE(
+        researches.UnSerialize("1|0|Done|100|2|5|1|PH1|PH2|PH3|PH4&2|0|Near|99|2|-1|1|PH1|PH2|PH3|PH4&"));
     ASSERT_EQ(researches.Count(), 2);
     EXPECT_FALSE(researches.Get(0)->BoostRequested);
     EXPECT_TRUE(researches.Get(1)->BoostRequested);
@@ -161,7 +173,8 @@ TEST_F(SavedFormsTest, TextsWithoutARevoltRecordLeaveTheStartValues) {
         revolts.UnSerialize("#Revolt#PH0|40|9|9|9|9|5|6|PH1|PH2|PH3|#Revolt#1|1|#Revolt#2|2|#Revolt#");
         revolts.LosePerc = 33;
         revolts.UnSerialize(text);
-        EXPECT_EQ(revolts.Serialize(), "#Revolt#PH0|0|0|0|0|0|-1|-1|PH1|PH2|PH3|#Revolt#NULL#Revolt#NULL#Revolt#");
+        EXPECT_EQ(revolts.Serialize(),
+                  "#Revolt#PH0|0|0|0|0|0|-1|-1|PH1|PH2|PH3|#Revolt#NULL#Revolt#NULL#Revolt#");
         EXPECT_EQ(revolts.LosePerc, 10);
     }
 }
@@ -204,8 +217,8 @@ TEST_F(SavedFormsTest, ABadItemEmptiesTheResearchOrRulerListAndIsCritical) {
         bool Rulers;
         std::string Text, Item;
     } cases[] = {
-        {"six ruler fields", true, "[RISingle]2|0|R2|1|1|1|1[RISingle][RIAttrib][RIAttrib]&" + sixFields + "&",
-         sixFields},
+        {"six ruler fields", true,
+         "[RISingle]2|0|R2|1|1|1|1[RISingle][RIAttrib][RIAttrib]&" + sixFields + "&", sixFields},
         {"ten research fields", false, good + "&" + tenFields + "&", tenFields},
         {"twelve research fields", false, twelveFields + "&", twelveFields},
     };
@@ -226,17 +239,19 @@ TEST_F(SavedFormsTest, ABadItemEmptiesTheResearchOrRulerListAndIsCritical) {
         EXPECT_FALSE(read);
         EXPECT_EQ(count, 0);
         const std::vector<std::string> expected =
-            c.Rulers ? std::vector<std::string>{Line(3, {"TRulerItem.UnSerialize",
-                                                         "Unable to unserialize the item (wrong number of single "
-                                                         "elements), string: ",
-                                                         c.Item}),
-                                                Line(3, {"TRulerList.UnSerialize",
-                                                         "Unable to unserialize the Ruler Item. String: ", c.Text})}
-                     : std::vector<std::string>{
-                           Line(3, {"TResearchItem.UnSerialize", "Unable to unserialize the Research item, string: ",
-                                    c.Item}),
-                           Line(3, {"TResearchList.UnSerialize", "Unable to unserialize the Research item, string: ",
-                                    c.Text})};
+            c.Rulers
+                ? std::vector<std::string>{Line(3, {"TRulerItem.UnSerialize",
+                                                    "Unable to unserialize the item (wrong number of single "
+                                                    "elements), string: ",
+                                                    c.Item}),
+                                           Line(3,
+                                                {"TRulerList.UnSerialize",
+                                                 "Unable to unserialize the Ruler Item. String: ", c.Text})}
+                : std::vector<std::string>{
+                      Line(3, {"TResearchItem.UnSerialize",
+                               "Unable to unserialize the Research item, string: ", c.Item}),
+                      Line(3, {"TResearchList.UnSerialize",
+                               "Unable to unserialize the Research item, string: ", c.Text})};
         EXPECT_EQ(Log(), expected);
     }
 }
@@ -255,9 +270,11 @@ TEST_F(SavedFormsTest, AnUnreadableDiplomaticRecordStaysWithItsCreationValues) {
     EXPECT_TRUE(list.UnSerialize("#DO#1|2|3|#DO##DO#5|5|"));
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.Get(0)->Serialize(), EmptyRecord);
-    EXPECT_EQ(Log(), std::vector<std::string>{Line(
-                         3, {"TDiploObject.UnSerialize",
-                             "Unable to unserialize the item (wrong number of single elements), string: ", "1|2|3|"})});
+    EXPECT_EQ(
+        Log(),
+        std::vector<std::string>{Line(
+            3, {"TDiploObject.UnSerialize",
+                "Unable to unserialize the item (wrong number of single elements), string: ", "1|2|3|"})});
 }
 
 TEST_F(SavedFormsTest, ABadRecordAsksToEndTheProgramWithoutFullDebug) {
@@ -284,8 +301,8 @@ TEST_F(SavedFormsTest, AFactionIsMadeWithItsOwnEmptyRecords) {
     EXPECT_EQ(faction->DiploProposals->Owner, faction);
     EXPECT_EQ(faction->DiploRequests->Owner, faction);
     EXPECT_FALSE(faction->DiploProposals->Lookup);
-    EXPECT_EQ(faction->Research->Serialize() + faction->Rulers->Serialize() + faction->DiploProposals->Serialize() +
-                  faction->DiploRequests->Serialize(),
+    EXPECT_EQ(faction->Research->Serialize() + faction->Rulers->Serialize() +
+                  faction->DiploProposals->Serialize() + faction->DiploRequests->Serialize(),
               "");
     EXPECT_EQ(faction->AdvRevolts->Serialize(),
               "#Revolt#PH0|0|0|0|0|0|-1|-1|PH1|PH2|PH3|#Revolt#NULL#Revolt#NULL#Revolt#");

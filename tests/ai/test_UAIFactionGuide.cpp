@@ -16,20 +16,23 @@ class AIFactionGuideTest : public WorldTest {
 protected:
     static std::vector<int32_t> UIDs(const TList<TRegion>& list) {
         std::vector<int32_t> uids;
-        for (int32_t i = 0; i < list.Count(); ++i) uids.push_back(list.Get(i)->UID);
+        for (int32_t i = 0; i < list.Count(); ++i)
+            uids.push_back(list.Get(i)->UID);
         return uids;
     }
 };
 
-const std::string NewGuide =
-    "#Aifg#0&NULL&NULL&NULL&#Aifg#NULL#Aifg#NULL#Aifg#50|50#Aifg#NULL#Aifg#|1|10|6|10|300|100|300|5|3|75|2|4|5|8|"
-    "150|10|25|2|5|5|2|125|66|50|6|11|16|16|11|3|5|150|100|250|75|100|75|7|8|90|60|1|#Aifg#NULL#Aifg#NULL#Aifg#"
-    "NULL#Aifg#";
+const std::string NewGuide = "#Aifg#0&NULL&NULL&NULL&#Aifg#NULL#Aifg#NULL#Aifg#50|50#Aifg#NULL#Aifg#|1|10|6|"
+                             "10|300|100|300|5|3|75|2|4|5|8|"
+                             "150|10|25|2|5|5|2|125|66|50|6|11|16|16|11|3|5|150|100|250|75|100|75|7|8|90|60|"
+                             "1|#Aifg#NULL#Aifg#NULL#Aifg#"
+                             "NULL#Aifg#";
 
 // Every field filled: landing regions, lists, weights, 42 tuning values,
 // both biases and an agents' text.
 const std::string Filled =
-    "#Aifg#4&0|2|&1|&NULL&#Aifg#3|120|#Aifg#2|80|#Aifg#70|30#Aifg#5|40|#Aifg#|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|"
+    "#Aifg#4&0|2|&1|&NULL&#Aifg#3|120|#Aifg#2|80|#Aifg#70|30#Aifg#5|40|#Aifg#|1|2|3|4|5|6|7|8|9|10|11|12|13|"
+    "14|15|"
     "16|17|18|19|20|21|22|23|24|25|26|27|28|29|30|31|32|33|34|35|36|37|38|39|40|41|42|#Aifg#90|BBB|#Aifg#"
     "110|BBB *Peace*|#Aifg#AG1&AG2#Aifg#";
 
@@ -70,7 +73,8 @@ TEST_F(AIFactionGuideTest, EmptyLaterFieldsKeepThePresentValues) {
     TAIFactionGuide guide(A);
     guide.UnSerialize(Filled);
     // The landing operations and the first two lists are always read again.
-    guide.UnSerialize("#Aifg#NULL#Aifg#NULL#Aifg#NULL#Aifg#NULL#Aifg# #Aifg##Aifg#NULL#Aifg#NULL#Aifg#NULL#Aifg#");
+    guide.UnSerialize(
+        "#Aifg#NULL#Aifg#NULL#Aifg#NULL#Aifg#NULL#Aifg# #Aifg##Aifg#NULL#Aifg#NULL#Aifg#NULL#Aifg#");
     std::string expected = Filled;
     expected.replace(0, expected.find("#Aifg#70|30"), "#Aifg#0&NULL&NULL&NULL&#Aifg#NULL#Aifg#NULL");
     EXPECT_EQ(guide.Serialize(), expected);
@@ -78,7 +82,8 @@ TEST_F(AIFactionGuideTest, EmptyLaterFieldsKeepThePresentValues) {
 
 TEST_F(AIFactionGuideTest, MissingOrBadTuningValuesReadZero) {
     std::string thirty = "|";
-    for (int i = 1; i <= 30; ++i) thirty += std::to_string(i) + "|";
+    for (int i = 1; i <= 30; ++i)
+        thirty += std::to_string(i) + "|";
     TAIFactionGuide guide(A);
     guide.UnSerialize("#Aifg#0&NULL&NULL&NULL&#Aifg#NULL#Aifg#NULL#Aifg#x|50#Aifg#NULL#Aifg#" + thirty +
                       "#Aifg#NULL#Aifg#NULL#Aifg#NULL#Aifg#");
