@@ -794,8 +794,16 @@ public:
     // slot part ends early) into this faction; false, logged, when the block
     // is refused or reading fails.
     bool UnSerialize(const std::vector<std::string>* lines);
+    // The text matches the password slot: true for an empty slot; an old
+    // slot without the digest prefix is compared in clear.
+    bool CheckPassword(const std::string& text) const;
 
 private:
+    // The password slot for writing: the player faction's setting as a salted
+    // digest (kept while it still matches the setting), an old clear slot
+    // digested. Not saved: the text last digested.
+    void RefreshPasswordSlot();
+    std::string FPasswordDigested;
     // The block integers and text slots, in block order.
     std::array<int32_t*, 60> BlockIntegers();
     std::array<std::string*, 85> BlockSlots();

@@ -8,6 +8,7 @@
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
+#include "platform/UPlatCrypto.h"
 #include "database/URegionDefs.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
@@ -49,6 +50,45 @@ std::vector<std::string> Fields(const std::string& text) {
 
 const THost* HostOf(const TGameSim* world) {
     return world ? world->Host() : nullptr;
+}
+
+// Slot 30: "PBKDF2:", iterations, ":", salt, ":", digest, all but the
+// iterations in hex.
+const char* const DigestPrefix = "PBKDF2:";
+constexpr int32_t DigestIterations = 10000;
+
+struct TPasswordDigest {
+    int32_t Iterations = 0;
+    std::string Salt, Digest;
+};
+
+// The parts of a digest slot; false for a slot without the prefix or with
+// malformed parts.
+bool ParseDigest(const std::string& slot, TPasswordDigest& digest) {
+    if (slot.rfind(DigestPrefix, 0) != 0) return false;
+    const std::vector<std::string> parts = [&slot] {
+        std::vector<std::string> result;
+        size_t start = std::string(DigestPrefix).size();
+        for (size_t colon; (colon = slot.find(':', start)) != std::string::npos; start = colon + 1)
+            result.push_back(slot.substr(start, colon - start));
+        result.push_back(slot.substr(start));
+        return result;
+    }();
+    if (parts.size() != 3 || !ZUProcUtils::IsNumeric(parts[0])) return false;
+    digest.Iterations = ZUProcUtils::SafeStrToInt(parts[0], true, 0);
+    digest.Salt = parts[1];
+    digest.Digest = parts[2];
+    return digest.Iterations > 0 && !digest.Digest.empty();
+}
+
+std::string MakeDigestSlot(const std::string& password) {
+    const std::string salt = UPlatCrypto::RandomHex(16);
+    return DigestPrefix + std::to_string(DigestIterations) + ":" + salt + ":" +
+           UPlatCrypto::Pbkdf2Sha256Hex(password, salt, DigestIterations);
+}
+
+bool Matches(const TPasswordDigest& digest, const std::string& text) {
+    return UPlatCrypto::SameText(UPlatCrypto::Pbkdf2Sha256Hex(text, digest.Salt, digest.Iterations), digest.Digest);
 }
 
 } // namespace
@@ -94,6 +134,35 @@ std::array<std::string*, 85> TFaction::BlockSlots() {
 }
 
 // ---- Writing -----------------------------------------------------------------------------
+
+bool TFaction::CheckPassword(const std::string& text) const {
+    if (Password.empty()) return true;
+    TPasswordDigest digest;
+    if (ParseDigest(Password, digest)) return Matches(digest, text);
+    return Password.rfind(DigestPrefix, 0) != 0 && UPlatCrypto::SameText(Password, text);
+}
+
+void TFaction::RefreshPasswordSlot() {
+    const bool player = World && World->CurrentFaction == this;
+    if (player) {
+        const std::string& setting = USettings::Password;
+        if (setting.empty()) {
+            Password.clear();
+            FPasswordDigested.clear();
+            return;
+        }
+        TPasswordDigest digest;
+        if (ParseDigest(Password, digest) && (FPasswordDigested == setting || Matches(digest, setting))) {
+            FPasswordDigested = setting;
+            return;
+        }
+        Password = MakeDigestSlot(setting);
+        FPasswordDigested = setting;
+        return;
+    }
+    // An old slot in clear is stored as its digest.
+    if (!Password.empty() && Password.rfind(DigestPrefix, 0) != 0) Password = MakeDigestSlot(Password);
+}
 
 void TFaction::RefreshBlockSlots() {
     // Replacement records: the nation tag and the 200 values of every entry
@@ -165,10 +234,13 @@ bool TFaction::Serialize(std::vector<std::string>* lines) {
     if (World) SaveTurn = World->CurrentTurn;
     BlockName = GetName();
     RefreshBlockSlots();
+    RefreshPasswordSlot();
 
     lines->push_back(BlockStart);
     for (const int32_t* value : BlockIntegers()) lines->push_back(std::to_string(*value));
     for (const std::string* slot : BlockSlots()) lines->push_back(slot->empty() ? "NULL" : *slot);
+    // A turn file for one faction carries no other faction's password.
+    if (hosting && host->TurnFileFactionUID > 0 && host->TurnFileFactionUID != UID) (*lines)[61 + 30] = "NULL";
 
     const TFaction* recipient = nullptr;
     if (hosting && host->TurnFileFactionUID > 0 && Factions)

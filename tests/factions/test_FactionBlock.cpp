@@ -20,6 +20,7 @@ class FactionBlockTest : public StackWorldTest {
 protected:
     void TearDown() override {
         USettings::FoWActivated = SavedFoW;
+        USettings::Password = SavedPassword;
         World.Host()->Hosting = false;
         World.Host()->WritingHostFile = false;
         World.Host()->TurnFileFactionUID = -1;
@@ -50,6 +51,7 @@ protected:
     }
 
     bool SavedFoW = USettings::FoWActivated;
+    std::string SavedPassword = USettings::Password;
 };
 
 TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
@@ -200,8 +202,9 @@ TEST_F(FactionBlockTest, TurnFilesFilterStacksAndMessages) {
         const std::vector<std::string> lines = Write(Computer);
         EXPECT_EQ(CountLines(lines, "  {Group}"), c.Groups) << c.Name;
         EXPECT_EQ(CountLines(lines, "  {Event}"), c.Events) << c.Name;
-        if (c.TurnFile == Human->UID)
+        if (c.TurnFile == Human->UID) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), "  For the human"), lines.end()) << c.Name;
+        }
     }
 }
 
@@ -213,6 +216,45 @@ TEST_F(FactionBlockTest, ARequestFileWrittenWhileHostingIsWarnedAbout) {
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(1, {"TFaction.Serialize", "Faction (UID, Name):",
                                                         std::to_string(Human->UID), Human->GetName(),
                                                         "Saving a request file while hosting."})}));
+}
+
+TEST_F(FactionBlockTest, ThePasswordSlotHoldsASaltedDigest) {
+    World.CurrentFaction = Human;
+    USettings::Password = "s3cret";
+    const std::string slot = Write(Human)[61 + 30];
+    EXPECT_EQ(slot.rfind("PBKDF2:10000:", 0), 0u) << slot;
+    EXPECT_EQ(slot.find("s3cret"), std::string::npos);
+    EXPECT_TRUE(Human->CheckPassword("s3cret"));
+    EXPECT_FALSE(Human->CheckPassword("s3cre"));
+    // Saved again with the same setting: the same slot.
+    EXPECT_EQ(Write(Human)[61 + 30], slot);
+    // Read back into a fresh faction, the digest still checks.
+    TFaction* copy = nullptr;
+    const std::unique_ptr<TFaction> former = ReadIntoFresh(0, Write(Human), copy);
+    EXPECT_EQ(copy->Password, slot);
+    EXPECT_TRUE(copy->CheckPassword("s3cret"));
+    // A changed setting is digested anew; an empty one empties the slot.
+    World.CurrentFaction = copy;
+    USettings::Password = "other";
+    EXPECT_NE(Write(copy)[61 + 30], slot);
+    EXPECT_TRUE(copy->CheckPassword("other"));
+    USettings::Password.clear();
+    EXPECT_EQ(Write(copy)[61 + 30], "NULL");
+    EXPECT_TRUE(copy->CheckPassword("anything"));
+}
+
+TEST_F(FactionBlockTest, AnOldClearPasswordIsCheckedInClearAndStoredAsDigest) {
+    Computer->Password = "opensesame";
+    EXPECT_TRUE(Computer->CheckPassword("opensesame"));
+    EXPECT_FALSE(Computer->CheckPassword("OPENSESAME"));
+    const std::string slot = Write(Computer)[61 + 30];
+    EXPECT_EQ(slot.rfind("PBKDF2:", 0), 0u);
+    EXPECT_TRUE(Computer->CheckPassword("opensesame"));
+    // The human's turn file leaves the computer's slot empty.
+    World.Host()->Hosting = true;
+    World.Host()->TurnFileFactionUID = Human->UID;
+    EXPECT_EQ(Write(Computer)[61 + 30], "NULL");
+    EXPECT_EQ(Computer->Password, slot);
 }
 
 } // namespace
