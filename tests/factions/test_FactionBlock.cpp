@@ -66,7 +66,7 @@ TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
     Human->AttackRules.Add("Ambush");
     Human->Objectives.Add(3, 40);
     Human->ProvLeaders.AddValue(501);
-    Human->SetResource(1, 300);
+    Human->ForcePool.Add(11, 3);
     auto record = std::make_unique<TRempls>();
     record->Slots[4] = 7;
     Human->Rempls.AddObject("FRA", record.release());
@@ -109,7 +109,7 @@ TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(copy->GetRegions().Fetch(5, false)->GetControl(), 60);
     ASSERT_EQ(copy->GetGameEvents().Count(), 2);
     EXPECT_EQ(copy->GetGameEvents().Get(0)->Title, "Victory at R3");
-    EXPECT_EQ(copy->GetResource(1), 300);
+    EXPECT_EQ(copy->ForcePool.GetValue(11), 3);
     ASSERT_EQ(copy->Rempls.Count(), 1);
     EXPECT_EQ(dynamic_cast<TRempls*>(copy->Rempls.GetObject(0))->Slots[4], 7);
     // Written again, the copy gives the same block line for line.
