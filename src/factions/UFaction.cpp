@@ -1,6 +1,11 @@
 #include "factions/UFaction.h"
 
+#include "affairs/UAdvRevolts.h"
+#include "affairs/UDiplomacy.h"
 #include "affairs/UFactionHistory.h"
+#include "affairs/UResearch.h"
+#include "affairs/URulers.h"
+#include "ai/UAIFactionGuide.h"
 #include "core/UGlobProc.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
@@ -48,7 +53,13 @@ TFaction::TFaction(TFactions* factions)
       TheaterLeaderBonuses(UArea::Theaters ? UArea::Theaters->Count() : 0) {
     FRegions = std::make_unique<TListRegions>(this);
     FAttributes = std::make_unique<TFactionAtt>(this);
+    Research = std::make_unique<TResearchList>(this);
+    AIGuide = std::make_unique<TAIFactionGuide>(this);
     History = std::make_unique<TFactionHistory>(this);
+    Rulers = std::make_unique<TRulerList>(this);
+    AdvRevolts = std::make_unique<TAdvRevolts>(this);
+    DiploProposals = std::make_unique<TDiploObjectList>(this, false);
+    DiploRequests = std::make_unique<TDiploObjectList>(this, false);
 
     // The map display only refers to the faction's own stacks.
     DisplayGroups.OwnsObjects = false;

@@ -36,6 +36,12 @@ class TModel;
 class TPathFinder;
 class TStrucDef;
 class TUnitDef;
+// Owned research, AI guide, rulers, revolt record and diplomatic lists (UFaction.cpp)
+class TAdvRevolts;
+class TAIFactionGuide;
+class TDiploObjectList;
+class TResearchList;
+class TRulerList;
 
 class TFaction : public TListGroups {
 public:
@@ -717,6 +723,14 @@ public:
     TDoubleList Candidates;            // position to ruler definition UID
     TDoubleList LastElection;          // ruler definition UID to result
     TDoubleList RulerActiveOverrides;  // ruler definition UID to active state
+
+    // Research, AI guide, rulers, advanced revolts and diplomatic objects (UFaction.cpp)
+    std::unique_ptr<TResearchList> Research;         // slot 39
+    std::unique_ptr<TAIFactionGuide> AIGuide;        // slot 40
+    std::unique_ptr<TRulerList> Rulers;              // slot 45
+    std::unique_ptr<TAdvRevolts> AdvRevolts;         // slot 63
+    std::unique_ptr<TDiploObjectList> DiploProposals; // slot 75: this turn's proposals and crisis plans
+    std::unique_ptr<TDiploObjectList> DiploRequests;  // slot 76: requests to answer
 
     // ==== Relations between factions (UFactionRelations.cpp) ==========================================
 public:

@@ -1,0 +1,69 @@
+#include "affairs/URulers.h"
+
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int32_t ItemFields = 7;
+const std::string SingleTag = "[RISingle]";
+const std::string AttribTag = "[RIAttrib]";
+
+} // namespace
+
+TRulerItem::TRulerItem(TRulerList* owner) : Owner(owner) {
+    UID = -1;
+    Kind = -1;
+}
+
+std::string TRulerItem::Serialize() {
+    if (Name.empty()) Name = "RI";
+    ZUProcUtils::ReplaceChar(Name, '&', '+');
+    std::string text = SingleTag;
+    text += ZUProcUtils::IntToString(UID) + "|" + ZUProcUtils::IntToString(Kind) + "|" + Name;
+    for (int32_t value : {Imperialism, Diplomacy, Administration, Position})
+        text += "|" + ZUProcUtils::IntToString(value);
+    return text + SingleTag + AttribTag + AttribTag;
+}
+
+bool TRulerItem::UnSerialize(const std::string& text) {
+    const std::string single = ZUProcUtils::GetTextBetween(text, SingleTag, 1);
+    if (ZUProcUtils::CountFields(single, '|') != ItemFields) {
+        UProfiler::WriteLog({"TRulerItem.UnSerialize",
+                             "Unable to unserialize the item (wrong number of single elements), string: ", text},
+                            3);
+        return false;
+    }
+    UID = ZUProcUtils::GetIntField(single, 1, '|', 0, 0);
+    Kind = ZUProcUtils::GetIntField(single, 2, '|', 0, 0);
+    Name = ZUProcUtils::GetField(single, 3, '|', 0);
+    Imperialism = ZUProcUtils::GetIntField(single, 4, '|', 0, 0);
+    Diplomacy = ZUProcUtils::GetIntField(single, 5, '|', 0, 0);
+    Administration = ZUProcUtils::GetIntField(single, 6, '|', 0, 0);
+    Position = ZUProcUtils::GetIntField(single, 7, '|', -1, 0);
+    // The attribute section carries nothing yet.
+    return true;
+}
+
+std::string TRulerList::Serialize() {
+    std::string text;
+    for (int32_t i = 0; i < Count(); ++i) text += Get(i)->Serialize() + "&";
+    return text;
+}
+
+bool TRulerList::UnSerialize(const std::string& text) {
+    Clear();
+    const int32_t count = ZUProcUtils::CountFields(text, '&');
+    for (int32_t n = 1; n <= count; ++n) {
+        auto item = std::make_unique<TRulerItem>(this);
+        if (!item->UnSerialize(ZUProcUtils::GetField(text, n, '&', 1))) {
+            UProfiler::WriteLog({"TRulerList.UnSerialize", "Unable to unserialize the Ruler Item. String: ", text}, 3);
+            Clear();
+            return false;
+        }
+        Add(std::move(item));
+    }
+    return true;
+}
