@@ -2,7 +2,12 @@
 // then the nested blocks of its stacks, region records and messages.
 #include "factions/UFaction.h"
 
+#include "affairs/UAdvRevolts.h"
+#include "affairs/UDiplomacy.h"
 #include "affairs/UFactionHistory.h"
+#include "affairs/UResearch.h"
+#include "affairs/URulers.h"
+#include "ai/UAIFactionGuide.h"
 #include "core/UFileParser.h"
 #include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
@@ -212,8 +217,13 @@ void TFaction::RefreshBlockSlots() {
     ExcludedAreasSlot = ExcludedAreas.ToFieldText();
     DeJureRgnsSlot = DeJureRgns.ToFieldText();
     AttribOverridesSlot = FAttribOverrides.ToFieldText();
-    // Research, rulers, the AI guide, advanced revolts, the diplomatic
-    // object lists and the power totals keep the text they were read with.
+    ResearchSlot = Research->Serialize();
+    AIGuideSlot = AIGuide->Serialize();
+    RulersSlot = Rulers->Serialize();
+    AdvRevoltsSlot = AdvRevolts->Serialize();
+    ProposalsSlot = DiploProposals->Serialize();
+    RequestsSlot = DiploRequests->Serialize();
+    // The power totals keep the text they were read with.
 }
 
 bool TFaction::Serialize(std::vector<std::string>* lines) {
@@ -348,9 +358,12 @@ void TFaction::ReadBlockSlots() {
     entries(BuyRequestsSlot, BuyRequests);
     pairs(ResourcesSlot, FResources);
     pairs(StructurePoolSlot, StructurePool);
+    if (!ZUProcUtils::Trim(ResearchSlot).empty()) Research->UnSerialize(ResearchSlot);
     pairs(ProdCoeffsSlot, IntrinsicProdCoeffs);
     pairs(DiscoveryPercsSlot, DiscoveryPercs);
+    if (!ZUProcUtils::Trim(RulersSlot).empty()) Rulers->UnSerialize(RulersSlot);
     integers(ModifierGroupsSlot, FModifierGroups);
+    AIGuide->UnSerialize(AIGuideSlot);
     FAttributes->UnSerialize(AttributesSlot);
     History->UnSerialize(HistorySlot);
     integers(NationalRgnsSlot, NationalRgns);
@@ -363,12 +376,15 @@ void TFaction::ReadBlockSlots() {
     pairs(FirstLeaderModelsSlot, FirstLeaderModels);
     pairs(MinistryAllocsSlot, FMinistryAllocs);
     pairs(SOIListSlot, SOIList);
+    if (!ZUProcUtils::Trim(AdvRevoltsSlot).empty()) AdvRevolts->UnSerialize(AdvRevoltsSlot);
     pairs(CarriedPairsSlot, CarriedPairs);
     pairs(OrderPairs2Slot, OrderPairs2);
     pairs(DecisionUsesSlot, DecisionUses);
     mixed(QueuedDecisionsSlot, QueuedDecisions);
     lenient(ExcludedAreasSlot, ExcludedAreas);
     mixed(StrucCustNamesSlot, StrucCustNames);
+    DiploProposals->UnSerialize(ProposalsSlot);
+    DiploRequests->UnSerialize(RequestsSlot);
     pairs(ConversionPercsSlot, ConversionPercs);
     pairs(CandidatesSlot, Candidates);
     pairs(LastElectionSlot, LastElection);

@@ -90,6 +90,9 @@ TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
     }());
     EXPECT_EQ(lines[61 + 7], "NULL");
     EXPECT_EQ(lines[61 + 13], "|12|Ambush");
+    EXPECT_EQ(lines[61 + 40], "#Aifg#0&NULL&NULL&NULL&#Aifg#NULL#Aifg#NULL#Aifg#50|50#Aifg#NULL#Aifg#|1|10|6|10|"
+                              "300|100|300|5|3|75|2|4|5|8|150|10|25|2|5|5|2|125|66|50|6|11|16|16|11|3|5|150|100|"
+                              "250|75|100|75|7|8|90|60|1|#Aifg#NULL#Aifg#NULL#Aifg#NULL#Aifg#");
     EXPECT_EQ(lines[146], "  {Group}");
     EXPECT_EQ(CountLines(lines, "  {Group}"), 2);
     EXPECT_EQ(CountLines(lines, "  {Event}"), 2);
