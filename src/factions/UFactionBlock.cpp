@@ -414,7 +414,7 @@ bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
 
     return UProfiler::GuardedCall(label, [&] {
         // Integers up to the first line that is no number, then the slots up
-        // to the first tag line.
+        // to the first tag line (a text that merely holds a brace is a slot).
         size_t line = 1;
         for (int32_t* value : BlockIntegers()) {
             if (line >= block.size()) break;
@@ -426,7 +426,10 @@ bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
         for (std::string* slot : BlockSlots()) {
             if (line >= block.size()) break;
             const std::string text = ZUProcUtils::Trim(block[line]);
-            if (UGlobProc::IsTagLine(text)) break;
+            if (UGlobProc::IsTagLine(text)) {
+                slot->clear();
+                break;
+            }
             *slot = text == "NULL" ? std::string() : text;
             ++line;
         }
