@@ -32,11 +32,14 @@ std::string TAdvRevolts::Serialize() const {
 void TAdvRevolts::UnSerialize(const std::string& text) {
     Reset();
     const std::string trimmed = ZUProcUtils::Trim(text);
-    if (trimmed.empty() || trimmed == "NULL" || trimmed == "0" || text.find(RevoltTag) == std::string::npos) return;
+    if (trimmed.empty() || trimmed == "NULL" || trimmed == "0" || text.find(RevoltTag) == std::string::npos)
+        return;
     const std::string values = ZUProcUtils::GetTextBetween(text, RevoltTag, 1);
-    int32_t* const fields[] = {&RevoltStrength, &RegenAmount, &HitPool, &MaxRegen, &Regenerated, &CityUp, &CountryUp};
+    int32_t* const fields[] = {&RevoltStrength, &RegenAmount, &HitPool,  &MaxRegen,
+                               &Regenerated,    &CityUp,      &CountryUp};
     int32_t n = 2;
-    for (int32_t* field : fields) *field = ZUProcUtils::GetIntField(values, n++, '|', 0, 0);
+    for (int32_t* field : fields)
+        *field = ZUProcUtils::GetIntField(values, n++, '|', 0, 0);
     RevoltForcePool.UnSerialize(ZUProcUtils::GetTextBetween(text, RevoltTag, 2), true);
     Locations.UnSerialize(ZUProcUtils::GetTextBetween(text, RevoltTag, 3), true);
 }

@@ -19,7 +19,8 @@ class TDiploObjectList;
 // The creation record of an object: its sixteen integers and four texts, at
 // the values InitDiploObjectStruc gives.
 struct TDiploObjectStruc {
-    int32_t SenderUID = -1, ReceiverUID = -1, StartTurn = -1, EndTurn = -1, DefUID = -1, State = -1, Reserved1 = -1;
+    int32_t SenderUID = -1, ReceiverUID = -1, StartTurn = -1, EndTurn = -1, DefUID = -1, State = -1,
+            Reserved1 = -1;
     int32_t SendMargin = 0, ReplyMargin = 0, Warscore = 0, StakeKind = 0, StakeValue = 0, SubItem = 0,
             Reserved2 = 0, Reserved3 = 0, Reserved4 = 0;
     std::string Parties, Rounds, Params, Outcome;

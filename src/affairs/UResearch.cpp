@@ -1,5 +1,6 @@
 #include "affairs/UResearch.h"
 
+#include "affairs/UItemListForm.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 
@@ -20,17 +21,17 @@ std::string TResearchItem::Serialize() {
     ZUProcUtils::ReplaceChar(Name, '&', '_');
     std::string text;
     for (const std::string& field :
-         {ZUProcUtils::IntToString(UID), ZUProcUtils::IntToString(Kind), Name, ZUProcUtils::IntToString(Progress),
-          ZUProcUtils::IntToString(TurnKnown), ZUProcUtils::IntToString(TurnMastered),
-          std::string(BoostRequested ? "1" : "0")})
+         {ZUProcUtils::IntToString(UID), ZUProcUtils::IntToString(Kind), Name,
+          ZUProcUtils::IntToString(Progress), ZUProcUtils::IntToString(TurnKnown),
+          ZUProcUtils::IntToString(TurnMastered), std::string(BoostRequested ? "1" : "0")})
         text += field + "|";
     return text + "PH1|PH2|PH3|PH4";
 }
 
 bool TResearchItem::UnSerialize(const std::string& text) {
     if (ZUProcUtils::CountFields(text, '|') != ItemFields) {
-        UProfiler::WriteLog({"TResearchItem.UnSerialize", "Unable to unserialize the Research item, string: ", text},
-                            3);
+        UProfiler::WriteLog(
+            {"TResearchItem.UnSerialize", "Unable to unserialize the Research item, string: ", text}, 3);
         return false;
     }
     UID = ZUProcUtils::GetIntField(text, 1, '|', 0, 0);
@@ -43,27 +44,18 @@ bool TResearchItem::UnSerialize(const std::string& text) {
     return true;
 }
 
-TResearchItem* TResearchList::AddNewItem() { return Get(Add(std::make_unique<TResearchItem>(this))); }
+TResearchItem* TResearchList::AddNewItem() {
+    return Get(Add(std::make_unique<TResearchItem>(this)));
+}
 
 std::string TResearchList::Serialize() {
-    std::string text;
-    for (int32_t i = 0; i < Count(); ++i) text += Get(i)->Serialize() + "&";
-    return text;
+    return UItemListForm::Serialize(*this);
 }
 
 bool TResearchList::UnSerialize(const std::string& text) {
-    Clear();
-    const int32_t count = ZUProcUtils::CountFields(text, '&');
-    for (int32_t n = 1; n <= count; ++n) {
-        auto item = std::make_unique<TResearchItem>(this);
-        if (!item->UnSerialize(ZUProcUtils::GetField(text, n, '&', 1))) {
-            UProfiler::WriteLog({"TResearchList.UnSerialize", "Unable to unserialize the Research item, string: ", text},
-                                3);
-            Clear();
-            return false;
-        }
-        if (item->IsMastered()) item->BoostRequested = false;
-        Add(std::move(item));
-    }
-    return true;
+    return UItemListForm::UnSerialize(
+        *this, text, "TResearchList.UnSerialize",
+        "Unable to unserialize the Research item, string: ", [](TResearchItem& item) {
+            if (item.IsMastered()) item.BoostRequested = false;
+        });
 }

@@ -1,5 +1,6 @@
 #include "affairs/URulers.h"
 
+#include "affairs/UItemListForm.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 
@@ -31,9 +32,10 @@ std::string TRulerItem::Serialize() {
 bool TRulerItem::UnSerialize(const std::string& text) {
     const std::string single = ZUProcUtils::GetTextBetween(text, SingleTag, 1);
     if (ZUProcUtils::CountFields(single, '|') != ItemFields) {
-        UProfiler::WriteLog({"TRulerItem.UnSerialize",
-                             "Unable to unserialize the item (wrong number of single elements), string: ", text},
-                            3);
+        UProfiler::WriteLog(
+            {"TRulerItem.UnSerialize",
+             "Unable to unserialize the item (wrong number of single elements), string: ", text},
+            3);
         return false;
     }
     UID = ZUProcUtils::GetIntField(single, 1, '|', 0, 0);
@@ -48,22 +50,10 @@ bool TRulerItem::UnSerialize(const std::string& text) {
 }
 
 std::string TRulerList::Serialize() {
-    std::string text;
-    for (int32_t i = 0; i < Count(); ++i) text += Get(i)->Serialize() + "&";
-    return text;
+    return UItemListForm::Serialize(*this);
 }
 
 bool TRulerList::UnSerialize(const std::string& text) {
-    Clear();
-    const int32_t count = ZUProcUtils::CountFields(text, '&');
-    for (int32_t n = 1; n <= count; ++n) {
-        auto item = std::make_unique<TRulerItem>(this);
-        if (!item->UnSerialize(ZUProcUtils::GetField(text, n, '&', 1))) {
-            UProfiler::WriteLog({"TRulerList.UnSerialize", "Unable to unserialize the Ruler Item. String: ", text}, 3);
-            Clear();
-            return false;
-        }
-        Add(std::move(item));
-    }
-    return true;
+    return UItemListForm::UnSerialize(*this, text, "TRulerList.UnSerialize",
+                                      "Unable to unserialize the Ruler Item. String: ", [](TRulerItem&) {});
 }

@@ -75,8 +75,8 @@ public:
     // Tuning of the land region valuation and of the land resupply check.
     int32_t aiLRV_RegionBaseVal = 1, aiLRV_OwnStrucVal = 10, aiLRV_OppStrucVal = 6, aiLRV_MaxLevel = 10,
             aiLRV_FortValCoef = 300, aiLRV_HarborValCoef = 100, aiLRV_DepotValCoef = 300, aiLRV_OwnPopVal = 5,
-            aiLRV_OppPopVal = 3, aiLRV_TrackVal = 6, aiLRV_RoadVal = 11, aiLRV_MRoadVal = 16, aiLRV_RailVal = 16,
-            aiLRV_DestRailVal = 11;
+            aiLRV_OppPopVal = 3, aiLRV_TrackVal = 6, aiLRV_RoadVal = 11, aiLRV_MRoadVal = 16,
+            aiLRV_RailVal = 16, aiLRV_DestRailVal = 11;
     int32_t aiLRV_VPValue = 75, aiLRV_ValSupply = 2, aiLRV_Conscript = 4, aiLRV_Money = 5, aiLRV_WSU = 8,
             aiLRV_ObjValue = 150, aiLRV_VPTurnBonusStart = 10, aiLRV_VPEndBonus = 25, aiLRV_ControlVal = 2,
             aiLRV_HighControl = 5, aiLRV_FullControl = 5, aiLRV_AdjBonusVal = 2, aiLRV_OppControlPerc = 125,
