@@ -795,6 +795,36 @@ public:
 private:
     // The faction of the UID in the list, the not-found case logged.
     TFaction* RelFactionByUID(int32_t uid) const;
+
+    // ==== Save block (UFactionBlock.cpp) ===============================================================
+public:
+    // Clears the list and writes the "{Faction}" block: the 60 integers, the
+    // 85 text slots ("NULL" when empty), then the stacks, region records and
+    // messages, their lines indented by two blanks. In a turn file written
+    // for another faction only the stacks that faction may see and the
+    // messages addressed to it are written. False (logged) without a list.
+    bool Serialize(std::vector<std::string>* lines);
+    // Reads a block written by Serialize (also an older one whose integer or
+    // slot part ends early) into this faction; false, logged, when the block
+    // is refused or reading fails.
+    bool UnSerialize(const std::vector<std::string>* lines);
+    // The text matches the password slot: true for an empty slot; an old
+    // slot without the digest prefix is compared in clear.
+    bool CheckPassword(const std::string& text) const;
+
+private:
+    // The password slot for writing: the player faction's setting as a salted
+    // digest (kept while it still matches the setting), an old clear slot
+    // digested. Not saved: the text last digested.
+    void RefreshPasswordSlot();
+    std::string FPasswordDigested;
+    // The block integers and text slots, in block order.
+    std::array<int32_t*, 60> BlockIntegers();
+    std::array<std::string*, 85> BlockSlots();
+    // Slots backed by owned objects: refreshed before writing, read back.
+    void RefreshBlockSlots();
+    void ReadBlockSlots();
+    void ReadReplacements();
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -148,6 +148,12 @@ public:
     // (-100 to 100; -999 unset). A faction has a column once it is added.
     TIntSymMatrix RelationMatrix;
 
+    // Game mode and map view (read and set by the faction save block, UFactionBlock.cpp)
+    // 0 while a new scenario is set up, 2 while a game is played.
+    int32_t GameMode = 0;
+    // The map view offsets of the local player.
+    int32_t MapOffsetX = 0, MapOffsetY = 0;
+
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models

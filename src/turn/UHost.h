@@ -38,4 +38,7 @@ public:
     // faction of this UID (-1 none).
     bool WritingHostFile = false;
     int32_t TurnFileFactionUID = -1;
+    // Set while the program hosts the game (resolves turns and writes the
+    // players' turn files).
+    bool Hosting = false;
 };

@@ -1,0 +1,506 @@
+// The faction's save block: "{Faction}", 60 integer lines, 85 text slots,
+// then the nested blocks of its stacks, region records and messages.
+#include "factions/UFaction.h"
+
+#include "affairs/UAdvRevolts.h"
+#include "affairs/UDiplomacy.h"
+#include "affairs/UFactionHistory.h"
+#include "affairs/UResearch.h"
+#include "affairs/URulers.h"
+#include "ai/UAIFactionGuide.h"
+#include "core/UFileParser.h"
+#include "core/UGameRecords.h"
+#include "core/UGlobProc.h"
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "platform/UPlatCrypto.h"
+#include "database/URegionDefs.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+#include "world/URegion.h"
+#include "world/UWeather.h"
+
+#include <set>
+
+namespace {
+
+const char* const BlockStart = "{Faction}";
+const char* const BlockEnd = "{/Faction}";
+const char* const Prefix = "Faction (UID, Name):";
+constexpr int32_t RemplFields = TRempls::SlotCount + 1;
+
+// Appends the lines with the two-blank indentation of nested blocks.
+void AddIndented(std::vector<std::string>& lines, const std::vector<std::string>& block) {
+    for (const std::string& line : block) lines.push_back("  " + line);
+}
+
+// The "|" fields of a text, empty fields included, the last one dropped when
+// the text ends with "|".
+std::vector<std::string> Fields(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t bar = text.find('|', start);
+        if (bar == std::string::npos) {
+            if (start < text.size()) fields.push_back(text.substr(start));
+            break;
+        }
+        fields.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return fields;
+}
+
+const THost* HostOf(const TGameSim* world) {
+    return world ? world->Host() : nullptr;
+}
+
+// Slot 30: "PBKDF2:", iterations, ":", salt, ":", digest, all but the
+// iterations in hex.
+const char* const DigestPrefix = "PBKDF2:";
+constexpr int32_t DigestIterations = 10000;
+
+struct TPasswordDigest {
+    int32_t Iterations = 0;
+    std::string Salt, Digest;
+};
+
+// The parts of a digest slot; false for a slot without the prefix or with
+// malformed parts.
+bool ParseDigest(const std::string& slot, TPasswordDigest& digest) {
+    if (slot.rfind(DigestPrefix, 0) != 0) return false;
+    const std::vector<std::string> parts = [&slot] {
+        std::vector<std::string> result;
+        size_t start = std::string(DigestPrefix).size();
+        for (size_t colon; (colon = slot.find(':', start)) != std::string::npos; start = colon + 1)
+            result.push_back(slot.substr(start, colon - start));
+        result.push_back(slot.substr(start));
+        return result;
+    }();
+    if (parts.size() != 3 || !ZUProcUtils::IsNumeric(parts[0])) return false;
+    digest.Iterations = ZUProcUtils::SafeStrToInt(parts[0], true, 0);
+    digest.Salt = parts[1];
+    digest.Digest = parts[2];
+    return digest.Iterations > 0 && !digest.Digest.empty();
+}
+
+std::string MakeDigestSlot(const std::string& password) {
+    const std::string salt = UPlatCrypto::RandomHex(16);
+    return DigestPrefix + std::to_string(DigestIterations) + ":" + salt + ":" +
+           UPlatCrypto::Pbkdf2Sha256Hex(password, salt, DigestIterations);
+}
+
+bool Matches(const TPasswordDigest& digest, const std::string& text) {
+    return UPlatCrypto::SameText(UPlatCrypto::Pbkdf2Sha256Hex(text, digest.Salt, digest.Iterations), digest.Digest);
+}
+
+} // namespace
+
+std::array<int32_t*, 60> TFaction::BlockIntegers() {
+    return {&UID,           &StoredKind,      &DefIndex,       &LegacyMoney,     &Spare5,
+            &AILevel,       &MapOffsetX,      &MapOffsetY,     &LoyaltySide,     &AutoRaise,
+            &VictoryThreshold, &SuddenDeath,  &DamageRuleFlag, &LegacyVP,        &VictoryState,
+            &SaveTurn,      &NotPlayable,     &Passive,        &Spare19,         &Spare20,
+            &BlockadePerc,  &MoraleWinLevel,  &MoraleLossLevel, &LegacyMorale,   &LegacyConscripts,
+            &LegacyWSU,     &LegacyFE,        &Casualties,     &Spare29,         &StratRedeployUsed,
+            &BaseMaxEntrench, &LegacyCapital, &LegacySteel,    &LegacyCoal,      &LegacyMfg,
+            &LegacyMineral, &LegacyRare,      &LegacyOil,      &LegacyDiplomats, &LegacyOfficers,
+            &LegacyEP,      &AssetTotal1,     &AssetTotal2,    &AssetTotal3,     &AssetTotal4,
+            &EcoCrisisTurn, &FacStyle,        &FLocalPlayer,   &FOrdersPosted,   &RulerCounter1,
+            &RulerCounter2, &Spare52,         &Spare53,        &Spare54,         &Spare55,
+            &Spare56,       &Spare57,         &Spare58,        &Spare59,         &Spare60};
+}
+
+std::array<std::string*, 85> TFaction::BlockSlots() {
+    return {&BlockName,          &Description,        &RemplsSlot,          &AutoRaiseUIDsSlot,
+            &AutoRaiseMaxSlot,   &AutoRaiseDismissSlot, &ObjectivesSlot,    &SpareSlot7,
+            &SpareSlot8,         &SpareSlot9,         &SpareSlot10,         &RegionNationsSlot,
+            &LoyaltyFactorsSlot, &AttackRulesSlot,    &CommerceRegionsSlot, &TradeBoxesSlot,
+            &HarborBlockadesSlot, &HarborClosuresSlot, &ForcePoolSlot,      &RequestedActorsSlot,
+            &ActorPoolSlot,      &PrisonersSlot,      &TransportAssets,     &RevoltersInfos,
+            &CapitalsSlot,       &ForcePoolRatiosSlot, &CombiAllowance,     &GarrisonInfos,
+            &ScorchEarthInfos,   &OneTurnModifiers,   &Password,            &MinistryAllocsSlot,
+            &SpareSlot32,        &ProductionSlot,     &SellOffersSlot,      &BuyRequestsSlot,
+            &ResourcesSlot,      &ExploredRegions,    &StructurePoolSlot,   &ResearchSlot,
+            &AIGuideSlot,        &AttributesSlot,     &HistorySlot,         &NationalRgnsSlot,
+            &ProdCoeffsSlot,     &RulersSlot,         &SpareSlot46,         &CommandCapacity,
+            &ModifierGroupsSlot, &UprisingInfos,      &ClaimedRgnsSlot,     &PlayerKey,
+            &AllAreasProductionSlot, &MarketSharesSlot, &PowerTotalsSlot,   &OrderPairsSlot,
+            &LeaderPoolSlot,     &ProvLeadersSlot,    &FirstLeaderModelsSlot, &SpareSlot59,
+            &ObsoleteModelGens,  &ObsoleteStrucGens,  &SOIListSlot,         &AdvRevoltsSlot,
+            &CarriedPairsSlot,   &OrderPairs2Slot,    &DiscoveryPercsSlot,  &DecisionUsesSlot,
+            &QueuedDecisionsSlot, &ExcludedAreasSlot, &DisplayTagText,      &StrucCustNamesSlot,
+            &NameText,           &GroupNamesText,     &ColorText,           &ProposalsSlot,
+            &RequestsSlot,       &DeJureRgnsSlot,     &ConversionPercsSlot, &CandidatesSlot,
+            &LastElectionSlot,   &AttribOverridesSlot, &SpareSlot82,        &SpareSlot83,
+            &SpareSlot84};
+}
+
+// ---- Writing -----------------------------------------------------------------------------
+
+bool TFaction::CheckPassword(const std::string& text) const {
+    if (Password.empty()) return true;
+    TPasswordDigest digest;
+    if (ParseDigest(Password, digest)) return Matches(digest, text);
+    return Password.rfind(DigestPrefix, 0) != 0 && UPlatCrypto::SameText(Password, text);
+}
+
+void TFaction::RefreshPasswordSlot() {
+    const bool player = World && World->CurrentFaction == this;
+    if (player) {
+        const std::string& setting = USettings::Password;
+        if (setting.empty()) {
+            Password.clear();
+            FPasswordDigested.clear();
+            return;
+        }
+        TPasswordDigest digest;
+        if (ParseDigest(Password, digest) && (FPasswordDigested == setting || Matches(digest, setting))) {
+            FPasswordDigested = setting;
+            return;
+        }
+        Password = MakeDigestSlot(setting);
+        FPasswordDigested = setting;
+        return;
+    }
+    // An old slot in clear is stored as its digest.
+    if (!Password.empty() && Password.rfind(DigestPrefix, 0) != 0) Password = MakeDigestSlot(Password);
+}
+
+void TFaction::RefreshBlockSlots() {
+    // Replacement records: the nation tag and the 200 values of every entry
+    // that holds something.
+    RemplsSlot.clear();
+    for (int32_t i = 0; i < Rempls.Count(); ++i) {
+        const auto* record = dynamic_cast<const TRempls*>(Rempls.GetObject(i));
+        if (!record || record->IsEmpty()) continue;
+        RemplsSlot += Rempls.Get(i) + "|";
+        for (int32_t value : record->Slots) RemplsSlot += std::to_string(value) + "|";
+    }
+    AutoRaiseUIDsSlot = AutoRaiseMax.Keys.ToFieldText();
+    AutoRaiseMaxSlot = AutoRaiseMax.Values.ToFieldText();
+    AutoRaiseDismissSlot = AutoRaiseDismiss.ToFieldText();
+    const std::pair<std::string*, const TDoubleList*> pairLists[] = {
+        {&ObjectivesSlot, &Objectives},           {&RegionNationsSlot, &RegionNations},
+        {&LoyaltyFactorsSlot, &LoyaltyFactors},   {&CommerceRegionsSlot, &CommerceRegions},
+        {&TradeBoxesSlot, &TradeBoxes},           {&HarborBlockadesSlot, &HarborBlockades},
+        {&HarborClosuresSlot, &HarborClosures},   {&ForcePoolSlot, &ForcePool},
+        {&CapitalsSlot, &Capitals},               {&ForcePoolRatiosSlot, &ForcePoolRatios},
+        {&MinistryAllocsSlot, &FMinistryAllocs},  {&ResourcesSlot, &FResources},
+        {&StructurePoolSlot, &StructurePool},     {&ProdCoeffsSlot, &IntrinsicProdCoeffs},
+        {&MarketSharesSlot, &MarketShares},       {&OrderPairsSlot, &OrderPairs},
+        {&LeaderPoolSlot, &LeaderPool},           {&FirstLeaderModelsSlot, &FirstLeaderModels},
+        {&SOIListSlot, &SOIList},                 {&CarriedPairsSlot, &CarriedPairs},
+        {&OrderPairs2Slot, &OrderPairs2},         {&DiscoveryPercsSlot, &DiscoveryPercs},
+        {&DecisionUsesSlot, &DecisionUses},       {&ConversionPercsSlot, &ConversionPercs},
+        {&CandidatesSlot, &Candidates},           {&LastElectionSlot, &LastElection}};
+    for (const auto& [slot, list] : pairLists) *slot = list->Serialize();
+    AttackRulesSlot.clear();
+    for (int32_t i = 0; i < AttackRules.Count(); ++i) AttackRulesSlot += "|" + AttackRules.Get(i);
+    RequestedActorsSlot = RequestedActors.Serialize(false);
+    ActorPoolSlot = ActorPool.Serialize(false);
+    QueuedDecisionsSlot = QueuedDecisions.Serialize(false);
+    StrucCustNamesSlot = StrucCustNames.Serialize(false);
+    PrisonersSlot = Prisoners.Serialize();
+    ProductionSlot = ProductionList.Serialize();
+    AllAreasProductionSlot = ProductionAllAreas.Serialize();
+    SellOffersSlot = SellOffers.Serialize();
+    BuyRequestsSlot = BuyRequests.Serialize();
+    AttributesSlot = FAttributes->Serialize();
+    HistorySlot = History->Serialize();
+    NationalRgnsSlot = NationalRgns.ToFieldText();
+    ModifierGroupsSlot = FModifierGroups.ToFieldText();
+    ClaimedRgnsSlot = ClaimedRgns.ToFieldText();
+    ProvLeadersSlot = ProvLeaders.ToFieldText();
+    ExcludedAreasSlot = ExcludedAreas.ToFieldText();
+    DeJureRgnsSlot = DeJureRgns.ToFieldText();
+    AttribOverridesSlot = FAttribOverrides.ToFieldText();
+    ResearchSlot = Research->Serialize();
+    AIGuideSlot = AIGuide->Serialize();
+    RulersSlot = Rulers->Serialize();
+    AdvRevoltsSlot = AdvRevolts->Serialize();
+    ProposalsSlot = DiploProposals->Serialize();
+    RequestsSlot = DiploRequests->Serialize();
+    // The power totals keep the text they were read with.
+}
+
+bool TFaction::Serialize(std::vector<std::string>* lines) {
+    const char* const label = "TFaction.Serialize";
+    if (!ZUProcUtils::IsListValid(lines)) {
+        UProfiler::WriteLog({label, Prefix, UID, GetName(), "Uninialized container data"}, 3);
+        return false;
+    }
+    lines->clear();
+    const THost* host = HostOf(World);
+    const bool hosting = host && host->Hosting;
+    if (OrdersMode && hosting && AILevel == -1)
+        UProfiler::WriteLog({label, Prefix, UID, GetName(), "Saving a request file while hosting."}, 1);
+    if (World && !USettings::EditorMode && World->GameMode == 2) {
+        MapOffsetX = World->MapOffsetX;
+        MapOffsetY = World->MapOffsetY;
+    }
+    if (World) SaveTurn = World->CurrentTurn;
+    BlockName = GetName();
+    RefreshBlockSlots();
+    RefreshPasswordSlot();
+
+    lines->push_back(BlockStart);
+    for (const int32_t* value : BlockIntegers()) lines->push_back(std::to_string(*value));
+    for (const std::string* slot : BlockSlots()) lines->push_back(slot->empty() ? "NULL" : *slot);
+    // A turn file for one faction carries no other faction's password.
+    if (hosting && host->TurnFileFactionUID > 0 && host->TurnFileFactionUID != UID) (*lines)[61 + 30] = "NULL";
+
+    const TFaction* recipient = nullptr;
+    if (hosting && host->TurnFileFactionUID > 0 && Factions)
+        recipient = Factions->GetFactionByUID(host->TurnFileFactionUID, false);
+
+    std::vector<std::string> block;
+    const bool allGroups = WritesAllGroups();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TGroup* group = Get(i);
+        if (!allGroups && recipient) {
+            const TRegionDef* def =
+                URegionDefs::RegionDefs ? URegionDefs::RegionDefs->Get(group->StartSubSpace) : nullptr;
+            const bool tradeArea = def && def->TradeArea;
+            const int32_t weather =
+                World && World->Weather() ? World->Weather()->GetWeather(group->StartSubSpace) : 0;
+            if (!tradeArea && !group->IsSeenBy(recipient, weather)) continue;
+        }
+        block.clear();
+        if (group->Serialize(&block)) AddIndented(*lines, block);
+    }
+    for (int32_t i = 0; i < FRegions->Count(); ++i) {
+        const TRegion* region = FRegions->Get(i);
+        if (region->IsEmpty()) continue;
+        if (region->Serialize(&block)) AddIndented(*lines, block);
+    }
+    const TGameEvents& events = GetGameEvents();
+    const bool filterEvents = hosting && !host->WritingHostFile;
+    for (int32_t i = 0; i < events.Count(); ++i) {
+        const TGameEvent* event = events.Get(i);
+        if (filterEvents && !(recipient && event->FactionUID == recipient->UID)) continue;
+        if (event->Serialize(&block)) AddIndented(*lines, block);
+    }
+    lines->push_back(BlockEnd);
+    return true;
+}
+
+// ---- Reading -----------------------------------------------------------------------------
+
+void TFaction::ReadReplacements() {
+    for (int32_t i = 0; i < Rempls.Count(); ++i) delete Rempls.GetObject(i);
+    Rempls.Clear();
+    const std::string text = ZUProcUtils::Trim(RemplsSlot);
+    if (text.empty()) return;
+    const std::vector<std::string> fields = Fields(text);
+    if (fields.size() % RemplFields != 0) {
+        UProfiler::WriteLog({"TFaction.UnSerialize: Unexpected number of records in the replacement field:", text,
+                             "Remplacements ignored for faction", GetName()},
+                            1);
+        RemplsSlot.clear();
+        return;
+    }
+    for (size_t r = 0; r < fields.size(); r += RemplFields) {
+        auto record = std::make_unique<TRempls>();
+        for (int32_t i = 0; i < TRempls::SlotCount; ++i)
+            record->Slots[size_t(i)] = ZUProcUtils::SafeStrToInt(fields[r + 1 + size_t(i)], true, 0);
+        Rempls.AddObject(fields[r], record.release());
+    }
+}
+
+void TFaction::ReadBlockSlots() {
+    // A pair list, read unless its slot is empty.
+    const auto pairs = [](const std::string& slot, TDoubleList& list) {
+        if (!ZUProcUtils::Trim(slot).empty()) list.UnSerialize(slot, true);
+    };
+    const auto mixed = [](const std::string& slot, TMixedDoubleList& list) {
+        if (!ZUProcUtils::Trim(slot).empty()) list.UnSerialize(slot, true);
+    };
+    const auto integers = [](const std::string& slot, TIntList& list) {
+        if (!ZUProcUtils::Trim(slot).empty()) list.ReadFrmStr(slot, true);
+    };
+    const auto lenient = [](const std::string& slot, TIntList& list) {
+        if (!ZUProcUtils::Trim(slot).empty()) list.SetFromText(slot);
+    };
+    const auto entries = [](const std::string& slot, TEcoResources& list) {
+        if (!ZUProcUtils::Trim(slot).empty()) list.UnSerialize(slot);
+    };
+
+    integers(AutoRaiseUIDsSlot, AutoRaiseMax.Keys);
+    integers(AutoRaiseMaxSlot, AutoRaiseMax.Values);
+    integers(AutoRaiseDismissSlot, AutoRaiseDismiss);
+    pairs(ObjectivesSlot, Objectives);
+    pairs(RegionNationsSlot, RegionNations);
+    pairs(LoyaltyFactorsSlot, LoyaltyFactors);
+    if (!ZUProcUtils::Trim(AttackRulesSlot).empty()) {
+        // The list is rebuilt from the slot, so that reading into an existing
+        // faction does not repeat its rules; empty fields carry nothing.
+        AttackRules.Clear();
+        for (const std::string& field : Fields(AttackRulesSlot))
+            if (!field.empty()) AttackRules.Add(field);
+    }
+    Prisoners.Clear();
+    Prisoners.Unserialize(PrisonersSlot);
+    pairs(CommerceRegionsSlot, CommerceRegions);
+    pairs(TradeBoxesSlot, TradeBoxes);
+    pairs(HarborBlockadesSlot, HarborBlockades);
+    pairs(HarborClosuresSlot, HarborClosures);
+    pairs(ForcePoolSlot, ForcePool);
+    mixed(RequestedActorsSlot, RequestedActors);
+    mixed(ActorPoolSlot, ActorPool);
+    pairs(CapitalsSlot, Capitals);
+    pairs(ForcePoolRatiosSlot, ForcePoolRatios);
+    entries(ProductionSlot, ProductionList);
+    entries(AllAreasProductionSlot, ProductionAllAreas);
+    entries(SellOffersSlot, SellOffers);
+    entries(BuyRequestsSlot, BuyRequests);
+    pairs(ResourcesSlot, FResources);
+    pairs(StructurePoolSlot, StructurePool);
+    if (!ZUProcUtils::Trim(ResearchSlot).empty()) Research->UnSerialize(ResearchSlot);
+    pairs(ProdCoeffsSlot, IntrinsicProdCoeffs);
+    pairs(DiscoveryPercsSlot, DiscoveryPercs);
+    if (!ZUProcUtils::Trim(RulersSlot).empty()) Rulers->UnSerialize(RulersSlot);
+    integers(ModifierGroupsSlot, FModifierGroups);
+    AIGuide->UnSerialize(AIGuideSlot);
+    FAttributes->UnSerialize(AttributesSlot);
+    History->UnSerialize(HistorySlot);
+    integers(NationalRgnsSlot, NationalRgns);
+    integers(ClaimedRgnsSlot, ClaimedRgns);
+    integers(DeJureRgnsSlot, DeJureRgns);
+    pairs(MarketSharesSlot, MarketShares);
+    pairs(OrderPairsSlot, OrderPairs);
+    pairs(LeaderPoolSlot, LeaderPool);
+    lenient(ProvLeadersSlot, ProvLeaders);
+    pairs(FirstLeaderModelsSlot, FirstLeaderModels);
+    pairs(MinistryAllocsSlot, FMinistryAllocs);
+    pairs(SOIListSlot, SOIList);
+    if (!ZUProcUtils::Trim(AdvRevoltsSlot).empty()) AdvRevolts->UnSerialize(AdvRevoltsSlot);
+    pairs(CarriedPairsSlot, CarriedPairs);
+    pairs(OrderPairs2Slot, OrderPairs2);
+    pairs(DecisionUsesSlot, DecisionUses);
+    mixed(QueuedDecisionsSlot, QueuedDecisions);
+    lenient(ExcludedAreasSlot, ExcludedAreas);
+    mixed(StrucCustNamesSlot, StrucCustNames);
+    DiploProposals->UnSerialize(ProposalsSlot);
+    DiploRequests->UnSerialize(RequestsSlot);
+    pairs(ConversionPercsSlot, ConversionPercs);
+    pairs(CandidatesSlot, Candidates);
+    pairs(LastElectionSlot, LastElection);
+    lenient(AttribOverridesSlot, FAttribOverrides);
+}
+
+bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
+    const char* const label = "TFaction.UnSerialize";
+    IsLoading = true;
+    struct TLoadingEnd {
+        bool& Flag;
+        ~TLoadingEnd() { Flag = false; }
+    } loadingEnd{IsLoading};
+
+    std::vector<std::string> block;
+    if (lines) {
+        block = *lines;
+        while (!block.empty() && ZUProcUtils::Trim(block.back()).empty()) block.pop_back();
+    }
+    if (OrdersMode) {
+        UID = 0;
+        SetKind(0);
+        DefIndex = 0;
+    }
+    if (!UGlobProc::CheckBlock(label, {Prefix, UID, GetName()}, lines ? &block : nullptr, BlockStart, BlockEnd))
+        return false;
+
+    return UProfiler::GuardedCall(label, [&] {
+        // Integers up to the first line that is no number, then the slots up
+        // to the first tag line (a text that merely holds a brace is a slot).
+        size_t line = 1;
+        for (int32_t* value : BlockIntegers()) {
+            if (line >= block.size()) break;
+            block[line] = ZUProcUtils::Trim(block[line]);
+            if (!ZUProcUtils::IsNumeric(block[line])) break;
+            *value = ZUProcUtils::SafeStrToInt(block[line], true, 0);
+            ++line;
+        }
+        for (std::string* slot : BlockSlots()) {
+            if (line >= block.size()) break;
+            const std::string text = ZUProcUtils::Trim(block[line]);
+            if (UGlobProc::IsTagLine(text)) {
+                slot->clear();
+                break;
+            }
+            *slot = text == "NULL" ? std::string() : text;
+            ++line;
+        }
+
+        UGlobProc::MakeGameUID(UID, false);
+        GetGameEvents().FactionUID = UID;
+        FAttributes->SetOrganization(StoredKind);
+        const THost* host = HostOf(World);
+        if (World && !(host && host->Hosting) && World->CurrentFaction == this && !UGameSim::BackgroundHosting) {
+            World->MapOffsetX = MapOffsetX;
+            World->MapOffsetY = MapOffsetY;
+        }
+        if (GetMaxEntrench() == 0) BaseMaxEntrench = USettings::cbtMaxEntrenchLevel;
+        ReadReplacements();
+        ReadBlockSlots();
+
+        // Region records.
+        FRegions->Clear();
+        std::vector<std::string> record;
+        int32_t index = int32_t(line);
+        while (TFileParser::ReadNextRecord(block, "{Region}", "{/Region}", index, record, false)) {
+            ++index;
+            std::unique_ptr<TRegion> region = TRegion::CreateFromBlock(record, FRegions.get());
+            if (!region) continue;
+            if (TRegion* old = FRegions->Fetch(region->UID, false)) FRegions->RemoveRegion(old);
+            FRegions->AddRegion(std::move(region));
+        }
+        // Stacks.
+        Clear();
+        index = int32_t(line);
+        while (TFileParser::ReadNextRecord(block, "{Group}", "{/Group}", index, record, false)) {
+            ++index;
+            std::unique_ptr<TGroup> group = TGroup::CreateFromText(record);
+            if (!group) continue;
+            TGroup* stack = group.get();
+            AddGroup(std::move(group));
+            stack->BindUnits(Factions);
+            if (TRegion* region = FRegions->Fetch(stack->StartSubSpace, true)) region->AttachGroup(stack, false);
+        }
+        FRegions->CreateNeighbourRecords();
+        for (int32_t i = Count() - 1; i >= 0; --i) {
+            TGroup* group = Get(i);
+            if (group->Count() == 0) KillGroup(group, true);
+        }
+        for (int32_t i = 0; i < Count(); ++i) {
+            TGroup* group = Get(i);
+            group->Update(4);
+            for (int32_t u = group->Count() - 1; u >= 0; --u)
+                if (group->GetUnit(u)->Count() == 0) group->DeleteUnit(group->GetUnit(u), false);
+        }
+        for (int32_t i = 0; i < Count(); ++i) Get(i)->CalcLeader();
+
+        // Messages.
+        TGameEvents& events = GetGameEvents();
+        events.Clear();
+        index = int32_t(line);
+        while (TFileParser::ReadNextRecord(block, "{Event}", "{/Event}", index, record, false)) {
+            ++index;
+            events.Add(TGameEvent::CreateFromBlock(&record));
+        }
+
+        FM_RecalcFactionModifiers();
+        ClearCapacities();
+        if (USettings::rulEconomyMode == 2) {
+            CommerceRegions.Clear();
+            if (GetKind() != 3 && URegionDefs::RegionDefs) {
+                std::set<int32_t> added;
+                const TIntList& regions = URegionDefs::RegionDefs->CommerceRegions;
+                for (int32_t i = 0; i < regions.Count(); ++i)
+                    if (added.insert(regions.GetValue(i)).second) CommerceRegions.Add(regions.GetValue(i), 1);
+            }
+        }
+    });
+}
