@@ -17,7 +17,9 @@
 namespace {
 
 constexpr int32_t HeavyFoot = 7, Carts = 8, Rangers = 9, Horseman = 10;
+constexpr int32_t OceanShips = 11, ShallowShips = 12;
 constexpr int32_t HeavyBrigade = 5, CartTrain = 6, RangerCompany = 7, MountedGeneral = 8;
+constexpr int32_t OceanSquadron = 9, GunboatFlotilla = 10;
 
 class GroupPathsTest : public StackWorldTest {
 protected:
@@ -239,6 +241,60 @@ TEST_F(GroupPathsTest, RemovingTheLastWaypointShortensTheRouteOrStopsTheStack) {
     EXPECT_EQ(group->EndSubSpace, 3);
     EXPECT_FALSE(group->RemoveLastWaypoint());
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupPathsTest, AFleetFollowsThePathOfItsMostRestrictedShips) {
+    // Regions 0 to 4 are water: 4 open sea, the others coast. Region 0 also
+    // touches region 4. Ocean ships: 1 day on open sea, 5 on the coast;
+    // shallow-water ships: 1 day on the coast, none on open sea.
+    Dir.Write("Terrains/t2.ter", "UID = 2\r\nName = Coast\r\nKind = 2\r\n");
+    Terrains = std::make_unique<TTerrainDefs>(Dir.File("Terrains"));
+    UTerrainDef::TerrainDefs = Terrains.get();
+    for (int32_t r = 0; r < 5; ++r) Regions->Get(r)->SetTerrainType(r == 4 ? 1 : 2);
+    Regions->Get(0)->Links.AddLink(4);
+    Regions->Get(4)->Links.AddLink(0);
+    for (int32_t mt = 0; mt < 14; ++mt) {
+        for (auto& row : Terrains->Item(1)->DayCost) row[size_t(mt)] = mt == 7 ? 1 : 3000;
+        for (auto& row : Terrains->Item(2)->DayCost) row[size_t(mt)] = mt == 7 ? 5 : mt == 8 ? 1 : 3000;
+    }
+    Model(OceanShips, "Name = Ships of the Line\r\nFamily = 92\r\nHits = 4\r\nMove Type = 7\r\n");
+    Model(ShallowShips, "Name = Gunboats\r\nFamily = 92\r\nHits = 4\r\nMove Type = 8\r\n");
+    LoadModels();
+    Unit(OceanSquadron, "Name = Line Squadron\r\nModelType0 = 11|2\r\n");
+    Unit(GunboatFlotilla, "Name = Gunboat Flotilla\r\nModelType0 = 12|2\r\n");
+    UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+    UUnitDef::ListUnitDefs = UnitDefs.get();
+    ClearLog(); // the reloads' reports
+    TGroup* ocean = StackOf(Human, 0, {OceanSquadron});
+    TGroup* fleet = StackOf(Human, 0, {OceanSquadron, GunboatFlotilla});
+    Human->BuildPathNodes();
+    Human->BuildPFLinks();
+    EXPECT_EQ(fleet->GetKind(), 2);
+    EXPECT_TRUE(ocean->PathExists(3, true, false, true));
+    EXPECT_EQ(Path(ocean), (std::vector<int32_t>{0, 4, 3}));
+    EXPECT_TRUE(fleet->PathExists(3, true, false, true));
+    EXPECT_EQ(Path(fleet), (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(fleet->HasShallowShip());
+    EXPECT_FALSE(fleet->HasOnlyDeepWaterShips());
+    EXPECT_TRUE(ocean->HasOnlyDeepWaterShips());
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupPathsTest, AStepIntoNoRegionIsImpossibleAndLoggedAsCritical) {
+    USettings::FullDebug = true;
+    TGroup* group = StackOf(Human, 3, {HeavyBrigade});
+    const std::string id = Id(group), name = group->GetName();
+    EXPECT_EQ(group->GetMoveCost(3, 99, true), 3000);
+    EXPECT_EQ(group->GetMoveCost(UGameSim::MAINMAP, 99, 4), 3000);
+    EXPECT_EQ(group->GetMoveCost(UGameSim::MAINMAP + 1, 3, 4), 3000);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(3, {"TGroup.GetMoveCost", "Group (UID, Name):", id, name,
+                                  "Target region not found, check is really a region", "99"}),
+                         Line(3, {"TGroup.GetMoveCost", "Group (UID, Name):", id, name,
+                                  "Source region not found, check is really a region", "99"}),
+                         Line(3, {"TGroup.GetMoveCost", "Group (UID, Name):", id, name,
+                                  "Can only handle main map as of now, GameSpace UID:",
+                                  std::to_string(UGameSim::MAINMAP + 1)})}));
 }
 
 } // namespace
