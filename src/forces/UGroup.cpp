@@ -765,12 +765,20 @@ void TGroup::Update(int32_t depth) {
             FGroupTerrainBonus.clear();
             step = 160;
             CalcKind();
+            step = 180;
+            if (Posture != 0) SetSpecOrder(6, false, false);
             step = 200;
             if (depth <= 2) return;
             step = 260;
             SortUnits();
+            step = 300;
+            CalcAbilityFlags();
             step = 600;
             CalcCommands();
+            step = 650;
+            if (IsNamedHere()) CalcName();
+            step = 900;
+            ResetMoveBonusCaches();
             step = 1000;
         },
         3, [&] { return TLogValues{UID, GetName(), "DebugStep:", step}; });

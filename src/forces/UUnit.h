@@ -284,6 +284,12 @@ public:
     // The sum over such a table of Param0 + (level - 1) x 5.
     static int32_t SumMoveAbilities(const std::map<int32_t, const TAbiSubU*>& best);
 
+    // Unit abilities by region (UGroupRecalc.cpp)
+    // The elements' unit-wide abilities of the kind that hold on the terrain
+    // of the unit's region (and, with an element, apply to its sub-type and
+    // family), the best per ability family, in family order; their number.
+    int32_t GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element);
+
 private:
     TUnit();
     void InitFields();
