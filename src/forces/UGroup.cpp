@@ -778,7 +778,12 @@ void TGroup::Update(int32_t depth) {
             step = 650;
             if (IsNamedHere()) CalcName();
             step = 900;
+            CachedMoveType = GetKind() == 0 ? GetMoveType() : -1;
             ResetMoveBonusCaches();
+            if (depth == 4 && !Loading && GetUnit(0)->Count() > 0) {
+                step = 950;
+                CheckPath();
+            }
             step = 1000;
         },
         3, [&] { return TLogValues{UID, GetName(), "DebugStep:", step}; });

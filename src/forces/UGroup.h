@@ -399,6 +399,70 @@ public:
     // Forgets the stack's cached terrain bonuses and its units' step costs.
     void ResetMoveBonusCaches();
 
+    // Paths, move types and step costs in days (UGroupPaths.cpp)
+    // The land movement type: the heaviest-ranked type among the units that
+    // are not lone leaders, else among the lone leaders; 0 for a fleet.
+    int32_t GetMoveType();
+    // 0 Shallow, 1 Coastal, 2 Ocean, 3 any other type.
+    static int32_t GetWaterClass(int32_t moveType);
+    // Plans the path to the target with one representative unit per
+    // movement type; true unless a search fails.
+    bool PathExists(int32_t target, bool replace, bool force, bool noShortcut);
+    // The slowest unit's day cost of one step; 3000 when impossible.
+    int32_t GetMoveCost(int32_t from, int32_t to, bool withCrossing);
+    int32_t GetMoveCost(int32_t gameSpace, int32_t from, int32_t to);
+    // The days of the first steps (all of them with wholePath) of the list,
+    // the planned path when nil.
+    int32_t GetPathCost(bool wholePath, int32_t steps, TIntList* path);
+    // Advances (advance 1) and aligns the units' days spent toward the region.
+    void GetMaxDaysSpent(int32_t target, int32_t advance);
+    int32_t GetDaysSpent() const;
+    double GetMoveProgress();
+    void AddDaysSpent(int32_t region, int32_t days);
+    void ResetMoveProgress();
+    void SaveMoveProgress();
+    void RestoreMoveProgress();
+    // Where a boarding stack meets its carrier, where a landing stack lands; -1 otherwise.
+    int32_t GetRgnToBeLoaded(bool logIt);
+    int32_t GetRgnToBeUnloaded(bool logIt);
+    bool IsEmbarking() { return GetTransportRole() == 6; }
+    bool IsEmbarkingEnRoute();
+    bool IsDisembarking() { return GetTransportRole() == 5; }
+    bool IsCarrying() { return GetTransportRole() == 4; }
+    bool IsUnloading() { return GetTransportRole() == 3; }
+    std::string GetImpossibleMoveText() const;
+    int32_t GetLowestMoveRatio() const;
+    bool HasOnlyDeepWaterShips();
+    bool HasOceanShip();
+    bool HasNoOceanShip() { return !HasOceanShip(); }
+    bool HasShallowShip();
+    bool IsDeepOrNoOceanFleet() { return HasOnlyDeepWaterShips() || HasNoOceanShip(); }
+    // The next region of the path, planned again when the path does not fit.
+    int32_t GetNextSubSpaceUID();
+    // Stops the stack where it stands; true when unlinking emptied it.
+    bool CancelMovement(bool unlink);
+    // Shortens the route by its last region; false for fewer than two regions.
+    bool RemoveLastWaypoint();
+    // The cumulative day cost at each index of the planned path.
+    void CalcPathDays();
+    TIntList PathDays;
+    TIntList& GetPathDays() { return PathDays; }
+    int32_t CachedMoveType = -1; // -1 not computed
+
+    // One day of movement, interception and arrival (UGroupDaily.cpp)
+    // One day along the path; true when the next region is reached.
+    bool MoveTowardDestination(int32_t day);
+    // The drawn position between the current region and the target.
+    void GetMovingPos(int32_t target, int32_t& x, int32_t& y);
+    // Follows or joins the intercepted unit's stack; true when this stack joined it.
+    bool UpdateInterceptTarget(int32_t day);
+    void ClearInterceptTarget() { InterceptFactionUID = -1; InterceptUnitUID = -1; }
+    bool IsIntercepting() const { return InterceptFactionUID != -1; }
+    // The rules of entering the new region; true when the stack was destroyed.
+    bool TriggerGameRulesOnArrival();
+    std::string GetMoveSoundAlias();
+    int32_t GetMoveSound();
+
     // Recalculation, naming and movement queries (UGroupRecalc.cpp)
     // One flag per ability kind 0..26 (and one spare): the stack has an
     // ability of that kind. Set by Update.
@@ -439,6 +503,10 @@ public:
     // A stack of the player's faction, outside a turn being hosted, in a
     // program that is not a background host: Update names it.
     bool IsNamedHere() const;
+    // Plans the path again when it is missing, does not start here or can
+    // no longer be followed (the stack then stops); the destination becomes
+    // the path's last region.
+    void CheckPath();
 
 private:
     void InitFields();

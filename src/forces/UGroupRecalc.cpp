@@ -271,3 +271,22 @@ bool TGroup::IsNamedHere() const {
     if (world->CurrentFaction->UID != FactionUID) return false;
     return !(world->Host() && world->Host()->Processing);
 }
+
+// ---- Path check ------------------------------------------------------------------------------------
+
+void TGroup::CheckPath() {
+    constexpr int32_t Impassable = 3000;
+    if (FPath.Count() == 0) {
+        if (HasMoveOrder()) PathExists(EndSubSpace, true, false, true);
+    } else if (FPath.GetValue(0) != StartSubSpace) {
+        PathExists(EndSubSpace, true, false, true);
+    } else if (GetPathCost(true, 0, nullptr) > Impassable && !PathExists(EndSubSpace, true, false, true)) {
+        CancelMovement(true);
+    }
+    if (FPath.Count() > 0 && FPath.GetValue(FPath.Count() - 1) != EndSubSpace) {
+        const bool guard = GetPosGuard();
+        SetPosGuard(true);
+        SetEndSubSpace(FPath.GetValue(FPath.Count() - 1));
+        SetPosGuard(guard);
+    }
+}

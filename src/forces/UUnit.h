@@ -284,6 +284,10 @@ public:
     // The sum over such a table of Param0 + (level - 1) x 5.
     static int32_t SumMoveAbilities(const std::map<int32_t, const TAbiSubU*>& best);
 
+    // Copies of the move progress a stack saves and restores (UGroupPaths.cpp)
+    int32_t SavedDaysSpent = 0;
+    int32_t SavedMoveTarget = -1;
+
     // Unit abilities by region (UGroupRecalc.cpp)
     // The elements' unit-wide abilities of the kind that hold on the terrain
     // of the unit's region (and, with an element, apply to its sub-type and

@@ -2,6 +2,7 @@
 // naming record, the commander's army name or the faction, and the small
 // queries on its retreat and battle target.
 #include "forces/ForcesTest.h"
+#include "world/StackWorldTest.h"
 
 #include "turn/UHost.h"
 
@@ -166,6 +167,65 @@ TEST_F(RecalcTest, RetreatStateAndBattleTarget) {
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_NE(Log()[0].find("TGroup.GetFightAgainstFaction 900"), std::string::npos) << Log()[0];
     EXPECT_NE(Log()[0].find("unable to find the faction 42"), std::string::npos) << Log()[0];
+}
+
+// The path check over the eight-region line (each region linked to its
+// neighbours; every step impassable on the terrain, so a path can never be
+// planned again): the kept step costs of the stack's unit decide.
+class PathCheckTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        for (auto& row : Terrains->Item(0)->DayCost) row.fill(3000);
+        for (int32_t r = 0; r < 8; ++r) {
+            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+        }
+        Human->BuildPathNodes();
+        Human->BuildPFLinks();
+        ClearLog();
+    }
+    // A stack in region 3 on its way to 5 along 3, 4, 5, the steps costing
+    // first and second days.
+    TGroup* Moving(int32_t first, int32_t second) {
+        TGroup* group = StackOf(Human, 3, {Brigade});
+        TUnit* unit = group->GetUnit(0);
+        unit->MoveCostCache[TUnit::MoveCostKeyValue(3, 4)] = first;
+        unit->MoveCostCache[TUnit::MoveCostKeyValue(4, 5)] = second;
+        group->SetPosGuard(true);
+        group->SetEndSubSpace(5);
+        group->SetPosGuard(false);
+        for (int32_t r : {3, 4, 5}) group->GetPathList().AddValue(r);
+        return group;
+    }
+};
+
+TEST_F(PathCheckTest, AnImpassablePathStopsTheStackOnlyAtDepth4) {
+    struct Case {
+        int32_t first, second, depth;
+        const char* path;
+        int32_t destination;
+    } const cases[] = {
+        {1, 3000, 4, "", 3},           // 3001 days and no other way: stopped
+        {1500, 1500, 4, "3|4|5", 5},   // exactly 3000 keeps its path
+        {1, 3000, 3, "3|4|5", 5},      // depth 3 leaves the path alone
+    };
+    for (const Case& c : cases) {
+        TGroup* group = Moving(c.first, c.second);
+        ASSERT_EQ(group->GetPathCost(true, 0, nullptr), c.first + c.second);
+        group->Update(c.depth);
+        EXPECT_EQ(group->GetPathList().ToFieldText(), c.path) << c.first << "+" << c.second << " depth " << c.depth;
+        EXPECT_EQ(group->EndSubSpace, c.destination);
+    }
+}
+
+TEST_F(PathCheckTest, APathEndingShortOfTheDestinationMakesItsLastRegionTheDestination) {
+    TGroup* group = Moving(1, 1);
+    group->GetPathList().Clear();
+    for (int32_t r : {3, 4}) group->GetPathList().AddValue(r);
+    group->Update(4);
+    EXPECT_EQ(group->GetPathList().ToFieldText(), "3|4");
+    EXPECT_EQ(group->EndSubSpace, 4);
 }
 
 } // namespace

@@ -1,0 +1,235 @@
+// One day of a stack's movement: the advance toward the next region with
+// the tests that stop it, boarding and landing with a carrier and their
+// cohesion costs, the interception of another stack, the position drawn
+// between two regions, the rules of entering a region and the sound of the
+// move.
+#include "forces/UGroup.h"
+
+#include "affairs/UGameEvent.h"
+#include "core/UProfiler.h"
+#include "core/UTrigo.h"
+#include "database/UMediaCatalog.h"
+#include "database/URegionDefs.h"
+#include "factions/UFaction.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+#include "world/URegion.h"
+#include "world/UWeather.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* GroupPrefix = "Group (UID, Name):";
+constexpr int32_t OrderRailMove = 20;
+constexpr int32_t OrderRiverMove = 21;
+constexpr int32_t BoardingCohesion = -5;
+constexpr int32_t LandingCohesion = -10;
+constexpr int32_t BeachLandingCohesion = -20;
+constexpr int32_t RiverLaunchCohesion = -10;
+constexpr int32_t RailFamily = 66;
+
+bool IsLand(int32_t region) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    return defs && defs->IsRegion(region) && defs->IsLandRegion(region);
+}
+
+int32_t WeatherOf(int32_t region) {
+    const TWeather* weather = UGameSim::GameSim ? UGameSim::GameSim->Weather() : nullptr;
+    return weather ? weather->GetWeather(region) : -1;
+}
+
+} // namespace
+
+// ---- One day along the path ---------------------------------------------------------------------
+
+bool TGroup::MoveTowardDestination(int32_t day) {
+    bool arrived = false;
+    UProfiler::GuardedCall("TGroup.MoveTowardDestination", [&] {
+        if (!HasMoveOrder()) return;
+        const int32_t next = GetNextSubSpaceUID();
+        if (next == -1) {
+            UProfiler::WriteLog({"TGroup.MoveTowardDestination", GroupPrefix, UID, GetName(), "Unable to locate next region"},
+                                2);
+            return;
+        }
+        TFaction* faction = GetFaction();
+        if (!faction) return;
+        faction->GetRegions().Fetch(next, true);
+        const int32_t role = GetTransportRole();
+        // A carrier moves with its cargo's orders, never by itself.
+        if (role == 3 || role == 4) return;
+        if (!faction->LinkingExsts(StartSubSpace, next)) {
+            faction->GetGameEvents().MakeLinkInterdictedEvent(GetName(), next);
+            CancelMovement(true);
+            return;
+        }
+        if (!CanEnterRegion(next, true)) {
+            CancelMovement(true);
+            return;
+        }
+        // The front and the attrition of moving join with the stack's
+        // detection and its attrition rules.
+        GetMaxDaysSpent(next, 1);
+        std::vector<int32_t> costs(static_cast<size_t>(Count()));
+        for (int32_t u = 0; u < Count(); ++u) costs[size_t(u)] = GetUnit(u)->GetMoveCost(StartSubSpace, next, true);
+        MarkUnitsBusy();
+        SetEntrenchLevel(0);
+        for (int32_t u = 0; u < Count(); ++u)
+            if (GetUnit(u)->DaysSpent < costs[size_t(u)]) return;
+        ResetMoveProgress();
+        const bool cohesion = USettings::rulCohesion;
+        const int32_t stepRole = GetTransportRole();
+        if (stepRole == 6 && next == EndSubSpace) {
+            if (TGroup* carrier = GetLinkedGroup()) {
+                TGroup* self = this;
+                carrier->AddGroup(self, false, false);
+                carrier->SyncUnitRegions();
+                carrier->LinkGroupUID = -1;
+                LinkGroupUID = -1;
+                if (UGameSim::GameSim) UGameSim::GameSim->UnSelectGameElt();
+                if (cohesion) AddCohesion(BoardingCohesion);
+            }
+        } else if (stepRole == 5) {
+            ClearBothLinking(false);
+            if (cohesion) AddCohesion(LandingCohesion);
+        } else if (cohesion && HasSpecOrder(OrderRiverMove) && IsLand(next) != IsLand(StartSubSpace)) {
+            const bool landing = IsLand(next);
+            const TRegion* record = faction->GetRegions().Fetch(landing ? next : StartSubSpace, false);
+            const int32_t control = record ? record->GetFriendlyControl() : 0;
+            if (control < USettings::ctlNoBeachHead) AddCohesion(landing ? BeachLandingCohesion : RiverLaunchCohesion);
+        }
+        (void)day;
+        arrived = true;
+    });
+    return arrived;
+}
+
+// ---- Drawn position ---------------------------------------------------------------------------------
+
+void TGroup::GetMovingPos(int32_t target, int32_t& x, int32_t& y) {
+    x = PosX;
+    y = PosY;
+    if (!HasMoveOrder()) return;
+    try {
+        const TGameSim* world = UGameSim::GameSim;
+        const THost* host = world ? world->Host() : nullptr;
+        if (!host || !host->Processing)
+            UProfiler::WriteLog({"TGroup.GetMovingPos", GroupPrefix, UID, GetName(), "Invalid call, no hosting is being done."},
+                                1);
+        if (StartGameSpace != UGameSim::MAINMAP) {
+            UProfiler::WriteLog({"TGroup.GetMovingPos", GroupPrefix, UID, GetName(), "Start position is not the map"}, 2);
+            return;
+        }
+        if (EndGameSpace != UGameSim::MAINMAP) {
+            UProfiler::WriteLog({"TGroup.GetMovingPos", GroupPrefix, UID, GetName(), "Destination is not the map"}, 2);
+            return;
+        }
+        int32_t tx = DestPosX, ty = DestPosY;
+        if (target != EndSubSpace && UGameSim::GameSim)
+            UGameSim::GameSim->GetCoo(GetFaction(), target, GetKind() == 2 ? 2 : 0, tx, ty);
+        const double progress = GetMoveProgress();
+        x = PosX - int32_t(std::trunc(double(PosX - tx) * progress));
+        y = PosY - int32_t(std::trunc(double(PosY - ty) * progress));
+        Facing = int32_t(UTrigo::GetReverseAngle(PosX, PosY, x, y)) % 360;
+    } catch (const std::exception& error) {
+        if (USettings::FullDebug)
+            UProfiler::WriteLog({"TGroup.GetMovingPos (FullDebug)", "Exception caught", GetName(), error.what()}, 2);
+    }
+}
+
+// ---- Interception --------------------------------------------------------------------------------
+
+bool TGroup::UpdateInterceptTarget(int32_t day) {
+    bool joined = false;
+    UProfiler::GuardedCall("TGroup.UpdateInterceptTarget", [&] {
+        if (InterceptFactionUID == -1) return;
+        TFaction* own = GetFaction();
+        TFactions* factions = UGameSim::GameSim ? UGameSim::GameSim->Factions() : nullptr;
+        TFaction* targetFaction =
+            InterceptFactionUID == FactionUID ? own : factions ? factions->GetFactionByUID(InterceptFactionUID, false) : nullptr;
+        if (!targetFaction) {
+            UProfiler::WriteLog({"TGroup.UpdateInterceptTarget", InterceptFactionUID, "Unknown faction"}, 2);
+            return;
+        }
+        const TUnit* unit = targetFaction->GetUnitByUID(InterceptUnitUID, false);
+        TGroup* target = unit ? unit->GetParentGroup() : nullptr;
+        if (!target || !target->IsSeenBy(own, WeatherOf(target->StartSubSpace))) {
+            ClearInterceptTarget();
+            return;
+        }
+        if (target->StartSubSpace == StartSubSpace) {
+            CancelMovement(true);
+            if (target->FactionUID != FactionUID) return;
+            std::string name = GetName();
+            if (Count() == 1 && GetUnit(0)->HasLeader()) name = GetUnit(0)->GetLeader()->GetName();
+            const std::string targetName = target->GetName();
+            TGroup* self = this;
+            joined = target->AddGroup(self, false, false);
+            if (target->InterceptFactionUID == target->FactionUID &&
+                target->GetUnitByUID(target->InterceptUnitUID, true))
+                target->ClearInterceptTarget();
+            target->Update(4);
+            if (own) own->GetGameEvents().MakeGroupsMergedEvent(name, targetName, StartSubSpace, day);
+            return;
+        }
+        if (EndSubSpace == target->StartSubSpace) return;
+        const bool guard = FPosGuard;
+        FPosGuard = true;
+        int32_t destination = target->StartSubSpace;
+        if (target->FactionUID == FactionUID && target->HasMoveOrder()) destination = target->GetNextSubSpaceUID();
+        SetEndSubSpace(destination);
+        FPosGuard = guard;
+        if (EndSubSpace == StartSubSpace && LinkGroupUID != -1) {
+            joined = CancelMovement(true);
+        } else if (EndSubSpace == StartSubSpace || PathExists(EndSubSpace, true, false, true)) {
+            int32_t x = DestPosX, y = DestPosY;
+            if (UGameSim::GameSim)
+                UGameSim::GameSim->GetCoo(GetFaction(), EndSubSpace, target->GetKind() == 2 ? 2 : 0, x, y);
+            DestPosX = x;
+            DestPosY = y;
+        } else {
+            joined = CancelMovement(true);
+        }
+    });
+    return joined;
+}
+
+// ---- Arrival ------------------------------------------------------------------------------------------
+
+bool TGroup::TriggerGameRulesOnArrival() {
+    bool destroyed = false;
+    UProfiler::GuardedCall("TGroup.TriggerGameRulesOnArrival", [&] {
+        // The occupation mark, the landing split, the map hazards and the
+        // strait fire join with their own rules.
+        CheckPosture();
+    });
+    return destroyed;
+}
+
+// ---- Movement sound -----------------------------------------------------------------------------------
+
+std::string TGroup::GetMoveSoundAlias() {
+    if (HasSpecOrder(OrderRailMove)) {
+        TFaction* faction = GetFaction();
+        if (faction && faction->AreRailConnected(StartSubSpace, EndSubSpace, true)) return "$sndRailFew";
+    }
+    const int32_t n = Count();
+    int32_t railElements = 0, leaderUnits = 0;
+    for (int32_t u = 0; u < n; ++u) {
+        railElements += GetUnit(u)->CountSubUnitsOfFamily(RailFamily);
+        if (GetUnit(u)->HasLeader()) ++leaderUnits;
+    }
+    if (railElements > 0 && 0.8 * n <= double(leaderUnits + railElements)) return "$sndRailLot";
+    const auto half = [n](int32_t count) { return 2 * count >= n; };
+    if (half(CountUnitsOfClasses({4, 5}, false))) return "$sndMoveBig";
+    if (half(CountUnitsOfClasses({3}, false))) return "$sndMoveCav";
+    if (half(CountUnitsOfClasses({1}, false))) return "$sndMoveIrreg";
+    if (n < 8) return "$sndMoveInf";
+    return "$sndMoveBig";
+}
+
+int32_t TGroup::GetMoveSound() { return UMediaCatalog::GetSoundIndex(GetMoveSoundAlias()); }

@@ -1,0 +1,244 @@
+// A stack's movement type, its planned path and the day costs of its
+// steps: the choice of the type, the days spent held back to the slowest
+// unit, the path cost and its start check, the next region and the removal
+// of the last waypoint. Over the eight-region line of the stack tests
+// (every region linked to its neighbours, land costs 4 days for every land
+// movement type).
+#include "world/StackWorldTest.h"
+
+#include "database/UModel.h"
+#include "forces/USubUnit.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+
+namespace {
+
+constexpr int32_t HeavyFoot = 7, Carts = 8, Rangers = 9, Horseman = 10;
+constexpr int32_t HeavyBrigade = 5, CartTrain = 6, RangerCompany = 7, MountedGeneral = 8;
+
+class GroupPathsTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        Model(HeavyFoot, "Name = Grenadiers\r\nFamily = 23\r\nHits = 10\r\nMove Type = 3\r\n");
+        Model(Carts, "Name = Carts\r\nFamily = 72\r\nHits = 4\r\nMove Type = 6\r\n");
+        Model(Rangers, "Name = Rangers\r\nFamily = 23\r\nHits = 8\r\nMove Type = 0\r\n");
+        Model(Horseman, "Name = General Reed\r\nFamily = 0\r\nLeaderRank = 2\r\nLandLeader = 1\r\nHits = 1\r\n"
+                        "Move Type = 4\r\n");
+        LoadModels();
+        Unit(HeavyBrigade, "Name = Grenadier Brigade\r\nModelType0 = 7|2\r\n");
+        Unit(CartTrain, "Name = Cart Train\r\nModelType0 = 8|2\r\n");
+        Unit(RangerCompany, "Name = Ranger Company\r\nModelType0 = 9|2\r\n");
+        Unit(MountedGeneral, "Name = Mounted General\r\nModelType0 = 10|1\r\n");
+        UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+        UUnitDef::ListUnitDefs = UnitDefs.get();
+        for (int32_t mt = 0; mt < 14; ++mt)
+            for (auto& row : Terrains->Item(0)->DayCost) row[size_t(mt)] = 4;
+        for (int32_t r = 0; r < 8; ++r) {
+            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+        }
+        ClearLog();
+    }
+    // The unit's cost of the step, as kept for the turn.
+    static void SetCost(TUnit* unit, int32_t from, int32_t to, int32_t days) {
+        unit->MoveCostCache[TUnit::MoveCostKeyValue(from, to)] = days;
+    }
+    static void SetDestination(TGroup* group, int32_t region) {
+        group->SetPosGuard(true);
+        group->SetEndSubSpace(region);
+        group->SetPosGuard(false);
+    }
+    static std::vector<int32_t> Days(const TGroup* group) {
+        std::vector<int32_t> days;
+        for (int32_t u = 0; u < group->Count(); ++u) days.push_back(group->GetUnit(u)->DaysSpent);
+        return days;
+    }
+    static std::vector<int32_t> Path(TGroup* group) {
+        std::vector<int32_t> path;
+        for (int32_t i = 0; i < group->GetPathList().Count(); ++i) path.push_back(group->GetPathList().GetValue(i));
+        return path;
+    }
+    static void SetPath(TGroup* group, std::initializer_list<int32_t> regions) {
+        group->GetPathList().Clear();
+        for (int32_t r : regions) group->GetPathList().AddValue(r);
+    }
+    std::string Id(const TGroup* group) const { return std::to_string(group->UID); }
+};
+
+TEST_F(GroupPathsTest, TheMoveTypeIsTheHeaviestOfTheUnitsAndOfTheLoneLeadersOnlyWhenNoneCounts) {
+    struct Case {
+        std::initializer_list<int32_t> Types;
+        int32_t MoveType;
+    } const cases[] = {
+        {{HeavyBrigade, CartTrain}, 6},      // rank 85 against 90
+        {{CartTrain, HeavyBrigade}, 6},
+        {{RangerCompany, MountedGeneral}, 4}, // Ranger ranks 0: the leader's horse
+        {{HeavyBrigade, MountedGeneral}, 3},  // lone leaders only when nothing else counts
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        TGroup* group = StackOf(Human, 3, c.Types);
+        EXPECT_EQ(group->GetMoveType(), c.MoveType) << group->Count();
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupPathsTest, AnEmptyStackCostsNothingAndAStackSentToItsOwnRegionIsStopped) {
+    TGroup* empty = StackOf(Human, 3, {});
+    EXPECT_EQ(empty->GetMoveCost(3, 4, true), 0);
+    EXPECT_TRUE(empty->PathExists(5, true, false, true));
+    EXPECT_TRUE(empty->GetPathList().Count() == 0);
+
+    TGroup* army = StackOf(Human, 3, {HeavyBrigade});
+    Human->BuildPathNodes();
+    Human->BuildPFLinks();
+    SetDestination(army, 5);
+    SetPath(army, {3, 4, 5});
+    EXPECT_TRUE(army->PathExists(3, true, false, true));
+    EXPECT_FALSE(army->HasMoveOrder());
+    EXPECT_EQ(army->EndSubSpace, 3);
+    // With the force flag the search runs: a plan from region 3 to region 5.
+    EXPECT_TRUE(army->PathExists(5, true, true, true));
+    EXPECT_EQ(Path(army), (std::vector<int32_t>{3, 4, 5}));
+    const int32_t step = army->GetUnit(0)->GetMoveCost(3, 4, true);
+    EXPECT_LT(step, 3000);
+    EXPECT_EQ(army->GetMoveCost(3, 4, true), step);
+    EXPECT_EQ(army->GetPathCost(true, 0, nullptr), 2 * step);
+    // Appending a leg to the planned path.
+    EXPECT_TRUE(army->PathExists(7, false, true, true));
+    EXPECT_EQ(Path(army), (std::vector<int32_t>{3, 4, 5, 6, 7}));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupPathsTest, DaysSpentAreHeldBackToTheShareOfTheSlowestUnit) {
+    TGroup* group = StackOf(Human, 3, {HeavyBrigade, CartTrain});
+    SetCost(group->GetUnit(0), 3, 4, 4);
+    SetCost(group->GetUnit(1), 3, 4, 2);
+    const std::vector<std::vector<int32_t>> expected{{1, 1}, {2, 1}, {3, 2}, {4, 2}};
+    for (const auto& days : expected) {
+        group->GetMaxDaysSpent(4, 1);
+        EXPECT_EQ(Days(group), days);
+    }
+    // Costs 3 and 6 with 1 and 3 days: the share 1/3 is taken upward, so
+    // 6 x share rounds up to 3 and the second unit keeps its 3 days.
+    TGroup* other = StackOf(Human, 3, {HeavyBrigade, CartTrain});
+    SetCost(other->GetUnit(0), 3, 4, 3);
+    SetCost(other->GetUnit(1), 3, 4, 6);
+    for (int32_t u = 0; u < 2; ++u) other->GetUnit(u)->MoveTarget = 4;
+    other->GetUnit(0)->DaysSpent = 1;
+    other->GetUnit(1)->DaysSpent = 3;
+    other->GetMaxDaysSpent(4, 0);
+    EXPECT_EQ(Days(other), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupPathsTest, AUnitTurningBackResumesItsProgress) {
+    TGroup* group = StackOf(Human, 3, {HeavyBrigade});
+    TUnit* unit = group->GetUnit(0);
+    SetCost(unit, 3, 4, 4);
+    SetCost(unit, 3, 2, 4);
+    for (int32_t day = 0; day < 3; ++day) group->GetMaxDaysSpent(4, 1);
+    EXPECT_EQ(unit->DaysSpent, 3);
+    group->GetMaxDaysSpent(2, 1);
+    EXPECT_EQ(unit->DaysSpent, 1);
+    EXPECT_EQ(unit->MoveTarget, 2);
+    group->GetMaxDaysSpent(4, 1);
+    EXPECT_EQ(unit->DaysSpent, 3);
+    EXPECT_EQ(unit->MoveTarget, 4);
+    group->SaveMoveProgress();
+    group->ResetMoveProgress();
+    EXPECT_EQ(unit->DaysSpent, 0);
+    EXPECT_EQ(unit->PrevTarget, -1);
+    group->RestoreMoveProgress();
+    EXPECT_EQ(unit->DaysSpent, 3);
+    EXPECT_EQ(unit->MoveTarget, 4);
+}
+
+TEST_F(GroupPathsTest, AUnitOfNoCostIsLoggedEndsTheShareScanAndHoldsNoDays) {
+    TGroup* group = StackOf(Human, 3, {CartTrain, HeavyBrigade, HeavyBrigade});
+    SetCost(group->GetUnit(0), 3, 4, 0);
+    SetCost(group->GetUnit(1), 3, 4, 4);
+    SetCost(group->GetUnit(2), 3, 4, 8);
+    for (int32_t u = 0; u < 3; ++u) {
+        group->GetUnit(u)->MoveTarget = 4;
+        group->GetUnit(u)->DaysSpent = 2;
+    }
+    group->GetMaxDaysSpent(4, 0);
+    // The scan stops at the first unit: the share stays 100, nobody is held back.
+    EXPECT_EQ(Days(group), (std::vector<int32_t>{0, 2, 2}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TGroup.GetMaxDaysSpent", "Group (UID, Name):", Id(group),
+                                                         group->GetName(), "has a unit with a 0 move cost",
+                                                         group->GetUnit(0)->GetName()})}));
+}
+
+TEST_F(GroupPathsTest, APathNotStartingHereCostsNothingAndABegunStepCostsAtLeastADay) {
+    USettings::FullDebug = true;
+    TGroup* group = StackOf(Human, 3, {HeavyBrigade});
+    TUnit* unit = group->GetUnit(0);
+    TIntList path;
+    for (int32_t r : {2, 3, 4}) path.AddValue(r);
+    EXPECT_EQ(group->GetPathCost(true, 0, &path), 0);
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(
+                         3, {"TGroup.GetPathCost",
+                             "The start region is not listed as the first region in the path, for group (UID/Name)",
+                             Id(group), group->GetName()})}));
+    ClearLog();
+    SetCost(unit, 3, 4, 4);
+    SetCost(unit, 4, 5, 4);
+    SetPath(group, {3, 4, 5});
+    unit->MoveTarget = 4;
+    unit->DaysSpent = 3;
+    EXPECT_EQ(group->GetPathCost(false, 1, nullptr), 1);
+    EXPECT_EQ(group->GetPathCost(true, 0, nullptr), 5);
+    unit->DaysSpent = 4;
+    EXPECT_EQ(group->GetPathCost(false, 1, nullptr), 1);
+    group->CalcPathDays();
+    EXPECT_EQ(group->PathDays.ToFieldText(), "0|1|5|");
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupPathsTest, TheNextRegionOfAStackNotMovingIsItsOwnAfterALog) {
+    TGroup* group = StackOf(Human, 3, {HeavyBrigade});
+    SetPath(group, {3});
+    EXPECT_EQ(group->GetNextSubSpaceUID(), 3);
+    EXPECT_EQ(group->GetPathList().Count(), 0);
+    EXPECT_EQ(group->EndSubSpace, 3);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TGroup.GetNextSubSpaceUID", "Call while the group is not moving"})}));
+    ClearLog();
+    SetDestination(group, 5);
+    SetPath(group, {3, 4, 5});
+    EXPECT_EQ(group->GetNextSubSpaceUID(), 4);
+    // A path that no longer fits is planned again.
+    Human->BuildPathNodes();
+    Human->BuildPFLinks();
+    SetPath(group, {2, 3, 4, 5});
+    EXPECT_EQ(group->GetNextSubSpaceUID(), 4);
+    EXPECT_EQ(Path(group), (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupPathsTest, RemovingTheLastWaypointShortensTheRouteOrStopsTheStack) {
+    TGroup* group = StackOf(Human, 3, {HeavyBrigade});
+    SetDestination(group, 6);
+    SetPath(group, {3, 4, 5, 6});
+    group->InterceptFactionUID = 5;
+    EXPECT_TRUE(group->RemoveLastWaypoint());
+    EXPECT_EQ(group->EndSubSpace, 5);
+    EXPECT_EQ(Path(group), (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_FALSE(group->IsIntercepting());
+    EXPECT_TRUE(group->RemoveLastWaypoint());
+    EXPECT_EQ(Path(group), (std::vector<int32_t>{3, 4}));
+    EXPECT_TRUE(group->RemoveLastWaypoint());
+    EXPECT_FALSE(group->HasMoveOrder());
+    EXPECT_EQ(group->EndSubSpace, 3);
+    EXPECT_FALSE(group->RemoveLastWaypoint());
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
