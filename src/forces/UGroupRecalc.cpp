@@ -44,7 +44,8 @@ std::vector<std::string> SplitFields(const std::string& text) {
     std::vector<std::string> fields;
     std::string field;
     std::istringstream in(text);
-    while (std::getline(in, field, '|')) fields.push_back(field);
+    while (std::getline(in, field, '|'))
+        fields.push_back(field);
     return fields;
 }
 
@@ -80,7 +81,8 @@ int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TS
         GetSubUnit(e)->GetAbilities(UnitAppliance, kind, true, &own);
         for (TAbiSubU* ability : own) {
             const TAbiDef* def = ability->Def;
-            if (!def || def->Family < 0 || def->Family >= TAbiDefs::FamilyCount || !def->IsInListParams(terrain))
+            if (!def || def->Family < 0 || def->Family >= TAbiDefs::FamilyCount ||
+                !def->IsInListParams(terrain))
                 continue;
             if (element && (!elementModel || !def->IsInListParams1(elementModel->ModelSubType) ||
                             !def->IsInListParams3(elementModel->Family)))
@@ -149,8 +151,10 @@ void TGroup::CalcName() {
             name = def->ArmyNames;
         } else if (hqStack || Count() != 1) {
             const TFaction* faction = GetFaction();
-            if (faction) faction->MakeGroupName(*this, false, name);
-            else name = AutoName;
+            if (faction)
+                faction->MakeGroupName(*this, false, name);
+            else
+                name = AutoName;
         } else {
             name = GetUnit(0)->GetName();
         }
@@ -170,7 +174,8 @@ void TGroup::SplitNameForLabel() {
     if (LabelWidthOf(LabelLine1) > limit) {
         std::vector<std::string> words;
         std::istringstream in(name);
-        for (std::string word; in >> word;) words.push_back(word);
+        for (std::string word; in >> word;)
+            words.push_back(word);
         if (words.size() == 2 && int32_t(words[0].size()) < limit && int32_t(words[1].size()) < limit) {
             LabelLine1 = words[0];
             LabelLine2 = words[1];
@@ -185,7 +190,8 @@ void TGroup::SplitNameForLabel() {
     }
     for (std::string* line : {&LabelLine1, &LabelLine2}) {
         *line = Trimmed(*line);
-        while (!line->empty() && LabelWidthOf(*line) > limit) line->pop_back();
+        while (!line->empty() && LabelWidthOf(*line) > limit)
+            line->pop_back();
     }
 }
 
@@ -199,12 +205,12 @@ int32_t TGroup::GetRetreatState() const {
 TFaction* TGroup::GetFightAgainstFaction() {
     if (TargetFactionUID == -1) return nullptr;
     const TGameSim* world = UGameSim::GameSim;
-    TFaction* faction = world && world->Factions() ? world->Factions()->GetFactionByUID(TargetFactionUID, false)
-                                                   : nullptr;
+    TFaction* faction =
+        world && world->Factions() ? world->Factions()->GetFactionByUID(TargetFactionUID, false) : nullptr;
     if (!faction)
-        UProfiler::WriteLog({"TGroup.GetFightAgainstFaction", UID, GetName(), "unable to find the faction",
-                             TargetFactionUID},
-                            2);
+        UProfiler::WriteLog(
+            {"TGroup.GetFightAgainstFaction", UID, GetName(), "unable to find the faction", TargetFactionUID},
+            2);
     return faction;
 }
 
@@ -219,7 +225,8 @@ int32_t TGroup::GetAttackApproach() {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (PrevSubSpace == -1 || GetKind() != 0 || !defs || !defs->IsRegion(PrevSubSpace)) return 0;
     const TRegion* region = pStartRegion();
-    if (region && region->GetFriendlyControl() >= USettings::ctlNoBeachHead && !region->IsBesieged(false, false))
+    if (region && region->GetFriendlyControl() >= USettings::ctlNoBeachHead &&
+        !region->IsBesieged(false, false))
         return 1;
     const TGameSim* world = UGameSim::GameSim;
     const int32_t weather = world && world->Weather() ? world->Weather()->GetWeather(StartSubSpace) : 0;
@@ -228,14 +235,16 @@ int32_t TGroup::GetAttackApproach() {
         return 8;
     const TTerrainDef* crossing = defs->GetCrossing(PrevSubSpace, StartSubSpace);
     if (!crossing) return 1;
-    return std::find(RiverCrossings.begin(), RiverCrossings.end(), crossing->UID) != RiverCrossings.end() ? 7 : 1;
+    return std::find(RiverCrossings.begin(), RiverCrossings.end(), crossing->UID) != RiverCrossings.end() ? 7
+                                                                                                          : 1;
 }
 
 // ---- Port, city and region -------------------------------------------------------------------------
 
 bool TGroup::IsNavalInPort() {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (GetKind() != 2 || !defs || !defs->IsRegion(StartSubSpace) || !defs->IsLandRegion(StartSubSpace)) return false;
+    if (GetKind() != 2 || !defs || !defs->IsRegion(StartSubSpace) || !defs->IsLandRegion(StartSubSpace))
+        return false;
     const TRegion* region = pStartRegion();
     return region && region->HasDockableHarbor();
 }

@@ -38,7 +38,8 @@ protected:
 TEST_F(RecalcTest, NamingRecordScores) {
     // Commander General Harrow and three brigades in region 7: four units.
     Add(LoneGeneral);
-    for (int i = 0; i < 3; ++i) Add(Brigade);
+    for (int i = 0; i < 3; ++i)
+        Add(Brigade);
     Stack.CalcLeader();
     ASSERT_NE(Stack.GetLeader(), nullptr);
     ASSERT_EQ(Stack.GetLeader()->GetName(), "General Harrow");
@@ -49,8 +50,7 @@ TEST_F(RecalcTest, NamingRecordScores) {
         {"Old Guard|General Harrow|7|3|", 90}, // same commander, 0 days, one unit fewer
         {"Old Guard|Major Bell|7|2|", 30},     // another commander, two units more
         {"Old Guard|Major Bell|7|1|", 20},     // another commander, three units more
-        {"Old Guard|General Harrow|7|4|", 100},
-        {"Old Guard|Major Bell|7|9|", 0}, // no longer fits
+        {"Old Guard|General Harrow|7|4|", 100}, {"Old Guard|Major Bell|7|9|", 0}, // no longer fits
     };
     for (const Case& c : cases) {
         std::string name;
@@ -61,7 +61,8 @@ TEST_F(RecalcTest, NamingRecordScores) {
 
 TEST_F(RecalcTest, NamingRecordReusedOnlyWhileItFits) {
     Add(LoneGeneral);
-    for (int i = 0; i < 3; ++i) Add(Brigade);
+    for (int i = 0; i < 3; ++i)
+        Add(Brigade);
     Stack.CalcLeader();
     Stack.NamingRecord = "Old Guard|Major Bell|7|1|"; // 20
     Stack.CalcName();
@@ -124,7 +125,8 @@ TEST_F(RecalcTest, UpdateNamesOnlyThePlayersStacksOutsideHosting) {
         World.Host()->Processing = c.processing;
         Stack.AutoName = "Unnamed";
         Stack.Update(c.depth);
-        EXPECT_EQ(Stack.AutoName == "1st Army|2nd Army", c.named) << c.faction << c.background << c.processing;
+        EXPECT_EQ(Stack.AutoName == "1st Army|2nd Army", c.named)
+            << c.faction << c.background << c.processing;
     }
     World.Host()->Processing = false;
 }
@@ -143,11 +145,12 @@ TEST_F(RecalcTest, UpdateDropsTheAssaultOrderOutOfOffensivePostureAndKeepsThePat
     Stack.GetPathList().AddValue(4);
     Stack.EndSubSpace = 4;
     Stack.Update(3);
-    EXPECT_EQ(Stack.GetPathList().ToFieldText(), "3|4");
+    EXPECT_EQ(Stack.GetPathList().ToFieldText(), "3|4|");
     EXPECT_EQ(Stack.EndSubSpace, 4);
 }
 
 TEST_F(RecalcTest, RetreatStateAndBattleTarget) {
+    Stack.AutoName = "Scouts";
     EXPECT_EQ(Stack.GetRetreatState(), 2);
     Stack.Retreating = true;
     EXPECT_EQ(Stack.GetRetreatState(), 3);
@@ -164,19 +167,18 @@ TEST_F(RecalcTest, RetreatStateAndBattleTarget) {
     EXPECT_EQ(Stack.TargetGroupUID, -1);
     Stack.TargetFactionUID = 42;
     EXPECT_EQ(Stack.GetFightAgainstFaction(), nullptr);
-    ASSERT_EQ(Log().size(), 1u);
-    EXPECT_NE(Log()[0].find("TGroup.GetFightAgainstFaction 900"), std::string::npos) << Log()[0];
-    EXPECT_NE(Log()[0].find("unable to find the faction 42"), std::string::npos) << Log()[0];
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TGroup.GetFightAgainstFaction", "900", "Scouts",
+                                                        "unable to find the faction", "42"})}));
 }
 
 // The path check over the eight-region line (each region linked to its
-// neighbours; every step impassable on the terrain, so a path can never be
-// planned again): the kept step costs of the stack's unit decide.
+// neighbours; region 6 is sea): the day costs of the plain and of the sea
+// for every movement type decide (the brigade's step on the plain is that
+// cost scaled by its move ratio: 1 gives 3 days, 495 gives 1500).
 class PathCheckTest : public StackWorldTest {
 protected:
     void SetUp() override {
         StackWorldTest::SetUp();
-        for (auto& row : Terrains->Item(0)->DayCost) row.fill(3000);
         for (int32_t r = 0; r < 8; ++r) {
             if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
             if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
@@ -185,46 +187,54 @@ protected:
         Human->BuildPFLinks();
         ClearLog();
     }
-    // A stack in region 3 on its way to 5 along 3, 4, 5, the steps costing
-    // first and second days.
-    TGroup* Moving(int32_t first, int32_t second) {
-        TGroup* group = StackOf(Human, 3, {Brigade});
-        TUnit* unit = group->GetUnit(0);
-        unit->MoveCostCache[TUnit::MoveCostKeyValue(3, 4)] = first;
-        unit->MoveCostCache[TUnit::MoveCostKeyValue(4, 5)] = second;
+    void SetDayCosts(int32_t plain, int32_t sea) {
+        for (auto& row : Terrains->Item(0)->DayCost)
+            row.fill(plain);
+        for (auto& row : Terrains->Item(1)->DayCost)
+            row.fill(sea);
+    }
+    // A stack in the first region of the path, on its way to the last.
+    TGroup* Moving(std::initializer_list<int32_t> path) {
+        TGroup* group = StackOf(Human, *path.begin(), {Brigade});
         group->SetPosGuard(true);
-        group->SetEndSubSpace(5);
+        group->SetEndSubSpace(*(path.end() - 1));
         group->SetPosGuard(false);
-        for (int32_t r : {3, 4, 5}) group->GetPathList().AddValue(r);
+        for (int32_t r : path)
+            group->GetPathList().AddValue(r);
         return group;
     }
 };
 
 TEST_F(PathCheckTest, AnImpassablePathStopsTheStackOnlyAtDepth4) {
     struct Case {
-        int32_t first, second, depth;
-        const char* path;
+        int32_t plain, sea, depth;
+        std::initializer_list<int32_t> path;
+        int32_t cost;
+        const char* pathAfter;
         int32_t destination;
     } const cases[] = {
-        {1, 3000, 4, "", 3},           // 3001 days and no other way: stopped
-        {1500, 1500, 4, "3|4|5", 5},   // exactly 3000 keeps its path
-        {1, 3000, 3, "3|4|5", 5},      // depth 3 leaves the path alone
+        {1, 3000, 4, {4, 5, 6}, 3003, "", 4},         // no other way into the sea: stopped
+        {495, 3000, 4, {3, 4, 5}, 3000, "3|4|5|", 5}, // exactly 3000 keeps its path
+        {1, 3000, 3, {4, 5, 6}, 3003, "4|5|6|", 6},   // depth 3 leaves the path alone
     };
     for (const Case& c : cases) {
-        TGroup* group = Moving(c.first, c.second);
-        ASSERT_EQ(group->GetPathCost(true, 0, nullptr), c.first + c.second);
+        SetDayCosts(c.plain, c.sea);
+        TGroup* group = Moving(c.path);
+        ASSERT_EQ(group->GetPathCost(true, 0, nullptr), c.cost);
         group->Update(c.depth);
-        EXPECT_EQ(group->GetPathList().ToFieldText(), c.path) << c.first << "+" << c.second << " depth " << c.depth;
+        EXPECT_EQ(group->GetPathList().ToFieldText(), c.pathAfter) << c.cost << " depth " << c.depth;
         EXPECT_EQ(group->EndSubSpace, c.destination);
     }
 }
 
 TEST_F(PathCheckTest, APathEndingShortOfTheDestinationMakesItsLastRegionTheDestination) {
-    TGroup* group = Moving(1, 1);
+    SetDayCosts(1, 3000);
+    TGroup* group = Moving({3, 4, 5});
     group->GetPathList().Clear();
-    for (int32_t r : {3, 4}) group->GetPathList().AddValue(r);
+    for (int32_t r : {3, 4})
+        group->GetPathList().AddValue(r);
     group->Update(4);
-    EXPECT_EQ(group->GetPathList().ToFieldText(), "3|4");
+    EXPECT_EQ(group->GetPathList().ToFieldText(), "3|4|");
     EXPECT_EQ(group->EndSubSpace, 4);
 }
 
