@@ -765,12 +765,25 @@ void TGroup::Update(int32_t depth) {
             FGroupTerrainBonus.clear();
             step = 160;
             CalcKind();
+            step = 180;
+            if (Posture != 0) SetSpecOrder(6, false, false);
             step = 200;
             if (depth <= 2) return;
             step = 260;
             SortUnits();
+            step = 300;
+            CalcAbilityFlags();
             step = 600;
             CalcCommands();
+            step = 650;
+            if (IsNamedHere()) CalcName();
+            step = 900;
+            CachedMoveType = GetKind() == 0 ? GetMoveType() : -1;
+            ResetMoveBonusCaches();
+            if (depth == 4 && !Loading && GetUnit(0)->Count() > 0) {
+                step = 950;
+                CheckPath();
+            }
             step = 1000;
         },
         3, [&] { return TLogValues{UID, GetName(), "DebugStep:", step}; });

@@ -463,6 +463,51 @@ public:
     std::string GetMoveSoundAlias();
     int32_t GetMoveSound();
 
+    // Recalculation, naming and movement queries (UGroupRecalc.cpp)
+    // One flag per ability kind 0..26 (and one spare): the stack has an
+    // ability of that kind. Set by Update.
+    std::array<bool, 28> GroupAbilityFlags{};
+    // Battle state: the stack retreats. Run-time only.
+    bool Retreating = false;
+    // The display name cut into the two lines of the map label.
+    std::string LabelLine1, LabelLine2;
+    // The automatic name, for a stack with units and no custom name: a GHQ
+    // designation, a naming record that still fits, the commander's army
+    // name, the faction's generated name or the lone unit's name.
+    void CalcName();
+    // The score of a naming record "name|commander|region|units|" against
+    // the stack as it is now (the commander's name "NULL" when none); the
+    // record's name goes to name. Below 1 when the record no longer fits.
+    int32_t ScoreNamingRecord(const std::string& record, std::string& name);
+    void SplitNameForLabel();
+    // 2 not retreating, 3 retreating, 4 retreating while still held in battle.
+    int32_t GetRetreatState() const;
+    // The faction of TargetFactionUID; nothing (logged when unknown) for none.
+    TFaction* GetFightAgainstFaction();
+    // The target stack of that faction; both target fields become -1 when
+    // it no longer exists.
+    TGroup* GetFightAgainstGroup();
+    // How a land stack entered its region: 0 no previous region or not
+    // land, 1 ordinary, 7 over a river crossing, 8 from the water.
+    int32_t GetAttackApproach();
+    // A fleet in a land region with a harbour its faction may dock at.
+    bool IsNavalInPort();
+    // Into the faction's city of the region, when it holds one.
+    void EnterCityAtOnce();
+    bool IsInCommerceZone();
+    bool IsInCommerceZoneAlt();
+    // The terrain type of the current region; -1 when it is no region.
+    int32_t GetTerrainType() const;
+    // The ability flags of the stack and of each unit, from their abilities.
+    void CalcAbilityFlags();
+    // A stack of the player's faction, outside a turn being hosted, in a
+    // program that is not a background host: Update names it.
+    bool IsNamedHere() const;
+    // Plans the path again when it is missing, does not start here or can
+    // no longer be followed (the stack then stops); the destination becomes
+    // the path's last region.
+    void CheckPath();
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

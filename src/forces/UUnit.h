@@ -288,6 +288,12 @@ public:
     int32_t SavedDaysSpent = 0;
     int32_t SavedMoveTarget = -1;
 
+    // Unit abilities by region (UGroupRecalc.cpp)
+    // The elements' unit-wide abilities of the kind that hold on the terrain
+    // of the unit's region (and, with an element, apply to its sub-type and
+    // family), the best per ability family, in family order; their number.
+    int32_t GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element);
+
 private:
     TUnit();
     void InitFields();

@@ -162,7 +162,7 @@ TEST_F(GroupTest, TheBlockLayoutAndItsRoundTrip) {
     Stack.Reserved30 = {1, 2, 3, 4, 5, 6};
     Stack.GetPathList().AddValue(7);
     Stack.GetPathList().AddValue(8);
-    Stack.SpecOrders.AddValue(6);
+    Stack.SpecOrders.AddValue(7); // not the assault order: a loaded stack out of posture 0 drops it
     Stack.Agendas.Add(std::make_unique<TAIAgenda>(900));
     Put(Stack, Brigade, "First");
     Put(Stack, Train, "Baggage");
@@ -181,7 +181,7 @@ TEST_F(GroupTest, TheBlockLayoutAndItsRoundTrip) {
               (std::vector<std::string>{"900", "101", "102", "7"}));
     EXPECT_EQ(lines[30], "1"); // field 30, the first reserved six
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 36, lines.begin() + 46),
-              (std::vector<std::string>{"Left Wing", "raised", "7|8|", "6|", "holds {the} river", "NULL", "Old Guard",
+              (std::vector<std::string>{"Left Wing", "raised", "7|8|", "7|", "holds {the} river", "NULL", "Old Guard",
                                         "#Kind#0#Kind#", "NULL", "NULL"}));
     EXPECT_EQ(lines.back(), "{/Group}");
 

@@ -1,0 +1,241 @@
+// A stack's recalculation at the depth asked, its automatic name from a
+// naming record, the commander's army name or the faction, and the small
+// queries on its retreat and battle target.
+#include "forces/ForcesTest.h"
+#include "world/StackWorldTest.h"
+
+#include "turn/UHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Beside the shared models and types: unit type 5, a lone General Harrow
+// whose unit type carries the army names "1st Army|2nd Army".
+class RecalcTest : public ForcesTest {
+protected:
+    enum MoreTypes { ArmyCommand = 5 };
+
+    void SetUp() override {
+        ForcesTest::SetUp();
+        Unit(ArmyCommand, "Name = Army Command\r\nModelType0 = 0|1\r\nArmyNames = 1st Army|2nd Army\r\n");
+        UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+        UUnitDef::ListUnitDefs = UnitDefs.get();
+        World.CurrentFaction = World.Factions()->Get(0);
+        ClearLog();
+    }
+    void TearDown() override {
+        UGameSim::BackgroundHosting = false;
+        ForcesTest::TearDown();
+    }
+    TUnit* Add(int32_t type, const std::string& name = "Unit") {
+        TUnit* unit = InStack(FilledUnit(type, name));
+        Stack.CalcKind();
+        return unit;
+    }
+};
+
+TEST_F(RecalcTest, NamingRecordScores) {
+    // Commander General Harrow and three brigades in region 7: four units.
+    Add(LoneGeneral);
+    for (int i = 0; i < 3; ++i)
+        Add(Brigade);
+    Stack.CalcLeader();
+    ASSERT_NE(Stack.GetLeader(), nullptr);
+    ASSERT_EQ(Stack.GetLeader()->GetName(), "General Harrow");
+    struct Case {
+        const char* record;
+        int32_t score;
+    } const cases[] = {
+        {"Old Guard|General Harrow|7|3|", 90}, // same commander, 0 days, one unit fewer
+        {"Old Guard|Major Bell|7|2|", 30},     // another commander, two units more
+        {"Old Guard|Major Bell|7|1|", 20},     // another commander, three units more
+        {"Old Guard|General Harrow|7|4|", 100}, {"Old Guard|Major Bell|7|9|", 0}, // no longer fits
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        EXPECT_EQ(Stack.ScoreNamingRecord(c.record, name), c.score) << c.record;
+        EXPECT_EQ(name, "Old Guard");
+    }
+}
+
+TEST_F(RecalcTest, NamingRecordReusedOnlyWhileItFits) {
+    Add(LoneGeneral);
+    for (int i = 0; i < 3; ++i)
+        Add(Brigade);
+    Stack.CalcLeader();
+    Stack.NamingRecord = "Old Guard|Major Bell|7|1|"; // 20
+    Stack.CalcName();
+    EXPECT_EQ(Stack.AutoName, "Old Guard");
+    Stack.NamingRecord = "Old Guard|Major Bell|7|9|"; // 0: the faction names it
+    Stack.CalcName();
+    EXPECT_NE(Stack.AutoName, "Old Guard");
+    // A custom name is never replaced, however well the record fits.
+    Stack.CustomName = "Iron Column";
+    Stack.AutoName = "Before";
+    Stack.NamingRecord = "Old Guard|General Harrow|7|4|";
+    Stack.CalcName();
+    EXPECT_EQ(Stack.AutoName, "Before");
+    EXPECT_EQ(Stack.GetName(), "Iron Column");
+}
+
+TEST_F(RecalcTest, WithoutCommanderTheRecordsNoLeaderNeverMatches) {
+    Add(Brigade);
+    Add(Brigade);
+    Stack.CalcLeader();
+    ASSERT_EQ(Stack.GetLeader(), nullptr);
+    std::string name;
+    EXPECT_EQ(Stack.ScoreNamingRecord("Pickets|NoLeader|7|2|", name), 50);
+    EXPECT_EQ(Stack.ScoreNamingRecord("Pickets|NULL|7|2|", name), 100);
+}
+
+TEST_F(RecalcTest, ArmyNamesOfTheCommandersUnitTypeTakenWhole) {
+    Add(ArmyCommand);
+    Add(Brigade);
+    Stack.CalcLeader();
+    Stack.CalcName();
+    EXPECT_EQ(Stack.AutoName, "1st Army|2nd Army");
+    // A lone unit without army names takes its own name.
+    TGroup single;
+    single.UID = 901;
+    single.FactionUID = 5;
+    single.StartSubSpace = single.EndSubSpace = 7;
+    TUnit* unit = FilledUnit(Brigade, "3rd Line Brigade").release();
+    ASSERT_TRUE(unit->Bind(&single));
+    single.Add(std::unique_ptr<TUnit>(unit));
+    single.CalcName();
+    EXPECT_EQ(single.AutoName, "3rd Line Brigade");
+}
+
+TEST_F(RecalcTest, UpdateNamesOnlyThePlayersStacksOutsideHosting) {
+    Add(ArmyCommand);
+    Add(Brigade);
+    struct Case {
+        int32_t faction;
+        bool background, processing;
+        int32_t depth;
+        bool named;
+    } const cases[] = {
+        {5, false, false, 3, true},  {5, false, false, 2, false}, // depth 2 stops before the names
+        {6, false, false, 3, false}, {5, true, false, 3, false},  {5, false, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        Stack.FactionUID = c.faction;
+        UGameSim::BackgroundHosting = c.background;
+        World.Host()->Processing = c.processing;
+        Stack.AutoName = "Unnamed";
+        Stack.Update(c.depth);
+        EXPECT_EQ(Stack.AutoName == "1st Army|2nd Army", c.named)
+            << c.faction << c.background << c.processing;
+    }
+    World.Host()->Processing = false;
+}
+
+TEST_F(RecalcTest, UpdateDropsTheAssaultOrderOutOfOffensivePostureAndKeepsThePathAtDepth3) {
+    Add(Brigade);
+    Stack.SpecOrders.AddValue(6);
+    Stack.Posture = 0;
+    Stack.Update(1);
+    EXPECT_TRUE(Stack.HasSpecOrder(6));
+    Stack.Posture = 1;
+    Stack.Update(1);
+    EXPECT_FALSE(Stack.HasSpecOrder(6));
+    // Depth 3 leaves a path that does not even start here untouched.
+    Stack.GetPathList().AddValue(3);
+    Stack.GetPathList().AddValue(4);
+    Stack.EndSubSpace = 4;
+    Stack.Update(3);
+    EXPECT_EQ(Stack.GetPathList().ToFieldText(), "3|4|");
+    EXPECT_EQ(Stack.EndSubSpace, 4);
+}
+
+TEST_F(RecalcTest, RetreatStateAndBattleTarget) {
+    Stack.AutoName = "Scouts";
+    EXPECT_EQ(Stack.GetRetreatState(), 2);
+    Stack.Retreating = true;
+    EXPECT_EQ(Stack.GetRetreatState(), 3);
+    Stack.RetreatFromFactionUID = 6;
+    EXPECT_EQ(Stack.GetRetreatState(), 4);
+
+    EXPECT_EQ(Stack.GetFightAgainstFaction(), nullptr);
+    EXPECT_TRUE(Log().empty());
+    Stack.TargetFactionUID = 6;
+    Stack.TargetGroupUID = 77;
+    EXPECT_EQ(Stack.GetFightAgainstFaction(), World.Factions()->Get(1));
+    EXPECT_EQ(Stack.GetFightAgainstGroup(), nullptr); // stack 77 is gone: both targets cleared
+    EXPECT_EQ(Stack.TargetFactionUID, -1);
+    EXPECT_EQ(Stack.TargetGroupUID, -1);
+    Stack.TargetFactionUID = 42;
+    EXPECT_EQ(Stack.GetFightAgainstFaction(), nullptr);
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TGroup.GetFightAgainstFaction", "900", "Scouts",
+                                                        "unable to find the faction", "42"})}));
+}
+
+// The path check over the eight-region line (each region linked to its
+// neighbours; region 6 is sea): the day costs of the plain and of the sea
+// for every movement type decide (the brigade's step on the plain is that
+// cost scaled by its move ratio: 1 gives 3 days, 495 gives 1500).
+class PathCheckTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        for (int32_t r = 0; r < 8; ++r) {
+            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+        }
+        Human->BuildPathNodes();
+        Human->BuildPFLinks();
+        ClearLog();
+    }
+    void SetDayCosts(int32_t plain, int32_t sea) {
+        for (auto& row : Terrains->Item(0)->DayCost)
+            row.fill(plain);
+        for (auto& row : Terrains->Item(1)->DayCost)
+            row.fill(sea);
+    }
+    // A stack in the first region of the path, on its way to the last.
+    TGroup* Moving(std::initializer_list<int32_t> path) {
+        TGroup* group = StackOf(Human, *path.begin(), {Brigade});
+        group->SetPosGuard(true);
+        group->SetEndSubSpace(*(path.end() - 1));
+        group->SetPosGuard(false);
+        for (int32_t r : path)
+            group->GetPathList().AddValue(r);
+        return group;
+    }
+};
+
+TEST_F(PathCheckTest, AnImpassablePathStopsTheStackOnlyAtDepth4) {
+    struct Case {
+        int32_t plain, sea, depth;
+        std::initializer_list<int32_t> path;
+        int32_t cost;
+        const char* pathAfter;
+        int32_t destination;
+    } const cases[] = {
+        {1, 3000, 4, {4, 5, 6}, 3003, "", 4},         // no other way into the sea: stopped
+        {495, 3000, 4, {3, 4, 5}, 3000, "3|4|5|", 5}, // exactly 3000 keeps its path
+        {1, 3000, 3, {4, 5, 6}, 3003, "4|5|6|", 6},   // depth 3 leaves the path alone
+    };
+    for (const Case& c : cases) {
+        SetDayCosts(c.plain, c.sea);
+        TGroup* group = Moving(c.path);
+        ASSERT_EQ(group->GetPathCost(true, 0, nullptr), c.cost);
+        group->Update(c.depth);
+        EXPECT_EQ(group->GetPathList().ToFieldText(), c.pathAfter) << c.cost << " depth " << c.depth;
+        EXPECT_EQ(group->EndSubSpace, c.destination);
+    }
+}
+
+TEST_F(PathCheckTest, APathEndingShortOfTheDestinationMakesItsLastRegionTheDestination) {
+    SetDayCosts(1, 3000);
+    TGroup* group = Moving({3, 4, 5});
+    group->GetPathList().Clear();
+    for (int32_t r : {3, 4})
+        group->GetPathList().AddValue(r);
+    group->Update(4);
+    EXPECT_EQ(group->GetPathList().ToFieldText(), "3|4|");
+    EXPECT_EQ(group->EndSubSpace, 4);
+}
+
+} // namespace
