@@ -27,7 +27,8 @@ namespace {
 
 const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
 // Regions and unit types of the module, by UID.
-constexpr int32_t Saltmouth = 7, Marrowfen = 14, SaltmouthRoads = 32, TheNarrows = 33, SaltRiver = 40;
+constexpr int32_t Saltmouth = 7, Marrowfen = 14, GullBay = 31, SaltmouthRoads = 32, TheNarrows = 33,
+                  SaltRiver = 40;
 constexpr int32_t InfantryBrigade = 5, BattleSquadron = 15, TransportFlotilla = 17;
 
 class BundledRiverTest : public DbTest {
@@ -39,7 +40,8 @@ protected:
         UGlobVar::GameDataFolder = Module + "/GameData";
         Terrains = std::make_unique<TTerrainDefs>(Module + "/GameData/Terrains");
         UTerrainDef::TerrainDefs = Terrains.get();
-        Areas = std::make_unique<TAreas>(Module + "/GameData/Areas.ini", Module + "/GameData/AreasExtInfos.ini");
+        Areas =
+            std::make_unique<TAreas>(Module + "/GameData/Areas.ini", Module + "/GameData/AreasExtInfos.ini");
         UArea::Areas = Areas.get();
         Doodads = std::make_unique<TDoodadDefs>(Module + "/GameData/Doodads");
         UDoodad::DoodadDefs = Doodads.get();
@@ -96,6 +98,10 @@ private:
 } // namespace
 
 TEST_F(BundledRiverTest, SaltRiverIsNavigableWaterBetweenSaltmouthAndMarrowfenOpenToTheSea) {
+    for (const auto& line : Log()) {
+        EXPECT_EQ(line.find("[Error    ]"), std::string::npos) << line;
+        EXPECT_EQ(line.find("[Critical ]"), std::string::npos) << line;
+    }
     ASSERT_TRUE(Map->IsRegion(SaltRiver));
     const TRegionDef& river = *Map->Get(SaltRiver);
     EXPECT_EQ(river.Name, "Salt River");
@@ -111,7 +117,8 @@ TEST_F(BundledRiverTest, SaltRiverIsNavigableWaterBetweenSaltmouthAndMarrowfenOp
     for (int32_t r = 0; r < Map->Count(); ++r)
         EXPECT_EQ(Map->IsRiverRegion(r) && Map->IsNavigable(r, 0), r == SaltRiver) << Map->Get(r)->Name;
     std::string links;
-    for (int32_t l = 0; l < river.Links.Count(); ++l) links += std::to_string(river.Links.Get(l)->RegionID) + "|";
+    for (int32_t l = 0; l < river.Links.Count(); ++l)
+        links += std::to_string(river.Links.Get(l)->RegionID) + "|";
     EXPECT_EQ(links, "7|14|32|33|");
     for (int32_t neighbour : {Saltmouth, Marrowfen, SaltmouthRoads, TheNarrows})
         EXPECT_NE(Map->Get(neighbour)->Links.FindLink(SaltRiver), nullptr) << neighbour;
@@ -121,9 +128,14 @@ TEST_F(BundledRiverTest, SaltRiverIsNavigableWaterBetweenSaltmouthAndMarrowfenOp
 
 TEST_F(BundledRiverTest, CoastalCraftEnterTheRiverWhereShipsOfTheLineAndTroopsCannot) {
     TUnit* transports = UnitIn(SaltmouthRoads, TransportFlotilla);
-    TUnit* battleships = UnitIn(SaltmouthRoads, BattleSquadron);
+    TUnit* squadron = UnitIn(SaltmouthRoads, BattleSquadron);
+    TUnit* lineShips = UnitIn(SaltmouthRoads, BattleSquadron);
     TUnit* infantry = UnitIn(Saltmouth, InfantryBrigade);
-    ASSERT_TRUE(transports && battleships && infantry);
+    ASSERT_TRUE(transports && squadron && lineShips && infantry);
+    // The module has no fleet of deep-sea ships alone: a battle squadron
+    // without its scouting frigate (the last element) is one.
+    ASSERT_EQ(lineShips->GetSubUnit(lineShips->Count() - 1)->GetModel()->Name, "Frigate");
+    lineShips->Delete(lineShips->Count() - 1);
     struct Case {
         TUnit* unit;
         int32_t from;
@@ -131,17 +143,20 @@ TEST_F(BundledRiverTest, CoastalCraftEnterTheRiverWhereShipsOfTheLineAndTroopsCa
         int32_t reason; // the stack's move-block reason after a refusal
     };
     const Case cases[] = {{transports, SaltmouthRoads, true, -1},
-                          {battleships, SaltmouthRoads, false, 3},
+                          {lineShips, SaltmouthRoads, false, 3},
                           {infantry, Saltmouth, false, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit->GetName());
         TGroup* stack = c.unit->GetParentGroup();
-        stack->ImpossibleMoveReason = -1;
         EXPECT_EQ(c.unit->CanEnterRegion(SaltRiver, false), c.enters);
         EXPECT_EQ(stack->ImpossibleMoveReason, c.reason);
         EXPECT_EQ(c.unit->GetMoveCost(c.from, SaltRiver, true) < 3000, c.enters);
     }
-    // The ships of the line keep the open sea.
-    EXPECT_TRUE(battleships->CanEnterRegion(31, false));
+    EXPECT_EQ(transports->GetMoveCost(SaltRiver, SaltmouthRoads, true),
+              transports->GetMoveCost(SaltmouthRoads, SaltRiver, true));
+    // Its ships of the line hold the whole squadron back, and keep the open sea.
+    EXPECT_EQ(squadron->GetMoveCost(SaltmouthRoads, SaltRiver, true), 3000);
+    EXPECT_TRUE(lineShips->CanEnterRegion(GullBay, false));
+    EXPECT_LT(lineShips->GetMoveCost(SaltmouthRoads, GullBay, true), 3000);
     EXPECT_FALSE(UPlatApp::TerminateRequested());
 }
