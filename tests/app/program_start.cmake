@@ -60,7 +60,7 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
          "9  StrucDef loaded, out of  9  StrucDef files." "Structures "
          "7  FactionDef loaded, out of  7  FactionDef files." "Factions "
          " 4  doodads definitions loaded, out of  4  files." "Doodads "
-         " 40  Regions definitions loaded." "Regions & the Map "
+         " 41  Regions definitions loaded." "Regions & the Map "
          "Starting Game World" " 28  Merchandises loaded, from  28  Merchandises files."
          "2  Ethnics loaded, from  2  Ethnics files." "2  Religions loaded, from  2  Religions files."
          "4 AIAgentDefs loaded, from  4  aia files."

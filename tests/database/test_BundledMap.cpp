@@ -59,7 +59,7 @@ TEST_F(BundledMapTest, LoadsWithoutFault) {
         EXPECT_EQ(line.find("[Error    ]"), std::string::npos) << line;
         EXPECT_EQ(line.find("[Critical ]"), std::string::npos) << line;
     }
-    ASSERT_EQ(Map->Count(), 40);
+    ASSERT_EQ(Map->Count(), 41);
     int32_t land = 0;
     for (int32_t r = 0; r < Map->Count(); ++r) {
         const TRegionDef& def = *Map->Get(r);

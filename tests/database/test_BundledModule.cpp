@@ -70,18 +70,18 @@ TEST_F(BundledModuleTest, AreasAndTheaters) {
         landTheaters += theaters.Get(i)->IsLandArea() ? 1 : 0;
     EXPECT_EQ(landTheaters, 2);
     // Every region lies in exactly one theater and in one mid area.
-    std::vector<int32_t> grand(40, 0), mid(40, 0);
+    std::vector<int32_t> grand(41, 0), mid(41, 0);
     for (int32_t a = 0; a < areas.Count(); ++a) {
         const TArea& area = *areas.Get(a);
         EXPECT_EQ(area.UID, a);
         for (int32_t i = 0; i < area.Count(); ++i) {
             const int32_t region = area.GetValue(i);
-            ASSERT_TRUE(region >= 0 && region < 40) << area.Name;
+            ASSERT_TRUE(region >= 0 && region < 41) << area.Name;
             if (area.Hierarchy == 1) ++grand[size_t(region)];
             if (area.Hierarchy == 0) ++mid[size_t(region)];
         }
     }
-    for (int32_t region = 0; region < 40; ++region) {
+    for (int32_t region = 0; region < 41; ++region) {
         EXPECT_EQ(grand[size_t(region)], 1) << region;
         EXPECT_EQ(mid[size_t(region)], 1) << region;
     }
