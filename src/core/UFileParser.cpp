@@ -646,6 +646,15 @@ bool TFileParser::FindValue(const std::string& file, const TKey& key, std::strin
     return FoundValue(key.FText, FindCachedKey(key.FText, key.FHash), value);
 }
 
+bool TFileParser::GetValue(const std::string& file, const TKey& key, std::string& value) {
+    PreLoad(file);
+    const int32_t found = key.FLineKey ? FindCachedKey(key.FText, key.FHash) : -1; // no line has another key
+    State().TrimLater(key.FText, found);
+    if (found < 0) return false;
+    CachedValue(size_t(found), key.FText.size(), false, value);
+    return true;
+}
+
 void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::string& key,
                                    const std::string& def, std::string& value) {
     value = def;

@@ -93,6 +93,12 @@ public:
     };
     // FindValue with a key whose hash is already known.
     static bool FindValue(const std::string& file, const TKey& key, std::string& value);
+    // GetValue(file, key, "", false, value) with a key whose hash is already
+    // known, the lines it passes trimmed as GetValue trims them, the answer
+    // found or not included: true with the value, or false, value untouched,
+    // when no line has the key. GetValue trims its key; this one does not, so
+    // a key meant to answer as GetValue does is made of the trimmed text.
+    static bool GetValue(const std::string& file, const TKey& key, std::string& value);
 
     // The value of the first line of the file whose key equals the key
     // (trimmed, case ignored); `def` when no line has it. Every line the

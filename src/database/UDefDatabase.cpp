@@ -6,12 +6,64 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
+#include <cstring>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 
-// A value that no definition file writes: tells an absent key from a present one.
-const std::string AbsentKey = "\x01@ABSENT@\x01";
+// The key of a key text, hashed at its first use: every file of a database is
+// read with the same keys, mostly string literals, whose address then names
+// the text for the whole run. The text is compared too, so that another text
+// at an address seen before gets its own key. The key is of the trimmed text,
+// as GetValue trims its key.
+const TFileParser::TKey& KeyOf(const char* text) {
+    struct TEntry {
+        std::string Text;
+        std::optional<TFileParser::TKey> Key; // refers to Text, which stays in its map node
+    };
+    static std::unordered_map<const char*, TEntry> keys;
+    TEntry& entry = keys[text];
+    if (!entry.Key || std::strcmp(entry.Text.c_str(), text) != 0) {
+        entry.Text = text;
+        entry.Key.emplace(ZUProcUtils::TrimView(entry.Text));
+    }
+    return *entry.Key;
+}
+
+// The value of the key into value; false, value untouched, when the file has
+// not the key.
+bool FindKey(const std::string& file, const std::string& key, std::string& value) {
+    return TFileParser::GetValue(file, TFileParser::TKey(ZUProcUtils::TrimView(key)), value);
+}
+bool FindKey(const std::string& file, const char* key, std::string& value) {
+    return TFileParser::GetValue(file, KeyOf(key), value);
+}
+
+template <typename K> std::string TextOf(const std::string& file, const K& key, const std::string& def) {
+    std::string value;
+    if (!FindKey(file, key, value)) value = def;
+    return value;
+}
+
+// A value that is not an integer (an empty one included) gives the no-value
+// marker.
+template <typename K> int32_t IntOf(const std::string& file, const K& key, int32_t def) {
+    std::string value;
+    if (!FindKey(file, key, value)) return def;
+    int32_t result;
+    ZUProcUtils::TryStrToIntDef(value, result, ZUProcUtils::NoValue);
+    return result;
+}
+
+template <typename K> bool FlagOf(const std::string& file, const K& key, bool def) {
+    std::string value;
+    if (!FindKey(file, key, value)) return def;
+    bool flag = false;
+    ZUProcUtils::TextToBool(value, flag);
+    return flag;
+}
 
 // Severity of the frame's tolerated data faults: errors while debugging,
 // reports otherwise.
@@ -75,7 +127,7 @@ void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string&
         current = file;
         FDebugStep = 1;
         std::string text;
-        TFileParser::GetValue(file, "UID", "", false, text);
+        FindKey(file, "UID", text);
         int32_t uid = ZUProcUtils::NoValue;
         if (!ZUProcUtils::TryStrToIntDef(text, uid, ZUProcUtils::NoValue)) {
             if (FInfo.UIDRule == TUIDRule::SkipFile) {
@@ -155,25 +207,22 @@ int32_t TDefDatabase::IndexOfUID(int32_t uid) const {
 }
 
 std::string TDefDatabase::ReadText(const std::string& file, const std::string& key, const std::string& def) {
-    std::string value;
-    TFileParser::GetValue(file, key, def, false, value);
-    return value;
+    return TextOf(file, key, def);
+}
+std::string TDefDatabase::ReadText(const std::string& file, const char* key, const std::string& def) {
+    return TextOf(file, key, def);
 }
 
 int32_t TDefDatabase::ReadInt(const std::string& file, const std::string& key, int32_t def) {
-    std::string value;
-    TFileParser::GetValue(file, key, AbsentKey, false, value);
-    if (value == AbsentKey) return def;
-    int32_t result;
-    ZUProcUtils::TryStrToIntDef(value, result, ZUProcUtils::NoValue);
-    return result;
+    return IntOf(file, key, def);
+}
+int32_t TDefDatabase::ReadInt(const std::string& file, const char* key, int32_t def) {
+    return IntOf(file, key, def);
 }
 
 bool TDefDatabase::ReadFlag(const std::string& file, const std::string& key, bool def) {
-    std::string value;
-    TFileParser::GetValue(file, key, AbsentKey, false, value);
-    if (value == AbsentKey) return def;
-    bool flag = false;
-    ZUProcUtils::TextToBool(value, flag);
-    return flag;
+    return FlagOf(file, key, def);
+}
+bool TDefDatabase::ReadFlag(const std::string& file, const char* key, bool def) {
+    return FlagOf(file, key, def);
 }

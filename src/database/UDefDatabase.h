@@ -133,14 +133,20 @@ protected:
     int32_t FilePosition() const { return FFilePosition; }
 
     // ---- Reading keys of the current file (no comment cutting) -------------
+    // The key is trimmed and compared with the keys of the lines, case
+    // ignored, as GetValue does. A key given as a C string is hashed at its
+    // first use only: loaders give their keys as string literals.
 
     // The key's value; def when the key is absent.
     static std::string ReadText(const std::string& file, const std::string& key, const std::string& def);
+    static std::string ReadText(const std::string& file, const char* key, const std::string& def);
     // The key's integer; def when the key is absent; the no-value marker
     // when the value is not an integer (an empty value included).
     static int32_t ReadInt(const std::string& file, const std::string& key, int32_t def);
+    static int32_t ReadInt(const std::string& file, const char* key, int32_t def);
     // True when the value is exactly "1"; def when the key is absent.
     static bool ReadFlag(const std::string& file, const std::string& key, bool def);
+    static bool ReadFlag(const std::string& file, const char* key, bool def);
 
 private:
     void EnterDefinition(std::unique_ptr<TUIDObject> definition, int32_t uid);

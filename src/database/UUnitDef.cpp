@@ -10,6 +10,7 @@
 #include "settings/USettings.h"
 
 #include <cmath>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,15 @@ std::string Trimmed(const std::string& s) {
 int32_t Wrap32(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
 // An integer key whose absent and bad values give the same default.
+// The text of the numbered key "ModelType0", "ModelType1" ... made once for
+// the run: the key readers then hash it once (they know a key by the address
+// of its text, which a deque keeps in place).
+const char* NumberedKey(std::deque<std::string>& keys, const char* stem, int32_t k) {
+    while (keys.size() <= size_t(k))
+        keys.push_back(stem + std::to_string(keys.size()));
+    return keys[size_t(k)].c_str();
+}
+
 int32_t IntOrDefault(const std::string& file, const std::string& key, int32_t def) {
     std::string text;
     TFileParser::GetValue(file, key, "", false, text);
@@ -372,9 +382,10 @@ TUIDObject* TListUnitDefs::ReadDefinition(const std::string& file, int32_t uid) 
     // lists fails to read.
     TUnitDef* def = Enter(TUnitDef::CreateFromStruc(s), uid);
     if (FCache && FCache->WriteDue()) FFileOrder.push_back(def);
+    static std::deque<std::string> modelTypeKeys, familyTypeKeys;
     std::string value;
     for (int32_t k = 0;; ++k) {
-        value = ReadText(file, "ModelType" + std::to_string(k), "");
+        value = ReadText(file, NumberedKey(modelTypeKeys, "ModelType", k), "");
         if (value.empty()) break;
         if (ZUProcUtils::CountFields(value, '|') == 1)
             UProfiler::WriteLog({"While loading unit definition: ", uid, "No Specified number of models"}, 2);
@@ -385,7 +396,7 @@ TUIDObject* TListUnitDefs::ReadDefinition(const std::string& file, int32_t uid) 
     if (!value.empty()) ReadCustomNames(value, uid, def->CustomNames);
     SetDebugStep(70);
     for (int32_t k = 0;; ++k) {
-        value = ReadText(file, "FamilyType" + std::to_string(k), "");
+        value = ReadText(file, NumberedKey(familyTypeKeys, "FamilyType", k), "");
         if (value.empty()) break;
         if (ZUProcUtils::CountFields(value, '|') == 1)
             UProfiler::WriteLog({"While loading unit definition: ", uid, "No Specified number of families"}, 2);
