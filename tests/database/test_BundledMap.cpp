@@ -1,7 +1,7 @@
 // The bundled module's map loads cleanly, as the start-up loads it, and holds
 // the world the module describes: regions that tile the map picture, links
 // that go both ways, the strait and the river crossings, the lanes.
-#include "DbTest.h"
+#include "BundledMapTest.h"
 
 #include "core/UGlobVar.h"
 #include "core/UTrigo.h"
@@ -17,40 +17,7 @@ namespace {
 const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
 constexpr int32_t MapWidth = 1600, MapHeight = 1200;
 
-class BundledMapTest : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        TFileParser::MakeAliases(Module + "/Aliases", UFileParser::AliasMarker);
-        UTerrainDef::SelectWeatherTags(false);
-        UGlobVar::GameDataFolder = Module + "/GameData";
-        Terrains = std::make_unique<TTerrainDefs>(Module + "/GameData/Terrains");
-        UTerrainDef::TerrainDefs = Terrains.get();
-        Areas =
-            std::make_unique<TAreas>(Module + "/GameData/Areas.ini", Module + "/GameData/AreasExtInfos.ini");
-        UArea::Areas = Areas.get();
-        Doodads = std::make_unique<TDoodadDefs>(Module + "/GameData/Doodads");
-        UDoodad::DoodadDefs = Doodads.get();
-        Map = std::make_unique<TRegionDefs>(Module + "/GameData/Regions");
-    }
-    void TearDown() override {
-        Map.reset();
-        UDoodad::DoodadDefs = nullptr;
-        UArea::Areas = nullptr;
-        UTerrainDef::TerrainDefs = nullptr;
-        UTerrainDef::SelectWeatherTags(true);
-        UGlobVar::GameDataFolder = SavedGameData;
-        DbTest::TearDown();
-    }
-
-    std::unique_ptr<TTerrainDefs> Terrains;
-    std::unique_ptr<TAreas> Areas;
-    std::unique_ptr<TDoodadDefs> Doodads;
-    std::unique_ptr<TRegionDefs> Map;
-
-private:
-    std::string SavedGameData = UGlobVar::GameDataFolder;
-};
+class BundledMapTest : public BundledMapFixture {};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The economy module: trade areas read from "TradeAreas.ini" and linked to
 // the map, prices, coefficient steps and the resources file.
 #include "world/MapTest.h"
+#include "database/BundledMapTest.h"
 
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
@@ -213,44 +214,19 @@ namespace {
 
 const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
 
-class BundledTradeAreaTest : public DbTest {
+class BundledTradeAreaTest : public BundledMapFixture {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        TFileParser::MakeAliases(Module + "/Aliases", UFileParser::AliasMarker);
-        UTerrainDef::SelectWeatherTags(false);
-        UGlobVar::GameDataFolder = Module + "/GameData";
+        BundledMapFixture::SetUp();
         UGlobVar::EconomyDataFolder = Module + "/GameData";
-        Terrains = std::make_unique<TTerrainDefs>(Module + "/GameData/Terrains");
-        UTerrainDef::TerrainDefs = Terrains.get();
-        Areas =
-            std::make_unique<TAreas>(Module + "/GameData/Areas.ini", Module + "/GameData/AreasExtInfos.ini");
-        UArea::Areas = Areas.get();
-        Doodads = std::make_unique<TDoodadDefs>(Module + "/GameData/Doodads");
-        UDoodad::DoodadDefs = Doodads.get();
-        Map = std::make_unique<TRegionDefs>(Module + "/GameData/Regions");
-        URegionDefs::RegionDefs = Map.get();
         ClearLog();
     }
     void TearDown() override {
-        URegionDefs::RegionDefs = nullptr;
-        Map.reset();
-        UDoodad::DoodadDefs = nullptr;
-        UArea::Areas = nullptr;
-        UTerrainDef::TerrainDefs = nullptr;
-        UTerrainDef::SelectWeatherTags(true);
-        UGlobVar::GameDataFolder = SavedGameData;
         UGlobVar::EconomyDataFolder = SavedEconomyFolder;
-        DbTest::TearDown();
+        BundledMapFixture::TearDown();
     }
 
-    std::unique_ptr<TTerrainDefs> Terrains;
-    std::unique_ptr<TAreas> Areas;
-    std::unique_ptr<TDoodadDefs> Doodads;
-    std::unique_ptr<TRegionDefs> Map;
-
 private:
-    std::string SavedGameData = UGlobVar::GameDataFolder;
     std::string SavedEconomyFolder = UGlobVar::EconomyDataFolder;
 };
 

@@ -1,7 +1,7 @@
 // The bundled module's river: Salt River is water that coastal craft
 // navigate up from Saltmouth Roads, while deep-sea ships of the line and
 // land troops stay out, by the same entry and step-cost rules as any move.
-#include "database/DbTest.h"
+#include "database/BundledMapTest.h"
 
 #include "core/UGlobVar.h"
 #include "database/UAbiDef.h"
@@ -31,22 +31,10 @@ constexpr int32_t Saltmouth = 7, Marrowfen = 14, GullBay = 31, SaltmouthRoads = 
                   SaltRiver = 40;
 constexpr int32_t InfantryBrigade = 5, BattleSquadron = 15, TransportFlotilla = 17;
 
-class BundledRiverTest : public DbTest {
+class BundledRiverTest : public BundledMapFixture {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        TFileParser::MakeAliases(Module + "/Aliases", UFileParser::AliasMarker);
-        UTerrainDef::SelectWeatherTags(false);
-        UGlobVar::GameDataFolder = Module + "/GameData";
-        Terrains = std::make_unique<TTerrainDefs>(Module + "/GameData/Terrains");
-        UTerrainDef::TerrainDefs = Terrains.get();
-        Areas =
-            std::make_unique<TAreas>(Module + "/GameData/Areas.ini", Module + "/GameData/AreasExtInfos.ini");
-        UArea::Areas = Areas.get();
-        Doodads = std::make_unique<TDoodadDefs>(Module + "/GameData/Doodads");
-        UDoodad::DoodadDefs = Doodads.get();
-        Map = std::make_unique<TRegionDefs>(Module + "/GameData/Regions");
-        URegionDefs::RegionDefs = Map.get();
+        BundledMapFixture::SetUp();
         Abilities = std::make_unique<TAbiDefs>(Module + "/GameData/Abilities");
         UAbiDef::AbiDefs = Abilities.get();
         Mercs = std::make_unique<TMerchandises>(Module + "/GameData/Merchandises");
@@ -64,14 +52,8 @@ protected:
         UUnitDef::ListUnitDefs = nullptr;
         UModels::Models = nullptr;
         UAbiDef::AbiDefs = nullptr;
-        URegionDefs::RegionDefs = nullptr;
-        UDoodad::DoodadDefs = nullptr;
-        UArea::Areas = nullptr;
-        UTerrainDef::TerrainDefs = nullptr;
-        UTerrainDef::SelectWeatherTags(true);
         UMerchandise::AssetMercIndex.fill(-1);
-        UGlobVar::GameDataFolder = SavedGameData;
-        DbTest::TearDown();
+        BundledMapFixture::TearDown();
     }
     // The single unit of a new stack of the nation in the region.
     TUnit* UnitIn(int32_t region, int32_t type) {
@@ -80,19 +62,12 @@ protected:
         return group && group->Count() == 1 ? group->Get(0) : nullptr;
     }
 
-    std::unique_ptr<TTerrainDefs> Terrains;
-    std::unique_ptr<TAreas> Areas;
-    std::unique_ptr<TDoodadDefs> Doodads;
-    std::unique_ptr<TRegionDefs> Map;
     std::unique_ptr<TAbiDefs> Abilities;
     std::unique_ptr<TMerchandises> Mercs;
     std::unique_ptr<TModels> Models;
     std::unique_ptr<TListUnitDefs> Units;
     TGameSim World;
     TFaction* Nation = nullptr;
-
-private:
-    std::string SavedGameData = UGlobVar::GameDataFolder;
 };
 
 } // namespace
