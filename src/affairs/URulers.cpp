@@ -24,8 +24,10 @@ std::string TRulerItem::Serialize() {
     ZUProcUtils::ReplaceChar(Name, '&', '+');
     std::string text = SingleTag;
     text += ZUProcUtils::IntToString(UID) + "|" + ZUProcUtils::IntToString(Kind) + "|" + Name;
-    for (int32_t value : {Imperialism, Diplomacy, Administration, Position})
-        text += "|" + ZUProcUtils::IntToString(value);
+    for (int32_t value : {Imperialism, Diplomacy, Administration, Position}) {
+        text += '|';
+        text += ZUProcUtils::IntToString(value);
+    }
     return text + SingleTag + AttribTag + AttribTag;
 }
 

@@ -133,7 +133,10 @@ std::string Rec11ToText(const TRec11& record) {
     const auto& n = record.Ints;
     std::string text = std::to_string(n[0]) + "|" + std::to_string(n[1]) + "|" + std::to_string(n[2]) + "|" +
                        flag(record.Flags[0]);
-    for (size_t i = 3; i < 8; ++i) text += "|" + std::to_string(n[i]);
+    for (size_t i = 3; i < 8; ++i) {
+        text += '|';
+        text += std::to_string(n[i]);
+    }
     text += std::string("|") + flag(record.Flags[1]) + "|" + std::to_string(n[8]) + "|PH1|PH2|PH3|PH4";
     return text;
 }

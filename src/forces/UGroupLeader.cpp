@@ -214,7 +214,8 @@ void TGroup::CalcCommands() {
                 commanding = GetCommandableNationTags();
             } else {
                 const TFaction* faction = GetFaction();
-                commanding = "|" + (faction ? faction->GetNativeTag() : std::string());
+                commanding.push_back('|');
+                if (faction) commanding += faction->GetNativeTag();
             }
             const bool oneNation = CountItems(GetUnitNationTags()) <= 1;
             const int32_t kind = GetKind();
