@@ -4,10 +4,16 @@
 #pragma once
 
 #include "core/UProfiler.h"
+#include "database/UFactionDef.h"
+#include "database/UModels.h"
+#include "database/UUnitDef.h"
 #include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 class TGeneratedFolder {
 public:
@@ -43,4 +49,53 @@ public:
 
 private:
     std::string FRoot, FTemp, FLogs;
+};
+
+// The definitions of a built benchmark world: faction definitions "Faction<n>"
+// (tag "F<n>") and the element models and unit types of the given file texts
+// (model n in "Models/m<n>.mdl", unit type n in "Units/u<n>.uni"), written
+// into the folder and loaded with the model cache off. Registered where the
+// engine looks for them while it lives.
+class TBenchDefinitions {
+public:
+    TBenchDefinitions(const std::string& folder, int32_t factions, const std::vector<std::string>& models,
+                      const std::vector<std::string>& units) {
+        UPlatFiles::CreateDirs(folder + "/Empty");
+        FactionDefs = std::make_unique<TFactionDefs>(folder + "/Empty");
+        for (int32_t f = 0; f < factions; ++f) {
+            TFactionDefStruc rec;
+            rec.UID = f;
+            const std::string number = std::to_string(f);
+            rec.Name = std::string("Faction").append(number);
+            rec.FactionTag = std::string("F").append(number);
+            FactionDefs->Add(std::make_unique<TFactionDef>(rec));
+        }
+        UFactionDef::FactionDefs = FactionDefs.get();
+        UPlatFiles::CreateDirs(folder + "/Models");
+        UPlatFiles::CreateDirs(folder + "/Units");
+        for (size_t i = 0; i < models.size(); ++i)
+            UPlatFiles::WriteFile(folder + "/Models/m" + std::to_string(i) + ".mdl", models[i]);
+        for (size_t i = 0; i < units.size(); ++i)
+            UPlatFiles::WriteFile(folder + "/Units/u" + std::to_string(i) + ".uni", units[i]);
+        USettings::sysCachedModels = false;
+        Models = std::make_unique<TModels>(folder + "/Models");
+        UModels::Models = Models.get();
+        UnitDefs = std::make_unique<TListUnitDefs>(folder + "/Units");
+        UUnitDef::ListUnitDefs = UnitDefs.get();
+    }
+    ~TBenchDefinitions() {
+        UUnitDef::ListUnitDefs = nullptr;
+        UModels::Models = nullptr;
+        UFactionDef::FactionDefs = nullptr;
+        USettings::sysCachedModels = FSavedCached;
+    }
+    TBenchDefinitions(const TBenchDefinitions&) = delete;
+    TBenchDefinitions& operator=(const TBenchDefinitions&) = delete;
+
+    std::unique_ptr<TFactionDefs> FactionDefs;
+    std::unique_ptr<TModels> Models;
+    std::unique_ptr<TListUnitDefs> UnitDefs;
+
+private:
+    bool FSavedCached = USettings::sysCachedModels;
 };

@@ -5,6 +5,8 @@
 // linked to its four neighbours, 3 days a step), 20 factions and 3,000
 // stacks of a general and two brigades; every third stack is ordered to a
 // region 20 rows and 20 columns away.
+#include "BenchSupport.h"
+
 #include "core/UProfiler.h"
 #include "database/UArea.h"
 #include "database/UFactionDef.h"
@@ -61,29 +63,14 @@ public:
             Regions->Add(std::move(def));
         }
         URegionDefs::RegionDefs = Regions.get();
-        FactionDefs = std::make_unique<TFactionDefs>(FTemp + "/Empty");
-        for (int32_t f = 0; f < FactionCount; ++f) {
-            TFactionDefStruc rec;
-            rec.UID = f;
-            rec.Name = "Faction" + std::to_string(f);
-            rec.FactionTag = "F" + std::to_string(f);
-            FactionDefs->Add(std::make_unique<TFactionDef>(rec));
-        }
-        UFactionDef::FactionDefs = FactionDefs.get();
-        UPlatFiles::CreateDirs(FTemp + "/Models");
-        UPlatFiles::CreateDirs(FTemp + "/Units");
-        UPlatFiles::WriteFile(FTemp + "/Models/m0.mdl", "UID = 0\r\nName = General\r\nFamily = 0\r\n"
-                                                        "LeaderRank = 2\r\nLandLeader = 1\r\nHits = 1\r\n");
-        UPlatFiles::WriteFile(FTemp + "/Models/m1.mdl", "UID = 1\r\nName = Line\r\nFamily = 23\r\nHits = 12\r\n");
-        UPlatFiles::WriteFile(FTemp + "/Units/u0.uni", "UID = 0\r\nName = General\r\nModelType0 = 0|1\r\n");
-        UPlatFiles::WriteFile(FTemp + "/Units/u1.uni", "UID = 1\r\nName = Brigade\r\nModelType0 = 1|3\r\n");
         UArea::Areas = &Areas;
-        SavedCached = USettings::sysCachedModels;
-        USettings::sysCachedModels = false;
-        Models = std::make_unique<TModels>(FTemp + "/Models");
-        UModels::Models = Models.get();
-        UnitDefs = std::make_unique<TListUnitDefs>(FTemp + "/Units");
-        UUnitDef::ListUnitDefs = UnitDefs.get();
+        Defs = std::make_unique<TBenchDefinitions>(FTemp, FactionCount, std::vector<std::string>{
+            "UID = 0\r\nName = General\r\nFamily = 0\r\nLeaderRank = 2\r\nLandLeader = 1\r\nHits = 1\r\n",
+            "UID = 1\r\nName = Line\r\nFamily = 23\r\nHits = 12\r\n",
+        }, std::vector<std::string>{
+            "UID = 0\r\nName = General\r\nModelType0 = 0|1\r\n",
+            "UID = 1\r\nName = Brigade\r\nModelType0 = 1|3\r\n",
+        });
         World = std::make_unique<TGameSim>();
         UGameSim::GameSim = World.get();
         for (int32_t f = 0; f < FactionCount; ++f) World->Factions()->Add(TFaction::Create(World->Factions(), f));
@@ -111,11 +98,7 @@ public:
     ~TMoveWorld() {
         UGameSim::GameSim = nullptr;
         World.reset();
-        UUnitDef::ListUnitDefs = nullptr;
-        UModels::Models = nullptr;
         UArea::Areas = nullptr;
-        USettings::sysCachedModels = SavedCached;
-        UFactionDef::FactionDefs = nullptr;
         URegionDefs::RegionDefs = nullptr;
         UTerrainDef::TerrainDefs = nullptr;
         UProfiler::CloseLogs();
@@ -156,12 +139,9 @@ public:
 
     std::unique_ptr<TTerrainDefs> Terrains;
     std::unique_ptr<TRegionDefs> Regions;
-    std::unique_ptr<TFactionDefs> FactionDefs;
+    std::unique_ptr<TBenchDefinitions> Defs;
     TAreas Areas;
-    std::unique_ptr<TModels> Models;
-    std::unique_ptr<TListUnitDefs> UnitDefs;
     std::unique_ptr<TGameSim> World;
-    bool SavedCached = true;
 
 private:
     std::string FTemp;

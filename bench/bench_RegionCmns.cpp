@@ -6,6 +6,8 @@
 // The factions hold 3,000 stacks spread over the regions (every fifth a fleet
 // of two ships, the others a land stack of two brigades and a general), each
 // placed in its faction's record of its region.
+#include "BenchSupport.h"
+
 #include "core/UProfiler.h"
 #include "database/UArea.h"
 #include "database/UFactionDef.h"
@@ -58,32 +60,16 @@ public:
             StrucDefs->Add(std::make_unique<TStrucDef>(rec));
         }
         UStrucDef::StrucDefs = StrucDefs.get();
-        FactionDefs = std::make_unique<TFactionDefs>(FTemp + "/Empty");
-        for (int32_t f = 0; f < FactionCount; ++f) {
-            TFactionDefStruc rec;
-            rec.UID = f;
-            rec.Name = "Faction" + std::to_string(f);
-            rec.FactionTag = "F" + std::to_string(f);
-            FactionDefs->Add(std::make_unique<TFactionDef>(rec));
-        }
-        UFactionDef::FactionDefs = FactionDefs.get();
-        // Models and unit types: a general, line infantry and a ship.
-        UPlatFiles::CreateDirs(FTemp + "/Models");
-        UPlatFiles::CreateDirs(FTemp + "/Units");
-        UPlatFiles::WriteFile(FTemp + "/Models/m0.mdl", "UID = 0\r\nName = General\r\nFamily = 0\r\n"
-                                                        "LeaderRank = 2\r\nLandLeader = 1\r\nHits = 1\r\n");
-        UPlatFiles::WriteFile(FTemp + "/Models/m1.mdl", "UID = 1\r\nName = Line\r\nFamily = 23\r\nHits = 12\r\n");
-        UPlatFiles::WriteFile(FTemp + "/Models/m2.mdl", "UID = 2\r\nName = Frigate\r\nFamily = 62\r\nHits = 8\r\n");
-        UPlatFiles::WriteFile(FTemp + "/Units/u0.uni", "UID = 0\r\nName = General\r\nModelType0 = 0|1\r\n");
-        UPlatFiles::WriteFile(FTemp + "/Units/u1.uni", "UID = 1\r\nName = Brigade\r\nModelType0 = 1|3\r\n");
-        UPlatFiles::WriteFile(FTemp + "/Units/u2.uni", "UID = 2\r\nName = Squadron\r\nModelType0 = 2|2\r\n");
         UArea::Areas = &Areas;
-        SavedCached = USettings::sysCachedModels;
-        USettings::sysCachedModels = false;
-        Models = std::make_unique<TModels>(FTemp + "/Models");
-        UModels::Models = Models.get();
-        UnitDefs = std::make_unique<TListUnitDefs>(FTemp + "/Units");
-        UUnitDef::ListUnitDefs = UnitDefs.get();
+        Defs = std::make_unique<TBenchDefinitions>(FTemp, FactionCount, std::vector<std::string>{
+            "UID = 0\r\nName = General\r\nFamily = 0\r\nLeaderRank = 2\r\nLandLeader = 1\r\nHits = 1\r\n",
+            "UID = 1\r\nName = Line\r\nFamily = 23\r\nHits = 12\r\n",
+            "UID = 2\r\nName = Frigate\r\nFamily = 62\r\nHits = 8\r\n",
+        }, std::vector<std::string>{
+            "UID = 0\r\nName = General\r\nModelType0 = 0|1\r\n",
+            "UID = 1\r\nName = Brigade\r\nModelType0 = 1|3\r\n",
+            "UID = 2\r\nName = Squadron\r\nModelType0 = 2|2\r\n",
+        });
         World = std::make_unique<TGameSim>();
         UGameSim::GameSim = World.get();
         for (int32_t f = 0; f < FactionCount; ++f)
@@ -120,11 +106,7 @@ public:
     ~TBenchWorld() {
         UGameSim::GameSim = nullptr;
         World.reset();
-        UUnitDef::ListUnitDefs = nullptr;
-        UModels::Models = nullptr;
         UArea::Areas = nullptr;
-        USettings::sysCachedModels = SavedCached;
-        UFactionDef::FactionDefs = nullptr;
         UStrucDef::StrucDefs = nullptr;
         URegionDefs::RegionDefs = nullptr;
         UProfiler::CloseLogs();
@@ -133,12 +115,9 @@ public:
 
     std::unique_ptr<TRegionDefs> Regions;
     std::unique_ptr<TStrucDefs> StrucDefs;
-    std::unique_ptr<TFactionDefs> FactionDefs;
+    std::unique_ptr<TBenchDefinitions> Defs;
     TAreas Areas;
-    std::unique_ptr<TModels> Models;
-    std::unique_ptr<TListUnitDefs> UnitDefs;
     std::unique_ptr<TGameSim> World;
-    bool SavedCached = true;
 
 private:
     std::string FTemp;

@@ -552,3 +552,8 @@ bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const st
     }
     return true;
 }
+
+void UGlobProc::AppendIndented(std::vector<std::string>& lines, const std::vector<std::string>& block) {
+    lines.reserve(lines.size() + block.size());
+    for (const std::string& line : block) lines.push_back("  " + line);
+}

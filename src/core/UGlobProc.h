@@ -331,4 +331,8 @@ bool IsTagLine(const std::string& trimmed);
 bool CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
                 const std::string& startTag, const std::string& endTag);
 
+// Appends a nested block's lines with the two-blank indentation every saved
+// block gives the blocks it holds.
+void AppendIndented(std::vector<std::string>& lines, const std::vector<std::string>& block);
+
 } // namespace UGlobProc

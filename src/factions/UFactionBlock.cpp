@@ -31,11 +31,6 @@ const char* const BlockEnd = "{/Faction}";
 const char* const Prefix = "Faction (UID, Name):";
 constexpr int32_t RemplFields = TRempls::SlotCount + 1;
 
-// Appends the lines with the two-blank indentation of nested blocks.
-void AddIndented(std::vector<std::string>& lines, const std::vector<std::string>& block) {
-    for (const std::string& line : block) lines.push_back("  " + line);
-}
-
 // The "|" fields of a text, empty fields included, the last one dropped when
 // the text ends with "|".
 std::vector<std::string> Fields(const std::string& text) {
@@ -269,19 +264,19 @@ bool TFaction::Serialize(std::vector<std::string>* lines) {
             if (!tradeArea && !group->IsSeenBy(recipient, weather)) continue;
         }
         block.clear();
-        if (group->Serialize(&block)) AddIndented(*lines, block);
+        if (group->Serialize(&block)) UGlobProc::AppendIndented(*lines, block);
     }
     for (int32_t i = 0; i < FRegions->Count(); ++i) {
         const TRegion* region = FRegions->Get(i);
         if (region->IsEmpty()) continue;
-        if (region->Serialize(&block)) AddIndented(*lines, block);
+        if (region->Serialize(&block)) UGlobProc::AppendIndented(*lines, block);
     }
     const TGameEvents& events = GetGameEvents();
     const bool filterEvents = hosting && !host->WritingHostFile;
     for (int32_t i = 0; i < events.Count(); ++i) {
         const TGameEvent* event = events.Get(i);
         if (filterEvents && !(recipient && event->FactionUID == recipient->UID)) continue;
-        if (event->Serialize(&block)) AddIndented(*lines, block);
+        if (event->Serialize(&block)) UGlobProc::AppendIndented(*lines, block);
     }
     lines->push_back(BlockEnd);
     return true;

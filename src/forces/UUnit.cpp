@@ -384,7 +384,7 @@ bool TUnit::Serialize(std::vector<std::string>* lines) const {
     std::vector<std::string> scratch;
     for (int32_t i = 0; i < Count(); ++i) {
         Get(i)->Serialize(&scratch);
-        for (const std::string& line : scratch) lines->push_back("  " + line);
+        UGlobProc::AppendIndented(*lines, scratch);
     }
     lines->push_back(BlockEnd);
     return true;

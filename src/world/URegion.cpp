@@ -568,8 +568,7 @@ bool TRegion::Serialize(std::vector<std::string>* lines) const {
     if (!USettings::rulSimpleLoyalty) lines->push_back(ValueLine("Loyalty", GetLoyalty()));
     std::vector<std::string> structures;
     FStructures.Serialize(&structures);
-    for (const std::string& line : structures)
-        lines->push_back("  " + line);
+    UGlobProc::AppendIndented(*lines, structures);
     lines->push_back(EndTag);
     return true;
 }

@@ -555,8 +555,7 @@ bool TStructures::Serialize(std::vector<std::string>* lines) const {
     std::vector<std::string> block;
     for (const TStructure* s : FItems) {
         s->Serialize(&block);
-        for (const std::string& line : block)
-            lines->push_back("  " + line);
+        UGlobProc::AppendIndented(*lines, block);
     }
     lines->push_back(ListEnd);
     return true;
