@@ -12,6 +12,8 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -348,4 +350,22 @@ void TEcoModule::WriteResourcesCsv(const std::string& title, const TDoubleList& 
             if (value != 0 || !nonZeroOnly) text += def->Name + ";" + std::to_string(value) + "\r\n";
         }
     UPlatFiles::WriteFile(fileName, text);
+}
+
+// ---- Shipping in a trade area -----------------------------------------------------------------
+
+void TTradeAreaInfo::GetShippingFactions(std::vector<TFaction*>& list, bool clear) const {
+    if (clear) list.clear();
+    const TRegionCmns* commons = Owner && Owner->Owner ? Owner->Owner->RegionCmns() : nullptr;
+    if (!commons) return;
+    for (int32_t i = 0; i < MTBRegions.Count(); ++i)
+        commons->GetCommerceShipFactions(MTBRegions.GetValue(i), list, false);
+}
+
+int32_t TTradeAreaInfo::GetCommerceShips(const TFaction& faction) const {
+    int64_t ships = 0;
+    for (int32_t i = 0; i < MTBRegions.Count(); ++i)
+        if (const TRegion* record = faction.GetRegions().Fetch(MTBRegions.GetValue(i), false))
+            ships += record->GetCommerceShips(false);
+    return int32_t(uint32_t(uint64_t(ships)));
 }

@@ -16,9 +16,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TEcoModule;
 class TEcoResources;
+class TFaction;
 class TGameSim;
 
 class TTradeAreaInfo : public TObject {
@@ -32,6 +34,13 @@ public:
     TAreaRefs AdjacentTradeAreas;
     TDoubleList OfferedTotals;   // merchandise to all factions' sell offers here
     TDoubleList RequestedTotals; // merchandise to all factions' buy requests here
+
+    // Adds to the list (emptied first with clear) each faction, once, that
+    // has a stack with commerce ships in one of the MTB regions.
+    void GetShippingFactions(std::vector<TFaction*>& list, bool clear) const;
+    // The faction's commerce ships summed over the MTB regions, whether
+    // they lie in a commerce zone or not.
+    int32_t GetCommerceShips(const TFaction& faction) const;
 };
 
 class TEcoModule : public TObjectList<TTradeAreaInfo> {

@@ -549,6 +549,8 @@ public:
     // The scale of stock limits: cities and production structures of the
     // faction's regions, 100 for kind 0, 50 for kind 1.
     int32_t GetStockLimitBase() const;
+    // The summed commerce-ship attribute of the faction's naval stacks.
+    int32_t GetCommerceCapacity();
     // A merchandise index of the module; logged ("Erroneous UID:") under the
     // operation's name when not.
     bool IsValidMerc(int32_t merc, const char* operation) const;

@@ -304,3 +304,12 @@ int32_t TFaction::GetStockLimitBase() const {
     if (GetKind() == 1) base += 50;
     return base;
 }
+
+int32_t TFaction::GetCommerceCapacity() {
+    int64_t capacity = 0;
+    for (int32_t g = 0; g < Count(); ++g) {
+        TGroup* group = Get(g);
+        if (group->GetKind() == 2) capacity += group->GetAbilityTotal(TGroup::CommerceShipAbility);
+    }
+    return int32_t(uint32_t(uint64_t(capacity)));
+}

@@ -508,6 +508,13 @@ public:
     // the path's last region.
     void CheckPath();
 
+    // ---- Stack values (UGroupLeader.cpp) ----
+    // The sum, over the elements, of the value of the attribute of that name
+    // ("*CommerceShip*"); an element without it adds 0.
+    int32_t GetAbilityTotal(const std::string& pattern);
+    // The attribute of the elements that carry merchandise at sea.
+    static constexpr const char* CommerceShipAbility = "*CommerceShip*";
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

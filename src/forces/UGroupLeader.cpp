@@ -327,3 +327,21 @@ int32_t TGroup::GetNumberInName() const {
     const std::string roman = ZUProcUtils::LeadingRoman(name);
     return roman.empty() ? -1 : ZUProcUtils::RomanTextToInt(roman);
 }
+
+int32_t TGroup::GetAbilityTotal(const std::string& pattern) {
+    int64_t total = 0;
+    UProfiler::GuardedCall(
+        "TGroup.GetAbilityTotal",
+        [&] {
+            for (int32_t u = 0; u < Count(); ++u) {
+                const TUnit* unit = GetUnit(u);
+                for (int32_t e = 0; e < unit->Count(); ++e)
+                    total += unit->GetSubUnit(e)->GetAttributeValue(pattern);
+            }
+        },
+        3,
+        [&] {
+            return TLogValues{UID, GetName()};
+        });
+    return int32_t(uint32_t(uint64_t(total)));
+}

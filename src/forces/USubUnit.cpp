@@ -367,6 +367,19 @@ bool TSubUnit::HasAttribute(const std::string& text) const {
     return Model().HasAttribute(text);
 }
 
+int32_t TSubUnit::GetAttributeValue(const std::string& name) const {
+    const std::string wanted = ZUProcUtils::UpperAsciiText(name);
+    std::vector<std::string> entries;
+    ZUProcUtils::SplitToList(GetAttributes(), entries, '|', true);
+    for (const std::string& entry : entries) {
+        if (ZUProcUtils::UpperAsciiText(ZUProcUtils::GetField(entry, 1, ' ', 1)) != wanted) continue;
+        // A name alone counts 1; a value that is no number counts 0.
+        if (ZUProcUtils::CountFields(ZUProcUtils::Trim(entry), ' ') <= 1) return 1;
+        return ZUProcUtils::SafeStrToInt(ZUProcUtils::GetField(entry, 2, ' ', 1), true, 0);
+    }
+    return 0;
+}
+
 void TSubUnit::SetHits(int32_t n) {
     Hits = std::max(0, n);
 }

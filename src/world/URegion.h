@@ -195,6 +195,11 @@ public:
     // Besieged := the record holds structures and IsBesieged(false, false).
     void UpdateSiegeFlag();
 
+    // Commerce ships (URegionQueries.cpp)
+    // The summed commerce-ship attribute of the faction's naval stacks here;
+    // 0 when commerceOnly is set and the region is no commerce zone.
+    int32_t GetCommerceShips(bool commerceOnly) const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);

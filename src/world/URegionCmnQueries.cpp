@@ -1,7 +1,7 @@
 // Small questions about one region that read its common: structures by
 // attribute, who colonises the region and whether it is a colony of nobody,
-// where a faction's fleets may dock, and how many hostile units or elements
-// stand there.
+// where a faction's fleets may dock, how many hostile units or elements
+// stand there and which factions sail commerce ships there.
 #include "world/URegionCommon.h"
 
 #include "core/UProfiler.h"
@@ -11,6 +11,8 @@
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "world/URegion.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -107,4 +109,16 @@ int32_t TRegionCmns::GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t 
         }
     }
     return count;
+}
+
+void TRegionCmns::GetCommerceShipFactions(int32_t regionUID, std::vector<TFaction*>& list, bool clear) const {
+    if (clear) list.clear();
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return;
+    for (int32_t g = 0; g < common->Groups.Count(); ++g) {
+        TGroup* group = common->Groups.Get(g);
+        TFaction* faction = group->GetFaction();
+        if (!faction || std::find(list.begin(), list.end(), faction) != list.end()) continue;
+        if (group->GetAbilityTotal(TGroup::CommerceShipAbility) > 0) list.push_back(faction);
+    }
 }

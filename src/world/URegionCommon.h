@@ -323,6 +323,13 @@ public:
     int32_t GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
                              bool countElements) const;
 
+    // Commerce-ship factions (URegionCmnQueries.cpp)
+    // Adds to the list (emptied first with clear) each faction, once, owning
+    // a stack in the region whose commerce-ship attribute totals above 0;
+    // factions already listed stay and are not added again. A region without
+    // common adds nothing.
+    void GetCommerceShipFactions(int32_t regionUID, std::vector<TFaction*>& list, bool clear) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.

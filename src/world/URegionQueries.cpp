@@ -19,6 +19,16 @@ bool TRegion::IsCommerceZoneAlt() const {
     return IsCommerceZone();
 }
 
+int32_t TRegion::GetCommerceShips(bool commerceOnly) const {
+    if (commerceOnly && !IsCommerceZone()) return 0;
+    int64_t ships = 0;
+    for (int32_t g = 0; g < FGroups.Count(); ++g) {
+        TGroup* group = FGroups.Get(g);
+        if (group->GetKind() == 2) ships += group->GetAbilityTotal(TGroup::CommerceShipAbility);
+    }
+    return int32_t(uint32_t(uint64_t(ships)));
+}
+
 int32_t TRegion::GetFriendlyControl() const {
     const TRegionCmn* cmn = GetCmn();
     const TFaction* faction = GetFaction();
