@@ -9,6 +9,10 @@ namespace {
 
 const std::string StartTag = "{EventState}";
 const std::string EndTag = "{/EventState}";
+// The limit whose count never passes it; it sleeps there until raised.
+constexpr int32_t UnboundedLimit = 999;
+// A limit that attack rules leave alone.
+constexpr int32_t FixedLimit = -999;
 
 } // namespace
 
@@ -40,9 +44,31 @@ bool TEventState::UnSerialize(const std::vector<std::string>* lines) {
     return true;
 }
 
+void TEventState::CountRun() {
+    if (MaxOccurs == UnboundedLimit && Occurences >= UnboundedLimit) return;
+    ++Occurences;
+}
+
 TEventState* TEventStates::FindByName(const std::string& name) const {
     const std::string wanted = ZUProcUtils::UpperAsciiText(ZUProcUtils::Trim(name));
     for (const auto& state : FItems)
         if (ZUProcUtils::UpperAsciiText(ZUProcUtils::Trim(state->Name)) == wanted) return state.get();
     return nullptr;
+}
+
+TEventState* TEventStates::Ensure(const std::string& name, int32_t occurs) {
+    if (TEventState* state = FindByName(name)) return state;
+    auto state = std::make_unique<TEventState>();
+    state->Name = name;
+    state->MaxOccurs = occurs;
+    return Get(Add(std::move(state)));
+}
+
+void TEventStates::RaiseLimit(const std::string& name) {
+    TEventState* state = FindByName(name);
+    if (!state) {
+        Ensure(name, 1);
+        return;
+    }
+    if (state->MaxOccurs >= state->Occurences && state->MaxOccurs != FixedLimit) ++state->MaxOccurs;
 }

@@ -29,6 +29,13 @@ public:
     // is read at its own line only; a missing or misplaced one gives the
     // empty name or 0.
     bool UnSerialize(const std::vector<std::string>* lines);
+
+    // ---- Counting runs ----
+    // The event is skipped while its count has reached its limit.
+    bool IsSpent() const { return Occurences >= MaxOccurs; }
+    // The event ran to its end: one more run, except that a count of 999 or
+    // more under the limit 999 stays where it is.
+    void CountRun();
 };
 
 // The states of the game, in the order they were made or read; owns them.
@@ -37,4 +44,12 @@ public:
     // The first state whose trimmed, upper-cased name equals the trimmed,
     // upper-cased name; nothing when none.
     TEventState* FindByName(const std::string& name) const;
+    // The event's state before its conditions are checked: the one found by
+    // name, or a new one with the count 0 and the limit `occurs` (the event's
+    // "Occurs" value), appended.
+    TEventState* Ensure(const std::string& name, int32_t occurs);
+    // An attack rule fired for the event: its limit rises by one when it is
+    // at least the count and not -999; an event without a state gets one with
+    // the count 0 and the limit 1.
+    void RaiseLimit(const std::string& name);
 };
