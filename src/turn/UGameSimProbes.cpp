@@ -100,11 +100,15 @@ private:
 } // namespace
 
 void TGameSim::SetCalendar(int32_t turnsPerYear) {
-    ULocalize::TurnsPerYear = turnsPerYear == 0 ? 12 : turnsPerYear;
-    const int32_t days = 360 / std::max(4, ULocalize::TurnsPerYear);
-    const bool changed = days != UGlobProc::DaysPerTurn;
+    const int32_t turns = turnsPerYear == 0 ? 12 : turnsPerYear;
+    ULocalize::TurnsPerYear = turns;
+    const int32_t days = 360 / std::max(4, turns);
+    if (days == UGlobProc::DaysPerTurn) return;
     UGlobProc::DaysPerTurn = days;
-    if (changed) ULocalize::LoadTurnNames();
+    ULocalize::LoadTurnNames();
+    // The names are read for the header's own count of turns, which the name
+    // loader would otherwise round to a calendar it knows.
+    ULocalize::TurnsPerYear = turns;
 }
 
 // ---- Forms that take lines ----------------------------------------------------------------

@@ -223,3 +223,19 @@ TEST_F(GameSimProbesTest, ProbesThatFailAreCriticalAndAnswerWhatTheyHeld) {
     EXPECT_EQ(infos.DisplayName, "");
     EXPECT_EQ(Log(), std::vector<std::string>{caught("TGameSim.ReadScenInfos", "List index out of bounds (5)")});
 }
+
+TEST_F(GameSimProbesTest, TheCalendarFollowsTheHeadersTurnsPerYear) {
+    ULocalize::CurrentLocalFile = Dir.Write("local.txt", "strTurn4_0 = Spring\r\nstrTurn12_0 = January\r\n");
+    UGlobProc::DaysPerTurn = 0;
+    const struct {
+        int32_t Line17, TurnsPerYear, DaysPerTurn;
+        const char* FirstName;
+    } cases[] = {{0, 12, 30, "January"}, {4, 4, 90, "Spring"}, {2, 2, 90, "Spring"}, {12, 12, 30, "January"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line17);
+        TGameSim::SetCalendar(c.Line17);
+        EXPECT_EQ(ULocalize::TurnsPerYear, c.TurnsPerYear);
+        EXPECT_EQ(UGlobProc::DaysPerTurn, c.DaysPerTurn);
+        EXPECT_EQ(ULocalize::TurnNames[0], c.FirstName);
+    }
+}
