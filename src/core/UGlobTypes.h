@@ -24,14 +24,30 @@ struct TRect {
 // none with anything.
 bool RectsIntersect(const TRect& a, const TRect& b);
 
-// What the scenario, saved-game and replay lists show of one game file: the
-// file's full path, followed by the header values read from it (added with
-// the windows that fill them).
-class TScenInfosObj {
+// The header values of one game file, as the scenario, saved-game and replay
+// lists show them without loading the file.
+struct TScenInfos {
+    std::string DisplayName;
+    std::string Description;
+    std::string Side1Tags; // "|"-separated faction tags
+    std::string Side2Tags;
+    int32_t TurnsLeft = 0; // last turn minus current turn
+    int32_t CurrentTurn = 0;
+    int32_t FirstTurn = 0;
+    std::string CurrentDate; // date texts of the file's calendar
+    std::string LastDate;
+    std::string FileName; // set by the list
+    std::string Favored;  // favoured side and hints
+    std::string Side1Name;
+    std::string Side2Name;
+    std::array<std::string, 4> LoadingPictures;
+};
+
+// One entry of those lists: the file's full path (FileName) and its header
+// values.
+class TScenInfosObj : public TScenInfos {
 public:
     virtual ~TScenInfosObj();
-
-    std::string FileName;
 };
 
 // ---- Asset records ----------------------------------------------------------------

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/UGlobTypes.h"
 #include "core/USymMatrix.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TMerchandises;
@@ -153,6 +155,44 @@ public:
     int32_t GameMode = 0;
     // The map view offsets of the local player.
     int32_t MapOffsetX = 0, MapOffsetY = 0;
+
+    // ---- Game-file probes (UGameSimProbes.cpp) ----
+    // What the game-file lists ask of a file without loading it. The forms
+    // that take a file read it themselves (a zip archive unpacked first); a
+    // failure is logged as critical with the probe's name and gives the value
+    // held so far. The forms that take lines expect the caller to have
+    // checked the line count: a missing line raises EListError. Line numbers
+    // count from the "{Gamesim}" line.
+    // Exists, holds more than 99 bytes and more than 100 lines.
+    static bool IsValidGameFile(const std::string& file);
+    static bool HasEnoughLines(const std::vector<std::string>& lines);
+    // True for a missing file or one of 9 lines or fewer; else line 9 is "1".
+    static bool IsTutorialScenario(const std::string& file);
+    static bool IsTutorialHeader(const std::vector<std::string>& lines);
+    // More than 11 turns from the current to the last turn; true for a
+    // missing file or one of 9 lines or fewer.
+    static bool IsLongScenario(const std::string& file);
+    static bool IsLongHeader(const std::vector<std::string>& lines);
+    // Fewer than 12 turns to go; true for a missing file or one of 9 lines or fewer.
+    static bool IsShortScenario(const std::string& file);
+    static bool IsShortHeader(const std::vector<std::string>& lines);
+    // Whether the faction the file was written for is played by the computer:
+    // its block's AI level is not 0. True when the file is missing, names no
+    // faction or holds no block of that faction.
+    static bool IsAiFile(const std::string& file);
+    // The integer of line 1; ZUProcUtils::NoValue when it is not one.
+    static int32_t GetFileFactionUID(const std::vector<std::string>& lines);
+    // Empties the display name; fills the record from the file when it
+    // exists (a failure is logged as the file probes log theirs).
+    static void ReadScenInfos(const std::string& file, TScenInfos& infos);
+    // Fills the record from the header lines, the dates by the file's own
+    // calendar; the game's calendar is the same before and after.
+    static void ParseScenInfos(const std::vector<std::string>& lines, TScenInfos& infos);
+    static void CopyScenInfos(const TScenInfos& infos, TScenInfosObj& object);
+    // Sets the calendar from a header's turns per year (0 means 12): the
+    // turns per year, the days per turn (360 div the larger of 4 and them)
+    // and, when the days per turn change, the names of the turns.
+    static void SetCalendar(int32_t turnsPerYear);
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
