@@ -309,9 +309,13 @@ struct TParserState {
     // cache.
     void TakeBuffer(const std::string& file) {
         UPlatFiles::SplitLinesInto(Buffer, Lines, Spare);
-        if (ParserAliasesOnLoad)
+        // Only a line holding the marker can change, and most files hold
+        // none: one search of the whole text settles that.
+        if (ParserAliasesOnLoad && !AliasMarker.empty() &&
+            std::string_view(Buffer).find(AliasMarker) != std::string_view::npos)
             for (auto& line : Lines)
-                TFileParser::SubstituteAliases(line, AliasMarker);
+                if (line.find(AliasMarker.front()) != std::string::npos)
+                    TFileParser::SubstituteAliases(line, AliasMarker);
         FileName = file;
         LinesChanged();
     }
