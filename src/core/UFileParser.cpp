@@ -150,6 +150,20 @@ uint64_t HashUpper(std::string_view key) {
     return h ^ (h >> 29);
 }
 
+// True when the key of the line (KeyOfLine) equals the key, case ignored, for
+// a key that a line can have (IsLineKey): the line holds blanks, the key, blanks
+// and then its first "=" (the key holds none), so the line is not searched.
+bool LineHasKey(std::string_view line, std::string_view lineKey) {
+    size_t p = 0;
+    while (p < line.size() && IsBlank(line[p]))
+        ++p;
+    if (line.size() - p <= lineKey.size() || !EqualsNoCase(line.substr(p, lineKey.size()), lineKey)) return false;
+    p += lineKey.size();
+    while (p < line.size() && IsBlank(line[p]))
+        ++p;
+    return p < line.size() && line[p] == '=';
+}
+
 // The first line whose key equals the key, case ignored; -1 when none.
 int32_t ScanForKey(const std::vector<std::string>& lines, std::string_view searched) {
     std::string_view key;
@@ -191,14 +205,15 @@ public:
     }
 
     // The first line whose key equals the key (trimmed, any case); -1 when none.
-    // The hash is HashUpper(searched), when the caller knows it already.
+    // The hash is HashUpper(searched), when the caller knows it already, and
+    // then the key is one that a line can have (IsLineKey).
     int32_t Find(const std::vector<std::string>& lines, std::string_view searched) {
         return Find(lines, searched, nullptr);
     }
     int32_t Find(const std::vector<std::string>& lines, std::string_view searched, const uint64_t* hash) {
         if (!FValid || FBuiltFor != lines.size()) Build(lines);
         if (FLastLine != -2 && searched == std::string_view(FLastKey, FLastKeySize)) return FLastLine;
-        const int32_t line = Probe(lines, searched, hash ? *hash : HashUpper(searched));
+        const int32_t line = hash ? Probe<true>(lines, searched, *hash) : Probe<false>(lines, searched, HashUpper(searched));
         if (hash) { // a key hashed once for many files is asked once per file: not kept
             FLastLine = -2;
         } else if (searched.size() <= sizeof(FLastKey)) { // longer keys are not kept
@@ -212,11 +227,16 @@ public:
     }
 
 private:
+    template <bool LineKeyOnly>
     int32_t Probe(const std::vector<std::string>& lines, std::string_view searched, uint64_t h) const {
         const uint32_t tag = uint32_t(h >> 32);
         for (size_t slot = size_t(h) & FMask; FSlots[slot].Line >= 0; slot = (slot + 1) & FMask) {
             if (FSlots[slot].Tag != tag) continue;
             const int32_t line = FSlots[slot].Line;
+            if constexpr (LineKeyOnly) {
+                if (LineHasKey(lines[size_t(line)], searched)) return line;
+                return ScanForKey(lines, searched);
+            }
             std::string_view key;
             if (KeyOfLine(lines[size_t(line)], key) && EqualsNoCase(key, searched)) return line;
             return ScanForKey(lines, searched);
@@ -356,6 +376,12 @@ struct TParserState {
 [[gnu::always_inline]] inline TParserState& State() {
     static TParserState state;
     return state;
+}
+
+// PreLoad(file) without the call when the file is the cached one, which it
+// is for all but the first look-up of a file.
+[[gnu::always_inline]] inline void LoadUnlessCached(const std::string& file) {
+    if (ParserForceReload || file != State().FileName) TFileParser::PreLoad(file);
 }
 
 // The cached line with the key, or -1.
@@ -545,8 +571,15 @@ size_t ValueStart(std::string_view rest) {
 // of the trimmed line with its leading blanks, "=" and TABs removed, and,
 // when cutComment, a "//" comment cut off with the blanks before it.
 void CachedValue(size_t line, size_t keyLength, bool cutComment, std::string& value) {
-    // The trimmed line begins with its key.
-    std::string_view v = TrimView(State().Lines[line]).substr(keyLength);
+    // The trimmed line begins with its key (TrimView, written out here: every
+    // look-up that finds its key passes through it).
+    std::string_view v = State().Lines[line];
+    size_t first = 0, last = v.size();
+    while (first < last && IsBlank(v[first]))
+        ++first;
+    while (last > first && IsBlank(v[last - 1]))
+        --last;
+    v = v.substr(first + keyLength, last - first - keyLength);
     if (cutComment) {
         const size_t comment = v.find("//");
         if (comment != std::string_view::npos) v = TrimView(v.substr(0, comment));
@@ -613,7 +646,7 @@ std::vector<std::string>& TFileParser::GetLines() {
 }
 
 bool TFileParser::HasKey(const std::string& file, const std::string& key) {
-    PreLoad(file);
+    LoadUnlessCached(file);
     return IsLineKey(key) && FindCachedKey(key) >= 0;
 }
 
@@ -627,7 +660,7 @@ void TFileParser::GetValueAndLine(const std::string& file, const std::string& ke
                                   const std::string& def, bool cutComment, std::string& value) {
     value = def;
     lineIndex = -1;
-    PreLoad(file);
+    LoadUnlessCached(file);
     const std::string_view searched = TrimView(key);
     const int32_t found = searched.empty() ? -1 : FindCachedKey(searched); // an empty key matches nothing
     State().TrimLater(searched, found);
@@ -637,7 +670,7 @@ void TFileParser::GetValueAndLine(const std::string& file, const std::string& ke
 }
 
 bool TFileParser::FindValue(const std::string& file, std::string_view key, std::string& value) {
-    PreLoad(file);
+    LoadUnlessCached(file);
     if (!IsLineKey(key)) return false;
     return FoundValue(key, FindCachedKey(key), value);
 }
@@ -645,13 +678,13 @@ bool TFileParser::FindValue(const std::string& file, std::string_view key, std::
 TFileParser::TKey::TKey(std::string_view text) : FText(text), FHash(HashUpper(text)), FLineKey(IsLineKey(text)) {}
 
 bool TFileParser::FindValue(const std::string& file, const TKey& key, std::string& value) {
-    PreLoad(file);
+    LoadUnlessCached(file);
     if (!key.FLineKey) return false;
     return FoundValue(key.FText, FindCachedKey(key.FText, key.FHash), value);
 }
 
 bool TFileParser::GetValue(const std::string& file, const TKey& key, std::string& value) {
-    PreLoad(file);
+    LoadUnlessCached(file);
     const int32_t found = key.FLineKey ? FindCachedKey(key.FText, key.FHash) : -1; // no line has another key
     State().TrimLater(key.FText, found);
     if (found < 0) return false;
