@@ -421,12 +421,12 @@ private:
 // the value). The name ends at the first "|"; when there is none, at the
 // first blank (only when AliasNameHoldsBlanks is off); when there is none, at
 // the first ";".
-std::string AliasNameAt(const std::string& v, size_t nameStart, size_t& end) {
+std::string AliasNameAt(std::string_view v, size_t nameStart, size_t& end) {
     end = v.find('|', nameStart);
     if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
     if (end == std::string::npos) end = v.find(';', nameStart);
-    std::string name = Upper(
-        TrimView(std::string_view(v).substr(nameStart, end == std::string::npos ? std::string::npos : end - nameStart)));
+    std::string name =
+        Upper(TrimView(v.substr(nameStart, end == std::string_view::npos ? std::string_view::npos : end - nameStart)));
     const size_t comment = name.find("//");
     if (comment != std::string::npos) name = Trim(std::string_view(name).substr(0, comment));
     return name;
@@ -884,13 +884,16 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
     if (marker.empty() || text.find(marker) == std::string::npos) return false;
     const auto& aliases = State().Aliases;
     bool replaced = false;
+    std::string newValue;
     for (int32_t round = 0;; ++round) {
-        const std::string v = ExtractValue(text);
+        // ExtractValue and ExtractKey of the text, as views into it.
+        const size_t eq = text.find('=');
+        const std::string_view v = TrimView(eq == std::string::npos ? std::string_view(text)
+                                                                    : std::string_view(text).substr(eq + 1));
         const size_t p = v.find(marker);
-        if (p == std::string::npos) break;
+        if (p == std::string_view::npos) break;
         size_t end;
         const std::string name = AliasNameAt(v, p + marker.size(), end);
-        const std::string after = end == std::string::npos ? std::string() : v.substr(end);
         if (round >= MaxSubstitutionRounds) {
             if (State().ReportedLoops.insert(name).second)
                 UProfiler::WriteLog({"TFileParser.SubstituteAliases",
@@ -900,10 +903,15 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
             break;
         }
         const auto found = aliases.find(name);
-        const std::string replacement = found != aliases.end() ? found->second : name;
-        const std::string newValue = v.substr(0, p) + replacement + after;
-        const std::string key = ExtractKey(text);
-        text = key.empty() ? newValue : FormatValueLine(key, newValue, false);
+        newValue.assign(v.substr(0, p));
+        newValue += found != aliases.end() ? found->second : name;
+        if (end != std::string_view::npos) newValue += v.substr(end);
+        const std::string_view key =
+            eq == std::string::npos ? std::string_view() : TrimView(std::string_view(text).substr(0, eq));
+        if (key.empty())
+            text.assign(newValue);
+        else
+            text = FormatValueLine(std::string(key), newValue, false);
         replaced = true;
     }
     return replaced;
