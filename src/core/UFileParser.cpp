@@ -7,6 +7,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -1013,7 +1014,15 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
 // ---- Writing ------------------------------------------------------------------------
 
 std::string TFileParser::FormatValueLine(const std::string& key, const std::string& value, bool indent) {
-    return (indent ? "  " : "") + ZUProcUtils::PadRight(key, 15, ' ') + "  = " + value;
+    constexpr size_t keyWidth = 15;
+    std::string line;
+    line.reserve(2 + std::max(key.size(), keyWidth) + 4 + value.size());
+    if (indent) line += "  ";
+    line += key;
+    if (key.size() < keyWidth) line.append(keyWidth - key.size(), ' ');
+    line += "  = ";
+    line += value;
+    return line;
 }
 
 std::string TFileParser::FormatIntLine(const std::string& key, int32_t number, bool indent) {
