@@ -351,8 +351,9 @@ struct TParserState {
     void TrimLater(std::string_view key, int32_t found) {
         if (!UntrimmedKnown) {
             Untrimmed.clear();
-            for (size_t i = 0; i < Lines.size(); ++i)
-                if (TrimView(Lines[i]).size() != Lines[i].size()) Untrimmed.push_back(i);
+            for (size_t i = 0; i < Lines.size(); ++i) // a blank at either end
+                if (!Lines[i].empty() && (IsBlank(Lines[i].front()) || IsBlank(Lines[i].back())))
+                    Untrimmed.push_back(i);
             UntrimmedKnown = true;
         }
         if (Untrimmed.empty()) return;
