@@ -450,15 +450,15 @@ void AddEntry(std::map<std::string, std::string>& table, const std::string& name
         UProfiler::WriteLog({routine, markerWarning, int32_t(marker + 1)}, 1);
         return;
     }
-    const auto found = table.find(key);
-    if (found != table.end()) {
+    const auto found = table.lower_bound(key); // one search of the tree for the test and the insertion
+    if (found != table.end() && found->first == key) {
         if (reportDuplicate)
             UProfiler::WriteLog({"=> TFileParser.AddAlias", ": Alias already in list:", key, value,
                                  "at position", int32_t(std::distance(table.begin(), found))},
                                 0);
         return;
     }
-    table.emplace(std::move(key), value);
+    table.emplace_hint(found, std::move(key), value);
 }
 
 std::string DropMarker(const std::string& name) {
