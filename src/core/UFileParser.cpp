@@ -7,6 +7,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -150,6 +151,20 @@ uint64_t HashUpper(std::string_view key) {
     return h ^ (h >> 29);
 }
 
+// True when the key of the line (KeyOfLine) equals the key, case ignored, for
+// a key that a line can have (IsLineKey): the line holds blanks, the key, blanks
+// and then its first "=" (the key holds none), so the line is not searched.
+bool LineHasKey(std::string_view line, std::string_view lineKey) {
+    size_t p = 0;
+    while (p < line.size() && IsBlank(line[p]))
+        ++p;
+    if (line.size() - p <= lineKey.size() || !EqualsNoCase(line.substr(p, lineKey.size()), lineKey)) return false;
+    p += lineKey.size();
+    while (p < line.size() && IsBlank(line[p]))
+        ++p;
+    return p < line.size() && line[p] == '=';
+}
+
 // The first line whose key equals the key, case ignored; -1 when none.
 int32_t ScanForKey(const std::vector<std::string>& lines, std::string_view searched) {
     std::string_view key;
@@ -191,14 +206,15 @@ public:
     }
 
     // The first line whose key equals the key (trimmed, any case); -1 when none.
-    // The hash is HashUpper(searched), when the caller knows it already.
+    // The hash is HashUpper(searched), when the caller knows it already, and
+    // then the key is one that a line can have (IsLineKey).
     int32_t Find(const std::vector<std::string>& lines, std::string_view searched) {
         return Find(lines, searched, nullptr);
     }
     int32_t Find(const std::vector<std::string>& lines, std::string_view searched, const uint64_t* hash) {
         if (!FValid || FBuiltFor != lines.size()) Build(lines);
         if (FLastLine != -2 && searched == std::string_view(FLastKey, FLastKeySize)) return FLastLine;
-        const int32_t line = Probe(lines, searched, hash ? *hash : HashUpper(searched));
+        const int32_t line = hash ? Probe<true>(lines, searched, *hash) : Probe<false>(lines, searched, HashUpper(searched));
         if (hash) { // a key hashed once for many files is asked once per file: not kept
             FLastLine = -2;
         } else if (searched.size() <= sizeof(FLastKey)) { // longer keys are not kept
@@ -212,11 +228,16 @@ public:
     }
 
 private:
+    template <bool LineKeyOnly>
     int32_t Probe(const std::vector<std::string>& lines, std::string_view searched, uint64_t h) const {
         const uint32_t tag = uint32_t(h >> 32);
         for (size_t slot = size_t(h) & FMask; FSlots[slot].Line >= 0; slot = (slot + 1) & FMask) {
             if (FSlots[slot].Tag != tag) continue;
             const int32_t line = FSlots[slot].Line;
+            if constexpr (LineKeyOnly) {
+                if (LineHasKey(lines[size_t(line)], searched)) return line;
+                return ScanForKey(lines, searched);
+            }
             std::string_view key;
             if (KeyOfLine(lines[size_t(line)], key) && EqualsNoCase(key, searched)) return line;
             return ScanForKey(lines, searched);
@@ -309,9 +330,13 @@ struct TParserState {
     // cache.
     void TakeBuffer(const std::string& file) {
         UPlatFiles::SplitLinesInto(Buffer, Lines, Spare);
-        if (ParserAliasesOnLoad)
+        // Only a line holding the marker can change, and most files hold
+        // none: one search of the whole text settles that.
+        if (ParserAliasesOnLoad && !AliasMarker.empty() &&
+            std::string_view(Buffer).find(AliasMarker) != std::string_view::npos)
             for (auto& line : Lines)
-                TFileParser::SubstituteAliases(line, AliasMarker);
+                if (line.find(AliasMarker.front()) != std::string::npos)
+                    TFileParser::SubstituteAliases(line, AliasMarker);
         FileName = file;
         LinesChanged();
     }
@@ -326,8 +351,9 @@ struct TParserState {
     void TrimLater(std::string_view key, int32_t found) {
         if (!UntrimmedKnown) {
             Untrimmed.clear();
-            for (size_t i = 0; i < Lines.size(); ++i)
-                if (TrimView(Lines[i]).size() != Lines[i].size()) Untrimmed.push_back(i);
+            for (size_t i = 0; i < Lines.size(); ++i) // a blank at either end
+                if (!Lines[i].empty() && (IsBlank(Lines[i].front()) || IsBlank(Lines[i].back())))
+                    Untrimmed.push_back(i);
             UntrimmedKnown = true;
         }
         if (Untrimmed.empty()) return;
@@ -352,6 +378,12 @@ struct TParserState {
 [[gnu::always_inline]] inline TParserState& State() {
     static TParserState state;
     return state;
+}
+
+// PreLoad(file) without the call when the file is the cached one, which it
+// is for all but the first look-up of a file.
+[[gnu::always_inline]] inline void LoadUnlessCached(const std::string& file) {
+    if (ParserForceReload || file != State().FileName) TFileParser::PreLoad(file);
 }
 
 // The cached line with the key, or -1.
@@ -391,12 +423,12 @@ private:
 // the value). The name ends at the first "|"; when there is none, at the
 // first blank (only when AliasNameHoldsBlanks is off); when there is none, at
 // the first ";".
-std::string AliasNameAt(const std::string& v, size_t nameStart, size_t& end) {
+std::string AliasNameAt(std::string_view v, size_t nameStart, size_t& end) {
     end = v.find('|', nameStart);
     if (end == std::string::npos && !AliasNameHoldsBlanks) end = v.find(' ', nameStart);
     if (end == std::string::npos) end = v.find(';', nameStart);
-    std::string name = Upper(
-        TrimView(std::string_view(v).substr(nameStart, end == std::string::npos ? std::string::npos : end - nameStart)));
+    std::string name =
+        Upper(TrimView(v.substr(nameStart, end == std::string_view::npos ? std::string_view::npos : end - nameStart)));
     const size_t comment = name.find("//");
     if (comment != std::string::npos) name = Trim(std::string_view(name).substr(0, comment));
     return name;
@@ -418,15 +450,15 @@ void AddEntry(std::map<std::string, std::string>& table, const std::string& name
         UProfiler::WriteLog({routine, markerWarning, int32_t(marker + 1)}, 1);
         return;
     }
-    const auto found = table.find(key);
-    if (found != table.end()) {
+    const auto found = table.lower_bound(key); // one search of the tree for the test and the insertion
+    if (found != table.end() && found->first == key) {
         if (reportDuplicate)
             UProfiler::WriteLog({"=> TFileParser.AddAlias", ": Alias already in list:", key, value,
                                  "at position", int32_t(std::distance(table.begin(), found))},
                                 0);
         return;
     }
-    table.emplace(std::move(key), value);
+    table.emplace_hint(found, std::move(key), value);
 }
 
 std::string DropMarker(const std::string& name) {
@@ -541,8 +573,15 @@ size_t ValueStart(std::string_view rest) {
 // of the trimmed line with its leading blanks, "=" and TABs removed, and,
 // when cutComment, a "//" comment cut off with the blanks before it.
 void CachedValue(size_t line, size_t keyLength, bool cutComment, std::string& value) {
-    // The trimmed line begins with its key.
-    std::string_view v = TrimView(State().Lines[line]).substr(keyLength);
+    // The trimmed line begins with its key (TrimView, written out here: every
+    // look-up that finds its key passes through it).
+    std::string_view v = State().Lines[line];
+    size_t first = 0, last = v.size();
+    while (first < last && IsBlank(v[first]))
+        ++first;
+    while (last > first && IsBlank(v[last - 1]))
+        --last;
+    v = v.substr(first + keyLength, last - first - keyLength);
     if (cutComment) {
         const size_t comment = v.find("//");
         if (comment != std::string_view::npos) v = TrimView(v.substr(0, comment));
@@ -609,7 +648,7 @@ std::vector<std::string>& TFileParser::GetLines() {
 }
 
 bool TFileParser::HasKey(const std::string& file, const std::string& key) {
-    PreLoad(file);
+    LoadUnlessCached(file);
     return IsLineKey(key) && FindCachedKey(key) >= 0;
 }
 
@@ -623,7 +662,7 @@ void TFileParser::GetValueAndLine(const std::string& file, const std::string& ke
                                   const std::string& def, bool cutComment, std::string& value) {
     value = def;
     lineIndex = -1;
-    PreLoad(file);
+    LoadUnlessCached(file);
     const std::string_view searched = TrimView(key);
     const int32_t found = searched.empty() ? -1 : FindCachedKey(searched); // an empty key matches nothing
     State().TrimLater(searched, found);
@@ -633,7 +672,7 @@ void TFileParser::GetValueAndLine(const std::string& file, const std::string& ke
 }
 
 bool TFileParser::FindValue(const std::string& file, std::string_view key, std::string& value) {
-    PreLoad(file);
+    LoadUnlessCached(file);
     if (!IsLineKey(key)) return false;
     return FoundValue(key, FindCachedKey(key), value);
 }
@@ -641,13 +680,13 @@ bool TFileParser::FindValue(const std::string& file, std::string_view key, std::
 TFileParser::TKey::TKey(std::string_view text) : FText(text), FHash(HashUpper(text)), FLineKey(IsLineKey(text)) {}
 
 bool TFileParser::FindValue(const std::string& file, const TKey& key, std::string& value) {
-    PreLoad(file);
+    LoadUnlessCached(file);
     if (!key.FLineKey) return false;
     return FoundValue(key.FText, FindCachedKey(key.FText, key.FHash), value);
 }
 
 bool TFileParser::GetValue(const std::string& file, const TKey& key, std::string& value) {
-    PreLoad(file);
+    LoadUnlessCached(file);
     const int32_t found = key.FLineKey ? FindCachedKey(key.FText, key.FHash) : -1; // no line has another key
     State().TrimLater(key.FText, found);
     if (found < 0) return false;
@@ -847,13 +886,16 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
     if (marker.empty() || text.find(marker) == std::string::npos) return false;
     const auto& aliases = State().Aliases;
     bool replaced = false;
+    std::string newValue;
     for (int32_t round = 0;; ++round) {
-        const std::string v = ExtractValue(text);
+        // ExtractValue and ExtractKey of the text, as views into it.
+        const size_t eq = text.find('=');
+        const std::string_view v = TrimView(eq == std::string::npos ? std::string_view(text)
+                                                                    : std::string_view(text).substr(eq + 1));
         const size_t p = v.find(marker);
-        if (p == std::string::npos) break;
+        if (p == std::string_view::npos) break;
         size_t end;
         const std::string name = AliasNameAt(v, p + marker.size(), end);
-        const std::string after = end == std::string::npos ? std::string() : v.substr(end);
         if (round >= MaxSubstitutionRounds) {
             if (State().ReportedLoops.insert(name).second)
                 UProfiler::WriteLog({"TFileParser.SubstituteAliases",
@@ -863,10 +905,15 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
             break;
         }
         const auto found = aliases.find(name);
-        const std::string replacement = found != aliases.end() ? found->second : name;
-        const std::string newValue = v.substr(0, p) + replacement + after;
-        const std::string key = ExtractKey(text);
-        text = key.empty() ? newValue : FormatValueLine(key, newValue, false);
+        newValue.assign(v.substr(0, p));
+        newValue += found != aliases.end() ? found->second : name;
+        if (end != std::string_view::npos) newValue += v.substr(end);
+        const std::string_view key =
+            eq == std::string::npos ? std::string_view() : TrimView(std::string_view(text).substr(0, eq));
+        if (key.empty())
+            text.assign(newValue);
+        else
+            text = FormatValueLine(std::string(key), newValue, false);
         replaced = true;
     }
     return replaced;
@@ -968,7 +1015,15 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
 // ---- Writing ------------------------------------------------------------------------
 
 std::string TFileParser::FormatValueLine(const std::string& key, const std::string& value, bool indent) {
-    return (indent ? "  " : "") + ZUProcUtils::PadRight(key, 15, ' ') + "  = " + value;
+    constexpr size_t keyWidth = 15;
+    std::string line;
+    line.reserve(2 + std::max(key.size(), keyWidth) + 4 + value.size());
+    if (indent) line += "  ";
+    line += key;
+    if (key.size() < keyWidth) line.append(keyWidth - key.size(), ' ');
+    line += "  = ";
+    line += value;
+    return line;
 }
 
 std::string TFileParser::FormatIntLine(const std::string& key, int32_t number, bool indent) {

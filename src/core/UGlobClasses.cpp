@@ -179,7 +179,8 @@ int32_t TListGen::AddItem(int32_t textCount, int32_t integerCount, int32_t int64
 // ---- TIntList ------------------------------------------------------------------------
 
 int32_t TIntList::AddValue(int32_t value) {
-    return Add(ZUProcUtils::IntToString(value));
+    FItems.push_back(TItem{ZUProcUtils::IntToString(value), nullptr}); // Add, without copying the text
+    return Count() - 1;
 }
 
 int32_t TIntList::GetValue(int32_t index) const {

@@ -321,13 +321,17 @@ void ReadList(std::string_view field, TUnitDef& def, TListCol col) {
 // ---- Lines ----------------------------------------------------------------------------
 
 // Appends the decimal digits of the number.
-void AppendNumber(std::string& line, int64_t number) {
+[[gnu::always_inline]] inline void AppendNumber(std::string& line, int64_t number) {
     if (number >= 0 && number < 10) { // most values of a definition
         line += char('0' + number);
         return;
     }
+    // Character by character: the line has room for them mostly, and that
+    // costs less than a call to append.
     char digits[24];
-    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    for (const char* p = digits; p != end; ++p)
+        line += *p;
 }
 
 template <typename T> std::string WriteLine(const T& def, const std::vector<TCol<T>>& cols) {

@@ -112,16 +112,18 @@ private:
     // same order for every file, which is kept too: the next key is mostly
     // the one after the last.
     const TFileParser::TKey& ParserKey(const char* key) {
-        static std::unordered_map<const char*, TFileParser::TKey> keys;
-        static std::vector<std::pair<const char*, const TFileParser::TKey*>> order;
         const size_t at = FNextKey++;
-        if (at < order.size() && order[at].first == key) return *order[at].second;
-        auto found = keys.find(key);
-        if (found == keys.end()) found = keys.emplace(key, TFileParser::TKey(key)).first;
-        if (at >= order.size()) order.resize(at + 1);
-        order[at] = {key, &found->second}; // elements of an unordered_map stay where they are
+        if (at < FOrder.size() && FOrder[at].first == key) return *FOrder[at].second;
+        auto found = FKeys.find(key);
+        if (found == FKeys.end()) found = FKeys.emplace(key, TFileParser::TKey(key)).first;
+        if (at >= FOrder.size()) FOrder.resize(at + 1);
+        FOrder[at] = {key, &found->second}; // elements of an unordered_map stay where they are
         return found->second;
     }
+
+    // The keys met so far and their order, for the whole run.
+    static inline std::unordered_map<const char*, TFileParser::TKey> FKeys;
+    static inline std::vector<std::pair<const char*, const TFileParser::TKey*>> FOrder;
 
     const std::string& FFile;
     const TModel* FTemplate;

@@ -157,12 +157,18 @@ public:
         const uint32_t tag = uint32_t(h >> 32);
         for (size_t slot = size_t(h) & FMask; FSlots[slot].Line != NoLine; slot = (slot + 1) & FMask) {
             if (FSlots[slot].Tag != tag || !UFileParser::SameKey(FSlots[slot].Key, key)) continue;
-            const std::string_view line = ZUProcUtils::TrimView(FLines[FSlots[slot].Line]);
-            const std::string_view rest = line.substr(FSlots[slot].Key.size());
-            size_t start = 0;
-            while (start < rest.size() && (rest[start] == ' ' || rest[start] == '=' || rest[start] == '\t'))
+            // The value: after the key (a view into its line, which begins
+            // with it once trimmed) and the blanks, "=" and TABs there, up to
+            // the blanks that end the line.
+            const std::string_view line = FLines[FSlots[slot].Line];
+            const std::string_view& lineKey = FSlots[slot].Key;
+            size_t start = size_t(lineKey.data() - line.data()) + lineKey.size();
+            size_t last = line.size();
+            while (last > start && static_cast<unsigned char>(line[last - 1]) <= 0x20)
+                --last;
+            while (start < last && (line[start] == ' ' || line[start] == '=' || line[start] == '\t'))
                 ++start;
-            value = rest.substr(start);
+            value = line.substr(start, last - start);
             return true;
         }
         return false;

@@ -122,3 +122,26 @@ TEST_F(ParserKeysTest, AliasesReplacedInTheCache) {
         EXPECT_FALSE(TFileParser::SubstituteAliasesInCache(UFileParser::AliasMarker)); // nothing left
     }
 }
+
+// A key hashed once answers as the same key given as text, over lines whose
+// keys sit among runs of blanks and control characters, and over keys that
+// only begin or end like a line's key (keys without blanks at their ends,
+// which the text look-up would trim).
+TEST_F(ParserKeysTest, PreHashedKeysAnswerAsTextKeys) {
+    Lines lines = KeyLines;
+    lines.push_back("Key2\t=\tw");
+    lines.push_back("  Key3 = x  ");
+    const std::string file = Write("Keys.ini", lines);
+    const Lines keys = {"Key", "key", "KEY", "Ke", "Keyx", "Key2", "key3", "Key3 =", "Two words", "Two", "A",
+                        "Lead", "lead", "NoEquals", "Short", "Short=v", "Key\x7f", "Key\xFF"};
+    for (const auto& key : keys) {
+        std::string text = "<def>", found = "<def>", got = "<def>";
+        TFileParser::GetValue(file, key, "<def>", false, text);
+        const TFileParser::TKey hashed(key);
+        const bool inFile = TFileParser::FindValue(file, hashed, found);
+        EXPECT_EQ(TFileParser::GetValue(file, hashed, got), inFile) << key;
+        EXPECT_EQ(inFile, TFileParser::HasKey(file, key)) << key;
+        EXPECT_EQ(found, text) << key;
+        EXPECT_EQ(got, text) << key;
+    }
+}
