@@ -119,7 +119,8 @@ bool TUnit::IsRegionBlocked(int32_t region) {
 
 int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     const int32_t key = MoveCostKeyValue(from, to);
-    if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
+    if (!MoveCostCache.empty())
+        if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
     // During a route search a unit of the same profile may have paid for the
     // step already: its answer stands, with the move-block reason it left.
     TStepCostShare::TSteps* shared = SharedSteps;

@@ -55,7 +55,11 @@ TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& prof
         FTurn = turn;
         FDay = day;
     }
-    return FProfiles[profile];
+    const auto [entry, made] = FProfiles.try_emplace(profile);
+    // A search over the whole map asks about every link.
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (made && defs) entry->second.reserve(size_t(defs->Count()) * 4);
+    return entry->second;
 }
 
 void TStepCostShare::Clear() {

@@ -1,9 +1,8 @@
 // How a stack stands after it entered a region: the approach it came by, the
 // daily posture correction of a landing, a fleet in port, entering the city
-// at once, and a changed river move re-pricing the planned path. Over the
-// eight-region line of the stack tests (region 6 is sea; land costs 4 days a
-// step and the sea cannot be entered on foot).
-#include "world/StackWorldTest.h"
+// at once, and a changed river move re-pricing the planned path, over the
+// line map of the stack tests.
+#include "forces/LineMapTest.h"
 
 #include "database/UStrucDef.h"
 #include "forces/USubUnit.h"
@@ -13,32 +12,16 @@
 
 namespace {
 
-constexpr int32_t Ships = 7;
-constexpr int32_t Squadron = 5;
 constexpr int32_t CityDef = 0, HarbourDef = 1;
 
-class GroupArrivalTest : public StackWorldTest {
+class GroupArrivalTest : public LineMapTest {
 protected:
     void SetUp() override {
-        StackWorldTest::SetUp();
-        Model(Ships, "Name = Frigates\r\nFamily = 92\r\nHits = 4\r\nMove Type = 7\r\n");
-        LoadModels();
-        Unit(Squadron, "Name = Frigate Squadron\r\nModelType0 = 7|2\r\n");
-        UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
-        UUnitDef::ListUnitDefs = UnitDefs.get();
+        LineMapTest::SetUp();
         Dir.Write("Structures/s0.str", "UID = 0\r\nName = City\r\nKind = 2\r\nMaxLevel = 10\r\n");
         Dir.Write("Structures/s1.str", "UID = 1\r\nName = Harbour\r\nKind = 0\r\nMaxLevel = 5\r\n");
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
-        for (int32_t mt = 0; mt < 14; ++mt) {
-            const bool ship = mt == 7;
-            for (auto& row : Terrains->Item(0)->DayCost) row[size_t(mt)] = ship ? 3000 : 4;
-            for (auto& row : Terrains->Item(1)->DayCost) row[size_t(mt)] = ship ? 3 : 3000;
-        }
-        for (int32_t r = 0; r < 8; ++r) {
-            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
-            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
-        }
         SavedContested = USettings::ctlContested;
         SavedBeachHead = USettings::ctlNoBeachHead;
         USettings::ctlContested = 5;
@@ -49,7 +32,7 @@ protected:
         USettings::ctlContested = SavedContested;
         USettings::ctlNoBeachHead = SavedBeachHead;
         UStrucDef::StrucDefs = nullptr;
-        StackWorldTest::TearDown();
+        LineMapTest::TearDown();
         StrucDefs.reset();
     }
     void SetControl(TFaction* faction, int32_t region, int32_t control) {

@@ -4,7 +4,7 @@
 // refused step is left as the unit's own evaluation leaves it, and the kept
 // answers last one day of the host. Over the eight-region line of the stack
 // tests (region 6 is sea; land costs 4 days a step).
-#include "world/StackWorldTest.h"
+#include "forces/LineMapTest.h"
 
 #include "forces/USubUnit.h"
 #include "turn/UHost.h"
@@ -15,21 +15,11 @@
 
 namespace {
 
-class UnitStepCostsTest : public StackWorldTest {
+class UnitStepCostsTest : public LineMapTest {
 protected:
-    void SetUp() override {
-        StackWorldTest::SetUp();
-        for (int32_t mt = 0; mt < 14; ++mt)
-            for (auto& row : Terrains->Item(0)->DayCost) row[size_t(mt)] = 4;
-        for (int32_t r = 0; r < 8; ++r) {
-            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
-            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
-        }
-        ClearLog();
-    }
     void TearDown() override {
         World.Host()->Processing = false;
-        StackWorldTest::TearDown();
+        LineMapTest::TearDown();
     }
     void BuildLinks() {
         Human->BuildPathNodes();
