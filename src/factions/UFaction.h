@@ -34,6 +34,7 @@ class TGameSim;
 class TListRegions;
 class TModel;
 class TPathFinder;
+class TStepCostShare;
 class TStrucDef;
 class TUnitDef;
 // Owned research, AI guide, rulers, revolt record and diplomatic lists (UFaction.cpp)
@@ -343,6 +344,10 @@ public:
     void FM_RemFactionModifiersFromRuler(const TRulerDef* ruler);
     // Deactivates the groups of every active override's level. No recompute.
     void FM_RemFactionModifiersFromOverrides();
+
+    // ---- Step costs shared by the faction's units (UUnitStepCosts.cpp) ----
+    // Made on the first route search that shares step costs.
+    std::shared_ptr<TStepCostShare> StepCostShare;
 
 private:
     int32_t MinistryAlloc(int32_t key, int32_t baseKind);

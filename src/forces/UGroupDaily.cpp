@@ -206,6 +206,7 @@ bool TGroup::TriggerGameRulesOnArrival() {
         // The occupation mark, the landing split, the map hazards and the
         // strait fire join with their own rules.
         CheckPosture();
+        Retreating = false;
     });
     return destroyed;
 }

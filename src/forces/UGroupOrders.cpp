@@ -3,6 +3,7 @@
 #include "forces/UGroup.h"
 
 #include "database/URegionDefs.h"
+#include "factions/UFaction.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "world/URegion.h"
@@ -15,6 +16,8 @@ namespace {
 // Orders that take the stack's time: entrench, build a fort or a depot,
 // destroy the fort or a structure, wait, build a railway.
 constexpr std::array<int32_t, 7> TimeTakingOrders{2, 3, 4, 9, 10, 11, 22};
+constexpr int32_t OrderRailMove = 20, OrderRiverMove = 21;
+constexpr int32_t ImpossibleMoveCost = 3000;
 
 } // namespace
 
@@ -35,9 +38,17 @@ bool TGroup::SetSpecOrder(int32_t code, bool on, bool replan) {
         SpecOrders.AddValue(code);
     else
         SpecOrders.RemoveValue(code);
-    // Re-planning the path for a changed rail or river move comes with the
-    // stack paths and the faction's transport usage.
-    (void)replan;
+    // The orders change what a step costs: the kept step costs go.
+    for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ClearMoveCostCache();
+    // A changed rail or river move re-prices the planned path; a path that
+    // now costs more than half the impossible cost is given up. The faction's
+    // transport and power usage are recomputed with its economy.
+    const TFaction* faction = GetFaction();
+    if (replan && (code == OrderRailMove || code == OrderRiverMove) && faction && !faction->IsLoading &&
+        FPath.Count() > 1 && FPath.GetValue(0) == StartSubSpace) {
+        CalcPathDays();
+        if (GetPathCost(true, 0, nullptr) > ImpossibleMoveCost / 2) CancelMovement(true);
+    }
     if (HasTimeTakingOrder()) return true;
     SpecOrderDays = 0;
     return false;
@@ -56,6 +67,11 @@ bool HoldsLineUnits(TGroup& group) {
     return group.Count() - loneLeaders - group.CountUnitsOfClasses({1, 3}, false) > 0;
 }
 
+bool IsLandRegion(int32_t region) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    return defs && defs->IsRegion(region) && defs->IsLandRegion(region);
+}
+
 } // namespace
 
 void TGroup::CheckPosture() {
@@ -65,8 +81,17 @@ void TGroup::CheckPosture() {
         SetPosture(Defensive);
         SetSpecOrder(OrderAssault, false, false);
     }
-    // A landing or a crossing into a region of low friendly control comes
-    // with the stack's approach of the stack paths.
+    // A stack that landed or crossed a river into a region of low friendly
+    // control attacks.
+    if (Posture != Offensive && IsLandRegion(StartSubSpace)) {
+        const int32_t approach = GetAttackApproach();
+        const TRegion* region = pStartRegion();
+        if ((approach == 7 || approach == 8) && region &&
+            region->GetFriendlyControl() < USettings::ctlNoBeachHead && HoldsLineUnits(*this)) {
+            SetPosture(Offensive);
+            SetROE(1);
+        }
+    }
     if (HasSpecOrder(OrderAssault) && Posture != Offensive) {
         SetPosture(Offensive);
         SetROE(1);
@@ -75,8 +100,7 @@ void TGroup::CheckPosture() {
         SetPosture(Offensive);
         SetROE(1);
     }
-    const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (!defs || !defs->IsLandRegion(StartSubSpace) || inCity || Posture == Passive) return;
+    if (!IsLandRegion(StartSubSpace) || inCity || Posture == Passive) return;
     const TRegion* region = pStartRegion();
     if (region && region->GetFriendlyControl() <= USettings::ctlContested && CountCombatUnits(false) > 0 &&
         HoldsLineUnits(*this)) {

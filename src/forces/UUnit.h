@@ -23,6 +23,7 @@
 
 #include "core/UGlobClasses.h"
 #include "forces/USubUnit.h"
+#include "forces/UUnitStepCosts.h"
 
 #include <array>
 #include <cstdint>
@@ -293,6 +294,19 @@ public:
     // of the unit's region (and, with an element, apply to its sub-type and
     // family), the best per ability family, in family order; their number.
     int32_t GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element);
+
+    // ---- Step costs shared by units of one profile (UUnitStepCosts.cpp) ----
+    // Everything of the unit, its stack and its faction that its step costs
+    // read, as numbers: two units of equal profiles pay the same for every
+    // step while the world stays as it is. False (profile empty) for a unit
+    // that shares nothing: no elements or no stack.
+    bool GetStepCostProfile(std::vector<int32_t>& profile);
+    // The faction's kept steps of this unit's profile while the host
+    // resolves a turn; null otherwise.
+    TStepCostShare::TSteps* FindSharedSteps();
+    // Set while a route search of this unit runs: its step costs are read
+    // from and kept in the shared steps.
+    TStepCostShare::TSteps* SharedSteps = nullptr;
 
 private:
     TUnit();

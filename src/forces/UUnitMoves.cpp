@@ -119,7 +119,21 @@ bool TUnit::IsRegionBlocked(int32_t region) {
 
 int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     const int32_t key = MoveCostKeyValue(from, to);
-    if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
+    if (!MoveCostCache.empty())
+        if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
+    // During a route search a unit of the same profile may have paid for the
+    // step already: its answer stands, with the move-block reason it left.
+    TStepCostShare::TSteps* shared = SharedSteps;
+    TGroup* parent = shared ? GetParentGroup() : nullptr;
+    int32_t savedReason = 0;
+    if (parent) {
+        if (const auto hit = shared->find(key); hit != shared->end()) {
+            if (hit->second.Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->second.Reason;
+            return hit->second.Cost;
+        }
+        savedReason = parent->ImpossibleMoveReason;
+        parent->ImpossibleMoveReason = TStepCostShare::NoReason;
+    }
     int32_t result = Impossible;
     int32_t step = 0;
     UProfiler::GuardedCall(
@@ -181,6 +195,12 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
         [&]() -> TLogValues {
             return {"ErrorStep:", step};
         });
+    if (parent) {
+        const int32_t written = parent->ImpossibleMoveReason;
+        if (written == TStepCostShare::NoReason) parent->ImpossibleMoveReason = savedReason;
+        shared->emplace(key, TStepCostShare::TStep{result, written});
+        return result;
+    }
     if (const THost* host = HostOf(); host && host->Processing) MoveCostCache[key] = result;
     return result;
 }
@@ -262,11 +282,20 @@ bool TUnit::PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path
     TFaction* faction = GetFaction();
     if (!faction) return false;
     TPathFinder* finder = faction->GetPathFinder();
+    // The step costs of the search are shared with the units of the same
+    // profile until the search ends, on every way out.
+    struct TSearchScope {
+        TUnit* Unit;
+        TPathFinder* Finder;
+        ~TSearchScope() {
+            Unit->SharedSteps = nullptr;
+            Finder->OnGetNodeCost = nullptr;
+        }
+    } scope{this, finder};
+    SharedSteps = FindSharedSteps();
     finder->OnGetNodeCost = [this](TPathNode* a, TPathNode* b) { return GetNodeCost(a, b); };
     TIntList scratch;
-    const bool found = finder->Find(from, to, path ? *path : scratch, true, noShortcut);
-    finder->OnGetNodeCost = nullptr;
-    return found;
+    return finder->Find(from, to, path ? *path : scratch, true, noShortcut);
 }
 
 int32_t TUnit::GetNodeCost(TPathNode* fromNode, TPathNode* toNode) {

@@ -3,7 +3,7 @@
 // interception of a stack of the own faction and of an enemy. Over the
 // eight-region line of the stack tests, every region linked to its
 // neighbours.
-#include "world/StackWorldTest.h"
+#include "forces/LineMapTest.h"
 
 #include "affairs/UGameEvent.h"
 #include "database/UModel.h"
@@ -14,29 +14,12 @@
 
 namespace {
 
-constexpr int32_t Ships = 7;
-constexpr int32_t Squadron = 5;
-
-class GroupDailyTest : public StackWorldTest {
+class GroupDailyTest : public LineMapTest {
 protected:
     void SetUp() override {
-        StackWorldTest::SetUp();
-        Model(Ships, "Name = Frigates\r\nFamily = 92\r\nHits = 4\r\nMove Type = 7\r\n");
-        LoadModels();
-        Unit(Squadron, "Name = Frigate Squadron\r\nModelType0 = 7|2\r\n");
-        UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
-        UUnitDef::ListUnitDefs = UnitDefs.get();
+        LineMapTest::SetUp();
         Terrains->Item(1)->Kind = 1;
         Regions->Get(5)->SetTerrainType(1);
-        for (int32_t mt = 0; mt < 14; ++mt) {
-            const bool ship = mt == 7;
-            for (auto& row : Terrains->Item(0)->DayCost) row[size_t(mt)] = ship ? 3000 : 4;
-            for (auto& row : Terrains->Item(1)->DayCost) row[size_t(mt)] = ship ? 3 : 3000;
-        }
-        for (int32_t r = 0; r < 8; ++r) {
-            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
-            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
-        }
         SavedCohesion = USettings::rulCohesion;
         USettings::rulCohesion = false;
         SavedFoW = USettings::FoWActivated;
@@ -46,7 +29,7 @@ protected:
     void TearDown() override {
         USettings::rulCohesion = SavedCohesion;
         USettings::FoWActivated = SavedFoW;
-        StackWorldTest::TearDown();
+        LineMapTest::TearDown();
     }
     void Links() {
         for (TFaction* faction : {Human, Computer}) {

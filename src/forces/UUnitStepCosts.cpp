@@ -1,0 +1,150 @@
+// Step costs shared between units of the same profile: the profile lists
+// every value of the unit, its stack and its faction that a step cost reads
+// (the rest is the world's regions, terrains and settings, which stay as they
+// are through a day of movement), and the faction keeps one table of answers
+// per profile for the day the host is resolving.
+#include "forces/UUnitStepCosts.h"
+
+#include "database/UModel.h"
+#include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+#include "world/URegionCommon.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int32_t WeightlessMark = -999;
+constexpr int32_t OrderForcedMarch = 7;
+constexpr int32_t OrderRailMove = 20;
+constexpr int32_t OrderRiverMove = 21;
+
+void AddPointer(std::vector<int32_t>& profile, const void* pointer) {
+    const auto value = uint64_t(reinterpret_cast<uintptr_t>(pointer));
+    profile.push_back(int32_t(uint32_t(value)));
+    profile.push_back(int32_t(uint32_t(value >> 32)));
+}
+
+// What a step cost reads of one element besides its model.
+void AddElement(std::vector<int32_t>& profile, const TSubUnit* element, const TUnit* unit) {
+    AddPointer(profile, element->GetModel());
+    profile.push_back(element->GetUnit() == unit);
+    profile.push_back(element->ProbeMark);
+    profile.push_back(element->RiverMark);
+    profile.push_back(element->RailMark);
+    profile.push_back(element->IsLeader());
+    profile.push_back(element->IsPureLeader());
+}
+
+int32_t TerrainOf(int32_t region) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    return defs && defs->IsRegion(region) ? defs->Get(region)->GetTerrainType() : -1;
+}
+
+} // namespace
+
+TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& profile, int32_t turn, int32_t day) {
+    if (turn != FTurn || day != FDay) {
+        Clear();
+        FTurn = turn;
+        FDay = day;
+    }
+    const auto [entry, made] = FProfiles.try_emplace(profile);
+    // A search over the whole map asks about every link.
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (made && defs) entry->second.reserve(size_t(defs->Count()) * 4);
+    return entry->second;
+}
+
+void TStepCostShare::Clear() {
+    FProfiles.clear();
+}
+
+bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile) {
+    profile.clear();
+    TGroup* group = GetParentGroup();
+    if (Count() == 0 || !group) return false;
+    TSubUnit* mover = GetMoveSubUnit();
+    const TModel* last = GetSubUnit(Count() - 1)->GetModel();
+    // An element that answers for another unit, or has no model, is left to
+    // its own evaluation.
+    if (!mover || !mover->GetModel() || !last || (mover->GetUnit() && mover->GetUnit() != this)) return false;
+    const TFaction* faction = GetFaction();
+    const TFaction* groupFaction = group->GetFaction();
+    // The unit.
+    profile.push_back(faction ? faction->UID : -1);
+    profile.push_back(groupFaction ? groupFaction->UID : -1);
+    profile.push_back(groupFaction ? groupFaction->AILevel : 0);
+    profile.push_back(GetKind());
+    profile.push_back(IsLoneLeader());
+    profile.push_back(Supplied);
+    profile.push_back(IsRaising());
+    profile.push_back(GetSubUnit(0)->ProbeMark);
+    profile.push_back(last->ModelKind);
+    // The element that sets the pace.
+    AddElement(profile, mover, this);
+    profile.push_back(mover->IsOutsideHomeArea());
+    // The first step evaluated fixes the turn's cohesion divisor; a step
+    // answered from the table must leave it fixed too.
+    mover->GetCohesionPercent(true);
+    profile.push_back(mover->TurnStartCohesion);
+    profile.push_back(mover->TurnMaxCohesion);
+    profile.push_back(mover->MaxCohesion());
+    // The stack.
+    const int32_t kind = group->GetKind();
+    profile.push_back(kind);
+    const int32_t role = group->GetTransportRole();
+    profile.push_back(role);
+    // The stack's own region counts through its city (elements held up by
+    // the terrain may still leave a city), for a fleet its terrain (an
+    // overloaded fleet crawls on open sea), for a landing stack the region
+    // itself, and its destination for a stack boarding its carrier.
+    const TGameSim* world = UGameSim::GameSim;
+    TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    profile.push_back(cmns && cmns->HasCityScape(group->StartSubSpace));
+    if (kind == 2) profile.push_back(TerrainOf(group->StartSubSpace));
+    if (role == 5) profile.push_back(group->StartSubSpace);
+    if (role == 6) profile.push_back(group->EndSubSpace);
+    profile.push_back(group->LinkGroupUID == -1);
+    for (const int32_t order : {OrderForcedMarch, OrderRailMove, OrderRiverMove}) profile.push_back(group->HasSpecOrder(order));
+    // The stack's elements that are never carried: their pace stands in for
+    // cargo that cannot enter a region.
+    for (int32_t u = 0; u < group->Count(); ++u) {
+        TUnit* unit = group->GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            const TSubUnit* element = unit->GetSubUnit(e);
+            const TModel* model = element->GetModel();
+            if (model && model->Weight == WeightlessMark) AddElement(profile, element, unit);
+        }
+    }
+    profile.push_back(-1);
+    // The bonuses by terrain type of the element, the unit, the stack and its
+    // commander, and whether a fleet carries its cargo on that terrain.
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t terrainCount = terrains ? terrains->Count() : 0;
+    for (int32_t t = 0; t < terrainCount; ++t) {
+        profile.push_back(mover->GetTerrainMoveBonus(t));
+        profile.push_back(GetTerrainAbilityBonus(t));
+        profile.push_back(group->GetGroupTerrainMoveBonus(t));
+        profile.push_back(group->GetLeaderTerrainMoveBonus(t));
+        if (kind == 2) profile.push_back(group->CanCarryFor(t));
+    }
+    return true;
+}
+
+TStepCostShare::TSteps* TUnit::FindSharedSteps() {
+    const TGameSim* world = UGameSim::GameSim;
+    const THost* host = world ? world->Host() : nullptr;
+    TFaction* faction = GetFaction();
+    if (!host || !host->Processing || !faction) return nullptr;
+    std::vector<int32_t> profile;
+    if (!GetStepCostProfile(profile)) return nullptr;
+    if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
+    return &faction->StepCostShare->StepsOf(profile, world->CurrentTurn, host->Day);
+}

@@ -1,0 +1,123 @@
+// Step costs shared by units of the same profile during route searches: the
+// shared answers are the answers each unit computes on its own, units that
+// differ in what a step cost reads keep apart, the move-block reason of a
+// refused step is left as the unit's own evaluation leaves it, and the kept
+// answers last one day of the host. Over the eight-region line of the stack
+// tests (region 6 is sea; land costs 4 days a step).
+#include "forces/LineMapTest.h"
+
+#include "forces/USubUnit.h"
+#include "turn/UHost.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+class UnitStepCostsTest : public LineMapTest {
+protected:
+    void TearDown() override {
+        World.Host()->Processing = false;
+        LineMapTest::TearDown();
+    }
+    void BuildLinks() {
+        Human->BuildPathNodes();
+        Human->BuildPFLinks();
+    }
+    // The steps kept for the unit's profile, by (from, to).
+    static std::map<std::pair<int32_t, int32_t>, int32_t> Kept(TUnit* unit) {
+        std::map<std::pair<int32_t, int32_t>, int32_t> steps;
+        for (const auto& [key, step] : *unit->FindSharedSteps())
+            steps[{(key - 32768) % 32768, (key - 32768) / 32768}] = step.Cost;
+        return steps;
+    }
+    static std::vector<int32_t> Route(TUnit* unit, int32_t from, int32_t to) {
+        TIntList route;
+        unit->PathExists(from, to, true, &route);
+        std::vector<int32_t> regions;
+        for (int32_t i = 0; i < route.Count(); ++i) regions.push_back(route.GetValue(i));
+        return regions;
+    }
+    size_t Profiles() const { return Human->StepCostShare ? Human->StepCostShare->ProfileCount() : 0; }
+};
+
+TEST_F(UnitStepCostsTest, UnitsOfOneProfileShareTheAnswersEachWouldComputeAndOthersKeepApart) {
+    struct Case {
+        const char* Name;
+        int32_t Region;
+        std::initializer_list<int32_t> Types;
+        size_t Profiles; // after its search
+    };
+    const Case cases[] = {
+        {"first brigade", 0, {Brigade}, 1},
+        {"second brigade elsewhere", 2, {Brigade}, 1},
+        {"forced march", 1, {Brigade}, 2},
+        {"unsupplied", 1, {Brigade}, 3},
+        {"wagons", 1, {Train}, 4},
+    };
+    std::vector<TGroup*> stacks;
+    for (const Case& c : cases) stacks.push_back(StackOf(Human, c.Region, c.Types));
+    stacks[2]->SpecOrders.AddValue(7);
+    stacks[3]->GetUnit(0)->Supplied = 0;
+    BuildLinks();
+    // Each unit on its own, nothing kept.
+    std::vector<std::vector<int32_t>> routes;
+    for (size_t i = 0; i < stacks.size(); ++i) routes.push_back(Route(stacks[i]->GetUnit(0), cases[i].Region, 5));
+    EXPECT_EQ(routes[0], (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_NE(stacks[2]->GetUnit(0)->GetMoveCost(1, 2, true), stacks[1]->GetUnit(0)->GetMoveCost(1, 2, true));
+
+    World.Host()->Processing = true;
+    size_t keptBefore = 0;
+    for (size_t i = 0; i < stacks.size(); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        TUnit* unit = stacks[i]->GetUnit(0);
+        EXPECT_EQ(Route(unit, cases[i].Region, 5), routes[i]);
+        EXPECT_EQ(Profiles(), cases[i].Profiles);
+        EXPECT_TRUE(unit->MoveCostCache.empty());
+        const auto kept = Kept(unit);
+        EXPECT_FALSE(kept.empty());
+        // Every kept answer is the unit's own answer without the table.
+        World.Host()->Processing = false;
+        for (const auto& [step, cost] : kept) EXPECT_EQ(unit->GetMoveCost(step.first, step.second, true), cost);
+        World.Host()->Processing = true;
+        // The second brigade's search found every step it asked already paid.
+        if (i == 1) {
+            EXPECT_EQ(kept.size(), keptBefore);
+        }
+        keptBefore = kept.size();
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitStepCostsTest, ARefusedStepFromTheTableLeavesTheReasonOfItsEvaluationAndTheTableLastsADay) {
+    TGroup* first = StackOf(Human, 0, {Brigade});
+    TGroup* second = StackOf(Human, 1, {Brigade});
+    BuildLinks();
+    World.RegionCmns()->Get(3)->BlockState = 2;
+    World.Host()->Processing = true;
+    first->ImpossibleMoveReason = second->ImpossibleMoveReason = -1;
+    EXPECT_FALSE(first->GetUnit(0)->PathExists(0, 5, true, nullptr));
+    EXPECT_EQ(first->ImpossibleMoveReason, 0);
+    const size_t kept = Kept(first->GetUnit(0)).size();
+    EXPECT_FALSE(second->GetUnit(0)->PathExists(1, 5, true, nullptr));
+    EXPECT_EQ(second->ImpossibleMoveReason, 0);
+    EXPECT_EQ(Kept(second->GetUnit(0)).size(), kept); // every answer from the table
+    EXPECT_EQ(Kept(second->GetUnit(0)).at({2, 3}), 3000);
+    // Steps that are not refused leave the reason as it stands.
+    second->ImpossibleMoveReason = 7;
+    EXPECT_TRUE(second->GetUnit(0)->PathExists(1, 0, true, nullptr));
+    EXPECT_EQ(second->ImpossibleMoveReason, 7);
+
+    // The next day the region is open again and the answers are asked afresh.
+    World.RegionCmns()->Get(3)->BlockState = 0;
+    World.Host()->Day = 2;
+    EXPECT_TRUE(second->GetUnit(0)->PathExists(1, 5, true, nullptr));
+    const auto fresh = Kept(second->GetUnit(0));
+    EXPECT_LT(fresh.at({2, 3}), 3000);
+    EXPECT_EQ(fresh.at({2, 3}), fresh.at({1, 2}));
+    EXPECT_EQ(Profiles(), 1u);
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
