@@ -64,5 +64,7 @@ bool TGameSim::CreateFactionFromTag(const std::string& tag) {
     if (!def) return false;
     TFaction* faction = FFactions->Get(FFactions->Add(TFaction::Create(FFactions.get(), defs->IndexOfUID(def->UID))));
     if (USettings::rulDiplomacyMode > 0) RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+    // A faction made while a game is hosted or played is run by the computer.
+    if (GameFileMode != 0) faction->AILevel = 3;
     return true;
 }

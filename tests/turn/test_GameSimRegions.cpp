@@ -94,11 +94,13 @@ TEST_F(GameSimRegionsTest, CreateFactionFromTagMakesOnlyANewDefinedFaction) {
     struct TCase {
         const char* Tag;
         int32_t DiplomacyMode;
+        int32_t GameFileMode;
         bool Created;
     };
-    for (const TCase& c : {TCase{"AAA", 1, false}, TCase{"aaa", 1, false}, TCase{"ZZZ", 1, false},
-                           TCase{"ccc", 1, true}, TCase{"DD", 0, true}}) {
+    for (const TCase& c : {TCase{"AAA", 1, 2, false}, TCase{"aaa", 1, 2, false}, TCase{"ZZZ", 1, 2, false},
+                           TCase{"ccc", 1, 2, true}, TCase{"DD", 0, 0, true}}) {
         USettings::rulDiplomacyMode = c.DiplomacyMode;
+        World->GameFileMode = c.GameFileMode;
         const int32_t before = World->Factions()->Count();
         const int32_t columns = World->RelationMatrix.UIDs.Count();
         EXPECT_EQ(World->CreateFactionFromTag(c.Tag), c.Created) << c.Tag;
@@ -110,6 +112,9 @@ TEST_F(GameSimRegionsTest, CreateFactionFromTagMakesOnlyANewDefinedFaction) {
         const TFaction* made = World->Factions()->Get(before);
         EXPECT_EQ(made->GetFactionTag(), ZUProcUtils::UpperAsciiText(c.Tag));
         EXPECT_EQ(made->GetName(), c.DiplomacyMode ? "Cyrene" : "Dalmar");
+        // Made in a game in progress, the computer plays it; in a scenario
+        // being set up it stays human.
+        EXPECT_EQ(made->AILevel, c.GameFileMode ? 3 : 0) << c.Tag;
         // Under the diplomacy modes above 0 the new faction gets its column,
         // every relation of it unset.
         if (c.DiplomacyMode > 0) {
