@@ -2,6 +2,7 @@
 // finds or makes by their tag.
 #include "turn/UGameSim.h"
 
+#include "affairs/UTreatyMatrix.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
@@ -63,7 +64,10 @@ bool TGameSim::CreateFactionFromTag(const std::string& tag) {
     const TFactionDef* def = defs ? defs->GetByTag(upper) : nullptr;
     if (!def) return false;
     TFaction* faction = FFactions->Get(FFactions->Add(TFaction::Create(FFactions.get(), defs->IndexOfUID(def->UID))));
-    if (USettings::rulDiplomacyMode > 0) RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+    if (USettings::rulDiplomacyMode > 0) {
+        RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+        if (TTreatyMatrix* treaties = TreatyMatrix()) treaties->AddFaction(faction->UID);
+    }
     // A faction made while a game is hosted or played is run by the computer.
     if (GameFileMode != 0) faction->AILevel = 3;
     return true;

@@ -71,13 +71,16 @@ TEST(ParserKeys, LineKeyIsThePrefixBeforeTheEqualsSignTrimmed) {
 
 // The value after a key: leading blanks, "=" and TABs go, in any mix.
 TEST_F(ParserKeysTest, ValuesAfterRunsOfBlanks) {
+    // Built with append: GCC 12 reports a false overlap on a literal added
+    // to a temporary string in a Release build.
+    const auto blanks = [](size_t n) { return std::string(n, ' '); };
     const Lines values = {
-        "=" + std::string(7, ' ') + "v",
-        "=" + std::string(8, ' ') + "v",
-        std::string(16, ' ') + "=" + std::string(9, ' ') + "v w",
-        std::string(8, ' ') + "\t" + std::string(8, ' ') + "= =" + std::string(8, ' ') + "v",
-        std::string(8, ' ') + "=" + std::string(7, ' ') + "\x01 v",
-        "=" + std::string(24, ' '),
+        std::string("=").append(blanks(7)).append("v"),
+        std::string("=").append(blanks(8)).append("v"),
+        blanks(16).append("=").append(blanks(9)).append("v w"),
+        blanks(8).append("\t").append(blanks(8)).append("= =").append(blanks(8)).append("v"),
+        blanks(8).append("=").append(blanks(7)).append("\x01 v"),
+        std::string("=").append(blanks(24)),
     };
     const Lines expected = {"v", "v", "v w", "v", "\x01 v", ""};
     Lines lines;
