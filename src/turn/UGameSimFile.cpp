@@ -379,7 +379,7 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
 
 void TGameSim::RankFactions() {
     const int32_t count = FFactions->Count();
-    std::vector<int32_t> vp(size_t(count));
+    std::vector<int32_t> vp(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) vp[size_t(i)] = FFactions->Get(i)->GetVP();
     LeadingFaction = SecondFaction = CurrentFaction;
     for (int32_t i = 0; i < count; ++i) {
