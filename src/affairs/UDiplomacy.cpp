@@ -138,3 +138,7 @@ bool TDiploObjectList::UnSerialize(const std::string& text) {
         }
     });
 }
+
+TDiplomacy::TDiplomacy(TGameSim* /*gameSim*/) {}
+
+TDiplomacy::~TDiplomacy() = default;

@@ -103,3 +103,15 @@ public:
 private:
     TObjectList<TDiploObject> Items;
 };
+
+class TGameSim;
+
+// The diplomacy engine: one per game, made and freed by the world root. The
+// crises it starts and settles come with the diplomacy rules.
+class TDiplomacy : public TObject {
+public:
+    explicit TDiplomacy(TGameSim* gameSim);
+    ~TDiplomacy() override;
+    TDiplomacy(const TDiplomacy&) = delete;
+    TDiplomacy& operator=(const TDiplomacy&) = delete;
+};

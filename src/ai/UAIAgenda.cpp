@@ -109,3 +109,7 @@ void TAIAgendas::UnSerialize(int32_t ownerUID, const std::string& text) {
         Add(std::move(agenda));
     }
 }
+
+TAgendaDefs::TAgendaDefs(TGameSim* /*gameSim*/) {}
+
+TAgendaDefs::~TAgendaDefs() = default;

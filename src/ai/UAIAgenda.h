@@ -58,3 +58,16 @@ public:
     // Empties the list and reads the agendas of the text for the stack.
     void UnSerialize(int32_t ownerUID, const std::string& text);
 };
+
+class TGameSim;
+
+// The agenda definitions: one per agenda kind, made and freed by the world
+// root. The definitions are read with the computer opponent's agendas;
+// until then the list stays empty.
+class TAgendaDefs : public TUIDObjectList {
+public:
+    explicit TAgendaDefs(TGameSim* gameSim);
+    ~TAgendaDefs() override;
+    TAgendaDefs(const TAgendaDefs&) = delete;
+    TAgendaDefs& operator=(const TAgendaDefs&) = delete;
+};

@@ -45,6 +45,9 @@ public:
     bool IsAllWater = false; // a theater without land region
     TIntList ExtraRegions;   // the second region list that the AI fills
     TObject* TradeArea = nullptr; // the trade area covering the area, set by the economy module
+    // The theaters whose regions link into a theater's regions; rebuilt by
+    // the world root at its creation (empty for other areas).
+    std::vector<TArea*> AdjacentAreas;
 
     // AI working factors (own over hostile power), 1.0 when reset.
     double LandRatio = 1.0;

@@ -6,6 +6,7 @@
 #include "core/UGlobClasses.h"
 #include "core/USymMatrix.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,21 @@ class TGroup;
 class TUnit;
 class TSubUnit;
 
+class TThreadTimer;
+class TScriptEngine;
+class TParticleEngine;
+class TZulLanes;
+class TResearchDefs;
+class TDiplomacyDefList;
+class TAgendaDefs;
+class TDiploObjectList;
+class TStructures;
+class TAirModule;
+class TColonialModule;
+class TDiplomacy;
+class TTooltips;
+class TZulComponentManager;
+
 class TGameSim : public TObject {
 public:
     // Asks the constructor for the whole world: TGameSim(TGameSim::CreateWorld).
@@ -47,17 +63,19 @@ public:
     // host, no database and no region commons: for rules that read nothing
     // else.
     TGameSim();
-    // The world root of the game: creates, in this order, the merchandise,
-    // the element models, the unit types, the ethnic groups, the religions,
-    // the rulers, the map hazards, the AI agents, the faction modifiers, the
-    // faction attributes and their overrides and the region decisions from
-    // the module's folders, and
-    // makes the model and unit type databases the global ones; then the
-    // weather model, the region commons and the economy module. The areas of
-    // the program (and, for the models' abilities, the ability definitions)
-    // exist before.
+    // The world root of the game, made once in a fixed order: the refresh
+    // timer; the merchandise, the element models and the unit types (made
+    // the global ones), the factions, the turn host, the script engine, the
+    // particle engines, the weather, the lanes, the definition databases
+    // read from the module's folders and the diplomatic objects; the system
+    // UIDs of the display objects (not in background hosting); the region
+    // commons, the economy, air and colonial modules and the diplomacy
+    // engine; then the reset of the view, the check of the areas, the
+    // tooltip pool and the window manager. The areas and region definitions
+    // of the program (and, for the models' abilities, the ability
+    // definitions) exist before.
     explicit TGameSim(TCreateWorld);
-    // Frees what it created, in the reverse order, and clears the globals it set.
+    // Frees what it created, in its fixed order, and clears the globals it set.
     ~TGameSim() override;
 
     TGameSim(const TGameSim&) = delete;
@@ -79,7 +97,7 @@ public:
     TWeather* Weather() const { return FWeather.get(); }
     // The factions of the game.
     TFactions* Factions() const { return FFactions.get(); }
-    // The turn host; made right after the factions, freed before them.
+    // The turn host; made right after the factions.
     THost* Host() const { return FHost.get(); }
     // The state all factions share about each region; nothing until made.
     TRegionCmns* RegionCmns() const { return FRegionCmns.get(); }
@@ -157,6 +175,112 @@ public:
     // The map view offsets of the local player.
     int32_t MapOffsetX = 0, MapOffsetY = 0;
 
+    // ---- World root: owned objects, reset, system objects, cursor, tips (UGameSimRoot.cpp) ----
+    // The owned objects of the whole world (nothing in a world root of fields only).
+    // The multiplayer refresh timer: interval MPCheckDelay, made switched off.
+    TThreadTimer* RefreshTimer() const { return FRefreshTimer.get(); }
+    TScriptEngine* ScriptEngine() const { return FScriptEngine.get(); }
+    // The world root's two particle engines.
+    TParticleEngine* ParticleEngine(int32_t index) const { return FParticleEngines[size_t(index)]; }
+    TZulLanes* ZulLanes() const { return FZulLanes; }
+    TResearchDefs* ResearchDefs() const { return FResearchDefs.get(); }
+    TDiplomacyDefList* DiplomacyDefs() const { return FDiplomacyDefs.get(); }
+    TAgendaDefs* AgendaDefs() const { return FAgendaDefs.get(); }
+    // The diplomatic objects in effect in the world.
+    TDiploObjectList* DiploObjects() const { return FDiploObjects.get(); }
+    // One structure of every structure definition, in definition order, for
+    // the displays of structures not built; nothing in background hosting.
+    TStructures* StrucTemplates() const { return FStrucTemplates.get(); }
+    TAirModule* AirModule() const { return FAirModule.get(); }
+    TColonialModule* ColonialModule() const { return FColonialModule.get(); }
+    TDiplomacy* Diplomacy() const { return FDiplomacy.get(); }
+
+    TIntList MessageFilter;
+    TIntList RegionsAtStart; // the regions shown when a new game starts
+    TIntList VisibleRegions;
+    TDoubleList FilteredRecruitList;
+    TMixedDoubleList AirBattleTexts;
+    // The pending regional decisions: one text per region definition.
+    std::vector<std::string> PendingDecisions;
+    TDoubleList RecruitList;
+    TStringList InterfaceTexts;
+    // Interface look-ups: transport-zone regions, blockade-zone regions, sea
+    // regions next to a harbour.
+    TIntList TransportZoneRegions, BlockadeZoneRegions, HarbourSeaRegions;
+    // The tips already shown (their numbers from 1).
+    TIntList TipsShown;
+    std::vector<TGroup*> DrawnGroups; // the stacks drawn this frame
+
+    // Game management.
+    std::string GameFileName;  // the game file in use
+    int32_t GameFileMode = 0;  // 0 scenario, 1 host file, 2 a faction's turn file
+    bool GameLoaded = false;   // a game is loaded and may be saved
+    bool Loading = false;      // a game file is being read
+    bool MultiplayerGame = false;
+    std::string SavedGameName; // the name typed for a saved game
+    bool EnterMap = false;     // the map may be entered directly
+    bool MissingOrdersAccepted = false;
+    bool ScenarioScriptDone = false;
+    bool ScenarioBuilt = false; // a scenario was built by a creation script
+    std::string DefaultImageName;
+    // The replay position: turn step and day (-1 none).
+    int32_t ReplayPos = 0, ReplayDay = -1;
+    // The element picked in the file and faction pick windows.
+    static constexpr int32_t NoPick = INT32_MIN;
+    int32_t PickedElement = NoPick;
+    // One listed game file.
+    struct TFileListEntry {
+        int32_t UID = -1; // system UID of its display line
+        std::string FileName;
+        std::string Text;
+        uint32_t Color = 0;
+        std::array<bool, 2> Flags{};
+    };
+    static constexpr int32_t FileListSize = 128;
+    std::array<TFileListEntry, FileListSize> FileList;
+    std::string CurrentTip;     // the tip of the processing text
+    std::string ProcessingText; // shown while the host or the AI works
+
+    // View state the reset clears.
+    std::array<bool, 3> SelectionFlags{};
+    int32_t OrderTargetRegion = -1;
+    int32_t HoverRegion = -1;
+    std::array<int32_t, 12> ViewIndexes{}; // -1 after a reset
+    std::array<int32_t, 4> ViewCounters{}; // 0 after a reset
+    int32_t MessageScroll = -1;            // scroll value of the message list
+    int32_t MessageCategory = 8;
+    int32_t ListScrollStep = -100;
+    bool FirstFrame = true;                // the next frame is the first drawn
+    // One system UID per message of the current faction, for their display lines.
+    std::vector<int32_t> MessageDisplayUIDs;
+    int32_t ViewUID = -1;
+    static constexpr int32_t NoMapCoo = INT32_MIN;
+    int32_t PendingMapCoo = NoMapCoo;
+
+    // Cursor numbers as the screen knows them.
+    static constexpr int32_t crDefault = 0;
+    static constexpr int32_t crHourGlass = -11;
+    // The cursors to restore, the first pushed first.
+    TIntList CursorStack;
+
+    // The selection and view state back to nothing selected; logged, never
+    // raised, on failure.
+    void ResetVariables();
+    // Draws the system UIDs of the fixed display objects and rebuilds the
+    // structure templates (made once, by the creation of the world).
+    void BindSysObjects();
+    // Remembers the screen cursor and shows the given one.
+    void PushCursor(int32_t cursor);
+    // Shows the cursor pushed last and forgets it; with all, the one pushed
+    // first and forgets every one. Nothing on an empty stack.
+    void PopCursor(bool all);
+    // ProcessingText becomes prefix + current tip + suffix; with pick, a tip
+    // not shown yet becomes the current one first.
+    void SetProcessingTip(const std::string& prefix, const std::string& suffix, bool pick);
+    // Called on long loads and AI steps; the front end refreshes its progress here.
+    void UpdateProgress();
+    // The system UIDs BindSysObjects drew, group by group, in its order.
+    const std::vector<std::vector<int32_t>>& SysObjectUIDs() const { return FSysUIDs; }
     // ---- Game text file (UGameSimFile.cpp) --------------------------------------------------
     // The last turn of the scenario.
     int32_t LastTurn = 0;
@@ -230,6 +354,38 @@ private:
     std::unique_ptr<TWeather> FWeather;
     std::unique_ptr<TRegionCmns> FRegionCmns;
     std::unique_ptr<TEcoModule> FEcoModule;
+    // ---- World root (UGameSimRoot.cpp) ----
+    // Every area's region UIDs checked against the map, then its adjacent
+    // areas rebuilt.
+    void CheckAreas();
+    std::unique_ptr<TThreadTimer> FRefreshTimer;
+    std::unique_ptr<TScriptEngine> FScriptEngine;
+    std::unique_ptr<TResearchDefs> FResearchDefs;
+    std::unique_ptr<TDiplomacyDefList> FDiplomacyDefs;
+    std::unique_ptr<TAgendaDefs> FAgendaDefs;
+    std::unique_ptr<TDiploObjectList> FDiploObjects;
+    std::unique_ptr<TStructures> FStrucTemplates;
+    std::unique_ptr<TAirModule> FAirModule;
+    std::unique_ptr<TColonialModule> FColonialModule;
+    std::unique_ptr<TDiplomacy> FDiplomacy;
+    // What the world root owns of the shell and the interface, made and
+    // freed by the shell's and the interface's own files
+    // (UGameSimShell.cpp, UGameSimWindows.cpp).
+    std::array<TParticleEngine*, 2> FParticleEngines{};
+    TZulLanes* FZulLanes = nullptr;
+    TTooltips* FTooltips = nullptr;                 // global: UTooltips::Tooltips
+    TZulComponentManager* FWindowManager = nullptr; // global: UZulComponentManager::ZulComponentManager
+    void CreateParticleEngines();
+    void FreeParticleEngines();
+    void CreateZulLanes();
+    void FreeZulLanes();
+    // The global tooltip pool and window manager.
+    void CreateTooltips();
+    void FreeTooltips();
+    void CreateWindowManager();
+    void FreeWindowManager();
+    std::vector<std::vector<int32_t>> FSysUIDs;
+    std::vector<std::vector<int32_t>> FBattleModelSlots; // parallel to the battle-report slot UIDs, -1
     // ---- Game text file (UGameSimFile.cpp) ----
     // Every faction's two victory-point ranks, then LeadingFaction and
     // SecondFaction.

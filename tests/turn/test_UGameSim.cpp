@@ -61,19 +61,20 @@ TEST_F(GameSimTest, TheWorldRootOwnsItsDatabases) {
     EXPECT_EQ(UModels::Models, nullptr);
     EXPECT_EQ(UUnitDef::ListUnitDefs, nullptr);
 
-    // Merchandise, models, unit types, then the political databases, in that
-    // order (the rulers are read only with the diplomacy rules on).
+    // Merchandise, models, unit types, the weather, then the political
+    // databases, in that order (the rulers are read only with the diplomacy
+    // rules on).
     std::vector<std::string> firstWords;
     for (const std::string& line : LogLines::Bodies(Dir.File("main.txt")))
         if (line.find("[Critical ]") == std::string::npos && line.find("MessageDlg") == std::string::npos)
             firstWords.push_back(line.substr(13, line.find(' ', 13) - 13));
     EXPECT_EQ(firstWords, (std::vector<std::string>{"TMerchandises.LoadFromFile", "TListModels.Create",
-                                                    "TListUnitDefs.Create", "TEthnics.LoadFromFile",
-                                                    "TReligions.LoadFromFile", "TMapAleaDefs.LoadFromFile",
-                                                    "TAIAgentDefs.LoadFromFile", "TFactionMods.LoadFromFile",
-                                                    "TFacAttribDefs.LoadFromFile",
+                                                    "TListUnitDefs.Create", "TWeather.Create",
+                                                    "TEthnics.LoadFromFile", "TReligions.LoadFromFile",
+                                                    "TMapAleaDefs.LoadFromFile", "TAIAgentDefs.LoadFromFile",
+                                                    "TFactionMods.LoadFromFile", "TFacAttribDefs.LoadFromFile",
                                                     "TFacAttribsOverride.LoadFromFile",
-                                                    "TRgnDecisionDefs.LoadFromFile", "TWeather.Create"}));
+                                                    "TRgnDecisionDefs.LoadFromFile"}));
 }
 
 TEST_F(GameSimTest, AWorldRootOfFieldsOnlyCreatesNothing) {

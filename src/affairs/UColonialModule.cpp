@@ -1,0 +1,5 @@
+#include "affairs/UColonialModule.h"
+
+TColonialModule::TColonialModule(TGameSim* /*gameSim*/) {}
+
+TColonialModule::~TColonialModule() = default;

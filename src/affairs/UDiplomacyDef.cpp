@@ -1,0 +1,5 @@
+#include "affairs/UDiplomacyDef.h"
+
+TDiplomacyDefList::TDiplomacyDefList(TGameSim* /*gameSim*/) {}
+
+TDiplomacyDefList::~TDiplomacyDefList() = default;

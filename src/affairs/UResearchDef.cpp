@@ -1,0 +1,5 @@
+#include "affairs/UResearchDef.h"
+
+TResearchDefs::TResearchDefs(TGameSim* /*gameSim*/) {}
+
+TResearchDefs::~TResearchDefs() = default;

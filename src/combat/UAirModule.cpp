@@ -1,0 +1,5 @@
+#include "combat/UAirModule.h"
+
+TAirModule::TAirModule(TGameSim* /*gameSim*/) {}
+
+TAirModule::~TAirModule() = default;

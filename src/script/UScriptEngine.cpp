@@ -1,0 +1,5 @@
+#include "script/UScriptEngine.h"
+
+TScriptEngine::TScriptEngine(TGameSim* /*sim*/) {}
+
+TScriptEngine::~TScriptEngine() = default;
