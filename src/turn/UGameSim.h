@@ -335,6 +335,21 @@ public:
     // The current faction's economic views rebuilt after a new game or a
     // load (its path-finder links, so far).
     void RefreshCurrentFactionEconomy();
+    // ---- Region commons and factions by tag (UGameSimRegions.cpp) ----
+    // Recomputes the shared state of the regions after a load, the orders
+    // or a turn: flag 4 asks for the full rebuild of the region commons, 16
+    // for the rebuild and the harbour pass. With FullDebug on, a stack or
+    // structure UID found twice in one region is logged. A caught fault is
+    // logged as critical with the step and the region reached.
+    void CalcRegionCommons(int32_t flags);
+    // The faction whose tag is exactly the text; nothing when none or when
+    // the text is not 3 characters long.
+    TFaction* GetFactionByTag(const std::string& tag) const;
+    // Makes the faction of the tag (upper-cased) from its definition and
+    // adds it to the factions, with its column in the relation matrix under
+    // the diplomacy modes above 0. False when a faction of that tag exists
+    // or no faction definition has it.
+    bool CreateFactionFromTag(const std::string& tag);
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;

@@ -1,0 +1,68 @@
+// The world root's recalculation of the region commons, and the factions it
+// finds or makes by their tag.
+#include "turn/UGameSim.h"
+
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "database/UFactionDef.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "settings/USettings.h"
+#include "world/URegionCommon.h"
+#include "world/UStructures.h"
+
+#include <set>
+
+namespace {
+
+// Logs every UID of the list that an earlier item of it already had.
+template <typename TList>
+void LogDuplicateUIDs(const TList& list, const char* message) {
+    std::set<int32_t> seen;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const int32_t uid = list.Get(i)->UID;
+        if (!seen.insert(uid).second) UProfiler::WriteLog({"TGameSim.CalcRegionCommons", message, uid}, 1);
+    }
+}
+
+} // namespace
+
+void TGameSim::CalcRegionCommons(int32_t flags) {
+    std::string step;
+    int32_t region = -1;
+    UProfiler::GuardedCall(
+        "TGameSim.CalcRegionCommons",
+        [&] {
+            TRegionCmns* commons = RegionCmns();
+            if (!commons) return;
+            step = "Update";
+            // The harbour pass that flag 16 adds comes with the blockade rules.
+            if (flags & (16 | 4)) commons->BaseUpdates();
+            if (!USettings::FullDebug) return;
+            step = "Checks";
+            for (region = 0; region < commons->Count(); ++region) {
+                const TRegionCmn* common = commons->Get(region);
+                LogDuplicateUIDs(common->Groups, "Duplicate UID found for group");
+                LogDuplicateUIDs(common->Structures, "Duplicate UID found for structure");
+            }
+        },
+        3, [&] { return TLogValues{"Step:", step, "Region:", region}; });
+}
+
+TFaction* TGameSim::GetFactionByTag(const std::string& tag) const {
+    if (tag.size() != 3) return nullptr;
+    for (int32_t i = 0; i < FFactions->Count(); ++i)
+        if (FFactions->Get(i)->GetFactionTag() == tag) return FFactions->Get(i);
+    return nullptr;
+}
+
+bool TGameSim::CreateFactionFromTag(const std::string& tag) {
+    const std::string upper = ZUProcUtils::UpperAsciiText(tag);
+    if (FFactions->GetFactionByFactionTag(upper, false)) return false;
+    TFactionDefs* defs = UFactionDef::FactionDefs;
+    const TFactionDef* def = defs ? defs->GetByTag(upper) : nullptr;
+    if (!def) return false;
+    TFaction* faction = FFactions->Get(FFactions->Add(TFaction::Create(FFactions.get(), defs->IndexOfUID(def->UID))));
+    if (USettings::rulDiplomacyMode > 0) RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+    return true;
+}
