@@ -299,7 +299,7 @@ public:
         int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         bool operator==(const TMapBounds&) const = default;
     };
-    TMapBounds MapBounds;
+    TMapBounds MapBounds = DefaultMapBounds();
     // The whole map widened by sysGameSimBorder on every side.
     static TMapBounds DefaultMapBounds();
     // The factions ranked first and second by victory points among the
