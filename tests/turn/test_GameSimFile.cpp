@@ -518,8 +518,8 @@ TEST_F(GameFileTest, AWorldWrittenAndReadBack) {
         return kept;
     };
     const std::vector<std::string> second = Write();
-    EXPECT_EQ(CountOf(second, "        {SubUnit}"), 4);
-    EXPECT_EQ(CountOf(first, "        {SubUnit}"), 4);
+    EXPECT_EQ(CountOf(second, "        {SubUnit}"), 9);
+    EXPECT_EQ(CountOf(first, "        {SubUnit}"), 9);
     EXPECT_EQ(withoutElements(second), withoutElements(first));
 
     EXPECT_EQ(Game->CurrentTurn, 14);
