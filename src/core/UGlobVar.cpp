@@ -34,6 +34,7 @@ std::string ExtPicture, ExtHost, ExtScenario, ExtTurn, ExtOrders, ExtScript, Ext
 
 std::vector<int32_t> PreRolledDice;
 int32_t PreRolledCursor = -1;
+bool MapBoundsDefault = true;
 
 namespace {
 

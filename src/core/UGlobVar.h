@@ -45,6 +45,10 @@ extern std::string ExtPicture, ExtHost, ExtScenario, ExtTurn, ExtOrders, ExtScri
 extern std::vector<int32_t> PreRolledDice;
 extern int32_t PreRolledCursor;
 
+// The world root's map bounds are the defaults (the game file gave none);
+// set or cleared by the game file reader.
+extern bool MapBoundsDefault;
+
 // The folder used for logs, saves and reports when the usual places cannot be
 // written: "ZUL" under the system temporary folder.
 std::string FallbackFolder();

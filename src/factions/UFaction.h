@@ -832,6 +832,13 @@ private:
     void RefreshBlockSlots();
     void ReadBlockSlots();
     void ReadReplacements();
+
+public:
+    // ---- Victory-point ranks of the last load (UGameSimFile.cpp) ----
+    // 1 + the number of other factions with more victory points: among the
+    // factions of kind 0, and among all factions; 0 until a game is loaded.
+    int32_t VPRankMajors = 0;
+    int32_t VPRankAll = 0;
 };
 
 class TFactions : public TObjectList<TFaction> {

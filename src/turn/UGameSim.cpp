@@ -171,7 +171,3 @@ void TGameSim::NewRegionCmns() {
     FRegionCmns.reset();
     FRegionCmns = std::make_unique<TRegionCmns>(this);
 }
-
-void TGameSim::FinalizeLoading() {
-    FFactions->RefillKindLists();
-}

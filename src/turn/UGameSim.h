@@ -145,9 +145,11 @@ public:
     // The display-point setting of an indicator purpose.
     static int32_t GetIndicatorCooSlot(int32_t purpose);
 
-    // ---- Finishing a load (UGameSim.cpp) --------------------------------------------------
-    // The last steps once the game's factions are in place: the factions'
-    // kind lists are rebuilt.
+    // ---- Finishing a load (UGameSimFile.cpp) ----------------------------------------------
+    // Rebuilds what a load or a scenario-creation script leaves to derive:
+    // the view reset, the region commons and lanes, the current faction's
+    // path-finder links, the random seed, the decision look-ups and the
+    // factions' kind lists. Sets GameLoaded. Logged, never raised, on failure.
     void FinalizeLoading();
 
     // ---- Selection (UGameSimSelection.cpp) ---------------------------------------------------
@@ -214,6 +216,7 @@ public:
     // turns per year, the days per turn (360 div the larger of 4 and them)
     // and, when the days per turn change, the names of the turns.
     static void SetCalendar(int32_t turnsPerYear);
+
 
     // ---- World root: owned objects, reset, system objects, cursor, tips (UGameSimRoot.cpp) ----
     // The owned objects of the whole world (nothing in a world root of fields only).
@@ -327,6 +330,61 @@ public:
     // The system UIDs BindSysObjects drew, group by group, in its order.
     const std::vector<std::vector<int32_t>>& SysObjectUIDs() const { return FSysUIDs; }
 
+
+    // ---- Game text file (UGameSimFile.cpp) --------------------------------------------------
+    // The last turn of the scenario.
+    int32_t LastTurn = 0;
+    // The seed of the random generator for the next turn; 0 or less stands
+    // for the current turn.
+    int32_t RandomSeed = 0;
+    // Scenario texts of the game file header.
+    std::string ScenarioName, ScenarioDisplayName, ScenarioText;
+    // The faction tags of each side, each followed by "|".
+    std::string Side1Tags, Side2Tags;
+    std::string ScenarioFavored, ScenarioBackground1, ScenarioBackground2;
+    // The picture shown while the game loads.
+    std::string LoadingPicture;
+    // The playable part of the map.
+    struct TMapBounds {
+        int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+        bool operator==(const TMapBounds&) const = default;
+    };
+    TMapBounds MapBounds = DefaultMapBounds();
+    // The whole map widened by sysGameSimBorder on every side.
+    static TMapBounds DefaultMapBounds();
+    // The factions ranked first and second by victory points among the
+    // factions of kind 0; set after each load (the current faction when none).
+    TFaction* LeadingFaction = nullptr;
+    TFaction* SecondFaction = nullptr;
+    // The global supply consumption percentage (beside GlobSupplyProdMod).
+    int32_t GlobSupplyConsMod = 100;
+    // A diplomacy value the header carries from file to file (0 at start).
+    int32_t ReservedDiploValue = 0;
+
+    // Fills the list with the "{Gamesim}" block: the header, then the
+    // factions, region commons, weather and (without a viewer) the event
+    // states, nested blocks indented by two blanks. With a viewer the header
+    // names it as the current faction. False (critical) without a list.
+    bool Serialize(std::vector<std::string>* lines, TFaction* viewer);
+    // Reads a "{Gamesim}" block (blank lines around it are dropped from the
+    // list) into an emptied world and finalises it; true when the whole block
+    // was read. Refused blocks leave the world untouched; a fault in the
+    // middle leaves what was read, logged with its step.
+    bool UnSerialize(std::vector<std::string>* lines);
+    // Empties the world before a load: factions, current faction, the
+    // region commons' view of them, GameLoaded and the view state.
+    void Flush();
+    // The rules line of the header: 49 fields joined by "|".
+    std::string SerializeRules() const;
+    // Applies a rules line of at least 40 fields when rulReadFromScen is on;
+    // otherwise the rule settings stay as they are.
+    void UnSerializeRules(const std::string& text);
+    // Rebuilds PendingDecisions: per region, "faction index|decision|" for
+    // every decision a faction has queued there.
+    void CalcDecisionLookups();
+    // The current faction's economic views rebuilt after a new game or a
+    // load (its path-finder links, so far).
+    void RefreshCurrentFactionEconomy();
     // ---- Region commons and factions by tag (UGameSimRegions.cpp) ----
     // Recomputes the shared state of the regions after a load, the orders
     // or a turn: flag 4 asks for the full rebuild of the region commons, 16
@@ -342,6 +400,9 @@ public:
     // the diplomacy modes above 0; outside a scenario (GameFileMode not 0)
     // the computer plays it (AI level 3). False when a faction of that tag
     // exists or no faction definition has it.
+
+    // the diplomacy modes above 0. False when a faction of that tag exists
+    // or no faction definition has it.
     bool CreateFactionFromTag(const std::string& tag);
 
 private:
@@ -397,6 +458,10 @@ private:
     void FreeWindowManager();
     std::vector<std::vector<int32_t>> FSysUIDs;
     std::vector<std::vector<int32_t>> FBattleModelSlots; // parallel to the battle-report slot UIDs, -1
+    // ---- Game text file (UGameSimFile.cpp) ----
+    // Every faction's two victory-point ranks, then LeadingFaction and
+    // SecondFaction.
+    void RankFactions();
 };
 
 namespace UGameSim {

@@ -1,0 +1,475 @@
+// The game text file: the whole world as one "{Gamesim}" block of lines
+// (scenario, host file, a faction's turn file), its header and rules line,
+// emptying the world before a load and rebuilding what a load leaves to
+// derive.
+#include "turn/UGameSim.h"
+
+#include "affairs/UDiplomacy.h"
+#include "affairs/UTreatyMatrix.h"
+#include "core/UFileParser.h"
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/ULocalize.h"
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "database/URegionDefs.h"
+#include "factions/UEcoModule.h"
+#include "factions/UFaction.h"
+#include "script/UEventStates.h"
+#include "settings/USettings.h"
+#include "world/UMapAleas.h"
+#include "world/URegionCommon.h"
+#include "world/UWeather.h"
+
+#include <stdexcept>
+
+using namespace USettings;
+
+namespace {
+
+const char* const StartTag = "{Gamesim}";
+const char* const EndTag = "{/Gamesim}";
+// Header lines before the first nested block; lines 30 to 50 are fillers.
+constexpr int32_t HeaderLines = 51;
+// The header lines the reader needs (0 to 29).
+constexpr int32_t ReadHeaderLines = 30;
+const char* const NoDiplomacy = "RSV-DIPLO";
+const char* const NoDiploObjects = "You don't really want to know what should be there...";
+const char* const SupplyModTag = "GlobSupplyMod";
+// The stopwatch slot of a load.
+constexpr int32_t LoadStopwatch = 10;
+constexpr int32_t SeverityReport = 0, SeverityWarning = 1, SeverityError = 2, SeverityCritical = 3;
+
+// The rules line: the rule settings in their saved order. Fields 36 to 38
+// have readers of their own; 43 to 49 are fillers.
+struct TRuleField {
+    bool* Flag = nullptr;
+    int32_t* Value = nullptr;
+};
+
+const TRuleField* RuleFields() {
+    static const TRuleField fields[] = {
+        {&rulNewTrench},         {&rulCohesion},          {nullptr, &rulSupply},
+        {&rulBlockade},          {nullptr, &rulNationalMorale}, {&rulCaptureWSU},
+        {&rulPrisoners},         {nullptr, &rulOpReserve}, {&rulStraitBlockOn},
+        {&rulExtFortFiring},     {nullptr, &rulBreachForAssault}, {&rulRiverMove},
+        {&rulRailMove},          {&rulWindGauge},         {&rulROE},
+        {&rulRiverFreeTrpstSup}, {nullptr, &rulAutoGarrison}, {&rulCombi},
+        {&rulAutoInterceptLand}, {&rulAutoInterceptNav},  {&rulAutoInterceptAir},
+        {&rulHasSteamShips},     {&rulSimpleLoyalty},     {&rulShipsUseRepl},
+        {nullptr, &rulEngagementPts}, {nullptr, &rulEconomyMode}, {nullptr, &rulCommerceMode},
+        {nullptr, &rulColonialMode}, {nullptr, &rulDiplomacyMode}, {nullptr, &rulSocialMode},
+        {nullptr, &rulExploration}, {&rulResearches},     {&rulPrestige},
+        {&rulCrossNationGHQ},    {&rulGenericPromotions}, {nullptr, &rulSupplyFrequency},
+        {nullptr, &rulUnitMaintainance}, {},              {nullptr, &rulCommandChain},
+        {nullptr, &rulAirRules}, {&rulSupplyDecay},       {nullptr, &rulPoliticalMode},
+    };
+    static_assert(sizeof fields / sizeof fields[0] == 42);
+    return fields;
+}
+constexpr int32_t RuleSettings = 42;
+constexpr int32_t RuleFieldsTotal = 49;
+constexpr int32_t RuleFieldsRead = 40;
+constexpr int32_t FieldSupplyFrequency = 36, FieldUnitMaintainance = 37, FieldProductionIndexes = 38;
+
+// The fog-of-war notice is given once per run.
+bool FogNoticeGiven = false;
+
+} // namespace
+
+TGameSim::TMapBounds TGameSim::DefaultMapBounds() {
+    return {-sysGameSimBorder, -sysGameSimBorder, sysGameSimWidth + sysGameSimBorder,
+            sysGameSimHeight + sysGameSimBorder};
+}
+
+// ---- Rules line --------------------------------------------------------------------------------
+
+std::string TGameSim::SerializeRules() const {
+    // An empty field would merge with its neighbours on reading.
+    if (rulProductionIndexes.empty()) rulProductionIndexes = "A";
+    std::string text;
+    const TRuleField* fields = RuleFields();
+    for (int32_t n = 1; n <= RuleFieldsTotal; ++n) {
+        if (n > 1) text += '|';
+        if (n == FieldProductionIndexes)
+            text += rulProductionIndexes;
+        else if (n > RuleSettings)
+            text += "999";
+        else if (fields[n - 1].Flag)
+            text += *fields[n - 1].Flag ? "1" : "0";
+        else
+            text += std::to_string(*fields[n - 1].Value);
+    }
+    return text;
+}
+
+void TGameSim::UnSerializeRules(const std::string& text) {
+    if (ZUProcUtils::CountFields(text, '|') < RuleFieldsRead || !rulReadFromScen) return;
+    const TRuleField* fields = RuleFields();
+    for (int32_t n = 1; n <= RuleSettings; ++n) {
+        const std::string field = ZUProcUtils::GetField(text, n, '|', 1);
+        const int32_t value = ZUProcUtils::GetIntField(text, n, '|', 0, 1);
+        if (n == FieldProductionIndexes)
+            rulProductionIndexes = field == "A" ? std::string() : field;
+        else if (n == FieldUnitMaintainance)
+            rulUnitMaintainance = ZUProcUtils::Trim(field) == "PH2" ? 2 : value;
+        else if (n == FieldSupplyFrequency)
+            rulSupplyFrequency = std::max(1, value);
+        else if (fields[n - 1].Flag)
+            *fields[n - 1].Flag = value == 1;
+        else
+            *fields[n - 1].Value = value;
+    }
+}
+
+// ---- Writer ------------------------------------------------------------------------------------
+
+bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
+    if (!ZUProcUtils::IsListValid(lines)) {
+        UProfiler::WriteLog({"TGameSim.Serialize", "Uninialized container data"}, SeverityCritical);
+        return false;
+    }
+    lines->clear();
+    std::vector<std::string>& out = *lines;
+    const TFaction* named = viewer ? viewer : CurrentFaction;
+    // The name key of a side: the description slot of the faction of the
+    // side's first tag.
+    const auto sideName = [this](const std::string& tags) {
+        const TFaction* faction = GetFactionByTag(tags.substr(0, 3));
+        return faction ? faction->Description : std::string("--");
+    };
+    const bool diplomacy = rulDiplomacyMode > 0;
+
+    out.push_back(StartTag);
+    out.push_back(std::to_string(named ? named->UID : -1));
+    out.push_back(std::to_string(CurrentTurn));
+    out.push_back(std::to_string(LastTurn));
+    out.push_back(GameFileMode != 0 ? ScenarioName : ZUProcUtils::ExtractFileTitle(GameFileName));
+    out.push_back(ScenarioDisplayName);
+    out.push_back(ScenarioText);
+    out.push_back(Side1Tags);
+    out.push_back(Side2Tags);
+    out.push_back(TutorialScenario ? "1" : "0");
+    out.push_back(ScenarioFavored);
+    out.push_back(ScenarioBackground1);
+    out.push_back(ScenarioBackground2);
+    out.push_back(sideName(Side1Tags));
+    out.push_back(sideName(Side2Tags));
+    out.push_back(LoyaltyRule ? "1" : "0");
+    out.push_back(ULocalize::VersionCaption);
+    out.push_back(std::to_string(ULocalize::TurnsPerYear));
+    out.push_back(std::to_string(GameFileMode != 0 ? FirstTurn : CurrentTurn));
+    out.push_back(std::to_string(RandomSeed));
+    out.push_back(std::to_string(MapBounds.X1) + "|" + std::to_string(MapBounds.Y1) + "|" +
+                  std::to_string(MapBounds.X2) + "|" + std::to_string(MapBounds.Y2));
+    out.push_back(LoadingPicture);
+    out.push_back(std::string(SupplyModTag) + "|" + std::to_string(GlobSupplyProdMod) + "|" +
+                  std::to_string(GlobSupplyConsMod));
+    out.push_back(EcoModule() ? EcoModule()->SerializePrices() : std::string("NULL"));
+    if (diplomacy) {
+        out.push_back(RelationMatrix.Serialize());
+        std::string treaties;
+        if (TreatyMatrix()) TreatyMatrix()->Serialize(treaties);
+        out.push_back(treaties);
+        out.push_back(std::to_string(ReservedDiploValue));
+    } else {
+        out.insert(out.end(), 3, NoDiplomacy);
+    }
+    out.push_back(SerializeRules());
+    out.push_back(diplomacy && DiploObjects() ? DiploObjects()->Serialize() : std::string(NoDiploObjects));
+    std::string hazards;
+    if (MapAleas()) MapAleas()->Serialize(hazards);
+    out.push_back(hazards);
+    for (int32_t n = ReadHeaderLines; n < HeaderLines; ++n) out.push_back("Placeholder" + std::to_string(n - 27));
+
+    std::vector<std::string> block;
+    for (int32_t i = 0; i < FFactions->Count(); ++i)
+        if (FFactions->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
+    if (FRegionCmns)
+        for (int32_t i = 0; i < FRegionCmns->Count(); ++i)
+            if (FRegionCmns->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
+    if (FWeather) {
+        block.clear();
+        if (FWeather->Serialize(&block)) UGlobProc::AppendIndented(out, block);
+    }
+    if (!viewer && EventStates())
+        for (int32_t i = 0; i < EventStates()->Count(); ++i) {
+            block.clear();
+            if (EventStates()->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
+        }
+    out.push_back(EndTag);
+    return true;
+}
+
+// ---- Reader ------------------------------------------------------------------------------------
+
+bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
+    const char* const label = "TGameSim.UnSerialize";
+    Loading = true;
+    PushCursor(crHourGlass);
+    UProfiler::ProfilerStart(LoadStopwatch);
+    bool result = false;
+    const auto finish = [&] {
+        Loading = false;
+        PopCursor(false);
+        UProfiler::WriteLog({"All gamesim data loaded in:",
+                             UProfiler::ProfilerElapsed(LoadStopwatch, "", false) / 1000, "ms"},
+                            SeverityReport);
+        return result;
+    };
+
+    if (!ZUProcUtils::IsListValid(lines)) {
+        UProfiler::WriteLog({label, "Uninialized container data"}, SeverityCritical);
+        return finish();
+    }
+    std::vector<std::string>& in = *lines;
+    while (!in.empty() && ZUProcUtils::TrimView(in.front()).empty()) in.erase(in.begin());
+    while (!in.empty() && ZUProcUtils::TrimView(in.back()).empty()) in.pop_back();
+    if (in.size() < 2) {
+        UProfiler::WriteLog({label, "Too few entries", int32_t(in.size())}, SeverityError);
+        return finish();
+    }
+    if (ZUProcUtils::Trim(in.front()) != StartTag) {
+        UProfiler::WriteLog({label, "Wrong start tag, found:", in.front(), "expected:", StartTag}, SeverityWarning);
+        return finish();
+    }
+    if (ZUProcUtils::Trim(in.back()) != EndTag) {
+        UProfiler::WriteLog({label, "Wrong end tag, found:", in.back(), "expected:", EndTag}, SeverityWarning);
+        return finish();
+    }
+    if (FoWActivated && !FogNoticeGiven) {
+        FogNoticeGiven = true;
+        UProfiler::WriteLog({label, "Fog of war: detection is not built yet, stacks of other factions count as not seen"},
+                            SeverityReport);
+    }
+
+    int32_t step = 10;
+    const auto line = [&in](int32_t n) -> const std::string& {
+        if (n >= int32_t(in.size()))
+            throw std::out_of_range("The header ends at line " + std::to_string(in.size() - 1) +
+                                    ", line " + std::to_string(n) + " is missing");
+        return in[size_t(n)];
+    };
+    const auto integer = [&line](int32_t n) { return ZUProcUtils::SafeStrToInt(line(n), true, 0); };
+    result = UProfiler::GuardedCall(
+        label,
+        [&] {
+            Flush();
+            step = 20;
+            // Every header line the reader needs is there before any is taken.
+            line(ReadHeaderLines - 1);
+            CurrentTurn = integer(2);
+            LastTurn = integer(3);
+            ScenarioName = line(4);
+            ScenarioDisplayName = line(5);
+            ScenarioText = line(6);
+            Side1Tags = line(7);
+            Side2Tags = line(8);
+            TutorialScenario = line(9) == "1";
+            ScenarioFavored = line(10);
+            ScenarioBackground1 = line(11);
+            ScenarioBackground2 = line(12);
+            LoyaltyRule = line(15) == "1";
+            int32_t turnsPerYear = integer(17);
+            if (turnsPerYear == 0) turnsPerYear = 12;
+            ULocalize::TurnsPerYear = turnsPerYear;
+            const int32_t days = 360 / std::max(4, turnsPerYear);
+            if (days != UGlobProc::DaysPerTurn) {
+                UGlobProc::DaysPerTurn = days;
+                ULocalize::LoadTurnNames();
+                // The names are read for the game's own count of turns.
+                ULocalize::TurnsPerYear = turnsPerYear;
+            }
+            FirstTurn = integer(18);
+            if (RenewSeed)
+                RandomSeed = UGlobProc::Random(4095) - 2047 + 10000;
+            else
+                RandomSeed = integer(19);
+
+            if (LimitMapScn) {
+                const std::string& bounds = line(20);
+                MapBounds = {ZUProcUtils::GetIntField(bounds, 1, '|', 0, 1), ZUProcUtils::GetIntField(bounds, 2, '|', 0, 1),
+                             ZUProcUtils::GetIntField(bounds, 3, '|', 0, 1), ZUProcUtils::GetIntField(bounds, 4, '|', 0, 1)};
+                UGlobVar::MapBoundsDefault = false;
+            } else {
+                MapBounds = DefaultMapBounds();
+                UGlobVar::MapBoundsDefault = true;
+            }
+            LoadingPicture = line(21);
+
+            const std::string& supply = line(22);
+            if (ZUProcUtils::CountFields(supply, '|') == 3 && ZUProcUtils::GetField(supply, 1, '|', 0) == SupplyModTag) {
+                GlobSupplyProdMod = ZUProcUtils::GetIntField(supply, 2, '|', 100, 0);
+                GlobSupplyConsMod = ZUProcUtils::GetIntField(supply, 3, '|', 100, 0);
+            } else {
+                GlobSupplyProdMod = GlobSupplyConsMod = 100;
+            }
+            // Lines 23 to 26 follow the rules in force before the file's own.
+            if (rulCommerceMode == 2 && EcoModule()) EcoModule()->UnSerializePrices(line(23));
+            if (rulDiplomacyMode > 0) {
+                RelationMatrix.Unserialize(line(24));
+                if (TreatyMatrix()) TreatyMatrix()->UnSerialize(line(25));
+                ReservedDiploValue = integer(26);
+            }
+            UnSerializeRules(line(27));
+            const bool diploObjects = rulDiplomacyMode > 1 && DiploObjects();
+            if (diploObjects) {
+                DiploObjects()->Lookup = false;
+                DiploObjects()->UnSerialize(line(28));
+            }
+            if (MapAleas()) MapAleas()->UnSerialize(line(29));
+
+            step = 30;
+            std::vector<std::string> record;
+            if (URegionDefs::RegionDefs) {
+                NewRegionCmns();
+                for (int32_t at = 0; at < int32_t(in.size()); ++at) {
+                    record.clear();
+                    if (!TFileParser::ReadNextRecord(in, "{GlobalRegionData}", "{/GlobalRegionData}", at, record,
+                                                     false))
+                        break;
+                    if (TRegionCmn* common = FRegionCmns->Fetch(FRegionCmns->GetUIDFromSerializedRegion(record)))
+                        common->UnSerialize(&record);
+                }
+            }
+
+            step = 40;
+            record.clear();
+            if (FWeather && TFileParser::ReadRecord(in, "{Weather Patterns}", "{/Weather Patterns}", 0, record, false))
+                FWeather->UnSerialize(&record);
+
+            step = 50;
+            for (int32_t at = 0; at < int32_t(in.size()); ++at) {
+                record.clear();
+                if (!TFileParser::ReadNextRecord(in, "{Faction}", "{/Faction}", at, record, false)) break;
+                FFactions->Add(TFaction::CreateForLoad(FFactions.get(), -2));
+                FFactions->Get(FFactions->Count() - 1)->UnSerialize(&record);
+                UpdateProgress();
+            }
+            if (diploObjects) DiploObjects()->Lookup = true;
+
+            step = 60;
+            if (EventStates()) {
+                EventStates()->Clear();
+                for (int32_t at = 0; at < int32_t(in.size()); ++at) {
+                    record.clear();
+                    if (!TFileParser::ReadNextRecord(in, "{EventState}", "{/EventState}", at, record, false)) break;
+                    auto state = std::make_unique<TEventState>();
+                    state->UnSerialize(&record);
+                    EventStates()->Add(std::move(state));
+                }
+            }
+
+            step = 70;
+            // No faction bears -1: a file without current faction asks nobody.
+            const int32_t currentUID = integer(1);
+            CurrentFaction = currentUID == -1 ? nullptr : FFactions->GetFactionByUID(currentUID, true);
+            if (!CurrentFaction) UProfiler::WriteLog({label, "No current faction"}, SeverityError);
+
+            step = 80;
+            RankFactions();
+
+            step = 90;
+            FinalizeLoading();
+            step = 100;
+        },
+        SeverityError, [&step]() -> TLogValues { return {"DebugStep:", step}; });
+    return finish();
+}
+
+void TGameSim::RankFactions() {
+    const int32_t count = FFactions->Count();
+    std::vector<int32_t> vp(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) vp[size_t(i)] = FFactions->Get(i)->GetVP();
+    LeadingFaction = SecondFaction = CurrentFaction;
+    for (int32_t i = 0; i < count; ++i) {
+        TFaction* faction = FFactions->Get(i);
+        int32_t majors = 1, all = 1;
+        for (int32_t j = 0; j < count; ++j) {
+            if (j == i || vp[size_t(j)] <= vp[size_t(i)]) continue;
+            ++all;
+            if (FFactions->Get(j)->GetKind() == 0) ++majors;
+        }
+        faction->VPRankMajors = majors;
+        faction->VPRankAll = all;
+        if (majors == 1) LeadingFaction = faction;
+        if (majors == 2) SecondFaction = faction;
+    }
+}
+
+// ---- Emptying and finishing --------------------------------------------------------------------
+
+void TGameSim::Flush() {
+    int32_t step = 10;
+    UProfiler::GuardedCall(
+        "TGameSim.Flush",
+        [&] {
+            UGlobProc::ResetGameUIDs();
+            step = 20;
+            CurrentFaction = LeadingFaction = SecondFaction = nullptr;
+            for (int32_t i = FFactions->Count() - 1; i >= 0; --i) FFactions->Delete(i);
+            FFactions->Clear();
+            FFactions->RefillKindLists();
+            step = 30;
+            CalcRegionCommons(16);
+            step = 40;
+            GameLoaded = false;
+            ResetVariables();
+        },
+        SeverityError, [&step]() -> TLogValues { return {"DebugStep:", step}; });
+}
+
+void TGameSim::FinalizeLoading() {
+    int32_t step = 10;
+    UProfiler::GuardedCall(
+        "TGameSim.FinalizeLoading",
+        [&] {
+            step = 20;
+            ResetVariables();
+            GameLoaded = true;
+            UnSelectGameElt();
+            step = 40;
+            CalcRegionCommons(16);
+            if (FRegionCmns) FRegionCmns->ZulLanesUpdates();
+            step = 50;
+            if (CurrentFaction) CurrentFaction->BuildPFLinks();
+            step = 60;
+            UGlobProc::RandSeed(uint32_t(RandomSeed > 0 ? RandomSeed : CurrentTurn));
+            step = 90;
+            std::string regionName0;
+            if (Language == 4) TFileParser::ResolveParseVar("RegionName0", true, regionName0);
+            if (!regionName0.empty() && URegionDefs::RegionDefs) {
+                for (int32_t k = 0; k < URegionDefs::RegionDefs->Count(); ++k) {
+                    const std::string name = ULocalize::Localize("$RegionName" + std::to_string(k));
+                    URegionDefs::RegionDefs->Get(k)->Name = name;
+                    if (FRegionCmns && FRegionCmns->Get(k)) FRegionCmns->Get(k)->Name = name;
+                }
+            }
+            step = 110;
+            CalcDecisionLookups();
+            step = 130;
+            FFactions->RefillKindLists();
+            step = 140;
+            RecruitList.Clear();
+        },
+        SeverityError, [&step]() -> TLogValues { return {"DebugStep:", step}; });
+}
+
+void TGameSim::RefreshCurrentFactionEconomy() {
+    if (!CurrentFaction) return;
+    CurrentFaction->BuildPFLinks();
+}
+
+void TGameSim::CalcDecisionLookups() {
+    const int32_t regions = URegionDefs::RegionDefs ? URegionDefs::RegionDefs->Count() : 0;
+    PendingDecisions.assign(size_t(regions), std::string());
+    for (int32_t i = 0; i < FFactions->Count(); ++i) {
+        const TMixedDoubleList& queued = FFactions->Get(i)->QueuedDecisions;
+        for (int32_t n = 0; n < queued.GetCount(); ++n) {
+            const int32_t region = queued.Keys.GetValue(n);
+            if (region < 0 || region >= regions) continue;
+            PendingDecisions[size_t(region)] += std::to_string(i) + "|" +
+                                                ZUProcUtils::GetField(queued.Texts.Get(n), 1, '&', 0) + "|";
+        }
+    }
+}
