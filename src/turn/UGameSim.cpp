@@ -4,6 +4,7 @@
 #include "affairs/UDiplomacy.h"
 #include "affairs/UDiplomacyDef.h"
 #include "affairs/UResearchDef.h"
+#include "affairs/UTreatyMatrix.h"
 #include "ai/UAIAgenda.h"
 #include "combat/UAirModule.h"
 #include "core/UGlobProc.h"
@@ -22,10 +23,12 @@
 #include "database/UUnitDef.h"
 #include "factions/UEcoModule.h"
 #include "factions/UFaction.h"
+#include "script/UEventStates.h"
 #include "script/UScriptEngine.h"
 #include "settings/USettings.h"
 #include "turn/UHost.h"
 #include "world/URegionCommon.h"
+#include "world/UMapAleas.h"
 #include "world/UStructures.h"
 #include "world/UWeather.h"
 
@@ -61,6 +64,7 @@ TGameSim::TGameSim(TCreateWorld) {
     CreateParticleEngines();
     FWeather = std::make_unique<TWeather>(this, 1);
     CreateZulLanes();
+    FEventStates = std::make_unique<TEventStates>();
     FEthnics = std::make_unique<TEthnics>(EthnicsFolder);
     FReligions = std::make_unique<TReligions>(ReligionsFolder);
     FResearchDefs = std::make_unique<TResearchDefs>(this);
@@ -73,6 +77,7 @@ TGameSim::TGameSim(TCreateWorld) {
     FFacAttribDefs = std::make_unique<TFacAttribDefs>(FacAttribsFolder, this);
     FFacAttribsOverrides = std::make_unique<TFacAttribsOverrides>(FacAttOverrideFolder, this);
     FRgnDecisionDefs = std::make_unique<TRgnDecisionDefs>(RgnDecisionsFolder, this);
+    FTreatyMatrix = std::make_unique<TTreatyMatrix>(this);
     FDiploObjects = std::make_unique<TDiploObjectList>(this, true);
     UnSelectGameElt();
     if (!UGameSim::BackgroundHosting) BindSysObjects();
@@ -98,6 +103,8 @@ TGameSim::TGameSim(TCreateWorld) {
     ReplayDay = -1;
     MultiplayerGame = false;
     CreateWindowManager();
+    CursorStack.Clear();
+    FMapAleas = std::make_unique<TMapAleas>(this);
 }
 
 TGameSim::~TGameSim() {
@@ -117,6 +124,7 @@ TGameSim::~TGameSim() {
     FEcoModule.reset();
     FAirModule.reset();
     FColonialModule.reset();
+    FEventStates.reset();
     if (FUnitDefs && UUnitDef::ListUnitDefs == FUnitDefs.get()) UUnitDef::ListUnitDefs = nullptr;
     FUnitDefs.reset();
     MessageFilter.Clear();
@@ -133,6 +141,7 @@ TGameSim::~TGameSim() {
     FDiplomacyDefs.reset();
     FRulerDefs.reset();
     FRgnDecisionDefs.reset();
+    FTreatyMatrix.reset();
     FDiploObjects.reset();
     FAgendaDefs.reset();
     FFactionMods.reset();
@@ -150,6 +159,7 @@ TGameSim::~TGameSim() {
     AirBattleTexts.Clear();
     PendingDecisions.clear();
     CursorStack.Clear();
+    FMapAleas.reset();
     // The element models and the window manager serve until the program
     // ends: the one world root is freed last at shut-down.
     FreeWindowManager();

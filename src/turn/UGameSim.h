@@ -50,6 +50,9 @@ class TColonialModule;
 class TDiplomacy;
 class TTooltips;
 class TZulComponentManager;
+class TTreatyMatrix;
+class TEventStates;
+class TMapAleas;
 
 class TGameSim : public TObject {
 public:
@@ -194,6 +197,11 @@ public:
     TAirModule* AirModule() const { return FAirModule.get(); }
     TColonialModule* ColonialModule() const { return FColonialModule.get(); }
     TDiplomacy* Diplomacy() const { return FDiplomacy.get(); }
+    // The treaties between factions, how often each scripted event has run,
+    // and the map hazards in play.
+    TTreatyMatrix* TreatyMatrix() const { return FTreatyMatrix.get(); }
+    TEventStates* EventStates() const { return FEventStates.get(); }
+    TMapAleas* MapAleas() const { return FMapAleas.get(); }
 
     TIntList MessageFilter;
     TIntList RegionsAtStart; // the regions shown when a new game starts
@@ -383,6 +391,9 @@ private:
     std::unique_ptr<TAirModule> FAirModule;
     std::unique_ptr<TColonialModule> FColonialModule;
     std::unique_ptr<TDiplomacy> FDiplomacy;
+    std::unique_ptr<TTreatyMatrix> FTreatyMatrix;
+    std::unique_ptr<TEventStates> FEventStates;
+    std::unique_ptr<TMapAleas> FMapAleas;
     // What the world root owns of the shell and the interface, made and
     // freed by the shell's and the interface's own files
     // (UGameSimShell.cpp, UGameSimWindows.cpp).

@@ -93,7 +93,8 @@ TEST_F(GameSimRootTest, TheBundledWorldIsMadeWholeAndFreedClean) {
               (const void*)world.ParticleEngine(1), (const void*)world.ZulLanes(), (const void*)world.ResearchDefs(),
               (const void*)world.DiplomacyDefs(), (const void*)world.AgendaDefs(), (const void*)world.DiploObjects(),
               (const void*)world.AirModule(), (const void*)world.ColonialModule(), (const void*)world.Diplomacy(),
-              (const void*)world.RegionCmns(), (const void*)world.EcoModule(), (const void*)world.Weather()})
+              (const void*)world.RegionCmns(), (const void*)world.EcoModule(), (const void*)world.Weather(),
+              (const void*)world.TreatyMatrix(), (const void*)world.EventStates(), (const void*)world.MapAleas()})
             EXPECT_NE(owned, nullptr);
         EXPECT_TRUE(world.DiploObjects()->Lookup);
         EXPECT_NE(UTooltips::Tooltips, nullptr);
