@@ -188,9 +188,11 @@ TEST_F(HostFilesTest, AMultiplayerGameIntoAnExistingFolderFindsTheOldContentGone
 TEST_F(HostFilesTest, AMultiplayerNameThatIsNoPlainFolderNameIsRefused) {
     Dir.Write("MOX/MPSaves/Duel/Duel.hst", "a game");
     Dir.Write("Saves/Europe/Europe.hst", "a saved game");
+    ClearLog();
     const std::vector<std::string> before = Entries(Dir.Path());
-    for (const std::string name : {"", ".", "..", "../..", "../../Saves", "Duel/..", "a/b", "..\\Saves", "C:Duel",
-                                   "/tmp", std::string(Dir.Path())}) {
+    const std::vector<std::string> names = {"",    ".",      "..",     "../..", "../../Saves", "Duel/..",
+                                            "a/b", "..\\Saves", "C:Duel", "/tmp",  Dir.Path()};
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         ClearLog();
         std::string folder = "stale";

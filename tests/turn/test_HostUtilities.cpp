@@ -87,6 +87,7 @@ TEST_F(HostTurnTest, CountsScaledByTurnsInRowStayAtLeastOne) {
 }
 
 TEST_F(HostTurnTest, TracePointsTimeTheStretchBetweenThemOnlyWithFullDebug) {
+    UProfiler::InitProfiler();
     UProfiler::LogFileNames[1] = Dir.File("host.txt");
     USettings::sysPerfCounterHosting = true;
     USettings::sysMemoryUsage = false;
@@ -110,7 +111,8 @@ TEST_F(HostTurnTest, TracePointsTimeTheStretchBetweenThemOnlyWithFullDebug) {
     ASSERT_EQ(lines[0].substr(lines[0].size() - 3), " ms") << lines[0];
     const std::string ms = lines[0].substr(prefix.size(), lines[0].size() - 3 - prefix.size());
     ASSERT_EQ(ms.find_first_not_of("0123456789"), std::string::npos) << lines[0];
-    EXPECT_GE(std::stoi(ms), 15);
+    ASSERT_FALSE(ms.empty()) << lines[0];
+    EXPECT_GE(std::stoll(ms), 15);
     EXPECT_TRUE(Log().empty());
 
     // With sysMemoryUsage the main log gets the memory used.
