@@ -12,3 +12,5 @@ TAIEngine::TAIEngine(THost* host) : Host(host), DebugSeverity(USettings::FullDeb
     }
     if (!GameSim) UProfiler::WriteLog({"TAIEngine.Create, pGameSim is not a GameSim"}, 3);
 }
+
+bool TAIEngine::Execute() { return true; }

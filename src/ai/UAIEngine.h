@@ -36,4 +36,12 @@ public:
     // 1 when FullDebug was on at creation, else 0: the severity of the AI's
     // own error lines.
     int32_t DebugSeverity;
+
+    // The AI turn of the computer factions: each faction computed gets its
+    // order file and raises the host's AI faction count. The planning of a
+    // faction's turn is not built yet, so no faction is computed: no order
+    // file is written and the count stays as it is; the hosting then takes
+    // every computer faction's current state for its orders. False when a
+    // faction failed.
+    bool Execute();
 };

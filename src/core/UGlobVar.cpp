@@ -35,6 +35,7 @@ std::string ExtPicture, ExtHost, ExtScenario, ExtTurn, ExtOrders, ExtScript, Ext
 std::vector<int32_t> PreRolledDice;
 int32_t PreRolledCursor = -1;
 bool MapBoundsDefault = true;
+int32_t NumTurnsInRow = 1;
 
 namespace {
 

@@ -49,6 +49,10 @@ extern int32_t PreRolledCursor;
 // set or cleared by the game file reader.
 extern bool MapBoundsDefault;
 
+// The number of game turns one hosting covers (1, 2 or 4); 1, and nothing
+// changes it. Per-turn quantities of the rules are scaled by it.
+extern int32_t NumTurnsInRow;
+
 // The folder used for logs, saves and reports when the usual places cannot be
 // written: "ZUL" under the system temporary folder.
 std::string FallbackFolder();

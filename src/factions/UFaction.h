@@ -839,6 +839,13 @@ public:
     // factions of kind 0, and among all factions; 0 until a game is loaded.
     int32_t VPRankMajors = 0;
     int32_t VPRankAll = 0;
+
+    // ---- State of the turn, refreshed before the rule phases (UHostUtilities.cpp) ----
+    // The stocks by merchandise index as the turn began.
+    TDoubleList StartTurnResources;
+    // War flags of the turn: at war with anyone, at peace (the opposite),
+    // losing a war (only while at war), under threat (only while at peace).
+    bool AtWarFlag = false, AtPeaceFlag = false, LosingWarFlag = false, UnderThreatFlag = false;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -1,44 +1,131 @@
 // The turn host: the object that resolves the turns of the loaded game. The
 // world root creates exactly one and frees it with itself; the host owns the
-// AI engine.
+// battle engine, the AI engine and a second faction list holding the factions
+// read from the order files.
 //
-// What the rules read of it so far: whether a turn is being resolved and
-// which day of the turn it is.
+// Game files of a game live in its game folder and are named after the game
+// title (the file name without folder and extension, cut before its last
+// "~"): the scenario "title.scn", the host file "title.hst", a faction's turn
+// file "title~ID.trn" and its order file "title~ID.ord", where ID is the
+// faction's file identifier.
 #pragma once
 
 #include "core/UGlobClasses.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class TGameSim;
 class TAIEngine;
+class TBattleEngine;
+class TFactions;
+class TUnit;
 
 class THost : public TObject {
 public:
-    // The host of the world root; creates its AI engine. A missing world
-    // root is logged as critical ("GameSim.Create, Owner is not a GameSim")
-    // and creation goes on.
-    explicit THost(TGameSim* gameSim);
+    // The host of the world root: makes the order factions, the battle
+    // engine, the AI engine, the limbo list and the naval-pool list. An owner
+    // that is not a world root is logged as critical ("GameSim.Create, Owner
+    // is not a GameSim") and creation goes on without a world root.
+    explicit THost(TObject* owner);
+    // Frees the order factions, the limbo list (not its units), the battle
+    // engine, the AI engine and the naval-pool list, in this order.
     ~THost() override;
     THost(const THost&) = delete;
     THost& operator=(const THost&) = delete;
 
+    // Set when hosting starts; cleared when a scenario is hosted, which then
+    // is rewritten in place of backups and turn files.
+    bool WriteTurnFiles = false;
+    // The factions read from the order files, one per world faction; emptied
+    // at the end of each turn.
+    std::unique_ptr<TFactions> OrderFactions;
+    // The units taken out of their stacks while the orders are read (owned by
+    // nobody here).
+    std::vector<TUnit*> LimboUnits;
+    std::unique_ptr<TBattleEngine> BattleEngine;
+    // 1 when FullDebug was on at creation, else 0: the severity of some
+    // order-intake lines.
+    int32_t DebugMode = 0;
+    // Above 0 while the host (or a battle, the AI, an animation) draws frames
+    // itself.
+    int32_t BusyCount = 0;
+    // Tick count of the last repaint.
+    int64_t LastRepaintTick = 0;
+    // The current turn when the pre-turn sequence started.
+    int32_t HostedTurn = 0;
+    // Sea-region UIDs of the OMB warfare and resupply rules, built before the
+    // days of a turn; kept between hostings.
+    TIntList NavalPoolRegions;
+    // The day of the turn on which air reconnaissance runs.
+    int32_t AirReconDay = 0;
+    // Name of the previous trace point; empty at the start of a hosting.
+    std::string LastTraceName;
     // Set while a turn is being resolved: the move-cost cache fills only
     // then.
     bool Processing = false;
     // The day of the turn: -1 while the pre-turn sequence runs, 0 before the
     // first day, then 1 to the days per turn.
     int32_t Day = 0;
-    TGameSim* GameSim;
-    std::unique_ptr<TAIEngine> AIEngine;
-
-    // Files being written (read by the faction save block): the host file,
-    // in which every faction writes itself in full, and the turn file of the
-    // faction of this UID (-1 none).
-    bool WritingHostFile = false;
+    // Files being written (read by the faction save block): the turn file of
+    // the faction of this UID (-1 none), and the host file, in which every
+    // faction writes itself in full.
     int32_t TurnFileFactionUID = -1;
+    TGameSim* GameSim = nullptr;
+    bool WritingHostFile = false;
+    std::unique_ptr<TAIEngine> AIEngine;
+    // Factions whose orders the AI engine computed in this hosting.
+    int32_t AIFactionCount = 0;
     // Set while the program hosts the game (resolves turns and writes the
     // players' turn files).
     bool Hosting = false;
+
+    // ---- Game files (UHost.cpp) ----
+    // "title.scn", "title.hst"; no folder.
+    static std::string GetScenarioFileName(const std::string& fileName);
+    static std::string GetHostFileName(const std::string& fileName);
+    // "title~ID.trn" (the turn extension); with sysNFS the host-file name.
+    static std::string GetTurnFileName(const std::string& fileName, const std::string& factionFileID);
+    // "title~ID.ord".
+    static std::string GetOrdersFileName(const std::string& fileName, const std::string& factionFileID);
+    // The file name without its folder, cut before the last "~"; without a
+    // "~", the file name without folder and extension.
+    static std::string GetGameTitle(const std::string& fileName);
+    // The three characters after the last "~" of the file name without its
+    // folder; without a "~", its first three characters.
+    static std::string GetFactionIDFromFileName(const std::string& fileName);
+    // Makes the folder of a new game and hands it back in folder.
+    // Multiplayer: the module's "MPSaves" folder and the multiplayer name,
+    // which must be a plain folder name (another name is logged and refused:
+    // false, no folder); an existing folder of that name is deleted first
+    // with everything in it. Otherwise: the title of the file in the saves
+    // folder, followed by 0, 1, 2, ... while the name is taken. False when
+    // the folder could not be made.
+    bool MakeGameFolder(const std::string& fileName, bool multiplayer, const std::string& multiplayerName,
+                        std::string& folder);
+    // Makes the new game's folder (multiplayer when the world root's game
+    // is) and hands it back. The first host and turn files are written into
+    // it once the turn files are built.
+    bool CreateGameFiles(const std::string& fileName, const std::string& multiplayerName, std::string& folder);
+
+    // ---- Host utilities (UHostUtilities.cpp) ----
+    // A trace point before a phase: with FullDebug, the memory used (with
+    // sysMemoryUsage) and the time since the previous trace point (with
+    // sysPerfCounterHosting). Always true.
+    bool TraceData(const std::string& name, int32_t value);
+    // A rule that fires every n turns (n at least 1) fires in this hosting:
+    // one of the NumTurnsInRow turns from the current one is a multiple of n.
+    bool FrequencyIsRight(int32_t n);
+    // The count divided by NumTurnsInRow, at least 1.
+    static int32_t ScaleByTurnsInRow(int32_t count);
+    // Adds every faction's stock of the merchandise to its history under the
+    // data UID for the current turn (tribal factions left out with
+    // skipTribal). Always false.
+    bool RecordFactionsHistory(int32_t dataUID, int32_t mercIndex, bool skipTribal);
+    // Refreshes every faction before the rule phases: its start-of-turn
+    // stocks, its war flags and (not for tribal factions) one history value
+    // per merchandise. False after a caught exception.
+    bool UpdatesBeforeGameLogic();
 };

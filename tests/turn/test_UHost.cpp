@@ -47,6 +47,7 @@ TEST_F(HostTest, AHostWithoutWorldRootIsLoggedAsCritical) {
     THost host(nullptr);
     EXPECT_EQ(host.AIEngine->Host, &host);
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"GameSim.Create, Owner is not a GameSim"}),
+                                               Line(3, {"TFactions.Create", "Erroneous object creation."}),
                                                Line(3, {"TAIEngine.Create, pGameSim is not a GameSim"})}));
 }
 

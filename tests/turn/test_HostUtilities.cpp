@@ -1,0 +1,223 @@
+// The host's shared utilities: the every-n-turns test over turns in a row,
+// the scaling of per-turn counts, trace points with and without FullDebug,
+// and the records and war flags refreshed in every faction before the rule
+// phases (tribal factions keep no history values).
+#include "world/StackWorldTest.h"
+
+#include "affairs/UFactionHistory.h"
+#include "core/UGlobVar.h"
+#include "database/UMerchandise.h"
+#include "platform/UPlatApp.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A world root of fields only: the turn counter is all these rules read.
+class HostTurnTest : public DbTest {
+protected:
+    void TearDown() override {
+        UGlobVar::NumTurnsInRow = 1;
+        USettings::sysPerfCounterHosting = SavedPerfCounter;
+        USettings::sysMemoryUsage = SavedMemoryUsage;
+        UProfiler::LogFileNames[1].clear();
+        DbTest::TearDown();
+    }
+    std::vector<std::string> HostLog() {
+        UProfiler::FlushLog(1);
+        if (TestSupport::ReadFile(Dir.File("host.txt")).empty()) return {};
+        return LogLines::Bodies(Dir.File("host.txt"));
+    }
+
+    TGameSim World;
+    THost& Host = *World.Host();
+
+private:
+    bool SavedPerfCounter = USettings::sysPerfCounterHosting;
+    bool SavedMemoryUsage = USettings::sysMemoryUsage;
+};
+
+TEST_F(HostTurnTest, ARuleOfEveryNTurnsFiresWhenOneTurnOfTheHostingIsAMultiple) {
+    struct Case {
+        int32_t InRow, Turn, N;
+        bool Fires;
+    };
+    const Case cases[] = {
+        {1, 3, 3, true}, {1, 6, 3, true}, {1, 9, 3, true}, {1, 4, 3, false}, {1, 7, 1, true},
+        {2, 2, 3, true}, {2, 3, 3, true}, {2, 4, 3, false}, {2, 5, 3, true},
+        {4, 1, 3, true}, {4, 6, 5, false}, {4, 7, 5, true}, {4, 0, 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.InRow) + " turns from " + std::to_string(c.Turn) + ", every " +
+                     std::to_string(c.N));
+        UGlobVar::NumTurnsInRow = c.InRow;
+        World.CurrentTurn = c.Turn;
+        EXPECT_EQ(Host.FrequencyIsRight(c.N), c.Fires);
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(HostTurnTest, TurnsInRowOtherThanOneTwoOrFourEndTheProgramAndFire) {
+    UProfiler::LogStopOnCritical = true; // as with FullDebug off
+    UGlobVar::NumTurnsInRow = 3;
+    World.CurrentTurn = 4;
+    EXPECT_TRUE(Host.FrequencyIsRight(5));
+    EXPECT_TRUE(UPlatApp::TerminateRequested());
+    EXPECT_EQ(Log(), std::vector<std::string>{
+                         Line(3, {" THost.FrequencyIsRight", "NumTurnsInRow should be 1, 2, or 4", "3"})});
+}
+
+TEST_F(HostTurnTest, CountsScaledByTurnsInRowStayAtLeastOne) {
+    struct Case {
+        int32_t InRow, Count, Scaled;
+    };
+    for (const Case& c : {Case{1, 0, 1}, Case{1, 5, 5}, Case{2, 5, 2}, Case{4, 3, 1}, Case{4, 8, 2}, Case{1, -4, 1}}) {
+        UGlobVar::NumTurnsInRow = c.InRow;
+        EXPECT_EQ(THost::ScaleByTurnsInRow(c.Count), c.Scaled) << c.InRow << " " << c.Count;
+    }
+}
+
+TEST_F(HostTurnTest, TracePointsTimeTheStretchBetweenThemOnlyWithFullDebug) {
+    UProfiler::InitProfiler();
+    UProfiler::LogFileNames[1] = Dir.File("host.txt");
+    USettings::sysPerfCounterHosting = true;
+    USettings::sysMemoryUsage = false;
+    USettings::FullDebug = false;
+    EXPECT_TRUE(Host.TraceData("StartProcess", 0));
+    EXPECT_EQ(Host.LastTraceName, "");
+    EXPECT_TRUE(HostLog().empty());
+
+    USettings::FullDebug = true;
+    EXPECT_TRUE(Host.TraceData("StartProcess", 0)); // the first point writes no time
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    USettings::FullDebug = false; // neither writes nor restarts the stopwatch
+    EXPECT_TRUE(Host.TraceData("Hidden", 0));
+    USettings::FullDebug = true;
+    EXPECT_TRUE(Host.TraceData("Before AIs", 0));
+    EXPECT_EQ(Host.LastTraceName, "Before AIs");
+    const std::vector<std::string> lines = HostLog();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string prefix = std::string(UProfiler::SeverityTags[0]) + "  Time from StartProcess to Before AIs : ";
+    ASSERT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
+    ASSERT_EQ(lines[0].substr(lines[0].size() - 3), " ms") << lines[0];
+    const std::string ms = lines[0].substr(prefix.size(), lines[0].size() - 3 - prefix.size());
+    ASSERT_EQ(ms.find_first_not_of("0123456789"), std::string::npos) << lines[0];
+    ASSERT_FALSE(ms.empty()) << lines[0];
+    EXPECT_GE(std::stoll(ms), 15);
+    EXPECT_TRUE(Log().empty());
+
+    // With sysMemoryUsage the main log gets the memory used.
+    USettings::sysMemoryUsage = true;
+    Host.TraceData("After AIs", 2);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(Log()[0].rfind(Line(0, {"After AIs2", "MemoryUsed"}) + " ", 0), 0u) << Log()[0];
+}
+
+// The world of the game over the stack tests' map, with money and victory
+// points, a major faction 5 and a tribal faction 6.
+class HostFactionsTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        Dir.Write("Merchandises/m0.mer", "UID = 0\r\nName = Money\r\nAttributes = *MoneyAsset*\r\n");
+        Dir.Write("Merchandises/m1.mer", "UID = 1\r\nName = VP\r\nAttributes = *VPAsset*\r\n");
+        UGlobVar::MerchandisesFolder = Dir.File("Merchandises");
+        UGlobVar::ModelsFolder = Dir.File("Models");
+        UGlobVar::UnitsFolder = Dir.File("Units");
+        UGlobVar::WeathersFolder = Dir.File("Weathers");
+        Game = std::make_unique<TGameSim>(TGameSim::CreateWorld);
+        UGameSim::GameSim = Game.get();
+        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 5));
+        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 6));
+        Major = Game->Factions()->Get(0);
+        Tribal = Game->Factions()->Get(1);
+        Tribal->SetKind(3);
+        for (TFaction* f : {Major, Tribal}) {
+            f->SetResource(0, 40);
+            f->SetResource(1, 7);
+        }
+        Game->CurrentTurn = 3;
+        UProfiler::LogFileNames[1] = Dir.File("host.txt");
+        ClearLog();
+    }
+    void TearDown() override {
+        UProfiler::LogFileNames[1].clear();
+        Game.reset();
+        UGameSim::GameSim = nullptr;
+        UGlobVar::MerchandisesFolder.clear();
+        UGlobVar::ModelsFolder.clear();
+        UGlobVar::UnitsFolder.clear();
+        UGlobVar::WeathersFolder.clear();
+        UMerchandise::AssetMercIndex.fill(-1);
+        USettings::rulDiplomacyMode = SavedDiplomacyMode;
+        StackWorldTest::TearDown();
+    }
+    static int32_t History(const TFaction* f, int32_t dataUID, int32_t turn) {
+        return f->History->GetOverTurnsData(dataUID, turn);
+    }
+
+    std::unique_ptr<TGameSim> Game;
+    TFaction* Major = nullptr;
+    TFaction* Tribal = nullptr;
+
+private:
+    int32_t SavedDiplomacyMode = USettings::rulDiplomacyMode;
+};
+
+TEST_F(HostFactionsTest, AStockIsRecordedInTheHistoryOfEveryFactionUnlessTribalFactionsAreSkipped) {
+    THost& host = *Game->Host();
+    EXPECT_FALSE(host.RecordFactionsHistory(1050, 1, true));
+    EXPECT_EQ(History(Major, 1050, 3), 7);
+    EXPECT_EQ(History(Tribal, 1050, 3), 0);
+    EXPECT_FALSE(host.RecordFactionsHistory(1050, 1, false)); // adds to the turn's value
+    EXPECT_EQ(History(Major, 1050, 3), 14);
+    EXPECT_EQ(History(Tribal, 1050, 3), 7);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(HostFactionsTest, BeforeTheRulesEveryFactionGetsItsWarFlagsAndStartStocksButTribalOnesNoHistory) {
+    struct Case {
+        int32_t DiplomacyMode;
+        bool AtWar;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.DiplomacyMode);
+        USettings::rulDiplomacyMode = c.DiplomacyMode;
+        for (TFaction* f : {Major, Tribal}) {
+            f->History = std::make_unique<TFactionHistory>(f);
+            f->StartTurnResources.Clear();
+            f->StartTurnResources.Add(9, 99); // a stale entry: emptied first
+            f->LosingWarFlag = f->UnderThreatFlag = true;
+        }
+        std::filesystem::remove(Dir.File("host.txt"));
+        EXPECT_TRUE(Game->Host()->UpdatesBeforeGameLogic());
+        for (TFaction* f : {Major, Tribal}) {
+            EXPECT_EQ(f->AtWarFlag, c.AtWar);
+            EXPECT_EQ(f->AtPeaceFlag, !c.AtWar);
+            EXPECT_FALSE(f->LosingWarFlag);
+            EXPECT_FALSE(f->UnderThreatFlag);
+            EXPECT_EQ(f->StartTurnResources.Serialize(), f->GetResources().Serialize());
+            EXPECT_FALSE(f->StartTurnResources.HasKey(9));
+        }
+        EXPECT_EQ(History(Major, 0, 3), 40);
+        EXPECT_EQ(History(Major, 1, 3), 7);
+        EXPECT_EQ(History(Tribal, 0, 3), 0);
+        EXPECT_EQ(History(Tribal, 1, 3), 0);
+        UProfiler::FlushLog(1);
+        EXPECT_EQ(LogLines::Bodies(Dir.File("host.txt")),
+                  std::vector<std::string>{std::string(UProfiler::SeverityTags[0]) +
+                                           "  Starting UpdatesBeforeGameLogic"});
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
