@@ -270,16 +270,7 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             ScenarioBackground1 = line(11);
             ScenarioBackground2 = line(12);
             LoyaltyRule = line(15) == "1";
-            int32_t turnsPerYear = integer(17);
-            if (turnsPerYear == 0) turnsPerYear = 12;
-            ULocalize::TurnsPerYear = turnsPerYear;
-            const int32_t days = 360 / std::max(4, turnsPerYear);
-            if (days != UGlobProc::DaysPerTurn) {
-                UGlobProc::DaysPerTurn = days;
-                ULocalize::LoadTurnNames();
-                // The names are read for the game's own count of turns.
-                ULocalize::TurnsPerYear = turnsPerYear;
-            }
+            SetCalendar(integer(17));
             FirstTurn = integer(18);
             if (RenewSeed)
                 RandomSeed = UGlobProc::Random(4095) - 2047 + 10000;

@@ -2,7 +2,7 @@
 // refused and damaged blocks, the turn file of one faction, the world
 // emptied and finished around a load, and a small world written, read back
 // and written again.
-#include "world/StackWorldTest.h"
+#include "turn/GameWorldTest.h"
 
 #include "affairs/UDiplomacy.h"
 #include "affairs/UTreatyMatrix.h"
@@ -25,23 +25,11 @@
 
 namespace {
 
-// The world of the stack tests, here made whole (databases, weather, event
-// states and the other owned objects) over the same folders, with money and
-// victory-point merchandise and the factions 5 (human) and 6 (AI).
-class GameFileTest : public StackWorldTest {
+// The whole world with the factions 5 (human) and 6 (AI).
+class GameFileTest : public GameWorldTest {
 protected:
     void SetUp() override {
-        StackWorldTest::SetUp();
-        Dir.Write("Merchandises/m0.mer", "UID = 0\r\nName = Money\r\nAttributes = *MoneyAsset*\r\n");
-        Dir.Write("Merchandises/m1.mer", "UID = 1\r\nName = VP\r\nAttributes = *VPAsset*\r\n");
-        UGlobVar::MerchandisesFolder = Dir.File("Merchandises");
-        UGlobVar::ModelsFolder = Dir.File("Models");
-        UGlobVar::UnitsFolder = Dir.File("Units");
-        UGlobVar::WeathersFolder = Dir.File("Weathers");
-        Game = std::make_unique<TGameSim>(TGameSim::CreateWorld);
-        UGameSim::GameSim = Game.get();
-        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 5));
-        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 6));
+        GameWorldTest::SetUp();
         Five = Game->Factions()->Get(0);
         Six = Game->Factions()->Get(1);
         Six->AILevel = 4;
@@ -50,13 +38,6 @@ protected:
         ClearLog();
     }
     void TearDown() override {
-        Game.reset();
-        UGameSim::GameSim = nullptr;
-        UGlobVar::MerchandisesFolder.clear();
-        UGlobVar::ModelsFolder.clear();
-        UGlobVar::UnitsFolder.clear();
-        UGlobVar::WeathersFolder.clear();
-        UMerchandise::AssetMercIndex.fill(-1);
         USettings::rulDiplomacyMode = Saved.DiplomacyMode;
         USettings::rulReadFromScen = Saved.ReadFromScen;
         USettings::rulProductionIndexes = Saved.ProductionIndexes;
@@ -69,7 +50,7 @@ protected:
         USettings::RenewSeed = Saved.RenewSeed;
         ULocalize::TurnsPerYear = Saved.TurnsPerYear;
         UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
-        StackWorldTest::TearDown();
+        GameWorldTest::TearDown();
     }
 
     std::vector<std::string> Write(TFaction* viewer = nullptr) {
@@ -98,7 +79,6 @@ protected:
         return int32_t(std::count(lines.begin(), lines.end(), text));
     }
 
-    std::unique_ptr<TGameSim> Game;
     TFaction* Five = nullptr;
     TFaction* Six = nullptr;
 

@@ -2,7 +2,7 @@
 // the scaling of per-turn counts, trace points with and without FullDebug,
 // and the records and war flags refreshed in every faction before the rule
 // phases (tribal factions keep no history values).
-#include "world/StackWorldTest.h"
+#include "turn/GameWorldTest.h"
 
 #include "affairs/UFactionHistory.h"
 #include "core/UGlobVar.h"
@@ -124,20 +124,10 @@ TEST_F(HostTurnTest, TracePointsTimeTheStretchBetweenThemOnlyWithFullDebug) {
 
 // The world of the game over the stack tests' map, with money and victory
 // points, a major faction 5 and a tribal faction 6.
-class HostFactionsTest : public StackWorldTest {
+class HostFactionsTest : public GameWorldTest {
 protected:
     void SetUp() override {
-        StackWorldTest::SetUp();
-        Dir.Write("Merchandises/m0.mer", "UID = 0\r\nName = Money\r\nAttributes = *MoneyAsset*\r\n");
-        Dir.Write("Merchandises/m1.mer", "UID = 1\r\nName = VP\r\nAttributes = *VPAsset*\r\n");
-        UGlobVar::MerchandisesFolder = Dir.File("Merchandises");
-        UGlobVar::ModelsFolder = Dir.File("Models");
-        UGlobVar::UnitsFolder = Dir.File("Units");
-        UGlobVar::WeathersFolder = Dir.File("Weathers");
-        Game = std::make_unique<TGameSim>(TGameSim::CreateWorld);
-        UGameSim::GameSim = Game.get();
-        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 5));
-        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 6));
+        GameWorldTest::SetUp();
         Major = Game->Factions()->Get(0);
         Tribal = Game->Factions()->Get(1);
         Tribal->SetKind(3);
@@ -151,21 +141,13 @@ protected:
     }
     void TearDown() override {
         UProfiler::LogFileNames[1].clear();
-        Game.reset();
-        UGameSim::GameSim = nullptr;
-        UGlobVar::MerchandisesFolder.clear();
-        UGlobVar::ModelsFolder.clear();
-        UGlobVar::UnitsFolder.clear();
-        UGlobVar::WeathersFolder.clear();
-        UMerchandise::AssetMercIndex.fill(-1);
         USettings::rulDiplomacyMode = SavedDiplomacyMode;
-        StackWorldTest::TearDown();
+        GameWorldTest::TearDown();
     }
     static int32_t History(const TFaction* f, int32_t dataUID, int32_t turn) {
         return f->History->GetOverTurnsData(dataUID, turn);
     }
 
-    std::unique_ptr<TGameSim> Game;
     TFaction* Major = nullptr;
     TFaction* Tribal = nullptr;
 
