@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,9 @@ protected:
         UGlobVar::MerchandisesFolder = Dir.File("Merchandises");
         UGlobVar::ModelsFolder = Dir.File("Models");
         UGlobVar::UnitsFolder = Dir.File("Units");
+        // The other databases read an empty folder, wherever the tests run.
+        std::filesystem::create_directories(Dir.File("Empty"));
+        for (std::string* folder : OtherFolders()) *folder = Dir.File("Empty");
         UArea::Areas = &Areas;
     }
     void TearDown() override {
@@ -32,9 +38,17 @@ protected:
         UGlobVar::MerchandisesFolder.clear();
         UGlobVar::ModelsFolder.clear();
         UGlobVar::UnitsFolder.clear();
+        for (std::string* folder : OtherFolders()) folder->clear();
         UMerchandise::AssetMercIndex.fill(-1);
         TestSupport::ResetLogger();
         TFileParser::Release();
+    }
+
+    static std::vector<std::string*> OtherFolders() {
+        using namespace UGlobVar;
+        return {&EthnicsFolder,  &ReligionsFolder,  &RulersFolder,         &MapAleasFolder,
+                &AIAgentsFolder, &FacModsFolder,    &FacAttribsFolder,     &FacAttOverrideFolder,
+                &RgnDecisionsFolder, &WeathersFolder};
     }
 
     TestSupport::TTempDir Dir;
