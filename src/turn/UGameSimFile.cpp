@@ -86,7 +86,7 @@ TGameSim::TMapBounds TGameSim::DefaultMapBounds() {
 
 std::string TGameSim::SerializeRules() const {
     // An empty field would merge with its neighbours on reading.
-    if (rulProductionIndexes.empty()) rulProductionIndexes = "A";
+    if (rulProductionIndexes.empty()) rulProductionIndexes.assign(1, 'A');
     std::string text;
     const TRuleField* fields = RuleFields();
     for (int32_t n = 1; n <= RuleFieldsTotal; ++n) {
