@@ -15,9 +15,12 @@ namespace {
 using TurnProcessTest = HostingTest;
 
 TEST_F(TurnProcessTest, HostingATurnFileReadsTheHostFileRunsTheAIAndEndsReadyForTheFirstDay) {
+    Game->Factions()->Get(1)->GetGameEvents().MakeFleetCapturedEvent(5, 6);
     WriteHostFile();
     std::vector<std::string> hostLines;
     UGlobProc::LoadTextFile(Folder() + "/Campaign.hst", hostLines);
+    EXPECT_TRUE(std::any_of(hostLines.begin(), hostLines.end(),
+                            [](const std::string& l) { return l.find("{Event}") != std::string::npos; }));
     Game->CurrentFaction->AILevel = 2; // the player's program stays human
     ASSERT_TRUE(Host().StartProcess());
 
@@ -32,6 +35,7 @@ TEST_F(TurnProcessTest, HostingATurnFileReadsTheHostFileRunsTheAIAndEndsReadyFor
     EXPECT_EQ(Game->CurrentFaction->AILevel, 0);
     EXPECT_EQ(Host().OrderFactions->Count(), 2);
     EXPECT_TRUE(Aborts().empty());
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Game->Factions()->Get(i)->GetGameEvents().Count(), 0);
 
     const std::vector<std::string> log = Log();
     EXPECT_TRUE(Has(log, Line(0, {"Starting Hosting Phase", "Turn", "2"})));

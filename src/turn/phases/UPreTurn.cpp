@@ -7,6 +7,7 @@
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "factions/UEcoModule.h"
+#include "affairs/UGameEvent.h"
 #include "factions/UFaction.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
@@ -145,6 +146,9 @@ bool THost::PreHostProcess() {
     }
 
     Day = -1;
+    // The players' messages of the turn start empty.
+    if (!UGameSim::BackgroundHosting)
+        for (int32_t i = 0; i < world.Factions()->Count(); ++i) world.Factions()->Get(i)->GetGameEvents().Clear();
     ProcessMessages();
 
     // Sea regions of the trade areas' maritime trade; the list only grows.
