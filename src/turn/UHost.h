@@ -11,8 +11,10 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/UProfiler.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,4 +130,117 @@ public:
     // stocks, its war flags and (not for tribal factions) one history value
     // per merchandise. False after a caught exception.
     bool UpdatesBeforeGameLogic();
+
+    // ---- Turn process and phase frame (UHostProcess.cpp) ----
+    // Starts hosting the loaded game: the host file and the AI step, then
+    // the pre-turn sequence; a failure of either aborts the turn.
+    bool StartProcess();
+    // The host file read into the world (when a turn file is loaded) and the
+    // AI orders computed. False when the world is not loaded, the host file
+    // is missing or does not load, or after a caught exception.
+    bool ProcessTurn();
+    // Stops hosting: the processing flag cleared, the world emptied, the
+    // failed phase logged as an error.
+    void AbortProcess(const std::string& phaseName);
+    // One entry of the host log.
+    static void Log(const TLogValues& values, bool flush = false, int32_t severity = 0);
+    // Draws one frame unless the last one is less than the interval (ms)
+    // ago; -1 always draws. True when a frame was drawn.
+    bool Repaint(int32_t interval);
+    // Lets the application handle its pending window messages.
+    void ProcessMessages();
+    // Stores the count when it differs from the current one.
+    void SetBusyCount(int32_t count);
+    // The frame of a rule phase: "Starting <name>" on the host log, the body
+    // under a guard, then the message pump and "Ending <name>". An exception
+    // is logged once as "THost.<name>", "Exception caught:" and its message
+    // (then the values of extra) and gives false.
+    bool PhaseFrame(const std::string& logName, const std::function<void()>& body,
+                    const std::function<TLogValues()>& extra = nullptr);
+    // The application's message pump; empty without a window (background
+    // host, tests).
+    static std::function<void()> MessagePump;
+    // Above 0 the days pass without their phases and the pre-turn rows of
+    // the supply pass (28 to 32) are skipped; set from the console.
+    int32_t SpeedHostingLevel = 0;
+
+    // ---- Pre-turn sequence (phases/UPreTurn.cpp) ----
+    // One row of the pre-turn sequence: the trace name, the phase, and the
+    // abort name when it is not "PreHostProcess: " and the trace name.
+    struct TPhaseRow {
+        std::string TraceName;
+        std::function<bool(THost&)> Run;
+        std::string AbortName;
+    };
+    // The rows of the pre-turn sequence, in the order they run.
+    std::vector<TPhaseRow> PreTurnRows = DefaultPreTurnRows();
+    static std::vector<TPhaseRow> DefaultPreTurnRows();
+    // Reads every faction's order file into the order factions, prepares the
+    // turn and runs the pre-turn rows; leaves the day counter at 0. False
+    // (after the abort of the failed row) when a row fails.
+    bool PreHostProcess();
+    // Every order file read into a fresh order faction; a missing file, or
+    // one for another turn, gives the faction's own current block.
+    void ReadOrderFiles();
+    // The lines of a file that may be a zip archive (read through its
+    // ".tmp" beside it, deleted afterwards).
+    static void LoadGameFile(const std::string& file, std::vector<std::string>& lines);
+
+    // ---- Pre-turn phases (phases/*.cpp) ----
+    // Order intake.
+    bool CheckStructures();
+    bool CheckRegions();
+    bool CheckGroups();
+    bool CheckUnits();
+    // Diplomacy, training, special orders, sieges, population and production.
+    bool CheckDiplomacy();
+    bool GiveCasusBelli();
+    bool CheckTrainingAndUpgrades();
+    bool CheckLeaderPromotion();
+    bool CheckSpecOrders();
+    bool CheckActivation();
+    bool CheckSiege();
+    bool CheckCityDynamic();
+    bool CheckPopulationDynamic();
+    bool CheckPopMilitantism();
+    bool CheckPopContentment();
+    bool CheckPopContentmentEffects();
+    bool CheckPopEducation();
+    bool CheckPopEthnicsAndReligions();
+    bool CheckDevelopmentLevel();
+    bool CheckResourcesDiscovery();
+    bool CheckRegionalDecisions();
+    bool CheckAdvancedRevolts();
+    bool CheckTribalReinforcements();
+    bool CheckStructureScriptsAndSimpleProd();
+    bool CheckIntrinsicProduction();
+    bool CheckMapAleas();
+    // Supply.
+    bool RenewSimpleSupply();
+    bool CheckSupplyProduction();
+    bool MakeSupplyDistribution(int32_t turn);
+    bool CheckSupplyDecay();
+    bool CheckAdvResupplyUnits();
+    bool CheckGameActorsTransaction();
+    bool CheckUnitsSupply();
+    // Attrition, recovery and reinforcements.
+    bool CheckHarshnessDamage();
+    bool SimpleRecoverHits();
+    bool AdvancedRecoverHits();
+    bool ApplyHardenedAttrition();
+    bool CheckReplacements();
+    bool CheckPermAutoGarrisons();
+    bool GetUnitsFromAllies();
+    bool GrantGHQStackBonus();
+    // Economy.
+    bool PayPoliticalCost();
+    bool CheckOMBIncome();
+    bool CheckStructureProductions();
+    bool CheckResourcesTransactions();
+    bool CalcUpkeepCosts();
+    bool CheckNational_Colonial_Markets();
+    bool CheckTransportFees();
+    bool CheckOthersTaxes();
+    bool CheckEngagementPtsGain();
+    bool CheckColonialChanges();
 };

@@ -73,9 +73,9 @@ bool THost::RecordFactionsHistory(int32_t dataUID, int32_t mercIndex, bool skipT
 }
 
 bool THost::UpdatesBeforeGameLogic() {
-    // The opening line of the phase; this phase closes with a trace point in
-    // place of an "Ending" line.
-    UProfiler::WriteLog({"Starting UpdatesBeforeGameLogic"}, 0, false, false, 1);
+    // The phase frame, closed by a trace point and the message pump in place
+    // of an "Ending" line.
+    Log({"Starting UpdatesBeforeGameLogic"});
     return UProfiler::GuardedCall(
         "THost.UpdatesBeforeGameLogic",
         [this] {
@@ -96,6 +96,7 @@ bool THost::UpdatesBeforeGameLogic() {
                     faction->History->SetOverTurnsData(merc, GameSim->CurrentTurn, faction->GetResource(merc));
             }
             TraceData("UpdatesBeforeGameLogic", 0);
+            ProcessMessages();
         },
         2);
 }

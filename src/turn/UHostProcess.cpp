@@ -1,0 +1,222 @@
+// How hosting starts and aborts, and the services every host phase shares:
+// the phase frame, the host log, the repaint, the message pump and the busy
+// counter.
+#include "turn/UHost.h"
+
+#include "ai/UAIEngine.h"
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/ULocalize.h"
+#include "core/UZulZip.h"
+#include "core/ZUProcUtils.h"
+#include "core/UProfiler.h"
+#include "database/UMerchandise.h"
+#include "factions/UFaction.h"
+#include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+
+#include <cmath>
+#include <vector>
+
+std::function<void()> THost::MessagePump;
+
+namespace {
+
+// Stopwatches: the whole hosting, and the AI step.
+constexpr int32_t HostingSlot = 14;
+constexpr int32_t AISlot = 11;
+// The history value of the victory points held at the start of a turn.
+constexpr int32_t VPHistoryUID = 1050;
+constexpr int32_t TribalKind = 3;
+
+// The folder part of a path ("" when it has none).
+std::string FolderOf(const std::string& file) {
+    const std::string path = UPlatFiles::NormalizePath(file);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+// ---- Shared services -------------------------------------------------------------------------
+
+void THost::Log(const TLogValues& values, bool flush, int32_t severity) {
+    UProfiler::WriteLog(values, severity, false, flush, 1);
+}
+
+bool THost::Repaint(int32_t interval) {
+    const int64_t now = UPlatSystem::TickCount();
+    if (interval != -1 && now < LastRepaintTick + int64_t(interval)) return false;
+    LastRepaintTick = now;
+    // Without a window (background host, tests) no frame is drawn; the busy
+    // counter still marks the stretch.
+    struct TBusy {
+        THost& Host;
+        explicit TBusy(THost& host) : Host(host) { Host.SetBusyCount(Host.BusyCount + 1); }
+        ~TBusy() { Host.SetBusyCount(Host.BusyCount - 1); }
+    } busy(*this);
+    return true;
+}
+
+void THost::ProcessMessages() {
+    if (MessagePump) MessagePump();
+}
+
+void THost::SetBusyCount(int32_t count) {
+    if (BusyCount != count) BusyCount = count;
+}
+
+bool THost::PhaseFrame(const std::string& logName, const std::function<void()>& body,
+                       const std::function<TLogValues()>& extra) {
+    Log({"Starting " + logName});
+    if (!UProfiler::GuardedCall("THost." + logName, body, 2, extra)) return false;
+    ProcessMessages();
+    Log({"Ending " + logName});
+    return true;
+}
+
+// ---- Start and abort -------------------------------------------------------------------------
+
+void THost::AbortProcess(const std::string& phaseName) {
+    Processing = false;
+    if (GameSim) GameSim->Flush();
+    // The main menu comes back with the interface; nothing is shown here.
+    UProfiler::WriteLog({"THost.AbortProcess", "Hosting aborted while performing", phaseName}, 2);
+}
+
+bool THost::StartProcess() {
+    UProfiler::ProfilerStart(HostingSlot);
+    const int32_t turn = GameSim ? GameSim->CurrentTurn - GameSim->FirstTurn : 0;
+    UProfiler::WriteLog({"Starting Hosting Phase", "Turn", turn}, 0);
+    Log({"Starting Hosting Phase", "Turn", turn});
+    LastTraceName.clear();
+    TraceData("StartProcess", 0);
+
+    bool result = ProcessTurn();
+    if (!result) AbortProcess("LoadHostFile");
+
+    if (USettings::FullDebug && USettings::aiFlushOnCalc && AIFactionCount > 0) {
+        // Debug stop after the AI: the world is left unhosted.
+        Processing = false;
+        if (GameSim) GameSim->Flush();
+        Repaint(-1);
+        return result;
+    }
+
+    if (result) result = PreHostProcess();
+    if (!result) AbortProcess("PreHostProcess");
+    return result;
+}
+
+bool THost::ProcessTurn() {
+    if (!GameSim || !GameSim->GameLoaded) {
+        UProfiler::WriteLog({"THost.ProcessTurn", "GameSim has yet to be loaded."}, 2);
+        return false;
+    }
+    TGameSim& world = *GameSim;
+    Processing = true;
+    SetBusyCount(0);
+    WriteTurnFiles = true;
+
+    bool loaded = true;
+    const bool ran = UProfiler::GuardedCall("THost.LoadHostFile", [&] {
+        std::vector<std::string> lines;
+        world.PushCursor(TGameSim::crHourGlass);
+        struct TCursor {
+            TGameSim& World;
+            ~TCursor() { World.PopCursor(false); }
+        } cursor{world};
+
+        if (world.GameFileMode != 2) {
+            // Not a turn: the world is hosted as it stands; a scenario is
+            // rewritten in place of turn files.
+            Repaint(-1);
+            if (world.GameFileMode == 0) WriteTurnFiles = false;
+            return;
+        }
+        world.GameFileName = FolderOf(world.GameFileName) + GetHostFileName(world.GameFileName);
+        if (!UPlatFiles::FileExists(world.GameFileName)) {
+            loaded = false;
+            return;
+        }
+        world.GameFileMode = 1;
+        LoadGameFile(world.GameFileName, lines);
+        Repaint(-1);
+
+        const int32_t playerUID = world.CurrentFaction ? world.CurrentFaction->UID : -1;
+        const int32_t viewX = world.MapOffsetX, viewY = world.MapOffsetY;
+        // The player's faction, human, and the view as they were before a read.
+        auto restorePlayer = [&] {
+            world.CurrentFaction = world.Factions()->GetFactionByUID(playerUID, false);
+            if (world.CurrentFaction) world.CurrentFaction->AILevel = 0;
+        };
+        auto readWorld = [&] {
+            std::vector<std::string> copy = lines;
+            if (!world.UnSerialize(&copy)) return false;
+            restorePlayer();
+            world.MapOffsetX = viewX;
+            world.MapOffsetY = viewY;
+            return true;
+        };
+        if (!readWorld()) {
+            loaded = false;
+            return;
+        }
+
+        AIFactionCount = 0;
+        const int32_t vpIndex = UMerchandise::AssetMercIndex[UMerchandise::mercVP];
+        if (vpIndex >= 0) RecordFactionsHistory(VPHistoryUID, vpIndex, true);
+
+        {
+            Repaint(-1);
+            world.PushCursor(TGameSim::crHourGlass);
+            struct TAICursor {
+                TGameSim& World;
+                ~TAICursor() { World.PopCursor(false); }
+            } aiCursor{world};
+            Log({"Host: Starting AIs."});
+            UProfiler::WriteLog({"Host: Starting AIs."}, 0);
+            TraceData("Before AIs", 0);
+            UProfiler::ProfilerStart(AISlot);
+            if (!AIEngine->Execute())
+                UProfiler::WriteLog({"THost.LoadHostFile", "One or more error while generating AI files. Check the logs"},
+                                    2);
+            const auto ms = int64_t(std::nearbyint(double(UProfiler::ProfilerElapsed(AISlot, "", false)) / 1000.0));
+            Log({"Host: AI files done.", ms, "ms"});
+            UProfiler::WriteLog({"Host: AI files done.", ms, "ms"}, 0);
+            TraceData("After AIs", 0);
+        }
+        Repaint(-1);
+
+        // The AI's work on the world is dropped: its orders come back from
+        // the order files.
+        if (USettings::AIActivated && !USettings::rulNoOrderFileForAI && !readWorld()) {
+            loaded = false;
+            return;
+        }
+        UProfiler::WriteLog({"THost.ProcessTurn", "Host file loaded, # of entries:", int32_t(lines.size())}, 0);
+        UProfiler::WriteLog({"THost.ProcessTurn", "Starting hosting of turn", world.CurrentTurn, "-",
+                             ULocalize::TurnToDateText(world.CurrentTurn, true)},
+                            0);
+        restorePlayer();
+    });
+    if (!ran || !loaded) return false;
+    ProcessMessages();
+    return true;
+}
+
+void THost::LoadGameFile(const std::string& file, std::vector<std::string>& lines) {
+    lines.clear();
+    if (ZUProcUtils::DetectFileKind(file) != ZUProcUtils::FileKindZip) {
+        UGlobProc::LoadTextFile(file, lines);
+        return;
+    }
+    const std::string tmp = FolderOf(file) + ZUProcUtils::ExtractFileTitle(file) + ".tmp";
+    struct TRemove {
+        const std::string& File;
+        ~TRemove() { UPlatFiles::DeleteFile(File); }
+    } remove{tmp};
+    if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) UGlobProc::LoadTextFile(tmp, lines);
+}

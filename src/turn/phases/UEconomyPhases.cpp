@@ -1,0 +1,18 @@
+// Phases of the economy and diplomacy: transactions, taxes, markets, political
+// costs, cities and relations.
+// A phase whose rules are not built yet does not apply: it answers true at
+// once and writes no frame line.
+#include "turn/UHost.h"
+
+bool THost::CheckResourcesTransactions() { return true; }
+bool THost::CheckStructureProductions() { return true; }
+bool THost::CheckTransportFees() { return true; }
+bool THost::CheckOthersTaxes() { return true; }
+bool THost::PayPoliticalCost() { return true; }
+bool THost::CheckOMBIncome() { return true; }
+bool THost::CheckCityDynamic() { return true; }
+bool THost::CheckGameActorsTransaction() { return true; }
+bool THost::CheckDiplomacy() { return true; }
+bool THost::GiveCasusBelli() { return true; }
+bool THost::CheckEngagementPtsGain() { return true; }
+bool THost::CheckNational_Colonial_Markets() { return true; }

@@ -1,0 +1,204 @@
+// The pre-turn sequence: the order files (orders of another turn dropped, a
+// zipped file read through its ".tmp", a truncated file aborting the turn),
+// the rows in their order with their abort names, a failing or raising row
+// stopping the turn, speed hosting skipping the supply rows, and what the
+// days are prepared with.
+#include "turn/HostingTest.h"
+
+#include "core/UZulZip.h"
+#include "factions/UEcoModule.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using PreTurnTest = HostingTest;
+
+TEST_F(PreTurnTest, TheRowsRunInTheirOrderUnderTheirTraceAndAbortNames) {
+    const std::vector<THost::TPhaseRow> rows = THost::DefaultPreTurnRows();
+    ASSERT_EQ(rows.size(), 52u);
+    struct Case {
+        size_t Row;
+        const char* Trace;
+        const char* Abort;
+    };
+    const Case cases[] = {
+        {0, "CheckStructures", ""},
+        {4, "UpdatesBeforeGameLogic", ""},
+        {7, "CheckTrainingAndUpgrades", "PreHostProcess: CheckTraining"},
+        {29, "MakeAdvSupplyDistribution", ""},
+        {35, "Simple_RecoverHits", "PreHostProcess: Simple RecoverHits"},
+        {36, "Advanced_RecoverHits", "PreHostProcess: Advanced RecoverHits"},
+        {37, "ApplyHardenedAttrition", "PreHostProcess: Apply Hardened Attrition"},
+        {39, "CheckPermanentAutoGarrisons", "PreHostProcess: CheckPermAutoGarrisons"},
+        {51, "CheckColonialChanges", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rows[c.Row].TraceName, c.Trace);
+        EXPECT_EQ(rows[c.Row].AbortName, c.Abort);
+    }
+}
+
+TEST_F(PreTurnTest, AFailingOrRaisingRowStopsTheTurnWithItsAbortName) {
+    struct Case {
+        size_t Row;
+        bool Raises;
+        std::string Abort;
+    };
+    const Case cases[] = {
+        {7, false, "PreHostProcess: CheckTraining"},
+        {5, false, "PreHostProcess: CheckDiplomacy"},
+        {35, true, "PreHostProcess: Simple RecoverHits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Abort);
+        NewGame();
+        ClearLog();
+        WriteHostFile();
+        std::vector<size_t> ran;
+        THost& host = Host();
+        for (size_t r = 0; r < host.PreTurnRows.size(); ++r) {
+            const std::function<bool(THost&)> run = host.PreTurnRows[r].Run;
+            host.PreTurnRows[r].Run = [&ran, r, run](THost& h) {
+                ran.push_back(r);
+                return run(h);
+            };
+        }
+        if (c.Raises)
+            host.PreTurnRows[c.Row].Run = [](THost& h) {
+                return h.PhaseFrame("SimpleRecoverHits", [] { throw std::runtime_error("hits"); });
+            };
+        else
+            host.PreTurnRows[c.Row].Run = [](THost&) { return false; };
+        EXPECT_FALSE(host.StartProcess());
+        ASSERT_FALSE(ran.empty());
+        EXPECT_EQ(ran.back(), c.Row - 1);
+        EXPECT_EQ(Aborts(), (std::vector<std::string>{Abort(c.Abort), Abort("PreHostProcess")}));
+        int32_t errors = 0;
+        for (const std::string& line : Log())
+            if (line.find("Exception caught:") != std::string::npos) ++errors;
+        EXPECT_EQ(errors, c.Raises ? 1 : 0);
+        if (c.Raises) {
+            EXPECT_TRUE(Has(Log(), Line(2, {"THost.SimpleRecoverHits", "Exception caught:", "hits"})));
+        }
+        EXPECT_FALSE(host.Processing);
+        EXPECT_EQ(host.BusyCount, 0);
+        EXPECT_EQ(Game->Factions()->Count(), 0);
+    }
+}
+
+TEST_F(PreTurnTest, SpeedHostingSkipsTheSupplyRowsAndTheirTracePoints) {
+    USettings::FullDebug = true;
+    USettings::sysPerfCounterHosting = true;
+    USettings::sysMemoryUsage = false;
+    UProfiler::InitProfiler();
+    for (const int32_t level : {0, 2}) {
+        SCOPED_TRACE(level);
+        WriteHostFile();
+        UPlatFiles::DeleteFile(Dir.File("host.txt"));
+        Host().SpeedHostingLevel = level;
+        ASSERT_TRUE(Host().StartProcess());
+        std::vector<std::string> reached;
+        for (const std::string& line : HostLog()) {
+            const size_t to = line.find(" to ");
+            if (line.find("Time from ") != std::string::npos && to != std::string::npos)
+                reached.push_back(line.substr(to + 4, line.find(" :") - to - 4));
+        }
+        const std::vector<THost::TPhaseRow> rows = THost::DefaultPreTurnRows();
+        for (size_t r = 0; r < rows.size(); ++r)
+            EXPECT_EQ(Has(reached, rows[r].TraceName), level == 0 || r < 27 || r > 31) << rows[r].TraceName;
+    }
+}
+
+TEST_F(PreTurnTest, OrdersOfTheTurnAreReadPlainOrZippedAndOrdersOfAnotherTurnAreDropped) {
+    struct Case {
+        const char* Name;
+        int32_t Turn;
+        bool Zipped;
+        int32_t AILevel; // faction 5's AI level once the orders are read
+    };
+    const Case cases[] = {
+        {"orders of the turn", 3, false, 2},
+        {"orders of the previous turn", 2, false, 0},
+        {"zipped orders of the turn", 3, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClearLog();
+        WriteHostFile();
+        const std::string orders = Folder() + "/Campaign~BOR.ord";
+        const std::string tmp = Folder() + "/Campaign~BOR.tmp";
+        Game->Factions()->Get(0)->AILevel = 2; // the orders hand faction 5 to the computer
+        std::vector<std::string> lines = OrdersOf(0, c.Turn);
+        Game->Factions()->Get(0)->AILevel = 0;
+        ASSERT_EQ(lines[16], std::to_string(c.Turn));
+        UPlatFiles::DeleteFile(orders);
+        if (c.Zipped) {
+            WriteLines(tmp, lines);
+            ASSERT_TRUE(UZulZip::AddToZip(tmp, orders, UZulZip::ArchivePassword(), false));
+        } else {
+            WriteLines(orders, lines);
+        }
+        ASSERT_TRUE(Host().StartProcess());
+        EXPECT_EQ(Game->Factions()->Get(0)->AILevel, c.AILevel);
+        EXPECT_EQ(Host().OrderFactions->Count(), 2);
+        EXPECT_EQ(Host().OrderFactions->Get(0)->UID, 5);
+        EXPECT_TRUE(Host().OrderFactions->Get(0)->OrdersMode);
+        EXPECT_EQ(Host().OrderFactions->Get(1)->UID, 6);
+        EXPECT_TRUE(UPlatFiles::FileExists(orders));
+        EXPECT_FALSE(UPlatFiles::FileExists(tmp));
+        EXPECT_FALSE(UGlobProc::GameUIDFrozen);
+        EXPECT_TRUE(Aborts().empty());
+    }
+}
+
+TEST_F(PreTurnTest, ATruncatedOrderFileAbortsTheTurnCleanly) {
+    WriteHostFile();
+    WriteLines(Folder() + "/Campaign~AAA.ord", {"{Faction}", "6", "3"});
+    EXPECT_FALSE(Host().StartProcess());
+    EXPECT_EQ(Aborts(), (std::vector<std::string>{Abort("PreHostProcess")}));
+    int32_t errors = 0;
+    for (const std::string& line : Log())
+        if (line.rfind(Line(2, {"THost.PreHostProcess", "Exception caught:"}), 0) == 0) ++errors;
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(UGlobProc::GameUIDFrozen);
+    EXPECT_FALSE(Host().Processing);
+    EXPECT_EQ(Host().BusyCount, 0);
+    EXPECT_TRUE(Game->CursorStack.Count() == 0);
+    EXPECT_EQ(Game->Factions()->Count(), 0);
+}
+
+TEST_F(PreTurnTest, TheDaysArePreparedWithAReconnaissanceDayAndTheNavalPoolOnlyGrows) {
+    UGlobProc::DaysPerTurn = 30;
+    TEcoModule* eco = Game->EcoModule();
+    ASSERT_NE(eco, nullptr);
+    // The trade area stands without its area: taken out before the module goes.
+    struct TTakeOut {
+        TEcoModule* Eco;
+        ~TTakeOut() { Eco->Clear(); }
+    } takeOut{eco};
+    auto area = std::make_unique<TTradeAreaInfo>();
+    TTradeAreaInfo* trade = area.get();
+    eco->Add(std::move(area));
+    trade->MTBRegions.AddValue(6);
+    WriteHostFile();
+    ASSERT_TRUE(Host().StartProcess());
+    EXPECT_EQ(Host().NavalPoolRegions.ToText('|'), "6|");
+    trade->MTBRegions.Clear();
+    trade->MTBRegions.AddValue(7);
+    trade->MTBRegions.AddValue(6);
+    std::vector<int32_t> days;
+    for (int32_t i = 0; i < 40; ++i) {
+        Game->GameFileMode = 1; // hosted as it stands
+        ASSERT_TRUE(Host().StartProcess());
+        days.push_back(Host().AirReconDay);
+    }
+    EXPECT_EQ(Host().NavalPoolRegions.ToText('|'), "6|7|");
+    EXPECT_EQ(*std::min_element(days.begin(), days.end()) >= 2, true);
+    EXPECT_LE(*std::max_element(days.begin(), days.end()), 29);
+    EXPECT_GT(*std::max_element(days.begin(), days.end()), *std::min_element(days.begin(), days.end()));
+}
+
+} // namespace

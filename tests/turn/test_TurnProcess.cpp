@@ -1,0 +1,112 @@
+// How hosting starts and aborts: the host file read and the AI step with
+// their log lines, a missing host file and a world not loaded aborting
+// twice, a scenario hosted as it stands, and the phase frame, the repaint
+// interval and the busy counter every phase shares.
+#include "turn/HostingTest.h"
+
+#include "core/ULocalize.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using TurnProcessTest = HostingTest;
+
+TEST_F(TurnProcessTest, HostingATurnFileReadsTheHostFileRunsTheAIAndEndsReadyForTheFirstDay) {
+    Game->Factions()->Get(1)->GetGameEvents().MakeFleetCapturedEvent(5, 6);
+    WriteHostFile();
+    std::vector<std::string> hostLines;
+    UGlobProc::LoadTextFile(Folder() + "/Campaign.hst", hostLines);
+    EXPECT_TRUE(std::any_of(hostLines.begin(), hostLines.end(),
+                            [](const std::string& l) { return l.find("{Event}") != std::string::npos; }));
+    Game->CurrentFaction->AILevel = 2; // the player's program stays human
+    ASSERT_TRUE(Host().StartProcess());
+
+    EXPECT_TRUE(Host().Processing);
+    EXPECT_EQ(Host().Day, 0);
+    EXPECT_EQ(Host().BusyCount, 0);
+    EXPECT_TRUE(Host().WriteTurnFiles);
+    EXPECT_EQ(Game->GameFileMode, 1);
+    EXPECT_EQ(Game->GameFileName, Folder() + "/Campaign.hst");
+    ASSERT_NE(Game->CurrentFaction, nullptr);
+    EXPECT_EQ(Game->CurrentFaction->UID, 5);
+    EXPECT_EQ(Game->CurrentFaction->AILevel, 0);
+    EXPECT_EQ(Host().OrderFactions->Count(), 2);
+    EXPECT_TRUE(Aborts().empty());
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Game->Factions()->Get(i)->GetGameEvents().Count(), 0);
+
+    const std::vector<std::string> log = Log();
+    EXPECT_TRUE(Has(log, Line(0, {"Starting Hosting Phase", "Turn", "2"})));
+    EXPECT_TRUE(Has(log, Line(0, {"Host: Starting AIs."})));
+    EXPECT_TRUE(Has(log, Line(0, {"THost.ProcessTurn", "Host file loaded, # of entries:",
+                                  std::to_string(hostLines.size())})));
+    EXPECT_TRUE(Has(log, Line(0, {"THost.ProcessTurn", "Starting hosting of turn", "3", "-",
+                                  ULocalize::TurnToDateText(3, true)})));
+    const std::string done = Line(0, {"Host: AI files done."}) + " ";
+    const auto it = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(done, 0) == 0; });
+    ASSERT_NE(it, log.end());
+    EXPECT_EQ(it->substr(it->size() - 3), " ms") << *it;
+
+    const std::vector<std::string> host = HostLog();
+    EXPECT_TRUE(Has(host, HostLine("Starting Hosting Phase Turn 2")));
+    EXPECT_TRUE(Has(host, HostLine("Host: Starting AIs.")));
+    EXPECT_TRUE(Has(host, HostLine("Starting UpdatesBeforeGameLogic")));
+}
+
+TEST_F(TurnProcessTest, AMissingHostFileOrAWorldNotLoadedAbortsTwiceAndEmptiesTheWorld) {
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "host file missing" : "world not loaded");
+        ClearLog();
+        LoadTurnFile();
+        Game->GameLoaded = loaded;
+        UPlatFiles::DeleteFile(Folder() + "/Campaign.hst");
+        EXPECT_FALSE(Host().StartProcess());
+        EXPECT_EQ(Aborts(), (std::vector<std::string>{Abort("LoadHostFile"), Abort("PreHostProcess")}));
+        EXPECT_EQ(Has(Log(), Line(2, {"THost.ProcessTurn", "GameSim has yet to be loaded."})), !loaded);
+        EXPECT_FALSE(Host().Processing);
+        EXPECT_FALSE(Game->GameLoaded);
+        EXPECT_EQ(Game->Factions()->Count(), 0);
+        EXPECT_EQ(Host().OrderFactions->Count(), 0);
+    }
+}
+
+TEST_F(TurnProcessTest, AScenarioIsHostedAsItStandsWithoutTurnFiles) {
+    Game->GameFileName = Folder() + "/Campaign.scn";
+    Game->GameFileMode = 0;
+    Game->GameLoaded = true;
+    ASSERT_TRUE(Host().StartProcess());
+    EXPECT_FALSE(Host().WriteTurnFiles);
+    EXPECT_EQ(Game->GameFileMode, 0);
+    EXPECT_EQ(Host().Day, 0);
+    EXPECT_FALSE(Has(Log(), Line(0, {"Host: Starting AIs."})));
+    EXPECT_EQ(Game->Factions()->Count(), 2);
+}
+
+TEST_F(TurnProcessTest, APhaseFrameOpensAndClosesOnTheHostLogAndLogsOneErrorWhenItsBodyRaises) {
+    int32_t pumped = 0;
+    THost::MessagePump = [&] { ++pumped; };
+    EXPECT_TRUE(Host().PhaseFrame("CheckRegions", [] {}));
+    EXPECT_EQ(pumped, 1);
+    EXPECT_FALSE(Host().PhaseFrame("CheckSiege", [] { throw std::runtime_error("no siege"); },
+                                   [] { return TLogValues{"DebugStep:", 4}; }));
+    EXPECT_EQ(pumped, 1);
+    EXPECT_EQ(HostLog(), (std::vector<std::string>{HostLine("Starting CheckRegions"), HostLine("Ending CheckRegions"),
+                                                   HostLine("Starting CheckSiege")}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"THost.CheckSiege", "Exception caught:", "no siege", "DebugStep:", "4"})}));
+}
+
+TEST_F(TurnProcessTest, ARepaintWaitsForItsIntervalAndLeavesTheBusyCounterAsItWas) {
+    THost& host = Host();
+    host.SetBusyCount(2);
+    EXPECT_TRUE(host.Repaint(40));
+    EXPECT_FALSE(host.Repaint(40));
+    EXPECT_TRUE(host.Repaint(-1));
+    EXPECT_EQ(host.BusyCount, 2);
+    host.SetBusyCount(0);
+    EXPECT_EQ(host.BusyCount, 0);
+}
+
+} // namespace
