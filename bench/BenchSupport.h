@@ -3,10 +3,19 @@
 // own, removed afterwards.
 #pragma once
 
+#include "../tools/ModuleWorld.h"
+
 #include "core/UProfiler.h"
 #include "database/UFactionDef.h"
 #include "database/UModels.h"
 #include "database/UUnitDef.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/UUnit.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+#include "world/UStructures.h"
+#include "world/UWeather.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
@@ -98,4 +107,81 @@ public:
 
 private:
     bool FSavedCached = USettings::sysCachedModels;
+};
+
+// The full-size game on the generated module: every faction of the module
+// (20), a record of every region for the faction that holds it (region n
+// held by faction n mod 20, full control) with one structure (a city in
+// every fifth region, a depot in the others), 3,000 stacks of a leader and
+// two units spread over the land regions, every region common with stocks,
+// and the weather of a winter turn. The module's databases and the world
+// root live as long as the object; nothing is written into the module.
+class TBenchGame {
+public:
+    static constexpr int32_t StackCount = 3000;
+
+    TBenchGame() {
+        USettings::FullDebug = true;
+        USettings::rulDiplomacyMode = 1;
+        World = std::make_unique<TModuleWorld>(Folder.Root());
+        TGameSim& game = *World->Game;
+        game.GameFileMode = 2;
+        game.ScenarioName = "Full size";
+        game.CurrentTurn = game.FirstTurn = 1;
+        game.LastTurn = 240;
+        game.MapBounds = TGameSim::DefaultMapBounds();
+        const TFactionDefs& defs = *World->FactionDefs;
+        for (int32_t i = 0; i < defs.Count(); ++i) game.CreateFactionFromTag(defs.Item(i)->FactionTag);
+        const int32_t factions = game.Factions()->Count();
+        for (int32_t i = 0; i < factions; ++i)
+            for (int32_t j = 0; j < factions; ++j)
+                if (i != j)
+                    game.RelationMatrix.SetValueByUID(i + j == 1 ? -50 : 10, game.Factions()->Get(i)->UID,
+                                                      game.Factions()->Get(j)->UID);
+        const int32_t regions = World->Map->Count();
+        for (int32_t r = 0; r < regions; ++r) {
+            TFaction* faction = game.Factions()->Get(r % factions);
+            TRegion* record = faction->GetRegions().Fetch(r, true);
+            record->SetControl(100);
+            TStructureStruc rec;
+            UStructures::InitStructureStruc(r % 5 == 0 ? 0 : 2, faction->UID, rec);
+            std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+            if (structure) record->AddStructure(structure);
+            TRegionCmn* common = game.RegionCmns()->Get(r);
+            common->SetSupplyStock(20 + r % 50);
+            common->SetAmmoStock(r % 30);
+            common->TransportLvl = r % 5;
+            if (r % 7 == 0) game.Weather()->SetWeather(r, 1 + r % 4);
+        }
+        for (int32_t g = 0, placed = 0; placed < StackCount && g < StackCount * 4; ++g) {
+            const int32_t region = (g * 7) % regions;
+            TFaction* faction = game.Factions()->Get(g % factions);
+            faction->GetRegions().Fetch(region, true);
+            TGroup* group = faction->CreateGroup(region, -2, "_genName", 0, 0, false, 1);
+            if (!group) continue;
+            for (int32_t type : {0, 5, 9})
+                if (TUnit* unit = group->CreateUnit(type, -2, 0, "_genName")) unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
+            group->Update(4);
+            ++placed;
+        }
+        for (int32_t i = 0; i < factions; ++i) {
+            game.Factions()->Get(i)->SetMoney(500 + i);
+            game.Factions()->Get(i)->SetResource(4, 300);
+        }
+        game.CurrentFaction = game.Factions()->Get(0);
+    }
+    ~TBenchGame() { World.reset(); }
+    TBenchGame(const TBenchGame&) = delete;
+    TBenchGame& operator=(const TBenchGame&) = delete;
+
+    TGameSim& Game() { return *World->Game; }
+    int32_t Stacks() const {
+        int32_t count = 0;
+        for (int32_t i = 0; i < World->Game->Factions()->Count(); ++i) count += World->Game->Factions()->Get(i)->Count();
+        return count;
+    }
+
+private:
+    TGeneratedFolder Folder;
+    std::unique_ptr<TModuleWorld> World;
 };

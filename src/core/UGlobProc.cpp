@@ -554,6 +554,7 @@ bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const st
 }
 
 void UGlobProc::AppendIndented(std::vector<std::string>& lines, const std::vector<std::string>& block) {
-    lines.reserve(lines.size() + block.size());
+    // No exact reserve here: called once per nested block on a growing list,
+    // it would reallocate the whole list every time.
     for (const std::string& line : block) lines.push_back("  " + line);
 }

@@ -108,6 +108,8 @@ std::unique_ptr<TFaction> TFaction::CreateForLoad(TFactions* factions, int32_t u
 }
 
 TFactionDef* TFaction::GetFactionDef() const {
+    // A faction made for a load has no definition (-1) until its block is read.
+    if (DefIndex < 0) return nullptr;
     return UFactionDef::FactionDefs ? UFactionDef::FactionDefs->Get(DefIndex) : nullptr;
 }
 

@@ -1,0 +1,239 @@
+// Writes the bundled module's two scenarios, "1850.scn" and "1855.scn" in its
+// "Scens" folder, as plain game text files built with the engine's own types
+// and writer. Usage: make_scenarios [module folder] (the bundled module by
+// default). Exit code 1 when a step logged an error or a critical line.
+#include "ModuleWorld.h"
+
+#include "core/ULocalize.h"
+#include "core/UProfiler.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/UUnit.h"
+#include "platform/UPlatFiles.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+#include "world/UStructures.h"
+#include "world/UWeather.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Unit types of the bundled module (index = UID).
+enum : int32_t {
+    AsterGeneral = 0, AsterBrigadier = 1, BorovMarshal = 2, BorovColonel = 3, AsterCommodore = 4,
+    AsterInfantry = 5, BorovInfantry = 6, Chasseurs = 7, Militia = 8, Cavalry = 9, Artillery = 10,
+    SupplyColumn = 12, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16, TransportFlotilla = 17,
+    AsterMajGen = 20, BorovGeneral = 21
+};
+// Structure definitions.
+enum : int32_t { City = 0, Fort = 1, Depot = 2, Harbour = 3, Ironworks = 4, Farm = 5, RailStation = 6 };
+// Merchandise indexes.
+enum : int32_t { Money = 0, Supply = 4, Ammunition = 5, VictoryPoints = 7, Conscripts = 11, WarSupplies = 12 };
+
+struct TRegionPlan {
+    int32_t Region;
+    int32_t Control;
+    std::vector<int32_t> Structures;
+};
+
+struct TStackPlan {
+    int32_t Region;
+    std::string Name;
+    std::vector<int32_t> Types;
+    bool GHQ = false;
+};
+
+struct TFactionPlan {
+    std::string Tag;
+    std::vector<TRegionPlan> Regions;
+    std::vector<TStackPlan> Stacks;
+    int32_t Money, Supply, Ammunition, Conscripts, VP;
+};
+
+// The factions of both years; a later year has more money and bigger armies.
+std::vector<TFactionPlan> Plans(int32_t year) {
+    const bool late = year >= 1855;
+    std::vector<TFactionPlan> plans;
+    plans.push_back({"AAA",
+                     {{0, 100, {City, Harbour, Depot}}, {1, 100, {Farm}}, {2, 100, {RailStation}},
+                      {3, 100, {Ironworks}}, {4, 90, {}}, {5, 80, {Fort}}, {6, 100, {}}, {7, 100, {City, Harbour}}},
+                     {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery}, true},
+                      {5, "Border Corps", {AsterMajGen, AsterInfantry, Chasseurs, SupplyColumn}},
+                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry}},
+                      {31, "Home Fleet", {AsterCommodore, BattleSquadron, CruiserSquadron}},
+                      {32, "Saltmouth Transports", {TransportFlotilla}}},
+                     late ? 900 : 600, 400, 200, 60, late ? 35 : 20});
+    plans.push_back({"BBB",
+                     {{15, 100, {City, Depot}}, {16, 100, {Farm}}, {17, 100, {Ironworks}}, {18, 90, {RailStation}},
+                      {19, 100, {}}, {20, 80, {Fort}}, {21, 100, {}}, {22, 100, {City, Harbour}}},
+                     {{15, "Northern Army", {BorovMarshal, ArmyHQ, BorovInfantry, Cavalry, Artillery}, true},
+                      {20, "Frontier Corps", {BorovGeneral, BorovInfantry, BorovInfantry, SupplyColumn}},
+                      {18, "Colonel's Column", {BorovColonel, BorovInfantry}},
+                      {36, "Portvane Squadron", {CruiserSquadron}}},
+                     late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
+    plans.push_back({"CCC", {{23, 100, {City, Harbour}}, {24, 100, {Farm}}, {25, 100, {}}},
+                     {{23, "Cressa Guard", {Militia, Militia}}}, 250, 120, 60, 20, 5});
+    plans.push_back({"KLD", {{28, 100, {}}, {29, 100, {}}}, {{28, "Hill Warband", {Militia}}}, 80, 40, 10, 10, 2});
+    plans.push_back({"CMN", {{26, 100, {}}, {27, 100, {}}}, {}, 0, 0, 0, 0, 0});
+    plans.push_back({"REB", {{9, 30, {}}}, {{9, "Redwater Rising", {Militia}}}, 0, 0, 0, 0, 0});
+    plans.push_back({"NON", {{10, 100, {}}, {11, 100, {}}}, {}, 0, 0, 0, 0, 0});
+    return plans;
+}
+
+bool BuildStack(TFaction* faction, const TStackPlan& plan) {
+    TGroup* group = faction->CreateGroup(plan.Region, -2, plan.Name, 0, 0, false, 1);
+    if (!group) return false;
+    for (int32_t type : plan.Types) {
+        TUnit* unit = group->CreateUnit(type, -2, 0, "_genName");
+        if (!unit || !unit->CreateSubUnitsFromDef(-1, -1, 0, -1)) return false;
+        if (plan.GHQ && unit == group->Get(0)) {
+            std::string first, second, third;
+            int32_t value = 0;
+            faction->GetGHQInfo(0, first, second, third, value);
+            unit->GHQName = second;
+        }
+    }
+    if (plan.GHQ) group->CalcGHQStackIndex();
+    group->Update(4);
+    return true;
+}
+
+bool BuildFaction(TGameSim& game, const TFactionPlan& plan) {
+    if (!game.CreateFactionFromTag(plan.Tag)) return false;
+    TFaction* faction = game.GetFactionByTag(plan.Tag);
+    for (const TRegionPlan& r : plan.Regions) {
+        TRegion* record = faction->GetRegions().Fetch(r.Region, true);
+        record->SetControl(r.Control);
+        for (int32_t def : r.Structures) {
+            TStructureStruc rec;
+            UStructures::InitStructureStruc(def, faction->UID, rec);
+            std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+            if (!structure || !record->AddStructure(structure)) return false;
+        }
+    }
+    for (const TStackPlan& s : plan.Stacks)
+        if (!BuildStack(faction, s)) return false;
+    faction->SetMoney(plan.Money);
+    faction->SetResource(Supply, plan.Supply);
+    faction->SetResource(Ammunition, plan.Ammunition);
+    faction->SetResource(Conscripts, plan.Conscripts);
+    faction->SetResource(WarSupplies, plan.Conscripts / 2);
+    faction->SetVP(plan.VP);
+    return true;
+}
+
+// The relationships of mode 1: AAA and BBB at war, CCC friendly to AAA.
+void SetRelations(TGameSim& game, bool late) {
+    const auto uid = [&game](const char* tag) { return game.GetFactionByTag(tag)->UID; };
+    for (int32_t i = 0; i < game.Factions()->Count(); ++i)
+        for (int32_t j = 0; j < game.Factions()->Count(); ++j)
+            if (i != j) game.RelationMatrix.SetValueByUID(0, game.Factions()->Get(i)->UID, game.Factions()->Get(j)->UID);
+    const auto both = [&game](int32_t a, int32_t b, int32_t value) {
+        game.RelationMatrix.SetValueByUID(value, a, b);
+        game.RelationMatrix.SetValueByUID(value, b, a);
+    };
+    both(uid("AAA"), uid("BBB"), late ? -80 : -50);
+    both(uid("AAA"), uid("CCC"), 40);
+    both(uid("BBB"), uid("KLD"), -20);
+}
+
+void SetCommons(TGameSim& game) {
+    TRegionCmns& commons = *game.RegionCmns();
+    struct TCommonPlan {
+        int32_t Region, Supply, Ammo, Transport;
+    };
+    // Roads (1), tracks (2), rail (3) and double rail (4) along the home lands.
+    for (const TCommonPlan& c : std::vector<TCommonPlan>{{0, 120, 60, 4}, {1, 40, 10, 1}, {2, 60, 20, 3},
+                                                         {3, 30, 10, 2}, {15, 110, 50, 4}, {16, 30, 10, 2},
+                                                         {18, 50, 20, 3}, {19, 20, 5, 1}, {23, 40, 15, 1}}) {
+        TRegionCmn* common = commons.Get(c.Region);
+        common->SetSupplyStock(c.Supply);
+        common->SetAmmoStock(c.Ammo);
+        common->TransportLvl = c.Transport;
+    }
+    commons.Get(5)->AddDynGraphic("Entrenchments.png", "EntrenchmentsSnow.png", -1, -1, -1, "$strEntrenched", 2);
+    commons.Get(20)->AddDynGraphic("Entrenchments.png", "EntrenchmentsSnow.png", -1, -1, -1, "$strEntrenched", 2);
+}
+
+void SetWeather(TGameSim& game, bool late) {
+    // January: snow in the east, mud on the border, frozen hills.
+    game.Weather()->SetWeather(15, 2);
+    game.Weather()->SetWeather(17, late ? 3 : 2);
+    game.Weather()->SetWeather(5, 1);
+    game.Weather()->SetWeather(28, 3);
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+bool MakeScenario(const std::string& module, int32_t year) {
+    TModuleWorld world(module);
+    TGameSim& game = *world.Game;
+    const bool late = year >= 1855;
+    game.GameFileMode = 0;
+    game.GameFileName = module + "/Scens/" + std::to_string(year) + ".scn";
+    game.CurrentTurn = game.FirstTurn = (year - 1850) * 12 + 1;
+    game.LastTurn = 120;
+    game.RandomSeed = year;
+    game.ScenarioDisplayName = "$strScn" + std::to_string(year);
+    game.ScenarioText = "$strScnText" + std::to_string(year);
+    game.Side1Tags = "AAA|CCC|";
+    game.Side2Tags = "BBB|KLD|";
+    game.ScenarioFavored = "AAA";
+    game.ScenarioBackground1 = "$strScnBack" + std::to_string(year) + "_1";
+    game.ScenarioBackground2 = "$strScnBack" + std::to_string(year) + "_2";
+    game.LoadingPicture = "Loading" + std::to_string(year) + ".jpg";
+    game.MapBounds = TGameSim::DefaultMapBounds();
+    ULocalize::TurnsPerYear = 12;
+    // The version line as the module's settings (GameAcronym, GameVersion) make it.
+    ULocalize::VersionCaption = "MOX 1.0";
+    for (const TFactionPlan& plan : Plans(year))
+        if (!BuildFaction(game, plan)) {
+            std::fprintf(stderr, "make_scenarios: faction %s of %d not built\n", plan.Tag.c_str(), year);
+            return false;
+        }
+    game.CurrentFaction = game.GetFactionByTag("AAA");
+    for (int32_t i = 0; i < game.Factions()->Count(); ++i)
+        if (game.Factions()->Get(i) != game.CurrentFaction) game.Factions()->Get(i)->AILevel = 3;
+    SetRelations(game, late);
+    SetCommons(game);
+    SetWeather(game, late);
+
+    std::vector<std::string> lines;
+    if (!game.Serialize(&lines, nullptr)) return false;
+    UPlatFiles::CreateDirs(module + "/Scens");
+    return UPlatFiles::WriteFile(game.GameFileName, Join(lines));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string module = argc > 1 ? argv[1] : std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+    const std::string logs = UPlatFiles::CreateTempDir();
+    UProfiler::LogFileNames[0] = logs + "/log.txt";
+    // Faults are reported below rather than ending the program.
+    USettings::FullDebug = true;
+    USettings::rulDiplomacyMode = 1;
+    USettings::rulSimpleLoyalty = false;
+    USettings::YearFirstTurn = 1850;
+    bool ok = true;
+    for (int32_t year : {1850, 1855}) ok = MakeScenario(module, year) && ok;
+    UProfiler::CloseLogs();
+    std::ifstream log(logs + "/log.txt");
+    std::string line;
+    while (std::getline(log, line))
+        if (line.find("[Error") != std::string::npos || line.find("[Critical") != std::string::npos) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            ok = false;
+        }
+    UPlatFiles::RemoveTree(logs);
+    return ok ? 0 : 1;
+}
