@@ -16,6 +16,7 @@
 #include "turn/UHost.h"
 #include "world/URegionCommon.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,6 +50,51 @@ int32_t TerrainOf(int32_t region) {
 
 } // namespace
 
+size_t TStepCostShare::TSteps::HomeOf(int32_t key) const {
+    // Fibonacci hashing: the high bits of the product spread keys of
+    // neighbouring regions over the table.
+    return size_t((uint32_t(key) * 0x9E3779B1u) >> FShift);
+}
+
+const TStepCostShare::TStep* TStepCostShare::TSteps::Find(int32_t key) const {
+    if (FSlots.empty()) return nullptr;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
+        const TSlot& slot = FSlots[i];
+        if (!slot.Used) return nullptr;
+        if (slot.Key == key) return &slot.Step;
+    }
+}
+
+void TStepCostShare::TSteps::Keep(int32_t key, const TStep& step) {
+    if (Find(key)) return;
+    // At most half full, so that a miss ends soon.
+    if ((FItems.size() + 1) * 2 > FSlots.size()) Rehash(std::max<size_t>(64, FSlots.size() * 2));
+    Place(key, step);
+    FItems.emplace_back(key, step);
+}
+
+void TStepCostShare::TSteps::Reserve(size_t count) {
+    FItems.reserve(count);
+    size_t tableSize = 64;
+    while (tableSize < count * 2) tableSize *= 2;
+    if (tableSize > FSlots.size()) Rehash(tableSize);
+}
+
+void TStepCostShare::TSteps::Place(int32_t key, const TStep& step) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = HomeOf(key);
+    while (FSlots[i].Used) i = (i + 1) & mask;
+    FSlots[i] = TSlot{key, true, step};
+}
+
+void TStepCostShare::TSteps::Rehash(size_t tableSize) {
+    FSlots.assign(tableSize, TSlot{0, false, TStep{0, NoReason}});
+    FShift = 32;
+    for (size_t size = tableSize; size > 1; size /= 2) --FShift;
+    for (const TItem& item : FItems) Place(item.first, item.second);
+}
+
 TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& profile, int32_t turn, int32_t day) {
     if (turn != FTurn || day != FDay) {
         Clear();
@@ -58,7 +104,7 @@ TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& prof
     const auto [entry, made] = FProfiles.try_emplace(profile);
     // A search over the whole map asks about every link.
     const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (made && defs) entry->second.reserve(size_t(defs->Count()) * 4);
+    if (made && defs) entry->second.Reserve(size_t(defs->Count()) * 4);
     return entry->second;
 }
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TStepCostShare {
@@ -23,7 +23,38 @@ public:
         int32_t Cost;
         int32_t Reason; // the stack's move-block reason the evaluation wrote, or NoReason
     };
-    using TSteps = std::unordered_map<int32_t, TStep>; // by TUnit::MoveCostKeyValue
+    // The steps of one profile by TUnit::MoveCostKeyValue, in the order they
+    // were kept. A route search asks for every link of the map many times
+    // over: the keys are found in an open table (linear probing) that holds
+    // each step beside its key, with no node to follow and no division.
+    class TSteps {
+    public:
+        using TItem = std::pair<int32_t, TStep>;
+        // The step kept under the key, or null.
+        const TStep* Find(int32_t key) const;
+        // Keeps the step under the key; a key already kept keeps its step.
+        void Keep(int32_t key, const TStep& step);
+        // Room for that many steps without growing.
+        void Reserve(size_t count);
+        size_t size() const { return FItems.size(); }
+        bool empty() const { return FItems.empty(); }
+        std::vector<TItem>::const_iterator begin() const { return FItems.begin(); }
+        std::vector<TItem>::const_iterator end() const { return FItems.end(); }
+
+    private:
+        struct TSlot {
+            int32_t Key;
+            bool Used;
+            TStep Step;
+        };
+        std::vector<TItem> FItems;  // in the order kept
+        std::vector<TSlot> FSlots;  // by hash
+        uint32_t FShift = 32;       // 32 - log2 of the table's size
+
+        size_t HomeOf(int32_t key) const;
+        void Place(int32_t key, const TStep& step);
+        void Rehash(size_t tableSize);
+    };
 
     // The steps kept for the profile on the given turn and day of the host;
     // every profile's steps are dropped when the turn or the day changes.
