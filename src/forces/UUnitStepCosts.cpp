@@ -57,42 +57,57 @@ size_t TStepCostShare::TSteps::HomeOf(int32_t key) const {
 }
 
 const TStepCostShare::TStep* TStepCostShare::TSteps::Find(int32_t key) const {
+    if (key == EmptyKey) return FHasEmptyKey ? &FEmptyKeyStep : nullptr;
     if (FSlots.empty()) return nullptr;
     const size_t mask = FSlots.size() - 1;
     for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
-        const TSlot& slot = FSlots[i];
-        if (!slot.Used) return nullptr;
-        if (slot.Key == key) return &slot.Step;
+        const TItem& slot = FSlots[i];
+        if (slot.first == key) return &slot.second;
+        if (slot.first == EmptyKey) return nullptr;
     }
 }
 
 void TStepCostShare::TSteps::Keep(int32_t key, const TStep& step) {
     if (Find(key)) return;
-    // At most half full, so that a miss ends soon.
-    if ((FItems.size() + 1) * 2 > FSlots.size()) Rehash(std::max<size_t>(64, FSlots.size() * 2));
+    ++FCount;
+    if (key == EmptyKey) {
+        FHasEmptyKey = true;
+        FEmptyKeyStep = step;
+        return;
+    }
+    // At most three quarters full, so that a miss ends soon.
+    if (FCount * 4 > FSlots.size() * 3) Rehash(std::max<size_t>(64, FSlots.size() * 2));
     Place(key, step);
-    FItems.emplace_back(key, step);
 }
 
 void TStepCostShare::TSteps::Reserve(size_t count) {
-    FItems.reserve(count);
     size_t tableSize = 64;
-    while (tableSize < count * 2) tableSize *= 2;
+    while (tableSize * 3 < count * 4) tableSize *= 2;
     if (tableSize > FSlots.size()) Rehash(tableSize);
+}
+
+std::vector<TStepCostShare::TSteps::TItem> TStepCostShare::TSteps::Items() const {
+    std::vector<TItem> items;
+    for (const TItem& slot : FSlots)
+        if (slot.first != EmptyKey) items.push_back(slot);
+    if (FHasEmptyKey) items.emplace_back(EmptyKey, FEmptyKeyStep);
+    return items;
 }
 
 void TStepCostShare::TSteps::Place(int32_t key, const TStep& step) {
     const size_t mask = FSlots.size() - 1;
     size_t i = HomeOf(key);
-    while (FSlots[i].Used) i = (i + 1) & mask;
-    FSlots[i] = TSlot{key, true, step};
+    while (FSlots[i].first != EmptyKey) i = (i + 1) & mask;
+    FSlots[i] = TItem{key, step};
 }
 
 void TStepCostShare::TSteps::Rehash(size_t tableSize) {
-    FSlots.assign(tableSize, TSlot{0, false, TStep{0, NoReason}});
+    std::vector<TItem> old(tableSize, TItem{EmptyKey, TStep{0, NoReason}});
+    old.swap(FSlots);
     FShift = 32;
     for (size_t size = tableSize; size > 1; size /= 2) --FShift;
-    for (const TItem& item : FItems) Place(item.first, item.second);
+    for (const TItem& slot : old)
+        if (slot.first != EmptyKey) Place(slot.first, slot.second);
 }
 
 TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& profile, int32_t turn, int32_t day) {
