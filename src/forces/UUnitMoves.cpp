@@ -127,9 +127,9 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     TGroup* parent = shared ? GetParentGroup() : nullptr;
     int32_t savedReason = 0;
     if (parent) {
-        if (const auto hit = shared->find(key); hit != shared->end()) {
-            if (hit->second.Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->second.Reason;
-            return hit->second.Cost;
+        if (const TStepCostShare::TStep* hit = shared->Find(key)) {
+            if (hit->Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->Reason;
+            return hit->Cost;
         }
         savedReason = parent->ImpossibleMoveReason;
         parent->ImpossibleMoveReason = TStepCostShare::NoReason;
@@ -198,7 +198,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     if (parent) {
         const int32_t written = parent->ImpossibleMoveReason;
         if (written == TStepCostShare::NoReason) parent->ImpossibleMoveReason = savedReason;
-        shared->emplace(key, TStepCostShare::TStep{result, written});
+        shared->Keep(key, TStepCostShare::TStep{result, written});
         return result;
     }
     if (const THost* host = HostOf(); host && host->Processing) MoveCostCache[key] = result;

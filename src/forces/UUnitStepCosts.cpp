@@ -16,6 +16,7 @@
 #include "turn/UHost.h"
 #include "world/URegionCommon.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,6 +50,66 @@ int32_t TerrainOf(int32_t region) {
 
 } // namespace
 
+size_t TStepCostShare::TSteps::HomeOf(int32_t key) const {
+    // Fibonacci hashing: the high bits of the product spread keys of
+    // neighbouring regions over the table.
+    return size_t((uint32_t(key) * 0x9E3779B1u) >> FShift);
+}
+
+const TStepCostShare::TStep* TStepCostShare::TSteps::Find(int32_t key) const {
+    if (key == EmptyKey) return FHasEmptyKey ? &FEmptyKeyStep : nullptr;
+    if (FSlots.empty()) return nullptr;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
+        const TItem& slot = FSlots[i];
+        if (slot.first == key) return &slot.second;
+        if (slot.first == EmptyKey) return nullptr;
+    }
+}
+
+void TStepCostShare::TSteps::Keep(int32_t key, const TStep& step) {
+    if (Find(key)) return;
+    ++FCount;
+    if (key == EmptyKey) {
+        FHasEmptyKey = true;
+        FEmptyKeyStep = step;
+        return;
+    }
+    // At most three quarters full, so that a miss ends soon.
+    if (FCount * 4 > FSlots.size() * 3) Rehash(std::max<size_t>(64, FSlots.size() * 2));
+    Place(key, step);
+}
+
+void TStepCostShare::TSteps::Reserve(size_t count) {
+    size_t tableSize = 64;
+    while (tableSize * 3 < count * 4) tableSize *= 2;
+    if (tableSize > FSlots.size()) Rehash(tableSize);
+}
+
+std::vector<TStepCostShare::TSteps::TItem> TStepCostShare::TSteps::Items() const {
+    std::vector<TItem> items;
+    for (const TItem& slot : FSlots)
+        if (slot.first != EmptyKey) items.push_back(slot);
+    if (FHasEmptyKey) items.emplace_back(EmptyKey, FEmptyKeyStep);
+    return items;
+}
+
+void TStepCostShare::TSteps::Place(int32_t key, const TStep& step) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = HomeOf(key);
+    while (FSlots[i].first != EmptyKey) i = (i + 1) & mask;
+    FSlots[i] = TItem{key, step};
+}
+
+void TStepCostShare::TSteps::Rehash(size_t tableSize) {
+    std::vector<TItem> old(tableSize, TItem{EmptyKey, TStep{0, NoReason}});
+    old.swap(FSlots);
+    FShift = 32;
+    for (size_t size = tableSize; size > 1; size /= 2) --FShift;
+    for (const TItem& slot : old)
+        if (slot.first != EmptyKey) Place(slot.first, slot.second);
+}
+
 TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& profile, int32_t turn, int32_t day) {
     if (turn != FTurn || day != FDay) {
         Clear();
@@ -58,7 +119,7 @@ TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& prof
     const auto [entry, made] = FProfiles.try_emplace(profile);
     // A search over the whole map asks about every link.
     const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (made && defs) entry->second.reserve(size_t(defs->Count()) * 4);
+    if (made && defs) entry->second.Reserve(size_t(defs->Count()) * 4);
     return entry->second;
 }
 

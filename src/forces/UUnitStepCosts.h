@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TStepCostShare {
@@ -23,8 +23,37 @@ public:
         int32_t Cost;
         int32_t Reason; // the stack's move-block reason the evaluation wrote, or NoReason
     };
-    using TSteps = std::unordered_map<int32_t, TStep>; // by TUnit::MoveCostKeyValue
+    // The steps of one profile by TUnit::MoveCostKeyValue. A route search
+    // asks for every link of the map many times over: the steps stand in an
+    // open table (linear probing) beside their keys, with no node to follow
+    // and no division. One key value marks an empty slot; a step under that
+    // value is kept aside.
+    class TSteps {
+    public:
+        using TItem = std::pair<int32_t, TStep>;
+        // The step kept under the key, or null.
+        const TStep* Find(int32_t key) const;
+        // Keeps the step under the key; a key already kept keeps its step.
+        void Keep(int32_t key, const TStep& step);
+        // Room for that many steps without growing.
+        void Reserve(size_t count);
+        size_t size() const { return FCount; }
+        bool empty() const { return FCount == 0; }
+        // Every kept step, in no particular order.
+        std::vector<TItem> Items() const;
 
+    private:
+        static constexpr int32_t EmptyKey = INT32_MIN;
+        std::vector<TItem> FSlots; // by hash; Key EmptyKey = empty
+        uint32_t FShift = 32;      // 32 - log2 of the table's size
+        size_t FCount = 0;
+        bool FHasEmptyKey = false; // the step under EmptyKey itself
+        TStep FEmptyKeyStep{0, NoReason};
+
+        size_t HomeOf(int32_t key) const;
+        void Place(int32_t key, const TStep& step);
+        void Rehash(size_t tableSize);
+    };
     // The steps kept for the profile on the given turn and day of the host;
     // every profile's steps are dropped when the turn or the day changes.
     TSteps& StepsOf(const std::vector<int32_t>& profile, int32_t turn, int32_t day);

@@ -63,9 +63,16 @@ int32_t TPathNode::GetNodeCost(TPathNode* from) {
     // Slots fill from the lowest: the first empty one ends the links.
     for (size_t i = 0; i < size_t(MaxNeighbours) && Neighbours[i]; ++i) {
         if (Neighbours[i] != from) continue;
+        // Costs cached before the finder's last clearing count as none.
+        if (Finder && FCacheStamp != Finder->FCacheStamp) {
+            std::fill_n(StepCosts.begin(), FCachedSlots, NoStepCost);
+            FCachedSlots = 0;
+            FCacheStamp = Finder->FCacheStamp;
+        }
         if (StepCosts[i] != NoStepCost) return StepCosts[i];
         if (!cost) return 1;
         StepCosts[i] = (*cost)(from, this);
+        FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
         return StepCosts[i];
     }
     // A one-way link: asked each time. Without a step cost every step costs
@@ -74,7 +81,11 @@ int32_t TPathNode::GetNodeCost(TPathNode* from) {
 }
 
 void TPathNode::Reset(bool clearCache) {
-    if (clearCache) StepCosts.fill(NoStepCost);
+    if (clearCache) {
+        StepCosts.fill(NoStepCost);
+        FCachedSlots = 0;
+        if (Finder) FCacheStamp = Finder->FCacheStamp;
+    }
     TotalCost = NotEvaluated;
     Estimate = NotEvaluated;
     PathCost = 0;
@@ -143,56 +154,71 @@ bool TPathFinder::Find(int32_t startUid, int32_t endUid, TIntList& route, bool r
         UProfiler::WriteLog({"TPathFinder.Find", "Unable to find the end node of UID", endUid}, 2);
         return false;
     }
-    std::vector<TPathNode*> nodes;
-    const bool found = Search(start, end, nodes, reset, noShortcut);
-    for (const TPathNode* node : nodes)
+    const bool found = Search(start, end, FRoute, reset, noShortcut);
+    for (const TPathNode* node : FRoute)
         route.AddValue(node->UID);
     return found;
 }
 
+void TPathFinder::PrefetchNeighbours(const TPathNode* node) {
+    // The nodes of a large map do not stay in the cache from one search to
+    // the next: asking for all of them at once overlaps the waits.
+    for (const TPathNode* next : node->Neighbours) {
+        if (!next) break;
+        const char* bytes = reinterpret_cast<const char*>(next);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(&next->FSearchStamp);
+        __builtin_prefetch(&next->StepCosts[0]);
+        __builtin_prefetch(&next->Neighbours[0]);
+    }
+}
+
+void TPathFinder::Reach(TPathNode* node) {
+    if (node->FSearchStamp == FSearchStamp) return;
+    node->Reset(false);
+    node->FInOpen = false;
+    node->FInClosed = false;
+    node->FSearchStamp = FSearchStamp;
+}
+
 void TPathFinder::AppendOpen(TPathNode* node) {
+    node->FOpenSeq = uint32_t(OpenList.size());
     OpenList.push_back(node);
+    FLiveKeys.push_back(NoOpenKey);
+    ++FOpenCount;
     node->FInOpen = true;
-    node->FOpenSeq = FNextSeq++;
     QueueOpen(node);
 }
 
-namespace {
-
-// Heap order: the lowest total on top, then the earliest opened.
-bool LaterOut(int32_t totalA, uint32_t seqA, int32_t totalB, uint32_t seqB) {
-    return totalA != totalB ? totalA > totalB : seqA > seqB;
-}
-
-} // namespace
-
 void TPathFinder::QueueOpen(TPathNode* node) {
-    FOpenQueue.push_back({node->GetTotalCost(), node->FOpenSeq, node});
-    std::push_heap(FOpenQueue.begin(), FOpenQueue.end(), [](const TOpenEntry& a, const TOpenEntry& b) {
-        return LaterOut(a.Total, a.Seq, b.Total, b.Seq);
-    });
+    // Flipping the sign bit orders signed totals as unsigned numbers.
+    const uint64_t total = uint32_t(node->GetTotalCost()) ^ 0x80000000u;
+    const uint64_t key = total << 32 | node->FOpenSeq;
+    FLiveKeys[node->FOpenSeq] = key;
+    FOpenQueue.push_back(key);
+    std::push_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
 }
 
 TPathNode* TPathFinder::PickOpen() {
-    const auto later = [](const TOpenEntry& a, const TOpenEntry& b) {
-        return LaterOut(a.Total, a.Seq, b.Total, b.Seq);
-    };
     while (!FOpenQueue.empty()) {
-        const TOpenEntry top = FOpenQueue.front();
-        if (top.Node->FInOpen && top.Total == top.Node->TotalCost)
-            return top.Total < ImpossibleCost ? top.Node : nullptr;
-        std::pop_heap(FOpenQueue.begin(), FOpenQueue.end(), later);
+        const uint64_t key = FOpenQueue.front();
+        const uint32_t seq = uint32_t(key);
+        if (FLiveKeys[seq] == key) {
+            if (int32_t(uint32_t(key >> 32) ^ 0x80000000u) >= ImpossibleCost) return nullptr;
+            std::pop_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
+            FOpenQueue.pop_back();
+            return OpenList[seq];
+        }
+        std::pop_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
         FOpenQueue.pop_back();
     }
     return nullptr;
 }
 
 void TPathFinder::MoveToClosed(TPathNode* node) {
-    for (size_t i = 0; i < OpenList.size(); ++i)
-        if (OpenList[i] == node) {
-            OpenList.erase(OpenList.begin() + std::ptrdiff_t(i));
-            break;
-        }
+    OpenList[node->FOpenSeq] = nullptr;
+    FLiveKeys[node->FOpenSeq] = NoOpenKey;
+    --FOpenCount;
     node->FInOpen = false;
     ClosedList.push_back(node);
     node->FInClosed = true;
@@ -209,17 +235,19 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     ClosedList.clear();
     PathList.clear();
     FOpenQueue.clear();
-    FNextSeq = 0;
-    for (int32_t i = 0; i < Count(); ++i) {
-        TPathNode* node = Get(i);
-        node->Reset(reset);
-        node->FInOpen = false;
-        node->FInClosed = false;
-    }
+    FLiveKeys.clear();
+    FOpenCount = 0;
+    // Every node is reset, each when the search first reaches it; the
+    // cached step costs are cleared the same way, when first asked.
+    NewStamps(reset);
 
     // The start leaves the open list before anything is picked: it is
     // never evaluated (an evaluated start would count as the closest node).
+    Reach(start);
+    start->FOpenSeq = 0;
     OpenList.push_back(start);
+    FLiveKeys.push_back(NoOpenKey);
+    FOpenCount = 1;
     start->FInOpen = true;
     for (TPathNode* next : start->Neighbours) {
         if (!next) break;
@@ -227,6 +255,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
         // A start linked to itself is costed (and reported) like any link,
         // but never becomes its own parent: its path cost would never end.
         if (next == start) continue;
+        Reach(next);
         next->Parent = start;
         if (!noShortcut && next == end) {
             BuildPath();
@@ -237,9 +266,10 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     }
     MoveToClosed(start);
 
-    while (!found && !OpenList.empty()) {
+    while (!found && FOpenCount > 0) {
         TPathNode* best = PickOpen();
         if (!best) {
+            CloseUpOpenList();
             UProfiler::WriteLog({"TPathFinder.Search",
                                  "OpenList has candidates, but all nodes have an impossible cost: Unable to find "
                                  "next node"},
@@ -252,9 +282,12 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
             BuildPath();
             found = true;
         }
+        PrefetchNeighbours(best);
         for (TPathNode* next : best->Neighbours) {
             if (!next) break;
-            if (next->GetNodeCost(best) >= ImpossibleCost || next->FInClosed) continue;
+            if (next->GetNodeCost(best) >= ImpossibleCost) continue;
+            Reach(next);
+            if (next->FInClosed) continue;
             if (!next->FInOpen) {
                 next->Parent = best;
                 next->CalcCosts();
@@ -272,6 +305,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
         }
     }
 
+    CloseUpOpenList();
     if (!found) {
         PathList.clear();
         for (TPathNode* node = GetClosestNode(); node; node = node == start ? nullptr : node->Parent)
@@ -279,6 +313,24 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     }
     route.assign(PathList.rbegin(), PathList.rend());
     return found;
+}
+
+void TPathFinder::NewStamps(bool clearCache) {
+    // After 2^32 searches a stamp comes round again: every node is then
+    // reset for real, once, and stamped with the new value.
+    if (++FSearchStamp == 0)
+        for (int32_t i = 0; i < Count(); ++i) {
+            TPathNode* node = Get(i);
+            node->Reset(false);
+            node->FInOpen = node->FInClosed = false;
+            node->FSearchStamp = 0;
+        }
+    if (clearCache && ++FCacheStamp == 0)
+        for (int32_t i = 0; i < Count(); ++i) Get(i)->Reset(true);
+}
+
+void TPathFinder::CloseUpOpenList() {
+    OpenList.erase(std::remove(OpenList.begin(), OpenList.end(), nullptr), OpenList.end());
 }
 
 void TPathFinder::BuildPath() {
@@ -293,7 +345,8 @@ TPathNode* TPathFinder::GetClosestNode() {
     int32_t lowest = StartNode->Estimate;
     for (int32_t i = 0; i < Count(); ++i) {
         TPathNode* node = Get(i);
-        if (node->Estimate < lowest) {
+        // A node this search has not reached holds no estimate.
+        if (node->FSearchStamp == FSearchStamp && node->Estimate < lowest) {
             closest = node;
             lowest = node->Estimate;
         }

@@ -20,6 +20,22 @@ class TPathFinder;
 // One region of the graph. UID is the region UID (-1 until set), Name the
 // region's name.
 class TPathNode : public TUIDObject {
+    // The search state of a node is stamped with the search that set it: a
+    // node the current search has not reached yet reads as reset, so a
+    // search resets only the nodes it reaches. Kept in front of the costs
+    // so that a step into the node reads one line of its state.
+    friend class TPathFinder;
+    uint32_t FSearchStamp = 0; // the finder's search that set the state
+    uint32_t FCacheStamp = 0;  // the finder's cache age of the step costs
+    // Place in the open list: among equal totals the lowest is expanded
+    // first.
+    uint32_t FOpenSeq = 0;
+    // Membership of the current search's lists.
+    bool FInOpen = false;
+    bool FInClosed = false;
+    // The slots below this one may hold a cached step cost.
+    uint8_t FCachedSlots = 0;
+
 public:
     static constexpr int32_t MaxNeighbours = 32;
     // A total cost or estimate not yet evaluated.
@@ -60,16 +76,6 @@ public:
     void CalcCosts();
     // The total, evaluated on first use.
     int32_t GetTotalCost();
-
-private:
-    friend class TPathFinder;
-    // Membership of the current search's lists: the lists keep their order,
-    // these answer "is it in there" without a scan.
-    bool FInOpen = false;
-    bool FInClosed = false;
-    // Place in the open list's order: among equal totals the lowest is
-    // expanded first.
-    uint32_t FOpenSeq = 0;
 };
 
 // The step cost of a move from one node into another.
@@ -112,22 +118,44 @@ public:
     bool Search(TPathNode* start, TPathNode* end, std::vector<TPathNode*>& route, bool reset, bool noShortcut);
 
 private:
+    friend class TPathNode;
+    // Stamps of the current search and of the current age of the cached
+    // step costs: a node stamped otherwise holds the reset state, or no
+    // cached cost (see TPathNode::FSearchStamp).
+    uint32_t FSearchStamp = 0;
+    uint32_t FCacheStamp = 0;
     // The open nodes ordered by total cost, then by their place in the open
-    // list; an entry whose total is no longer the node's, or whose node left
-    // the open list, is dropped when it comes up.
-    struct TOpenEntry {
-        int32_t Total;
-        uint32_t Seq;
-        TPathNode* Node;
-    };
-    std::vector<TOpenEntry> FOpenQueue;
-    uint32_t FNextSeq = 0;
+    // list, each entry as one key: the total (order-preserving as unsigned)
+    // above the place. An entry whose key is no longer its node's live key
+    // (improved since, or expanded) is dropped when it comes up.
+    std::vector<uint64_t> FOpenQueue;
+    // By place in the open list: the key of the node's live entry, or
+    // NoOpenKey once it has left the open list.
+    std::vector<uint64_t> FLiveKeys;
+    static constexpr uint64_t NoOpenKey = UINT64_MAX;
+    // During a search an expanded node leaves a null in the open list (its
+    // place stays its place); the list is closed up when the search ends.
+    int32_t FOpenCount = 0;
+    // The route of a search as nodes, for Find.
+    std::vector<TPathNode*> FRoute;
 
+    // Moves on to the stamps of a new search, with a new age of the cached
+    // step costs when they are cleared.
+    void NewStamps(bool clearCache);
+    // The node as the current search sees it: reset when this search has
+    // not reached it yet.
+    void Reach(TPathNode* node);
+    // Asks the memory for the parts of the node's neighbours that the next
+    // steps read.
+    static void PrefetchNeighbours(const TPathNode* node);
+    // Drops the nulls the expanded nodes left in the open list.
+    void CloseUpOpenList();
     // Evaluates the node's total and appends it to the open list.
     void AppendOpen(TPathNode* node);
     void QueueOpen(TPathNode* node);
-    // The open node of the lowest total, the earliest opened among equals;
-    // null when no open node is below the impossible cost.
+    // The open node of the lowest total, the earliest opened among equals,
+    // taken off the queue; null when no open node is below the impossible
+    // cost.
     TPathNode* PickOpen();
     void MoveToClosed(TPathNode* node);
     // The path list from the end node back along the parents to the start.

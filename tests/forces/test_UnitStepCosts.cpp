@@ -28,7 +28,7 @@ protected:
     // The steps kept for the unit's profile, by (from, to).
     static std::map<std::pair<int32_t, int32_t>, int32_t> Kept(TUnit* unit) {
         std::map<std::pair<int32_t, int32_t>, int32_t> steps;
-        for (const auto& [key, step] : *unit->FindSharedSteps())
+        for (const auto& [key, step] : unit->FindSharedSteps()->Items())
             steps[{(key - 32768) % 32768, (key - 32768) / 32768}] = step.Cost;
         return steps;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -193,6 +194,69 @@ TEST_F(PathFinderTest, StepCostsAreCachedPerLinkUntilAResetAsksOtherwise) {
     SetCost(0, 1, 100);
     EXPECT_EQ(Route(0, 2, true, nullptr, false), "0 1 2");
     EXPECT_EQ(Route(0, 2, true, nullptr, true), "0 2");
+}
+
+TEST_F(PathFinderTest, ASearchAfterOthersAnswersAsAFreshFinder) {
+    // A 5 x 5 grid with dear and impossible links, and region 24 cut off:
+    // one finder answers a run of searches, a new finder each one of them.
+    // Every search leaves state in nodes the next one may not reach.
+    const auto build = [this](TPathFinder& finder, int32_t& calls) {
+        for (int32_t uid = 0; uid < 25; ++uid) {
+            auto node = std::make_unique<TPathNode>(&finder);
+            node->UID = uid;
+            finder.Add(node, true);
+        }
+        for (int32_t uid = 0; uid < 24; ++uid) {
+            if (uid % 5 < 4 && uid + 1 < 24) {
+                finder.GetNodeByUID(uid)->AddNeighborByUID(uid + 1, true);
+                finder.GetNodeByUID(uid + 1)->AddNeighborByUID(uid, true);
+            }
+            if (uid + 5 < 24) {
+                finder.GetNodeByUID(uid)->AddNeighborByUID(uid + 5, true);
+                finder.GetNodeByUID(uid + 5)->AddNeighborByUID(uid, true);
+            }
+        }
+        finder.OnGetNodeCost = [&calls](TPathNode* from, TPathNode* to) {
+            ++calls;
+            if ((from->UID + to->UID) % 7 == 0) return 3000;
+            return 1 + (from->UID * 3 + to->UID) % 4;
+        };
+    };
+    // The route with each node's path cost, then the open and closed lists.
+    const auto answer = [](TPathFinder& finder, int32_t from, int32_t to, bool reset, bool noShortcut) {
+        TIntList route;
+        std::string text = finder.Find(from, to, route, reset, noShortcut) ? "found" : "not found";
+        for (int32_t i = 0; i < route.Count(); ++i)
+            text += " " + std::to_string(route.GetValue(i)) + "/" +
+                    std::to_string(finder.GetNodeByUID(route.GetValue(i))->PathCost);
+        for (const std::vector<TPathNode*>* list : {&finder.OpenList, &finder.ClosedList}) {
+            text += " |";
+            for (const TPathNode* node : *list) text += " " + std::to_string(node->UID);
+        }
+        return text;
+    };
+    TPathFinder reused(0.0f, 3000, false);
+    int32_t reusedCalls = 0;
+    build(reused, reusedCalls);
+    const std::vector<std::array<int32_t, 3>> searches = {
+        {0, 23, 1}, {12, 3, 0}, {20, 24, 1}, {0, 1, 0}, {23, 0, 1}, {7, 24, 0}, {18, 2, 1}, {2, 18, 1}};
+    for (const auto& [from, to, noShortcut] : searches) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        TPathFinder fresh(0.0f, 3000, false);
+        int32_t freshCalls = 0;
+        build(fresh, freshCalls);
+        reusedCalls = 0;
+        EXPECT_EQ(answer(reused, from, to, true, noShortcut != 0), answer(fresh, from, to, true, noShortcut != 0));
+        EXPECT_EQ(reusedCalls, freshCalls); // nothing cached before survives the reset
+    }
+    // Kept costs are kept for every node, reached by the last search or not.
+    reusedCalls = 0;
+    answer(reused, 0, 23, true, true);
+    answer(reused, 20, 21, false, true);
+    const int32_t first = reusedCalls;
+    answer(reused, 0, 23, false, true);
+    EXPECT_EQ(reusedCalls, first);
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(PathFinderTest, TheEstimateIsTheTruncatedDistanceTimesTheFactor) {
