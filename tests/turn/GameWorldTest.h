@@ -16,12 +16,21 @@ class GameWorldTest : public StackWorldTest {
 protected:
     void SetUp() override {
         StackWorldTest::SetUp();
+        SetUpFolders();
+        MakeGame();
+    }
+    // The merchandise files and the database folders of the whole world.
+    void SetUpFolders() {
         Dir.Write("Merchandises/m0.mer", "UID = 0\r\nName = Money\r\nAttributes = *MoneyAsset*\r\n");
         Dir.Write("Merchandises/m1.mer", "UID = 1\r\nName = VP\r\nAttributes = *VPAsset*\r\n");
         UGlobVar::MerchandisesFolder = Dir.File("Merchandises");
         UGlobVar::ModelsFolder = Dir.File("Models");
         UGlobVar::UnitsFolder = Dir.File("Units");
         UGlobVar::WeathersFolder = Dir.File("Weathers");
+    }
+    // The world made anew with its two factions.
+    void MakeGame() {
+        Game.reset();
         Game = std::make_unique<TGameSim>(TGameSim::CreateWorld);
         UGameSim::GameSim = Game.get();
         Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 5));

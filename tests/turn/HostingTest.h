@@ -5,7 +5,7 @@
 // turn file of faction 5, as a player's program would.
 #pragma once
 
-#include "world/StackWorldTest.h"
+#include "turn/GameWorldTest.h"
 
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
@@ -23,20 +23,15 @@
 #include <string>
 #include <vector>
 
-class HostingTest : public StackWorldTest {
+class HostingTest : public GameWorldTest {
 protected:
     void SetUp() override {
         StackWorldTest::SetUp();
-        Dir.Write("Merchandises/m0.mer", "UID = 0\r\nName = Money\r\nAttributes = *MoneyAsset*\r\n");
-        Dir.Write("Merchandises/m1.mer", "UID = 1\r\nName = VP\r\nAttributes = *VPAsset*\r\n");
+        SetUpFolders();
         Dir.Write("Factions/f0.fac", "UID = 0\r\nName = Borea\r\nFactionTag = BBB\r\nFactionFileID = BOR\r\n");
         Dir.Write("Factions/f1.fac", "UID = 1\r\nName = Avalon\r\nFactionTag = AAA\r\nFactionFileID = AAA\r\n");
         Defs = std::make_unique<TFactionDefs>(Dir.File("Factions"));
         UFactionDef::FactionDefs = Defs.get();
-        UGlobVar::MerchandisesFolder = Dir.File("Merchandises");
-        UGlobVar::ModelsFolder = Dir.File("Models");
-        UGlobVar::UnitsFolder = Dir.File("Units");
-        UGlobVar::WeathersFolder = Dir.File("Weathers");
         UGlobVar::ExtHost = "hst";
         UGlobVar::ExtTurn = "trn";
         UGlobVar::ExtOrders = "ord";
@@ -47,11 +42,7 @@ protected:
     }
     // The world of the game made anew.
     void NewGame() {
-        Game.reset();
-        Game = std::make_unique<TGameSim>(TGameSim::CreateWorld);
-        UGameSim::GameSim = Game.get();
-        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 5));
-        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 6));
+        MakeGame();
         Game->Factions()->Get(0)->DefIndex = 0;
         Game->Factions()->Get(1)->DefIndex = 1;
         Game->Factions()->Get(1)->AILevel = 4;
@@ -68,11 +59,6 @@ protected:
         UGameSim::GameSim = nullptr;
         UFactionDef::FactionDefs = nullptr;
         Defs.reset();
-        UGlobVar::MerchandisesFolder.clear();
-        UGlobVar::ModelsFolder.clear();
-        UGlobVar::UnitsFolder.clear();
-        UGlobVar::WeathersFolder.clear();
-        UMerchandise::AssetMercIndex.fill(-1);
         UGlobVar::ExtHost = Saved.Host;
         UGlobVar::ExtTurn = Saved.Turn;
         UGlobVar::ExtOrders = Saved.Orders;
@@ -80,7 +66,7 @@ protected:
         USettings::sysPerfCounterHosting = Saved.PerfCounter;
         USettings::sysMemoryUsage = Saved.MemoryUsage;
         UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
-        StackWorldTest::TearDown();
+        GameWorldTest::TearDown();
     }
 
     std::string Folder() const { return Dir.File("Game"); }
@@ -132,7 +118,6 @@ protected:
         return Line(2, {"THost.AbortProcess", "Hosting aborted while performing", name});
     }
 
-    std::unique_ptr<TGameSim> Game;
     std::unique_ptr<TFactionDefs> Defs;
 
 private:
