@@ -32,7 +32,10 @@ namespace {
 bool SaveText(TGameSim& game, std::string& text) {
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
+    size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
     text.clear();
+    text.reserve(size);
     for (const std::string& line : lines) text.append(line).append("\r\n");
     return true;
 }

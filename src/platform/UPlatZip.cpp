@@ -2,11 +2,15 @@
 
 #include "platform/UPlatFiles.h"
 
+#include <strings.h>
 #include <zip.h>
 
 namespace UPlatZip {
 
 namespace {
+
+// The deflate level of added members (1 fastest .. 9 smallest).
+constexpr zip_uint32_t FastDeflateLevel = 2;
 
 std::string ErrorText(int code) {
     zip_error_t error;
@@ -88,6 +92,13 @@ bool AddFile(const std::string& archive, const std::string& file, const std::str
         zip_discard(zip);
         return false;
     }
+    // Game texts are large and very repetitive: a fast deflate level packs
+    // them nearly as well as the default one in less than half the time.
+    if (zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, FastDeflateLevel) != 0) {
+        error = ErrorText(zip);
+        zip_discard(zip);
+        return false;
+    }
     if (!password.empty() &&
         zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
         error = ErrorText(zip);
@@ -134,6 +145,36 @@ int ExtractFiles(const std::string& archive, const std::string& password, const 
     }
     zip_discard(zip);
     return written;
+}
+
+int ReadFiles(const std::string& archive, const std::string& password, const std::string& mask,
+              std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+    error.clear();
+    files.clear();
+    int code = 0;
+    zip_t* zip = zip_open(UPlatFiles::ResolvePath(archive).c_str(), ZIP_RDONLY, &code);
+    if (!zip) {
+        error = ErrorText(code);
+        return -1;
+    }
+    const char* pass = password.empty() ? nullptr : password.c_str();
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!raw) continue;
+        const std::string name = raw;
+        if (name.empty() || name.back() == '/' || name.back() == '\\') continue; // a folder entry
+        const std::string base = FlatName(name);
+        if (base.empty() || !UPlatFiles::MatchMask(base, mask)) continue;
+        // A file of that name would already be there.
+        bool taken = false;
+        for (const auto& file : files) taken = taken || ::strcasecmp(file.first.c_str(), base.c_str()) == 0;
+        if (taken) continue;
+        std::string data;
+        if (ReadMember(zip, zip_uint64_t(i), pass, data, error)) files.emplace_back(base, std::move(data));
+    }
+    zip_discard(zip);
+    return int(files.size());
 }
 
 } // namespace UPlatZip

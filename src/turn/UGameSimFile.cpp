@@ -182,21 +182,24 @@ bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
     out.push_back(hazards);
     for (int32_t n = ReadHeaderLines; n < HeaderLines; ++n) out.push_back("Placeholder" + std::to_string(n - 27));
 
+    // The nested blocks are written first and moved into the list once its
+    // whole size is known: the list never moves its lines to grow.
+    std::vector<std::vector<std::string>> blocks;
     std::vector<std::string> block;
-    for (int32_t i = 0; i < FFactions->Count(); ++i)
-        if (FFactions->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
-    if (FRegionCmns)
-        for (int32_t i = 0; i < FRegionCmns->Count(); ++i)
-            if (FRegionCmns->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
-    if (FWeather) {
+    const auto keep = [&blocks, &block](bool written) {
+        if (written) blocks.push_back(std::move(block));
         block.clear();
-        if (FWeather->Serialize(&block)) UGlobProc::AppendIndented(out, block);
-    }
+    };
+    for (int32_t i = 0; i < FFactions->Count(); ++i) keep(FFactions->Get(i)->Serialize(&block));
+    if (FRegionCmns)
+        for (int32_t i = 0; i < FRegionCmns->Count(); ++i) keep(FRegionCmns->Get(i)->Serialize(&block));
+    if (FWeather) keep(FWeather->Serialize(&block));
     if (!viewer && EventStates())
-        for (int32_t i = 0; i < EventStates()->Count(); ++i) {
-            block.clear();
-            if (EventStates()->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
-        }
+        for (int32_t i = 0; i < EventStates()->Count(); ++i) keep(EventStates()->Get(i)->Serialize(&block));
+    size_t total = out.size() + 1;
+    for (const std::vector<std::string>& written : blocks) total += written.size();
+    out.reserve(total);
+    for (std::vector<std::string>& written : blocks) UGlobProc::AppendIndented(out, std::move(written));
     out.push_back(EndTag);
     return true;
 }
