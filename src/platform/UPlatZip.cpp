@@ -44,18 +44,28 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::s
         error = ErrorText(archive);
         return false;
     }
-    char buffer[65536];
+    // Read straight into the text, sized by the member's recorded size
+    // (grown when the data runs past it).
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    size_t room = 65536;
+    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size < (1ull << 32))
+        room = size_t(stat.size) + 1;
     bool ok = true;
+    size_t used = 0;
+    data.resize(room);
     for (;;) {
-        const zip_int64_t got = zip_fread(member, buffer, sizeof buffer);
+        if (used == data.size()) data.resize(data.size() * 2);
+        const zip_int64_t got = zip_fread(member, data.data() + used, data.size() - used);
         if (got < 0) {
             error = zip_error_strerror(zip_file_get_error(member));
             ok = false;
             break;
         }
         if (got == 0) break;
-        data.append(buffer, size_t(got));
+        used += size_t(got);
     }
+    data.resize(ok ? used : 0);
     const int closed = zip_fclose(member);
     if (ok && closed != 0) {
         error = ErrorText(closed);
