@@ -314,11 +314,12 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             if (MapAleas()) MapAleas()->UnSerialize(line(29));
 
             step = 30;
+            // One list for every record: each read writes over the lines of
+            // the record before and keeps their memory.
             std::vector<std::string> record;
             if (URegionDefs::RegionDefs) {
                 NewRegionCmns();
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    record.clear();
                     if (!TFileParser::ReadNextRecord(in, "{GlobalRegionData}", "{/GlobalRegionData}", at, record,
                                                      false))
                         break;
@@ -328,13 +329,11 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             }
 
             step = 40;
-            record.clear();
             if (FWeather && TFileParser::ReadRecord(in, "{Weather Patterns}", "{/Weather Patterns}", 0, record, false))
                 FWeather->UnSerialize(&record);
 
             step = 50;
             for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                record.clear();
                 if (!TFileParser::ReadNextRecord(in, "{Faction}", "{/Faction}", at, record, false)) break;
                 FFactions->Add(TFaction::CreateForLoad(FFactions.get(), -2));
                 FFactions->Get(FFactions->Count() - 1)->UnSerialize(&record);
@@ -346,7 +345,6 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             if (EventStates()) {
                 EventStates()->Clear();
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    record.clear();
                     if (!TFileParser::ReadNextRecord(in, "{EventState}", "{/EventState}", at, record, false)) break;
                     auto state = std::make_unique<TEventState>();
                     state->UnSerialize(&record);
