@@ -127,33 +127,17 @@ bool AddFile(const std::string& archive, const std::string& file, const std::str
 
 int ExtractFiles(const std::string& archive, const std::string& password, const std::string& folder,
                  std::string& error) {
-    error.clear();
-    int code = 0;
-    zip_t* zip = zip_open(UPlatFiles::ResolvePath(archive).c_str(), ZIP_RDONLY, &code);
-    if (!zip) {
-        error = ErrorText(code);
-        return -1;
-    }
-    const char* pass = password.empty() ? nullptr : password.c_str();
+    std::vector<std::pair<std::string, std::string>> files;
+    if (ReadFiles(archive, password, "*", files, error) < 0) return -1;
     int written = 0;
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
-        if (!raw) continue;
-        const std::string name = raw;
-        if (name.empty() || name.back() == '/' || name.back() == '\\') continue; // a folder entry
-        const std::string base = FlatName(name);
-        if (base.empty()) continue;
-        const std::string target = folder + "/" + base;
+    for (const auto& [name, data] : files) {
+        const std::string target = folder + "/" + name;
         if (UPlatFiles::PathExists(target)) continue;
-        std::string data;
-        if (!ReadMember(zip, zip_uint64_t(i), pass, data, error)) continue;
         if (UPlatFiles::WriteFile(target, data))
             ++written;
         else
             UPlatFiles::DeleteFile(target);
     }
-    zip_discard(zip);
     return written;
 }
 
