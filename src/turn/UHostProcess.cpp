@@ -152,9 +152,11 @@ bool THost::ProcessTurn() {
             world.CurrentFaction = world.Factions()->GetFactionByUID(playerUID, false);
             if (world.CurrentFaction) world.CurrentFaction->AILevel = 0;
         };
+        const size_t entries = lines.size();
+        // The reader only drops blank lines at the ends: a second read of the
+        // same lines reads the same world, so they are read without a copy.
         auto readWorld = [&] {
-            std::vector<std::string> copy = lines;
-            if (!world.UnSerialize(&copy)) return false;
+            if (!world.UnSerialize(&lines)) return false;
             restorePlayer();
             world.MapOffsetX = viewX;
             world.MapOffsetY = viewY;
@@ -196,7 +198,7 @@ bool THost::ProcessTurn() {
             loaded = false;
             return;
         }
-        UProfiler::WriteLog({"THost.ProcessTurn", "Host file loaded, # of entries:", int32_t(lines.size())}, 0);
+        UProfiler::WriteLog({"THost.ProcessTurn", "Host file loaded, # of entries:", int32_t(entries)}, 0);
         UProfiler::WriteLog({"THost.ProcessTurn", "Starting hosting of turn", world.CurrentTurn, "-",
                              ULocalize::TurnToDateText(world.CurrentTurn, true)},
                             0);
