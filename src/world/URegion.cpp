@@ -597,8 +597,20 @@ bool TRegion::UnSerialize(const std::vector<std::string>* lines) {
 // ---- TListRegions ------------------------------------------------------------------------------------
 
 void TListRegions::AddRegion(std::unique_ptr<TRegion> region) {
-    Add(std::move(region));
-    Sort(UGlobProc::CompareUID);
+    if (!region) return;
+    // The list is kept in UID order (records come only through here), so the
+    // new record goes after every record whose UID is not above its own: the
+    // order a stable sort of the appended list gives, without re-sorting the
+    // whole list for each record.
+    int32_t low = 0, high = Count();
+    while (low < high) {
+        const int32_t mid = low + (high - low) / 2;
+        if (Get(mid)->UID <= region->UID)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    Insert(low, std::move(region));
 }
 
 void TListRegions::RemoveRegion(TRegion* region) {
