@@ -219,7 +219,7 @@ public:
 
     TFaction* Faction;
 
-    // Appends, then sorts by UID.
+    // Adds the record at its place in UID order (after records of the same UID).
     void AddRegion(std::unique_ptr<TRegion> region);
     // Removes and frees the record.
     void RemoveRegion(TRegion* region);
