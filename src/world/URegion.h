@@ -200,6 +200,11 @@ public:
     // 0 when commerceOnly is set and the region is no commerce zone.
     int32_t GetCommerceShips(bool commerceOnly) const;
 
+    // ---- Fleets (URegionQueries.cpp) ----
+    // The faction's naval stack here, not fixed in place, with the largest
+    // transport capacity (the first among equals); nothing when none.
+    TGroup* GetBestFleet() const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);
