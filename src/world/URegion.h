@@ -206,6 +206,11 @@ public:
     // turn; not saved.
     int32_t PrevControl = -1;
 
+    // ---- Fleets (URegionQueries.cpp) ----
+    // The faction's naval stack here, not fixed in place, with the largest
+    // transport capacity (the first among equals); nothing when none.
+    TGroup* GetBestFleet() const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);
