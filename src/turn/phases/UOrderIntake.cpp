@@ -14,8 +14,8 @@
 // behind wait for claims until every unit is placed, then go.
 #include "turn/UHost.h"
 
-#include "ai/UAIFactionGuide.h"
 #include "affairs/UDiplomacy.h"
+#include "ai/UAIFactionGuide.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "factions/UFaction.h"
@@ -89,7 +89,8 @@ void ToPool(TIntake& intake, int32_t factionUID, std::unique_ptr<TSubUnit> eleme
 
 // Every element of the unit into the pool.
 void EmptyIntoPool(TIntake& intake, TUnit& unit) {
-    for (int32_t i = unit.Count() - 1; i >= 0; --i) ToPool(intake, unit.FactionUID, unit.Extract(i));
+    for (int32_t i = unit.Count() - 1; i >= 0; --i)
+        ToPool(intake, unit.FactionUID, unit.Extract(i));
 }
 
 // The world faction's element of the UID, taken out of whatever holds it;
@@ -117,7 +118,7 @@ std::unique_ptr<TSubUnit> Claim(TIntake& intake, int32_t factionUID, int32_t uid
 
 // The elements of the order unit into the world unit, last first, each as
 // the world faction holds it with the order's name; then sorted.
-void MoveElements(THost& host, TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
+void MoveElements(TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
     const bool raisedHere = intake.CreatedUnits.count(&to) > 0 && to.AwaitingPayment == 1;
     for (int32_t i = from.Count() - 1; i >= 0; --i) {
         std::unique_ptr<TSubUnit> ordered = from.Extract(i);
@@ -135,8 +136,8 @@ void MoveElements(THost& host, TIntake& intake, TFaction& world, TUnit& from, TU
         }
         TSubUnit* moved = element.get();
         if (!to.AddSubUnit(element)) {
-            THost::Log({"Faction", world.GetName(), UnitLabel, to.UID, to.GetName(), "SubUnit (UID/Name)", moved->UID,
-                        moved->Name, "can't be added, unit is full"},
+            THost::Log({"Faction", world.GetName(), UnitLabel, to.UID, to.GetName(), "SubUnit (UID/Name)",
+                        moved->UID, moved->Name, "can't be added, unit is full"},
                        false, 1);
             continue;
         }
@@ -163,7 +164,8 @@ void TakeUnitsIntoLimbo(THost& host, TIntake& intake, TFactions& factions) {
             group->SuspendUpdate = true;
             for (int32_t u = group->Count() - 1; u >= 0; --u) {
                 TUnit* unit = group->GetUnit(u);
-                for (int32_t e = 0; e < unit->Count(); ++e) known[unit->Get(e)->UID] = {unit->Get(e), unit, false};
+                for (int32_t e = 0; e < unit->Count(); ++e)
+                    known[unit->Get(e)->UID] = {unit->Get(e), unit, false};
                 unit->BattleTarget = -1;
                 host.LimboUnits.push_back(unit);
                 intake.Limbo.push_back({group->ReleaseUnit(unit), unit, group->UID, group->StartSubSpace});
@@ -210,8 +212,8 @@ void MatchGroups(THost& host, TFaction& order, TFaction& world) {
         sim.GetCoo(&world, region, group->GetKind(), x, y);
         TGroup* created = world.NewGroupFrom(region, group->EndSubSpace, x, y, x, y, group);
         if (!created) {
-            THost::Log({"Faction", order.GetName(), "Unable to create group in region:", region, "GroupName:",
-                        group->UID, group->GetName()},
+            THost::Log({"Faction", order.GetName(), "Unable to create group in region:", region,
+                        "GroupName:", group->UID, group->GetName()},
                        false, host.DebugMode);
             continue;
         }
@@ -219,15 +221,16 @@ void MatchGroups(THost& host, TFaction& order, TFaction& world) {
         created->CopyOrdersFrom(*group);
         created->LinkGroupUID = -1;
         if (TRegionCmns* commons = sim.RegionCmns()) commons->Update(region, 16);
-        THost::Log({"Faction", order.GetName(), "Group created in region:", region, RegionName(&world, region),
-                    "GroupName:", created->UID, created->GetName()});
+        THost::Log({"Faction", order.GetName(), "Group created in region:", region,
+                    RegionName(&world, region), "GroupName:", created->UID, created->GetName()});
     }
     // 2.4: the partner links into the world.
     for (int32_t g = 0; g < order.Count(); ++g) {
         TGroup* group = order.Get(g);
         TGroup* target = world.GetGroupByUID(group->UID, false);
         if (!target) {
-            THost::Log({"Faction", order.GetName(), "Group not found in GameSim", group->UID, group->GetName()});
+            THost::Log(
+                {"Faction", order.GetName(), "Group not found in GameSim", group->UID, group->GetName()});
             continue;
         }
         const auto it = partners.find(group);
@@ -239,8 +242,8 @@ void MatchGroups(THost& host, TFaction& order, TFaction& world) {
         TGroup* group = world.Get(g);
         if (order.GetGroupByUID(group->UID, true)) continue;
         const int32_t region = group->StartSubSpace;
-        THost::Log({"Faction", order.GetName(), "GameSim Group removed in region:", RegionName(&world, region),
-                    "GroupName:", group->GetName()});
+        THost::Log({"Faction", order.GetName(), "GameSim Group removed in region:",
+                    RegionName(&world, region), "GroupName:", group->GetName()});
         if (TRegion* record = world.GetRegions().Fetch(region, false)) record->DetachGroup(group, true);
         world.Delete(g);
     }
@@ -249,7 +252,8 @@ void MatchGroups(THost& host, TFaction& order, TFaction& world) {
 // Step 2 of the unit intake: one unit of limbo into the stack its order
 // names; false when it stays in limbo.
 bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry,
-                     const std::unordered_map<int32_t, TUnit*>& orderUnits, TFaction& world, TFaction* order) {
+                     const std::unordered_map<int32_t, TUnit*>& orderUnits, TFaction& world,
+                     TFaction* order) {
     TUnit& unit = *entry.Unit;
     if (!order) {
         THost::Log({"Faction", world.GetName(), "not found, check if created by host"});
@@ -268,12 +272,14 @@ bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry,
     const std::string orderName = orderGroup ? orderGroup->GetName() : std::string();
     const int32_t orderUID = orderGroup ? orderGroup->UID : ordered.ParentGroupUID;
     const auto refuse = [&](const char* reason, int32_t severity) {
-        THost::Log({"Faction", world.GetName(), UnitLabel, unit.UID, unit.GetName(), reason, orderName, orderUID}, false,
-                   severity);
+        THost::Log(
+            {"Faction", world.GetName(), UnitLabel, unit.UID, unit.GetName(), reason, orderName, orderUID},
+            false, severity);
         return false;
     };
     if (!group) return refuse("can't find his putative parent group ", host.DebugMode);
-    if (group->StartSubSpace != unit.SubSpace) return refuse("can't be attached to group, not the same SubSpace", 0);
+    if (group->StartSubSpace != unit.SubSpace)
+        return refuse("can't be attached to group, not the same SubSpace", 0);
     if (group->IsFull()) return refuse("can't be attached to group, source group is full", 0);
 
     unit.SetParentGroupUID(group->UID);
@@ -285,7 +291,7 @@ bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry,
     unit.HQName = ordered.HQName;
     unit.FormationLevel = ordered.FormationLevel;
     EmptyIntoPool(intake, unit);
-    MoveElements(host, intake, world, ordered, unit);
+    MoveElements(intake, world, ordered, unit);
     return true;
 }
 
@@ -325,7 +331,7 @@ void SettleLimbo(TIntake& intake, TLimboEntry& entry, TFactions& factions, TFact
 
 // A new world unit of the order unit in the stack, with its settings and
 // elements.
-TUnit* CreateFromOrder(THost& host, TIntake& intake, TFaction& world, TGroup& group, TUnit& ordered) {
+TUnit* CreateFromOrder(TIntake& intake, TFaction& world, TGroup& group, TUnit& ordered) {
     const bool suspended = group.SuspendUpdate;
     group.SuspendUpdate = true;
     TUnit* unit = group.CreateUnit(ordered.UnitType, -2, 4, ordered.Name);
@@ -338,15 +344,16 @@ TUnit* CreateFromOrder(THost& host, TIntake& intake, TFaction& world, TGroup& gr
     }
     intake.CreatedUnits.insert(unit);
     unit->CopyFrom(ordered);
-    MoveElements(host, intake, world, ordered, *unit);
+    MoveElements(intake, world, ordered, *unit);
     return unit;
 }
 
 // Step 4 of the unit intake for one order faction: units the player formed.
-void CreateFormedUnits(THost& host, TIntake& intake, TFaction& order, TFaction& world) {
+void CreateFormedUnits(TIntake& intake, TFaction& order, TFaction& world) {
     std::unordered_map<int32_t, TUnit*> known;
     for (int32_t g = 0; g < world.Count(); ++g)
-        for (int32_t u = 0; u < world.Get(g)->Count(); ++u) known.emplace(world.Get(g)->GetUnit(u)->UID, world.Get(g)->GetUnit(u));
+        for (int32_t u = 0; u < world.Get(g)->Count(); ++u)
+            known.emplace(world.Get(g)->GetUnit(u)->UID, world.Get(g)->GetUnit(u));
     for (int32_t g = order.Count() - 1; g >= 0; --g)
         for (int32_t u = order.Get(g)->Count() - 1; u >= 0; --u) {
             TUnit* ordered = order.Get(g)->GetUnit(u);
@@ -375,7 +382,7 @@ void CreateFormedUnits(THost& host, TIntake& intake, TFaction& order, TFaction& 
                 }
                 if (anchor) {
                     if (TGroup* group = world.GetGroupByUID(anchor->ParentGroupUID, false))
-                        CreateFromOrder(host, intake, world, *group, *ordered);
+                        CreateFromOrder(intake, world, *group, *ordered);
                     continue;
                 }
                 TGroup* group = world.CreateGroup(orderGroup->StartSubSpace, -2, orderGroup->GetName(),
@@ -385,7 +392,7 @@ void CreateFormedUnits(THost& host, TIntake& intake, TFaction& order, TFaction& 
                 group->SuspendUpdate = true;
                 for (int32_t k = 0; k < orderGroup->Count(); ++k) {
                     intake.NewUnits.erase(orderGroup->GetUnit(k));
-                    CreateFromOrder(host, intake, world, *group, *orderGroup->GetUnit(k));
+                    CreateFromOrder(intake, world, *group, *orderGroup->GetUnit(k));
                 }
                 group->SuspendUpdate = false;
                 group->Update(4);
@@ -446,9 +453,10 @@ void RefreshGroupFlags(TIntake& intake, TFaction& faction, TGroup& group, TGameS
         step = label + "|" + std::to_string(unit->UID) + " |" + unit->GetName();
         unit->HideOverride = 0;
         unit->SnapshotCohesion();
-        unit->CheckLeaderConsistency(false);
+        unit->CheckLeaderConsistency();
         unit->ClearMoveCostCache();
-        if (unit->FormationLevel > 3 || (unit->FormationLevel != 0 && unit->Count() == 1)) unit->FormationLevel = 0;
+        if (unit->FormationLevel > 3 || (unit->FormationLevel != 0 && unit->Count() == 1))
+            unit->FormationLevel = 0;
         if (unit->LeaderOrderRegion != -1) unit->Activated = 0;
         intake.CreatedUnits.erase(unit);
     }
@@ -456,7 +464,7 @@ void RefreshGroupFlags(TIntake& intake, TFaction& faction, TGroup& group, TGameS
     group.CheckPosture();
     group.InitialPosture = group.Posture;
     if (group.Sentry == 1) group.SetSentry(0);
-    if (group.Sentry == 999 && group.GetCohesionPercent() > 90 && group.GetAverageHitsPercent() > 90)
+    if (group.Sentry == 999 && group.GetCohesionPercent() > 90 && group.GetAverageHitsPercent(false) > 90)
         group.SetSentry(0);
     step = label + "|Retreat";
     group.Retreating = false;
@@ -493,7 +501,8 @@ bool THost::CheckStructures() {
                 TRegion* ordered = records.Get(r);
                 TStructures& structures = ordered->GetStructures();
                 if (!world->GetRegions().Fetch(ordered->UID, true)) {
-                    Log({"Faction", order->GetName(), "Unable to create region", ordered->UID}, false, DebugMode);
+                    Log({"Faction", order->GetName(), "Unable to create region", ordered->UID}, false,
+                        DebugMode);
                     continue;
                 }
                 for (int32_t s = 0; s < structures.Count(); ++s)
@@ -528,7 +537,8 @@ bool THost::CheckRegions() {
             TFactions& factions = *GameSim->Factions();
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TListRegions& records = factions.Get(f)->GetRegions();
-                for (int32_t r = 0; r < records.Count(); ++r) records.Get(r)->PrevControl = -1;
+                for (int32_t r = 0; r < records.Count(); ++r)
+                    records.Get(r)->PrevControl = -1;
             }
         },
         2);
@@ -604,7 +614,7 @@ bool THost::CheckUnits() {
             for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
                 TFaction* order = OrderFactions->Get(o);
                 if (TFaction* world = factions.GetFactionByUID(order->UID, true))
-                    CreateFormedUnits(*this, intake, *order, *world);
+                    CreateFormedUnits(intake, *order, *world);
             }
             FreeUnclaimed(intake, factions);
 
@@ -619,7 +629,8 @@ bool THost::CheckUnits() {
                     Log({"Faction", group->FactionUID, "Group", group->GetName(), "is empty, destroyed"});
                     faction->KillGroup(group, false);
                 }
-                for (int32_t g = faction->Count() - 1; g >= 0; --g) faction->Get(g)->Update(4);
+                for (int32_t g = faction->Count() - 1; g >= 0; --g)
+                    faction->Get(g)->Update(4);
             }
 
             Log({"Updating Factions & units flags"});
