@@ -613,7 +613,7 @@ bool THost::CheckUnits() {
             step = "Units formed by the players";
             for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
                 TFaction* order = OrderFactions->Get(o);
-                if (TFaction* world = factions.GetFactionByUID(order->UID, true))
+                if (TFaction* world = factions.GetFactionByUID(order->UID, false))
                     CreateFormedUnits(intake, *order, *world);
             }
             FreeUnclaimed(intake, factions);
