@@ -483,4 +483,38 @@ TEST_F(OrderIntakeTest, AnUnknownOrderFactionOrAMissingOrderStackIsLoggedAndSkip
     EXPECT_EQ(Shape(*Six()), six);
 }
 
+TEST_F(OrderIntakeTest, TheFactionTakesThePlayersSettingsOfItsOrders) {
+    ASSERT_TRUE(Intake([](TFaction& five) {
+        five.OrderPairs.Add(3, 7);
+        five.MarketShares.Add(1, 40);
+        five.GetMinistryAllocs().Add(2, 25);
+        five.Objectives.Add(5, 9); // not a setting the orders carry
+    }));
+    EXPECT_EQ(Five()->OrderPairs.GetValue(3), 7);
+    EXPECT_EQ(Five()->MarketShares.GetValue(1), 40);
+    EXPECT_EQ(Five()->GetMinistryAllocs().GetValue(2), 25);
+    EXPECT_FALSE(Five()->Objectives.HasKey(5));
+}
+
+TEST_F(OrderIntakeTest, ThePerTurnFlagsOfUnitsAndStacksAreReset) {
+    TUnit* merged = UnitOf(A, 0);
+    merged->HideOverride = 1;
+    merged->FormationLevel = 5;
+    TUnit* formed = UnitOf(A, 1);
+    formed->FormationLevel = 2;
+    formed->Activated = 1;
+    formed->LeaderOrderRegion = 4;
+    Stack(C)->SetInCity(1); // region 2 has no city
+    const int32_t mergedUID = merged->UID, formedUID = formed->UID;
+    ASSERT_TRUE(Intake(nullptr));
+    merged = Five()->GetUnitByUID(mergedUID, false);
+    formed = Five()->GetUnitByUID(formedUID, false);
+    EXPECT_EQ(merged->HideOverride, 0);
+    EXPECT_EQ(merged->FormationLevel, 0);
+    EXPECT_EQ(formed->FormationLevel, 2);
+    EXPECT_EQ(formed->Activated, 0);
+    EXPECT_EQ(Stack(C)->InCity, 0);
+    EXPECT_EQ(Stack(A)->InitialPosture, Stack(A)->Posture);
+}
+
 } // namespace
