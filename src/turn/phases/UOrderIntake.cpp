@@ -77,6 +77,15 @@ std::string RegionName(TFaction* faction, int32_t regionUID) {
     return record ? record->GetName() : std::string();
 }
 
+// The world faction of the order faction; nothing (logged) when the world
+// has none.
+TFaction* WorldFactionOf(const THost& host, TFactions& factions, TFaction& order) {
+    TFaction* world = factions.GetFactionByUID(order.UID, true);
+    if (!world)
+        THost::Log({"Faction", order.GetName(), "Unable to find faction in GameSim"}, false, host.DebugMode);
+    return world;
+}
+
 // The element takes the pool as its holder: claims still find it there.
 void ToPool(TIntake& intake, int32_t factionUID, std::unique_ptr<TSubUnit> element) {
     auto& known = intake.Elements[factionUID];
@@ -491,11 +500,8 @@ bool THost::CheckStructures() {
         TFactions& factions = *GameSim->Factions();
         for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
             TFaction* order = OrderFactions->Get(o);
-            TFaction* world = factions.GetFactionByUID(order->UID, true);
-            if (!world) {
-                Log({"Faction", order->GetName(), "Unable to find faction in GameSim"}, false, DebugMode);
-                continue;
-            }
+            TFaction* world = WorldFactionOf(*this, factions, *order);
+            if (!world) continue;
             TListRegions& records = order->GetRegions();
             for (int32_t r = 0; r < records.Count(); ++r) {
                 TRegion* ordered = records.Get(r);
@@ -558,11 +564,8 @@ bool THost::CheckGroups() {
         TakeUnitsIntoLimbo(*this, *Intake, factions);
         for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
             TFaction* order = OrderFactions->Get(o);
-            TFaction* world = factions.GetFactionByUID(order->UID, true);
-            if (!world) {
-                Log({"Faction", order->GetName(), "Unable to find faction in GameSim"}, false, DebugMode);
-                continue;
-            }
+            TFaction* world = WorldFactionOf(*this, factions, *order);
+            if (!world) continue;
             MatchGroups(*this, *order, *world);
         }
     });
