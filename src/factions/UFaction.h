@@ -35,6 +35,7 @@ class TListRegions;
 class TModel;
 class TPathFinder;
 class TStepCostShare;
+class TStructure;
 class TStrucDef;
 class TUnitDef;
 // Owned research, AI guide, rulers, revolt record and diplomatic lists (UFaction.cpp)
@@ -846,6 +847,22 @@ public:
     // War flags of the turn: at war with anyone, at peace (the opposite),
     // losing a war (only while at war), under threat (only while at peace).
     bool AtWarFlag = false, AtPeaceFlag = false, LosingWarFlag = false, UnderThreatFlag = false;
+
+    // ---- Structures and treaty rights lists (UFactionRights.cpp) ----
+    // The faction's structure of the UID over all its region records;
+    // nothing when none.
+    TStructure* GetStructureByUID(int32_t uid) const;
+    // This faction gives the other intelligence (itself always).
+    bool GivesIntelTo(const TFaction* other) const;
+    // IntelFromList and IntelToList from the other factions, in list order.
+    void UpdateIntelLists();
+    // PassageFromList: the other factions that give this one passage.
+    void UpdatePassageList();
+    // SupplyFromList: the other factions that give this one supply.
+    void UpdateSupplyList();
+    // The three updates above, except for a tribal faction and for one
+    // neither human nor major while at peace (those keep their lists).
+    void UpdateRightsLists();
 };
 
 class TFactions : public TObjectList<TFaction> {

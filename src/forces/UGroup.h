@@ -515,6 +515,15 @@ public:
     // The attribute of the elements that carry merchandise at sea.
     static constexpr const char* CommerceShipAbility = "*CommerceShip*";
 
+    // ---- Order intake queries (UGroupIntake.cpp) ----
+    // The units' hits percentages (lone leaders and sub-type 5 left out),
+    // averaged by integer division; 100 when none counts.
+    int32_t GetAverageHitsPercent(bool fullStrengthBase);
+    // Takes the other stack's posture, its move (destination, path) and
+    // the special orders among 7, 21, 20, 13, 6, 12, 29 it holds that this
+    // stack may use, and its AI note.
+    void CopyOrdersFrom(TGroup& other);
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

@@ -420,6 +420,8 @@ void TGameSim::FinalizeLoading() {
             ResetVariables();
             GameLoaded = true;
             UnSelectGameElt();
+            step = 30;
+            for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->UpdateRightsLists();
             step = 40;
             CalcRegionCommons(16);
             if (FRegionCmns) FRegionCmns->ZulLanesUpdates();

@@ -243,4 +243,12 @@ public:
     bool CheckOthersTaxes();
     bool CheckEngagementPtsGain();
     bool CheckColonialChanges();
+
+    // ---- Order intake (phases/UOrderIntake.cpp) ----
+    // What the intake keeps from taking the units out of their stacks to the
+    // end of the unit intake: the units in limbo (owned here, so that none
+    // is lost when a turn aborts), the stack each came from, the elements
+    // each world faction held and the marks of new and created units.
+    struct TOrderIntake;
+    std::shared_ptr<TOrderIntake> Intake;
 };

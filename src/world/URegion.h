@@ -200,6 +200,17 @@ public:
     // 0 when commerceOnly is set and the region is no commerce zone.
     int32_t GetCommerceShips(bool commerceOnly) const;
 
+    // ---- Order intake (turn/phases/UOrderIntake.cpp) ----
+    // The faction's control of the region when the day's control change
+    // first reached it this turn; -1 not recorded yet. Reset before every
+    // turn; not saved.
+    int32_t PrevControl = -1;
+
+    // ---- Fleets (URegionQueries.cpp) ----
+    // The faction's naval stack here, not fixed in place, with the largest
+    // transport capacity (the first among equals); nothing when none.
+    TGroup* GetBestFleet() const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);
