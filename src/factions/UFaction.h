@@ -846,6 +846,17 @@ public:
     // War flags of the turn: at war with anyone, at peace (the opposite),
     // losing a war (only while at war), under threat (only while at peace).
     bool AtWarFlag = false, AtPeaceFlag = false, LosingWarFlag = false, UnderThreatFlag = false;
+
+    // ---- Element costs, ruler imperialism and random leaders (UFactionElements.cpp) ----
+    // The faction's copy of the model's cost: money after inflation and the
+    // money modifier, build days plus and scaled by their modifiers, goods
+    // scaled by theirs, each at least 0.
+    void GetModelCost(const TModel& model, TAssetRec& cost) const;
+    // The ruler list's imperialism.
+    int32_t GetRulerImperialism() const;
+    // Every leader element of the faction's stacks draws random ratings
+    // (under RandomGenerals); true.
+    bool RandomizeLeaders();
 };
 
 class TFactions : public TObjectList<TFaction> {
