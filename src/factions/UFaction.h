@@ -846,6 +846,14 @@ public:
     // War flags of the turn: at war with anyone, at peace (the opposite),
     // losing a war (only while at war), under threat (only while at peace).
     bool AtWarFlag = false, AtPeaceFlag = false, LosingWarFlag = false, UnderThreatFlag = false;
+
+    // ---- Theater commanders' modifiers (UFactionCICMods.cpp) ----
+    // One record per theater whose commander-in-chief carries commander
+    // abilities; not saved. Empty until the chain of command rebuilds it.
+    TObjectList<TCICAbiMods> CICAbiMods;
+    // The slot (0..39) of the first record of the theater key; 0 when the
+    // theater has no record or the slot is outside the record.
+    int32_t GetCICAbiMod(int32_t theaterKey, int32_t slot) const;
 };
 
 class TFactions : public TObjectList<TFaction> {
