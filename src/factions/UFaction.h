@@ -847,6 +847,14 @@ public:
     // losing a war (only while at war), under threat (only while at peace).
     bool AtWarFlag = false, AtPeaceFlag = false, LosingWarFlag = false, UnderThreatFlag = false;
 
+    // ---- Theater commanders' modifiers (UFactionCICMods.cpp) ----
+    // One record per theater whose commander-in-chief carries commander
+    // abilities; not saved. Empty until the chain of command rebuilds it.
+    TObjectList<TCICAbiMods> CICAbiMods;
+    // The slot (0..39) of the first record of the theater key; 0 when the
+    // theater has no record or the slot is outside the record.
+    int32_t GetCICAbiMod(int32_t theaterKey, int32_t slot) const;
+
     // ---- Element costs, ruler imperialism and random leaders (UFactionElements.cpp) ----
     // The faction's copy of the model's cost: money after inflation and the
     // money modifier, build days plus and scaled by their modifiers, goods

@@ -407,11 +407,31 @@ int32_t TSubUnit::MaxHits() const {
 int32_t TSubUnit::MaxCohesion() {
     if (!USettings::rulCohesion) return 1;
     int32_t v = Model().Cohesion;
-    const TGroup* group = GetGroup();
+    TGroup* group = GetGroup();
     TFaction* faction = group ? FactionOf(group->FactionUID) : nullptr;
-    if (!faction || !GetUnit()) return v;
-    // The commanders' slots and the stack's and the unit's cohesion and
-    // home-area abilities come with the stack abilities.
+    TUnit* unit = GetUnit();
+    if (!faction || !unit) return v;
+    v += GetCICModOf(faction, group->StartSubSpace, USubUnitValues::SlotByDomain(*this, 0, 1, 2));
+    // Cohesion abilities add points, then scale by their percentage.
+    std::vector<TAbiSubU*> list;
+    const auto addCohesion = [&] {
+        for (const TAbiSubU* ability : list) {
+            if (!ability->Def) continue;
+            v += ability->Def->Params[0];
+            if (ability->Def->Params[1] > 0) v = RoundPercent(v, ability->Def->Params[1]);
+        }
+    };
+    if (group->GroupAbilityFlags[17]) {
+        group->GetAllAbilities(17, list, this);
+        addCohesion();
+    }
+    unit->GetRegionAbilities(17, list, this);
+    addCohesion();
+    if (group->GroupAbilityFlags[6] && IsInHomeArea(group->StartSubSpace)) {
+        group->GetAllAbilities(6, list, this);
+        for (const TAbiSubU* ability : list)
+            if (ability->Def) v += ability->Def->Params[3];
+    }
     if (USettings::rulNationalMorale >= 0) v = v * faction->GetMoraleProdPerc() / 100;
     if (IsOutsideHomeArea())
         v -= 5 * USettings::areaOutsideHomeTQ;

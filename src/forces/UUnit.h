@@ -308,6 +308,12 @@ public:
     // from and kept in the shared steps.
     TStepCostShare::TSteps* SharedSteps = nullptr;
 
+    // ---- Weather protection of the unit (UGroupCondition.cpp) ----
+    // 0 in fair weather for the region's terrain; else the unit's weather
+    // abilities (kind 24): the sum of Param0 in harsh weather, of Param1 in
+    // any harsher.
+    int32_t GetWeatherModifier();
+
 private:
     TUnit();
     void InitFields();

@@ -81,6 +81,20 @@ private:
     bool SavedGeneric = USettings::rulGenericPromotions;
 };
 
+TEST_F(ElementLeaderTest, LeaderAndCombatWorth) {
+    // General Harrow: 5 + 4 + 4 ratings at level 0 in a human faction without
+    // modifiers: round(13 x 5 / 2.5 + 100).
+    const std::unique_ptr<TSubUnit> harrow = Element(General);
+    EXPECT_EQ(harrow->GetRatingsSum(), 13);
+    EXPECT_EQ(harrow->GetLeaderValue(), 126);
+    // A pure leader and a supply element are worth nothing in battle; a
+    // non-leader has no ratings sum.
+    EXPECT_EQ(harrow->GetCombatValue(), 0.0);
+    EXPECT_EQ(Element(Wagons)->GetCombatValue(), 0.0);
+    EXPECT_EQ(Element(Recruits)->GetRatingsSum(), 0);
+    EXPECT_GT(Element(Recruits)->GetCombatValue(), 0.0);
+}
+
 TEST_F(ElementLeaderTest, WithoutAProgressionRateNoExperienceIsGained) {
     const std::unique_ptr<TSubUnit> su = Element(Recruits);
     su->Experience = 45;
