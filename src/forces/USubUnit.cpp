@@ -114,6 +114,8 @@ std::unique_ptr<TSubUnit> TSubUnit::Create(TUnit* owner, const TSubUnitStruc& re
     su->Promotable = rec.Promotable;
     su->AirMissions = rec.AirMissions;
     su->FUnit = nullptr;
+    // Leaders created by the scripted events draw random ratings.
+    if (USubUnit::RandomLeaderSwitch) su->RandomizeLeader();
     return su;
 }
 
@@ -484,10 +486,11 @@ int32_t TSubUnit::GetProgRate() const {
     const int32_t rate = Model().ProgRate;
     const TFaction* faction = GetFaction();
     if (!faction || !GetGroup()) return rate;
-    // The theater commander's slot of the rate comes with the commanders.
     const int32_t family = Model().Family;
+    const int32_t theater = USubUnitValues::SlotByDomain(*this, 26, 27, 28);
+    const int32_t withTheater = int32_t(std::nearbyint(double(rate) * (GetCICMod(theater) + 100) / 100.0));
     const double scaled = double(faction->FM_GetFacModValue(66, family) + 100) *
-                          (rate + faction->FM_GetFacModValue(65, family)) / 100.0;
+                          (withTheater + faction->FM_GetFacModValue(65, family)) / 100.0;
     return std::max(0, int32_t(std::nearbyint(scaled)));
 }
 
@@ -555,7 +558,7 @@ int32_t TSubUnit::GetStrategic() {
     if (!GetGroup()) return r;
     const TUnit* unit = GetUnit();
     if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) r -= 2;
-    // The theater commander's slot comes with the commanders.
+    r += GetCICMod(IsLandLeader() ? 29 : 30);
     if (unit && unit->LeaderOrderRegion != -1) r -= 2;
     if (faction) r = ScaledByFM(r, faction->FM_GetFacModValue(67, Model().Family));
     if (r < 6 && GetExperienceLevel() > 4) return std::max(0, r + 1);

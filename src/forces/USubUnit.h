@@ -30,6 +30,7 @@
 
 class TFaction;
 class TGroup;
+struct TAssetRec;
 class TModel;
 class TTerrainDef;
 class TUnit;
@@ -67,6 +68,10 @@ void InitSubUnitStruc(TSubUnitStruc& rec);
 constexpr int32_t SupplyType = 0;
 constexpr int32_t AmmoType = 1;
 constexpr int32_t PowerType = 2;
+
+// Raised by the turn host for the length of its scripted-events step: every
+// element created meanwhile draws random leader ratings (USubUnitLeader.cpp).
+extern bool RandomLeaderSwitch;
 
 } // namespace USubUnit
 
@@ -265,9 +270,9 @@ public:
 
 private:
     // Without a stack the rating itself; in a stack less the penalty for a
-    // led formation and for a leader order, scaled by the faction modifier,
-    // at least 0.
-    int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t modifierKind);
+    // led formation and for a leader order, plus the theater commander's
+    // slot, scaled by the faction modifier, at least 0.
+    int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t theaterSlot, int32_t modifierKind);
 
 public:
     // ---- Seniority and prevalence of leaders (USubUnitLeader.cpp) ------------------------------
@@ -377,6 +382,76 @@ public:
     double GetCombatValue();
     // The worth of a leader from its ratings and combat abilities.
     int32_t GetLeaderValue();
+
+    // ---- Leader ratings sum, death chances, promotion, command and random ratings (USubUnitLeader.cpp) ----
+    // Strategic + offensive + defensive for a leader, else 0.
+    int32_t GetRatingsSum();
+    int32_t GetCombatDeathChance() const;
+    // The model's DeathChance plus the offset; the offset is raised while
+    // the sum is 0 or less.
+    int32_t GetDeathChance();
+    // The political value: the model's plus the offset, grown by 5 % a
+    // seniority step above the model's, scaled by the faction modifier.
+    int32_t GetPOLValue();
+    // Generic promotion to the next rank, or a technology or training model.
+    bool HasPromotionPath() const;
+    // A promotable leader below rank 3 with a promotion path and a
+    // seniority of 2 or less, or 4 steps better than its model's.
+    bool CanBePromoted();
+    // To the technology model, else one rank up (not above 3), else to the
+    // training model; half the experience kept. 1 when promoted, else 0.
+    int32_t Promote(bool rename);
+    // The command capacity by rank (a rank above 3 logged and answered as
+    // it is), with the theater commander's slot in a stack.
+    int32_t GetCommand();
+    // With RandomGenerals above 0, a leader draws random adjustments of its
+    // three ratings, its political value and its death chance.
+    void RandomizeLeader();
+
+    // ---- Supplies, contents and costs (USubUnitSupplies.cpp) ----
+    // Daily usages: supply under the global consumption percentage and the
+    // faction and theater modifiers, ammunition under the faction modifier,
+    // never below 0; power is never used by the day.
+    double GetSupplyUsageReal();
+    double GetAmmoUsageReal() const;
+    double GetPowerUsageReal() const;
+    int32_t GetSupplyUsage();
+    int32_t GetAmmoUsage() const;
+    int32_t GetPowerUsage() const;
+    bool CanShareSupply() const;
+    // Percent penalties of an unsupplied element.
+    int32_t GetSupHitPen() const;
+    int32_t GetSupMovePen() const;
+    int32_t GetSupCbtPen() const;
+    // What the element holds of the supply type above its rounded usage,
+    // taken out of its stock; another type is logged and gives 0.
+    int32_t GiveExcess(int32_t supplyType);
+    // The model's power store less the stock; 0 without a store.
+    double GetPowerMissing() const;
+    // The stock back to the model's power store.
+    void RefillPower();
+    // What the element stands for, the same all turn long: at least
+    // k div 20 + 1 for k per hit of 1 or more, else 0.
+    int32_t CountMen();
+    int32_t CountGuns();
+    int32_t CountHorses();
+    int32_t CountPlanes();
+    int32_t CountArmoured();
+    int32_t CountVehicles();
+    // The larger of the count and max hits x the per-hit figure.
+    int32_t CountMaxMen();
+    int32_t CountMaxGuns();
+    int32_t CountMaxHorses();
+    int32_t CountMaxPlanes();
+    int32_t CountMaxArmoured();
+    int32_t CountMaxVehicles();
+    // Ships by hits (at least 1) and at full hits; 0 without HitsPerShip.
+    int32_t CountShips() const;
+    int32_t CountMaxShips() const;
+    // The model's cost record, the faction's copy of it with a faction.
+    void GetCost(TAssetRec& cost) const;
+    // Percent of its raising the element completes per turn.
+    double GetRaisingProgress() const;
 
 private:
     TSubUnit();

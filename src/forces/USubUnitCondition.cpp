@@ -158,7 +158,7 @@ int32_t TSubUnit::GetCohesionRegainPerc() {
         std::vector<TAbiSubU*> list;
         // A commander of another stack of the region who prevails there.
         TRegion* region = group->pStartRegion();
-        TSubUnit* leader = region ? nullptr : nullptr; // PENDING GetLeaderByAbi
+        TSubUnit* leader = region ? region->GetLeaderByAbi(GetKind()) : nullptr;
         TGroup* leaderGroup = leader ? leader->GetGroup() : nullptr;
         if (leader && leader != group->GetLeader() && leaderGroup &&
             leaderGroup->GroupAbilityFlags[CohesionKind]) {
@@ -233,7 +233,7 @@ double TSubUnit::GetCohesionRegain() {
             if (faction->AILevel >= 1 && faction->AILevel <= 4) f += ByAILevel[faction->AILevel];
         }
         if (UGameSim::GameSim->TutorialScenario && faction->AILevel == 0) f += 5 * USettings::cohMoveCoeffMilContr;
-        f += (USettings::rulerNoChangeValue /*PENDING GetRulerImperialism*/ - USettings::rulerNoChangeValue) * USettings::rulerChangeCohesionRegain;
+        f += (faction->GetRulerImperialism() - USettings::rulerNoChangeValue) * USettings::rulerChangeCohesionRegain;
         double m = f;
         if (!raising) m = m * GetCohesionRegainPerc() / 100.0;
         if (USettings::rulNationalMorale >= 0) m = m * faction->GetMoraleProdPerc() / 100.0;
@@ -244,7 +244,7 @@ double TSubUnit::GetCohesionRegain() {
             if (behaviour == -1) m = Round(m * USettings::PopBhv_ProdContent / 100.0);
         }
         m = m / 100.0;
-        if (raising) m = m * 100.0 /*PENDING GetRaisingProgress*/ / 100.0;
+        if (raising) m = m * GetRaisingProgress() / 100.0;
         return m * (100 + GetCICMod(SlotByDomain(*this, 3, 5, 4))) / 100.0;
     });
 }

@@ -296,7 +296,7 @@ double TSubUnit::GetCombatValue() {
         double v = r * t + 2.0 * CountCombatAbilities(Abilities);
         v = v * (Hits + 0.5) / model.Hits;
         const int32_t store = GetAmmoStore();
-        if (GetKind() == 2 && store > 0 && Model().AmmoUsage /*PENDING GetAmmoUsage*/ > 0)
+        if (GetKind() == 2 && store > 0 && GetAmmoUsage() > 0)
             v = (100.0 - double(store - Ammo) / store * 10.0 * NavalAmmoFactor) * v / 100.0;
         return v;
     });

@@ -31,6 +31,8 @@ class TFaction;
 class TListRegions;
 class TRegionCmn;
 class TRegionDef;
+class TAbiSubU;
+class TSubUnit;
 class TUnit;
 class TUnitDef;
 
@@ -199,6 +201,17 @@ public:
     // The summed commerce-ship attribute of the faction's naval stacks here;
     // 0 when commerceOnly is set and the region is no commerce zone.
     int32_t GetCommerceShips(bool commerceOnly) const;
+
+    // ---- Leaders of the stacks (URegionLeaders.cpp) ----
+    // Units whose leader leads in the domain (0 land, 2 naval) with exactly
+    // the rank, or at least the rank with orHigher.
+    int32_t CountLeadersOfRank(int32_t rank, int32_t domain, bool orHigher) const;
+    // The prevailing commander for the domain among the stacks' commanders,
+    // in stack order; nothing when no commander leads in the domain.
+    TSubUnit* GetLeaderByAbi(int32_t domain) const;
+    // That commander's best ability of appliance 3 and the kind; nothing
+    // when none.
+    TAbiSubU* GetBestAbilityOfLeader(int32_t domain, int32_t kind) const;
 
 private:
     // A record of no region yet, for a block to fill.
