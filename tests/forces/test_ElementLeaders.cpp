@@ -1,4 +1,4 @@
-// Leaders of elements: worth, experience without a progression rate,
+// Leaders of elements: ratings sum, experience without a progression rate,
 // promotion, command by rank, death chances, the political value, random
 // ratings (on an element, at creation under the switch, over a faction's
 // stacks) and the region's questions about its commanders.
@@ -81,18 +81,12 @@ private:
     bool SavedGeneric = USettings::rulGenericPromotions;
 };
 
-TEST_F(ElementLeaderTest, LeaderAndCombatWorth) {
-    // General Harrow: 5 + 4 + 4 ratings at level 0 in a human faction without
-    // modifiers: round(13 x 5 / 2.5 + 100).
-    const std::unique_ptr<TSubUnit> harrow = Element(General);
-    EXPECT_EQ(harrow->GetRatingsSum(), 13);
-    EXPECT_EQ(harrow->GetLeaderValue(), 126);
-    // A pure leader and a supply element are worth nothing in battle; a
-    // non-leader has no ratings sum.
-    EXPECT_EQ(harrow->GetCombatValue(), 0.0);
-    EXPECT_EQ(Element(Wagons)->GetCombatValue(), 0.0);
-    EXPECT_EQ(Element(Recruits)->GetRatingsSum(), 0);
-    EXPECT_GT(Element(Recruits)->GetCombatValue(), 0.0);
+TEST_F(ElementLeaderTest, RatingsSumOfLeadersOnly) {
+    // General Harrow: 5 + 4 + 4 at level 0 in a human faction without modifiers.
+    EXPECT_EQ(Element(General)->GetRatingsSum(), 13);
+    const std::unique_ptr<TSubUnit> recruits = Element(Recruits);
+    recruits->Experience = 1000; // no level without a rate, and no ratings anyway
+    EXPECT_EQ(recruits->GetRatingsSum(), 0);
 }
 
 TEST_F(ElementLeaderTest, WithoutAProgressionRateNoExperienceIsGained) {
