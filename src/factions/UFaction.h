@@ -863,6 +863,25 @@ public:
     // The three updates above, except for a tribal faction and for one
     // neither human nor major while at peace (those keep their lists).
     void UpdateRightsLists();
+
+    // ---- Theater commanders' modifiers (UFactionCICMods.cpp) ----
+    // One record per theater whose commander-in-chief carries commander
+    // abilities; not saved. Empty until the chain of command rebuilds it.
+    TObjectList<TCICAbiMods> CICAbiMods;
+    // The slot (0..39) of the first record of the theater key; 0 when the
+    // theater has no record or the slot is outside the record.
+    int32_t GetCICAbiMod(int32_t theaterKey, int32_t slot) const;
+
+    // ---- Element costs, ruler imperialism and random leaders (UFactionElements.cpp) ----
+    // The faction's copy of the model's cost: money after inflation and the
+    // money modifier, build days plus and scaled by their modifiers, goods
+    // scaled by theirs, each at least 0.
+    void GetModelCost(const TModel& model, TAssetRec& cost) const;
+    // The ruler list's imperialism.
+    int32_t GetRulerImperialism() const;
+    // Every leader element of the faction's stacks draws random ratings
+    // (under RandomGenerals); true.
+    bool RandomizeLeaders();
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -524,6 +524,18 @@ public:
     // stack may use, and its AI note.
     void CopyOrdersFrom(TGroup& other);
 
+    // ---- Stack queries of the element values (UGroupCondition.cpp) ----
+    // Of the commander's leader abilities of the kind, the first of highest
+    // effective level above 0; nothing without one or without commander.
+    TAbiSubU* GetBestLeaderAbility(int32_t kind, TSubUnit* element);
+    // Inside the city of a region record that holds a structure and is besieged.
+    bool IsBesieged();
+    // 0 in fair weather for the region's terrain; else the sum over the
+    // weather abilities (kind 24) of Param0 in harsh weather, Param1 in any harsher.
+    int32_t GetWeatherProtection();
+    // With rulHasSteamShips: an element's protection is at least 2.
+    bool HasSteamShips();
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

@@ -330,6 +330,12 @@ public:
     // (byComposition) or of the elements' model Hits.
     int32_t GetHitsPercent(bool byComposition) const;
 
+    // ---- Weather protection of the unit (UGroupCondition.cpp) ----
+    // 0 in fair weather for the region's terrain; else the unit's weather
+    // abilities (kind 24): the sum of Param0 in harsh weather, of Param1 in
+    // any harsher.
+    int32_t GetWeatherModifier();
+
 private:
     TUnit();
     void InitFields();

@@ -31,6 +31,8 @@ class TFaction;
 class TListRegions;
 class TRegionCmn;
 class TRegionDef;
+class TAbiSubU;
+class TSubUnit;
 class TUnit;
 class TUnitDef;
 
@@ -210,6 +212,17 @@ public:
     // The faction's naval stack here, not fixed in place, with the largest
     // transport capacity (the first among equals); nothing when none.
     TGroup* GetBestFleet() const;
+
+    // ---- Leaders of the stacks (URegionLeaders.cpp) ----
+    // Units whose leader leads in the domain (0 land, 2 naval) with exactly
+    // the rank, or at least the rank with orHigher.
+    int32_t CountLeadersOfRank(int32_t rank, int32_t domain, bool orHigher) const;
+    // The prevailing commander for the domain among the stacks' commanders,
+    // in stack order; nothing when no commander leads in the domain.
+    TSubUnit* GetLeaderByAbi(int32_t domain) const;
+    // That commander's best ability of appliance 3 and the kind; nothing
+    // when none.
+    TAbiSubU* GetBestAbilityOfLeader(int32_t domain, int32_t kind) const;
 
 private:
     // A record of no region yet, for a block to fill.
