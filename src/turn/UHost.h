@@ -243,4 +243,26 @@ public:
     bool CheckOthersTaxes();
     bool CheckEngagementPtsGain();
     bool CheckColonialChanges();
+
+    // ---- Post-turn sequence (UPostTurn.cpp) ----
+    // One row of the post-turn sequence: the trace name, the phase, the
+    // abort name when it is not "PostHostProcess: " and the trace name, and
+    // the step number set before it runs.
+    struct TPostTurnRow {
+        std::string TraceName;
+        std::function<bool(THost&)> Run;
+        std::string AbortName;
+        int32_t Step = 0;
+    };
+    // The rows of the post-turn sequence, in the order they run.
+    std::vector<TPostTurnRow> PostTurnRows = DefaultPostTurnRows();
+    static std::vector<TPostTurnRow> DefaultPostTurnRows();
+    // Ends the turn on its last day: the post-turn rows, the turn advance,
+    // the history records, the backup, the host and turn files, the reload
+    // of the player's new turn file and the region commons. False after the
+    // abort of a failed row, without a game folder, when the files could not
+    // be written or reloaded, or after a caught exception.
+    bool PostHostProcess();
+    // Where the sequence stands; written with its exception entries.
+    int32_t PostStep = 0;
 };
