@@ -405,6 +405,11 @@ public:
     // or no faction definition has it.
     bool CreateFactionFromTag(const std::string& tag);
 
+    // ---- Daily movement (phases/UDailyMovement.cpp) ----
+    // The map point the main map view is centred on (-1 leaves an axis as
+    // it is): the daily movement sets it to show an arriving enemy stack.
+    int32_t MapViewX = -1, MapViewY = -1;
+
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models
