@@ -109,6 +109,20 @@ TEST_F(DailyMovementTest, AStackLogsEveryWaypointAndArrivesOnlyAtItsDestination)
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(DailyMovementTest, AStackThatJoinsTheStackItInterceptsIsRemovedAfterTheFactionsPass) {
+    TGroup* target = StackOf(Five, 3, {Train});
+    TGroup* hunter = StackOf(Five, 3, {Brigade});
+    Order(hunter, 4);
+    hunter->InterceptFactionUID = Five->UID;
+    hunter->InterceptUnitUID = target->GetUnit(0)->UID;
+    ASSERT_EQ(Five->Count(), 2);
+    RunDay(2);
+    ASSERT_EQ(Five->Count(), 1);
+    EXPECT_EQ(Five->Get(0), target);
+    EXPECT_EQ(target->Count(), 2);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(DailyMovementTest, WaitingRestingAndFixedStacksStandStill) {
     struct Case {
         const char* Name;
