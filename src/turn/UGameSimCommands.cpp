@@ -319,14 +319,14 @@ bool TGameSim::SaveGame(bool askForName) {
         Serialize(&lines, nullptr);
         file = UGlobVar::ScensFolder + "/" + ZUProcUtils::ExtractFileTitle(GameFileName) + "." +
                UGlobVar::ExtScenario;
-    } else {
-        if (!CurrentFaction) return false;
+    } else if (CurrentFaction) {
         CurrentFaction->OrdersMode = true;
         CurrentFaction->AILevel = 0;
         CurrentFaction->Serialize(&lines);
         CurrentFaction->OrdersMode = false;
         file = OrdersFileOf(*CurrentFaction);
     }
+    // Without a player faction there is no block: nothing to save.
     if (lines.size() < SmallestSave) {
         ShowStatusText(ULocalTexts::strSaveTooSmall, 0, 0);
         return false;
