@@ -138,6 +138,7 @@ TEST_F(DailyStepTest, AFailingRowStopsTheTurnOnItsDay) {
         for (int32_t day = 1; day < c.Day; ++day) ASSERT_TRUE(Host().MakeStep());
         EXPECT_FALSE(Host().MakeStep());
         EXPECT_EQ(Aborts(), (std::vector<std::string>{Abort(c.Abort)}));
+        EXPECT_TRUE(Has(Log(), Line(0, {"TGameStatesHandler.ToState", "1"})));
         EXPECT_FALSE(Host().Processing);
         EXPECT_EQ(Host().Day, c.Day);
         EXPECT_EQ(Game->Factions()->Count(), 0);
