@@ -259,9 +259,11 @@ TEST_F(IntakeQueriesTest, TheBestFleetHasTheLargestTransportCapacity) {
     TGroup* equal = StackOf(Human, 6, {Squadron, Squadron});
     EXPECT_EQ(large->GetTransportCapacity(), 40);
     EXPECT_EQ(record->GetBestFleet(), large); // the first of equals
-    (void)equal;
     StackOf(Computer, 6, {Squadron, Squadron, Squadron}); // another faction's
     EXPECT_EQ(record->GetBestFleet(), large);
+    // A fleet held in place is passed over.
+    large->GetUnit(1)->Fixed = 999;
+    EXPECT_EQ(record->GetBestFleet(), equal);
 }
 
 } // namespace
