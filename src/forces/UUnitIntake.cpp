@@ -67,7 +67,11 @@ bool TUnit::CheckLeaderConsistency() {
                     group->SuspendUpdate = true;
                     TUnit* unit = group->CreateUnit(def->UID, -2, 4, element->GetName());
                     group->SuspendUpdate = suspended;
-                    if (!unit || !unit->AddSubUnit(element)) return false;
+                    if (!unit) return false;
+                    if (!unit->AddSubUnit(element)) {
+                        group->DeleteUnit(unit, false);
+                        return false;
+                    }
                     group->Update(4);
                     return true;
                 }
