@@ -16,11 +16,12 @@ protected:
         HostingTest::SetUp();
         UGlobProc::DaysPerTurn = 30;
     }
-    // The host in the days of a turn, before the first day, with every row
+    // The turn file hosted up to the first day, with every daily row
     // recording the days it ran on.
     void StartDays() {
-        Host().Processing = true;
-        Host().Day = 0;
+        WriteHostFile();
+        ASSERT_TRUE(Host().StartProcess());
+        ASSERT_EQ(Host().Day, 0);
         for (size_t r = 0; r < Host().DailyRows.size(); ++r) {
             const std::function<bool(THost&)> run = Host().DailyRows[r].Run;
             Host().DailyRows[r].Run = [this, r, run](THost& h) {
@@ -168,10 +169,9 @@ TEST_F(DailyStepTest, SpeedHostingPassesTheDaysWithoutTheirPhasesAndStillEndsThe
     USettings::sysPerfCounterHosting = true;
     USettings::sysMemoryUsage = false;
     UProfiler::InitProfiler();
-    UGlobProc::DaysPerTurn = 15;
     Host().SpeedHostingLevel = 1;
     StartDays();
-    Host().TraceData("PreHostProcess", 3); // where the pre-turn sequence leaves off
+    UGlobProc::DaysPerTurn = 15; // two turns a month
     for (int32_t day = 1; day <= 15; ++day) ASSERT_TRUE(Host().MakeStep()) << day;
     EXPECT_TRUE(Ran.empty());
     EXPECT_FALSE(Host().Processing);
