@@ -10,6 +10,7 @@
 #include "core/ULocalTexts.h"
 #include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
+#include "platform/UPlatApp.h"
 #include "platform/UPlatDialogs.h"
 #include "ui/UGameStatesHandler.h"
 
@@ -426,6 +427,71 @@ TEST_F(GameCommandsTest, TheLoadCommandOpensTheFilePickScreen) {
     EXPECT_EQ(Game->GameFileMode, 2);
     EXPECT_TRUE(States.IsState(stFilePick));
     EXPECT_TRUE(Game->CursorStack.Count() == 0);
+}
+
+TEST_F(GameCommandsTest, ANewGameWithoutASaveFolderStaysOnTheFactionPick) {
+    // A file where the saves folder should be: no game folder can be made.
+    UGlobVar::SavesFolder = Dir.Write("NoSaves", "");
+    States.ToState(stFactionPick);
+    States.FactionPick = {"NewGame", UGlobVar::ScensFolder + "/Campaign.scn"};
+    Game->GameFileMode = 0;
+    Game->PickedElement = 5;
+    ClearLog();
+    Game->OnNewGame_FactionPicked();
+    EXPECT_TRUE(Has(Log(), Line(3, {"TGameSim.OnNewGame_FactionPicked", "Unable to get save directory"})));
+    EXPECT_EQ(Game->GameFileMode, 0);
+    EXPECT_TRUE(States.IsState(stFactionPick));
+    EXPECT_EQ(GeneralOpt("LastPlayedGame"), "");
+}
+
+TEST_F(GameCommandsTest, QuittingShowsTheSplashUnlessDoneAndAsksToTerminate) {
+    UGlobVar::GraphicsFolder = Dir.File("Graphics");
+    Dir.Write("Graphics/Logos/ImgSplishScreen", "picture");
+    struct TSplash : TRecordingStates {
+        int32_t Shown = 0;
+        void ShowExitSplash(int32_t milliseconds) override {
+            EXPECT_EQ(milliseconds, 6000);
+            ++Shown;
+        }
+    } splash;
+    UGameStatesHandler::SetGameStates(&splash);
+    for (const char* done : {"", "False", "True"}) {
+        SCOPED_TRACE(done);
+        splash.Shown = 0;
+        UPlatApp::ClearTerminateRequest();
+        if (*done) TFileParser::WriteValue(UGlobVar::SettingsFolder + "/General.opt", "SplishDone", done, false);
+        TFileParser::Release();
+        Game->QuitGame();
+        EXPECT_EQ(splash.Shown, std::string(done) == "True" ? 0 : 1);
+        EXPECT_TRUE(UPlatApp::TerminateRequested());
+        const std::string now = GeneralOpt("SplishDone");
+        EXPECT_TRUE(now == "True" || now == "False") << now;
+    }
+    UPlatApp::ClearTerminateRequest();
+    UGlobVar::GraphicsFolder.clear();
+}
+
+TEST_F(GameCommandsTest, TheHeadlessHandlerLogsEachRequestAndAnswersTheCallersDefault) {
+    UGameStatesHandler::SetGameStates(nullptr);
+    TGameStatesHandler& headless = UGameStatesHandler::GameStates();
+    EXPECT_EQ(headless.ShowYesNoDialog(true, 7, true), TGameStatesHandler::ansYes);
+    EXPECT_EQ(headless.ShowYesNoDialog(true, 6, false), TGameStatesHandler::ansNo);
+    headless.ToState(stFilePick);
+    headless.ToState(stMilitary);
+    EXPECT_TRUE(headless.IsMilitary());
+    headless.OutState(stMilitary);
+    EXPECT_FALSE(headless.IsMilitary());
+    EXPECT_TRUE(headless.IsState(stFilePick));
+    Game->ShowStatusText("hello", 3000, 2);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(0, {"TGameStatesHandler.ShowYesNoDialog", "True", "purpose", "7", "answered", "True"}),
+                         Line(0, {"TGameStatesHandler.ShowYesNoDialog", "True", "purpose", "6", "answered", "False"}),
+                         Line(0, {"TGameStatesHandler.ToState", "4"}), Line(0, {"TGameStatesHandler.ToState", "2"}),
+                         Line(0, {"TGameStatesHandler.OutState", "2"}),
+                         Line(0, {"TGameStatesHandler.ShowStatusText", "hello", "3000", "2"})}));
+    // A fresh headless handler remembers no state.
+    UGameStatesHandler::SetGameStates(nullptr);
+    EXPECT_FALSE(UGameStatesHandler::GameStates().IsState(stFilePick));
 }
 
 } // namespace
