@@ -67,7 +67,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {3, 100, {Ironworks}}, {4, 90, {}}, {5, 80, {Fort}}, {6, 100, {}}, {7, 100, {City, Harbour}}},
                      {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery}, true},
                       {5, "Border Corps", {AsterMajGen, AsterInfantry, Chasseurs, SupplyColumn}},
-                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry}, false, late ? 5 : 4},
+                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry}, false, late ? 11 : 6},
                       {31, "Home Fleet", {AsterCommodore, BattleSquadron, CruiserSquadron}},
                       {32, "Saltmouth Transports", {TransportFlotilla}}},
                      late ? 900 : 600, 400, 200, 60, late ? 35 : 20});
@@ -76,7 +76,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {19, 100, {}}, {20, 80, {Fort}}, {21, 100, {}}, {22, 100, {City, Harbour}}},
                      {{15, "Northern Army", {BorovMarshal, ArmyHQ, BorovInfantry, Cavalry, Artillery}, true},
                       {20, "Frontier Corps", {BorovGeneral, BorovInfantry, BorovInfantry, SupplyColumn}},
-                      {18, "Colonel's Column", {BorovColonel, BorovInfantry}, false, late ? 20 : 21},
+                      {18, "Colonel's Column", {BorovColonel, BorovInfantry}, false, late ? 22 : 21},
                       {36, "Portvane Squadron", {CruiserSquadron}}},
                      late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
     plans.push_back({"CCC", {{23, 100, {City, Harbour}}, {24, 100, {Farm}}, {25, 100, {}}},

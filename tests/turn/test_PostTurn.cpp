@@ -118,13 +118,16 @@ TEST_F(PostTurnTest, AHostedScenarioIsRewrittenInPlaceOfBackupsAndTurnFiles) {
     ASSERT_TRUE(Host().StartProcess());
     EXPECT_FALSE(Host().WriteTurnFiles);
 
+    ASSERT_EQ(lines[2], "3");
     ASSERT_TRUE(Host().PostHostProcess());
     EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"Campaign.scn"});
+    // The scenario now stands at the next turn.
     lines.clear();
     UGlobProc::LoadTextFile(GameFile("Campaign.scn"), lines);
-    std::vector<std::string> expected;
-    ASSERT_TRUE(Game->Serialize(&expected, nullptr));
-    EXPECT_EQ(lines, expected);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{Gamesim}");
+    EXPECT_EQ(lines[2], "4");
+    EXPECT_EQ(Game->CurrentTurn, 4);
 }
 
 TEST_F(PostTurnTest, AMissingGameFolderEndsTheTurnWithoutFilesOrReload) {

@@ -104,6 +104,7 @@ TEST_F(TurnFilesTest, ANewGameGetsItsAILevelsSeedWeatherAndCohesionBeforeItsFile
     Game->GameFileName = GameFile("Campaign.scn");
     Game->GameFileMode = 0;
     USettings::DiffLevel = 3;
+    Defs->GetByTag("AAA")->IsMajor = false; // AAA: a minor nation played by the computer
     TFaction* human = Game->Factions()->Get(0);
     TFaction* computer = Game->Factions()->Get(1);
     TGroup* group = StackOf(human, 1, {Brigade});
