@@ -405,6 +405,13 @@ public:
     // or no faction definition has it.
     bool CreateFactionFromTag(const std::string& tag);
 
+    // ---- Game commands (UGameSimCommands.cpp; status texts: ui/UGameStatesHandler.cpp) ----
+    // Shows a one-line status text at the top of the screen for the given
+    // time in milliseconds (0: until replaced). Headless: a report line
+    // "TGameStatesHandler.ShowStatusText" with the text, time and flags on
+    // the main log.
+    void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags);
+
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models
