@@ -846,6 +846,11 @@ public:
     // War flags of the turn: at war with anyone, at peace (the opposite),
     // losing a war (only while at war), under threat (only while at peace).
     bool AtWarFlag = false, AtPeaceFlag = false, LosingWarFlag = false, UnderThreatFlag = false;
+
+    // ---- One-turn modifiers (UFactionOneTurnMods.cpp) ----
+    // Ends the one-turn modifiers with their turn: the modifiers text is
+    // emptied and the forced-march modifier must be read anew.
+    void ResetOneTurnModCache();
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -108,8 +108,8 @@ public:
     bool MakeGameFolder(const std::string& fileName, bool multiplayer, const std::string& multiplayerName,
                         std::string& folder);
     // Makes the new game's folder (multiplayer when the world root's game
-    // is) and hands it back. The first host and turn files are written into
-    // it once the turn files are built.
+    // is), hands it back and writes the first host and turn files into it.
+    // False when the folder could not be made.
     bool CreateGameFiles(const std::string& fileName, const std::string& multiplayerName, std::string& folder);
 
     // ---- Host utilities (UHostUtilities.cpp) ----
@@ -243,4 +243,86 @@ public:
     bool CheckOthersTaxes();
     bool CheckEngagementPtsGain();
     bool CheckColonialChanges();
+
+    // ---- Post-turn sequence (UPostTurn.cpp) ----
+    // One row of the post-turn sequence: the trace name, the phase, the
+    // abort name when it is not "PostHostProcess: " and the trace name, and
+    // the step number set before it runs.
+    struct TPostTurnRow {
+        std::string TraceName;
+        std::function<bool(THost&)> Run;
+        std::string AbortName;
+        int32_t Step = 0;
+    };
+    // The rows of the post-turn sequence, in the order they run.
+    std::vector<TPostTurnRow> PostTurnRows = DefaultPostTurnRows();
+    static std::vector<TPostTurnRow> DefaultPostTurnRows();
+    // Ends the turn on its last day: the post-turn rows, the turn advance,
+    // the history records, the backup, the host and turn files, the reload
+    // of the player's new turn file and the region commons. False after the
+    // abort of a failed row, without a game folder, when the files could not
+    // be written or reloaded, or after a caught exception.
+    bool PostHostProcess();
+    // Where the sequence stands; written with its exception entries.
+    int32_t PostStep = 0;
+    // Writes the host file and the turn file of every faction that is not
+    // passive into the game folder (only the host file with sysNFS; none
+    // for computer factions under rulNoTurnFileForAI outside multiplayer);
+    // a scenario (game-file mode 0) first gets its AI levels, seed, weather
+    // and cohesion. False when the folder is missing, the game-file mode
+    // cannot be hosted, a file could not be written after its retry, or
+    // after a caught exception.
+    bool GenerateTurnFiles(const std::string& gameFolder);
+    // Rewrites the hosted scenario file with the whole world. False when
+    // the loaded file is not a scenario or could not be written.
+    bool GenerateNewScen();
+    // Saves the lines under the file (zipped or plain); a failed write is
+    // tried once more after 1000 ms (in the retry's form, with the step
+    // number retryStep when not -1), then "strSaveLocked" is shown and the
+    // answer is false.
+    bool SaveGameFileWithRetry(const std::string& file, const std::vector<std::string>& lines, bool zipped,
+                               bool retryZipped, int32_t retryStep);
+    // A new game's first state: AI levels, random seed, weather, cohesion.
+    void PrepareNewGame();
+    // The events row: each faction's stocks before and after the events
+    // recorded as their change; the events themselves only at speed-hosting
+    // levels 0 and 1.
+    bool RunEventsWithRecords();
+    // Moves the backups of the game folder (ending with '/') up by one,
+    // dropping the oldest kept, and fills a new first backup with the
+    // folder's files (order files moved) and the tag file of the turn just
+    // resolved. False when the first backup could not be made.
+    bool RotateBackups(const std::string& folder);
+    // Interface requests of the sequence: a status text with a repaint, the
+    // multiplayer "creating game data" notice, the army outliner.
+    void ShowHostStatus(const std::string& text);
+    void ShowCreatingGameData();
+    void ShowArmyOutliner();
+    // The weather of the next turn, drawn every rulSupplyFrequency turns.
+    bool CalcWeatherPatterns();
+    // End-of-turn phases.
+    bool CheckStratRedeployments();
+    bool UpdateEntrenchments();
+    bool CheckUnFixation();
+    bool CheckAutoDismiss();
+    bool CheckAutoRaise();
+    bool DoUnitsSpawningFromAbi();
+    bool CalcGroupsActivations();
+    bool CheckSeniority();
+    bool CheckMortality();
+    bool CleanupTempGarrisons();
+    bool CheckEvents();
+    bool CheckResearch();
+    bool MakeDiplomatsGain();
+    bool ResetGenericOptionsTransaction();
+    bool CheckConscriptsOfficersVariation();
+    bool CheckPowerConsumption();
+    bool CheckMerchandisesConversion();
+    bool CheckMerchandisesWastage();
+    bool CheckForInternalCrisis();
+    bool CheckPoliticalSystem();
+    bool CheckVictory();
+    bool NormalizeRegionalData();
+    bool CheckLoyaltyEffects();
+    bool UpdateVariousGameObjects();
 };
