@@ -194,6 +194,7 @@ void TGameSim::OnNewGame_FactionPicked() {
             if (!CurrentFaction) return; // refused: the world is emptied
         }
         GameFileMode = 2;
+        UGlobVar::GameFolder = FolderOf(GameFileName);
     }
 
     if (!MultiplayerGame && newGame && !SavedGameName.empty()) RefillFileList();
@@ -238,6 +239,7 @@ void TGameSim::OnLoadGame_FilePicked(const std::string& file) {
         }
         GameFileMode = 2;
         GameFileName = WithExtension(path, UGlobVar::ExtTurn);
+        UGlobVar::GameFolder = FolderOf(GameFileName);
         if (!CurrentFaction) return;
         if (USettings::sysNFS) {
             states.FactionPick = {"LoadGame", path};

@@ -73,6 +73,7 @@ protected:
         UGlobVar::SavesFolder = Saved.SavesFolder;
         UGlobVar::ScensFolder = Saved.ScensFolder;
         UGlobVar::ExtScenario = Saved.ExtScenario;
+        UGlobVar::GameFolder = Saved.GameFolder;
         for (std::string* text : {&ULocalTexts::strSaveTooSmall, &ULocalTexts::strSaveFinish,
                                   &ULocalTexts::strSaveLocked, &ULocalTexts::strCantEndTurn,
                                   &ULocalTexts::strZipWarningMessage})
@@ -132,7 +133,8 @@ protected:
 private:
     struct {
         std::string SettingsFolder = UGlobVar::SettingsFolder, SavesFolder = UGlobVar::SavesFolder,
-                    ScensFolder = UGlobVar::ScensFolder, ExtScenario = UGlobVar::ExtScenario;
+                    ScensFolder = UGlobVar::ScensFolder, ExtScenario = UGlobVar::ExtScenario,
+                    GameFolder = UGlobVar::GameFolder;
         bool UseZip = USettings::UseZip, EditorMode = USettings::EditorMode, NFS = USettings::sysNFS,
              AIActivated = USettings::AIActivated;
         std::string Password = USettings::Password, LastPlayedGame = USettings::LastPlayedGame;
@@ -310,6 +312,7 @@ TEST_F(GameCommandsTest, LoadingASavedGameTakesThePlayersOrdersAndRemembersTheGa
     EXPECT_EQ(Game->CurrentFaction->LoyaltySide, 1);
     EXPECT_EQ(Game->GameFileMode, 2);
     EXPECT_EQ(Game->GameFileName, file);
+    EXPECT_EQ(UGlobVar::GameFolder, Folder() + "/");
     EXPECT_TRUE(Game->EnterMap);
     EXPECT_TRUE(States.IsMilitary());
     EXPECT_EQ(USettings::LastPlayedGame, file);
