@@ -46,6 +46,9 @@ struct TStackPlan {
     std::string Name;
     std::vector<int32_t> Types;
     bool GHQ = false;
+    // The region the stack is ordered to, over its planned path (-1: it
+    // stays where it is).
+    int32_t Destination = -1;
 };
 
 struct TFactionPlan {
@@ -64,7 +67,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {3, 100, {Ironworks}}, {4, 90, {}}, {5, 80, {Fort}}, {6, 100, {}}, {7, 100, {City, Harbour}}},
                      {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery}, true},
                       {5, "Border Corps", {AsterMajGen, AsterInfantry, Chasseurs, SupplyColumn}},
-                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry}},
+                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry}, false, late ? 11 : 6},
                       {31, "Home Fleet", {AsterCommodore, BattleSquadron, CruiserSquadron}},
                       {32, "Saltmouth Transports", {TransportFlotilla}}},
                      late ? 900 : 600, 400, 200, 60, late ? 35 : 20});
@@ -73,7 +76,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {19, 100, {}}, {20, 80, {Fort}}, {21, 100, {}}, {22, 100, {City, Harbour}}},
                      {{15, "Northern Army", {BorovMarshal, ArmyHQ, BorovInfantry, Cavalry, Artillery}, true},
                       {20, "Frontier Corps", {BorovGeneral, BorovInfantry, BorovInfantry, SupplyColumn}},
-                      {18, "Colonel's Column", {BorovColonel, BorovInfantry}},
+                      {18, "Colonel's Column", {BorovColonel, BorovInfantry}, false, late ? 22 : 21},
                       {36, "Portvane Squadron", {CruiserSquadron}}},
                      late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
     plans.push_back({"CCC", {{23, 100, {City, Harbour}}, {24, 100, {Farm}}, {25, 100, {}}},
@@ -142,6 +145,34 @@ void SetRelations(TGameSim& game, bool late) {
     both(uid("BBB"), uid("KLD"), -20);
 }
 
+// The move orders of the plans: each ordered stack gets its destination and
+// the path planned to it, which must cross at least one region between.
+bool GiveMoveOrders(TGameSim& game, int32_t year) {
+    for (const TFactionPlan& plan : Plans(year)) {
+        TFaction* faction = game.GetFactionByTag(plan.Tag);
+        bool built = false;
+        for (size_t s = 0; s < plan.Stacks.size(); ++s) {
+            const TStackPlan& stack = plan.Stacks[s];
+            if (stack.Destination < 0) continue;
+            if (!built) {
+                faction->BuildPathNodes();
+                faction->BuildPFLinks();
+                built = true;
+            }
+            TGroup* group = faction->GetGroup(int32_t(s));
+            group->SetPosGuard(true);
+            group->SetEndSubSpace(stack.Destination);
+            group->SetPosGuard(false);
+            if (!group->PathExists(stack.Destination, true, true, true) || group->GetPathList().Count() < 3) {
+                std::fprintf(stderr, "make_scenarios: %s of %d has no path of several regions to %d (%d)\n",
+                             stack.Name.c_str(), year, stack.Destination, group->GetPathList().Count());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void SetCommons(TGameSim& game) {
     TRegionCmns& commons = *game.RegionCmns();
     struct TCommonPlan {
@@ -206,6 +237,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     SetRelations(game, late);
     SetCommons(game);
     SetWeather(game, late);
+    if (!GiveMoveOrders(game, year)) return false;
 
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;

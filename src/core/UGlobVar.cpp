@@ -29,6 +29,7 @@ std::string SavesFolder, LogsFolder, ScriptReportsFolder, SettingsFolder, LocalS
 std::string AILogsFolder, ScriptReportFile, ScriptPreParseFile, ScriptPostParseFile, ResSctReportFile;
 const std::string BackupFolderName = "/Backup";
 const std::string SavesFolderName = "Saves";
+std::string GameFolder;
 
 std::string ExtPicture, ExtHost, ExtScenario, ExtTurn, ExtOrders, ExtScript, ExtReplay;
 

@@ -37,6 +37,8 @@ extern std::string SavesFolder, LogsFolder, ScriptReportsFolder, SettingsFolder,
 extern std::string AILogsFolder, ScriptReportFile, ScriptPreParseFile, ScriptPostParseFile, ResSctReportFile;
 extern const std::string BackupFolderName; // "/Backup"
 extern const std::string SavesFolderName;  // "Saves"
+// The folder of the game files the host wrote last, ending with '/'.
+extern std::string GameFolder;
 
 // File extensions, without the point.
 extern std::string ExtPicture, ExtHost, ExtScenario, ExtTurn, ExtOrders, ExtScript, ExtReplay;

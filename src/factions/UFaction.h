@@ -882,6 +882,11 @@ public:
     // Every leader element of the faction's stacks draws random ratings
     // (under RandomGenerals); true.
     bool RandomizeLeaders();
+
+    // ---- One-turn modifiers (UFactionOneTurnMods.cpp) ----
+    // Ends the one-turn modifiers with their turn: the modifiers text is
+    // emptied and the forced-march modifier must be read anew.
+    void ResetOneTurnModCache();
 };
 
 class TFactions : public TObjectList<TFaction> {

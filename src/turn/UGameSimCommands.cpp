@@ -15,7 +15,6 @@
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "core/UZulMessageDlg.h"
-#include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
 #include "factions/UFaction.h"
 #include "platform/UPlatApp.h"
@@ -72,29 +71,6 @@ std::string WithExtension(const std::string& file, const std::string& ext) {
 }
 
 std::string GeneralOptions() { return UGlobVar::SettingsFolder + "/General.opt"; }
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text.append(line).append("\r\n");
-    return text;
-}
-
-// Writes the text, plain or as a one-member archive under the same name
-// (the text first as "<title>.tmp", moved into "<title>.zip", which then
-// takes the target's place). False when any step fails.
-bool WriteGameText(const std::string& file, const std::string& text, bool zip) {
-    if (!zip) return UPlatFiles::WriteFile(file, text);
-    const std::string tmp = WithExtension(file, "tmp");
-    const std::string archive = WithExtension(file, "zip");
-    UPlatFiles::DeleteFile(archive);
-    if (!UPlatFiles::WriteFile(tmp, text)) return false;
-    if (!UZulZip::AddToZip(tmp, archive, UZulZip::ArchivePassword(), false)) {
-        UPlatFiles::DeleteFile(tmp);
-        return false;
-    }
-    if (UPlatFiles::FileExists(file) && !UPlatFiles::DeleteFile(file)) return false;
-    return UPlatFiles::RenamePath(archive, file);
-}
 
 // The warning of a zipped game file whose stored password is not the
 // player's. The text names the setting; the headless dialog logs the
@@ -218,6 +194,7 @@ void TGameSim::OnNewGame_FactionPicked() {
             if (!CurrentFaction) return; // refused: the world is emptied
         }
         GameFileMode = 2;
+        UGlobVar::GameFolder = FolderOf(GameFileName);
     }
 
     if (!MultiplayerGame && newGame && !SavedGameName.empty()) RefillFileList();
@@ -262,6 +239,7 @@ void TGameSim::OnLoadGame_FilePicked(const std::string& file) {
         }
         GameFileMode = 2;
         GameFileName = WithExtension(path, UGlobVar::ExtTurn);
+        UGlobVar::GameFolder = FolderOf(GameFileName);
         if (!CurrentFaction) return;
         if (USettings::sysNFS) {
             states.FactionPick = {"LoadGame", path};
@@ -333,15 +311,9 @@ bool TGameSim::SaveGame(bool askForName) {
     }
 
     const bool zip = USettings::UseZip && !USettings::EditorMode;
-    const std::string text = JoinLines(lines);
     UPlatSystem::SleepMs(200);
-    if (!WriteGameText(file, text, zip)) {
-        UPlatSystem::SleepMs(1000);
-        if (!WriteGameText(file, text, zip)) {
-            ShowStatusText(ULocalTexts::strSaveLocked, 0, 0);
-            return false;
-        }
-    }
+    // One retry after a second; then "strSaveLocked" is shown.
+    if (!Host()->SaveGameFileWithRetry(file, lines, zip, zip, -1)) return false;
 
     if (askForName) {
         GameStates().ShowStringEdit(sePurposeSavedCopy, -1);

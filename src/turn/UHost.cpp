@@ -113,5 +113,8 @@ bool THost::MakeGameFolder(const std::string& fileName, bool multiplayer, const 
 
 bool THost::CreateGameFiles(const std::string& fileName, const std::string& multiplayerName, std::string& folder) {
     const bool multiplayer = GameSim && GameSim->MultiplayerGame;
-    return MakeGameFolder(fileName, multiplayer, multiplayerName, folder);
+    if (!MakeGameFolder(fileName, multiplayer, multiplayerName, folder)) return false;
+    // A failure of the files is logged where it happens.
+    GenerateTurnFiles(folder);
+    return true;
 }

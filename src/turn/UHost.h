@@ -110,8 +110,8 @@ public:
     bool MakeGameFolder(const std::string& fileName, bool multiplayer, const std::string& multiplayerName,
                         std::string& folder);
     // Makes the new game's folder (multiplayer when the world root's game
-    // is) and hands it back. The first host and turn files are written into
-    // it once the turn files are built.
+    // is), hands it back and writes the first host and turn files into it.
+    // False when the folder could not be made.
     bool CreateGameFiles(const std::string& fileName, const std::string& multiplayerName, std::string& folder);
 
     // ---- Host utilities (UHostUtilities.cpp) ----
@@ -330,4 +330,65 @@ public:
     // above 0 the view is centred on it and its arrival shown for FocusDelay
     // x 1500 ms.
     void ShowEnemyArrival(TGroup& group, int32_t day);
+
+    // Writes the host file and the turn file of every faction that is not
+    // passive into the game folder (only the host file with sysNFS; none
+    // for computer factions under rulNoTurnFileForAI outside multiplayer);
+    // a scenario (game-file mode 0) first gets its AI levels, seed, weather
+    // and cohesion. False when the folder is missing, the game-file mode
+    // cannot be hosted, a file could not be written after its retry, or
+    // after a caught exception.
+    bool GenerateTurnFiles(const std::string& gameFolder);
+    // Rewrites the hosted scenario file with the whole world. False when
+    // the loaded file is not a scenario or could not be written.
+    bool GenerateNewScen();
+    // Saves the lines under the file (zipped or plain); a failed write is
+    // tried once more after 1000 ms (in the retry's form, with the step
+    // number retryStep when not -1), then "strSaveLocked" is shown and the
+    // answer is false.
+    bool SaveGameFileWithRetry(const std::string& file, const std::vector<std::string>& lines, bool zipped,
+                               bool retryZipped, int32_t retryStep);
+    // A new game's first state: AI levels, random seed, weather, cohesion.
+    void PrepareNewGame();
+    // The events row: each faction's stocks before and after the events
+    // recorded as their change; the events themselves only at speed-hosting
+    // levels 0 and 1.
+    bool RunEventsWithRecords();
+    // Moves the backups of the game folder (ending with '/') up by one,
+    // dropping the oldest kept, and fills a new first backup with the
+    // folder's files (order files moved) and the tag file of the turn just
+    // resolved. False when the first backup could not be made.
+    bool RotateBackups(const std::string& folder);
+    // Interface requests of the sequence: a status text with a repaint, the
+    // multiplayer "creating game data" notice, the army outliner.
+    void ShowHostStatus(const std::string& text);
+    void ShowCreatingGameData();
+    void ShowArmyOutliner();
+    // The weather of the next turn, drawn every rulSupplyFrequency turns.
+    bool CalcWeatherPatterns();
+    // End-of-turn phases.
+    bool CheckStratRedeployments();
+    bool UpdateEntrenchments();
+    bool CheckUnFixation();
+    bool CheckAutoDismiss();
+    bool CheckAutoRaise();
+    bool DoUnitsSpawningFromAbi();
+    bool CalcGroupsActivations();
+    bool CheckSeniority();
+    bool CheckMortality();
+    bool CleanupTempGarrisons();
+    bool CheckEvents();
+    bool CheckResearch();
+    bool MakeDiplomatsGain();
+    bool ResetGenericOptionsTransaction();
+    bool CheckConscriptsOfficersVariation();
+    bool CheckPowerConsumption();
+    bool CheckMerchandisesConversion();
+    bool CheckMerchandisesWastage();
+    bool CheckForInternalCrisis();
+    bool CheckPoliticalSystem();
+    bool CheckVictory();
+    bool NormalizeRegionalData();
+    bool CheckLoyaltyEffects();
+    bool UpdateVariousGameObjects();
 };

@@ -139,6 +139,15 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(aaa->GetGroup(4)->StartSubSpace, 32);
         EXPECT_EQ(bbb->Count(), 4);
         EXPECT_EQ(bbb->GetGroup(0)->CalcGHQStackIndex(), 0);
+        // A brigade of each side under way to a region several steps off.
+        for (TGroup* moving : {aaa->GetGroup(2), bbb->GetGroup(2)}) {
+            SCOPED_TRACE(moving->GetName());
+            EXPECT_TRUE(moving->HasMoveOrder());
+            EXPECT_NE(moving->EndSubSpace, moving->StartSubSpace);
+            ASSERT_GE(moving->GetPathList().Count(), 3);
+            EXPECT_EQ(moving->GetPathList().GetValue(0), moving->StartSubSpace);
+            EXPECT_EQ(moving->GetPathList().GetValue(moving->GetPathList().Count() - 1), moving->EndSubSpace);
+        }
 
         // Region commons: stocks, transport levels, a dynamic graphic; the weather.
         EXPECT_EQ(game.RegionCmns()->Get(0)->GetSupplyStock(), 120);

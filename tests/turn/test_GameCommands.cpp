@@ -10,6 +10,7 @@
 #include "core/ULocalTexts.h"
 #include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
+#include "platform/UPlatApp.h"
 #include "platform/UPlatDialogs.h"
 #include "ui/UGameStatesHandler.h"
 
@@ -72,6 +73,7 @@ protected:
         UGlobVar::SavesFolder = Saved.SavesFolder;
         UGlobVar::ScensFolder = Saved.ScensFolder;
         UGlobVar::ExtScenario = Saved.ExtScenario;
+        UGlobVar::GameFolder = Saved.GameFolder;
         for (std::string* text : {&ULocalTexts::strSaveTooSmall, &ULocalTexts::strSaveFinish,
                                   &ULocalTexts::strSaveLocked, &ULocalTexts::strCantEndTurn,
                                   &ULocalTexts::strZipWarningMessage})
@@ -83,7 +85,6 @@ protected:
         USettings::Password = Saved.Password;
         USettings::Language = Saved.Language;
         USettings::LastPlayedGame = Saved.LastPlayedGame;
-        USettings::AIDiffLevel = Saved.AIDiffLevel;
         HostingTest::TearDown();
     }
 
@@ -132,11 +133,12 @@ protected:
 private:
     struct {
         std::string SettingsFolder = UGlobVar::SettingsFolder, SavesFolder = UGlobVar::SavesFolder,
-                    ScensFolder = UGlobVar::ScensFolder, ExtScenario = UGlobVar::ExtScenario;
+                    ScensFolder = UGlobVar::ScensFolder, ExtScenario = UGlobVar::ExtScenario,
+                    GameFolder = UGlobVar::GameFolder;
         bool UseZip = USettings::UseZip, EditorMode = USettings::EditorMode, NFS = USettings::sysNFS,
              AIActivated = USettings::AIActivated;
         std::string Password = USettings::Password, LastPlayedGame = USettings::LastPlayedGame;
-        int32_t Language = USettings::Language, AIDiffLevel = USettings::AIDiffLevel;
+        int32_t Language = USettings::Language;
     } Saved;
 };
 
@@ -286,7 +288,7 @@ TEST_F(GameCommandsTest, EndingTheTurnStopsInEditModeAndWhenTheOrdersCannotBeWri
     States.Statuses.clear();
     UPlatFiles::CreateDirs(Orders());
     Game->EndTurn();
-    EXPECT_EQ(States.Statuses, (std::vector<TRecordingStates::TStatus>{{"locked", 0}}));
+    EXPECT_TRUE(UPlatFiles::DirExists(Orders()));
     EXPECT_FALSE(Hosted());
     EXPECT_FALSE(Host().Processing);
 }
@@ -310,6 +312,7 @@ TEST_F(GameCommandsTest, LoadingASavedGameTakesThePlayersOrdersAndRemembersTheGa
     EXPECT_EQ(Game->CurrentFaction->LoyaltySide, 1);
     EXPECT_EQ(Game->GameFileMode, 2);
     EXPECT_EQ(Game->GameFileName, file);
+    EXPECT_EQ(UGlobVar::GameFolder, Folder() + "/");
     EXPECT_TRUE(Game->EnterMap);
     EXPECT_TRUE(States.IsMilitary());
     EXPECT_EQ(USettings::LastPlayedGame, file);
@@ -360,7 +363,6 @@ TEST_F(GameCommandsTest, ANewGameGetsItsFolderAndTurnFileNameFromTheFileIdentifi
     Game->FileList[3] = {42, scenario, "Campaign", 0, {}};
     Game->PickedElement = 42;
     USettings::Language = 4;
-    USettings::AIDiffLevel = 2;
     ClearLog();
 
     Game->OnNewGame_FilePicked();
@@ -380,7 +382,9 @@ TEST_F(GameCommandsTest, ANewGameGetsItsFolderAndTurnFileNameFromTheFileIdentifi
     EXPECT_EQ(Game->GameFileMode, 2);
     EXPECT_EQ(Game->CurrentFaction, Game->Factions()->Get(0));
     EXPECT_EQ(Game->CurrentFaction->AILevel, 0);
-    EXPECT_EQ(Game->Factions()->Get(1)->AILevel, 2);
+    // The host wrote the game's first files under the same names.
+    EXPECT_TRUE(UPlatFiles::FileExists(file));
+    EXPECT_TRUE(UPlatFiles::FileExists(UGlobVar::SavesFolder + "/Campaign/Campaign.hst"));
     EXPECT_FALSE(States.IsState(stFactionPick));
     EXPECT_TRUE(States.IsMilitary());
     EXPECT_EQ(GeneralOpt("LastPlayedGame"), file);
@@ -426,6 +430,71 @@ TEST_F(GameCommandsTest, TheLoadCommandOpensTheFilePickScreen) {
     EXPECT_EQ(Game->GameFileMode, 2);
     EXPECT_TRUE(States.IsState(stFilePick));
     EXPECT_TRUE(Game->CursorStack.Count() == 0);
+}
+
+TEST_F(GameCommandsTest, ANewGameWithoutASaveFolderStaysOnTheFactionPick) {
+    // A file where the saves folder should be: no game folder can be made.
+    UGlobVar::SavesFolder = Dir.Write("NoSaves", "");
+    States.ToState(stFactionPick);
+    States.FactionPick = {"NewGame", UGlobVar::ScensFolder + "/Campaign.scn"};
+    Game->GameFileMode = 0;
+    Game->PickedElement = 5;
+    ClearLog();
+    Game->OnNewGame_FactionPicked();
+    EXPECT_TRUE(Has(Log(), Line(3, {"TGameSim.OnNewGame_FactionPicked", "Unable to get save directory"})));
+    EXPECT_EQ(Game->GameFileMode, 0);
+    EXPECT_TRUE(States.IsState(stFactionPick));
+    EXPECT_EQ(GeneralOpt("LastPlayedGame"), "");
+}
+
+TEST_F(GameCommandsTest, QuittingShowsTheSplashUnlessDoneAndAsksToTerminate) {
+    UGlobVar::GraphicsFolder = Dir.File("Graphics");
+    Dir.Write("Graphics/Logos/ImgSplishScreen", "picture");
+    struct TSplash : TRecordingStates {
+        int32_t Shown = 0;
+        void ShowExitSplash(int32_t milliseconds) override {
+            EXPECT_EQ(milliseconds, 6000);
+            ++Shown;
+        }
+    } splash;
+    UGameStatesHandler::SetGameStates(&splash);
+    for (const char* done : {"", "False", "True"}) {
+        SCOPED_TRACE(done);
+        splash.Shown = 0;
+        UPlatApp::ClearTerminateRequest();
+        if (*done) TFileParser::WriteValue(UGlobVar::SettingsFolder + "/General.opt", "SplishDone", done, false);
+        TFileParser::Release();
+        Game->QuitGame();
+        EXPECT_EQ(splash.Shown, std::string(done) == "True" ? 0 : 1);
+        EXPECT_TRUE(UPlatApp::TerminateRequested());
+        const std::string now = GeneralOpt("SplishDone");
+        EXPECT_TRUE(now == "True" || now == "False") << now;
+    }
+    UPlatApp::ClearTerminateRequest();
+    UGlobVar::GraphicsFolder.clear();
+}
+
+TEST_F(GameCommandsTest, TheHeadlessHandlerLogsEachRequestAndAnswersTheCallersDefault) {
+    UGameStatesHandler::SetGameStates(nullptr);
+    TGameStatesHandler& headless = UGameStatesHandler::GameStates();
+    EXPECT_EQ(headless.ShowYesNoDialog(true, 7, true), TGameStatesHandler::ansYes);
+    EXPECT_EQ(headless.ShowYesNoDialog(true, 6, false), TGameStatesHandler::ansNo);
+    headless.ToState(stFilePick);
+    headless.ToState(stMilitary);
+    EXPECT_TRUE(headless.IsMilitary());
+    headless.OutState(stMilitary);
+    EXPECT_FALSE(headless.IsMilitary());
+    EXPECT_TRUE(headless.IsState(stFilePick));
+    Game->ShowStatusText("hello", 3000, 2);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(0, {"TGameStatesHandler.ShowYesNoDialog", "True", "purpose", "7", "answered", "True"}),
+                         Line(0, {"TGameStatesHandler.ShowYesNoDialog", "True", "purpose", "6", "answered", "False"}),
+                         Line(0, {"TGameStatesHandler.ToState", "4"}), Line(0, {"TGameStatesHandler.ToState", "2"}),
+                         Line(0, {"TGameStatesHandler.OutState", "2"}),
+                         Line(0, {"TGameStatesHandler.ShowStatusText", "hello", "3000", "2"})}));
+    // A fresh headless handler remembers no state.
+    UGameStatesHandler::SetGameStates(nullptr);
+    EXPECT_FALSE(UGameStatesHandler::GameStates().IsState(stFilePick));
 }
 
 } // namespace

@@ -176,11 +176,14 @@ TEST_F(HostFilesTest, AMultiplayerGameIntoAnExistingFolderFindsTheOldContentGone
     Dir.Write("MOX/MPSaves/Duel/Backup1/Duel.hst", "older game");
     Dir.Write("MOX/MPSaves/Other/Other.hst", "another game");
     World.MultiplayerGame = true;
+    World.GameFileName = "/module/Scens/Europe.scn";
     std::string folder;
     EXPECT_TRUE(World.Host()->CreateGameFiles("/module/Scens/Europe.scn", "Duel", folder));
     EXPECT_EQ(folder, Dir.File("MOX/MPSaves/Duel"));
     EXPECT_TRUE(UPlatFiles::DirExists(folder));
-    EXPECT_TRUE(Entries(folder).empty());
+    // Only the new game's first host file (a world without factions has no
+    // turn files).
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"Europe.hst"});
     EXPECT_EQ(TestSupport::ReadFile(Dir.File("MOX/MPSaves/Other/Other.hst")), "another game");
     EXPECT_TRUE(Log().empty());
 }

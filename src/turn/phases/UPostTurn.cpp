@@ -1,15 +1,322 @@
 // The post-turn sequence: the end-of-turn rows in their order, the turn
-// advance and its history records, then the game files of the next turn.
+// advance and its history records, the rotated backup of the game folder,
+// the files of the next turn, and the reload of the player's new turn file.
 #include "turn/UHost.h"
 
+#include "affairs/UFactionHistory.h"
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/ULocalTexts.h"
 #include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "database/UMerchandise.h"
+#include "factions/UFaction.h"
+#include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/UWeather.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr int32_t TribalKind = 3;
+// Stopwatches: the spawning row, and the whole hosting (started when
+// hosting starts).
+constexpr int32_t SpawningSlot = 0;
+constexpr int32_t HostingSlot = 14;
+// History data UIDs: the change of each stock by the events (500 + index),
+// and the victory points, money and morale held at the new turn.
+constexpr int32_t EventsHistoryUID = 500;
+constexpr int32_t VPHistoryUID = 1075, MoneyHistoryUID = 1104, MoraleHistoryUID = 1350;
+// The update flags of the region commons after a turn.
+constexpr int32_t CommonsUpdateFlags = 16;
+
+// A row whose phase is a method of the host without arguments.
+THost::TPostTurnRow Row(const char* trace, bool (THost::*phase)(), int32_t step, const char* abortName = "") {
+    return {trace, [phase](THost& host) { return (host.*phase)(); }, abortName, step};
+}
+
+// The folder part of a path, ending with '/' ("" when it has none).
+std::string FolderOf(const std::string& file) {
+    const std::string path = UPlatFiles::NormalizePath(file);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Adds sign x every stock of every faction that is not tribal to its
+// history under 500 + the merchandise index, for the turn.
+void RecordStocks(TGameSim& world, int32_t turn, int32_t sign) {
+    TFactions& factions = *world.Factions();
+    const int32_t mercCount = world.Merchandises() ? world.Merchandises()->Count() : 0;
+    for (int32_t i = 0; i < factions.Count(); ++i) {
+        TFaction* faction = factions.Get(i);
+        if (faction->GetKind() == TribalKind) continue;
+        for (int32_t merc = 0; merc < mercCount; ++merc)
+            faction->History->SetOverTurnsData(EventsHistoryUID + merc, turn, sign * faction->GetResource(merc));
+    }
+}
+
+} // namespace
 
 std::vector<THost::TPostTurnRow> THost::DefaultPostTurnRows() {
-    return {};
+    return {
+        Row("PerformStratRedeployments", &THost::CheckStratRedeployments, 10),
+        {"UpdateEntrenchments",
+         [](THost& host) { return !USettings::rulNewTrench || host.UpdateEntrenchments(); },
+         "PostHostProcess : UpdateEntrenchments ", 14},
+        Row("CheckUnFixation", &THost::CheckUnFixation, 14),
+        Row("CheckAutoDismiss", &THost::CheckAutoDismiss, 15),
+        Row("CheckAutoRaise", &THost::CheckAutoRaise, 20),
+        {"DoUnitsSpawningFromAbi",
+         [](THost& host) {
+             UProfiler::ProfilerStart(SpawningSlot);
+             const bool done = host.DoUnitsSpawningFromAbi();
+             UProfiler::ProfilerElapsed(SpawningSlot, "DoUnitsSpawningFromAbi", true);
+             return done;
+         },
+         "", 40},
+        Row("CalcGroupsActivations", &THost::CalcGroupsActivations, 45),
+        // The region commons' loyalty conversion; its result never stops the
+        // turn.
+        {"ConvertLoyalties", [](THost&) { return true; }, "", 70},
+        Row("CheckSeniority", &THost::CheckSeniority, 80),
+        Row("CheckMortality", &THost::CheckMortality, 85),
+        Row("CleanupTempGarrisons", &THost::CleanupTempGarrisons, 86),
+        Row("CalcWeatherPatterns", &THost::CalcWeatherPatterns, 186),
+        {"pre Events", [](THost& host) { return host.RunEventsWithRecords(); }, "PostHostProcess: CheckEvents", 190},
+        Row("CheckResearch", &THost::CheckResearch, 192),
+        Row("MakeDiplomatsGain", &THost::MakeDiplomatsGain, 195),
+        Row("ResetGenericOptionsTransaction", &THost::ResetGenericOptionsTransaction, 196),
+        Row("CheckConscriptsOfficersVariation", &THost::CheckConscriptsOfficersVariation, 200,
+            "PostHostProcess: CheckConscriptsVariation"),
+        Row("CheckPowerConsumption", &THost::CheckPowerConsumption, 210),
+        Row("CheckMerchandisesConversion", &THost::CheckMerchandisesConversion, 220),
+        Row("CheckMerchandisesWastage", &THost::CheckMerchandisesWastage, 230),
+        Row("CheckForInternalCrisis", &THost::CheckForInternalCrisis, 235),
+        Row("CheckPoliticalSystem", &THost::CheckPoliticalSystem, 240),
+        Row("CheckVictory", &THost::CheckVictory, 250),
+        Row("NormalizeRegionalData", &THost::NormalizeRegionalData, 310),
+        Row("CheckLoyaltyEffects", &THost::CheckLoyaltyEffects, 320),
+        // Structures and fleets once more after the last day.
+        {"ChangeStrucOwner", [](THost&) { return true; }, "MakeStep:ChangeStrucOwner - PostProcess", 330},
+        {"CheckEjectOrCaptureFleets", [](THost&) { return true; }, "MakeStep:CheckEjectOrCaptureFleets - PostProcess",
+         335},
+        Row("UpdateVariousGameObjects", &THost::UpdateVariousGameObjects, 340, "PostHostProcess: ResetGameObjects"),
+    };
+}
+
+bool THost::RunEventsWithRecords() {
+    TGameSim& world = *GameSim;
+    const int32_t resolved = world.CurrentTurn - 1;
+    // The events' change of each stock: its value before, taken off, and
+    // its value after, added back.
+    RecordStocks(world, resolved, -1);
+    if (SpeedHostingLevel == 0 || SpeedHostingLevel == 1) {
+        world.PushCursor(TGameSim::crHourGlass);
+        const bool done = CheckEvents();
+        world.PopCursor(false);
+        if (!done) return false;
+    }
+    TraceData("post Events", 0);
+    RecordStocks(world, resolved, 1);
+    return true;
+}
+
+void THost::ShowHostStatus(const std::string& text) {
+    (void)text;
+    Repaint(-1);
+}
+
+bool THost::RotateBackups(const std::string& folder) {
+    const std::string backup = folder.substr(0, folder.size() - 1) + UGlobVar::BackupFolderName;
+    const int32_t keep = USettings::sysBackupNum;
+    // The backups that follow each other from the first, at most one past
+    // the number kept.
+    int32_t found = 0;
+    while (found < keep + 1 && UPlatFiles::DirExists(backup + std::to_string(found + 1))) ++found;
+    for (int32_t n = found < 1 ? 1 : found; n >= 1; --n) {
+        const std::string from = backup + std::to_string(n);
+        if (n == keep) {
+            ZUProcUtils::DeleteFolderTree(from);
+        } else if (UPlatFiles::DirExists(from) && !UPlatFiles::PathExists(backup + std::to_string(n + 1))) {
+            UPlatFiles::RenamePath(from, backup + std::to_string(n + 1));
+        }
+    }
+    const std::string first = backup + "1";
+    if (!UPlatFiles::CreateDirs(first)) return false;
+    for (const UPlatFiles::TDirEntry& entry : UPlatFiles::ListDir(folder)) {
+        if (entry.IsDir) continue;
+        const std::string file = folder + entry.Name;
+        if (UPlatFiles::MatchMask(entry.Name, "*." + UGlobVar::ExtOrders))
+            ZUProcUtils::MoveFileToFolder(file, first);
+        else
+            ZUProcUtils::CopyFileTo(file, first + "/" + entry.Name, false);
+        ProcessMessages();
+    }
+    const std::string tag =
+        first + "/" + GetGameTitle(GameSim->GameFileName) + " - Turn" + std::to_string(GameSim->CurrentTurn - 1) + ".tag";
+    return UPlatFiles::WriteFile(tag, "");
 }
 
 bool THost::PostHostProcess() {
-    Log({"", "Starting PostHostProcess"});
+    if (!GameSim) return false;
+    TGameSim& world = *GameSim;
+    Log({""});
+    Log({"Starting PostHostProcess"});
     PostStep = 10;
-    return true;
+    world.PushCursor(TGameSim::crHourGlass);
+    ShowHostStatus(ULocalTexts::strProcessing + " " + ULocalTexts::strDay + ": " + std::to_string(Day) + "/" +
+                   std::to_string(UGlobProc::DaysPerTurn));
+
+    bool result = true;
+    const bool ran = UProfiler::GuardedCall(
+        "THost.PostHostProcess",
+        [&] {
+            for (size_t r = 0; r < PostTurnRows.size(); ++r) {
+                const TPostTurnRow& row = PostTurnRows[r];
+                TraceData(row.TraceName, row.TraceName == "ChangeStrucOwner" ||
+                                                 row.TraceName == "CheckEjectOrCaptureFleets"
+                                             ? 1
+                                             : 0);
+                PostStep = row.Step;
+                if (!row.Run(*this)) {
+                    AbortProcess(row.AbortName.empty() ? "PostHostProcess: " + row.TraceName : row.AbortName);
+                    result = false;
+                    return;
+                }
+                if (row.TraceName == "CleanupTempGarrisons") {
+                    // The turn just resolved is over: one-turn modifiers end with it.
+                    world.CurrentTurn += UGlobVar::NumTurnsInRow;
+                    for (int32_t i = 0; i < world.Factions()->Count(); ++i)
+                        world.Factions()->Get(i)->ResetOneTurnModCache();
+                }
+            }
+            PostStep = 350;
+            for (const auto& [uid, asset] : {std::pair{VPHistoryUID, UMerchandise::mercVP},
+                                             std::pair{MoneyHistoryUID, UMerchandise::mercMoney},
+                                             std::pair{MoraleHistoryUID, UMerchandise::mercMorale}})
+                if (UMerchandise::AssetMercIndex[asset] >= 0)
+                    RecordFactionsHistory(uid, UMerchandise::AssetMercIndex[asset], true);
+            TraceData("end of turn", 0);
+            world.PushCursor(TGameSim::crHourGlass);
+            ProcessMessages();
+            TraceData("Before backups1", 0);
+
+            if (WriteTurnFiles) {
+                const std::string folder = FolderOf(world.GameFileName);
+                if (!UPlatFiles::DirExists(folder)) {
+                    UProfiler::WriteLog({"THost.PostHostProcess", "Game directory doesn't exists", folder}, 3);
+                    result = false;
+                    return;
+                }
+                RotateBackups(folder);
+                ShowCreatingGameData();
+                TraceData("Before Turn Files", 0);
+                const bool generated = GenerateTurnFiles(folder);
+                TraceData("After Turn Files", 0);
+                TraceData("Before LoadTurn", 0);
+                PostStep = 450;
+                if (!generated) {
+                    // No stale turn file is read back.
+                    result = false;
+                    return;
+                }
+                if (world.CurrentFaction)
+                    world.GameFileName =
+                        folder + GetTurnFileName(world.GameFileName, world.CurrentFaction->GetFactionFileID());
+                else
+                    UProfiler::WriteLog({"THost.PostHostProcess", "While assigning turn file:", "No player faction",
+                                         "DebugStep:", PostStep},
+                                        2);
+                world.GameFileMode = 2;
+                std::vector<std::string> lines;
+                if (!UPlatFiles::FileExists(world.GameFileName))
+                    throw std::runtime_error("Missing turn file " + world.GameFileName);
+                LoadGameFile(world.GameFileName, lines);
+                ProcessMessages();
+                PostStep = 460;
+                if (!world.UnSerialize(&lines)) throw std::runtime_error("Unreadable turn file " + world.GameFileName);
+                ProcessMessages();
+                PostStep = 465;
+            } else {
+                result = GenerateNewScen() && result;
+            }
+
+            TraceData("After New Turn reload", 0);
+            PostStep = 470;
+            OrderFactions->Clear();
+            TraceData("After Clearing requests", 0);
+            world.CalcRegionCommons(CommonsUpdateFlags);
+            PostStep = 480;
+            TraceData("After CalcRegionCommons", 0);
+            TraceData("After Save Replay", 0);
+            PostStep = 500;
+            world.PopCursor(true);
+            PostStep = 510;
+            ShowArmyOutliner();
+            ProcessMessages();
+            const auto ms =
+                int64_t(std::nearbyint(double(UProfiler::ProfilerElapsed(HostingSlot, "", false)) / 1000.0));
+            Log({"Ended Hosting Phase", ms, "ms"});
+            UProfiler::WriteLog({"Ended Hosting Phase", ms, "ms"}, 0);
+            TraceData("Hosting ended", 0);
+            TraceData("Closing in", 0);
+        },
+        2, [this] { return TLogValues{"DebugStep:", PostStep}; });
+    // Every way out leaves the cursor as it was before hosting.
+    world.PopCursor(true);
+    return ran && result;
 }
+
+void THost::ShowCreatingGameData() {
+}
+
+void THost::ShowArmyOutliner() {
+}
+
+// ---- Weather ---------------------------------------------------------------------------------
+
+bool THost::CalcWeatherPatterns() {
+    if (!GameSim || !GameSim->Weather()) return true;
+    // A frequency below 1 counts as every turn.
+    const int32_t frequency = USettings::rulSupplyFrequency < 1 ? 1 : USettings::rulSupplyFrequency;
+    const int32_t turn = GameSim->CurrentTurn;
+    if (turn % frequency != 0) return true;
+    return PhaseFrame("CalcWeatherPatterns", [this, turn] {
+        TWeather& weather = *GameSim->Weather();
+        if (USettings::AltWeatherCalc)
+            weather.CalcWeathersAlt(turn);
+        else
+            weather.CalcWeathers(turn);
+    });
+}
+
+// ---- Rows whose rules are still to come: each succeeds at once ----------------------------------
+
+bool THost::CheckStratRedeployments() { return true; }
+bool THost::UpdateEntrenchments() { return true; }
+bool THost::CheckUnFixation() { return true; }
+bool THost::CheckAutoDismiss() { return true; }
+bool THost::CheckAutoRaise() { return true; }
+bool THost::DoUnitsSpawningFromAbi() { return true; }
+bool THost::CalcGroupsActivations() { return true; }
+bool THost::CheckSeniority() { return true; }
+bool THost::CheckMortality() { return true; }
+bool THost::CleanupTempGarrisons() { return true; }
+bool THost::CheckEvents() { return true; }
+bool THost::CheckResearch() { return true; }
+bool THost::MakeDiplomatsGain() { return true; }
+bool THost::ResetGenericOptionsTransaction() { return true; }
+bool THost::CheckConscriptsOfficersVariation() { return true; }
+bool THost::CheckPowerConsumption() { return true; }
+bool THost::CheckMerchandisesConversion() { return true; }
+bool THost::CheckMerchandisesWastage() { return true; }
+bool THost::CheckForInternalCrisis() { return true; }
+bool THost::CheckPoliticalSystem() { return true; }
+bool THost::CheckVictory() { return true; }
+bool THost::NormalizeRegionalData() { return true; }
+bool THost::CheckLoyaltyEffects() { return true; }
+bool THost::UpdateVariousGameObjects() { return true; }

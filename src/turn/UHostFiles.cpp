@@ -1,0 +1,217 @@
+// The files the host writes at the end of a turn and at the start of a new
+// game: the host file with the whole world, every faction's turn file with
+// the world as that faction sees it, and the scenario file rewritten when a
+// scenario itself was hosted.
+#include "turn/UHost.h"
+
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/ULocalTexts.h"
+#include "core/UProfiler.h"
+#include "core/UZulZip.h"
+#include "core/ZUProcUtils.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "database/UModel.h"
+#include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+// Pauses around the writes: after the host file's text is made, and before
+// the one retry of a write that failed.
+constexpr uint32_t HostFileDelayMs = 200;
+constexpr uint32_t RetryDelayMs = 1000;
+// The seed of a new game: 10000 plus the generator's seed modulo 2048.
+constexpr int32_t SeedBase = 10000, SeedModulo = 2048;
+
+// The lines as a text file, each line ended by CR LF.
+bool WriteLines(const std::string& file, const std::vector<std::string>& lines) {
+    size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return UPlatFiles::WriteFile(file, text);
+}
+
+// The lines saved under the file name, or in zip form: the text saved beside
+// it with the extension ".tmp", packed into an archive with the extension
+// ".zip", which then takes the file's name. False when the file could not
+// be written.
+bool SaveLines(const std::string& file, const std::vector<std::string>& lines, bool zipped) {
+    if (!zipped) return WriteLines(file, lines);
+    const std::string stem = ZUProcUtils::CutLastExtension(file);
+    const std::string tmp = stem + ".tmp", zip = stem + ".zip";
+    if (!WriteLines(tmp, lines)) return false;
+    if (!UZulZip::AddToZip(tmp, zip, UZulZip::ArchivePassword(), false)) {
+        UPlatFiles::DeleteFile(tmp);
+        return false;
+    }
+    if (UPlatFiles::FileExists(file)) UPlatFiles::DeleteFile(file);
+    if (UPlatFiles::RenamePath(zip, file)) return true;
+    UPlatFiles::DeleteFile(zip);
+    return false;
+}
+
+// Zip form for the host's files: UseZip on outside the editor.
+bool ZipGameFiles() {
+    return USettings::UseZip && !USettings::EditorMode;
+}
+
+} // namespace
+
+bool THost::SaveGameFileWithRetry(const std::string& file, const std::vector<std::string>& lines, bool zipped,
+                                  bool retryZipped, int32_t retryStep) {
+    bool saved = false;
+    try {
+        saved = SaveLines(file, lines, zipped);
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    if (saved) return true;
+    UPlatSystem::SleepMs(RetryDelayMs);
+    if (retryStep >= 0) PostStep = retryStep;
+    try {
+        saved = SaveLines(file, lines, retryZipped);
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    if (saved) return true;
+    ShowHostStatus(ULocalTexts::strSaveLocked);
+    return false;
+}
+
+void THost::PrepareNewGame() {
+    TGameSim& world = *GameSim;
+    TFactions& factions = *world.Factions();
+    RenewSimpleSupply();
+    for (int32_t i = 0; i < factions.Count(); ++i) {
+        TFaction* faction = factions.Get(i);
+        faction->AILevel = faction->IsHumanOrMajor() ? 0 : USettings::DiffLevel;
+    }
+    // A fresh clock seed; the world keeps a trace of it within 10000 +- 2047.
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    const auto seed = int32_t(uint32_t(uint64_t(now) ^ (uint64_t(now) >> 32)));
+    UGlobProc::RandSeed(uint32_t(seed));
+    world.RandomSeed = seed % SeedModulo + SeedBase;
+    CalcWeatherPatterns();
+    // Every element starts the game with the cohesion its own maximum allows
+    // above its model's base value.
+    for (int32_t i = 0; i < factions.Count(); ++i) {
+        TFaction* faction = factions.Get(i);
+        for (int32_t g = 0; g < faction->Count(); ++g) {
+            TGroup* group = faction->Get(g);
+            for (int32_t u = 0; u < group->Count(); ++u) {
+                TUnit* unit = group->GetUnit(u);
+                for (int32_t s = 0; s < unit->Count(); ++s) {
+                    TSubUnit* element = unit->GetSubUnit(s);
+                    const TModel* model = element->GetModel();
+                    const int32_t base = model ? model->Cohesion : 0;
+                    element->SetCohesion(element->GetCohesion() + element->MaxCohesion() - base);
+                }
+            }
+        }
+    }
+}
+
+bool THost::GenerateTurnFiles(const std::string& gameFolder) {
+    if (!UPlatFiles::DirExists(gameFolder)) {
+        UProfiler::WriteLog({"THost.GenerateTurnFiles", "Game directory doesn't exists", gameFolder}, 3);
+        return false;
+    }
+    if (!GameSim) return false;
+    TGameSim& world = *GameSim;
+    if (world.GameFileMode > 1) {
+        UProfiler::WriteLog(
+            {"THost.GenerateTurnFiles", "This data type can't be used for hosting, DataType:", world.GameFileMode}, 3);
+        return false;
+    }
+    const std::string folder = UPlatFiles::NormalizePath(gameFolder);
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (world.GameFileMode == 0) PrepareNewGame();
+
+    PostStep = 60;
+    TFactions& factions = *world.Factions();
+    if (!USettings::AIActivated)
+        for (int32_t i = 0; i < factions.Count(); ++i) factions.Get(i)->AILevel = 0;
+
+    bool written = true;
+    const bool ran = UProfiler::GuardedCall(
+        "THost.GenerateTurnFiles",
+        [&] {
+            UGlobVar::GameFolder = base;
+            PostStep = 70;
+            std::vector<std::string> lines;
+            {
+                struct THostFileFlag {
+                    bool& Flag;
+                    explicit THostFileFlag(bool& flag) : Flag(flag) { Flag = true; }
+                    ~THostFileFlag() { Flag = false; }
+                } flag(WritingHostFile);
+                world.Serialize(&lines, nullptr);
+            }
+            UPlatSystem::SleepMs(HostFileDelayMs);
+            if (ZipGameFiles()) PostStep = 80;
+            const std::string hostFile = base + GetHostFileName(world.GameFileName);
+            written = SaveGameFileWithRetry(hostFile, lines, ZipGameFiles(), false, -1) && written;
+
+            PostStep = 100;
+            if (USettings::sysNFS) return;
+            for (int32_t i = 0; i < factions.Count(); ++i) {
+                TFaction* faction = factions.Get(i);
+                struct TTurnFileFaction {
+                    int32_t& UID;
+                    ~TTurnFileFaction() { UID = -1; }
+                } turnFileFaction{TurnFileFactionUID};
+                TurnFileFactionUID = faction->UID;
+                const std::string turnFile = base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
+                const bool wanted = !USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame;
+                if (wanted && faction->IsFullFaction()) {
+                    PostStep = 110;
+                    lines.clear();
+                    world.Serialize(&lines, faction);
+                    written = SaveGameFileWithRetry(turnFile, lines, ZipGameFiles() || world.MultiplayerGame,
+                                                    ZipGameFiles(), 130) &&
+                              written;
+                    PostStep = 140;
+                } else if (UPlatFiles::FileExists(turnFile)) {
+                    UPlatFiles::DeleteFile(turnFile);
+                }
+            }
+        },
+        3, [this] { return TLogValues{PostStep}; });
+    ProcessMessages();
+    return ran && written;
+}
+
+bool THost::GenerateNewScen() {
+    if (!GameSim) return false;
+    TGameSim& world = *GameSim;
+    if (world.GameFileMode != 0) {
+        UProfiler::WriteLog({"THost.GenerateNewScen", "Not a scenario file"}, 2);
+        return false;
+    }
+    // A scenario that could not be written is a failure, not a finished turn.
+    const bool written = UProfiler::GuardedCall(
+        "THost.GenerateNewScen",
+        [&] {
+            std::vector<std::string> lines;
+            world.Serialize(&lines, nullptr);
+            if (!WriteLines(world.GameFileName, lines))
+                throw std::runtime_error("Unable to write " + world.GameFileName);
+        },
+        3);
+    ProcessMessages();
+    return written;
+}

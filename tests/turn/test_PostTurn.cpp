@@ -1,0 +1,169 @@
+// The end of a hosted turn: the turn advance, the backup, the files of the
+// next turn and the reload of the player's new turn file; the rows that
+// abort it, the weather drawn every few turns, the events' history records,
+// a hosted scenario rewritten, and the faults that end it without a reload.
+#include "turn/TurnFilesTest.h"
+
+#include "affairs/UFactionHistory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PostTurnTest = TurnFilesTest;
+
+constexpr int32_t Money = 0;
+
+TEST_F(PostTurnTest, ATurnEndsWithTheNextTurnsFilesItsBackupAndThePlayersNewTurnLoaded) {
+    TFaction* player = Game->Factions()->Get(0);
+    player->SetResource(Money, 250);
+    player->OneTurnModifiers = "Guards*forcedmarchmod*&-1&10|";
+    WriteLines(GameFile("Campaign~BOR.ord"), OrdersOf(0, 3));
+    StartHosting();
+
+    ASSERT_TRUE(Host().PostHostProcess());
+    EXPECT_EQ(Game->CurrentTurn, 4);
+    EXPECT_EQ(Game->GameFileName, GameFile("Campaign~BOR.trn"));
+    EXPECT_EQ(Game->GameFileMode, 2);
+    ASSERT_NE(Game->CurrentFaction, nullptr);
+    EXPECT_EQ(Game->CurrentFaction->UID, 5);
+    EXPECT_EQ(Game->CurrentFaction->OneTurnModifiers, "");
+    EXPECT_EQ(Game->CurrentFaction->History->GetOverTurnsData(1104, 4), 250);
+    EXPECT_EQ(Host().OrderFactions->Count(), 0);
+    EXPECT_TRUE(Game->CursorStack.Count() == 0);
+
+    EXPECT_EQ(Entries(Folder()),
+              (std::vector<std::string>{"Backup1", "Campaign.hst", "Campaign~AAA.trn", "Campaign~BOR.trn"}));
+    EXPECT_EQ(Entries(GameFile("Backup1")),
+              (std::vector<std::string>{"Campaign - Turn3.tag", "Campaign.hst", "Campaign~BOR.ord"}));
+
+    const std::vector<std::string> host = HostLog();
+    const auto start = std::find(host.begin(), host.end(), HostLine("Starting PostHostProcess"));
+    ASSERT_NE(start, host.end());
+    ASSERT_NE(start, host.begin());
+    EXPECT_EQ(*(start - 1), HostLine(""));
+    const auto ended = [](const std::vector<std::string>& lines, const std::string& prefix) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(prefix, 0) == 0 && l.size() > 3 && l.substr(l.size() - 3) == " ms";
+        });
+    };
+    EXPECT_TRUE(ended(host, HostLine("Ended Hosting Phase ")));
+    EXPECT_TRUE(ended(Log(), Line(0, {"Ended Hosting Phase"}) + " "));
+    EXPECT_TRUE(Aborts().empty());
+}
+
+TEST_F(PostTurnTest, AFailedRowAbortsUnderItsNameWithoutFiles) {
+    const std::vector<std::pair<size_t, std::string>> rows = {
+        {0, "PostHostProcess: PerformStratRedeployments"},
+        {1, "PostHostProcess : UpdateEntrenchments "},
+        {11, "PostHostProcess: CalcWeatherPatterns"},
+        {12, "PostHostProcess: CheckEvents"},
+        {16, "PostHostProcess: CheckConscriptsVariation"},
+        {25, "MakeStep:ChangeStrucOwner - PostProcess"},
+        {26, "MakeStep:CheckEjectOrCaptureFleets - PostProcess"},
+        {27, "PostHostProcess: ResetGameObjects"},
+    };
+    for (const auto& [row, name] : rows) {
+        SCOPED_TRACE(name);
+        UPlatFiles::RemoveTree(Folder());
+        UPlatFiles::CreateDirs(Folder());
+        NewGame();
+        StartHosting();
+        ASSERT_EQ(Host().PostTurnRows.size(), 28u);
+        Host().PostTurnRows[row].Run = [](THost&) { return false; };
+
+        EXPECT_FALSE(Host().PostHostProcess());
+        EXPECT_EQ(Aborts(), std::vector<std::string>{Abort(name)});
+        EXPECT_FALSE(Host().Processing);
+        EXPECT_FALSE(Game->GameLoaded);
+        EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"Campaign.hst"});
+    }
+}
+
+TEST_F(PostTurnTest, TheWeatherIsDrawnOnTurnsThatAreMultiplesOfTheSupplyFrequency) {
+    struct TCase {
+        int32_t Frequency, Turn;
+        bool Drawn;
+    };
+    for (const TCase& c : std::vector<TCase>{{1, 3, true}, {1, 4, true}, {2, 3, false}, {2, 4, true}, {0, 3, true}}) {
+        SCOPED_TRACE(std::to_string(c.Frequency) + " on turn " + std::to_string(c.Turn));
+        USettings::rulSupplyFrequency = c.Frequency;
+        Game->CurrentTurn = c.Turn;
+        UPlatFiles::DeleteFile(Dir.File("host.txt"));
+        EXPECT_TRUE(Host().CalcWeatherPatterns());
+        const std::vector<std::string> host = HostLog();
+        EXPECT_EQ(Has(host, HostLine("Starting CalcWeatherPatterns")), c.Drawn);
+        EXPECT_EQ(Has(host, HostLine("Ending CalcWeatherPatterns")), c.Drawn);
+    }
+}
+
+TEST_F(PostTurnTest, TheEventsRecordsCancelOutWhenTheEventsDoNotRun) {
+    Game->Factions()->Get(0)->SetResource(Money, 250);
+    StartHosting();
+    Host().SpeedHostingLevel = 2;
+    ASSERT_TRUE(Host().PostHostProcess());
+    TFaction* player = Game->CurrentFaction;
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->History->GetOverTurnsData(500 + Money, 3), 0);
+    EXPECT_EQ(Game->CurrentTurn, 4);
+}
+
+TEST_F(PostTurnTest, AHostedScenarioIsRewrittenInPlaceOfBackupsAndTurnFiles) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Game->Serialize(&lines, nullptr));
+    WriteLines(GameFile("Campaign.scn"), lines);
+    Game->GameFileName = GameFile("Campaign.scn");
+    Game->GameFileMode = 0;
+    Game->GameLoaded = true;
+    ASSERT_TRUE(Host().StartProcess());
+    EXPECT_FALSE(Host().WriteTurnFiles);
+
+    ASSERT_EQ(lines[2], "3");
+    ASSERT_TRUE(Host().PostHostProcess());
+    EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"Campaign.scn"});
+    // The scenario now stands at the next turn.
+    lines.clear();
+    UGlobProc::LoadTextFile(GameFile("Campaign.scn"), lines);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{Gamesim}");
+    EXPECT_EQ(lines[2], "4");
+    EXPECT_EQ(Game->CurrentTurn, 4);
+}
+
+TEST_F(PostTurnTest, AMissingGameFolderEndsTheTurnWithoutFilesOrReload) {
+    USettings::FullDebug = true;
+    StartHosting();
+    UPlatFiles::RemoveTree(Folder());
+
+    EXPECT_FALSE(Host().PostHostProcess());
+    EXPECT_TRUE(Has(Log(), Line(3, {"THost.PostHostProcess", "Game directory doesn't exists", Folder() + "/"})));
+    EXPECT_FALSE(UPlatFiles::PathExists(Folder()));
+    EXPECT_EQ(Game->GameFileMode, 1);
+    EXPECT_EQ(Game->CursorStack.Count(), 0);
+}
+
+TEST_F(PostTurnTest, ANewTurnFileThatCannotBeReadEndsTheTurnAsAFailure) {
+    StartHosting();
+    // Something spoils the player's new turn file as soon as it is written.
+    THost::MessagePump = [this] {
+        const std::string file = GameFile("Campaign~BOR.trn");
+        if (UPlatFiles::FileExists(file) && TestSupport::ReadFile(file) != "spoilt") UPlatFiles::WriteFile(file, "spoilt");
+    };
+
+    EXPECT_FALSE(Host().PostHostProcess());
+    const std::string failure = Line(2, {"THost.PostHostProcess", "Exception caught:",
+                                         "Unreadable turn file " + GameFile("Campaign~BOR.trn"), "DebugStep:", "460"});
+    EXPECT_TRUE(Has(Log(), failure));
+    EXPECT_EQ(Game->CursorStack.Count(), 0);
+}
+
+TEST_F(PostTurnTest, ALockedTurnFileEndsTheTurnWithoutReadingAStaleOne) {
+    StartHosting();
+    UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
+
+    EXPECT_FALSE(Host().PostHostProcess());
+    EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
+    EXPECT_TRUE(UPlatFiles::DirExists(GameFile("Backup1")));
+}
+
+} // namespace
