@@ -412,6 +412,10 @@ public:
     // the main log.
     void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags);
 
+    // ---- Post-turn sequence (turn/phases/UPostTurn.cpp) ----
+    // The text the yes/no dialog shows in its message mode (no buttons).
+    std::string DialogText;
+
 private:
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models

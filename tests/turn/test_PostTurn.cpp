@@ -5,6 +5,7 @@
 #include "turn/TurnFilesTest.h"
 
 #include "affairs/UFactionHistory.h"
+#include "core/ULocalTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -158,12 +159,32 @@ TEST_F(PostTurnTest, ANewTurnFileThatCannotBeReadEndsTheTurnAsAFailure) {
 }
 
 TEST_F(PostTurnTest, ALockedTurnFileEndsTheTurnWithoutReadingAStaleOne) {
+    const std::string savedText = ULocalTexts::strSaveLocked;
+    ULocalTexts::strSaveLocked = "The files are locked";
     StartHosting();
     UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
 
     EXPECT_FALSE(Host().PostHostProcess());
+    ULocalTexts::strSaveLocked = savedText;
     EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
     EXPECT_TRUE(UPlatFiles::DirExists(GameFile("Backup1")));
+    EXPECT_TRUE(Has(Log(), Line(0, {"TGameStatesHandler.ShowStatusText", "The files are locked", "0", "0"})));
+}
+
+TEST_F(PostTurnTest, AMultiplayerTurnShowsItsNoticeAndTheOutlinerOpensAfterwards) {
+    const bool savedOutliner = USettings::inoArmyOutlinerDefined;
+    USettings::inoArmyOutlinerDefined = true;
+    Game->MultiplayerGame = true;
+    StartHosting();
+
+    const bool done = Host().PostHostProcess();
+    USettings::inoArmyOutlinerDefined = savedOutliner;
+    ASSERT_TRUE(done);
+    EXPECT_EQ(Game->DialogText, "#LOC Creating Game Data...");
+    const std::vector<std::string> log = Log();
+    EXPECT_TRUE(Has(log, Line(0, {"TGameStatesHandler.ShowYesNoDialog", "True", "purpose", "12", "answered", "False"})));
+    EXPECT_TRUE(Has(log, Line(0, {"TGameStatesHandler.ShowArmyOutliner", "True"})));
+    EXPECT_TRUE(ZUProcUtils::DetectFileKind(GameFile("Campaign~BOR.trn")) == ZUProcUtils::FileKindZip);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ bool THost::RunEventsWithRecords() {
 }
 
 void THost::ShowHostStatus(const std::string& text) {
-    (void)text;
+    GameSim->ShowStatusText(text, 0, 0);
     Repaint(-1);
 }
 
@@ -213,7 +213,10 @@ bool THost::PostHostProcess() {
                     return;
                 }
                 RotateBackups(folder);
-                ShowCreatingGameData();
+                if (world.MultiplayerGame) {
+                    ShowCreatingGameData();
+                    Repaint(-1);
+                }
                 TraceData("Before Turn Files", 0);
                 const bool generated = GenerateTurnFiles(folder);
                 TraceData("After Turn Files", 0);
@@ -256,7 +259,7 @@ bool THost::PostHostProcess() {
             PostStep = 500;
             world.PopCursor(true);
             PostStep = 510;
-            ShowArmyOutliner();
+            if (USettings::inoArmyOutlinerDefined) ShowArmyOutliner();
             ProcessMessages();
             const auto ms =
                 int64_t(std::nearbyint(double(UProfiler::ProfilerElapsed(HostingSlot, "", false)) / 1000.0));
@@ -269,12 +272,6 @@ bool THost::PostHostProcess() {
     // Every way out leaves the cursor as it was before hosting.
     world.PopCursor(true);
     return ran && result;
-}
-
-void THost::ShowCreatingGameData() {
-}
-
-void THost::ShowArmyOutliner() {
 }
 
 // ---- Weather ---------------------------------------------------------------------------------
