@@ -53,6 +53,16 @@ TEST_F(PostTurnTest, ATurnEndsWithTheNextTurnsFilesItsBackupAndThePlayersNewTurn
     EXPECT_TRUE(Aborts().empty());
 }
 
+TEST_F(PostTurnTest, WithTheHostFileAloneThePlayerReloadsTheHostFile) {
+    USettings::sysNFS = true;
+    StartHosting();
+    ASSERT_TRUE(Host().PostHostProcess());
+    EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
+    EXPECT_EQ(Game->GameFileMode, 2);
+    EXPECT_EQ(Game->CurrentTurn, 4);
+    EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"Backup1", "Campaign.hst"}));
+}
+
 TEST_F(PostTurnTest, AFailedRowAbortsUnderItsNameWithoutFiles) {
     const std::vector<std::pair<size_t, std::string>> rows = {
         {0, "PostHostProcess: PerformStratRedeployments"},
