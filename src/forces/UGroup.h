@@ -515,6 +515,17 @@ public:
     // The attribute of the elements that carry merchandise at sea.
     static constexpr const char* CommerceShipAbility = "*CommerceShip*";
 
+    // ---- Daily movement state (UGroupDayChecks.cpp) ----
+    // Set on the day a time-using order ends: the stack rests that day and
+    // the movement phase clears the flag. Run-time only.
+    bool RestFlag = false;
+    // A unit is held in place (its fixed counter is not 0), or, with
+    // moveRatioTest, value reaches the lowest Move Ratio of the elements
+    // (0 while a unit is raised, 100 for an empty stack).
+    bool IsFixed(bool moveRatioTest, int32_t value) const;
+    // Every element spends the power of a move.
+    void ConsumePower();
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

@@ -262,6 +262,11 @@ public:
     // The assault value for the attacking side (attack set) or the defending one.
     int32_t GetAssault(bool attack);
 
+    // ---- Power spent by a move (USubUnitPower.cpp) ----
+    // With the model's PowerStore above 0 the power stock falls by its
+    // PowerUsage, not below 0.
+    void ConsumePower();
+
 private:
     // Without a stack the rating itself; in a stack less the penalty for a
     // led formation and for a leader order, scaled by the faction modifier,

@@ -415,6 +415,10 @@ public:
     // ---- Post-turn sequence (turn/phases/UPostTurn.cpp) ----
     // The text the yes/no dialog shows in its message mode (no buttons).
     std::string DialogText;
+    // ---- Daily movement (phases/UDailyMovement.cpp) ----
+    // The map point the main map view is centred on (-1 leaves an axis as
+    // it is): the daily movement sets it to show an arriving enemy stack.
+    int32_t MapViewX = -1, MapViewY = -1;
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;

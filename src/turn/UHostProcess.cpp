@@ -86,6 +86,20 @@ void THost::AbortProcess(const std::string& phaseName) {
     UProfiler::WriteLog({"THost.AbortProcess", "Hosting aborted while performing", phaseName}, 2);
 }
 
+void THost::ApplyConsoleRequests() {
+    if (!GameSim) return;
+    if (ConsoleSwitchFactionUID != -1) {
+        if (TFaction* faction = GameSim->Factions()->GetFactionByUID(ConsoleSwitchFactionUID, false)) {
+            GameSim->CurrentFaction = faction;
+            faction->Passive = 0;
+            faction->AILevel = 0;
+        }
+        ConsoleSwitchFactionUID = -1;
+    }
+    // The reveal request and the queued diplomatic entries are carried out
+    // by the console's own operations; they stay pending until it exists.
+}
+
 bool THost::StartProcess() {
     UProfiler::ProfilerStart(HostingSlot);
     const int32_t turn = GameSim ? GameSim->CurrentTurn - GameSim->FirstTurn : 0;

@@ -101,9 +101,8 @@ std::vector<THost::TPostTurnRow> THost::DefaultPostTurnRows() {
         Row("NormalizeRegionalData", &THost::NormalizeRegionalData, 310),
         Row("CheckLoyaltyEffects", &THost::CheckLoyaltyEffects, 320),
         // Structures and fleets once more after the last day.
-        {"ChangeStrucOwner", [](THost&) { return true; }, "MakeStep:ChangeStrucOwner - PostProcess", 330},
-        {"CheckEjectOrCaptureFleets", [](THost&) { return true; }, "MakeStep:CheckEjectOrCaptureFleets - PostProcess",
-         335},
+        Row("ChangeStrucOwner", &THost::ChangeStrucOwner, 330, "MakeStep:ChangeStrucOwner - PostProcess"),
+        Row("CheckEjectOrCaptureFleets", &THost::CheckFleets, 335, "MakeStep:CheckEjectOrCaptureFleets - PostProcess"),
         Row("UpdateVariousGameObjects", &THost::UpdateVariousGameObjects, 340, "PostHostProcess: ResetGameObjects"),
     };
 }

@@ -12,6 +12,7 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 #include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 
 #include <memory>
 #include <stdexcept>
@@ -146,10 +147,12 @@ bool THost::PreHostProcess() {
     }
 
     Day = -1;
+    if (TRegionCmns* commons = world.RegionCmns()) commons->ClearSupplyMarks();
     // The players' messages of the turn start empty.
     if (!UGameSim::BackgroundHosting)
         for (int32_t i = 0; i < world.Factions()->Count(); ++i) world.Factions()->Get(i)->GetGameEvents().Clear();
     ProcessMessages();
+    ApplyConsoleRequests();
 
     // Sea regions of the trade areas' maritime trade; the list only grows.
     if (TEcoModule* eco = world.EcoModule())
@@ -158,6 +161,13 @@ bool THost::PreHostProcess() {
             for (int32_t r = 0; r < mtb.Count(); ++r)
                 if (!NavalPoolRegions.Contains(mtb.GetValue(r), false)) NavalPoolRegions.AddValue(mtb.GetValue(r));
         }
+
+    // A forced turn becomes the current one; the hosted turn keeps the
+    // turn before it.
+    if (ConsoleForcedTurn != 0) {
+        world.CurrentTurn = ConsoleForcedTurn;
+        ConsoleForcedTurn = 0;
+    }
 
     TraceData("PreHostProcess", 1);
     SetBusyCount(BusyCount + 1);

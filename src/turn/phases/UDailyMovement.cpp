@@ -1,0 +1,219 @@
+// Daily movement: the factions' path-finder links refreshed on their days,
+// then every stack of every faction moved one day along its path, with the
+// enter-city order of standing stacks, waits and rest, interception,
+// waypoints and arrivals, and the removal of the stacks the day emptied.
+#include "turn/UHost.h"
+
+#include "affairs/UGameEvent.h"
+#include "core/UGlobProc.h"
+#include "core/ULocalTexts.h"
+#include "core/ULocalize.h"
+#include "core/UProfiler.h"
+#include "database/URegionDefs.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "platform/UPlatSystem.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+#include "world/UStructures.h"
+#include "world/UWeather.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t LandKind = 0;
+constexpr int32_t NavalKind = 2;
+constexpr int32_t DefensivePosture = 1;
+constexpr int32_t EnterCityOrder = 1;
+// A stack carried by its partner that cannot enter its destination itself.
+constexpr int32_t BoardingRole = 6;
+// Hostile land units that keep a standing stack out of its city: passive
+// stacks, stacks inside the city, lone leaders and support-only units are
+// not counted.
+constexpr int32_t EnterCityEnemyMask = 0x1 | 0x4 | 0x10 | 0x20;
+// The path-finder links of the factions at war are rebuilt every this many days.
+constexpr int32_t LinkRebuildDays = 5;
+constexpr int64_t FocusDelayUnitMs = 1500;
+constexpr int32_t ArrivalTextMs = 1500;
+constexpr int32_t RegionUpdateFlag = 16;
+
+std::string RegionName(int32_t regionUID) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TRegionDef* def = defs && defs->IsRegion(regionUID) ? defs->Get(regionUID) : nullptr;
+    return def ? def->Name : std::string();
+}
+
+} // namespace
+
+bool THost::RebuildPathfindersNodes() {
+    return PhaseFrame(
+        "RebuildPathfindersNodes",
+        [this] {
+            if (!GameSim) return;
+            TFactions& factions = *GameSim->Factions();
+            for (int32_t i = 0; i < factions.Count(); ++i) {
+                TFaction* faction = factions.Get(i);
+                if (faction->Count() == 0) continue;
+                if (Day == 1 || (Day % LinkRebuildDays == 0 && !faction->IsAtPeace() && faction->IsHumanOrMajor()))
+                    faction->BuildPFLinks();
+            }
+        },
+        [] { return TLogValues{"ExportStep:"}; });
+}
+
+bool THost::MoveGroups() {
+    // The stacks to remove after the faction's pass and the regions whose
+    // commons are updated at the end, in pairs (left, entered); both are
+    // freed on every way out of the phase.
+    std::vector<TGroup*> removal;
+    std::vector<int32_t> touched;
+    // The stack and the operation under way, added to an exception's message.
+    std::string stepText;
+    auto remove = [&removal](TGroup* group) {
+        if (std::find(removal.begin(), removal.end(), group) == removal.end()) removal.push_back(group);
+    };
+
+    auto body = [&] {
+        if (!GameSim) return;
+        TGameSim& world = *GameSim;
+        TFactions& factions = *world.Factions();
+        TRegionCmns* commons = world.RegionCmns();
+        const int32_t day = Day;
+        const bool staticFireDay = USettings::rulAllowStaticFire && day == UGlobProc::DaysPerTurn / 2;
+
+        for (int32_t i = 0; i < factions.Count(); ++i) {
+            TFaction* faction = factions.Get(i);
+            // The rail and sea transport in use is recomputed here once the
+            // transport capacities of the factions exist.
+            for (int32_t g = faction->Count() - 1; g >= 0; --g) {
+                if (g >= faction->Count()) continue;
+                TGroup* group = faction->Get(g);
+                const std::string stackText = std::to_string(group->UID) + " " + group->GetName();
+                stepText = stackText;
+                auto operation = [&](const char* name) { stepText = stackText + " | " + name; };
+
+                if (day == 1 && group->HasMoveOrder()) {
+                    if (!group->PathExists(group->EndSubSpace, true, true, true)) continue;
+                    if (group->GetKind() == NavalKind && USettings::rulEconomyMode >= 2 && USettings::rulPowerUsage > 0)
+                        group->ConsumePower();
+                }
+                // The synchronised-move delay of the first day comes with the
+                // command structure.
+
+                // Enter-city order of a standing land stack, every day.
+                if (!group->HasMoveOrder() && group->GetKind() == LandKind && group->HasSpecOrder(EnterCityOrder)) {
+                    const TRegionCmn* common = commons ? commons->Get(group->StartSubSpace) : nullptr;
+                    if (common && common->Structures.Count() > 0 && common->Structures.GetCityScape() &&
+                        commons->GetEnemyGroupsNb(LandKind, faction->UID, group->StartSubSpace, EnterCityEnemyMask,
+                                                  false) == 0) {
+                        group->SetInCity(1);
+                        if (group->EntrenchLevel != 0) group->SetEntrenchLevel(0);
+                        group->SetPosture(DefensivePosture);
+                    }
+                }
+
+                if (group->SpecOrderDays >= 1) continue;
+                if (group->RestFlag) {
+                    group->RestFlag = false;
+                    continue;
+                }
+                if (group->IsFixed(true, 0)) continue;
+
+                operation("UpdateInterceptTarget");
+                if (group->UpdateInterceptTarget(day)) {
+                    remove(group);
+                    continue;
+                }
+                // No stack moves on the static-fire day; the fire itself
+                // comes with the strait fire.
+                if (staticFireDay) continue;
+                if (!group->HasMoveOrder()) continue;
+
+                operation("GetNextSubSpaceUID");
+                const int32_t next = group->GetNextSubSpaceUID();
+                TRegion* reached = next >= 0 ? faction->GetRegions().Fetch(next, true) : nullptr;
+                if (!reached) {
+                    Log({"Faction", faction->GetName(), "Group", group->GetName(), "Unable to find destination region",
+                         next},
+                        false, USettings::FullDebug ? 1 : 0);
+                    continue;
+                }
+
+                const int32_t role = group->GetTransportRole();
+                operation("MoveTowardDestination");
+                if (!group->MoveTowardDestination(day)) continue;
+                if (role == BoardingRole && !group->IsEmbarkingEnRoute()) remove(group);
+
+                Log({"Faction", faction->GetName(), "Group", group->GetName(), "has reached its waypoint:",
+                     RegionName(next), "at day:", day, "Destination:", RegionName(group->EndSubSpace)});
+                operation("MakeGroupArrived");
+                if (next == group->EndSubSpace)
+                    faction->GetGameEvents().MakeGroupArrivedEvent(group->GetName(), next, day);
+
+                const int32_t left = group->StartSubSpace;
+                operation("SetGroupHome");
+                reached->SetGroupHome(group);
+                ShowEnemyArrival(*group, day);
+                // The synchronised-move delay after a step comes with the
+                // command structure.
+
+                operation("TriggerGameRulesOnArrival");
+                if (group->TriggerGameRulesOnArrival()) {
+                    remove(group);
+                } else {
+                    touched.push_back(left);
+                    touched.push_back(next);
+                }
+            }
+
+            for (size_t k = removal.size(); k-- > 0;) {
+                TGroup* group = removal[k];
+                stepText = "Removing " + std::to_string(group->UID) + " " + group->GetName();
+                faction->KillGroup(group, true);
+            }
+            removal.clear();
+        }
+
+        stepText.clear();
+        if (commons)
+            for (const int32_t region : touched) commons->Update(region, RegionUpdateFlag);
+        touched.clear();
+    };
+
+    return PhaseFrame("MoveGroups", [&] {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string(e.what()) + " " + stepText);
+        }
+    });
+}
+
+void THost::ShowEnemyArrival(TGroup& group, int32_t day) {
+    if (USettings::FocusDelay <= 0 || !GameSim) return;
+    TGameSim& world = *GameSim;
+    const TFaction* player = world.CurrentFaction;
+    const TFaction* faction = group.GetFaction();
+    if (!player || !faction || !faction->IsEnemyOfUID(player->UID)) return;
+    const TWeather* weather = world.Weather();
+    if (!group.IsSeenBy(player, weather ? weather->GetWeather(group.StartSubSpace) : -1)) return;
+
+    world.MapViewX = group.PosX;
+    world.MapViewY = group.PosY;
+    const std::string text = ULocalize::FormatLoc(ULocalTexts::strGroupArrived,
+                                                  {group.GetName(), RegionName(group.StartSubSpace), std::to_string(day)});
+    const uint32_t start = UPlatSystem::TickCount();
+    const int64_t wait = int64_t(USettings::FocusDelay) * FocusDelayUnitMs;
+    while (int64_t(uint32_t(UPlatSystem::TickCount() - start)) <= wait) {
+        // PENDING-LINK world.ShowStatusText(text, ArrivalTextMs, 0);
+        (void)text;
+        Repaint(-1);
+    }
+}
