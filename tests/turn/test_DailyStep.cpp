@@ -19,6 +19,11 @@ protected:
     // The host in the days of a turn, before the first day, with every row
     // recording the days it ran on.
     void StartDays() {
+        // Hosted from a turn file: the last day writes the next turn's files.
+        WriteHostFile();
+        Game->GameFileName = Folder() + "/Campaign.hst";
+        Game->GameFileMode = 1;
+        Host().WriteTurnFiles = true;
         Host().Processing = true;
         Host().Day = 0;
         for (size_t r = 0; r < Host().DailyRows.size(); ++r) {
