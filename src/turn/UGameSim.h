@@ -466,6 +466,12 @@ public:
     // faction has its orders file (or the player accepts going on without).
     void EndTurn();
 
+
+
+
+    // ---- Post-turn sequence (turn/phases/UPostTurn.cpp) ----
+    // The text the yes/no dialog shows in its message mode (no buttons).
+    std::string DialogText;
     // ---- Daily movement (phases/UDailyMovement.cpp) ----
     // The map point the main map view is centred on (-1 leaves an axis as
     // it is): the daily movement sets it to show an arriving enemy stack.

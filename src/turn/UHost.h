@@ -359,8 +359,10 @@ public:
     // folder's files (order files moved) and the tag file of the turn just
     // resolved. False when the first backup could not be made.
     bool RotateBackups(const std::string& folder);
-    // Interface requests of the sequence: a status text with a repaint, the
-    // multiplayer "creating game data" notice, the army outliner.
+    // Interface requests of the sequence: a status text with a repaint; the
+    // multiplayer notice while the files are made (the yes/no dialog in its
+    // message mode, showing the world root's dialog text); the army
+    // outliner opened anew (ui/UHostRequests.cpp).
     void ShowHostStatus(const std::string& text);
     void ShowCreatingGameData();
     void ShowArmyOutliner();

@@ -170,14 +170,15 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
             if (USettings::sysNFS) return;
             for (int32_t i = 0; i < factions.Count(); ++i) {
                 TFaction* faction = factions.Get(i);
-                struct TTurnFileFaction {
-                    int32_t& UID;
-                    ~TTurnFileFaction() { UID = -1; }
-                } turnFileFaction{TurnFileFactionUID};
                 TurnFileFactionUID = faction->UID;
                 const std::string turnFile = base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
                 const bool wanted = !USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame;
                 if (wanted && faction->IsFullFaction()) {
+                    // The faction's view ends with its file, also on a fault.
+                    struct TTurnFileFaction {
+                        int32_t& UID;
+                        ~TTurnFileFaction() { UID = -1; }
+                    } turnFileFaction{TurnFileFactionUID};
                     PostStep = 110;
                     lines.clear();
                     world.Serialize(&lines, faction);

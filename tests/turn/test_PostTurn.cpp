@@ -5,6 +5,7 @@
 #include "turn/TurnFilesTest.h"
 
 #include "affairs/UFactionHistory.h"
+#include "core/ULocalTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,7 @@ TEST_F(PostTurnTest, ATurnEndsWithTheNextTurnsFilesItsBackupAndThePlayersNewTurn
               (std::vector<std::string>{"Campaign - Turn3.tag", "Campaign.hst", "Campaign~BOR.ord"}));
 
     const std::vector<std::string> host = HostLog();
-    const auto start = std::find(host.begin(), host.end(), HostLine("Starting PostHostProcess"));
-    ASSERT_NE(start, host.end());
-    ASSERT_NE(start, host.begin());
-    EXPECT_EQ(*(start - 1), HostLine(""));
+    EXPECT_TRUE(Has(host, HostLine(" Starting PostHostProcess")));
     const auto ended = [](const std::vector<std::string>& lines, const std::string& prefix) {
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.rfind(prefix, 0) == 0 && l.size() > 3 && l.substr(l.size() - 3) == " ms";
@@ -50,6 +48,16 @@ TEST_F(PostTurnTest, ATurnEndsWithTheNextTurnsFilesItsBackupAndThePlayersNewTurn
     EXPECT_TRUE(ended(host, HostLine("Ended Hosting Phase ")));
     EXPECT_TRUE(ended(Log(), Line(0, {"Ended Hosting Phase"}) + " "));
     EXPECT_TRUE(Aborts().empty());
+}
+
+TEST_F(PostTurnTest, WithTheHostFileAloneThePlayerReloadsTheHostFile) {
+    USettings::sysNFS = true;
+    StartHosting();
+    ASSERT_TRUE(Host().PostHostProcess());
+    EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
+    EXPECT_EQ(Game->GameFileMode, 2);
+    EXPECT_EQ(Game->CurrentTurn, 4);
+    EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"Backup1", "Campaign.hst"}));
 }
 
 TEST_F(PostTurnTest, AFailedRowAbortsUnderItsNameWithoutFiles) {
@@ -158,12 +166,32 @@ TEST_F(PostTurnTest, ANewTurnFileThatCannotBeReadEndsTheTurnAsAFailure) {
 }
 
 TEST_F(PostTurnTest, ALockedTurnFileEndsTheTurnWithoutReadingAStaleOne) {
+    const std::string savedText = ULocalTexts::strSaveLocked;
+    ULocalTexts::strSaveLocked = "The files are locked";
     StartHosting();
     UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
 
     EXPECT_FALSE(Host().PostHostProcess());
+    ULocalTexts::strSaveLocked = savedText;
     EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
     EXPECT_TRUE(UPlatFiles::DirExists(GameFile("Backup1")));
+    EXPECT_TRUE(Has(Log(), Line(0, {"TGameStatesHandler.ShowStatusText", "The files are locked", "0", "0"})));
+}
+
+TEST_F(PostTurnTest, AMultiplayerTurnShowsItsNoticeAndTheOutlinerOpensAfterwards) {
+    const bool savedOutliner = USettings::inoArmyOutlinerDefined;
+    USettings::inoArmyOutlinerDefined = true;
+    Game->MultiplayerGame = true;
+    StartHosting();
+
+    const bool done = Host().PostHostProcess();
+    USettings::inoArmyOutlinerDefined = savedOutliner;
+    ASSERT_TRUE(done);
+    EXPECT_EQ(Game->DialogText, "#LOC Creating Game Data...");
+    const std::vector<std::string> log = Log();
+    EXPECT_TRUE(Has(log, Line(0, {"TGameStatesHandler.ShowYesNoDialog", "True", "purpose", "12", "answered", "False"})));
+    EXPECT_TRUE(Has(log, Line(0, {"TGameStatesHandler.ShowArmyOutliner", "True"})));
+    EXPECT_TRUE(ZUProcUtils::DetectFileKind(GameFile("Campaign~BOR.trn")) == ZUProcUtils::FileKindZip);
 }
 
 } // namespace

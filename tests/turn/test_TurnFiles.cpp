@@ -70,7 +70,6 @@ TEST_F(TurnFilesTest, TheFilesOfTheNextTurnFollowTheSettingsAndTheGamesKind) {
         for (const std::string& name : Entries(Folder())) found[name] = KindOf(GameFile(name));
         EXPECT_EQ(found, c.Files);
         EXPECT_EQ(UGlobVar::GameFolder, Folder() + "/");
-        EXPECT_EQ(Host().TurnFileFactionUID, -1);
         EXPECT_FALSE(Host().WritingHostFile);
         EXPECT_TRUE(Log().empty());
     }

@@ -101,9 +101,8 @@ std::vector<THost::TPostTurnRow> THost::DefaultPostTurnRows() {
         Row("NormalizeRegionalData", &THost::NormalizeRegionalData, 310),
         Row("CheckLoyaltyEffects", &THost::CheckLoyaltyEffects, 320),
         // Structures and fleets once more after the last day.
-        {"ChangeStrucOwner", [](THost&) { return true; }, "MakeStep:ChangeStrucOwner - PostProcess", 330},
-        {"CheckEjectOrCaptureFleets", [](THost&) { return true; }, "MakeStep:CheckEjectOrCaptureFleets - PostProcess",
-         335},
+        Row("ChangeStrucOwner", &THost::ChangeStrucOwner, 330, "MakeStep:ChangeStrucOwner - PostProcess"),
+        Row("CheckEjectOrCaptureFleets", &THost::CheckFleets, 335, "MakeStep:CheckEjectOrCaptureFleets - PostProcess"),
         Row("UpdateVariousGameObjects", &THost::UpdateVariousGameObjects, 340, "PostHostProcess: ResetGameObjects"),
     };
 }
@@ -126,7 +125,7 @@ bool THost::RunEventsWithRecords() {
 }
 
 void THost::ShowHostStatus(const std::string& text) {
-    (void)text;
+    GameSim->ShowStatusText(text, 0, 0);
     Repaint(-1);
 }
 
@@ -164,8 +163,7 @@ bool THost::RotateBackups(const std::string& folder) {
 bool THost::PostHostProcess() {
     if (!GameSim) return false;
     TGameSim& world = *GameSim;
-    Log({""});
-    Log({"Starting PostHostProcess"});
+    Log({"", "Starting PostHostProcess"});
     PostStep = 10;
     world.PushCursor(TGameSim::crHourGlass);
     ShowHostStatus(ULocalTexts::strProcessing + " " + ULocalTexts::strDay + ": " + std::to_string(Day) + "/" +
@@ -213,7 +211,10 @@ bool THost::PostHostProcess() {
                     return;
                 }
                 RotateBackups(folder);
-                ShowCreatingGameData();
+                if (world.MultiplayerGame) {
+                    ShowCreatingGameData();
+                    Repaint(-1);
+                }
                 TraceData("Before Turn Files", 0);
                 const bool generated = GenerateTurnFiles(folder);
                 TraceData("After Turn Files", 0);
@@ -256,7 +257,7 @@ bool THost::PostHostProcess() {
             PostStep = 500;
             world.PopCursor(true);
             PostStep = 510;
-            ShowArmyOutliner();
+            if (USettings::inoArmyOutlinerDefined) ShowArmyOutliner();
             ProcessMessages();
             const auto ms =
                 int64_t(std::nearbyint(double(UProfiler::ProfilerElapsed(HostingSlot, "", false)) / 1000.0));
@@ -269,12 +270,6 @@ bool THost::PostHostProcess() {
     // Every way out leaves the cursor as it was before hosting.
     world.PopCursor(true);
     return ran && result;
-}
-
-void THost::ShowCreatingGameData() {
-}
-
-void THost::ShowArmyOutliner() {
 }
 
 // ---- Weather ---------------------------------------------------------------------------------

@@ -1,0 +1,142 @@
+// One whole hosted turn of the full-size game (bench/BenchSupport.h: 2,500
+// regions, 20 factions, 3,000 stacks, a third of them ordered to distant
+// regions): from THost::StartProcess on the loaded turn file of the first
+// faction (the host file read, the AI step, the pre-turn rows) through one
+// THost::MakeStep per day to the last day's post-turn sequence, which
+// writes the backup, the host file and every faction's turn file and reads
+// the player's new turn file back. Before each turn the game folder is
+// emptied and the host file of the starting world written again (not
+// timed). The counters give the shares of the pre-turn sequence, the first
+// day (with its path planning), the other days, and the last call (its day,
+// the post-turn sequence and the files).
+#include "BenchSupport.h"
+
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/UProfiler.h"
+#include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point from, TClock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+struct THostTurnBench {
+    THostTurnBench() {
+        TGameSim& game = Game.Game();
+        USettings::FocusDelay = 0;
+        // The extensions the program sets at start-up.
+        UGlobVar::ExtHost = "hst";
+        UGlobVar::ExtTurn = "trn";
+        UGlobVar::ExtOrders = "ord";
+        USettings::UseZip = false;
+        // Every third stack marches to the region half the map away.
+        const int32_t regions = game.RegionCmns()->Count();
+        int32_t n = 0;
+        for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+            TFaction* faction = game.Factions()->Get(f);
+            for (int32_t g = 0; g < faction->Count(); ++g, ++n) {
+                if (n % 3 != 0) continue;
+                TGroup* group = faction->GetGroup(g);
+                group->SetPosGuard(true);
+                group->SetEndSubSpace((group->StartSubSpace + regions / 2) % regions);
+                group->SetPosGuard(false);
+            }
+        }
+        game.GameLoaded = true;
+        game.Serialize(&HostLines, nullptr);
+        for (const std::string& line : HostLines) HostText.append(line).append("\r\n");
+        PlayerFile = Folder + "/Full size~" + game.CurrentFaction->GetFactionFileID() + ".trn";
+    }
+    ~THostTurnBench() { UPlatFiles::RemoveTree(Folder); }
+
+    // The game folder as a player's program leaves it before the turn.
+    void Prepare() {
+        UPlatFiles::RemoveTree(Folder);
+        UPlatFiles::CreateDirs(Folder);
+        UPlatFiles::WriteFile(Folder + "/Full size.hst", HostText);
+        TGameSim& game = Game.Game();
+        game.GameFileName = PlayerFile;
+        game.GameFileMode = 2;
+        game.GameLoaded = true;
+    }
+
+    TBenchGame Game;
+    std::string Folder = UPlatFiles::CreateTempDir() + "/Full size";
+    std::vector<std::string> HostLines;
+    std::string HostText, PlayerFile;
+};
+
+THostTurnBench& Bench() {
+    static THostTurnBench bench;
+    return bench;
+}
+
+// The error lines of the run, shown when a turn fails.
+std::vector<std::string> Faults;
+
+void BM_HostTurn(benchmark::State& state) {
+    THostTurnBench& bench = Bench();
+    UProfiler::SetLogWatcher([](int32_t severity, int32_t, const std::string& line) {
+        if (severity >= 2 && Faults.size() < 20) Faults.push_back(line);
+    });
+    THost& host = *bench.Game.Game().Host();
+    double pre = 0, first = 0, others = 0, last = 0;
+    int32_t days = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Prepare();
+        state.ResumeTiming();
+        const TClock::time_point start = TClock::now();
+        if (!host.StartProcess()) {
+            for (const std::string& line : Faults) std::fprintf(stderr, "%s\n", line.c_str());
+            state.SkipWithError("the turn did not start");
+            break;
+        }
+        TClock::time_point mark = TClock::now();
+        pre += Seconds(start, mark);
+        days = 0;
+        bool ok = true;
+        while (ok && host.Processing) {
+            const bool lastDay = host.Day + 1 == UGlobProc::DaysPerTurn;
+            ok = host.MakeStep();
+            const TClock::time_point now = TClock::now();
+            ++days;
+            (days == 1 ? first : lastDay ? last : others) += Seconds(mark, now);
+            mark = now;
+        }
+        if (!ok || bench.Game.Game().GameFileName != bench.PlayerFile) {
+            for (const std::string& line : Faults) std::fprintf(stderr, "%s\n", line.c_str());
+            state.SkipWithError("the turn did not complete");
+            break;
+        }
+    }
+    const double total = pre + first + others + last;
+    if (total > 0) {
+        state.counters["pre_turn_pct"] = 100.0 * pre / total;
+        state.counters["first_day_pct"] = 100.0 * first / total;
+        state.counters["other_days_pct"] = 100.0 * others / total;
+        state.counters["last_day_and_files_pct"] = 100.0 * last / total;
+    }
+    UProfiler::SetLogWatcher(nullptr);
+    state.counters["days"] = days;
+    state.counters["stacks"] = double(bench.Game.Stacks());
+}
+BENCHMARK(BM_HostTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
