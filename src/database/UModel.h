@@ -63,6 +63,9 @@ public:
     int32_t DetectLand = 2, DetectSea = 2, HideValue = 1;
 
     bool IsSupport = true;
+    // An element of this model still stands at 0 hits (set only by the
+    // reader of the model text cache; off otherwise).
+    bool SurvivesZeroHits = false;
     int32_t Weight = 1;
     int32_t ProgRate = -1;
 

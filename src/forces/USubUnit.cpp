@@ -472,6 +472,10 @@ bool TSubUnit::IsSupport() const {
     return Model().IsSupport;
 }
 
+bool TSubUnit::SurvivesZeroHits() const {
+    return Model().SurvivesZeroHits;
+}
+
 bool TSubUnit::IsPureLeader() const {
     return IsLeader() && Model().Hits == 1;
 }

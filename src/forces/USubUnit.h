@@ -210,6 +210,8 @@ public:
     bool IsSupport() const;
     bool IsPureLeader() const;
     bool IsLeaderWithTroops() const;
+    // The model's zero-hits survival flag.
+    bool SurvivesZeroHits() const;
 
     // ---- Experience and leaders -----------------------------------------------------------
     int32_t GetProgRate() const;
