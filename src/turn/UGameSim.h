@@ -550,4 +550,8 @@ extern int32_t MAINMAP;
 // automatic stack names for the player, no frames, no display settings written).
 extern bool BackgroundHosting;
 
+// Set once a load has told that fog of war counts other factions' stacks as
+// not seen: the notice is given once per run.
+extern bool FogNoticeGiven;
+
 } // namespace UGameSim

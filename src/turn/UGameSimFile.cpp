@@ -72,10 +72,9 @@ constexpr int32_t RuleFieldsTotal = 49;
 constexpr int32_t RuleFieldsRead = 40;
 constexpr int32_t FieldSupplyFrequency = 36, FieldUnitMaintainance = 37, FieldProductionIndexes = 38;
 
-// The fog-of-war notice is given once per run.
-bool FogNoticeGiven = false;
-
 } // namespace
+
+bool UGameSim::FogNoticeGiven = false;
 
 TGameSim::TMapBounds TGameSim::DefaultMapBounds() {
     return {-sysGameSimBorder, -sysGameSimBorder, sysGameSimWidth + sysGameSimBorder,
@@ -240,8 +239,8 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
         UProfiler::WriteLog({label, "Wrong end tag, found:", in.back(), "expected:", EndTag}, SeverityWarning);
         return finish();
     }
-    if (FoWActivated && !FogNoticeGiven) {
-        FogNoticeGiven = true;
+    if (FoWActivated && !UGameSim::FogNoticeGiven) {
+        UGameSim::FogNoticeGiven = true;
         UProfiler::WriteLog({label, "Fog of war: detection is not built yet, stacks of other factions count as not seen"},
                             SeverityReport);
     }

@@ -392,6 +392,7 @@ TEST_F(GameFileTest, ATurnFileOfOneFaction) {
 TEST_F(GameFileTest, FogOfWarIsNoticedOncePerRun) {
     const std::vector<std::string> lines = Write();
     USettings::FoWActivated = true;
+    UGameSim::FogNoticeGiven = false; // as at the start of a run, whatever ran before
     const std::string notice = Line(0, {"TGameSim.UnSerialize",
                                         "Fog of war: detection is not built yet, stacks of other factions count as "
                                         "not seen"});
