@@ -384,6 +384,17 @@ public:
     // override tag, is native to the owner and has a definition of its own.
     const TFactionDef* GetNationFaction();
     std::string SymbolSuffix; // run-time, computed on first use
+    // The unit type has an Area that holds the unit's region.
+    bool IsInTypeArea() const;
+    // Sum of the composition counts of the models (commanders without
+    // troops left out) whose sub-type is in the set.
+    int32_t CountCompositionOfSubTypes(const std::vector<int32_t>& subTypes) const;
+    // A weighted random element with the attribute (weight 1, its hits, times
+    // the attribute value, both divided by 10; within 1..255); nothing when none.
+    TSubUnit* PickElementWithAttribute(const std::string& text, bool byHits, bool byValue) const;
+    // Every element changes to the model (not -1), else to its model's
+    // TechUpg (with useTech) or TrainUpg when it has one.
+    void ChangeModels(bool useTech, int32_t model);
 
     // ---- Leaders, designations, activation and raising (UUnitLeaders.cpp) ----
     int32_t CountLeaders() const;

@@ -4,12 +4,14 @@
 
 #include "core/UGlobProc.h"
 #include "core/ZUProcUtils.h"
+#include "database/UArea.h"
 #include "database/UFactionDef.h"
 #include "database/UModels.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -223,4 +225,54 @@ const TFactionDef* TUnit::GetNationFaction() {
     }
     const TFactionDef* nation = tag.empty() || !UFactionDef::FactionDefs ? nullptr : UFactionDef::FactionDefs->GetByTag(tag);
     return FNationFaction = nation ? nation : own;
+}
+
+bool TUnit::IsInTypeArea() const {
+    const TUnitDef* def = GetUnitDef();
+    if (!def || def->Area < 0 || !UArea::Areas) return false;
+    const TArea* area = UArea::Areas->GetByUID(def->Area);
+    return area && area->ContainsRegion(SubSpace);
+}
+
+int32_t TUnit::CountCompositionOfSubTypes(const std::vector<int32_t>& subTypes) const {
+    const TUnitDef* def = GetUnitDef();
+    if (!def || !UModels::Models) return 0;
+    int32_t sum = 0;
+    for (int32_t i = 0; i < def->Composition.GetCount(); ++i) {
+        const int32_t modelUID = def->Composition.Keys.GetValue(i);
+        if (modelUID < 0 || modelUID >= UModels::Models->Count()) continue;
+        const TModel* model = UModels::Models->Get(modelUID);
+        if (model->IsLeader() && model->Hits == 1) continue; // a commander without troops
+        if (InSet(subTypes, model->ModelSubType)) sum += def->Composition.Values.GetValue(i);
+    }
+    return sum;
+}
+
+TSubUnit* TUnit::PickElementWithAttribute(const std::string& text, bool byHits, bool byValue) const {
+    std::vector<TSubUnit*> bag;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* element = Get(i);
+        if (!element->HasAttribute(text)) continue;
+        double weight = 1;
+        if (byHits) weight = element->Hits;
+        if (byValue) weight *= element->GetAttributeValue(text);
+        if (byHits && byValue) weight = std::nearbyint(weight / 10.0);
+        const int32_t copies = std::clamp(int32_t(std::clamp(weight, 1.0, 255.0)), 1, 255);
+        bag.insert(bag.end(), size_t(copies), element);
+    }
+    if (bag.empty()) return nullptr;
+    return bag[size_t(UGlobProc::Dice(int32_t(bag.size())) - 1)];
+}
+
+void TUnit::ChangeModels(bool useTech, int32_t model) {
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* element = Get(i);
+        int32_t target = model;
+        if (target == -1) {
+            const TModel* current = element->GetModel();
+            if (!current) continue;
+            target = useTech && current->TechUpg != -1 ? current->TechUpg : current->TrainUpg;
+        }
+        if (target != -1) element->ChangeModelType(target, false);
+    }
 }

@@ -37,7 +37,7 @@ protected:
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
         Dir.Write("Factions/f0.fac", "UID = 0\r\nName = Aster\r\nFactionTag = AAA\r\nNativeTag = AAA\r\n"
-                                     "CoopTag = AAA|BBB\r\n");
+                                     "CoopTag = AAA|BBB\r\nLargeCombiName = Iron Corps|Storm Corps\r\n");
         FactionDefs = std::make_unique<TFactionDefs>(Dir.File("Factions"));
         UFactionDef::FactionDefs = FactionDefs.get();
         World.Factions()->Get(0)->DefIndex = 0;
@@ -143,6 +143,41 @@ TEST_F(UnitClassificationTest, ASubTypeAboveSixIsCritical) {
     UModels::Models->Get(General)->ModelSubType = 0;
     std::unique_ptr<TUnit> led = UnitOf(Brigade, "Led", {General, LineInf, Skirm});
     EXPECT_EQ(led->GetSubType(), 1);
+}
+
+TEST_F(UnitClassificationTest, MergedDivisionsTakeAFreeFormationName) {
+    TFaction* aster = World.Factions()->Get(0);
+    std::string name = "old";
+    aster->GetCombiUnitName(2, name);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TFaction.GetCombiUnitName", "This combination kind", "2",
+                                                       "is not handled yet."})});
+    // A merged division without headquarters and without commander text
+    // takes the first large-combination name no unit of the faction bears.
+    TGroupStruc rec;
+    UGroup::InitGroupStruc(rec);
+    rec.StartGameSpace = rec.EndGameSpace = UGameSim::MAINMAP;
+    rec.StartSubSpace = rec.EndSubSpace = 7;
+    rec.FactionUID = 5;
+    std::unique_ptr<TGroup> owned = TGroup::Create(rec, 0);
+    TGroup* group = owned.get();
+    ASSERT_TRUE(aster->AddGroup(std::move(owned)));
+    std::unique_ptr<TUnit> iron = UnitOf(AsterFoot, "Iron Corps", {LineInf});
+    ASSERT_TRUE(group->AddUnit(iron, 0));
+    std::unique_ptr<TUnit> merged = UnitOf(AsterFoot, "1st Foot", {LineInf, LineInf});
+    merged->MergeHistory = "2nd Foot|5||12&";
+    merged->FormationLevel = 1;
+    EXPECT_EQ(merged->GetName(), "Storm Corps");
+    EXPECT_EQ(merged->LdrFormationName, "Storm Corps");
+    // Its commander's name when no unit bears it yet.
+    std::unique_ptr<TUnit> led = UnitOf(AsterFoot, "3rd Foot", {LineInf, LineInf});
+    led->MergeHistory = "4th Foot|5||13&";
+    led->FormationLevel = 1;
+    led->CommanderText = "Harrow's Corps";
+    EXPECT_EQ(led->GetName(), "Harrow's Corps");
+    EXPECT_TRUE(aster->IsNativeTagIn("AAA"));
+    EXPECT_FALSE(aster->IsNativeTagIn(""));
+    EXPECT_TRUE(aster->IsCoopTagIn("BBB"));
 }
 
 } // namespace
