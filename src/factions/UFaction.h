@@ -887,6 +887,22 @@ public:
     // Ends the one-turn modifiers with their turn: the modifiers text is
     // emptied and the forced-march modifier must be read anew.
     void ResetOneTurnModCache();
+
+    // ---- Combined units and nation tags (UFactionCombi.cpp) ----
+    // The tag occurs in the definition's NativeTag, resp. CoopTag (an empty
+    // tag occurs in neither).
+    bool IsNativeTagIn(const std::string& tag) const;
+    bool IsCoopTagIn(const std::string& tag) const;
+    // One of the faction's units bears the name (stored or formation name).
+    bool IsCombiNameUsed(const std::string& name) const;
+    // Kind 3: the first field of the large-combination names no unit bears;
+    // empty when all are borne. Other kinds are logged and give nothing.
+    void GetCombiUnitName(int32_t kind, std::string& name) const;
+    // The allowance of combined units of kind 1..3 (0 with rulCombi off),
+    // and that allowance less the units of the kind in service under a
+    // leader of their nation.
+    int32_t GetCombiUnitsAllowed(int32_t kind) const;
+    int32_t GetCombiUnitsLeft(int32_t kind) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

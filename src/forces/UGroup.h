@@ -547,6 +547,11 @@ public:
     // Every element spends the power of a move.
     void ConsumePower();
 
+    // ---- Battle side read by the units' leader bonus (UUnitLeaders.cpp) ----
+    // Set by the battle engine while the stack is the defending side of its
+    // battle. Run-time only.
+    bool BattleDefending = false;
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

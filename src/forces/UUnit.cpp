@@ -482,15 +482,21 @@ std::string TUnit::GetName() {
         if (division && factionDef && factionDef->LdrNameInHQ && Get(0)->IsLeader())
             return ULocalize::FormatLoc(ULocalize::Localize("strCombinedUnitWithLeader"),
                                         {Get(0)->GetModel()->ShortName});
-        // The captured-unit form needs the faction's native and second tags,
-        // which come with the factions: the stored name is shown.
-        if (MergeHistory.empty() || !division || HasHQDivElement()) return Name;
-        // A merged division without headquarters: its formation name. The
-        // faction's record of used formation names and its name generator
-        // come with the factions.
+        if (MergeHistory.empty() || !division || HasHQDivElement()) {
+            const TUnitDef* def = GetUnitDef();
+            if (!faction || !def || faction->IsNativeTagIn(def->NationTag)) return Name;
+            if (faction->IsCoopTagIn(def->NationTag))
+                return ULocalize::FormatLoc(ULocalize::Localize("strCapturedAppend"), {def->Name});
+            return Name;
+        }
+        // A merged division without headquarters: its formation name, once
+        // chosen kept in LdrFormationName.
         if (LdrFormationName.empty()) {
             const std::string commander = GetCommanderName();
-            if (!commander.empty() && commander != Name) LdrFormationName = commander;
+            if (!commander.empty() && commander != Name && !(faction && faction->IsCombiNameUsed(commander)))
+                LdrFormationName = commander;
+            else if (faction)
+                faction->GetCombiUnitName(3, LdrFormationName);
         }
         return LdrFormationName;
     }

@@ -34,6 +34,7 @@
 #include <vector>
 
 class TFaction;
+class TFactionDef;
 class TFactions;
 class TGroup;
 class TModel;
@@ -63,6 +64,8 @@ struct TUnitStruc {
     std::string Text;
 };
 
+class TUnit;
+
 namespace UUnit {
 
 // Every field of the record to its default.
@@ -73,6 +76,10 @@ void InitUnitStruc(TUnitStruc& rec);
 constexpr int32_t FamilyCount = 52;
 extern const std::array<int32_t, FamilyCount> FamilySortTable;
 bool IsKnownFamily(int32_t family);
+
+// Sort comparison of two units by raising days, ascending (a missing unit
+// counts 0) (UUnitLeaders.cpp).
+int32_t CompareUnitsByRaisingDays(const TUnit* a, const TUnit* b);
 
 // Number of ability flags a unit keeps for its elements' ability tests.
 constexpr int32_t AbilityFlagCount = 27;
@@ -336,10 +343,99 @@ public:
     // any harsher.
     int32_t GetWeatherModifier();
 
+    // ---- Labels, classification and picks (UUnitNames.cpp) ----
+    // "Fleet" (kind not 0) or "Army", then the symbol suffix.
+    std::string GetTypeName();
+    // The unit type's Bitmap, else "Unit" and the symbol suffix.
+    std::string GetSymbolImage();
+    // The unit type's Bitmap when set; else, computed on first use, the
+    // Portrait end (from its first "_") of the model standing for the unit:
+    // the most numerous model (lowest UID on ties), or the first element's
+    // for headquarters and elements of family 0.
+    std::string GetSymbolSuffix();
+    // The family all elements share (pure leaders left out, 22 beside 23 and
+    // 34 beside 33 tolerated); 199 for mixed families, 0 for a lone leader.
+    int32_t GetCommonFamily() const;
+    bool IsSupplyUnit() const;
+    // Every element's family in the group's set, or more than one element,
+    // all but one in the set and that one of an outsider family.
+    bool IsFamilyGroupA() const;
+    bool IsFamilyGroupB() const;
+    bool IsFamilyGroupC() const;
+    // Elements whose family (0..255) is in the set.
+    int32_t CountSubUnitsOfFamilies(const std::vector<int32_t>& families) const;
+    // Elements, pure leaders left out, whose sub-type is in the set.
+    int32_t CountSubUnitsOfSubTypes(const std::vector<int32_t>& subTypes) const;
+    // The list cleared, then the number of elements per model UID.
+    void FillModelHistogram(TDoubleList& list) const;
+    // Model Attributes of the elements, case ignored.
+    bool HasAttribute(const std::string& text) const;
+    int32_t CountWithAttribute(const std::string& text) const;
+    int32_t SumAttributeValue(const std::string& text) const;
+    // Every element is a support element or may not capture.
+    bool CannotCapture() const;
+    bool CanPillage() const;
+    int32_t GetBlockadeValue() const;
+    // A uniform random element (leaders left out when asked); nothing when none.
+    TSubUnit* PickRandomElement(bool excludeLeaders) const;
+    TSubUnit* PickRandomElementOfSubTypes(const std::vector<int32_t>& subTypes, bool excludeLeaders) const;
+    // The faction definition of the nation the unit's troops belong to
+    // (cached): the owner's unless the unit type's nation, or its first
+    // override tag, is native to the owner and has a definition of its own.
+    const TFactionDef* GetNationFaction();
+    std::string SymbolSuffix; // run-time, computed on first use
+    // The unit type has an Area that holds the unit's region.
+    bool IsInTypeArea() const;
+    // Sum of the composition counts of the models (commanders without
+    // troops left out) whose sub-type is in the set.
+    int32_t CountCompositionOfSubTypes(const std::vector<int32_t>& subTypes) const;
+    // A weighted random element with the attribute (weight 1, its hits, times
+    // the attribute value, both divided by 10; within 1..255); nothing when none.
+    TSubUnit* PickElementWithAttribute(const std::string& text, bool byHits, bool byValue) const;
+    // Every element changes to the model (not -1), else to its model's
+    // TechUpg (with useTech) or TrainUpg when it has one.
+    void ChangeModels(bool useTech, int32_t model);
+
+    // ---- Leaders, designations, activation and raising (UUnitLeaders.cpp) ----
+    int32_t CountLeaders() const;
+    // A leader and more than a commander alone.
+    bool HasLeaderWithTroops() const;
+    // 100, or for a unit whose leader does not lead its stack 100 +
+    // cbtUnitLeaderBonus x its defensive (stack defending) or offensive rating.
+    int32_t GetLeaderBonusPercent() const;
+    bool IsAnyHQ() const { return IsGHQ() || IsHQ(); }
+    bool IsValidGHQ() const;
+    bool IsValidHQ() const;
+    // Clears the GHQ designation and the merged-type cache.
+    void ClearGHQ();
+    TSubUnit* GetFirstCombatElement() const;
+    bool IsFixed() const { return Fixed != 0; }
+    bool HasNoHits() const;
+    bool IsAwaitingPayment() const { return AwaitingPayment == 1; }
+    // The leader's activation test for the turn; the activation mark takes
+    // its result. Nothing without leader or, with keepActive, when active.
+    void RollActivation(bool keepActive);
+    // Only the privileged-formation order (30) is answered; others are
+    // logged and refused; a fixed unit is always refused.
+    bool CanUseSpecOrder(int32_t order);
+    void SetRaising(bool on);
+    // Elements at their raising cohesion end raising at full hits; true when
+    // one ended and none is still raising.
+    bool CheckRaisingDone();
+    // Days until the slowest raising element reaches its raising cohesion.
+    int32_t GetRaisingDays() const;
+    int32_t GetRaisingPercent() const;
+
 private:
     TUnit();
     void InitFields();
 
     TGroup* FParentGroup = nullptr;
     int32_t FSubType = -1; // cached, -1 not computed
+
+    // ---- Labels, classification and picks (UUnitNames.cpp) ----
+    bool IsFamilyGroup(const std::vector<int32_t>& members, const std::vector<int32_t>& outsiders) const;
+    TSubUnit* PickRandomElementOfSubTypes(const std::vector<int32_t>& subTypes, bool excludeLeaders,
+                                          bool bySubType) const;
+    const TFactionDef* FNationFaction = nullptr;
 };

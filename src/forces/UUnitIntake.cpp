@@ -19,12 +19,6 @@ namespace {
 
 const char* const Prefix = "Unit (UID, Name):";
 
-int32_t CountLeaders(const TUnit& unit) {
-    int32_t leaders = 0;
-    for (int32_t i = 0; i < unit.Count(); ++i) leaders += unit.Get(i)->IsLeader() ? 1 : 0;
-    return leaders;
-}
-
 int32_t FamilyOf(const TSubUnit& element) {
     const TModel* model = element.GetModel();
     return model ? model->Family : 199;
@@ -78,9 +72,9 @@ bool TUnit::CheckLeaderConsistency() {
                 return false;
             };
             step = "Multiple Unreferenced Leaders Check";
-            while (CountLeaders(*this) > 1 && moveOneLeader(true)) {}
+            while (CountLeaders() > 1 && moveOneLeader(true)) {}
             step = "Multiple Leaders Check";
-            while (CountLeaders(*this) > 1 && moveOneLeader(false)) {}
+            while (CountLeaders() > 1 && moveOneLeader(false)) {}
             CheckConsistency();
         },
         2, [&]() -> TLogValues { return {UID, Name, step}; });
