@@ -547,6 +547,10 @@ public:
     // Every element spends the power of a move.
     void ConsumePower();
 
+    // ---- Supply usage of the stack (UUnitSupply.cpp) ----
+    // 100 + the first values of the stack's usage abilities (kind 8), at least 0.
+    int32_t GetSupplyUsagePercent(int32_t type);
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

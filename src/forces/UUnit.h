@@ -336,6 +336,37 @@ public:
     // any harsher.
     int32_t GetWeatherModifier();
 
+    // ---- Supply stocks (UUnitSupply.cpp) ----
+    // Supply types 0 supply, 1 ammunition, 2 power; another type is logged
+    // ("Unknown supply type") by the sums and tests, which then answer 0
+    // (IsFullySupplied: true); adding, removing and using do nothing.
+    // The elements' exact usages summed (0 for power).
+    double GetTotalSupUsage(int32_t type) const;
+    // round(stock / storage x 100); 99 without storage.
+    int32_t GetSupplyPercent(int32_t type) const;
+    // The stack's consumption percentage of the type; 100 without stack.
+    int32_t GetConsumptionPercent(int32_t type) const;
+    // Stock less the rounded usage under the stack's consumption percentage.
+    int32_t GetSupExcess(int32_t type, bool rebalance);
+    // After rebalancing: storage less stock over the elements.
+    int32_t GetSupFreeStorage(int32_t type);
+    bool IsFullySupplied(int32_t type, bool rebalance);
+    bool HasSupplyForUsage();
+    bool NeedsSupply();
+    // One point at a time, pass after pass over the elements: up to their
+    // storage, or down to 0.
+    void AddSupply(int32_t type, int32_t amount);
+    void RemoveSupply(int32_t type, int32_t amount);
+    // False when the excess is below the amount; else takes it, one point
+    // per element and pass.
+    bool TakeSupply(int32_t type, int32_t amount);
+    // One period of usage; false when some element ran short.
+    bool ConsumeSupply(int32_t type);
+    // Per type: surpluses above the usage go into a pool that fills the
+    // elements up to their usage, then up to their storage (never in part);
+    // the rest goes to the last element.
+    void RebalanceSupplies();
+
 private:
     TUnit();
     void InitFields();
