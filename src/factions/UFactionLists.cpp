@@ -114,6 +114,7 @@ bool UnitKey(TUnit& unit, const TRegion& record, int32_t sortMode, int32_t& key)
         key = total;
         return true;
     case 4: key = unit.GetSubType(); return true;
+    case 5: key = unit.GetPower(); return true;
     case 6: key = unit.Count() > 0 ? unit.Get(0)->GetExperienceLevel() : 0; return true;
     case 7:
         for (int32_t i = 0; i < unit.Count(); ++i) total += unit.Get(i)->Supply;
@@ -184,7 +185,7 @@ bool KeepGroup(const TGroup& group, int32_t filter) {
 
 void TFaction::FillUnitsList(int32_t sortMode, int32_t filter) {
     FUnitsList.clear();
-    if (sortMode < 0 || sortMode > 14 || sortMode == 5) return;
+    if (sortMode < 0 || sortMode > 14) return;
     std::vector<std::pair<int32_t, TUnit*>> units;
     for (int32_t r = 0; r < FRegions->Count(); ++r) {
         const TRegion& record = *FRegions->Get(r);

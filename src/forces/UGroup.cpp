@@ -75,16 +75,18 @@ int32_t NavalFamilyBase(int32_t family) {
     }
 }
 
-// The order key of a unit in its stack; larger keys come first. The
-// commander, protection and combat power terms come with the stack values.
-int64_t StackOrderKey(TUnit& unit) {
+// The order key of a unit in its stack; larger keys come first.
+int64_t StackOrderKey(TUnit& unit, TSubUnit* commander) {
     if (unit.Count() == 0) return -1;
-    if (TSubUnit* leader = unit.GetLeader())
-        return int64_t(100000000) * leader->GetLeaderRank() - leader->GetSeniority() + 10000;
+    if (TSubUnit* leader = unit.GetLeader()) {
+        const int64_t key = int64_t(100000000) * leader->GetLeaderRank() - leader->GetSeniority() + 10000;
+        return leader == commander ? key * 5 : key;
+    }
     switch (unit.GetModelSubKind()) {
-    case 2: return NavalFamilyBase(unit.GetMainFamily());
+    case 2: return NavalFamilyBase(unit.GetMainFamily()) + 1000 * unit.GetSubUnit(0)->GetProtection() + unit.CalcPower();
     case 1: return 0;
-    default: return (unit.HasCombatElement() ? 1000000 : 500000) + int64_t(10000) * unit.GetCmdCost();
+    default:
+        return (unit.HasCombatElement() ? 1000000 : 500000) + int64_t(10000) * unit.GetCmdCost() + unit.CalcPower();
     }
 }
 
@@ -617,9 +619,10 @@ int32_t TGroup::GetKind() {
 void TGroup::SortUnits() {
     std::vector<std::pair<int64_t, std::unique_ptr<TUnit>>> keyed;
     keyed.reserve(size_t(Count()));
+    TSubUnit* commander = GetLeader();
     while (Count() > 0) {
         std::unique_ptr<TUnit> unit = Extract(0);
-        const int64_t key = StackOrderKey(*unit);
+        const int64_t key = StackOrderKey(*unit, commander);
         keyed.emplace_back(key, std::move(unit));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -757,6 +760,7 @@ void TGroup::Update(int32_t depth) {
         "TGroup.Update",
         [&] {
             step = 100;
+            for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ResetCaches();
             CalcLeader();
             step = 110;
             CalcTransportCapacity();

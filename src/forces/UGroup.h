@@ -552,6 +552,12 @@ public:
     // battle. Run-time only.
     bool BattleDefending = false;
 
+    // ---- Supply usage of the stack (UUnitSupply.cpp) ----
+    // 100 + the first values of the stack's usage abilities (kind 8), at least 0.
+    int32_t GetSupplyUsagePercent(int32_t type);
+    // Some item of the '|' list occurs within the nations its leaders command.
+    bool HasLeaderNationTag(const std::string& tags);
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

@@ -363,14 +363,13 @@ void TUnit::CopyFrom(TUnit& other) {
 
 // ---- The block ---------------------------------------------------------------------------------
 
-bool TUnit::Serialize(std::vector<std::string>* lines) const {
+bool TUnit::Serialize(std::vector<std::string>* lines) {
     if (!ZUProcUtils::IsListValid(lines)) {
         UProfiler::WriteLog({"TUnit.Serialize", Prefix, UID, Name, "Uninialized container data"}, 3);
         return false;
     }
     lines->clear();
-    // The power text is written as held: the combat power that refreshes it
-    // comes with the unit statistics.
+    RefreshPowerText();
     lines->push_back(BlockStart);
     for (int32_t value : {UID, UnitType, FormationLevel, SubSpace, Activated, ParentGroupUID, FactionUID, DaysSpent,
                           Supplied, Busy, MoveTarget, HideOverride, Fixed, BesiegedIn, PrivFormation,

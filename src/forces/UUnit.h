@@ -185,7 +185,8 @@ public:
     void CopyFrom(TUnit& other);
 
     // ---- The block ----------------------------------------------------------------------------
-    bool Serialize(std::vector<std::string>* lines) const;
+    // Refreshes the power text first.
+    bool Serialize(std::vector<std::string>* lines);
     bool UnSerialize(const std::vector<std::string>* lines);
 
     // ---- Merge history -------------------------------------------------------------------------
@@ -426,6 +427,97 @@ public:
     int32_t GetRaisingDays() const;
     int32_t GetRaisingPercent() const;
 
+    // ---- Supply stocks (UUnitSupply.cpp) ----
+    // Supply types 0 supply, 1 ammunition, 2 power; another type is logged
+    // ("Unknown supply type") by the sums and tests, which then answer 0
+    // (IsFullySupplied: true); adding, removing and using do nothing.
+    // The elements' exact usages summed (0 for power).
+    double GetTotalSupUsage(int32_t type) const;
+    // round(stock / storage x 100); 99 without storage.
+    int32_t GetSupplyPercent(int32_t type) const;
+    // The stack's consumption percentage of the type; 100 without stack.
+    int32_t GetConsumptionPercent(int32_t type) const;
+    // Stock less the rounded usage under the stack's consumption percentage.
+    int32_t GetSupExcess(int32_t type, bool rebalance);
+    // After rebalancing: storage less stock over the elements.
+    int32_t GetSupFreeStorage(int32_t type);
+    bool IsFullySupplied(int32_t type, bool rebalance);
+    bool HasSupplyForUsage();
+    bool NeedsSupply();
+    // One point at a time, pass after pass over the elements: up to their
+    // storage, or down to 0.
+    void AddSupply(int32_t type, int32_t amount);
+    void RemoveSupply(int32_t type, int32_t amount);
+    // False when the excess is below the amount; else takes it, one point
+    // per element and pass.
+    bool TakeSupply(int32_t type, int32_t amount);
+    // One period of usage; false when some element ran short.
+    bool ConsumeSupply(int32_t type);
+    // Per type: surpluses above the usage go into a pool that fills the
+    // elements up to their usage, then up to their storage (never in part);
+    // the rest goes to the last element.
+    void RebalanceSupplies();
+
+    // ---- Statistics and cached values (UUnitStats.cpp) ----
+    // Sum of the elements' hits; at most 256 with cap.
+    int32_t GetTotalHits(bool cap) const;
+    // The same, support elements left out when asked.
+    int32_t GetTotalHitsExSupport(bool exSupport) const;
+    // Every element's hits := min(v, its max hits).
+    void SetHits(int32_t v);
+    // The hits percent, or with rulCohesion its lowest with (lowest) or
+    // rounded mean with the cohesion percent.
+    int32_t GetConditionPercent(bool lowest) const;
+    // Over the elements joining an assault on the battle terrain: hits x
+    // combat signature / 100, rounded; at most 256 with cap; at least 1.
+    int32_t GetCombatSignature(const TTerrainDef* battleTerrain, bool cap) const;
+    // Rounded mean of the max cohesion; 0 when empty.
+    int32_t GetAverageMaxCohesion() const;
+    int32_t GetTotalCohesion() const;
+    // Every element's cohesion := min(v, its max cohesion).
+    void SetCohesion(int32_t v);
+    // The elements' daily cohesion regain over the element count (less the
+    // leader); 0 empty or for a leader with fewer than 2 elements.
+    double GetAverageCohesionRecovery() const;
+    // The elements' power estimates summed, rounded.
+    int32_t CalcPower() const;
+    int32_t GetPower();
+    // min(30, power + 1).
+    int32_t GetPowerIndex() const;
+    // The unit type's composition: count x the model's combat value, rounded.
+    int32_t GetCompositionCombatValue() const;
+    int32_t GetAverageExperienceLevel();
+    int32_t GetTypeElementCount();
+    int32_t GetCachedHitsPercent();
+    int32_t GetCachedAverageCohesion();
+    int32_t GetCachedAverageMaxCohesion();
+    int32_t GetCachedSupplyPercent();
+    // Forgets the seven kept values.
+    void ResetCaches();
+    // The power text: "#CbtPower#" + combat power + "#CbtPower#".
+    void RefreshPowerText();
+    // Highest land and sea detection of the elements; 0 when empty.
+    int32_t GetDetectLand() const;
+    int32_t GetDetectSea() const;
+    // 1 in the city of its region unless a leader alone; else the hide
+    // override when set; else the lowest element hide value.
+    int32_t GetHideValue() const;
+    // Sum of the elements' evasion div the element count.
+    int32_t GetAverageEvasion() const;
+    // Sum of the models' Weight; -999 as soon as one is -999. The cargo
+    // weight leaves out elements of move type 12.
+    int32_t GetWeight() const;
+    int32_t GetCargoWeight() const;
+    int32_t GetEntrenchWork() const;
+    int32_t CountMen() const;
+    int32_t CountGuns() const;
+    int32_t CountHorses() const;
+    int32_t CountPlanes() const;
+    int32_t CountArmoured() const;
+    int32_t CountVehicles() const;
+    int32_t CountShips() const;
+    bool IsSupplied() const { return Supplied == 1; }
+
 private:
     TUnit();
     void InitFields();
@@ -438,4 +530,15 @@ private:
     TSubUnit* PickRandomElementOfSubTypes(const std::vector<int32_t>& subTypes, bool excludeLeaders,
                                           bool bySubType) const;
     const TFactionDef* FNationFaction = nullptr;
+
+    // ---- Statistics and cached values (UUnitStats.cpp) ----
+    int32_t SumWeights(bool cargo) const;
+    int32_t SumCounts(int32_t (TSubUnit::*count)()) const;
+    int32_t FHitsPercentCache = -1;
+    int32_t FPowerCache = -1;
+    int32_t FCohesionCache = -1;
+    int32_t FMaxCohesionCache = -1;
+    int32_t FSupplyPercentCache = -1;
+    int32_t FExperienceCache = -1;
+    int32_t FTypeElementCache = -1;
 };

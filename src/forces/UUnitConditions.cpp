@@ -38,27 +38,6 @@ int32_t TGroup::GetCohesionPercent() const {
     return counted == 0 ? 100 : int32_t(std::nearbyint(double(sum) / counted));
 }
 
-int32_t TUnit::GetTotalCurrentSupplies(int32_t type) const {
-    int32_t sum = 0;
-    for (int32_t i = 0; i < Count(); ++i) {
-        const TSubUnit* element = Get(i);
-        sum += type == 0 ? element->Supply : type == 1 ? element->Ammo : type == 2 ? element->Power : 0;
-    }
-    return sum;
-}
-
-int32_t TUnit::GetTotalSuppliesStorage(int32_t type) const {
-    int32_t sum = 0;
-    for (int32_t i = 0; i < Count(); ++i) {
-        const TSubUnit* element = Get(i);
-        sum += type == 0   ? element->GetSupplyStore()
-               : type == 1 ? element->GetAmmoStore()
-               : type == 2 ? element->GetPowerStore()
-                           : 0;
-    }
-    return sum;
-}
-
 int32_t TGroup::GetSupplyPercent(int32_t type) const {
     int64_t stock = 0, storage = 0;
     for (int32_t u = 0; u < Count(); ++u) {

@@ -70,6 +70,11 @@ public:
     int32_t ColonialPenetration = 0;
     int32_t ColonialStatus = -1;
     uint8_t HasQueuedDecision = 0;
+
+    // ---- Supply-using units (URegionSupplyUnits.cpp) ----
+    // The common's count of the faction's supply-using units, kept until
+    // the record is rebuilt.
+    int32_t GetSupplyUnitsCount();
 };
 
 class TRegionCmn : public TUIDObject {
@@ -214,6 +219,10 @@ public:
 
     std::vector<TFaction*> AirFactions; // rebuilt by the air module
 
+    // ---- Supply-using units (URegionSupplyUnits.cpp) ----
+    // The units of the faction's stacks here that use general supply.
+    int32_t CountSupplyUsingUnits(int32_t factionUID) const;
+
 private:
     int32_t FSupplyStock = 0, FAmmoStock = 0, FPowerStock = 0;
     int32_t FMoneyProd = 0, FWSUProd = 0, FConsProd = 0;
@@ -335,6 +344,10 @@ public:
     // the UID: with ownerOnly its structure owner, else any structure's
     // owner. False without structures.
     bool HasHostileStructure(int32_t factionUID, int32_t regionUID, bool ownerOnly) const;
+
+    // ---- Supply-using units (URegionSupplyUnits.cpp) ----
+    // The faction's presence record's count; 0 without one.
+    int32_t GetSupplyUnitsCount(int32_t regionUID, const TFaction* faction) const;
 
 private:
     // Presence records freed by the last full rebuild, handed out again by

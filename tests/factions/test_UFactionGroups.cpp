@@ -379,8 +379,10 @@ TEST_F(FactionGroupsTest, UnitsListByLeaderValuesAndCohesion) {
     Human->CalcFactionModifiers(InfantryGroup({{36, 5000}}));
     EXPECT_EQ(adams->Get(0)->GetAssault(true), 51);
     EXPECT_EQ(names(13), ranked);
-    // The power key waits for unit power.
-    EXPECT_TRUE(names(5).empty());
+    // Power, highest first.
+    EXPECT_EQ(names(5).size(), 3u);
+    const std::vector<TUnit*>& byPower = Human->GetUnitsList();
+    for (size_t i = 1; i < byPower.size(); ++i) EXPECT_GE(byPower[i - 1]->GetPower(), byPower[i]->GetPower());
 }
 
 TEST_F(FactionGroupsTest, GroupsListBySupplyAndCohesion) {

@@ -12,7 +12,7 @@ namespace {
 
 class UnitTest : public ForcesTest {
 protected:
-    static std::vector<std::string> Written(const TUnit& unit) {
+    static std::vector<std::string> Written(TUnit& unit) {
         std::vector<std::string> lines;
         EXPECT_TRUE(unit.Serialize(&lines));
         return lines;
@@ -150,15 +150,16 @@ TEST_F(UnitTest, TheBlockLayoutAndItsRoundTrip) {
     unit->ShortNameText = "2C";
     unit->MergeHistory = "Alpha|1|Col. A|11 12&";
     unit->GHQName = "First Army {North}"; // a brace inside a text is no tag line
-    unit->PowerText = "#CbtPower#17#CbtPower#";
+    unit->PowerText = "#CbtPower#17#CbtPower#"; // refreshed by the writer
     const std::vector<std::string> lines = Written(*unit);
+    const std::string power = "#CbtPower#" + std::to_string(unit->CalcPower()) + "#CbtPower#";
     ASSERT_EQ(lines.size(), 1u + 22 + 12 + 3 * 28 + 1);
     const std::vector<std::string> head(lines.begin(), lines.begin() + 35);
     EXPECT_EQ(head, (std::vector<std::string>{
                         "{Unit}", std::to_string(unit->UID), "3", "41", "7", "0", "900", "5", "42", "1", "43", "44",
                         "45", "46", "47", "48", "49", "50", "51", "52", "53", "54", "55", "2nd Corps", "2C", "NULL",
                         "2nd Corps", "NULL", "Alpha|1|Col. A|11 12&", "NULL", "NULL", "First Army {North}", "NULL",
-                        "#CbtPower#17#CbtPower#", "NULL"}));
+                        power, "NULL"}));
     EXPECT_EQ(lines[35], "  {SubUnit}");
     EXPECT_EQ(lines[36], "  " + std::to_string(unit->GetSubUnit(0)->UID));
     EXPECT_EQ(lines[36 + 26], "  {/SubUnit}");
