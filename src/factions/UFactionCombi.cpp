@@ -65,11 +65,12 @@ int32_t TFaction::GetCombiUnitsLeft(int32_t kind) const {
     if (!USettings::rulCombi) return 0;
     int32_t inService = 0;
     for (int32_t g = 0; g < Count(); ++g) {
-        const TGroup* group = Get(g);
+        TGroup* group = Get(g);
         for (int32_t u = 0; u < group->Count(); ++u) {
             const TUnit* unit = group->GetUnit(u);
             const TUnitDef* def = unit->GetUnitDef();
-            if (unit->FormationLevel == kind && def && IsCoopTagIn(def->NationTag)) ++inService;
+            if (unit->FormationLevel != kind || !def || !IsCoopTagIn(def->NationTag)) continue;
+            if (group->HasLeaderNationTag(def->NationTag)) ++inService;
         }
     }
     return GetCombiUnitsAllowed(kind) - inService;

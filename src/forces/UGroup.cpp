@@ -781,6 +781,12 @@ void TGroup::Update(int32_t depth) {
             CalcCommands();
             step = 650;
             if (IsNamedHere()) CalcName();
+            step = 800;
+            for (int32_t u = 0; u < Count(); ++u) {
+                TUnit* unit = GetUnit(u);
+                unit->SymbolSuffix.clear();
+                unit->GetSymbolSuffix();
+            }
             step = 900;
             CachedMoveType = GetKind() == 0 ? GetMoveType() : -1;
             ResetMoveBonusCaches();

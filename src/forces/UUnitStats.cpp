@@ -106,6 +106,8 @@ double TUnit::GetAverageCohesionRecovery() const {
 int32_t TUnit::CalcPower() const {
     double sum = 0;
     for (int32_t i = 0; i < Count(); ++i) sum += Get(i)->GetCombatValue();
+    // A led unit fights with its leader's bonus.
+    if (HasLeader()) sum = sum * GetLeaderBonusPercent() / 100.0;
     return Round(sum);
 }
 
