@@ -411,6 +411,60 @@ public:
     // "TGameStatesHandler.ShowStatusText" with the text, time and flags on
     // the main log.
     void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags);
+    // The file list changed: the interface rebuilds its lines.
+    bool FileListRefresh = false;
+    // Set when a turn starts: the per-frame step looks through the player's
+    // new messages.
+    bool CheckNewMessages = false;
+    // The next message the view stops on for a battle while the turn is
+    // hosted: 0 with PauseAfterBattle, -1 no pause.
+    int32_t BattlePauseMessage = -1;
+    // The orders file of the faction in the game's folder:
+    // "<title>~<file identifier>.ord".
+    std::string OrdersFileOf(const TFaction& faction) const;
+    // LastPlayedGame becomes GameFileName, also in "General.opt".
+    void WriteLastPlayedGame();
+    // The file list refilled with up to FileListSize game files found below
+    // the saves folder (backups left out), in listing order; marked for refresh.
+    void RefillFileList();
+    // The file-list entry of the picked element; nothing, logged as critical
+    // under the command's name, when nothing was picked or no entry has it.
+    const TFileListEntry* PickedFile(const std::string& command) const;
+    // Shows the game once it is loaded: the map (EnterMap set), or the
+    // progress view when the regions' pictures load first (TexAtStart with
+    // map bounds from the file).
+    void EnterLoadedGame();
+    // The old file pick window picked a scenario (PickedElement): it is
+    // loaded as a new game, then the player picks a faction (languages 4
+    // and 6) or names the game first.
+    void OnNewGame_FilePicked();
+    // The old faction pick window picked the player's faction
+    // (PickedElement): the other factions take the AI level AIDiffLevel; a
+    // new game gets its folder and first files from the host.
+    void OnNewGame_FactionPicked();
+    // Opens the file pick screen for loading a saved game.
+    void OnLoadGameCommand();
+    // Loads a saved game (the picked element's file when the path is empty)
+    // with the player's orders of the current turn when they exist. A zipped
+    // game whose stored password is not the setting Password is refused: a
+    // warning, the world emptied, back to the file pick screen.
+    void OnLoadGame_FilePicked(const std::string& file);
+    // Reads an orders file of the current turn (its line 16) into the
+    // current faction and rebuilds what depends on it; false for orders of
+    // another turn, a zipped file of another password (refused as a game
+    // is) or an unreadable file (logged as an error).
+    bool LoadOrdersFile(const std::string& file);
+    // Writes the player's orders (in edit mode the whole world as a
+    // scenario), zipped with UseZip outside edit mode; retried once after a
+    // second. True when the file was written.
+    bool SaveGame(bool askForName);
+    // Back to the map of the game in play, else loads the last game played.
+    void ContinueGame();
+    // The exit splash at most once in a while, then the terminate request.
+    void QuitGame();
+    // Saves the orders and starts hosting the turn, once every human
+    // faction has its orders file (or the player accepts going on without).
+    void EndTurn();
 
     // ---- Post-turn sequence (turn/phases/UPostTurn.cpp) ----
     // The text the yes/no dialog shows in its message mode (no buttons).
