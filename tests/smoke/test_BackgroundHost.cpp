@@ -287,8 +287,9 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
              }()) {
             std::vector<std::string> lines;
             THost::LoadGameFile(file, lines);
-            ASSERT_GT(lines.size(), 2u) << file;
-            EXPECT_EQ(lines[1], std::to_string(turn + 1)) << file;
+            // The block's opening line, the world's UID, then the current turn.
+            ASSERT_GT(lines.size(), 3u) << file;
+            EXPECT_EQ(lines[2], std::to_string(turn + 1)) << file;
         }
         const std::string backup = folder + "Backup1/";
         EXPECT_TRUE(UPlatFiles::FileExists(backup + title + " - Turn" + std::to_string(turn) + ".tag"));
