@@ -3,7 +3,9 @@
 #include "affairs/UItemListForm.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
+#include "settings/USettings.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -58,4 +60,12 @@ std::string TRulerList::Serialize() {
 bool TRulerList::UnSerialize(const std::string& text) {
     return UItemListForm::UnSerialize(*this, text, "TRulerList.UnSerialize",
                                       "Unable to unserialize the Ruler Item. String: ", [](TRulerItem&) {});
+}
+
+int32_t TRulerList::GetImperialism() const {
+    if (USettings::rulDiplomacyMode < 2) return USettings::rulerNoChangeValue;
+    int64_t total = 0;
+    for (int32_t i = 0; i < Count(); ++i) total += Get(i)->Imperialism;
+    const int32_t low = USettings::rulerMinValue;
+    return int32_t(std::clamp<int64_t>(total, low, std::max(low, USettings::rulerMaxValue)));
 }

@@ -46,4 +46,8 @@ public:
     // Rebuilds the list from its form; an item that does not read empties
     // the list (logged as critical) and gives false.
     bool UnSerialize(const std::string& text);
+
+    // rulerNoChangeValue below diplomacy mode 2; else the rulers' summed
+    // imperialism within rulerMinValue .. max(rulerMinValue, rulerMaxValue).
+    int32_t GetImperialism() const;
 };

@@ -286,8 +286,9 @@ void TIntList::ScaleToMax(int32_t scale) {
 void TIntList::CopyFrom(const TIntList& source) {
     if (&source == this) return;
     Clear();
+    FItems.reserve(source.FItems.size());
     for (const TItem& item : source.FItems)
-        Add(item.Text);
+        FItems.push_back(TItem{item.Text, nullptr});
 }
 
 // ---- TIntegerList ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -557,4 +558,16 @@ void UGlobProc::AppendIndented(std::vector<std::string>& lines, const std::vecto
     // No exact reserve here: called once per nested block on a growing list,
     // it would reallocate the whole list every time.
     for (const std::string& line : block) lines.push_back("  " + line);
+}
+
+void UGlobProc::AppendIndented(std::vector<std::string>& lines, std::vector<std::string>&& block) {
+    const size_t needed = lines.size() + block.size();
+    if (lines.capacity() < needed) lines.reserve(std::max(needed, 2 * lines.capacity()));
+    for (std::string& line : block) {
+        // A line that grows here gets room to spare, so that the levels
+        // above indent it again without a new allocation.
+        line.insert(0, 2, ' ');
+        lines.push_back(std::move(line));
+    }
+    block.clear();
 }

@@ -334,5 +334,8 @@ bool CheckBlock(const char* label, const TLogValues& object, const std::vector<s
 // Appends a nested block's lines with the two-blank indentation every saved
 // block gives the blocks it holds.
 void AppendIndented(std::vector<std::string>& lines, const std::vector<std::string>& block);
+// The same for a block that is no longer needed: its lines are moved over
+// and indented in place, and the block is left empty.
+void AppendIndented(std::vector<std::string>& lines, std::vector<std::string>&& block);
 
 } // namespace UGlobProc

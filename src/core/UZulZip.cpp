@@ -7,6 +7,7 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatZip.h"
 
+#include <utility>
 #include <vector>
 
 namespace UZulZip {
@@ -48,28 +49,6 @@ private:
     std::string FPath;
 };
 
-// Unpacks the archive into the private folder and finds its single ".tmp"
-// member there; logs and gives false when there is none or more than one.
-bool ExtractSingle(const std::string& archive, const std::string& password, const TPrivateFolder& folder,
-                   std::string& extracted) {
-    extracted.clear();
-    if (folder.Path().empty()) {
-        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "Unable to create a temporary folder for", archive},
-                            2);
-        return false;
-    }
-    std::string error;
-    UPlatZip::ExtractFiles(archive, password, folder.Path(), error);
-    const std::vector<std::string> files =
-        UPlatFiles::SplitLines(ZUProcUtils::ListFiles(folder.Path() + "/*.tmp", false));
-    if (files.size() != 1) {
-        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "None or more than one extracted file"}, 2);
-        return false;
-    }
-    extracted = files[0];
-    return true;
-}
-
 } // namespace
 
 bool AddToZip(const std::string& file, const std::string& archive, const std::string& password,
@@ -86,8 +65,19 @@ bool AddToZip(const std::string& file, const std::string& archive, const std::st
 
 bool ExtractFromZip(const std::string& archive, const std::string& password) {
     TPrivateFolder folder;
-    std::string extracted;
-    if (!ExtractSingle(archive, password, folder, extracted)) return false;
+    if (folder.Path().empty()) {
+        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "Unable to create a temporary folder for", archive},
+                            2);
+        return false;
+    }
+    std::string error;
+    UPlatZip::ExtractFiles(archive, password, folder.Path(), error);
+    // One path per line: exactly one ".tmp" file gives a single line.
+    const std::string extracted = ZUProcUtils::ListFiles(folder.Path() + "/*.tmp", false);
+    if (extracted.empty() || extracted.find_first_of("\r\n") != std::string::npos) {
+        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "None or more than one extracted file"}, 2);
+        return false;
+    }
     const std::string target = TmpNameBeside(archive);
     // The private folder may lie on another file system: then copy.
     if (UPlatFiles::RenamePath(extracted, target) || UPlatFiles::CopyFile(extracted, target, true))
@@ -97,13 +87,17 @@ bool ExtractFromZip(const std::string& archive, const std::string& password) {
 }
 
 bool ReadZippedText(const std::string& archive, const std::string& password, std::string& text) {
+    // The single ".tmp" member an extraction would leave, read in memory.
     text.clear();
-    TPrivateFolder folder;
-    std::string extracted;
-    if (!ExtractSingle(archive, password, folder, extracted)) return false;
-    if (UPlatFiles::ReadFile(extracted, text)) return true;
-    text.clear();
-    return false;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string error;
+    UPlatZip::ReadFiles(archive, password, "*.tmp", files, error);
+    if (files.size() != 1) {
+        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "None or more than one extracted file"}, 2);
+        return false;
+    }
+    text = std::move(files[0].second);
+    return true;
 }
 
 } // namespace UZulZip

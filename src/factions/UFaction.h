@@ -35,6 +35,7 @@ class TListRegions;
 class TModel;
 class TPathFinder;
 class TStepCostShare;
+class TStructure;
 class TStrucDef;
 class TUnitDef;
 // Owned research, AI guide, rulers, revolt record and diplomatic lists (UFaction.cpp)
@@ -846,6 +847,41 @@ public:
     // War flags of the turn: at war with anyone, at peace (the opposite),
     // losing a war (only while at war), under threat (only while at peace).
     bool AtWarFlag = false, AtPeaceFlag = false, LosingWarFlag = false, UnderThreatFlag = false;
+
+    // ---- Structures and treaty rights lists (UFactionRights.cpp) ----
+    // The faction's structure of the UID over all its region records;
+    // nothing when none.
+    TStructure* GetStructureByUID(int32_t uid) const;
+    // This faction gives the other intelligence (itself always).
+    bool GivesIntelTo(const TFaction* other) const;
+    // IntelFromList and IntelToList from the other factions, in list order.
+    void UpdateIntelLists();
+    // PassageFromList: the other factions that give this one passage.
+    void UpdatePassageList();
+    // SupplyFromList: the other factions that give this one supply.
+    void UpdateSupplyList();
+    // The three updates above, except for a tribal faction and for one
+    // neither human nor major while at peace (those keep their lists).
+    void UpdateRightsLists();
+
+    // ---- Theater commanders' modifiers (UFactionCICMods.cpp) ----
+    // One record per theater whose commander-in-chief carries commander
+    // abilities; not saved. Empty until the chain of command rebuilds it.
+    TObjectList<TCICAbiMods> CICAbiMods;
+    // The slot (0..39) of the first record of the theater key; 0 when the
+    // theater has no record or the slot is outside the record.
+    int32_t GetCICAbiMod(int32_t theaterKey, int32_t slot) const;
+
+    // ---- Element costs, ruler imperialism and random leaders (UFactionElements.cpp) ----
+    // The faction's copy of the model's cost: money after inflation and the
+    // money modifier, build days plus and scaled by their modifiers, goods
+    // scaled by theirs, each at least 0.
+    void GetModelCost(const TModel& model, TAssetRec& cost) const;
+    // The ruler list's imperialism.
+    int32_t GetRulerImperialism() const;
+    // Every leader element of the faction's stacks draws random ratings
+    // (under RandomGenerals); true.
+    bool RandomizeLeaders();
 
     // ---- One-turn modifiers (UFactionOneTurnMods.cpp) ----
     // Ends the one-turn modifiers with their turn: the modifiers text is

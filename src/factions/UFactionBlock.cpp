@@ -264,19 +264,19 @@ bool TFaction::Serialize(std::vector<std::string>* lines) {
             if (!tradeArea && !group->IsSeenBy(recipient, weather)) continue;
         }
         block.clear();
-        if (group->Serialize(&block)) UGlobProc::AppendIndented(*lines, block);
+        if (group->Serialize(&block)) UGlobProc::AppendIndented(*lines, std::move(block));
     }
     for (int32_t i = 0; i < FRegions->Count(); ++i) {
         const TRegion* region = FRegions->Get(i);
         if (region->IsEmpty()) continue;
-        if (region->Serialize(&block)) UGlobProc::AppendIndented(*lines, block);
+        if (region->Serialize(&block)) UGlobProc::AppendIndented(*lines, std::move(block));
     }
     const TGameEvents& events = GetGameEvents();
     const bool filterEvents = hosting && !host->WritingHostFile;
     for (int32_t i = 0; i < events.Count(); ++i) {
         const TGameEvent* event = events.Get(i);
         if (filterEvents && !(recipient && event->FactionUID == recipient->UID)) continue;
-        if (event->Serialize(&block)) UGlobProc::AppendIndented(*lines, block);
+        if (event->Serialize(&block)) UGlobProc::AppendIndented(*lines, std::move(block));
     }
     lines->push_back(BlockEnd);
     return true;

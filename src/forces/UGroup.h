@@ -515,6 +515,27 @@ public:
     // The attribute of the elements that carry merchandise at sea.
     static constexpr const char* CommerceShipAbility = "*CommerceShip*";
 
+    // ---- Order intake queries (UGroupIntake.cpp) ----
+    // The units' hits percentages (lone leaders and sub-type 5 left out),
+    // averaged by integer division; 100 when none counts.
+    int32_t GetAverageHitsPercent(bool fullStrengthBase);
+    // Takes the other stack's posture, its move (destination, path) and
+    // the special orders among 7, 21, 20, 13, 6, 12, 29 it holds that this
+    // stack may use, and its AI note.
+    void CopyOrdersFrom(TGroup& other);
+
+    // ---- Stack queries of the element values (UGroupCondition.cpp) ----
+    // Of the commander's leader abilities of the kind, the first of highest
+    // effective level above 0; nothing without one or without commander.
+    TAbiSubU* GetBestLeaderAbility(int32_t kind, TSubUnit* element);
+    // Inside the city of a region record that holds a structure and is besieged.
+    bool IsBesieged();
+    // 0 in fair weather for the region's terrain; else the sum over the
+    // weather abilities (kind 24) of Param0 in harsh weather, Param1 in any harsher.
+    int32_t GetWeatherProtection();
+    // With rulHasSteamShips: an element's protection is at least 2.
+    bool HasSteamShips();
+
     // ---- Daily movement state (UGroupDayChecks.cpp) ----
     // Set on the day a time-using order ends: the stack rests that day and
     // the movement phase clears the flag. Run-time only.

@@ -10,6 +10,7 @@
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -113,6 +114,8 @@ std::unique_ptr<TSubUnit> TSubUnit::Create(TUnit* owner, const TSubUnitStruc& re
     su->Promotable = rec.Promotable;
     su->AirMissions = rec.AirMissions;
     su->FUnit = nullptr;
+    // Leaders created by the scripted events draw random ratings.
+    if (USubUnit::RandomLeaderSwitch) su->RandomizeLeader();
     return su;
 }
 
@@ -404,11 +407,31 @@ int32_t TSubUnit::MaxHits() const {
 int32_t TSubUnit::MaxCohesion() {
     if (!USettings::rulCohesion) return 1;
     int32_t v = Model().Cohesion;
-    const TGroup* group = GetGroup();
+    TGroup* group = GetGroup();
     TFaction* faction = group ? FactionOf(group->FactionUID) : nullptr;
-    if (!faction || !GetUnit()) return v;
-    // The commanders' slots and the stack's and the unit's cohesion and
-    // home-area abilities come with the stack abilities.
+    TUnit* unit = GetUnit();
+    if (!faction || !unit) return v;
+    v += GetCICModOf(faction, group->StartSubSpace, USubUnitValues::SlotByDomain(*this, 0, 1, 2));
+    // Cohesion abilities add points, then scale by their percentage.
+    std::vector<TAbiSubU*> list;
+    const auto addCohesion = [&] {
+        for (const TAbiSubU* ability : list) {
+            if (!ability->Def) continue;
+            v += ability->Def->Params[0];
+            if (ability->Def->Params[1] > 0) v = RoundPercent(v, ability->Def->Params[1]);
+        }
+    };
+    if (group->GroupAbilityFlags[17]) {
+        group->GetAllAbilities(17, list, this);
+        addCohesion();
+    }
+    unit->GetRegionAbilities(17, list, this);
+    addCohesion();
+    if (group->GroupAbilityFlags[6] && IsInHomeArea(group->StartSubSpace)) {
+        group->GetAllAbilities(6, list, this);
+        for (const TAbiSubU* ability : list)
+            if (ability->Def) v += ability->Def->Params[3];
+    }
     if (USettings::rulNationalMorale >= 0) v = v * faction->GetMoraleProdPerc() / 100;
     if (IsOutsideHomeArea())
         v -= 5 * USettings::areaOutsideHomeTQ;
@@ -463,10 +486,11 @@ int32_t TSubUnit::GetProgRate() const {
     const int32_t rate = Model().ProgRate;
     const TFaction* faction = GetFaction();
     if (!faction || !GetGroup()) return rate;
-    // The theater commander's slot of the rate comes with the commanders.
     const int32_t family = Model().Family;
+    const int32_t theater = USubUnitValues::SlotByDomain(*this, 26, 27, 28);
+    const int32_t withTheater = int32_t(std::nearbyint(double(rate) * (GetCICMod(theater) + 100) / 100.0));
     const double scaled = double(faction->FM_GetFacModValue(66, family) + 100) *
-                          (rate + faction->FM_GetFacModValue(65, family)) / 100.0;
+                          (withTheater + faction->FM_GetFacModValue(65, family)) / 100.0;
     return std::max(0, int32_t(std::nearbyint(scaled)));
 }
 
@@ -534,7 +558,7 @@ int32_t TSubUnit::GetStrategic() {
     if (!GetGroup()) return r;
     const TUnit* unit = GetUnit();
     if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) r -= 2;
-    // The theater commander's slot comes with the commanders.
+    r += GetCICMod(IsLandLeader() ? 29 : 30);
     if (unit && unit->LeaderOrderRegion != -1) r -= 2;
     if (faction) r = ScaledByFM(r, faction->FM_GetFacModValue(67, Model().Family));
     if (r < 6 && GetExperienceLevel() > 4) return std::max(0, r + 1);

@@ -30,7 +30,9 @@
 
 class TFaction;
 class TGroup;
+struct TAssetRec;
 class TModel;
+class TTerrainDef;
 class TUnit;
 
 // What an element is created from; InitSubUnitStruc gives the defaults.
@@ -66,6 +68,10 @@ void InitSubUnitStruc(TSubUnitStruc& rec);
 constexpr int32_t SupplyType = 0;
 constexpr int32_t AmmoType = 1;
 constexpr int32_t PowerType = 2;
+
+// Raised by the turn host for the length of its scripted-events step: every
+// element created meanwhile draws random leader ratings (USubUnitLeader.cpp).
+extern bool RandomLeaderSwitch;
 
 } // namespace USubUnit
 
@@ -269,9 +275,9 @@ public:
 
 private:
     // Without a stack the rating itself; in a stack less the penalty for a
-    // led formation and for a leader order, scaled by the faction modifier,
-    // at least 0.
-    int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t modifierKind);
+    // led formation and for a leader order, plus the theater commander's
+    // slot, scaled by the faction modifier, at least 0.
+    int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t theaterSlot, int32_t modifierKind);
 
 public:
     // ---- Seniority and prevalence of leaders (USubUnitLeader.cpp) ------------------------------
@@ -284,6 +290,173 @@ public:
     // This element outranks the other as commander for the domain (0 land,
     // 2 naval); with the headquarters flag the GHQ and HQ leaders come first.
     bool LeaderIsPrevalent(TSubUnit* other, int32_t domain, bool headquarters);
+
+    // ---- Condition and situational values (USubUnitCondition.cpp) ----
+    // Hits in percent of max hits, 0..100; 0 when max hits are 0.
+    int32_t GetHitsPercent() const;
+    // hits := round(p x max hits / 100), at least 1.
+    void SetHitsPercent(int32_t p);
+    // hits += round(p x max hits / 100), kept within 1 .. max hits.
+    void AddHitsPercent(int32_t p);
+    // The same on cohesion (through SetCohesion), only under rulCohesion.
+    void SetCohesionPercent(int32_t p);
+    void AddCohesionPercent(int32_t p);
+    // The cohesion at which the raising of the element ends: half of its max
+    // cohesion on land, three quarters at sea.
+    int32_t GetRaisingCohesionTarget();
+    // The cohesion regained in one day, and its percentage from the
+    // commanders' and the stack's, home-area and unit abilities.
+    double GetCohesionRegain();
+    int32_t GetCohesionRegainPerc();
+    // Cohesion and hits lost per moving day.
+    int32_t GetCohMove();
+    int32_t GetAtrMove();
+    int32_t GetBaseCohLoss() const;
+    int32_t GetBaseAttrition() const;
+    // Values from the model, the commander's, the stack's and the unit's
+    // reconnaissance abilities, the theater commanders, the faction and
+    // experience; the model value alone without stack or unit.
+    int32_t Patrol();
+    int32_t Evasion();
+    int32_t DetectLand();
+    int32_t DetectSea();
+    int32_t HideValue();
+    // Sums of the two attribute values that resist cold, heat and desert.
+    int32_t GetColdResistance() const;
+    int32_t GetHeatResistance() const;
+    int32_t GetDesertResistance() const;
+    // The weather attrition in percent (100 unchanged), with the stack's
+    // and the unit's weather protection when asked.
+    int32_t GetAttritionPerc(bool stackFlag, bool unitFlag);
+    // Removes n scaled by that percentage, rounded at random; true when
+    // nothing is left.
+    bool ApplyAttritionHits(int32_t n, bool stackFlag, bool unitFlag);
+    bool ApplyAttritionCohesion(int32_t n, bool stackFlag, bool unitFlag);
+    // The fire percentage that the hits left allow: 50, 75 or 100.
+    int32_t GetHitsFirePerc() const;
+    // The element takes part in an assault on the battle terrain.
+    bool MayJoinAssault(const TTerrainDef* battleTerrain);
+    // The entrenchment work the element adds to its stack per day.
+    int32_t GetEntrenchWork();
+    bool IsNotSupport() const { return !IsSupport(); }
+    int32_t GetCbtSignature() const;
+    int32_t GetWeight() const;
+
+    // ---- Fire, assault and air values (USubUnitFire.cpp) ----
+    // Range kinds: -1 assault, -2 short, -3 medium, -4 long.
+    // The faction modifier of the kind for the model's family; 0 without faction.
+    int32_t GetFacMod(int32_t kind) const;
+    // v scaled by that modifier: round(v / 100 x (modifier + 100)); v without faction.
+    int32_t ScaleByFacMod(int32_t value, int32_t kind) const;
+    // The theater commanders' slot of the element's faction for the theater
+    // of its stack's region; 0 without stack.
+    int32_t GetCICMod(int32_t slot) const;
+    // The same slot of the faction for the theater of the region.
+    static int32_t GetCICModOf(const TFaction* faction, int32_t region, int32_t slot);
+    int32_t GetOffFire(int32_t rangeKind);
+    int32_t GetDefFire(int32_t rangeKind);
+    int32_t GetInitiative(int32_t rangeKind);
+    int32_t GetRange(int32_t rangeKind);
+    int32_t GetROF(int32_t rangeKind);
+    int32_t GetProtection() const;
+    // Troop quality.
+    int32_t GetTQ();
+    int32_t GetDmgDone(int32_t rangeKind) const;
+    int32_t GetCohDone(int32_t rangeKind) const;
+    int32_t AsltDmgDone(int32_t rangeKind) const;
+    int32_t AsltCohDone(int32_t rangeKind) const;
+    int32_t GetPenetration(int32_t rangeKind) const;
+    int32_t GetPolice();
+    int32_t GetBlockade() const;
+    // The range kind of a distance by the model's ranges.
+    int32_t GetRangeKind(int32_t distance);
+    int32_t GetAirCombat();
+    int32_t GetAirAceBonus();
+    int32_t GetAirRecon();
+    int32_t GetAirSpotting();
+    int32_t GetAirBombing();
+    int32_t GetBestAirValue();
+    int32_t GetAirTacRange() const;
+    int32_t GetAirMissionNb() const;
+    // The missions the element can fly now, by weather and cohesion.
+    int32_t GetAvailableMissions();
+    // The element's fitness for the air role when n missions are wanted:
+    // 1 best to 4 unable.
+    int32_t GetAirRoleClass(int32_t role, int32_t missions);
+    // Rough combat worth; 0 for supply wagons and pure leaders.
+    double GetCombatValue();
+    // The worth of a leader from its ratings and combat abilities.
+    int32_t GetLeaderValue();
+
+    // ---- Leader ratings sum, death chances, promotion, command and random ratings (USubUnitLeader.cpp) ----
+    // Strategic + offensive + defensive for a leader, else 0.
+    int32_t GetRatingsSum();
+    int32_t GetCombatDeathChance() const;
+    // The model's DeathChance plus the offset; the offset is raised while
+    // the sum is 0 or less.
+    int32_t GetDeathChance();
+    // The political value: the model's plus the offset, grown by 5 % a
+    // seniority step above the model's, scaled by the faction modifier.
+    int32_t GetPOLValue();
+    // Generic promotion to the next rank, or a technology or training model.
+    bool HasPromotionPath() const;
+    // A promotable leader below rank 3 with a promotion path and a
+    // seniority of 2 or less, or 4 steps better than its model's.
+    bool CanBePromoted();
+    // To the technology model, else one rank up (not above 3), else to the
+    // training model; half the experience kept. 1 when promoted, else 0.
+    int32_t Promote(bool rename);
+    // The command capacity by rank (a rank above 3 logged and answered as
+    // it is), with the theater commander's slot in a stack.
+    int32_t GetCommand();
+    // With RandomGenerals above 0, a leader draws random adjustments of its
+    // three ratings, its political value and its death chance.
+    void RandomizeLeader();
+
+    // ---- Supplies, contents and costs (USubUnitSupplies.cpp) ----
+    // Daily usages: supply under the global consumption percentage and the
+    // faction and theater modifiers, ammunition under the faction modifier,
+    // never below 0; power is never used by the day.
+    double GetSupplyUsageReal();
+    double GetAmmoUsageReal() const;
+    double GetPowerUsageReal() const;
+    int32_t GetSupplyUsage();
+    int32_t GetAmmoUsage() const;
+    int32_t GetPowerUsage() const;
+    bool CanShareSupply() const;
+    // Percent penalties of an unsupplied element.
+    int32_t GetSupHitPen() const;
+    int32_t GetSupMovePen() const;
+    int32_t GetSupCbtPen() const;
+    // What the element holds of the supply type above its rounded usage,
+    // taken out of its stock; another type is logged and gives 0.
+    int32_t GiveExcess(int32_t supplyType);
+    // The model's power store less the stock; 0 without a store.
+    double GetPowerMissing() const;
+    // The stock back to the model's power store.
+    void RefillPower();
+    // What the element stands for, the same all turn long: at least
+    // k div 20 + 1 for k per hit of 1 or more, else 0.
+    int32_t CountMen();
+    int32_t CountGuns();
+    int32_t CountHorses();
+    int32_t CountPlanes();
+    int32_t CountArmoured();
+    int32_t CountVehicles();
+    // The larger of the count and max hits x the per-hit figure.
+    int32_t CountMaxMen();
+    int32_t CountMaxGuns();
+    int32_t CountMaxHorses();
+    int32_t CountMaxPlanes();
+    int32_t CountMaxArmoured();
+    int32_t CountMaxVehicles();
+    // Ships by hits (at least 1) and at full hits; 0 without HitsPerShip.
+    int32_t CountShips() const;
+    int32_t CountMaxShips() const;
+    // The model's cost record, the faction's copy of it with a faction.
+    void GetCost(TAssetRec& cost) const;
+    // Percent of its raising the element completes per turn.
+    double GetRaisingProgress() const;
 
 private:
     TSubUnit();

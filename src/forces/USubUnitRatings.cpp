@@ -24,20 +24,20 @@ int32_t FMScaled(int32_t value, const TFaction* faction, int32_t kind, int32_t f
 int32_t TSubUnit::GetOffensive() {
     const int32_t e = GetExperienceLevel();
     const int32_t r = std::min(7, Model().Offensive + e / 2 + OffensiveAdj) + OffensiveBonus;
-    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeOff : r, 2, 68);
+    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeOff : r, 2, IsLandLeader() ? 31 : 32, 68);
 }
 
 int32_t TSubUnit::GetDefensive() {
     const int32_t e = GetExperienceLevel();
     const int32_t r = std::min(7, Model().Defensive + (e + 1) / 2 + DefensiveAdj) + DefensiveBonus;
-    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeDef : r, 1, 69);
+    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeDef : r, 1, IsLandLeader() ? 33 : 34, 69);
 }
 
-int32_t TSubUnit::RatingInStack(int32_t rating, int32_t penalty, int32_t modifierKind) {
+int32_t TSubUnit::RatingInStack(int32_t rating, int32_t penalty, int32_t theaterSlot, int32_t modifierKind) {
     if (!GetGroup()) return rating;
     const TUnit* unit = GetUnit();
     if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) rating -= penalty;
-    // The theater commander's slot comes with the commanders.
+    rating += GetCICMod(theaterSlot);
     if (unit && unit->LeaderOrderRegion != -1) rating -= penalty;
     return std::max(0, FMScaled(rating, GetFaction(), modifierKind, Model().Family));
 }

@@ -384,7 +384,7 @@ bool TUnit::Serialize(std::vector<std::string>* lines) const {
     std::vector<std::string> scratch;
     for (int32_t i = 0; i < Count(); ++i) {
         Get(i)->Serialize(&scratch);
-        UGlobProc::AppendIndented(*lines, scratch);
+        UGlobProc::AppendIndented(*lines, std::move(scratch));
     }
     lines->push_back(BlockEnd);
     return true;

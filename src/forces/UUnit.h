@@ -308,6 +308,34 @@ public:
     // from and kept in the shared steps.
     TStepCostShare::TSteps* SharedSteps = nullptr;
 
+    // ---- Order intake: consistency, element order, statistics (UUnitIntake.cpp) ----
+    // Moves surplus leaders of foreign unit types out into units of their
+    // own type (first those no merge entry accounts for, then any), then
+    // CheckConsistency. Always true.
+    bool CheckLeaderConsistency();
+    // A one-element unit of a leader, division headquarters or GHQ element
+    // takes that element's single-model unit type (and, for a leader, the
+    // type's and model's names); leaders take their model's Name when the
+    // model has a name list.
+    void CheckConsistency();
+    // Orders the elements by the family sort table, descending UID within a
+    // family; elements of an unknown family are taken out (logged) and
+    // freed.
+    void SortSubUnits();
+    // Every element records its current and its max cohesion for the turn.
+    void SnapshotCohesion();
+    // Sum over the unit type's model composition of count x model Hits.
+    int32_t GetCompositionHits() const;
+    // The elements' hits as a percentage (0..100) of the composition's hits
+    // (byComposition) or of the elements' model Hits.
+    int32_t GetHitsPercent(bool byComposition) const;
+
+    // ---- Weather protection of the unit (UGroupCondition.cpp) ----
+    // 0 in fair weather for the region's terrain; else the unit's weather
+    // abilities (kind 24): the sum of Param0 in harsh weather, of Param1 in
+    // any harsher.
+    int32_t GetWeatherModifier();
+
 private:
     TUnit();
     void InitFields();

@@ -395,7 +395,12 @@ void ForEachLine(std::string_view text, Take take) {
 } // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
+    // Counted first: a list of a million lines that grows moves them all
+    // several times.
+    size_t count = 0;
+    ForEachLine(text, [&count](const char*, size_t) { ++count; });
     std::vector<std::string> lines;
+    lines.reserve(count);
     ForEachLine(text, [&](const char* start, size_t length) { lines.emplace_back(start, length); });
     return lines;
 }

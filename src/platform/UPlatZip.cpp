@@ -2,11 +2,15 @@
 
 #include "platform/UPlatFiles.h"
 
+#include <strings.h>
 #include <zip.h>
 
 namespace UPlatZip {
 
 namespace {
+
+// The deflate level of added members (1 fastest .. 9 smallest).
+constexpr zip_uint32_t FastDeflateLevel = 2;
 
 std::string ErrorText(int code) {
     zip_error_t error;
@@ -40,18 +44,28 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::s
         error = ErrorText(archive);
         return false;
     }
-    char buffer[65536];
+    // Read straight into the text, sized by the member's recorded size
+    // (grown when the data runs past it).
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    size_t room = 65536;
+    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size < (1ull << 32))
+        room = size_t(stat.size) + 1;
     bool ok = true;
+    size_t used = 0;
+    data.resize(room);
     for (;;) {
-        const zip_int64_t got = zip_fread(member, buffer, sizeof buffer);
+        if (used == data.size()) data.resize(data.size() * 2);
+        const zip_int64_t got = zip_fread(member, data.data() + used, data.size() - used);
         if (got < 0) {
             error = zip_error_strerror(zip_file_get_error(member));
             ok = false;
             break;
         }
         if (got == 0) break;
-        data.append(buffer, size_t(got));
+        used += size_t(got);
     }
+    data.resize(ok ? used : 0);
     const int closed = zip_fclose(member);
     if (ok && closed != 0) {
         error = ErrorText(closed);
@@ -88,6 +102,13 @@ bool AddFile(const std::string& archive, const std::string& file, const std::str
         zip_discard(zip);
         return false;
     }
+    // Game texts are large and very repetitive: a fast deflate level packs
+    // them nearly as well as the default one in less than half the time.
+    if (zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, FastDeflateLevel) != 0) {
+        error = ErrorText(zip);
+        zip_discard(zip);
+        return false;
+    }
     if (!password.empty() &&
         zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
         error = ErrorText(zip);
@@ -106,7 +127,24 @@ bool AddFile(const std::string& archive, const std::string& file, const std::str
 
 int ExtractFiles(const std::string& archive, const std::string& password, const std::string& folder,
                  std::string& error) {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (ReadFiles(archive, password, "*", files, error) < 0) return -1;
+    int written = 0;
+    for (const auto& [name, data] : files) {
+        const std::string target = folder + "/" + name;
+        if (UPlatFiles::PathExists(target)) continue;
+        if (UPlatFiles::WriteFile(target, data))
+            ++written;
+        else
+            UPlatFiles::DeleteFile(target);
+    }
+    return written;
+}
+
+int ReadFiles(const std::string& archive, const std::string& password, const std::string& mask,
+              std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
     error.clear();
+    files.clear();
     int code = 0;
     zip_t* zip = zip_open(UPlatFiles::ResolvePath(archive).c_str(), ZIP_RDONLY, &code);
     if (!zip) {
@@ -114,7 +152,6 @@ int ExtractFiles(const std::string& archive, const std::string& password, const 
         return -1;
     }
     const char* pass = password.empty() ? nullptr : password.c_str();
-    int written = 0;
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
@@ -122,18 +159,16 @@ int ExtractFiles(const std::string& archive, const std::string& password, const 
         const std::string name = raw;
         if (name.empty() || name.back() == '/' || name.back() == '\\') continue; // a folder entry
         const std::string base = FlatName(name);
-        if (base.empty()) continue;
-        const std::string target = folder + "/" + base;
-        if (UPlatFiles::PathExists(target)) continue;
+        if (base.empty() || !UPlatFiles::MatchMask(base, mask)) continue;
+        // A file of that name would already be there.
+        bool taken = false;
+        for (const auto& file : files) taken = taken || ::strcasecmp(file.first.c_str(), base.c_str()) == 0;
+        if (taken) continue;
         std::string data;
-        if (!ReadMember(zip, zip_uint64_t(i), pass, data, error)) continue;
-        if (UPlatFiles::WriteFile(target, data))
-            ++written;
-        else
-            UPlatFiles::DeleteFile(target);
+        if (ReadMember(zip, zip_uint64_t(i), pass, data, error)) files.emplace_back(base, std::move(data));
     }
     zip_discard(zip);
-    return written;
+    return int(files.size());
 }
 
 } // namespace UPlatZip

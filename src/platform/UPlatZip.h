@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace UPlatZip {
 
@@ -20,5 +22,13 @@ bool AddFile(const std::string& archive, const std::string& file, const std::str
 // cannot be opened at all.
 int ExtractFiles(const std::string& archive, const std::string& password, const std::string& folder,
                  std::string& error);
+
+// The files that ExtractFiles would leave in an empty folder and that match
+// the mask (UPlatFiles::MatchMask), read into memory instead: (name without
+// folders, data) in the archive's order, one per name with case ignored.
+// Returns their number, or -1 (with `error`) when the archive cannot be
+// opened at all.
+int ReadFiles(const std::string& archive, const std::string& password, const std::string& mask,
+              std::vector<std::pair<std::string, std::string>>& files, std::string& error);
 
 } // namespace UPlatZip

@@ -466,6 +466,9 @@ public:
     // faction has its orders file (or the player accepts going on without).
     void EndTurn();
 
+
+
+
     // ---- Post-turn sequence (turn/phases/UPostTurn.cpp) ----
     // The text the yes/no dialog shows in its message mode (no buttons).
     std::string DialogText;

@@ -182,21 +182,24 @@ bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
     out.push_back(hazards);
     for (int32_t n = ReadHeaderLines; n < HeaderLines; ++n) out.push_back("Placeholder" + std::to_string(n - 27));
 
+    // The nested blocks are written first and moved into the list once its
+    // whole size is known: the list never moves its lines to grow.
+    std::vector<std::vector<std::string>> blocks;
     std::vector<std::string> block;
-    for (int32_t i = 0; i < FFactions->Count(); ++i)
-        if (FFactions->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
-    if (FRegionCmns)
-        for (int32_t i = 0; i < FRegionCmns->Count(); ++i)
-            if (FRegionCmns->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
-    if (FWeather) {
+    const auto keep = [&blocks, &block](bool written) {
+        if (written) blocks.push_back(std::move(block));
         block.clear();
-        if (FWeather->Serialize(&block)) UGlobProc::AppendIndented(out, block);
-    }
+    };
+    for (int32_t i = 0; i < FFactions->Count(); ++i) keep(FFactions->Get(i)->Serialize(&block));
+    if (FRegionCmns)
+        for (int32_t i = 0; i < FRegionCmns->Count(); ++i) keep(FRegionCmns->Get(i)->Serialize(&block));
+    if (FWeather) keep(FWeather->Serialize(&block));
     if (!viewer && EventStates())
-        for (int32_t i = 0; i < EventStates()->Count(); ++i) {
-            block.clear();
-            if (EventStates()->Get(i)->Serialize(&block)) UGlobProc::AppendIndented(out, block);
-        }
+        for (int32_t i = 0; i < EventStates()->Count(); ++i) keep(EventStates()->Get(i)->Serialize(&block));
+    size_t total = out.size() + 1;
+    for (const std::vector<std::string>& written : blocks) total += written.size();
+    out.reserve(total);
+    for (std::vector<std::string>& written : blocks) UGlobProc::AppendIndented(out, std::move(written));
     out.push_back(EndTag);
     return true;
 }
@@ -311,11 +314,12 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             if (MapAleas()) MapAleas()->UnSerialize(line(29));
 
             step = 30;
+            // One list for every record: each read writes over the lines of
+            // the record before and keeps their memory.
             std::vector<std::string> record;
             if (URegionDefs::RegionDefs) {
                 NewRegionCmns();
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    record.clear();
                     if (!TFileParser::ReadNextRecord(in, "{GlobalRegionData}", "{/GlobalRegionData}", at, record,
                                                      false))
                         break;
@@ -325,13 +329,11 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             }
 
             step = 40;
-            record.clear();
             if (FWeather && TFileParser::ReadRecord(in, "{Weather Patterns}", "{/Weather Patterns}", 0, record, false))
                 FWeather->UnSerialize(&record);
 
             step = 50;
             for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                record.clear();
                 if (!TFileParser::ReadNextRecord(in, "{Faction}", "{/Faction}", at, record, false)) break;
                 FFactions->Add(TFaction::CreateForLoad(FFactions.get(), -2));
                 FFactions->Get(FFactions->Count() - 1)->UnSerialize(&record);
@@ -343,7 +345,6 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             if (EventStates()) {
                 EventStates()->Clear();
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    record.clear();
                     if (!TFileParser::ReadNextRecord(in, "{EventState}", "{/EventState}", at, record, false)) break;
                     auto state = std::make_unique<TEventState>();
                     state->UnSerialize(&record);
@@ -419,6 +420,8 @@ void TGameSim::FinalizeLoading() {
             ResetVariables();
             GameLoaded = true;
             UnSelectGameElt();
+            step = 30;
+            for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->UpdateRightsLists();
             step = 40;
             CalcRegionCommons(16);
             if (FRegionCmns) FRegionCmns->ZulLanesUpdates();

@@ -246,6 +246,14 @@ public:
     bool CheckEngagementPtsGain();
     bool CheckColonialChanges();
 
+    // ---- Order intake (phases/UOrderIntake.cpp) ----
+    // What the intake keeps from taking the units out of their stacks to the
+    // end of the unit intake: the units in limbo (owned here, so that none
+    // is lost when a turn aborts), the stack each came from, the elements
+    // each world faction held and the marks of new and created units.
+    struct TOrderIntake;
+    std::shared_ptr<TOrderIntake> Intake;
+
     // ---- Post-turn sequence (UPostTurn.cpp) ----
     // One row of the post-turn sequence: the trace name, the phase, the
     // abort name when it is not "PostHostProcess: " and the trace name, and
@@ -267,6 +275,62 @@ public:
     bool PostHostProcess();
     // Where the sequence stands; written with its exception entries.
     int32_t PostStep = 0;
+
+    // ---- Daily step (phases/UDailyStep.cpp) ----
+    // Resolves one day of the turn; the call that reaches the last day also
+    // runs the post-turn sequence. Nothing (true) while the processing flag
+    // is clear or the day counter is -1; false when a daily phase or the
+    // post-turn sequence failed (the turn is then aborted).
+    bool MakeStep();
+    // The rows of the daily step, in the order they run; the abort name is
+    // completed by "MakeStep:" before it and the day after it.
+    std::vector<TPhaseRow> DailyRows = DefaultDailyRows();
+    static std::vector<TPhaseRow> DefaultDailyRows();
+    // The stage the current day has reached, written with an exception.
+    std::string StepLabel = "None";
+    // Console requests applied once before a turn (nothing sets them until
+    // the console exists): the faction the player switches to (-1 none), a
+    // region to reveal (-1 none), a forced turn (0 none) and the queued
+    // diplomatic entries as triples (faction UID, faction UID, definition UID).
+    int32_t ConsoleSwitchFactionUID = -1;
+    int32_t ConsoleRevealRegion = -1;
+    int32_t ConsoleForcedTurn = 0;
+    TIntList ConsoleDiploAdds;
+    // Applies the pending faction switch (the faction of that UID becomes
+    // the player's, human and not passive) and clears it; a faction that no
+    // longer exists leaves the player's faction as it is.
+    void ApplyConsoleRequests();
+    // Daily phases.
+    bool BuildStructures();
+    bool CheckTimeUsingSpecOrders();
+    bool CheckTempAutoGarrisons();
+    bool CheckBombardment();
+    // The factions that fought a battle today are added to fought.
+    bool CheckBattle(std::vector<TFaction*>& fought);
+    bool CheckOMBWarfare();
+    bool ChangeControl();
+    bool ChangeStrucOwner();
+    bool CheckPillagers();
+    bool CheckFleets();
+    bool UpdateDailyCohesion();
+    bool CheckSpecOrdersByStep();
+    bool CheckAirRecons();
+
+    // ---- Daily movement (phases/UDailyMovement.cpp) ----
+    // Rebuilds the path-finder links of the factions with stacks: every
+    // faction on day 1, then every fifth day the human or major factions at
+    // war.
+    bool RebuildPathfindersNodes();
+    // Moves every stack of every faction one day: path planning on day 1,
+    // the enter-city order of standing stacks, waits and rest, interception,
+    // waypoints and arrivals, then the removal of stacks left empty and the
+    // update of the regions left and entered.
+    bool MoveGroups();
+    // An enemy stack that arrived where the player sees it: with FocusDelay
+    // above 0 the view is centred on it and its arrival shown for FocusDelay
+    // x 1500 ms.
+    void ShowEnemyArrival(TGroup& group, int32_t day);
+
     // Writes the host file and the turn file of every faction that is not
     // passive into the game folder (only the host file with sysNFS; none
     // for computer factions under rulNoTurnFileForAI outside multiplayer);
@@ -329,59 +393,4 @@ public:
     bool NormalizeRegionalData();
     bool CheckLoyaltyEffects();
     bool UpdateVariousGameObjects();
-
-    // ---- Daily step (phases/UDailyStep.cpp) ----
-    // Resolves one day of the turn; the call that reaches the last day also
-    // runs the post-turn sequence. Nothing (true) while the processing flag
-    // is clear or the day counter is -1; false when a daily phase or the
-    // post-turn sequence failed (the turn is then aborted).
-    bool MakeStep();
-    // The rows of the daily step, in the order they run; the abort name is
-    // completed by "MakeStep:" before it and the day after it.
-    std::vector<TPhaseRow> DailyRows = DefaultDailyRows();
-    static std::vector<TPhaseRow> DefaultDailyRows();
-    // The stage the current day has reached, written with an exception.
-    std::string StepLabel = "None";
-    // Console requests applied once before a turn (nothing sets them until
-    // the console exists): the faction the player switches to (-1 none), a
-    // region to reveal (-1 none), a forced turn (0 none) and the queued
-    // diplomatic entries as triples (faction UID, faction UID, definition UID).
-    int32_t ConsoleSwitchFactionUID = -1;
-    int32_t ConsoleRevealRegion = -1;
-    int32_t ConsoleForcedTurn = 0;
-    TIntList ConsoleDiploAdds;
-    // Applies the pending faction switch (the faction of that UID becomes
-    // the player's, human and not passive) and clears it; a faction that no
-    // longer exists leaves the player's faction as it is.
-    void ApplyConsoleRequests();
-    // Daily phases.
-    bool BuildStructures();
-    bool CheckTimeUsingSpecOrders();
-    bool CheckTempAutoGarrisons();
-    bool CheckBombardment();
-    // The factions that fought a battle today are added to fought.
-    bool CheckBattle(std::vector<TFaction*>& fought);
-    bool CheckOMBWarfare();
-    bool ChangeControl();
-    bool ChangeStrucOwner();
-    bool CheckPillagers();
-    bool CheckFleets();
-    bool UpdateDailyCohesion();
-    bool CheckSpecOrdersByStep();
-    bool CheckAirRecons();
-
-    // ---- Daily movement (phases/UDailyMovement.cpp) ----
-    // Rebuilds the path-finder links of the factions with stacks: every
-    // faction on day 1, then every fifth day the human or major factions at
-    // war.
-    bool RebuildPathfindersNodes();
-    // Moves every stack of every faction one day: path planning on day 1,
-    // the enter-city order of standing stacks, waits and rest, interception,
-    // waypoints and arrivals, then the removal of stacks left empty and the
-    // update of the regions left and entered.
-    bool MoveGroups();
-    // An enemy stack that arrived where the player sees it: with FocusDelay
-    // above 0 the view is centred on it and its arrival shown for FocusDelay
-    // x 1500 ms.
-    void ShowEnemyArrival(TGroup& group, int32_t day);
 };

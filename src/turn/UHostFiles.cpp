@@ -105,6 +105,7 @@ void THost::PrepareNewGame() {
     const auto seed = int32_t(uint32_t(uint64_t(now) ^ (uint64_t(now) >> 32)));
     UGlobProc::RandSeed(uint32_t(seed));
     world.RandomSeed = seed % SeedModulo + SeedBase;
+    for (int32_t i = 0; i < factions.Count(); ++i) factions.Get(i)->RandomizeLeaders();
     CalcWeatherPatterns();
     // Every element starts the game with the cohesion its own maximum allows
     // above its model's base value.

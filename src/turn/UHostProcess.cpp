@@ -6,6 +6,7 @@
 #include "ai/UAIEngine.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
+#include "core/ULocalTexts.h"
 #include "core/ULocalize.h"
 #include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
@@ -16,6 +17,7 @@
 #include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "ui/UGameStatesHandler.h"
 
 #include <cmath>
 #include <vector>
@@ -82,7 +84,7 @@ bool THost::PhaseFrame(const std::string& logName, const std::function<void()>& 
 void THost::AbortProcess(const std::string& phaseName) {
     Processing = false;
     if (GameSim) GameSim->Flush();
-    // The main menu comes back with the interface; nothing is shown here.
+    UGameStatesHandler::GameStates().ToState(stMainMenu);
     UProfiler::WriteLog({"THost.AbortProcess", "Hosting aborted while performing", phaseName}, 2);
 }
 
@@ -115,6 +117,8 @@ bool THost::StartProcess() {
         // Debug stop after the AI: the world is left unhosted.
         Processing = false;
         if (GameSim) GameSim->Flush();
+        UGameStatesHandler::GameStates().ToState(stMainMenu);
+        if (GameSim) GameSim->ShowStatusText("AI computing finished", 1500, 0);
         Repaint(-1);
         return result;
     }
@@ -146,6 +150,7 @@ bool THost::ProcessTurn() {
         if (world.GameFileMode != 2) {
             // Not a turn: the world is hosted as it stands; a scenario is
             // rewritten in place of turn files.
+            world.ShowStatusText(ULocalTexts::strNotATurn, 1000, 0);
             Repaint(-1);
             if (world.GameFileMode == 0) WriteTurnFiles = false;
             return;
@@ -157,6 +162,8 @@ bool THost::ProcessTurn() {
         }
         world.GameFileMode = 1;
         LoadGameFile(world.GameFileName, lines);
+        UGameStatesHandler::GameStates().ShowBattleReport(false);
+        world.ShowStatusText(ULocalTexts::strLoadingHostFile, 0, 0);
         Repaint(-1);
 
         const int32_t playerUID = world.CurrentFaction ? world.CurrentFaction->UID : -1;
@@ -166,9 +173,11 @@ bool THost::ProcessTurn() {
             world.CurrentFaction = world.Factions()->GetFactionByUID(playerUID, false);
             if (world.CurrentFaction) world.CurrentFaction->AILevel = 0;
         };
+        const size_t entries = lines.size();
+        // The reader only drops blank lines at the ends: a second read of the
+        // same lines reads the same world, so they are read without a copy.
         auto readWorld = [&] {
-            std::vector<std::string> copy = lines;
-            if (!world.UnSerialize(&copy)) return false;
+            if (!world.UnSerialize(&lines)) return false;
             restorePlayer();
             world.MapOffsetX = viewX;
             world.MapOffsetY = viewY;
@@ -184,6 +193,7 @@ bool THost::ProcessTurn() {
         if (vpIndex >= 0) RecordFactionsHistory(VPHistoryUID, vpIndex, true);
 
         {
+            world.ShowStatusText(ULocalTexts::strGenAIFiles, 0, 0);
             Repaint(-1);
             world.PushCursor(TGameSim::crHourGlass);
             struct TAICursor {
@@ -202,6 +212,7 @@ bool THost::ProcessTurn() {
             UProfiler::WriteLog({"Host: AI files done.", ms, "ms"}, 0);
             TraceData("After AIs", 0);
         }
+        world.ShowStatusText(ULocalTexts::strLoadingHostFile, 0, 0);
         Repaint(-1);
 
         // The AI's work on the world is dropped: its orders come back from
@@ -210,7 +221,7 @@ bool THost::ProcessTurn() {
             loaded = false;
             return;
         }
-        UProfiler::WriteLog({"THost.ProcessTurn", "Host file loaded, # of entries:", int32_t(lines.size())}, 0);
+        UProfiler::WriteLog({"THost.ProcessTurn", "Host file loaded, # of entries:", int32_t(entries)}, 0);
         UProfiler::WriteLog({"THost.ProcessTurn", "Starting hosting of turn", world.CurrentTurn, "-",
                              ULocalize::TurnToDateText(world.CurrentTurn, true)},
                             0);

@@ -15,6 +15,7 @@
 #include "turn/UGameSim.h"
 #include "world/URegionCommon.h"
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -568,7 +569,7 @@ bool TRegion::Serialize(std::vector<std::string>* lines) const {
     if (!USettings::rulSimpleLoyalty) lines->push_back(ValueLine("Loyalty", GetLoyalty()));
     std::vector<std::string> structures;
     FStructures.Serialize(&structures);
-    UGlobProc::AppendIndented(*lines, structures);
+    UGlobProc::AppendIndented(*lines, std::move(structures));
     lines->push_back(EndTag);
     return true;
 }
@@ -597,8 +598,13 @@ bool TRegion::UnSerialize(const std::vector<std::string>* lines) {
 // ---- TListRegions ------------------------------------------------------------------------------------
 
 void TListRegions::AddRegion(std::unique_ptr<TRegion> region) {
-    Add(std::move(region));
-    Sort(UGlobProc::CompareUID);
+    if (!region) return;
+    // The list is only grown here, so it is already in UID order: the new
+    // record goes after every record whose UID is not above its own, where
+    // a stable sort of the whole list would put it.
+    const auto at = std::upper_bound(FItems.begin(), FItems.end(), region->UID,
+                                     [](int32_t uid, const std::unique_ptr<TRegion>& item) { return uid < item->UID; });
+    FItems.insert(at, std::move(region));
 }
 
 void TListRegions::RemoveRegion(TRegion* region) {

@@ -31,6 +31,8 @@ class TFaction;
 class TListRegions;
 class TRegionCmn;
 class TRegionDef;
+class TAbiSubU;
+class TSubUnit;
 class TUnit;
 class TUnitDef;
 
@@ -200,6 +202,28 @@ public:
     // 0 when commerceOnly is set and the region is no commerce zone.
     int32_t GetCommerceShips(bool commerceOnly) const;
 
+    // ---- Order intake (turn/phases/UOrderIntake.cpp) ----
+    // The faction's control of the region when the day's control change
+    // first reached it this turn; -1 not recorded yet. Reset before every
+    // turn; not saved.
+    int32_t PrevControl = -1;
+
+    // ---- Fleets (URegionQueries.cpp) ----
+    // The faction's naval stack here, not fixed in place, with the largest
+    // transport capacity (the first among equals); nothing when none.
+    TGroup* GetBestFleet() const;
+
+    // ---- Leaders of the stacks (URegionLeaders.cpp) ----
+    // Units whose leader leads in the domain (0 land, 2 naval) with exactly
+    // the rank, or at least the rank with orHigher.
+    int32_t CountLeadersOfRank(int32_t rank, int32_t domain, bool orHigher) const;
+    // The prevailing commander for the domain among the stacks' commanders,
+    // in stack order; nothing when no commander leads in the domain.
+    TSubUnit* GetLeaderByAbi(int32_t domain) const;
+    // That commander's best ability of appliance 3 and the kind; nothing
+    // when none.
+    TAbiSubU* GetBestAbilityOfLeader(int32_t domain, int32_t kind) const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);
@@ -219,7 +243,7 @@ public:
 
     TFaction* Faction;
 
-    // Appends, then sorts by UID.
+    // Adds the record at its place in UID order (after records of the same UID).
     void AddRegion(std::unique_ptr<TRegion> region);
     // Removes and frees the record.
     void RemoveRegion(TRegion* region);

@@ -330,6 +330,12 @@ public:
     // common adds nothing.
     void GetCommerceShipFactions(int32_t regionUID, std::vector<TFaction*>& list, bool clear) const;
 
+    // ---- Hostile structures (URegionCmnHostile.cpp) ----
+    // The region holds a structure of a faction hostile to the faction of
+    // the UID: with ownerOnly its structure owner, else any structure's
+    // owner. False without structures.
+    bool HasHostileStructure(int32_t factionUID, int32_t regionUID, bool ownerOnly) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.

@@ -70,3 +70,18 @@ bool TRegionCmns::HasHostileGroups(int32_t regionUID, bool ignorePassive) const 
     }
     return false;
 }
+
+TGroup* TRegion::GetBestFleet() const {
+    TGroup* best = nullptr;
+    int32_t bestCapacity = 0;
+    for (int32_t g = 0; g < FGroups.Count(); ++g) {
+        TGroup* group = FGroups.Get(g);
+        if (group->GetKind() != 2 || group->IsFixed(false, 0)) continue;
+        const int32_t capacity = group->GetTransportCapacity();
+        if (!best || capacity > bestCapacity) {
+            best = group;
+            bestCapacity = capacity;
+        }
+    }
+    return best;
+}

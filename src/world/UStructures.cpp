@@ -555,7 +555,7 @@ bool TStructures::Serialize(std::vector<std::string>* lines) const {
     std::vector<std::string> block;
     for (const TStructure* s : FItems) {
         s->Serialize(&block);
-        UGlobProc::AppendIndented(*lines, block);
+        UGlobProc::AppendIndented(*lines, std::move(block));
     }
     lines->push_back(ListEnd);
     return true;

@@ -6,6 +6,7 @@
 #include "turn/HostingTest.h"
 
 #include "affairs/UGameEvent.h"
+#include "core/ULocalTexts.h"
 #include "database/UStrucDef.h"
 #include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
@@ -183,8 +184,11 @@ TEST_F(DailyMovementTest, NoStackMovesOnTheStaticFireDay) {
 }
 
 TEST_F(DailyMovementTest, AnArrivingEnemyIsShownToThePlayerOnlyWithAFocusDelay) {
+    const std::string arrived = ULocalTexts::strGroupArrived;
+    ULocalTexts::strGroupArrived = "\xA4 reached \xA4 on day \xA4";
     for (const int32_t delay : {0, 1}) {
         SCOPED_TRACE(delay);
+        ClearLog();
         USettings::FocusDelay = delay;
         Game->MapViewX = Game->MapViewY = -1;
         TGroup* enemy = StackOf(Six, 5, {Brigade});
@@ -204,9 +208,18 @@ TEST_F(DailyMovementTest, AnArrivingEnemyIsShownToThePlayerOnlyWithAFocusDelay) 
             EXPECT_EQ(Game->MapViewY, enemy->PosY);
             EXPECT_GT(elapsed, 1500u);
         }
+        const std::string shown = Line(0, {"TGameStatesHandler.ShowStatusText",
+                                           enemy->GetName() + " reached R4 on day " + std::to_string(step), "1500", "0"});
+        const std::vector<std::string> log = Log();
+        const auto count = std::count(log.begin(), log.end(), shown);
+        if (delay == 0)
+            EXPECT_EQ(count, 0);
+        else
+            EXPECT_GT(count, 0);
         TGroup* gone = enemy;
         Six->KillGroup(gone, false);
     }
+    ULocalTexts::strGroupArrived = arrived;
 }
 
 TEST_F(DailyMovementTest, AStandingStackEntersItsCityWhenNoHostileLandForceStandsThere) {

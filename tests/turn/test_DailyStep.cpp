@@ -16,16 +16,12 @@ protected:
         HostingTest::SetUp();
         UGlobProc::DaysPerTurn = 30;
     }
-    // The host in the days of a turn, before the first day, with every row
+    // The turn file hosted up to the first day, with every daily row
     // recording the days it ran on.
     void StartDays() {
-        // Hosted from a turn file: the last day writes the next turn's files.
         WriteHostFile();
-        Game->GameFileName = Folder() + "/Campaign.hst";
-        Game->GameFileMode = 1;
-        Host().WriteTurnFiles = true;
-        Host().Processing = true;
-        Host().Day = 0;
+        ASSERT_TRUE(Host().StartProcess());
+        ASSERT_EQ(Host().Day, 0);
         for (size_t r = 0; r < Host().DailyRows.size(); ++r) {
             const std::function<bool(THost&)> run = Host().DailyRows[r].Run;
             Host().DailyRows[r].Run = [this, r, run](THost& h) {
@@ -143,6 +139,7 @@ TEST_F(DailyStepTest, AFailingRowStopsTheTurnOnItsDay) {
         for (int32_t day = 1; day < c.Day; ++day) ASSERT_TRUE(Host().MakeStep());
         EXPECT_FALSE(Host().MakeStep());
         EXPECT_EQ(Aborts(), (std::vector<std::string>{Abort(c.Abort)}));
+        EXPECT_TRUE(Has(Log(), Line(0, {"TGameStatesHandler.ToState", "1"})));
         EXPECT_FALSE(Host().Processing);
         EXPECT_EQ(Host().Day, c.Day);
         EXPECT_EQ(Game->Factions()->Count(), 0);
@@ -172,10 +169,9 @@ TEST_F(DailyStepTest, SpeedHostingPassesTheDaysWithoutTheirPhasesAndStillEndsThe
     USettings::sysPerfCounterHosting = true;
     USettings::sysMemoryUsage = false;
     UProfiler::InitProfiler();
-    UGlobProc::DaysPerTurn = 15;
     Host().SpeedHostingLevel = 1;
     StartDays();
-    Host().TraceData("PreHostProcess", 3); // where the pre-turn sequence leaves off
+    UGlobProc::DaysPerTurn = 15; // two turns a month
     for (int32_t day = 1; day <= 15; ++day) ASSERT_TRUE(Host().MakeStep()) << day;
     EXPECT_TRUE(Ran.empty());
     EXPECT_FALSE(Host().Processing);

@@ -1,8 +1,12 @@
-// What the pre-turn sequence applies once before the rows: the per-turn
-// marks of the region commons cleared, a faction switch asked for at the
-// console (also for a faction that no longer exists) and a forced turn.
+// What hosting shows through the interface link (status texts, the battle
+// report closed, the main menu after an abort) and what the pre-turn
+// sequence applies once before the rows: the per-turn marks of the region
+// commons cleared, a faction switch asked for at the console (also for a
+// faction that no longer exists) and a forced turn.
 #include "turn/HostingTest.h"
 
+#include "core/ULocalTexts.h"
+#include "ui/UGameStatesHandler.h"
 #include "world/URegionCommon.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +14,51 @@
 namespace {
 
 using HostRequestsTest = HostingTest;
+
+// The interface requests of the main log, in order.
+std::vector<std::string> Requests(const std::vector<std::string>& log) {
+    std::vector<std::string> found;
+    for (const std::string& line : log)
+        if (line.find("TGameStatesHandler.") != std::string::npos) found.push_back(line);
+    return found;
+}
+
+TEST_F(HostRequestsTest, HostingShowsItsStatusTextsAndAnAbortReturnsToTheMainMenu) {
+    const std::string loading = ULocalTexts::strLoadingHostFile, ai = ULocalTexts::strGenAIFiles,
+                      notATurn = ULocalTexts::strNotATurn;
+    ULocalTexts::strLoadingHostFile = "Loading";
+    ULocalTexts::strGenAIFiles = "AI";
+    ULocalTexts::strNotATurn = "Not a turn";
+    WriteHostFile();
+    ASSERT_TRUE(Host().StartProcess());
+    const std::vector<std::string> turn = Requests(Log());
+
+    ClearLog();
+    Game->GameFileMode = 0;
+    ASSERT_TRUE(Host().StartProcess());
+    const std::vector<std::string> scenario = Requests(Log());
+
+    ClearLog();
+    Host().AbortProcess("Test");
+    const std::vector<std::string> abort = Requests(Log());
+    ULocalTexts::strLoadingHostFile = loading;
+    ULocalTexts::strGenAIFiles = ai;
+    ULocalTexts::strNotATurn = notATurn;
+
+    EXPECT_EQ(turn, (std::vector<std::string>{
+                        Line(0, {"TGameStatesHandler.ShowBattleReport", "False"}),
+                        Line(0, {"TGameStatesHandler.ShowStatusText", "Loading", "0", "0"}),
+                        Line(0, {"TGameStatesHandler.ShowStatusText", "AI", "0", "0"}),
+                        Line(0, {"TGameStatesHandler.ShowStatusText", "Loading", "0", "0"}),
+                        Line(0, {"TGameStatesHandler.ShowStatusText", "", "0", "0"}),
+                    }));
+    EXPECT_EQ(scenario, (std::vector<std::string>{
+                            Line(0, {"TGameStatesHandler.ShowStatusText", "Not a turn", "1000", "0"}),
+                            Line(0, {"TGameStatesHandler.ShowStatusText", "", "0", "0"}),
+                        }));
+    EXPECT_EQ(abort, (std::vector<std::string>{Line(0, {"TGameStatesHandler.ToState", "1"})}));
+    EXPECT_TRUE(UGameStatesHandler::GameStates().IsState(stMainMenu));
+}
 
 TEST_F(HostRequestsTest, TheTurnMarksOfTheRegionCommonsAreClearedBeforeTheRows) {
     WriteHostFile();

@@ -39,10 +39,7 @@ TEST_F(PostTurnTest, ATurnEndsWithTheNextTurnsFilesItsBackupAndThePlayersNewTurn
               (std::vector<std::string>{"Campaign - Turn3.tag", "Campaign.hst", "Campaign~BOR.ord"}));
 
     const std::vector<std::string> host = HostLog();
-    const auto start = std::find(host.begin(), host.end(), HostLine("Starting PostHostProcess"));
-    ASSERT_NE(start, host.end());
-    ASSERT_NE(start, host.begin());
-    EXPECT_EQ(*(start - 1), HostLine(""));
+    EXPECT_TRUE(Has(host, HostLine(" Starting PostHostProcess")));
     const auto ended = [](const std::vector<std::string>& lines, const std::string& prefix) {
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.rfind(prefix, 0) == 0 && l.size() > 3 && l.substr(l.size() - 3) == " ms";

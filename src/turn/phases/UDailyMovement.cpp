@@ -42,6 +42,8 @@ constexpr int32_t EnterCityEnemyMask = 0x1 | 0x4 | 0x10 | 0x20;
 constexpr int32_t LinkRebuildDays = 5;
 constexpr int64_t FocusDelayUnitMs = 1500;
 constexpr int32_t ArrivalTextMs = 1500;
+// The pace of the frames drawn while an arrival is shown.
+constexpr uint32_t ArrivalFrameMs = 40;
 constexpr int32_t RegionUpdateFlag = 16;
 
 std::string RegionName(int32_t regionUID) {
@@ -212,8 +214,9 @@ void THost::ShowEnemyArrival(TGroup& group, int32_t day) {
     const uint32_t start = UPlatSystem::TickCount();
     const int64_t wait = int64_t(USettings::FocusDelay) * FocusDelayUnitMs;
     while (int64_t(uint32_t(UPlatSystem::TickCount() - start)) <= wait) {
-        // PENDING-LINK world.ShowStatusText(text, ArrivalTextMs, 0);
-        (void)text;
+        world.ShowStatusText(text, ArrivalTextMs, 0);
         Repaint(-1);
+        // One frame at a time: without a window the repaint returns at once.
+        UPlatSystem::SleepMs(ArrivalFrameMs);
     }
 }

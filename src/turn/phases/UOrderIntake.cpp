@@ -1,9 +1,655 @@
-// Order intake: the orders of the order factions merged into the world.
-// A phase whose rules are not built yet does not apply: it answers true at
-// once and writes no frame line.
+// Order intake: the orders of the order factions merged into the world, before
+// any rule runs. Structures take their names, states and requests; the
+// region records forget last turn's control marks; every unit goes into
+// limbo and comes back into the stack its order file names; stacks formed or
+// dissolved by the players appear or go; faction settings and per-turn flags
+// are refreshed.
+//
+// Order files are another player's input. An order unit gets the elements it
+// lists by UID from those its world faction held when the intake began, so
+// that an order can regroup elements but never change one (model, hits,
+// experience, stocks ...): only an element's name comes from the order. An
+// element UID the world faction never held is taken only into a unit raised
+// this turn that still awaits payment; any other is dropped. Elements left
+// behind wait for claims until every unit is placed, then go.
 #include "turn/UHost.h"
 
-bool THost::CheckStructures() { return true; }
-bool THost::CheckRegions() { return true; }
-bool THost::CheckGroups() { return true; }
-bool THost::CheckUnits() { return true; }
+#include "affairs/UDiplomacy.h"
+#include "ai/UAIFactionGuide.h"
+#include "core/UGlobProc.h"
+#include "core/UProfiler.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+#include "world/UStructures.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const char* const UnitLabel = "Unit (UID/Name)";
+
+} // namespace
+
+// A unit in limbo: owned here until a stack takes it back, with the stack it
+// was taken from.
+struct TLimboEntry {
+    std::unique_ptr<TUnit> Owned;
+    TUnit* Unit = nullptr;
+    int32_t GroupUID = -1;
+    int32_t RegionUID = -1;
+};
+
+// An element the world faction held when the intake began: the unit that
+// holds it (none while it waits in the pool) and whether an order unit has
+// taken it.
+struct TIntakeElement {
+    TSubUnit* Element = nullptr;
+    TUnit* Holder = nullptr;
+    bool Claimed = false;
+};
+
+struct THost::TOrderIntake {
+    std::vector<TLimboEntry> Limbo;
+    // Faction UID to its elements by UID.
+    std::map<int32_t, std::unordered_map<int32_t, TIntakeElement>> Elements;
+    // Elements taken out of the units they were in, waiting for a claim.
+    std::unordered_map<TSubUnit*, std::unique_ptr<TSubUnit>> Pool;
+    // Order units the world does not know; world units made by the intake.
+    std::unordered_set<const TUnit*> NewUnits, CreatedUnits;
+};
+
+namespace {
+
+using TIntake = THost::TOrderIntake;
+
+std::string RegionName(TFaction* faction, int32_t regionUID) {
+    TRegion* record = faction ? faction->GetRegions().Fetch(regionUID, false) : nullptr;
+    return record ? record->GetName() : std::string();
+}
+
+// The world faction of the order faction; nothing (logged) when the world
+// has none.
+TFaction* WorldFactionOf(const THost& host, TFactions& factions, TFaction& order) {
+    TFaction* world = factions.GetFactionByUID(order.UID, true);
+    if (!world)
+        THost::Log({"Faction", order.GetName(), "Unable to find faction in GameSim"}, false, host.DebugMode);
+    return world;
+}
+
+// The element takes the pool as its holder: claims still find it there.
+void ToPool(TIntake& intake, int32_t factionUID, std::unique_ptr<TSubUnit> element) {
+    auto& known = intake.Elements[factionUID];
+    const auto it = known.find(element->UID);
+    if (it == known.end() || it->second.Element != element.get()) return; // not the world's: freed
+    it->second.Holder = nullptr;
+    TSubUnit* key = element.get();
+    intake.Pool[key] = std::move(element);
+}
+
+// Every element of the unit into the pool.
+void EmptyIntoPool(TIntake& intake, TUnit& unit) {
+    for (int32_t i = unit.Count() - 1; i >= 0; --i)
+        ToPool(intake, unit.FactionUID, unit.Extract(i));
+}
+
+// The world faction's element of the UID, taken out of whatever holds it;
+// nothing when the faction did not hold it or an order unit took it already.
+std::unique_ptr<TSubUnit> Claim(TIntake& intake, int32_t factionUID, int32_t uid) {
+    auto& known = intake.Elements[factionUID];
+    const auto it = known.find(uid);
+    if (it == known.end() || it->second.Claimed) return nullptr;
+    TIntakeElement& entry = it->second;
+    std::unique_ptr<TSubUnit> taken;
+    if (entry.Holder) {
+        const int32_t index = entry.Holder->IndexOf(entry.Element);
+        if (index < 0) return nullptr;
+        taken = entry.Holder->Extract(index);
+    } else {
+        const auto pooled = intake.Pool.find(entry.Element);
+        if (pooled == intake.Pool.end()) return nullptr;
+        taken = std::move(pooled->second);
+        intake.Pool.erase(pooled);
+    }
+    entry.Claimed = true;
+    entry.Holder = nullptr;
+    return taken;
+}
+
+// The elements of the order unit into the world unit, last first, each as
+// the world faction holds it with the order's name; then sorted.
+void MoveElements(TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
+    const bool raisedHere = intake.CreatedUnits.count(&to) > 0 && to.AwaitingPayment == 1;
+    for (int32_t i = from.Count() - 1; i >= 0; --i) {
+        std::unique_ptr<TSubUnit> ordered = from.Extract(i);
+        std::unique_ptr<TSubUnit> element = Claim(intake, world.UID, ordered->UID);
+        if (element) {
+            element->Name = ordered->Name;
+        } else if (raisedHere) {
+            element = std::move(ordered);
+            element->UID = UGlobProc::MakeGameUID(-2, false);
+        } else {
+            THost::Log({"Faction", world.GetName(), UnitLabel, to.UID, to.GetName(), "SubUnit (UID/Name)",
+                        ordered->UID, ordered->Name, "unknown to GameSim, dropped"},
+                       false, 1);
+            continue;
+        }
+        TSubUnit* moved = element.get();
+        if (!to.AddSubUnit(element)) {
+            THost::Log({"Faction", world.GetName(), UnitLabel, to.UID, to.GetName(), "SubUnit (UID/Name)",
+                        moved->UID, moved->Name, "can't be added, unit is full"},
+                       false, 1);
+            continue;
+        }
+        auto& known = intake.Elements[world.UID];
+        if (const auto it = known.find(moved->UID); it != known.end() && it->second.Element == moved)
+            it->second.Holder = &to;
+    }
+    to.SortSubUnits();
+}
+
+// ---- Stacks and units ----------------------------------------------------------------------
+
+// Step 1 of the stack intake: every unit out of its stack, the world's
+// elements recorded.
+void TakeUnitsIntoLimbo(THost& host, TIntake& intake, TFactions& factions) {
+    host.LimboUnits.clear();
+    for (int32_t f = 0; f < factions.Count(); ++f) {
+        TFaction* faction = factions.Get(f);
+        auto& known = intake.Elements[faction->UID];
+        for (int32_t g = 0; g < faction->Count(); ++g) {
+            TGroup* group = faction->Get(g);
+            // The stack ends empty: nothing to recompute on the way.
+            const bool suspended = group->SuspendUpdate;
+            group->SuspendUpdate = true;
+            for (int32_t u = group->Count() - 1; u >= 0; --u) {
+                TUnit* unit = group->GetUnit(u);
+                for (int32_t e = 0; e < unit->Count(); ++e)
+                    known[unit->Get(e)->UID] = {unit->Get(e), unit, false};
+                unit->BattleTarget = -1;
+                host.LimboUnits.push_back(unit);
+                intake.Limbo.push_back({group->ReleaseUnit(unit), unit, group->UID, group->StartSubSpace});
+            }
+            group->SuspendUpdate = suspended;
+        }
+    }
+    THost::Log({"Finished limbo'ing units."});
+}
+
+// Step 2 of the stack intake for one order faction and its world faction.
+void MatchGroups(THost& host, TFaction& order, TFaction& world) {
+    TGameSim& sim = *host.GameSim;
+    // 2.1: the partners of the order stacks.
+    std::unordered_map<TGroup*, TGroup*> partners;
+    for (int32_t g = 0; g < order.Count(); ++g) {
+        TGroup* group = order.Get(g);
+        if (group->LinkGroupUID == -1) continue;
+        TGroup* partner = order.GetGroupByUID(group->LinkGroupUID, true);
+        if (!partner)
+            if (TRegion* record = order.GetRegions().Fetch(group->StartSubSpace, false))
+                partner = record->GetBestFleet();
+        if (partner) {
+            partner->LinkGroupUID = group->UID;
+            partners[group] = partner;
+        } else {
+            group->LinkGroupUID = -1;
+        }
+    }
+    // 2.2: stacks formed by the player get UIDs of the host.
+    for (int32_t g = 0; g < order.Count(); ++g) {
+        TGroup* group = order.Get(g);
+        if (!world.GetGroupByUID(group->UID, true)) group->SetUID(UGlobProc::MakeSystemUID(-2));
+    }
+    // 2.3: orders into the world, new stacks created.
+    for (int32_t g = 0; g < order.Count(); ++g) {
+        TGroup* group = order.Get(g);
+        if (TGroup* target = world.GetGroupByUID(group->UID, true)) {
+            target->CopyOrdersFrom(*group);
+            continue;
+        }
+        const int32_t region = group->StartSubSpace;
+        int32_t x = -1, y = -1;
+        sim.GetCoo(&world, region, group->GetKind(), x, y);
+        TGroup* created = world.NewGroupFrom(region, group->EndSubSpace, x, y, x, y, group);
+        if (!created) {
+            THost::Log({"Faction", order.GetName(), "Unable to create group in region:", region,
+                        "GroupName:", group->UID, group->GetName()},
+                       false, host.DebugMode);
+            continue;
+        }
+        group->SetUID(created->UID);
+        created->CopyOrdersFrom(*group);
+        created->LinkGroupUID = -1;
+        if (TRegionCmns* commons = sim.RegionCmns()) commons->Update(region, 16);
+        THost::Log({"Faction", order.GetName(), "Group created in region:", region,
+                    RegionName(&world, region), "GroupName:", created->UID, created->GetName()});
+    }
+    // 2.4: the partner links into the world.
+    for (int32_t g = 0; g < order.Count(); ++g) {
+        TGroup* group = order.Get(g);
+        TGroup* target = world.GetGroupByUID(group->UID, false);
+        if (!target) {
+            THost::Log(
+                {"Faction", order.GetName(), "Group not found in GameSim", group->UID, group->GetName()});
+            continue;
+        }
+        const auto it = partners.find(group);
+        group->LinkGroupUID = it != partners.end() ? it->second->UID : -1;
+        target->LinkGroupUID = group->LinkGroupUID;
+    }
+    // 2.5: stacks the player dissolved (their units are all in limbo).
+    for (int32_t g = world.Count() - 1; g >= 0; --g) {
+        TGroup* group = world.Get(g);
+        if (order.GetGroupByUID(group->UID, true)) continue;
+        const int32_t region = group->StartSubSpace;
+        THost::Log({"Faction", order.GetName(), "GameSim Group removed in region:",
+                    RegionName(&world, region), "GroupName:", group->GetName()});
+        if (TRegion* record = world.GetRegions().Fetch(region, false)) record->DetachGroup(group, true);
+        world.Delete(g);
+    }
+}
+
+// Step 2 of the unit intake: one unit of limbo into the stack its order
+// names; false when it stays in limbo.
+bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry,
+                     const std::unordered_map<int32_t, TUnit*>& orderUnits, TFaction& world,
+                     TFaction* order) {
+    TUnit& unit = *entry.Unit;
+    if (!order) {
+        THost::Log({"Faction", world.GetName(), "not found, check if created by host"});
+        return false;
+    }
+    const auto found = orderUnits.find(unit.UID);
+    if (found == orderUnits.end()) {
+        THost::Log({"Faction", world.GetName(), UnitLabel, unit.UID, unit.GetName(),
+                    "not found in request file, check if created by host"});
+        return false;
+    }
+    TUnit& ordered = *found->second;
+    unit.SubSpace = ordered.SubSpace;
+    TGroup* group = world.GetGroupByUID(ordered.ParentGroupUID, true);
+    TGroup* orderGroup = order->GetGroupByUID(ordered.ParentGroupUID, false);
+    const std::string orderName = orderGroup ? orderGroup->GetName() : std::string();
+    const int32_t orderUID = orderGroup ? orderGroup->UID : ordered.ParentGroupUID;
+    const auto refuse = [&](const char* reason, int32_t severity) {
+        THost::Log(
+            {"Faction", world.GetName(), UnitLabel, unit.UID, unit.GetName(), reason, orderName, orderUID},
+            false, severity);
+        return false;
+    };
+    if (!group) return refuse("can't find his putative parent group ", host.DebugMode);
+    if (group->StartSubSpace != unit.SubSpace)
+        return refuse("can't be attached to group, not the same SubSpace", 0);
+    if (group->IsFull()) return refuse("can't be attached to group, source group is full", 0);
+
+    unit.SetParentGroupUID(group->UID);
+    if (!group->AddUnit(entry.Owned, 2)) return refuse("can't be attached to group, source group is full", 0);
+    unit.Name = ordered.Name;
+    unit.MergeHistory = ordered.MergeHistory;
+    unit.LdrFormationName = ordered.LdrFormationName;
+    unit.GHQName = ordered.GHQName;
+    unit.HQName = ordered.HQName;
+    unit.FormationLevel = ordered.FormationLevel;
+    EmptyIntoPool(intake, unit);
+    MoveElements(intake, world, ordered, unit);
+    return true;
+}
+
+// Step 3 of the unit intake, for a unit still in limbo: freed when claims
+// emptied it or its recruitment was cancelled; else back into its stack, or
+// into a new one in that stack's region.
+void SettleLimbo(TIntake& intake, TLimboEntry& entry, TFactions& factions, TFactions& orders) {
+    TUnit& unit = *entry.Unit;
+    TFaction* world = factions.GetFactionByUID(unit.FactionUID, false);
+    TFaction* order = orders.GetFactionByUID(unit.FactionUID, false);
+    const bool cancelled = unit.AwaitingPayment == 1 && order && !order->GetUnitByUID(unit.UID, true);
+    if (!world || unit.Count() == 0 || cancelled) {
+        EmptyIntoPool(intake, unit);
+        entry.Owned.reset();
+        return;
+    }
+    TGroup* group = world->GetGroupByUID(entry.GroupUID, true);
+    if (group && (group->IsFull() || group->StartSubSpace != entry.RegionUID)) group = nullptr;
+    if (!group) {
+        group = world->CreateGroup(entry.RegionUID, -2, "_genName", unit.GetKind(), 0, false, 1);
+        if (!group) {
+            EmptyIntoPool(intake, unit);
+            entry.Owned.reset();
+            return;
+        }
+        THost::Log({"Faction", world->GetName(), UnitLabel, unit.UID, unit.GetName(),
+                    "returned from limbo into a new group in region:", entry.RegionUID,
+                    RegionName(world, entry.RegionUID), "GroupName:", group->UID, group->GetName()});
+    }
+    unit.SubSpace = entry.RegionUID;
+    unit.SetParentGroupUID(group->UID);
+    if (!group->AddUnit(entry.Owned, 2)) {
+        EmptyIntoPool(intake, unit);
+        entry.Owned.reset();
+    }
+}
+
+// A new world unit of the order unit in the stack, with its settings and
+// elements.
+TUnit* CreateFromOrder(TIntake& intake, TFaction& world, TGroup& group, TUnit& ordered) {
+    const bool suspended = group.SuspendUpdate;
+    group.SuspendUpdate = true;
+    TUnit* unit = group.CreateUnit(ordered.UnitType, -2, 4, ordered.Name);
+    group.SuspendUpdate = suspended;
+    if (!unit) {
+        THost::Log({"Faction", world.GetName(), UnitLabel, ordered.UID, ordered.Name,
+                    "can't be created in group", group.UID, group.GetName()},
+                   false, 1);
+        return nullptr;
+    }
+    intake.CreatedUnits.insert(unit);
+    unit->CopyFrom(ordered);
+    MoveElements(intake, world, ordered, *unit);
+    return unit;
+}
+
+// Step 4 of the unit intake for one order faction: units the player formed.
+void CreateFormedUnits(TIntake& intake, TFaction& order, TFaction& world) {
+    std::unordered_map<int32_t, TUnit*> known;
+    for (int32_t g = 0; g < world.Count(); ++g)
+        for (int32_t u = 0; u < world.Get(g)->Count(); ++u)
+            known.emplace(world.Get(g)->GetUnit(u)->UID, world.Get(g)->GetUnit(u));
+    for (int32_t g = order.Count() - 1; g >= 0; --g)
+        for (int32_t u = order.Get(g)->Count() - 1; u >= 0; --u) {
+            TUnit* ordered = order.Get(g)->GetUnit(u);
+            if (known.count(ordered->UID))
+                intake.NewUnits.erase(ordered);
+            else
+                intake.NewUnits.insert(ordered);
+        }
+    for (int32_t g = order.Count() - 1; g >= 0; --g) {
+        TGroup* stack = order.Get(g);
+        bool lastHandled = true;
+        while (lastHandled) {
+            lastHandled = false;
+            for (int32_t u = stack->Count() - 1; u >= 0; --u) {
+                TUnit* ordered = stack->GetUnit(u);
+                lastHandled = ordered->Count() > 0 && intake.NewUnits.count(ordered) > 0;
+                if (!lastHandled) continue;
+                // Handled once: a unit that could not be made is not tried again.
+                intake.NewUnits.erase(ordered);
+                TGroup* orderGroup = order.GetGroupByUID(ordered->ParentGroupUID, false);
+                if (!orderGroup) continue;
+                TUnit* anchor = nullptr;
+                for (int32_t k = 0; k < orderGroup->Count() && !anchor; ++k) {
+                    const auto it = known.find(orderGroup->GetUnit(k)->UID);
+                    if (it != known.end()) anchor = it->second;
+                }
+                if (anchor) {
+                    if (TGroup* group = world.GetGroupByUID(anchor->ParentGroupUID, false))
+                        CreateFromOrder(intake, world, *group, *ordered);
+                    continue;
+                }
+                TGroup* group = world.CreateGroup(orderGroup->StartSubSpace, -2, orderGroup->GetName(),
+                                                  orderGroup->GetKind(), 0, false, orderGroup->Posture);
+                if (!group) continue;
+                group->CopyOrdersFrom(*orderGroup);
+                group->SuspendUpdate = true;
+                for (int32_t k = 0; k < orderGroup->Count(); ++k) {
+                    intake.NewUnits.erase(orderGroup->GetUnit(k));
+                    CreateFromOrder(intake, world, *group, *orderGroup->GetUnit(k));
+                }
+                group->SuspendUpdate = false;
+                group->Update(4);
+            }
+        }
+    }
+}
+
+// The end of step 4: elements nobody claimed and units left without any go.
+void FreeUnclaimed(TIntake& intake, TFactions& factions) {
+    intake.Pool.clear();
+    for (int32_t f = 0; f < factions.Count(); ++f) {
+        TFaction* faction = factions.Get(f);
+        for (int32_t g = 0; g < faction->Count(); ++g) {
+            TGroup* group = faction->Get(g);
+            for (int32_t u = group->Count() - 1; u >= 0; --u)
+                if (group->GetUnit(u)->Count() == 0) group->DeleteUnit(group->GetUnit(u), false);
+        }
+    }
+    intake.Limbo.clear();
+}
+
+// Step 8.1: the faction takes the player's settings of the order faction.
+void TakeFactionSettings(TFaction& world, TFaction& order) {
+    world.RequestedActorsSlot = order.RequestedActorsSlot;
+    world.RequestedActors.UnSerialize(world.RequestedActorsSlot, true);
+    world.SellOffersSlot = order.SellOffersSlot;
+    world.SellOffers.UnSerialize(world.SellOffersSlot);
+    world.BuyRequestsSlot = order.BuyRequestsSlot;
+    world.BuyRequests.UnSerialize(world.BuyRequestsSlot);
+    world.UpdateRightsLists();
+    const std::pair<std::string TFaction::*, TDoubleList*> pairs[] = {
+        {&TFaction::MinistryAllocsSlot, &world.GetMinistryAllocs()},
+        {&TFaction::MarketSharesSlot, &world.MarketShares},
+        {&TFaction::OrderPairsSlot, &world.OrderPairs},
+        {&TFaction::ConversionPercsSlot, &world.ConversionPercs},
+        {&TFaction::OrderPairs2Slot, &world.OrderPairs2},
+    };
+    for (const auto& [slot, list] : pairs) {
+        world.*slot = order.*slot;
+        list->UnSerialize(world.*slot, true);
+    }
+    world.QueuedDecisionsSlot = order.QueuedDecisionsSlot;
+    world.QueuedDecisions.UnSerialize(world.QueuedDecisionsSlot, true);
+    world.AIGuideSlot = order.AIGuideSlot;
+    world.AIGuide->UnSerialize(world.AIGuideSlot);
+    world.ProposalsSlot = order.ProposalsSlot;
+    world.DiploProposals->UnSerialize(world.ProposalsSlot);
+    world.RequestsSlot = order.RequestsSlot;
+    world.DiploRequests->UnSerialize(world.RequestsSlot);
+}
+
+// Steps 8.2 to 8.5 for one stack of the faction.
+void RefreshGroupFlags(TIntake& intake, TFaction& faction, TGroup& group, TGameSim& sim, std::string& step) {
+    const std::string label = "Updating units flags|" + std::to_string(group.UID) + " |" + group.GetName();
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        TUnit* unit = group.GetUnit(u);
+        step = label + "|" + std::to_string(unit->UID) + " |" + unit->GetName();
+        unit->HideOverride = 0;
+        unit->SnapshotCohesion();
+        unit->CheckLeaderConsistency();
+        unit->ClearMoveCostCache();
+        if (unit->FormationLevel > 3 || (unit->FormationLevel != 0 && unit->Count() == 1))
+            unit->FormationLevel = 0;
+        if (unit->LeaderOrderRegion != -1) unit->Activated = 0;
+        intake.CreatedUnits.erase(unit);
+    }
+    step = label + "|Posture";
+    group.CheckPosture();
+    group.InitialPosture = group.Posture;
+    if (group.Sentry == 1) group.SetSentry(0);
+    if (group.Sentry == 999 && group.GetCohesionPercent() > 90 && group.GetAverageHitsPercent(false) > 90)
+        group.SetSentry(0);
+    step = label + "|Retreat";
+    group.Retreating = false;
+    if (group.InCity == 1 && (group.HasMoveOrder() || group.Posture == 0)) {
+        const TRegion* record = group.pStartRegion();
+        if (record && record->Besieged && !group.IsEmbarking()) group.SetPosture(0);
+        group.SetInCity(0);
+    }
+    if (group.InCity == 1 && !(sim.RegionCmns() && sim.RegionCmns()->HasCityScape(group.StartSubSpace)))
+        group.SetInCity(0);
+    if (group.LinkGroupUID != -1) {
+        TGroup* partner = faction.GetGroupByUID(group.LinkGroupUID, true);
+        if (!partner || partner->GetKind() == group.GetKind()) group.LinkGroupUID = -1;
+    }
+}
+
+} // namespace
+
+// ---- Structures and regions ---------------------------------------------------------------
+
+bool THost::CheckStructures() {
+    return PhaseFrame("CheckStructures", [this] {
+        if (!GameSim) return;
+        TFactions& factions = *GameSim->Factions();
+        for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
+            TFaction* order = OrderFactions->Get(o);
+            TFaction* world = WorldFactionOf(*this, factions, *order);
+            if (!world) continue;
+            TListRegions& records = order->GetRegions();
+            for (int32_t r = 0; r < records.Count(); ++r) {
+                TRegion* ordered = records.Get(r);
+                TStructures& structures = ordered->GetStructures();
+                if (!world->GetRegions().Fetch(ordered->UID, true)) {
+                    Log({"Faction", order->GetName(), "Unable to create region", ordered->UID}, false,
+                        DebugMode);
+                    continue;
+                }
+                for (int32_t s = 0; s < structures.Count(); ++s)
+                    if (!world->GetStructureByUID(structures.Get(s)->UID))
+                        structures.Get(s)->UID = UGlobProc::MakeSystemUID(-2);
+                while (structures.Count() > 0) {
+                    TStructure* structure = structures.Get(0);
+                    if (TStructure* target = world->GetStructureByUID(structure->UID)) {
+                        target->Name = structure->Name;
+                        target->UpdateActive(structure->Active != 0);
+                        // Requests outside their ranges ask for nothing.
+                        const int32_t upgrade = structure->UpgradeRequest;
+                        target->UpgradeRequest = upgrade >= 0 && upgrade <= 2 ? upgrade : 0;
+                        target->DestroyRequest = structure->DestroyRequest == 1 ? 1 : 0;
+                    }
+                    // A structure ordered this turn is built once the
+                    // faction's building permission and costs exist.
+                    structures.Remove(structure);
+                }
+            }
+        }
+    });
+}
+
+bool THost::CheckRegions() {
+    // The closing line comes before the message pump.
+    Log({"Starting CheckRegions"});
+    const bool done = UProfiler::GuardedCall(
+        "THost.CheckRegions",
+        [this] {
+            if (!GameSim) return;
+            TFactions& factions = *GameSim->Factions();
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TListRegions& records = factions.Get(f)->GetRegions();
+                for (int32_t r = 0; r < records.Count(); ++r)
+                    records.Get(r)->PrevControl = -1;
+            }
+        },
+        2);
+    if (!done) return false;
+    Log({"Ending CheckRegions"});
+    ProcessMessages();
+    return true;
+}
+
+// ---- Stacks and units ---------------------------------------------------------------------
+
+bool THost::CheckGroups() {
+    return PhaseFrame("CheckGroups", [this] {
+        if (!GameSim) return;
+        TFactions& factions = *GameSim->Factions();
+        Intake = std::make_shared<TOrderIntake>();
+        TakeUnitsIntoLimbo(*this, *Intake, factions);
+        for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
+            TFaction* order = OrderFactions->Get(o);
+            TFaction* world = WorldFactionOf(*this, factions, *order);
+            if (!world) continue;
+            MatchGroups(*this, *order, *world);
+        }
+    });
+}
+
+bool THost::CheckUnits() {
+    std::string step;
+    return PhaseFrame(
+        "CheckUnits",
+        [this, &step] {
+            if (!GameSim) return;
+            TGameSim& sim = *GameSim;
+            TFactions& factions = *sim.Factions();
+            // Without the stack intake every unit is still where it was.
+            if (!Intake) Intake = std::make_shared<TOrderIntake>();
+            TOrderIntake& intake = *Intake;
+
+            step = "Back from limbo";
+            std::map<int32_t, std::unordered_map<int32_t, TUnit*>> orderUnits;
+            for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
+                TFaction* order = OrderFactions->Get(o);
+                auto& units = orderUnits[order->UID];
+                for (int32_t g = 0; g < order->Count(); ++g)
+                    for (int32_t u = 0; u < order->Get(g)->Count(); ++u)
+                        units.emplace(order->Get(g)->GetUnit(u)->UID, order->Get(g)->GetUnit(u));
+            }
+            for (TLimboEntry& entry : intake.Limbo) {
+                TFaction* world = factions.GetFactionByUID(entry.Unit->FactionUID, true);
+                if (!world) continue;
+                TFaction* order = OrderFactions->GetFactionByUID(world->UID, false);
+                PlaceFromOrders(*this, intake, entry, orderUnits[world->UID], *world, order);
+            }
+
+            Log({"Cleaning units"});
+            for (TLimboEntry& entry : intake.Limbo)
+                if (entry.Owned) SettleLimbo(intake, entry, factions, *OrderFactions);
+            LimboUnits.clear();
+            TRegionCmns* commons = sim.RegionCmns();
+            struct TResume {
+                TRegionCmns* Commons;
+                ~TResume() {
+                    if (Commons) Commons->UpdatesSuspended = false;
+                }
+            } resume{commons};
+            if (commons) commons->UpdatesSuspended = true;
+            ProcessMessages();
+
+            step = "Units formed by the players";
+            for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
+                TFaction* order = OrderFactions->Get(o);
+                if (TFaction* world = factions.GetFactionByUID(order->UID, false))
+                    CreateFormedUnits(intake, *order, *world);
+            }
+            FreeUnclaimed(intake, factions);
+
+            ProcessMessages();
+            Log({"Updating & cleaning groups"});
+            step = "Updating & cleaning groups";
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction* faction = factions.Get(f);
+                for (int32_t g = faction->Count() - 1; g >= 0; --g) {
+                    TGroup* group = faction->Get(g);
+                    if (group->Count() > 0) continue;
+                    Log({"Faction", group->FactionUID, "Group", group->GetName(), "is empty, destroyed"});
+                    faction->KillGroup(group, false);
+                }
+                for (int32_t g = faction->Count() - 1; g >= 0; --g)
+                    faction->Get(g)->Update(4);
+            }
+
+            Log({"Updating Factions & units flags"});
+            step = "Updating Factions data";
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction* faction = factions.Get(f);
+                if (TFaction* order = OrderFactions->GetFactionByUID(faction->UID, false))
+                    TakeFactionSettings(*faction, *order);
+                for (int32_t g = faction->Count() - 1; g >= 0; --g)
+                    RefreshGroupFlags(intake, *faction, *faction->Get(g), sim, step);
+            }
+
+            step = "RegionCmns Update";
+            if (commons) commons->UpdatesSuspended = false;
+            sim.CalcRegionCommons(16);
+            Intake.reset();
+        },
+        [&step] { return TLogValues{step}; });
+}

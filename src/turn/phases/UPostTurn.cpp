@@ -163,8 +163,7 @@ bool THost::RotateBackups(const std::string& folder) {
 bool THost::PostHostProcess() {
     if (!GameSim) return false;
     TGameSim& world = *GameSim;
-    Log({""});
-    Log({"Starting PostHostProcess"});
+    Log({"", "Starting PostHostProcess"});
     PostStep = 10;
     world.PushCursor(TGameSim::crHourGlass);
     ShowHostStatus(ULocalTexts::strProcessing + " " + ULocalTexts::strDay + ": " + std::to_string(Day) + "/" +

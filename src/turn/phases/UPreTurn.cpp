@@ -184,6 +184,7 @@ bool THost::PreHostProcess() {
         if (r == FirstSupplyRow) {
             world.PushCursor(TGameSim::crHourGlass);
             world.SetProcessingTip("", "", true);
+            world.ShowStatusText("", 0, 0);
             Repaint(-1);
         }
         const bool skipped = SpeedHostingLevel != 0 && r >= FirstSupplyRow && r <= LastSupplyRow;

@@ -1,0 +1,311 @@
+// An element's fire, assault, troop quality and air values, its fitness for
+// an air role and its combat and leader worth. Each value starts from the
+// model, adds its point terms, is scaled by the faction modifier of its kind
+// and then gains its experience term; each scaling rounds, so the order
+// holds.
+#include "forces/USubUnit.h"
+
+#include "database/UAbiDef.h"
+#include "database/UArea.h"
+#include "database/UModel.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/USubUnitValues.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/UWeather.h"
+
+#include <algorithm>
+
+using USubUnitValues::ExpTerm;
+using USubUnitValues::Guarded;
+using USubUnitValues::Round;
+using USubUnitValues::SlotByDomain;
+
+namespace {
+
+// Range kinds.
+constexpr int32_t LongRange = -4;
+constexpr int32_t MediumRange = -3;
+constexpr int32_t ShortRange = -2;
+constexpr int32_t AssaultRange = -1;
+
+// The variant of the model values by range is kept switched off.
+constexpr bool PerRangeValues = false;
+
+// Cohesion at or below these percentages of the max costs troop quality.
+constexpr int32_t TQLowCohesionPerc = 25;
+constexpr int32_t TQMidCohesionPerc = 50;
+
+// Supply wagons are no combat element.
+constexpr int32_t SupplyFamily = 72;
+constexpr double NavalAmmoFactor = 5;
+
+// The faction-modifier kind of the range kind: long, medium, short, else assault.
+int32_t KindByRange(int32_t rangeKind, int32_t longKind, int32_t mediumKind, int32_t shortKind, int32_t assaultKind) {
+    switch (rangeKind) {
+    case LongRange: return longKind;
+    case MediumRange: return mediumKind;
+    case ShortRange: return shortKind;
+    default: return assaultKind;
+    }
+}
+
+// Abilities of these kinds add to the combat and the leader worth.
+bool IsCombatAbility(const TAbiSubU& ability) {
+    const int32_t kind = ability.Def ? ability.Def->Kind : -1;
+    return kind == 0 || (kind >= 9 && kind <= 11);
+}
+
+int32_t CountCombatAbilities(const TObjectList<TAbiSubU>& abilities) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < abilities.Count(); ++i)
+        if (IsCombatAbility(*abilities.Get(i))) ++n;
+    return n;
+}
+
+// a >= percent % of b, in integers.
+bool AtLeastPercentOf(int64_t a, int64_t percent, int64_t b) {
+    return a * 100 >= percent * b;
+}
+
+} // namespace
+
+// ---- Modifiers -------------------------------------------------------------------------------------
+
+int32_t TSubUnit::GetFacMod(int32_t kind) const {
+    const TFaction* faction = GetFaction();
+    return faction ? faction->FM_GetFacModValue(kind, Model().Family) : 0;
+}
+
+int32_t TSubUnit::ScaleByFacMod(int32_t value, int32_t kind) const {
+    const TFaction* faction = GetFaction();
+    if (!faction) return value;
+    return Round(double(value) / 100.0 * (faction->FM_GetFacModValue(kind, Model().Family) + 100));
+}
+
+int32_t TSubUnit::GetCICModOf(const TFaction* faction, int32_t region, int32_t slot) {
+    const TTheaters* theaters = UArea::Theaters;
+    const TArea* theater = faction && theaters ? theaters->GetTheaterOfRegion(region) : nullptr;
+    return theater ? faction->GetCICAbiMod(theater->UID, slot) : 0;
+}
+
+int32_t TSubUnit::GetCICMod(int32_t slot) const {
+    const TGroup* group = GetGroup();
+    return group ? GetCICModOf(GetFaction(), group->StartSubSpace, slot) : 0;
+}
+
+// ---- Fire and assault ------------------------------------------------------------------------------
+
+int32_t TSubUnit::GetOffFire(int32_t rangeKind) {
+    return Guarded("TSubUnit.GetOffFire", *this, 0, [&] {
+        return ScaleByFacMod(Model().OffFire, KindByRange(rangeKind, 51, 52, 53, 36)) +
+               ExpTerm(GetExperienceLevel(), USettings::expGainPtsOffFire);
+    });
+}
+
+int32_t TSubUnit::GetDefFire(int32_t rangeKind) {
+    return Guarded("TSubUnit.GetDefFire", *this, 0, [&] {
+        return ScaleByFacMod(Model().DefFire, KindByRange(rangeKind, 54, 55, 56, 37)) +
+               ExpTerm(GetExperienceLevel(), USettings::expGainPtsDefFire);
+    });
+}
+
+int32_t TSubUnit::GetInitiative(int32_t rangeKind) {
+    return Guarded("TSubUnit.GetInitiative", *this, 0, [&] {
+        if (!GetGroup()) return Model().Initiative;
+        const int32_t v = Model().Initiative + GetCICMod(SlotByDomain(*this, 6, 7, 8));
+        return ScaleByFacMod(v, KindByRange(rangeKind, 47, 48, 49, 50)) +
+               ExpTerm(GetExperienceLevel(), USettings::expGainPtsInit);
+    });
+}
+
+int32_t TSubUnit::GetRange(int32_t rangeKind) {
+    return Guarded("TSubUnit.GetRange", *this, 0, [&] {
+        int32_t v = ScaleByFacMod(Model().Range, 45);
+        if (rangeKind == LongRange || rangeKind == MediumRange || rangeKind == ShortRange)
+            v = ScaleByFacMod(v, KindByRange(rangeKind, 44, 45, 46, 0));
+        return v + ExpTerm(GetExperienceLevel(), USettings::expGainPtsRange);
+    });
+}
+
+int32_t TSubUnit::GetROF(int32_t /*rangeKind*/) {
+    return Guarded("TSubUnit.GetROF", *this, 0, [&] {
+        const int32_t e = GetExperienceLevel();
+        return ScaleByFacMod(e > 4 ? Model().ROF + 1 : Model().ROF, 41) + ExpTerm(e, USettings::expGainPtsROF);
+    });
+}
+
+int32_t TSubUnit::GetProtection() const {
+    return ScaleByFacMod(Model().Protection, 39);
+}
+
+int32_t TSubUnit::GetTQ() {
+    return Guarded("TSubUnit.GetTQ", *this, 0, [&] {
+        int32_t v = Model().TQ;
+        if (!GetUnit()) return v;
+        if (IsOutsideHomeArea()) v += USettings::areaOutsideHomeTQ;
+        const int64_t cohesion = GetCohesion();
+        const int64_t max = MaxCohesion();
+        if (cohesion * 100 <= max * TQLowCohesionPerc)
+            v -= 2;
+        else if (cohesion * 100 <= max * TQMidCohesionPerc)
+            v -= 1;
+        if (!GetGroup()) return v;
+        v = ScaleByFacMod(v + GetCICMod(SlotByDomain(*this, 9, 10, 11)), 38);
+        return std::max(1, v + ExpTerm(GetExperienceLevel(), USettings::expGainPtsDisc));
+    });
+}
+
+int32_t TSubUnit::GetDmgDone(int32_t rangeKind) const {
+    return ScaleByFacMod(Model().DmgDone, KindByRange(rangeKind, 30, 31, 32, 28));
+}
+
+int32_t TSubUnit::GetCohDone(int32_t rangeKind) const {
+    return ScaleByFacMod(Model().CohDone, KindByRange(rangeKind, 33, 34, 35, 29));
+}
+
+int32_t TSubUnit::AsltDmgDone(int32_t /*rangeKind*/) const {
+    return ScaleByFacMod(Model().AsltDmgDone, 28);
+}
+
+int32_t TSubUnit::AsltCohDone(int32_t /*rangeKind*/) const {
+    return ScaleByFacMod(Model().AsltCohDone, 29);
+}
+
+int32_t TSubUnit::GetPenetration(int32_t rangeKind) const {
+    // The model holds no flat penetration: the modifier scales 0.
+    return ScaleByFacMod(0, KindByRange(rangeKind, 24, 25, 26, 27));
+}
+
+int32_t TSubUnit::GetPolice() {
+    return Guarded("TSubUnit.GetPolice", *this, 0, [&] {
+        const int32_t v = Model().Police + GetFacMod(22);
+        return v > 0 ? v + ExpTerm(GetExperienceLevel(), USettings::expGainPtsPolice) : v;
+    });
+}
+
+int32_t TSubUnit::GetBlockade() const {
+    return std::max(0, ScaleByFacMod(Model().Blockade, 71));
+}
+
+int32_t TSubUnit::GetRangeKind(int32_t distance) {
+    if (distance < 0 || !PerRangeValues)
+        UProfiler::WriteLog({"TSubUnit.GetRangeKind", "Erroneous data", distance, "for", UID, GetName()},
+                            USettings::FullDebug ? 2 : 0);
+    // The flat model holds one range for short and medium alike.
+    const int32_t range = Model().Range;
+    if (distance == 0) return AssaultRange;
+    if (distance <= range) return ShortRange;
+    if (distance > range) return LongRange;
+    return MediumRange;
+}
+
+// ---- Air values ---------------------------------------------------------------------------------------
+
+int32_t TSubUnit::GetAirAceBonus() {
+    const int32_t e = GetExperienceLevel();
+    return e < USettings::airCombatAceLevel ? 0 : ExpTerm(e, USettings::airCombatModPerAceLevelH);
+}
+
+int32_t TSubUnit::GetAirCombat() {
+    return Model().AirCombat + ExpTerm(GetExperienceLevel(), USettings::expGainPtsAirCbt) + GetAirAceBonus();
+}
+
+int32_t TSubUnit::GetAirRecon() {
+    return Model().AirRecon + ExpTerm(GetExperienceLevel(), USettings::expGainPtsAirRec);
+}
+
+int32_t TSubUnit::GetAirSpotting() {
+    return Model().AirSpotting + ExpTerm(GetExperienceLevel(), USettings::expGainPtsAirRec);
+}
+
+int32_t TSubUnit::GetAirBombing() {
+    return Model().AirBombing + ExpTerm(GetExperienceLevel(), USettings::expGainPtsAirBmb);
+}
+
+int32_t TSubUnit::GetBestAirValue() {
+    return std::max({GetAirCombat(), GetAirRecon(), GetAirSpotting(), GetAirBombing()});
+}
+
+int32_t TSubUnit::GetAirTacRange() const {
+    return Model().AirTacRange;
+}
+
+int32_t TSubUnit::GetAirMissionNb() const {
+    return Model().AirMissionNb;
+}
+
+int32_t TSubUnit::GetAvailableMissions() {
+    return Guarded("TSubUnit.GetAvailableMissions", *this, 0, [&] {
+        double x = AirMissions;
+        int32_t w = 100;
+        const int32_t region = GetSubSpace();
+        const TWeather* weather = UGameSim::GameSim ? UGameSim::GameSim->Weather() : nullptr;
+        if (region != -1 && weather) {
+            w = weather->GetAirMissionPerc(region);
+            x = w * x / 100.0;
+        }
+        const int32_t max = MaxCohesion();
+        const int32_t result = max == 0 ? 0 : Round(GetCohesion() * x / max);
+        if (result == 0 && w > 0 && AirMissions == Model().AirMissionNb) return 1;
+        return result;
+    });
+}
+
+int32_t TSubUnit::GetAirRoleClass(int32_t role, int32_t missions) {
+    return Guarded("TSubUnit.GetAirRoleClass", *this, 4, [&] {
+        const int64_t available = GetAvailableMissions();
+        if (available < missions) return 4;
+        int32_t value = 0;
+        const char* trait = nullptr;
+        switch (role) {
+        case 0: value = GetAirCombat(), trait = "*AirFighter*"; break;
+        case 1: value = GetAirRecon(), trait = "*AirLandReco*"; break;
+        case 2: value = GetAirRecon(), trait = "*AirNavalReco*"; break;
+        case 3: value = GetAirSpotting(), trait = "*AirSpotter*"; break;
+        case 4: value = GetAirBombing(), trait = "*AirStratBomber*"; break;
+        case 5: value = GetAirBombing(), trait = "*AirLandBomber*"; break;
+        case 6: value = GetAirBombing(), trait = "*AirNavalBomber*"; break;
+        default: value = GetAirCombat(); break;
+        }
+        const bool enough2nd = AtLeastPercentOf(available, USettings::air2ndNbMissionMinPerc, missions);
+        if (trait && HasAttribute(trait)) return enough2nd ? 1 : 2;
+        const int32_t best = GetBestAirValue();
+        if (AtLeastPercentOf(value, USettings::air2ndStatMinPerc, best) && enough2nd) return 2;
+        if (AtLeastPercentOf(value, USettings::air3rdStatMinPerc, best) &&
+            AtLeastPercentOf(available, USettings::air3rdNbMissionMinPerc, missions))
+            return 3;
+        return 4;
+    });
+}
+
+// ---- Worth --------------------------------------------------------------------------------------------
+
+double TSubUnit::GetCombatValue() {
+    return Guarded("TSubUnit.GetCombatValue", *this, 0.0, [&] {
+        const TModel& model = Model();
+        if (model.Family == SupplyFamily || IsPureLeader() || model.Hits == 0) return 0.0;
+        const double protection = GetProtection();
+        const double r = (GetAssault(true) + GetAssault(false)) / 15.0 + GetOffFire(MediumRange) / 8.0 +
+                         GetDefFire(MediumRange) / 8.0 + protection / 2.0 + model.Hits / 10.0;
+        double t = GetInitiative(MediumRange) / 8.0 + GetTQ() / 4.0 + GetRange(MediumRange) / 4.0 +
+                   protection / 6.0 + model.Hits / 20.0;
+        if (USettings::rulCohesion) t = t * GetCohesionPercent(false) / 100.0;
+        double v = r * t + 2.0 * CountCombatAbilities(Abilities);
+        v = v * (Hits + 0.5) / model.Hits;
+        const int32_t store = GetAmmoStore();
+        if (GetKind() == 2 && store > 0 && GetAmmoUsage() > 0)
+            v = (100.0 - double(store - Ammo) / store * 10.0 * NavalAmmoFactor) * v / 100.0;
+        return v;
+    });
+}
+
+int32_t TSubUnit::GetLeaderValue() {
+    return Guarded("TSubUnit.GetLeaderValue", *this, 0, [&] {
+        const int32_t ratings = GetStrategic() + GetOffensive() + GetDefensive();
+        return Round(ratings * USettings::cbtLeaderBonus / 2.5 + 100) +
+               USettings::cbtLeaderBonus * CountCombatAbilities(Abilities);
+    });
+}

@@ -1,0 +1,180 @@
+// What the turn host asks of a unit when it takes units from order files and
+// after merges: leaders that belong in units of their own, the consistency
+// of one-element units, the order of the elements, the cohesion recorded
+// for the turn and the hits percentage.
+#include "forces/UUnit.h"
+
+#include "core/UProfiler.h"
+#include "database/UModel.h"
+#include "database/UModels.h"
+#include "database/UUnitDef.h"
+#include "forces/UGroup.h"
+#include "settings/USettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const char* const Prefix = "Unit (UID, Name):";
+
+int32_t CountLeaders(const TUnit& unit) {
+    int32_t leaders = 0;
+    for (int32_t i = 0; i < unit.Count(); ++i) leaders += unit.Get(i)->IsLeader() ? 1 : 0;
+    return leaders;
+}
+
+int32_t FamilyOf(const TSubUnit& element) {
+    const TModel* model = element.GetModel();
+    return model ? model->Family : 199;
+}
+
+// The unit type made of this one model alone; nothing when none.
+TUnitDef* SingleModelDefOf(const TSubUnit& element) {
+    return UUnitDef::ListUnitDefs ? UUnitDef::ListUnitDefs->FindSingleModelDef(element.ModelUID) : nullptr;
+}
+
+} // namespace
+
+// ---- Leaders and consistency -------------------------------------------------------------------
+
+bool TUnit::CheckLeaderConsistency() {
+    std::string step = "CheckLeaderConsistency";
+    UProfiler::GuardedCall(
+        "TUnit.CheckLeaderConsistency",
+        [&] {
+            TGroup* group = GetParentGroup();
+            // The unit types that merge entries account for.
+            std::vector<int32_t> entryTypes;
+            std::string name, uids, commander;
+            for (int32_t i = 0; i < GetMergeCount(); ++i) entryTypes.push_back(GetMergeEntry(i, name, uids, commander));
+            const auto isEntryType = [&](int32_t type) {
+                return std::find(entryTypes.begin(), entryTypes.end(), type) != entryTypes.end();
+            };
+            // Moves out the last leader of a foreign single-model type (with
+            // checkHistory, one no entry accounts for); false when none.
+            const auto moveOneLeader = [&](bool checkHistory) {
+                for (int32_t i = Count() - 1; i >= 0; --i) {
+                    TSubUnit* element = Get(i);
+                    if (!element->IsLeader()) continue;
+                    const TUnitDef* def = SingleModelDefOf(*element);
+                    if (!def || def->UID == UnitType) continue;
+                    if (checkHistory && isEntryType(def->UID)) continue;
+                    // Leaders only move into a unit of their own in a stack.
+                    if (!group) return false;
+                    const bool suspended = group->SuspendUpdate;
+                    group->SuspendUpdate = true;
+                    TUnit* unit = group->CreateUnit(def->UID, -2, 4, element->GetName());
+                    group->SuspendUpdate = suspended;
+                    if (!unit) return false;
+                    if (!unit->AddSubUnit(element)) {
+                        group->DeleteUnit(unit, false);
+                        return false;
+                    }
+                    group->Update(4);
+                    return true;
+                }
+                return false;
+            };
+            step = "Multiple Unreferenced Leaders Check";
+            while (CountLeaders(*this) > 1 && moveOneLeader(true)) {}
+            step = "Multiple Leaders Check";
+            while (CountLeaders(*this) > 1 && moveOneLeader(false)) {}
+            CheckConsistency();
+        },
+        2, [&]() -> TLogValues { return {UID, Name, step}; });
+    return true;
+}
+
+void TUnit::CheckConsistency() {
+    if (Count() == 1) {
+        TSubUnit* element = Get(0);
+        const int32_t family = FamilyOf(*element);
+        if (element->IsLeader() || family == 11 || family == 12) {
+            if (const TUnitDef* def = SingleModelDefOf(*element)) {
+                UnitType = def->UID;
+                MergedUnitType = -1;
+                if (element->IsLeader()) {
+                    const TModel* model = element->GetModel();
+                    const std::string modelName = model ? model->Name : element->GetName();
+                    if (USettings::FullDebug && !(GetName() == def->Name && element->GetName() == modelName)) {
+                        UProfiler::WriteLog(
+                            {"TUnit.CheckConsistency", UID, Name, "renamed from UnitDef DB to ", def->Name}, 0);
+                        UProfiler::WriteLog({"TUnit.CheckConsistency", element->UID, element->GetName(),
+                                             "renamed from Model DB to ", modelName},
+                                            0);
+                    }
+                    Name = def->Name;
+                    element->Name = modelName;
+                }
+            } else {
+                UProfiler::WriteLog({"TUnit.CheckConsistency", Prefix, UID, Name,
+                                     "is a SU without corresponding unit in the DB"},
+                                    USettings::FullDebug ? 2 : 1);
+            }
+            MergeHistory.clear();
+        }
+    }
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* element = Get(i);
+        if (!element->IsLeader()) continue;
+        const TModel* model = element->GetModel();
+        if (model && model->CustomNames.GetCount() > 0 && element->GetName() != model->Name) element->Name = model->Name;
+    }
+}
+
+// ---- Element order -----------------------------------------------------------------------------
+
+void TUnit::SortSubUnits() {
+    std::vector<std::unique_ptr<TSubUnit>> scratch;
+    for (int32_t i = Count() - 1; i >= 0; --i) scratch.push_back(Extract(i));
+    std::stable_sort(scratch.begin(), scratch.end(),
+                     [](const std::unique_ptr<TSubUnit>& a, const std::unique_ptr<TSubUnit>& b) { return a->UID < b->UID; });
+    for (int32_t family : UUnit::FamilySortTable) {
+        for (size_t i = scratch.size(); i-- > 0;) {
+            if (!scratch[i] || FamilyOf(*scratch[i]) != family) continue;
+            Add(std::move(scratch[i]));
+        }
+    }
+    // Elements of a family no unit may hold leave the unit and are freed.
+    const auto dropped = std::count_if(scratch.begin(), scratch.end(), [](const auto& e) { return e != nullptr; });
+    if (dropped > 0)
+        UProfiler::WriteLog({"TUnit.SortSubUnits", int32_t(dropped), "SubUnits in", UID, Name,
+                             "have an erroneous family type"},
+                            2);
+}
+
+// ---- Statistics --------------------------------------------------------------------------------
+
+void TUnit::SnapshotCohesion() {
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* element = Get(i);
+        element->TurnStartCohesion = element->GetCohesion();
+        element->TurnMaxCohesion = element->MaxCohesion();
+    }
+}
+
+int32_t TUnit::GetCompositionHits() const {
+    const TUnitDef* def = GetUnitDef();
+    if (!def || !UModels::Models) return 0;
+    int64_t hits = 0;
+    for (int32_t i = 0; i < def->Composition.GetCount(); ++i) {
+        const int32_t modelUID = def->Composition.Keys.GetValue(i);
+        if (modelUID < 0 || modelUID >= UModels::Models->Count()) continue;
+        hits += int64_t(def->Composition.Values.GetValue(i)) * UModels::Models->Get(modelUID)->Hits;
+    }
+    return int32_t(hits);
+}
+
+int32_t TUnit::GetHitsPercent(bool byComposition) const {
+    int64_t hits = 0, reference = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TSubUnit* element = Get(i);
+        hits += element->Hits;
+        if (const TModel* model = element->GetModel()) reference += model->Hits;
+    }
+    if (byComposition) reference = GetCompositionHits();
+    const double percent = double(hits) / double(std::max<int64_t>(1, reference)) * 100.0;
+    return std::clamp(int32_t(std::nearbyint(percent)), 0, 100);
+}

@@ -1,0 +1,189 @@
+// Element condition: cohesion without the cohesion rules, the home area's
+// troop quality, cohesion and strategic rating, fire by hits, weather
+// attrition on winterized terrain, the daily cohesion regain and the
+// reconnaissance values of a stack ability.
+#include "turn/GameWorldTest.h"
+
+#include "database/UAbiDef.h"
+#include "forces/USubUnit.h"
+#include "settings/USettings.h"
+#include "world/UWeather.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ElementConditionTest : public GameWorldTest {
+protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        USettings::rulNationalMorale = -1;
+        USettings::rulDiplomacyMode = 1; // the ruler's imperialism stays neutral
+        Five = Game->Factions()->Get(0);
+        ClearLog();
+    }
+    void TearDown() override {
+        USettings::rulNationalMorale = Saved.NationalMorale;
+        USettings::rulDiplomacyMode = Saved.DiplomacyMode;
+        USettings::rulCohesion = Saved.Cohesion;
+        USettings::Winterized = Saved.Winterized;
+        GameWorldTest::TearDown();
+    }
+    // The first element of the stack's first unit.
+    static TSubUnit* First(TGroup* group) { return group->GetUnit(0)->GetSubUnit(0); }
+
+    TFaction* Five = nullptr;
+
+private:
+    struct {
+        int32_t NationalMorale = USettings::rulNationalMorale;
+        int32_t DiplomacyMode = USettings::rulDiplomacyMode;
+        bool Cohesion = USettings::rulCohesion;
+        std::string Winterized = USettings::Winterized;
+    } Saved;
+};
+
+TEST_F(ElementConditionTest, WithoutCohesionRulesCohesionIsAlwaysFull) {
+    TSubUnit* su = First(StackOf(Five, 3, {Brigade}));
+    su->SetCohesion(10);
+    USettings::rulCohesion = false;
+    EXPECT_EQ(su->MaxCohesion(), 1);
+    EXPECT_EQ(su->GetCohesionPercent(false), 100);
+    EXPECT_EQ(su->GetCohesionPercent(true), 100);
+    EXPECT_EQ(su->GetCohesionRegain(), 0.0);
+    su->SetCohesionPercent(20);
+    EXPECT_EQ(su->Cohesion, 10);
+    // A leader holds its max cohesion whatever it is given, with the rule or without.
+    TSubUnit* leader = StackOf(Five, 3, {Corps})->GetLeader();
+    ASSERT_TRUE(leader);
+    for (bool rule : {false, true}) {
+        USettings::rulCohesion = rule;
+        leader->SetCohesion(5);
+        EXPECT_EQ(leader->Cohesion, leader->MaxCohesion()) << rule;
+    }
+}
+
+TEST_F(ElementConditionTest, OutsideItsHomeAreaAnElementLosesQualityAndGainsCohesion) {
+    UModels::Models->Item(LineInf)->TQ = 3;
+    UModels::Models->Item(Brigadier)->HomeArea = 1;
+    // Region 7 lies in home area 1, region 3 outside it.
+    struct Case {
+        int32_t Region, MaxCohesion, TQAt51, StrategicLoss;
+    };
+    int32_t homeStrategic = 0;
+    for (const Case& c : {Case{7, 90, 3, 0}, Case{3, 95, 1, 2}}) {
+        TGroup* group = StackOf(Five, c.Region, {Brigade, Corps});
+        TSubUnit* su = First(group);
+        EXPECT_EQ(su->MaxCohesion(), c.MaxCohesion) << c.Region;
+        su->SetCohesion(c.MaxCohesion * 51 / 100 + 1); // just above 51 %
+        EXPECT_EQ(su->GetTQ(), c.TQAt51) << c.Region;
+        TSubUnit* brigadier = group->GetUnit(1)->GetLeader();
+        if (c.Region == 7) homeStrategic = brigadier->GetStrategic();
+        EXPECT_EQ(homeStrategic - brigadier->GetStrategic(), c.StrategicLoss) << c.Region;
+    }
+}
+
+TEST_F(ElementConditionTest, FireByHitsLeft) {
+    UModels::Models->Item(LineInf)->Hits = 100;
+    TSubUnit* su = First(StackOf(Five, 3, {Brigade}));
+    struct Case {
+        int32_t Hits, Perc;
+    };
+    for (const Case& c : {Case{0, 50}, Case{25, 50}, Case{26, 75}, Case{50, 75}, Case{51, 100}, Case{100, 100}}) {
+        su->SetHits(c.Hits);
+        EXPECT_EQ(su->GetHitsFirePerc(), c.Perc) << c.Hits;
+    }
+    su->SetHitsPercent(0);
+    EXPECT_EQ(su->Hits, 1);
+    su->AddHitsPercent(150);
+    EXPECT_EQ(su->Hits, 100);
+}
+
+TEST_F(ElementConditionTest, WinterizedTroopsSufferHalfTheAttritionOnWinterizedTerrain) {
+    UModels::Models->Item(LineInf)->Attributes = "*Winterized* 30|*WeatherResist1* 20";
+    TSubUnit* su = First(StackOf(Five, 3, {Brigade}));
+    EXPECT_EQ(su->GetColdResistance(), 50);
+    struct Case {
+        const char* Listed;
+        int32_t Harshness, Perc;
+    };
+    for (const Case& c : {Case{"9|0", 1, 50}, Case{"9", 1, 100}, Case{"0", 0, 100}}) {
+        USettings::Winterized = c.Listed;
+        Terrains->Item(0)->Harshness.fill(c.Harshness);
+        EXPECT_EQ(su->GetAttritionPerc(true, true), c.Perc) << c.Listed << " " << c.Harshness;
+    }
+    // In harsh weather on the listed terrain half of 10 hits is taken.
+    USettings::Winterized = "0";
+    Terrains->Item(0)->Harshness.fill(1);
+    su->SetHits(12);
+    EXPECT_FALSE(su->ApplyAttritionHits(10, false, false));
+    EXPECT_EQ(su->Hits, 7);
+    EXPECT_TRUE(su->ApplyAttritionHits(20, false, false));
+    EXPECT_EQ(su->Hits, 0);
+}
+
+TEST_F(ElementConditionTest, DailyCohesionRegainByStanceOfTheStack) {
+    TGroup* group = StackOf(Five, 3, {Brigade});
+    TSubUnit* su = First(group);
+    su->SetCohesion(10);
+    ASSERT_EQ(group->pStartRegion()->GetCurrentLoyalty(), 100); // the game's loyalty rule is off
+    struct Case {
+        int32_t Posture, InCity, Entrench, AILevel;
+        double Regain;
+    };
+    // A land stack regains 100 and the region's loyalty above 50 (1.5 points
+    // a day); offensive -50; passive +100 for land elements; entrenched +50;
+    // in the city +100 and +100 (not entrenched then); AI level 2 +50.
+    for (const Case& c : {Case{1, 0, 0, 0, 1.5}, Case{0, 0, 0, 0, 1.0}, Case{2, 0, 0, 0, 2.5},
+                          Case{1, 0, 2, 0, 2.0}, Case{1, 1, 2, 0, 3.5}, Case{1, 0, 0, 2, 2.0}}) {
+        group->Posture = c.Posture;
+        group->InCity = c.InCity;
+        group->EntrenchLevel = c.Entrench;
+        Five->AILevel = c.AILevel;
+        EXPECT_DOUBLE_EQ(su->GetCohesionRegain(), c.Regain)
+            << c.Posture << " " << c.InCity << " " << c.Entrench << " " << c.AILevel;
+    }
+    Five->AILevel = 0;
+    group->Posture = 1;
+    group->InCity = 0;
+    group->EntrenchLevel = 0;
+    EXPECT_EQ(su->GetCohesionRegainPerc(), 100);
+    // Unsupplied, or at its max: nothing.
+    group->GetUnit(0)->Supplied = 0;
+    EXPECT_EQ(su->GetCohesionRegain(), 0.0);
+    group->GetUnit(0)->Supplied = 1;
+    su->SetCohesion(su->MaxCohesion());
+    EXPECT_EQ(su->GetCohesionRegain(), 0.0);
+}
+
+TEST_F(ElementConditionTest, ReconnaissanceAbilitiesOfTheUnit) {
+    // The line infantry's ability 1 made a unit-wide reconnaissance ability:
+    // concealment 2, land detection 3, evasion 200 %, patrol 150 %.
+    TAbiDef* recon = Abilities->Item(1);
+    recon->Kind = 20;
+    recon->Appliance = 1;
+    recon->Params[0] = 2;
+    recon->Params[1] = 3;
+    recon->Params[3] = 200;
+    recon->Params[4] = 150;
+    UModels::Models->Item(LineInf)->Patrol = 4;
+    TGroup* group = StackOf(Five, 3, {Brigade});
+    TSubUnit* su = First(group);
+    struct Case {
+        int32_t OnlyWhileMoving, Detect, Hide, Patrol, Evasion;
+    };
+    // Model values: detection 2, concealment 1, patrol 4, evasion 1.
+    for (const Case& c : {Case{0, 5, 3, 6, 2}, Case{1, 2, 1, 4, 1}}) {
+        recon->Params[5] = c.OnlyWhileMoving;
+        EXPECT_EQ(su->DetectLand(), c.Detect) << c.OnlyWhileMoving;
+        EXPECT_EQ(su->HideValue(), c.Hide) << c.OnlyWhileMoving;
+        EXPECT_EQ(su->Patrol(), c.Patrol) << c.OnlyWhileMoving;
+        EXPECT_EQ(su->Evasion(), c.Evasion) << c.OnlyWhileMoving;
+    }
+    // Without unit: the model values.
+    std::unique_ptr<TUnit> loose = FilledUnit(Brigade);
+    recon->Params[5] = 0;
+    EXPECT_EQ(loose->GetSubUnit(0)->DetectLand(), 2);
+}
+
+} // namespace

@@ -1,0 +1,520 @@
+// The order intake, the first four pre-turn rows: a player's program changes
+// the world of faction 5 after the host file was written, its order file is
+// written from that world, and the host merges it into the reloaded world.
+// Stacks and units come back, formed and dissolved as the orders say;
+// elements are taken by UID from the world, never as the order describes
+// them; units the orders cannot place go back where they were; structures
+// take their names and requests before any rule phase.
+#include "turn/HostingTest.h"
+
+#include "database/UStrucDef.h"
+#include "world/UStructures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+class OrderIntakeTest : public HostingTest {
+protected:
+    void SetUp() override {
+        HostingTest::SetUp();
+        Dir.Write("Structures/s0.str",
+                  "UID = 0\r\nName = City\r\nKind = 2\r\nMaxLevel = 10\r\nDayCost = 10\r\n");
+        Dir.Write("Structures/s1.str",
+                  "UID = 1\r\nName = Fort\r\nKind = 1\r\nMaxLevel = 3\r\nDayCost = 30\r\n");
+        StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
+        UStrucDef::StrucDefs = StrucDefs.get();
+        Build();
+    }
+    // Faction 5's stacks A (two brigades) and B (a train) in region 7 and C
+    // (a brigade) in region 2, faction 6's brigade in region 3; the first
+    // four pre-turn rows.
+    void Build() {
+        TFaction* five = Five();
+        TGroup* a = StackOf(five, 7, {Brigade, Brigade});
+        TGroup* b = StackOf(five, 7, {Train});
+        TGroup* c = StackOf(five, 2, {Brigade});
+        StackOf(Six(), 3, {Brigade});
+        A = a->UID;
+        B = b->UID;
+        C = c->UID;
+        Host().PreTurnRows.resize(4);
+        ClearLog();
+    }
+    // A new game of the same world, for the next case of a table.
+    void Rebuild() {
+        NewGame();
+        Build();
+    }
+    void TearDown() override {
+        USettings::rulCohesion = SavedCohesion;
+        UStrucDef::StrucDefs = nullptr;
+        HostingTest::TearDown();
+        StrucDefs.reset();
+    }
+
+    TFaction* Five() const { return Game->Factions()->GetFactionByUID(5, false); }
+    TFaction* Six() const { return Game->Factions()->GetFactionByUID(6, false); }
+    TGroup* Stack(int32_t uid) const { return Five()->GetGroupByUID(uid, true); }
+    TUnit* UnitOf(int32_t stack, int32_t index) const { return Stack(stack)->GetUnit(index); }
+
+    // Writes the host file, lets the player's program change faction 5
+    // (no change: no order file), writes its orders and hosts the rows.
+    bool Intake(const std::function<void(TFaction&)>& play) {
+        WriteHostFile();
+        const std::string orders = Folder() + "/Campaign~BOR.ord";
+        UPlatFiles::DeleteFile(orders);
+        if (play) {
+            play(*Five());
+            WriteLines(orders, OrdersOf(0, 3));
+        }
+        ClearLog();
+        UProfiler::FlushLog(1);
+        Dir.Write("host.txt", "");
+        return Host().StartProcess();
+    }
+    // A row run after the row of the index (0 to 3).
+    void After(size_t row, const std::function<void(THost&)>& probe) {
+        Host().PreTurnRows.insert(Host().PreTurnRows.begin() + int(row) + 1,
+                                  {"Probe", [probe](THost& host) { return probe(host), true; }, ""});
+    }
+
+    // Every stack of the faction in order: "UID@region:" and its units, each
+    // with its element UIDs (units and elements in UID order: the intake
+    // sorts them anew).
+    static std::string Shape(const TFaction& faction) {
+        std::string text;
+        for (int32_t g = 0; g < faction.Count(); ++g) {
+            const TGroup* group = faction.Get(g);
+            text += std::to_string(group->UID) + "@" + std::to_string(group->StartSubSpace) + ":";
+            std::set<std::string> units;
+            for (int32_t u = 0; u < group->Count(); ++u)
+                units.insert(Elements(*group->GetUnit(u)));
+            for (const std::string& unit : units)
+                text += " " + unit;
+            text += "\n";
+        }
+        return text;
+    }
+    static std::string Elements(const TUnit& unit) {
+        std::string text = std::to_string(unit.UID) + "(";
+        for (int32_t uid : ElementUIDs(unit))
+            text += std::to_string(uid) + ",";
+        return text + ")";
+    }
+    static std::set<int32_t> ElementUIDs(const TUnit& unit) {
+        std::set<int32_t> uids;
+        for (int32_t e = 0; e < unit.Count(); ++e)
+            uids.insert(unit.Get(e)->UID);
+        return uids;
+    }
+    bool Logged(const std::string& part) {
+        for (const std::string& line : HostLog())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // A host-log line of severity 0 with that beginning and end (stack names
+    // are the order's).
+    bool LoggedAs(const std::string& begin, const std::string& end) {
+        const std::string head = HostLine(begin);
+        for (const std::string& line : HostLog())
+            if (line.size() >= head.size() + end.size() && line.compare(0, head.size(), head) == 0 &&
+                line.compare(line.size() - end.size(), end.size(), end) == 0)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<TStrucDefs> StrucDefs;
+    bool SavedCohesion = USettings::rulCohesion;
+    int32_t A = -1, B = -1, C = -1;
+};
+
+TEST_F(OrderIntakeTest, WithoutOrderFilesEveryUnitReturnsToItsOwnStackAndNothingIsCreatedOrRemoved) {
+    const std::string five = Shape(*Five()), six = Shape(*Six());
+    ASSERT_TRUE(Intake(nullptr));
+    EXPECT_EQ(Shape(*Five()), five);
+    EXPECT_EQ(Shape(*Six()), six);
+    const std::vector<std::string> log = HostLog();
+    for (const char* line :
+         {"Starting CheckStructures", "Ending CheckStructures", "Starting CheckRegions",
+          "Ending CheckRegions", "Starting CheckGroups", "Finished limbo'ing units.", "Ending CheckGroups",
+          "Starting CheckUnits", "Cleaning units", "Updating & cleaning groups",
+          "Updating Factions & units flags", "Ending CheckUnits"})
+        EXPECT_TRUE(Has(log, HostLine(line))) << line;
+    for (const char* text :
+         {"created", "removed", "destroyed", "not found", "can't", "dropped", "limbo into"})
+        EXPECT_FALSE(Logged(text)) << text;
+    EXPECT_TRUE(Host().LimboUnits.empty());
+    EXPECT_EQ(Host().Intake, nullptr);
+}
+
+TEST_F(OrderIntakeTest, CheckRegionsForgetsThePreviousControlOfEveryRegionRecord) {
+    WriteHostFile();
+    After(0, [](THost& host) {
+        TFaction* five = host.GameSim->Factions()->GetFactionByUID(5, false);
+        for (int32_t r = 0; r < five->GetRegions().Count(); ++r)
+            five->GetRegions().Get(r)->PrevControl = 40;
+    });
+    ASSERT_TRUE(Host().StartProcess());
+    TListRegions& records = Five()->GetRegions();
+    ASSERT_NE(records.Fetch(7, false), nullptr);
+    for (int32_t r = 0; r < records.Count(); ++r)
+        EXPECT_EQ(records.Get(r)->PrevControl, -1) << records.Get(r)->UID;
+}
+
+TEST_F(OrderIntakeTest, ASplitStackIsCreatedWithItsKnownUnits) {
+    const int32_t moved = UnitOf(A, 1)->UID;
+    const std::set<int32_t> elements = ElementUIDs(*UnitOf(A, 1));
+    ASSERT_TRUE(Intake([&](TFaction& five) {
+        TGroup* split = five.CreateGroup(7, -2, "Split", 0, 0, false, 1);
+        ASSERT_TRUE(split->AddUnit(five.GetUnitByUID(moved, false), 2));
+    }));
+    ASSERT_EQ(Five()->Count(), 4);
+    TGroup* created = Five()->Get(3);
+    EXPECT_TRUE(Has(HostLog(),
+                    HostLine("Faction " + Five()->GetName() + " Group created in region: 7 R7 GroupName: " +
+                             std::to_string(created->UID) + " " + created->GetName())));
+    EXPECT_EQ(created->StartSubSpace, 7);
+    ASSERT_EQ(created->Count(), 1);
+    EXPECT_EQ(created->GetUnit(0)->UID, moved);
+    EXPECT_EQ(ElementUIDs(*created->GetUnit(0)), elements);
+    EXPECT_EQ(Stack(A)->Count(), 1);
+    EXPECT_EQ(Stack(B)->Count(), 1);
+}
+
+TEST_F(OrderIntakeTest, ASplitUnitIsCreatedInTheStackOfTheFirstKnownUnitOfItsOrderStack) {
+    const int32_t source = UnitOf(A, 0)->UID;
+    const int32_t taken = UnitOf(A, 0)->Get(0)->UID;
+    ASSERT_TRUE(Intake([&](TFaction& five) {
+        TUnit* split = five.GetGroupByUID(A, false)->CreateUnit(Brigade, -2, 4, "Split");
+        ASSERT_TRUE(split->AddSubUnit(five.GetSubUnitByUID(taken, false)));
+    }));
+    ASSERT_EQ(Stack(A)->Count(), 3);
+    TUnit* created = UnitOf(A, 2);
+    EXPECT_EQ(ElementUIDs(*created), std::set<int32_t>{taken});
+    EXPECT_EQ(created->Get(0)->GetUnitUID(), created->UID);
+    EXPECT_EQ(Five()->GetUnitByUID(source, false)->Count(), 2);
+    EXPECT_EQ(Five()->Count(), 3);
+}
+
+TEST_F(OrderIntakeTest, AnEmptiedStackIsDestroyedAndADissolvedOneRemoved) {
+    struct Case {
+        const char* Name;
+        bool Dissolve; // the player moves B's unit into A; else reforms it as a new unit in B
+    };
+    for (const Case c : {Case{"dissolved", true}, Case{"emptied", false}}) {
+        SCOPED_TRACE(c.Name);
+        Rebuild();
+        const std::string name = Stack(B)->GetName();
+        const int32_t unit = UnitOf(B, 0)->UID;
+        const std::set<int32_t> elements = ElementUIDs(*UnitOf(B, 0));
+        ASSERT_TRUE(Intake([&](TFaction& five) {
+            TGroup* b = five.GetGroupByUID(B, false);
+            TUnit* u = b->GetUnit(0);
+            if (c.Dissolve) {
+                ASSERT_TRUE(five.GetGroupByUID(A, false)->AddUnit(u, 2));
+                ASSERT_TRUE(five.KillGroup(b, true));
+                return;
+            }
+            TUnit* reformed = b->CreateUnit(Train, -2, 4, "Reformed");
+            while (u->Count() > 0)
+                ASSERT_TRUE(reformed->AddSubUnit(u->Get(0)));
+            b->DeleteUnit(u, false);
+        }));
+        EXPECT_EQ(Stack(B), nullptr);
+        const std::string faction = "Faction " + Five()->GetName();
+        EXPECT_EQ(
+            Has(HostLog(), HostLine(faction + " GameSim Group removed in region: R7 GroupName: " + name)),
+            c.Dissolve);
+        EXPECT_EQ(Has(HostLog(), HostLine("Faction 5 Group " + name + " is empty, destroyed")), !c.Dissolve);
+        if (c.Dissolve) {
+            ASSERT_EQ(Stack(A)->Count(), 3);
+            EXPECT_EQ(UnitOf(A, 2)->UID, unit);
+            EXPECT_EQ(ElementUIDs(*UnitOf(A, 2)), elements);
+        } else {
+            // The reformed unit stands in a new stack with B's elements; B's
+            // emptied unit is gone.
+            EXPECT_EQ(Five()->GetUnitByUID(unit, true), nullptr);
+            ASSERT_EQ(Five()->Count(), 3);
+            TGroup* created = Five()->Get(2);
+            EXPECT_EQ(created->StartSubSpace, 7);
+            ASSERT_EQ(created->Count(), 1);
+            EXPECT_EQ(ElementUIDs(*created->GetUnit(0)), elements);
+        }
+    }
+}
+
+TEST_F(OrderIntakeTest, APartnerLinkBetweenTwoLandStacksIsDropped) {
+    ASSERT_TRUE(Intake([&](TFaction& five) {
+        five.GetGroupByUID(A, false)->LinkGroupUID = B;
+        five.GetGroupByUID(B, false)->LinkGroupUID = A;
+    }));
+    EXPECT_EQ(Stack(A)->LinkGroupUID, -1);
+    EXPECT_EQ(Stack(B)->LinkGroupUID, -1);
+}
+
+TEST_F(OrderIntakeTest, AUnitOrderedIntoAStackOfAnotherRegionGoesBackToItsOwnStack) {
+    const std::string shape = Shape(*Five());
+    ASSERT_TRUE(Intake([&](TFaction& five) {
+        TGroup* c = five.GetGroupByUID(C, false);
+        c->SetPosGuard(true);
+        c->SetStartSubSpace(3);
+        c->SetPosGuard(false);
+    }));
+    TUnit* unit = UnitOf(C, 0);
+    EXPECT_TRUE(LoggedAs("Faction " + Five()->GetName() + " Unit (UID/Name) " + std::to_string(unit->UID) +
+                             " " + unit->GetName() + " can't be attached to group, not the same SubSpace ",
+                         " " + std::to_string(C)));
+    EXPECT_EQ(Shape(*Five()), shape);
+    EXPECT_EQ(unit->SubSpace, 2);
+}
+
+TEST_F(OrderIntakeTest, ASentryEndsOnlyWhenCohesionAndHitsAreAbove90Percent) {
+    struct Case {
+        int32_t Sentry, Hits, Cohesion; // hits of each element (of 12), cohesion percent of its maximum
+        int32_t After;
+    };
+    const Case cases[] = {
+        {999, 10, 96, 999}, // 83 % hits
+        {999, 12, 96, 0},
+        {999, 12, 88, 999},
+        {1, 1, 10, 0}, // a sentry of one turn ends whatever the state
+    };
+    USettings::rulCohesion = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Sentry) + " " + std::to_string(c.Hits) + " " +
+                     std::to_string(c.Cohesion));
+        Rebuild();
+        TGroup* stack = Stack(C);
+        stack->SetSentry(c.Sentry);
+        for (int32_t e = 0; e < stack->GetUnit(0)->Count(); ++e) {
+            TSubUnit* element = stack->GetUnit(0)->Get(e);
+            element->SetHits(c.Hits);
+            element->SetCohesion(element->MaxCohesion() * c.Cohesion / 100);
+        }
+        ASSERT_TRUE(Intake(nullptr));
+        EXPECT_EQ(Stack(C)->Sentry, c.After);
+    }
+}
+
+TEST_F(OrderIntakeTest, ARenamedCityAndADemolitionTakeEffectBeforeAnyRulePhase) {
+    TRegion* record = Five()->GetRegions().Fetch(7, true);
+    for (int32_t def : {0, 1}) {
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(def, 5, rec);
+        rec.Name = def == 0 ? "Old Town" : "Old Fort";
+        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+        ASSERT_TRUE(record->AddStructure(structure));
+    }
+    std::string city, fortRequest;
+    bool orderRecordsEmpty = false;
+    After(3, [&](THost& host) {
+        TRegion* world = host.GameSim->Factions()->GetFactionByUID(5, false)->GetRegions().Fetch(7, false);
+        city = world->GetCity()->Name;
+        fortRequest = std::to_string(world->GetFort()->DestroyRequest);
+        orderRecordsEmpty = true;
+        for (int32_t o = 0; o < host.OrderFactions->Count(); ++o) {
+            TListRegions& records = host.OrderFactions->Get(o)->GetRegions();
+            for (int32_t r = 0; r < records.Count(); ++r)
+                orderRecordsEmpty = orderRecordsEmpty && records.Get(r)->GetStructures().Count() == 0;
+        }
+    });
+    ASSERT_TRUE(Intake([](TFaction& five) {
+        TRegion* ordered = five.GetRegions().Fetch(7, false);
+        ordered->GetCity()->Name = "New Town";
+        ordered->GetFort()->DestroyRequest = 1;
+    }));
+    EXPECT_EQ(city, "New Town");
+    EXPECT_EQ(fortRequest, "1");
+    EXPECT_TRUE(orderRecordsEmpty);
+    EXPECT_EQ(Five()->GetRegions().Fetch(7, false)->GetStructures().Count(), 2);
+}
+
+TEST_F(OrderIntakeTest, AnOrderCannotChangeAnElementButItsName) {
+    TSubUnit* element = UnitOf(A, 0)->Get(0);
+    element->SetHits(7);
+    element->SetExperience(30);
+    const int32_t uid = element->UID, model = element->ModelUID, supply = element->Supply;
+    ASSERT_TRUE(Intake([&](TFaction& five) {
+        TSubUnit* ordered = five.GetSubUnitByUID(uid, false);
+        ordered->SetModelUID(Wagons);
+        ordered->SetHits(12);
+        ordered->SetExperience(900);
+        ordered->Supply = supply + 50;
+        ordered->Name = "Iron Guard";
+    }));
+    TSubUnit* after = Five()->GetSubUnitByUID(uid, false);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->ModelUID, model);
+    EXPECT_EQ(after->Hits, 7);
+    EXPECT_EQ(after->Experience, 30);
+    EXPECT_EQ(after->Supply, supply);
+    EXPECT_EQ(after->Name, "Iron Guard");
+}
+
+TEST_F(OrderIntakeTest, UnknownElementsAreTakenOnlyIntoAUnitRaisedThisTurnThatAwaitsPayment) {
+    struct Case {
+        const char* Name;
+        bool NewUnit, AwaitsPayment;
+        int32_t UnitsInA; // after the intake
+    };
+    const Case cases[] = {
+        {"a known unit's element under an unknown UID", false, false, 2},
+        {"a new unit that awaits no payment", true, false, 2},
+        {"a new unit that awaits payment", true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Rebuild();
+        std::set<int32_t> known = ElementUIDs(*UnitOf(A, 0));
+        const int32_t knownUnit = UnitOf(A, 0)->UID;
+        const int32_t retagged = UnitOf(A, 0)->Get(0)->UID;
+        // The element under another UID is a new one, dropped; the world's
+        // element of its UID is claimed by no order and goes.
+        if (!c.NewUnit) known.erase(retagged);
+        ASSERT_TRUE(Intake([&](TFaction& five) {
+            TGroup* a = five.GetGroupByUID(A, false);
+            if (!c.NewUnit) {
+                five.GetSubUnitByUID(retagged, false)->UID = 987654;
+                return;
+            }
+            TUnit* raised = a->CreateUnit(Brigade, -2, 4, "Raised");
+            raised->AwaitingPayment = c.AwaitsPayment ? 1 : 0;
+            ASSERT_TRUE(raised->CreateSubUnitsFromDef(-1, -1, 0, -1));
+        }));
+        ASSERT_EQ(Stack(A)->Count(), c.UnitsInA);
+        EXPECT_EQ(ElementUIDs(*Five()->GetUnitByUID(knownUnit, false)), known);
+        EXPECT_EQ(Logged("unknown to GameSim, dropped"), !c.AwaitsPayment);
+        if (c.AwaitsPayment) {
+            EXPECT_EQ(UnitOf(A, 2)->Count(), 3);
+            EXPECT_EQ(UnitOf(A, 2)->AwaitingPayment, 1);
+        }
+    }
+}
+
+TEST_F(OrderIntakeTest, UnitsTheOrdersCannotPlaceGoBackUnlessTheirRecruitmentWasCancelled) {
+    struct Case {
+        const char* Name;
+        bool AwaitsPayment;
+    };
+    for (const Case c :
+         {Case{"a unit left out of the orders", false}, Case{"a recruitment cancelled", true}}) {
+        SCOPED_TRACE(c.Name);
+        Rebuild();
+        TUnit* left = UnitOf(A, 1);
+        left->AwaitingPayment = c.AwaitsPayment ? 1 : 0;
+        const int32_t uid = left->UID;
+        const std::string name = left->GetName();
+        const std::string shape = Shape(*Five());
+        ASSERT_TRUE(Intake([&](TFaction& five) {
+            TGroup* a = five.GetGroupByUID(A, false);
+            a->DeleteUnit(a->GetUnit(1), false);
+        }));
+        EXPECT_TRUE(Has(HostLog(),
+                        HostLine("Faction " + Five()->GetName() + " Unit (UID/Name) " + std::to_string(uid) +
+                                 " " + name + " not found in request file, check if created by host")));
+        if (c.AwaitsPayment) {
+            EXPECT_EQ(Five()->GetUnitByUID(uid, true), nullptr);
+            EXPECT_EQ(Stack(A)->Count(), 1);
+        } else {
+            EXPECT_EQ(Shape(*Five()), shape);
+        }
+    }
+}
+
+TEST_F(OrderIntakeTest, AUnitRefusedByAFullStackReturnsToANewStackWhenItsOwnWasDissolved) {
+    Stack(A)->MaxUnits = 2;
+    const int32_t moved = UnitOf(B, 0)->UID;
+    const std::set<int32_t> elements = ElementUIDs(*UnitOf(B, 0));
+    ASSERT_TRUE(Intake([&](TFaction& five) {
+        TGroup* a = five.GetGroupByUID(A, false);
+        a->MaxUnits = -1;
+        ASSERT_TRUE(a->AddUnit(five.GetUnitByUID(moved, false), 2));
+    }));
+    const std::string faction = "Faction " + Five()->GetName();
+    TUnit* unit = Five()->GetUnitByUID(moved, false);
+    ASSERT_NE(unit, nullptr);
+    TGroup* group = unit->GetParentGroup();
+    EXPECT_TRUE(LoggedAs(faction + " Unit (UID/Name) " + std::to_string(moved) + " " + unit->GetName() +
+                             " can't be attached to group, source group is full ",
+                         " " + std::to_string(A)));
+    EXPECT_TRUE(Has(HostLog(),
+                    HostLine(faction + " Unit (UID/Name) " + std::to_string(moved) + " " + unit->GetName() +
+                             " returned from limbo into a new group in region: 7 R7 GroupName: " +
+                             std::to_string(group->UID) + " " + group->GetName())));
+    EXPECT_EQ(Stack(A)->Count(), 2);
+    EXPECT_EQ(Stack(B), nullptr);
+    EXPECT_EQ(group->StartSubSpace, 7);
+    EXPECT_EQ(ElementUIDs(*unit), elements);
+}
+
+TEST_F(OrderIntakeTest, AnUnknownOrderFactionOrAMissingOrderStackIsLoggedAndSkipped) {
+    USettings::FullDebug = true;
+    const std::string five = Shape(*Five()), six = Shape(*Six());
+    int32_t unit = -1;
+    After(2, [&](THost& host) {
+        // After the stack intake: an order unit names a stack its faction lacks.
+        TUnit* ordered = host.OrderFactions->Get(0)->GetGroupByUID(C, false)->GetUnit(0);
+        unit = ordered->UID;
+        ordered->ParentGroupUID = 4242;
+    });
+    // Before every row: faction 6's orders name a faction the world lacks.
+    Host().PreTurnRows.insert(
+        Host().PreTurnRows.begin(),
+        {"Tamper", [](THost& host) { return host.OrderFactions->Get(1)->UID = 99, true; }, ""});
+    ASSERT_TRUE(Intake(nullptr));
+    EXPECT_TRUE(
+        Has(Log(), Line(3, {"TFactions.GetFactionByUID", "The faction of UID", "99", "was not found"})));
+    EXPECT_TRUE(Has(Log(), Line(3, {"TFaction.GetGroupByUID", "The group of UID", "4242", "was not found"})));
+    const std::vector<std::string> log = HostLog();
+    int32_t unknownFaction = 0;
+    for (const std::string& line : log)
+        if (line.find("Unable to find faction in GameSim") != std::string::npos) ++unknownFaction;
+    EXPECT_EQ(unknownFaction, 2); // structures and stacks
+    EXPECT_TRUE(Logged(Six()->GetName() + " not found, check if created by host"));
+    TUnit* placed = Five()->GetUnitByUID(unit, false);
+    EXPECT_TRUE(
+        Has(log, HostLine("Faction " + Five()->GetName() + " Unit (UID/Name) " + std::to_string(unit) + " " +
+                          placed->GetName() + " can't find his putative parent group   4242")));
+    EXPECT_EQ(Shape(*Five()), five);
+    EXPECT_EQ(Shape(*Six()), six);
+}
+
+TEST_F(OrderIntakeTest, TheFactionTakesThePlayersSettingsOfItsOrders) {
+    ASSERT_TRUE(Intake([](TFaction& five) {
+        five.OrderPairs.Add(3, 7);
+        five.MarketShares.Add(1, 40);
+        five.GetMinistryAllocs().Add(2, 25);
+        five.Objectives.Add(5, 9); // not a setting the orders carry
+    }));
+    EXPECT_EQ(Five()->OrderPairs.GetValue(3), 7);
+    EXPECT_EQ(Five()->MarketShares.GetValue(1), 40);
+    EXPECT_EQ(Five()->GetMinistryAllocs().GetValue(2), 25);
+    EXPECT_FALSE(Five()->Objectives.HasKey(5));
+}
+
+TEST_F(OrderIntakeTest, ThePerTurnFlagsOfUnitsAndStacksAreReset) {
+    TUnit* merged = UnitOf(A, 0);
+    merged->HideOverride = 1;
+    merged->FormationLevel = 5;
+    TUnit* formed = UnitOf(A, 1);
+    formed->FormationLevel = 2;
+    formed->Activated = 1;
+    formed->LeaderOrderRegion = 4;
+    Stack(C)->SetInCity(1); // region 2 has no city
+    const int32_t mergedUID = merged->UID, formedUID = formed->UID;
+    ASSERT_TRUE(Intake(nullptr));
+    merged = Five()->GetUnitByUID(mergedUID, false);
+    formed = Five()->GetUnitByUID(formedUID, false);
+    EXPECT_EQ(merged->HideOverride, 0);
+    EXPECT_EQ(merged->FormationLevel, 0);
+    EXPECT_EQ(formed->FormationLevel, 2);
+    EXPECT_EQ(formed->Activated, 0);
+    EXPECT_EQ(Stack(C)->InCity, 0);
+    EXPECT_EQ(Stack(A)->InitialPosture, Stack(A)->Posture);
+}
+
+} // namespace
