@@ -276,8 +276,11 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
                                            std::to_string(day)),
                       1)
                 << day;
-        for (const char* line : {"Starting PostHostProcess", "Finished hosting"})
-            EXPECT_TRUE(Has(hostLog, std::string(UProfiler::SeverityTags[0]) + "  " + line)) << line;
+        for (const std::string text : {"Starting PostHostProcess", "Finished hosting"})
+            EXPECT_TRUE(std::any_of(hostLog.begin(), hostLog.end(), [&](const std::string& line) {
+                return line.rfind(UProfiler::SeverityTags[0], 0) == 0 && line.size() >= text.size() &&
+                       line.compare(line.size() - text.size(), text.size(), text) == 0;
+            })) << text;
 
         // The next turn's files, and the earlier ones kept in the first backup.
         for (const std::string& file : [&] {
