@@ -26,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -120,12 +121,18 @@ void BM_BackgroundHost(benchmark::State& state) {
         const std::string command = "'" + bench.Root + "/zul' host '" + bench.SavedGame + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         const double run = Seconds(start, TClock::now());
+        std::string log;
+        UPlatFiles::ReadFile(bench.Module + "/Logs/!Main log.txt", log);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            // The faults of the run and the background host's own lines.
+            std::istringstream lines(log);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("[Error") != std::string::npos || line.find("[Critical") != std::string::npos ||
+                    line.find("BgHosting") != std::string::npos)
+                    std::fprintf(stderr, "%s\n", line.c_str());
             state.SkipWithError("the turn was not hosted to its end");
             break;
         }
-        std::string log;
-        UPlatFiles::ReadFile(bench.Module + "/Logs/!Main log.txt", log);
         std::smatch found;
         if (!std::regex_search(log, found, std::regex("Ended Hosting Phase +([0-9]+) ms"))) {
             state.SkipWithError("the main log has no end of the hosting phase");
