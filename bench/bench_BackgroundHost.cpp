@@ -78,6 +78,8 @@ struct TBackgroundHostBench {
         game.CurrentFaction->AILevel = 0;
         game.GameLoaded = true;
         game.GameFileMode = 0;
+        // The files take the title of the game's file name.
+        game.GameFileName = "Full size.scn";
         std::string folder;
         if (!game.Host()->CreateGameFiles("Full size.scn", "", folder)) std::abort();
         GameFolder = folder;
