@@ -7,6 +7,8 @@
 // summary line to standard output. Exit status: 0 when the start-up ended
 // normally, 1 when a critical entry (or a log that cannot be written) ended
 // it, 2 when the command line names a module folder that cannot be used.
+// The background host ("host" and a saved game) ends with 0 only when it
+// hosted a turn to its end, else with 1.
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
 #include "platform/UPlatApp.h"

@@ -18,6 +18,8 @@
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
+#include "shell/UDisplayOptions.h"
+#include "turn/UHost.h"
 #include "turn/UGameSim.h"
 
 #include <memory>
@@ -40,6 +42,103 @@ void LogStage(const std::string& label) {
     UProfiler::WriteLog({label, UProfiler::ProfilerElapsed(StageSlot, "", false) / 1000, "ms"}, 0, false,
                         false, 0);
 }
+
+const std::string Stars(80, '*');
+
+// Every entry of the background host begins with "BgHosting".
+void LogHosting(TLogValues values) {
+    values.insert(values.begin(), "BgHosting");
+    UProfiler::WriteLog(values, 0, true, false, 0);
+}
+
+void LogBanner() {
+    LogHosting({Stars});
+    LogHosting({"*****                 Zul Background Hosting                               *****"});
+    LogHosting({Stars});
+}
+
+// The global objects the start-up creates, each published through its global
+// pointer, and freed in the reverse order of their creation.
+class TGlobalObjects {
+public:
+    TGlobalObjects() = default;
+    TGlobalObjects(const TGlobalObjects&) = delete;
+    TGlobalObjects& operator=(const TGlobalObjects&) = delete;
+    ~TGlobalObjects() { Free(); }
+
+    void CreateFontTable() {
+        FFontTable = std::make_unique<TZUFonts>(UFontHandler::FontsFile());
+        UFontHandler::FontTable = FFontTable.get();
+    }
+    void CreateTerrainDefs() {
+        FTerrainDefs = std::make_unique<TTerrainDefs>(UGlobVar::TerrainsFolder);
+        UTerrainDef::TerrainDefs = FTerrainDefs.get();
+    }
+    void CreateAreas() {
+        FAreas = std::make_unique<TAreas>(UGlobVar::AreasFile, UGlobVar::AreasExtInfosFile);
+        UArea::Areas = FAreas.get();
+    }
+    void CreateTheaters() {
+        FTheaters = std::make_unique<TTheaters>();
+        UArea::CollectTheaters(*FTheaters, *FAreas);
+        UArea::Theaters = FTheaters.get();
+    }
+    void CreateAbiDefs() {
+        FAbiDefs = std::make_unique<TAbiDefs>(UGlobVar::AbilitiesFolder);
+        UAbiDef::AbiDefs = FAbiDefs.get();
+    }
+    void CreateStrucDefs() {
+        FStrucDefs = std::make_unique<TStrucDefs>(UGlobVar::StructuresFolder);
+        UStrucDef::StrucDefs = FStrucDefs.get();
+    }
+    void CreateFactionDefs() {
+        FFactionDefs = std::make_unique<TFactionDefs>(UGlobVar::FactionsFolder);
+        UFactionDef::FactionDefs = FFactionDefs.get();
+    }
+    void CreateDoodadDefs() {
+        FDoodadDefs = std::make_unique<TDoodadDefs>(UGlobVar::DoodadsFolder);
+        UDoodad::DoodadDefs = FDoodadDefs.get();
+    }
+    void CreateRegionDefs() {
+        FRegionDefs = std::make_unique<TRegionDefs>(UGlobVar::RegionsFolder);
+        URegionDefs::RegionDefs = FRegionDefs.get();
+    }
+    TGameSim& CreateGameSim() {
+        FGameSim = std::make_unique<TGameSim>(TGameSim::CreateWorld);
+        UGameSim::GameSim = FGameSim.get();
+        return *FGameSim;
+    }
+
+    void Free() {
+        Release(FGameSim, UGameSim::GameSim);
+        Release(FRegionDefs, URegionDefs::RegionDefs);
+        Release(FDoodadDefs, UDoodad::DoodadDefs);
+        Release(FFactionDefs, UFactionDef::FactionDefs);
+        Release(FStrucDefs, UStrucDef::StrucDefs);
+        Release(FAbiDefs, UAbiDef::AbiDefs);
+        Release(FTheaters, UArea::Theaters);
+        Release(FAreas, UArea::Areas);
+        Release(FTerrainDefs, UTerrainDef::TerrainDefs);
+        Release(FFontTable, UFontHandler::FontTable);
+    }
+
+private:
+    template <class T>
+    static void Release(std::unique_ptr<T>& owned, T*& global) {
+        if (global == owned.get()) global = nullptr;
+        owned.reset();
+    }
+    std::unique_ptr<TZUFonts> FFontTable;
+    std::unique_ptr<TTerrainDefs> FTerrainDefs;
+    std::unique_ptr<TAreas> FAreas;
+    std::unique_ptr<TTheaters> FTheaters;
+    std::unique_ptr<TAbiDefs> FAbiDefs;
+    std::unique_ptr<TStrucDefs> FStrucDefs;
+    std::unique_ptr<TFactionDefs> FFactionDefs;
+    std::unique_ptr<TDoodadDefs> FDoodadDefs;
+    std::unique_ptr<TRegionDefs> FRegionDefs;
+    std::unique_ptr<TGameSim> FGameSim;
+};
 
 } // namespace
 
@@ -71,14 +170,18 @@ bool LoadStartupSettings() {
     USettings::LoadSettings(UGlobVar::SettingsFolder);
     UProfiler::WriteLog({"Loading Localized Strings"}, 0, true, false, 0);
     ULocalize::LoadLocalStrings();
+    UProfiler::WriteLog({"Loading Display Options"}, 0, true, false, 0);
+    UDisplayOptions::LoadDisplayOptions(UGlobVar::SettingsFolder + "/Display.opt");
     // The weather records of the terrain files carry the simple tags unless
     // the module uses advanced terrains.
     UTerrainDef::SelectWeatherTags(USettings::weaAdvancedTerrains);
+    UProfiler::WriteLog({"Entering DirectX Initializations"}, 0, true, false, 0);
     return true;
 }
 
 int RunStartup() {
     UProfiler::ProfilerStart(333);
+    if (IsBackgroundHostCommand()) return RunBackgroundHost(UPlatApp::ParamStr(2)) ? 0 : 1;
     ApplyModPathParameter();
     UGlobVar::InitPaths();
     UProfiler::InitProfiler();
@@ -102,86 +205,119 @@ int RunStartup() {
         UProfiler::LogStopOnCritical = true;
     }
 
+    TGlobalObjects objects;
     // The font table lives as long as the main window's start-up.
     StartStage();
-    auto fontTable = std::make_unique<TZUFonts>(UFontHandler::FontsFile());
-    UFontHandler::FontTable = fontTable.get();
+    objects.CreateFontTable();
     LogStage("Fonts");
 
     // The definition databases of the main window, each a timed stage.
     StartStage();
-    auto terrainDefs = std::make_unique<TTerrainDefs>(UGlobVar::TerrainsFolder);
-    UTerrainDef::TerrainDefs = terrainDefs.get();
+    objects.CreateTerrainDefs();
     LogStage("Terrains Definitions");
-
     StartStage();
-    auto areas = std::make_unique<TAreas>(UGlobVar::AreasFile, UGlobVar::AreasExtInfosFile);
-    UArea::Areas = areas.get();
+    objects.CreateAreas();
     LogStage("Areas");
-
     StartStage();
-    auto theaters = std::make_unique<TTheaters>();
-    UArea::CollectTheaters(*theaters, *areas);
-    UArea::Theaters = theaters.get();
+    objects.CreateTheaters();
     LogStage("Theaters");
-
     StartStage();
-    auto abiDefs = std::make_unique<TAbiDefs>(UGlobVar::AbilitiesFolder);
-    UAbiDef::AbiDefs = abiDefs.get();
+    objects.CreateAbiDefs();
     LogStage("Units Abilities");
-
     StartStage();
-    auto strucDefs = std::make_unique<TStrucDefs>(UGlobVar::StructuresFolder);
-    UStrucDef::StrucDefs = strucDefs.get();
+    objects.CreateStrucDefs();
     LogStage("Structures");
-
     StartStage();
-    auto factionDefs = std::make_unique<TFactionDefs>(UGlobVar::FactionsFolder);
-    UFactionDef::FactionDefs = factionDefs.get();
+    objects.CreateFactionDefs();
     LogStage("Factions");
-
     StartStage();
-    auto doodadDefs = std::make_unique<TDoodadDefs>(UGlobVar::DoodadsFolder);
-    UDoodad::DoodadDefs = doodadDefs.get();
+    objects.CreateDoodadDefs();
     LogStage("Doodads");
-
     StartStage();
-    auto regionDefs = std::make_unique<TRegionDefs>(UGlobVar::RegionsFolder);
-    URegionDefs::RegionDefs = regionDefs.get();
+    objects.CreateRegionDefs();
     LogStage("Regions & the Map");
 
     // The world root and the databases it owns.
     StartStage();
     UProfiler::WriteLog({"Starting Game World"}, 0, true, false, 0);
-    auto gameSim = std::make_unique<TGameSim>(TGameSim::CreateWorld);
-    UGameSim::GameSim = gameSim.get();
+    objects.CreateGameSim();
     LogStage("Game World & attached DBs");
 
     UProfiler::WriteLog({"Global Load Time:", UProfiler::ProfilerElapsed(333, "", false) / 1000, "ms"}, 0, false,
                         false, 0);
-    int code = UPlatApp::TerminateRequested() ? 1 : 0;
-    UGameSim::GameSim = nullptr;
-    gameSim.reset();
-    URegionDefs::RegionDefs = nullptr;
-    regionDefs.reset();
-    UDoodad::DoodadDefs = nullptr;
-    doodadDefs.reset();
-    UFactionDef::FactionDefs = nullptr;
-    factionDefs.reset();
-    UStrucDef::StrucDefs = nullptr;
-    strucDefs.reset();
-    UAbiDef::AbiDefs = nullptr;
-    abiDefs.reset();
-    UArea::Theaters = nullptr;
-    theaters.reset();
-    UArea::Areas = nullptr;
-    areas.reset();
-    UTerrainDef::TerrainDefs = nullptr;
-    terrainDefs.reset();
-    UFontHandler::FontTable = nullptr;
-    fontTable.reset();
+    const int code = UPlatApp::TerminateRequested() ? 1 : 0;
+    objects.Free();
     UProfiler::CloseLogs();
     return code;
+}
+
+bool IsBackgroundHostCommand() {
+    return UPlatApp::ParamCount() == 2 && ZUProcUtils::UpperAsciiText(UPlatApp::ParamStr(1)) == "HOST";
+}
+
+bool RunBackgroundHost(const std::string& savedGame) {
+    UGameSim::BackgroundHosting = true;
+    ApplyModPathParameter();
+    UGlobVar::InitPaths();
+    UProfiler::InitProfiler();
+    UProfiler::InitLogFiles();
+    TFileParser::Init();
+    LoadStartupSettings();
+
+    LogBanner();
+    LogHosting({"Data to Host:", savedGame});
+    LogHosting({Stars});
+    LogHosting({"Initializing..."});
+
+    TGlobalObjects objects;
+    LogHosting({"Creating TerrainDefs"});
+    objects.CreateTerrainDefs();
+    LogHosting({"Creating Areas"});
+    objects.CreateAreas();
+    LogHosting({"Creating Theaters"});
+    objects.CreateTheaters();
+    LogHosting({"Creating AbiDefs"});
+    objects.CreateAbiDefs();
+    LogHosting({"Creating StrucDefs"});
+    objects.CreateStrucDefs();
+    LogHosting({"Creating FactionDefs"});
+    objects.CreateFactionDefs();
+    // The region definitions make the decorations of the region files
+    // through the doodad definitions: they come first, without a line.
+    objects.CreateDoodadDefs();
+    LogHosting({"Creating RegionDefs"});
+    objects.CreateRegionDefs();
+    LogHosting({"Creating GameSim"});
+    TGameSim& world = objects.CreateGameSim();
+
+    bool hosted = false;
+    const std::string path = UGlobVar::SavesFolder + "/" + savedGame;
+    if (UPlatFiles::FileExists(path)) {
+        world.GameFileName = savedGame;
+        LogHosting({Stars});
+        LogHosting({"Loading Game..."});
+        world.OnLoadGame_FilePicked(path);
+        LogHosting({Stars});
+        LogHosting({"Hosting Process..."});
+        // No front-end file gives the map its UID in this mode.
+        UGameSim::MAINMAP = 50001;
+        world.EndTurn();
+        THost& host = *world.Host();
+        // A turn counts as hosted when the end-turn command started the host
+        // and every day up to the end of the turn ran without aborting it.
+        hosted = host.Processing;
+        do {
+            UProfiler::WriteLog({"Host MakeStep"}, 0, true, false, 0);
+            if (!host.MakeStep()) hosted = false;
+        } while (host.Processing);
+        LogBanner();
+    } else {
+        LogHosting({"Saved Game does not exists...  Exiting."});
+    }
+
+    objects.Free();
+    UProfiler::CloseLogs();
+    return hosted;
 }
 
 } // namespace UMain

@@ -1,0 +1,357 @@
+// The built program as a background host ("zul host <game>/<file>") on a
+// copy of the program folder: a game prepared from the bundled 1850 scenario
+// for faction AAA, with BBB as a second human player, hosted turn by turn.
+// This program plays BBB's part between the runs and reads the files the
+// host wrote with the engine's own reader.
+#include "../../tools/ModuleWorld.h"
+
+#include "core/LogLines.h"
+#include "core/UFileParser.h"
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
+#include "core/ULocalize.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/UUnit.h"
+#include "platform/UPlatApp.h"
+#include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
+#include "settings/USettings.h"
+#include "support/TestSupport.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+#include "world/URegionCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Program = std::string(ENGINE_PROGRAM_DIR) + "/zul";
+const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Stars(80, '*');
+
+std::string Line(const std::vector<std::string>& values) { return LogLines::Expected(0, values); }
+std::string BgLine(const std::string& text) { return Line({"BgHosting", text}); }
+
+bool HasFault(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("[Error    ]", 0) == 0 || line.rfind("[Critical ]", 0) == 0;
+    });
+}
+
+int64_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line);
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) { return CountOf(lines, line) > 0; }
+
+// What a world holds that a written and read game must keep: the turn, the
+// factions, their stacks with units and elements, the region owners and the
+// stocks.
+struct TFigures {
+    int32_t Turn = 0;
+    std::vector<std::string> Factions;                      // "UID tag"
+    std::map<int32_t, std::vector<std::string>> Stacks;     // per faction UID
+    std::map<int32_t, std::string> Stocks;                  // per faction UID
+    std::vector<std::string> Owners;                        // "region owner"
+    bool operator==(const TFigures&) const = default;
+};
+
+std::string StackText(const TGroup& group) {
+    std::ostringstream text;
+    text << group.UID << " in " << group.StartSubSpace << ":";
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        const TUnit& unit = *group.GetUnit(u);
+        text << " " << unit.UID << "[" << unit.Count() << ":";
+        for (int32_t e = 0; e < unit.Count(); ++e) text << " " << unit.Get(e)->UID;
+        text << "]";
+    }
+    return text.str();
+}
+
+TFigures FiguresOf(const TGameSim& world) {
+    TFigures figures;
+    figures.Turn = world.CurrentTurn;
+    for (int32_t i = 0; i < world.Factions()->Count(); ++i) {
+        TFaction& faction = *world.Factions()->Get(i);
+        figures.Factions.push_back(std::to_string(faction.UID) + " " + faction.GetFactionTag());
+        std::vector<std::string>& stacks = figures.Stacks[faction.UID];
+        for (int32_t g = 0; g < faction.Count(); ++g) stacks.push_back(StackText(*faction.Get(g)));
+        std::sort(stacks.begin(), stacks.end());
+        figures.Stocks[faction.UID] = faction.GetResources().Serialize();
+    }
+    for (int32_t r = 0; r < world.RegionCmns()->Count(); ++r) {
+        const TRegionCmn& common = *world.RegionCmns()->Get(r);
+        figures.Owners.push_back(std::to_string(common.UID) + " " +
+                                 std::to_string(common.Owner ? common.Owner->UID : -1));
+    }
+    return figures;
+}
+
+class BackgroundHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::ResetLogger(Dir.File("test log.txt"));
+        // The program folder: the program and a clean copy of the module.
+        fs::create_directories(Root());
+        std::error_code linked;
+        fs::create_hard_link(Program, Root() + "/zul", linked);
+        if (linked) fs::copy_file(Program, Root() + "/zul");
+        fs::copy(Module, Root() + "/MOX", fs::copy_options::recursive);
+        // An enemy arrival seen by the player would wait for the map to follow it.
+        const std::string general = Root() + "/MOX/Settings/General.opt";
+        std::string text = TestSupport::ReadFile(general);
+        text = std::regex_replace(text, std::regex("FocusDelay *= *[0-9]+"), "FocusDelay = 0");
+        std::ofstream(general, std::ios::binary) << text;
+
+        // This program's engine sees the same folders and settings as the copy.
+        SavedExe = UPlatSystem::ExecutablePath();
+        UPlatSystem::SetExecutablePath(Root() + "/zul");
+        UPlatApp::SetCommandLine({});
+        UGlobVar::InitPaths();
+        USettings::LoadSettings(UGlobVar::SettingsFolder);
+        World = std::make_unique<TModuleWorld>(Root() + "/MOX");
+    }
+    void TearDown() override {
+        World.reset();
+        UGlobVar::GameFolder.clear();
+        UPlatSystem::SetExecutablePath(SavedExe);
+        TFileParser::Release();
+        TestSupport::ResetLogger();
+    }
+
+    std::string Root() const { return Dir.File("program"); }
+    TGameSim& Game() const { return *World->Game; }
+    std::string LogFile(const std::string& name) const { return Root() + "/MOX/Logs/" + name; }
+    std::vector<std::string> MainLog() const { return LogLines::Bodies(LogFile("!Main log.txt")); }
+    std::vector<std::string> HostLog() const { return LogLines::Bodies(LogFile("!HostLog.txt")); }
+
+    // Runs the program with the two parameters; its exit status.
+    int RunHost(const std::string& savedGame) const {
+        const std::string command = "'" + Root() + "/zul' host '" + savedGame + "' >'" + Dir.File("out.txt") +
+                                    "' 2>'" + Dir.File("err.txt") + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // A new game from the scenario for AAA, as the new-game command makes
+    // it; BBB stays with a player too. Returns the game's folder.
+    std::string PrepareGame(const std::string& scenario) {
+        std::vector<std::string> lines;
+        UPlatFiles::ReadLines(scenario, lines);
+        EXPECT_TRUE(Game().UnSerialize(&lines));
+        Game().GameFileMode = 0;
+        Game().GameFileName = scenario;
+        TFaction* player = Game().Factions()->GetFactionByFactionTag("AAA", true);
+        Game().CurrentFaction = player;
+        for (int32_t i = 0; i < Game().Factions()->Count(); ++i)
+            Game().Factions()->Get(i)->AILevel = USettings::AIDiffLevel;
+        player->AILevel = 0;
+        player->SetLocalPlayer(true);
+        Game().Factions()->GetFactionByFactionTag("BBB", true)->AILevel = 0;
+        std::string folder;
+        EXPECT_TRUE(Game().Host()->CreateGameFiles(scenario, "", folder));
+        return folder;
+    }
+
+    // BBB's player opens the turn and saves the orders.
+    void SaveOrdersOfBBB(const std::string& folder, const std::string& title) {
+        const TFaction* bbb = Game().Factions()->GetFactionByFactionTag("BBB", true);
+        const std::string file = folder + THost::GetTurnFileName(title, bbb->GetFactionFileID());
+        Game().OnLoadGame_FilePicked(file);
+        ASSERT_TRUE(Game().CurrentFaction);
+        ASSERT_EQ(Game().CurrentFaction->GetFactionTag(), "BBB");
+        ASSERT_TRUE(Game().SaveGame(false));
+    }
+
+    // The world read from a game file.
+    TFigures ReadFigures(const std::string& file) {
+        std::vector<std::string> lines;
+        THost::LoadGameFile(file, lines);
+        EXPECT_TRUE(Game().UnSerialize(&lines)) << file;
+        return FiguresOf(Game());
+    }
+
+    TestSupport::TTempDir Dir;
+    std::unique_ptr<TModuleWorld> World;
+    std::string SavedExe;
+};
+
+} // namespace
+
+TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
+    const std::string scenario = UGlobVar::ScensFolder + "/1850.scn";
+    std::vector<std::string> scenarioLines;
+    UPlatFiles::ReadLines(scenario, scenarioLines);
+    ASSERT_TRUE(Game().UnSerialize(&scenarioLines));
+    // The stacks with a move order, with their paths.
+    std::map<int32_t, std::vector<int32_t>> moving;
+    for (int32_t i = 0; i < Game().Factions()->Count(); ++i) {
+        TFaction& faction = *Game().Factions()->Get(i);
+        for (int32_t g = 0; g < faction.Count(); ++g) {
+            TGroup& group = *faction.Get(g);
+            if (group.EndSubSpace == group.StartSubSpace || group.GetPathList().Count() < 2) continue;
+            for (int32_t p = 0; p < group.GetPathList().Count(); ++p)
+                moving[group.UID].push_back(group.GetPathList().GetValue(p));
+        }
+    }
+    ASSERT_FALSE(moving.empty());
+
+    const std::string folder = PrepareGame(scenario) + "/";
+    const std::string title = "1850";
+    ASSERT_EQ(folder, UGlobVar::SavesFolder + "/1850/");
+    const int32_t days = UGlobProc::DaysPerTurn;
+    const int32_t firstTurn = Game().FirstTurn;
+    std::vector<std::string> factions; // the file identifiers of the factions that are not passive
+    for (int32_t i = 0; i < Game().Factions()->Count(); ++i)
+        if (Game().Factions()->Get(i)->IsFullFaction())
+            factions.push_back(Game().Factions()->Get(i)->GetFactionFileID());
+    const std::string aaa = Game().Factions()->GetFactionByFactionTag("AAA", true)->GetFactionFileID();
+    const std::string savedGame = title + "/" + THost::GetTurnFileName(title, aaa);
+    const std::string hostFile = folder + THost::GetHostFileName(title + ".hst");
+    auto turnFile = [&](const std::string& id) { return folder + THost::GetTurnFileName(title, id); };
+
+    int32_t turn = ReadFigures(hostFile).Turn;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("turn " + std::to_string(run));
+        if (run == 2) {
+            // Without BBB's orders: the question, nothing hosted, no game file changed.
+            std::map<std::string, std::string> before;
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.is_regular_file() && entry.path().extension() != ".ord")
+                    before[entry.path().string()] = TestSupport::ReadFile(entry.path().string());
+            EXPECT_NE(RunHost(savedGame), 0);
+            const std::vector<std::string> log = MainLog();
+            EXPECT_TRUE(Has(log, Line({"TGameStatesHandler.ShowYesNoDialog", "True", "purpose", "7", "answered", "False"})))
+                << TestSupport::ReadFile(LogFile("!Main log.txt"));
+            EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+                return line.find("Starting Hosting Phase") != std::string::npos;
+            }));
+            for (const auto& [file, text] : before) EXPECT_EQ(TestSupport::ReadFile(file), text) << file;
+        }
+        if (run > 1) SaveOrdersOfBBB(folder, title + ".hst");
+
+        ASSERT_EQ(RunHost(savedGame), 0) << TestSupport::ReadFile(Dir.File("err.txt"));
+        const std::vector<std::string> log = MainLog();
+        EXPECT_FALSE(HasFault(log)) << TestSupport::ReadFile(LogFile("!Main log.txt"));
+        // The settings step, then the background host's own lines in order.
+        std::vector<std::string> bg;
+        for (const std::string& line : log)
+            if (line.rfind(BgLine(""), 0) == 0 || line.find("BgHosting") != std::string::npos) bg.push_back(line);
+        const std::string banner = "*****                 Zul Background Hosting                               *****";
+        const std::vector<std::string> expected = {
+            BgLine(Stars), BgLine(banner), BgLine(Stars), Line({"BgHosting", "Data to Host:", savedGame}),
+            BgLine(Stars), BgLine("Initializing..."), BgLine("Creating TerrainDefs"), BgLine("Creating Areas"),
+            BgLine("Creating Theaters"), BgLine("Creating AbiDefs"), BgLine("Creating StrucDefs"),
+            BgLine("Creating FactionDefs"), BgLine("Creating RegionDefs"), BgLine("Creating GameSim"),
+            BgLine(Stars), BgLine("Loading Game..."), BgLine(Stars), BgLine("Hosting Process..."),
+            BgLine(Stars), BgLine(banner), BgLine(Stars)};
+        EXPECT_EQ(bg, expected);
+        const auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+        EXPECT_LT(at(Line({"Loading Display Options"})), at(Line({"Entering DirectX Initializations"})));
+        EXPECT_LT(at(Line({"Entering DirectX Initializations"})), at(BgLine(banner)));
+        EXPECT_EQ(CountOf(log, Line({"Host MakeStep"})), days);
+        EXPECT_TRUE(Has(log, Line({"Starting Hosting Phase", "Turn", std::to_string(turn - firstTurn)})));
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find("Ended Hosting Phase") != std::string::npos;
+        }));
+
+        const std::vector<std::string> hostLog = HostLog();
+        for (int32_t day = 1; day <= days; ++day)
+            EXPECT_EQ(CountOf(hostLog, std::string(UProfiler::SeverityTags[0]) + "  Starting MakeStep, day " +
+                                           std::to_string(day)),
+                      1)
+                << day;
+        for (const std::string text : {"Starting PostHostProcess", "Finished hosting"})
+            EXPECT_TRUE(std::any_of(hostLog.begin(), hostLog.end(), [&](const std::string& line) {
+                return line.rfind(UProfiler::SeverityTags[0], 0) == 0 && line.size() >= text.size() &&
+                       line.compare(line.size() - text.size(), text.size(), text) == 0;
+            })) << text;
+
+        // The next turn's files, and the earlier ones kept in the first backup.
+        for (const std::string& file : [&] {
+                 std::vector<std::string> files{hostFile};
+                 for (const std::string& id : factions) files.push_back(turnFile(id));
+                 return files;
+             }()) {
+            std::vector<std::string> lines;
+            THost::LoadGameFile(file, lines);
+            // The block's opening line, the world's UID, then the current turn.
+            ASSERT_GT(lines.size(), 3u) << file;
+            EXPECT_EQ(lines[2], std::to_string(turn + 1)) << file;
+        }
+        const std::string backup = folder + "Backup1/";
+        EXPECT_TRUE(UPlatFiles::FileExists(backup + title + " - Turn" + std::to_string(turn) + ".tag"));
+        EXPECT_TRUE(UPlatFiles::FileExists(backup + THost::GetOrdersFileName(title, aaa)));
+        EXPECT_FALSE(UPlatFiles::FileExists(folder + THost::GetOrdersFileName(title, aaa)));
+        EXPECT_TRUE(UPlatFiles::FileExists(backup + title + ".hst"));
+        for (int n = 2; n <= run; ++n)
+            EXPECT_TRUE(UPlatFiles::FileExists(folder + "Backup" + std::to_string(n) + "/" + title + " - Turn" +
+                                               std::to_string(turn - n + 1) + ".tag"));
+        EXPECT_NE(TestSupport::ReadFile(hostFile).find("{Weather"), std::string::npos);
+
+        const TFigures hosted = ReadFigures(hostFile);
+        EXPECT_EQ(hosted.Turn, turn + 1);
+        if (run == 1) {
+            // A stack that had a move order went along its path.
+            bool moved = false;
+            for (const auto& [uid, path] : moving)
+                for (const auto& [faction, stacks] : hosted.Stacks)
+                    for (const std::string& stack : stacks)
+                        if (stack.rfind(std::to_string(uid) + " in ", 0) == 0) {
+                            const int32_t region = std::stoi(stack.substr(stack.find(" in ") + 4));
+                            const auto where = std::find(path.begin(), path.end(), region);
+                            moved = moved || (where != path.end() && where != path.begin());
+                        }
+            EXPECT_TRUE(moved);
+        }
+        turn = hosted.Turn;
+    }
+
+    // The last host file written again as the host writes it reads back the same.
+    const TFigures hosted = ReadFigures(hostFile);
+    THost& host = *Game().Host();
+    Game().GameFileMode = 1;
+    host.WritingHostFile = true;
+    std::vector<std::string> copy;
+    ASSERT_TRUE(Game().Serialize(&copy, nullptr));
+    host.WritingHostFile = false;
+    Game().Flush();
+    ASSERT_TRUE(Game().UnSerialize(&copy));
+    EXPECT_EQ(FiguresOf(Game()), hosted);
+
+    // Each faction's turn file: the same turn, the same own stacks.
+    for (int32_t i = 0; i < int32_t(hosted.Factions.size()); ++i) {
+        const int32_t uid = std::stoi(hosted.Factions[i]);
+        const TFaction* faction = Game().Factions()->GetFactionByUID(uid, false);
+        ASSERT_TRUE(faction);
+        if (!faction->IsFullFaction()) continue;
+        const std::string id = faction->GetFactionFileID();
+        SCOPED_TRACE(id);
+        const TFigures seen = ReadFigures(turnFile(id));
+        EXPECT_EQ(seen.Turn, hosted.Turn);
+        EXPECT_EQ(seen.Stacks.at(uid), hosted.Stacks.at(uid));
+    }
+}
+
+TEST_F(BackgroundHostTest, AMissingSavedGameHostsNothing) {
+    EXPECT_NE(RunHost("Nowhere/Nowhere~AAA.trn"), 0);
+    const std::vector<std::string> log = MainLog();
+    EXPECT_TRUE(Has(log, BgLine("Saved Game does not exists...  Exiting."))) << TestSupport::ReadFile(LogFile("!Main log.txt"));
+    EXPECT_FALSE(Has(log, Line({"Host MakeStep"})));
+    EXPECT_FALSE(HasFault(log));
+}
