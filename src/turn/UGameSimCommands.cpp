@@ -23,13 +23,13 @@
 #include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
 #include "turn/UHost.h"
-#include "ui/UGameStatesHandler.h"
+#include "turn/UGameStateLink.h"
 
 #include <chrono>
 #include <string>
 #include <vector>
 
-using UGameStatesHandler::GameStates;
+using UGameStateLink::GameStates;
 
 namespace {
 
@@ -125,7 +125,7 @@ const TGameSim::TFileListEntry* TGameSim::PickedFile(const std::string& command)
 }
 
 void TGameSim::EnterLoadedGame() {
-    TGameStatesHandler& states = GameStates();
+    TGameStateLink& states = GameStates();
     if (USettings::TexAtStart && !UGlobVar::MapBoundsDefault) {
         states.ToState(stProgress);
         return;
@@ -151,7 +151,7 @@ void TGameSim::OnNewGame_FilePicked() {
     GameFileMode = 0;
     GameFileName = file;
 
-    TGameStatesHandler& states = GameStates();
+    TGameStateLink& states = GameStates();
     states.OutState(stFilePick);
     if (USettings::Language == 4 || USettings::Language == 6) {
         states.ToState(stFactionPick);
@@ -177,7 +177,7 @@ void TGameSim::OnNewGame_FactionPicked() {
     for (int32_t i = 0; i < Factions()->Count(); ++i)
         if (TFaction* other = Factions()->Get(i); other != player) other->AILevel = USettings::AIDiffLevel;
 
-    TGameStatesHandler& states = GameStates();
+    TGameStateLink& states = GameStates();
     const bool newGame = GameFileMode == 0;
     if (!USettings::EditorMode) {
         const std::string scenario = states.FactionPick.Param;
@@ -230,7 +230,7 @@ void TGameSim::OnLoadGame_FilePicked(const std::string& file) {
         // A refused game file leaves the world as it was: nothing else changes.
         if (!UnSerialize(&lines)) return;
 
-        TGameStatesHandler& states = GameStates();
+        TGameStateLink& states = GameStates();
         if (zipped && CurrentFaction && !CurrentFaction->CheckPassword(USettings::Password)) {
             ShowZipWarning();
             Flush();
@@ -362,7 +362,7 @@ void TGameSim::EndTurn() {
     // Orders that could not be written are not hosted without them.
     if (!SaveGame(false)) return;
 
-    TGameStatesHandler& states = GameStates();
+    TGameStateLink& states = GameStates();
     if (!UGameSim::BackgroundHosting) {
         if (states.IsTutorWin()) states.ShowTutorWin(false);
         if (!states.IsState(stMilitary)) states.ToState(stMilitary);
@@ -375,7 +375,7 @@ void TGameSim::EndTurn() {
             const TFaction& faction = *Factions()->Get(i);
             if (faction.AILevel != 0 || !faction.IsFullFaction() || UPlatFiles::FileExists(OrdersFileOf(faction)))
                 continue;
-            if (states.ShowYesNoDialog(true, ynMissingOrders, false) == TGameStatesHandler::ansYes &&
+            if (states.ShowYesNoDialog(true, ynMissingOrders, false) == TGameStateLink::ansYes &&
                 !MultiplayerGame) {
                 MissingOrdersAccepted = true;
                 EndTurn();

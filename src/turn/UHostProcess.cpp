@@ -17,7 +17,7 @@
 #include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
-#include "ui/UGameStatesHandler.h"
+#include "turn/UGameStateLink.h"
 
 #include <cmath>
 #include <vector>
@@ -84,7 +84,7 @@ bool THost::PhaseFrame(const std::string& logName, const std::function<void()>& 
 void THost::AbortProcess(const std::string& phaseName) {
     Processing = false;
     if (GameSim) GameSim->Flush();
-    UGameStatesHandler::GameStates().ToState(stMainMenu);
+    UGameStateLink::GameStates().ToState(stMainMenu);
     UProfiler::WriteLog({"THost.AbortProcess", "Hosting aborted while performing", phaseName}, 2);
 }
 
@@ -117,7 +117,7 @@ bool THost::StartProcess() {
         // Debug stop after the AI: the world is left unhosted.
         Processing = false;
         if (GameSim) GameSim->Flush();
-        UGameStatesHandler::GameStates().ToState(stMainMenu);
+        UGameStateLink::GameStates().ToState(stMainMenu);
         if (GameSim) GameSim->ShowStatusText("AI computing finished", 1500, 0);
         Repaint(-1);
         return result;
@@ -162,7 +162,7 @@ bool THost::ProcessTurn() {
         }
         world.GameFileMode = 1;
         LoadGameFile(world.GameFileName, lines);
-        UGameStatesHandler::GameStates().ShowBattleReport(false);
+        UGameStateLink::GameStates().ShowBattleReport(false);
         world.ShowStatusText(ULocalTexts::strLoadingHostFile, 0, 0);
         Repaint(-1);
 

@@ -100,3 +100,7 @@ void SetGameStates(TGameStatesHandler* handler) {
 void TGameSim::ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) {
     UGameStatesHandler::GameStates().ShowStatusText(text, milliseconds, flags);
 }
+
+TGameStateLink& UGameStateLink::GameStates() {
+    return UGameStatesHandler::GameStates();
+}

@@ -12,74 +12,55 @@
 // tests) sees what a screen would hold.
 #pragma once
 
+#include "turn/UGameStateLink.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Game states, numbered as the interface numbers them (1 the main menu).
-enum TGameState : int32_t {
-    stMainMenu = 1,
-    stMilitary = 2,
-    stFactionPick = 3,
-    stFilePick = 4,
-    stProgress = 5,
-    stReplay = 6
-};
-
-class TGameStatesHandler {
+class TGameStatesHandler : public TGameStateLink {
 public:
     TGameStatesHandler() = default;
-    virtual ~TGameStatesHandler() = default;
-    TGameStatesHandler(const TGameStatesHandler&) = delete;
-    TGameStatesHandler& operator=(const TGameStatesHandler&) = delete;
+    ~TGameStatesHandler() override = default;
 
     // Enters or leaves a game state; states stack, the one entered last on top.
-    virtual void ToState(int32_t state);
-    virtual void OutState(int32_t state);
+    void ToState(int32_t state) override;
+    void OutState(int32_t state) override;
     // The state is among those entered and not left.
-    virtual bool IsState(int32_t state) const;
+    bool IsState(int32_t state) const override;
     // The map view (stMilitary) is the active state, without a sub-mode.
-    virtual bool IsMilitary() const;
+    bool IsMilitary() const override;
     // A sub-mode of the map view is active.
-    virtual bool IsSubMode() const;
+    bool IsSubMode() const override;
 
-    // Answers of the yes/no dialog.
-    enum TAnswer : int32_t { ansPending = 0, ansYes = 1, ansNo = 2 };
     // Opens (show) or closes the yes/no dialog of the purpose. A handler
     // that answers at once gives ansYes or ansNo (the headless one: the
     // caller's default); a shown dialog gives ansPending and hands the
     // answer to the world root once the player picks.
-    virtual int32_t ShowYesNoDialog(bool show, int32_t purpose, bool defaultYes = false);
+    int32_t ShowYesNoDialog(bool show, int32_t purpose, bool defaultYes = false) override;
     // The text the next text entry dialog starts with.
-    virtual void SetEditString(const std::string& text);
+    void SetEditString(const std::string& text) override;
     // Opens the text entry dialog of the purpose; savedGame is the index of
     // the saved game it names (-1 none).
-    virtual void ShowStringEdit(int32_t purpose, int32_t savedGame);
+    void ShowStringEdit(int32_t purpose, int32_t savedGame) override;
     // The tutorial window is open; opens or closes it.
-    virtual bool IsTutorWin() const;
-    virtual void ShowTutorWin(bool show);
+    bool IsTutorWin() const override;
+    void ShowTutorWin(bool show) override;
     // Closes every exclusive window (the windows that stop the map).
-    virtual void CloseExclusiveWindows();
+    void CloseExclusiveWindows() override;
     // The battle report is shown; opens or closes it.
-    virtual bool IsBattleReport() const;
-    virtual void ShowBattleReport(bool show);
+    bool IsBattleReport() const override;
+    void ShowBattleReport(bool show) override;
     // Shows or hides the army outliner.
-    virtual void ShowArmyOutliner(bool show);
+    void ShowArmyOutliner(bool show) override;
     // Shows the multiplayer status window.
-    virtual void ShowMultiplayerStatus();
+    void ShowMultiplayerStatus() override;
     // Shows the exit splash maximised until it closes itself or the time
     // (milliseconds) has passed, handling window messages meanwhile.
-    virtual void ShowExitSplash(int32_t maxMilliseconds);
+    void ShowExitSplash(int32_t maxMilliseconds) override;
     // A one-line status text at the top of the screen for the given time
     // (milliseconds, 0 until replaced).
-    virtual void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags);
-
-    // The validation action of a pick screen and its text parameter.
-    struct TPickScreen {
-        std::string Action;
-        std::string Param;
-    };
-    TPickScreen FilePick, FactionPick;
+    void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) override;
 
 protected:
     // The states entered, the first entered first.
