@@ -555,7 +555,8 @@ public:
     // ---- Supply usage of the stack (UUnitSupply.cpp) ----
     // 100 + the first values of the stack's usage abilities (kind 8), at least 0.
     int32_t GetSupplyUsagePercent(int32_t type);
-    // Some item of the '|' list occurs within the nations its leaders command.
+    // (UGroupCondition.cpp) Some item of the '|' list occurs within the
+    // nations its leaders command.
     bool HasLeaderNationTag(const std::string& tags);
 
 private:

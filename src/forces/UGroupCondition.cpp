@@ -73,3 +73,16 @@ int32_t TUnit::GetWeatherModifier() {
     GetRegionAbilities(WeatherAbilityKind, list, nullptr);
     return WeatherProtectionOf(list, harshness);
 }
+
+// The stack is led by a leader of one of the "|"-separated nation tags.
+bool TGroup::HasLeaderNationTag(const std::string& tags) {
+    const std::string commandable = GetCommandableNationTags();
+    size_t start = 0;
+    while (start <= tags.size()) {
+        const size_t end = std::min(tags.find('|', start), tags.size());
+        const std::string item = tags.substr(start, end - start);
+        if (!item.empty() && commandable.find(item) != std::string::npos) return true;
+        start = end + 1;
+    }
+    return false;
+}

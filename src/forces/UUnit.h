@@ -334,6 +334,9 @@ public:
     void SnapshotCohesion();
     // Sum over the unit type's model composition of count x model Hits.
     int32_t GetCompositionHits() const;
+    // Sum over the unit type's model composition (models outside the model
+    // list left out) of count x the model's value; 0 without a type.
+    double SumOverComposition(double (*value)(const TModel&)) const;
     // The elements' hits as a percentage (0..100) of the composition's hits
     // (byComposition) or of the elements' model Hits.
     int32_t GetHitsPercent(bool byComposition) const;

@@ -149,16 +149,20 @@ void TUnit::SnapshotCohesion() {
     }
 }
 
-int32_t TUnit::GetCompositionHits() const {
+double TUnit::SumOverComposition(double (*value)(const TModel&)) const {
     const TUnitDef* def = GetUnitDef();
     if (!def || !UModels::Models) return 0;
-    int64_t hits = 0;
+    double sum = 0;
     for (int32_t i = 0; i < def->Composition.GetCount(); ++i) {
         const int32_t modelUID = def->Composition.Keys.GetValue(i);
         if (modelUID < 0 || modelUID >= UModels::Models->Count()) continue;
-        hits += int64_t(def->Composition.Values.GetValue(i)) * UModels::Models->Get(modelUID)->Hits;
+        sum += double(def->Composition.Values.GetValue(i)) * value(*UModels::Models->Get(modelUID));
     }
-    return int32_t(hits);
+    return sum;
+}
+
+int32_t TUnit::GetCompositionHits() const {
+    return int32_t(SumOverComposition([](const TModel& model) { return double(model.Hits); }));
 }
 
 int32_t TUnit::GetHitsPercent(bool byComposition) const {

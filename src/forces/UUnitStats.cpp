@@ -120,15 +120,7 @@ int32_t TUnit::GetPowerIndex() const {
 }
 
 int32_t TUnit::GetCompositionCombatValue() const {
-    const TUnitDef* def = GetUnitDef();
-    if (!def || !UModels::Models) return 0;
-    double sum = 0;
-    for (int32_t i = 0; i < def->Composition.GetCount(); ++i) {
-        const int32_t modelUID = def->Composition.Keys.GetValue(i);
-        if (modelUID < 0 || modelUID >= UModels::Models->Count()) continue;
-        sum += double(def->Composition.Values.GetValue(i)) * UModels::Models->Get(modelUID)->CalcCombatValue();
-    }
-    return Round(sum);
+    return Round(SumOverComposition([](const TModel& model) { return model.CalcCombatValue(); }));
 }
 
 int32_t TUnit::GetAverageExperienceLevel() {

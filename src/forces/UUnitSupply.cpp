@@ -235,15 +235,3 @@ int32_t TGroup::GetSupplyUsagePercent(int32_t type) {
         if (ability->Def) percent += ability->Def->Params[0];
     return std::max(0, percent);
 }
-
-bool TGroup::HasLeaderNationTag(const std::string& tags) {
-    const std::string commandable = GetCommandableNationTags();
-    size_t start = 0;
-    while (start <= tags.size()) {
-        const size_t end = std::min(tags.find('|', start), tags.size());
-        const std::string item = tags.substr(start, end - start);
-        if (!item.empty() && commandable.find(item) != std::string::npos) return true;
-        start = end + 1;
-    }
-    return false;
-}

@@ -12,6 +12,7 @@
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "platform/UPlatApp.h"
 #include "turn/UGameSim.h"
@@ -25,6 +26,15 @@ class ForcesTest : public ModelTest {
 protected:
     enum Models { General = 0, LineInf = 1, Wagons = 2, Commodore = 3, Staff = 4, DivStaff = 5, Brigadier = 6 };
     enum Types { LoneGeneral = 0, Brigade = 1, Train = 2, Corps = 3, ArmyHQ = 4 };
+
+    // A fresh element record of the model for faction 5.
+    static TSubUnitStruc Rec(int32_t model) {
+        TSubUnitStruc rec;
+        USubUnit::InitSubUnitStruc(rec);
+        rec.ModelUID = model;
+        rec.FactionUID = 5;
+        return rec;
+    }
 
     void SetUp() override {
         ModelTest::SetUp();

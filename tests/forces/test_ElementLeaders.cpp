@@ -55,13 +55,6 @@ protected:
         USubUnit::RandomLeaderSwitch = false;
         StackWorldTest::TearDown();
     }
-    static TSubUnitStruc Rec(int32_t model) {
-        TSubUnitStruc rec;
-        USubUnit::InitSubUnitStruc(rec);
-        rec.ModelUID = model;
-        rec.FactionUID = 5;
-        return rec;
-    }
     static std::unique_ptr<TSubUnit> Element(int32_t model) {
         std::unique_ptr<TSubUnit> su = TSubUnit::Create(nullptr, Rec(model));
         EXPECT_TRUE(su);

@@ -17,13 +17,6 @@ protected:
         USettings::rulCohesion = SavedCohesion;
         ForcesTest::TearDown();
     }
-    static TSubUnitStruc Rec(int32_t model) {
-        TSubUnitStruc rec;
-        USubUnit::InitSubUnitStruc(rec);
-        rec.ModelUID = model;
-        rec.FactionUID = 5;
-        return rec;
-    }
     static std::vector<std::string> Written(const TSubUnit& su) {
         std::vector<std::string> lines;
         EXPECT_TRUE(su.Serialize(&lines));
