@@ -238,4 +238,32 @@ inline const TFullModule& Module() {
     return module;
 }
 
+// The body of the plain read benchmark: every file of the module (its logs
+// left out) read and split, per iteration.
+inline void PlainReadAndSplitModule(benchmark::State& state) {
+    const std::string& root = Module().Root();
+    int64_t bytes = 0, files = 0;
+    for (auto _ : state) {
+        std::vector<std::string> paths;
+        PlainFiles(root, true, paths);
+        const TPlainRead read = PlainReadAndSplit(paths);
+        benchmark::DoNotOptimize(read.Lines);
+        bytes += read.Bytes;
+        files = int64_t(paths.size());
+    }
+    state.counters["files"] = double(files);
+    state.SetBytesProcessed(bytes);
+}
+
+// Runs the benchmarks that the command line selects into the reporter; false
+// when the command line holds an argument that is not the benchmark
+// library's.
+inline bool RunBenchmarks(int argc, char** argv, TLeastTimes& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace UModuleStarts

@@ -44,18 +44,7 @@ const std::vector<TStageCounter>& DatabaseStages() {
 }
 
 void BM_PlainReadAndSplit(benchmark::State& state) {
-    const std::string& root = Module().Root();
-    int64_t bytes = 0, files = 0;
-    for (auto _ : state) {
-        std::vector<std::string> paths;
-        UModuleStarts::PlainFiles(root, true, paths);
-        const UModuleStarts::TPlainRead read = UModuleStarts::PlainReadAndSplit(paths);
-        benchmark::DoNotOptimize(read.Lines);
-        bytes += read.Bytes;
-        files = int64_t(paths.size());
-    }
-    state.counters["files"] = double(files);
-    state.SetBytesProcessed(bytes);
+    UModuleStarts::PlainReadAndSplitModule(state);
 }
 BENCHMARK(BM_PlainReadAndSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -101,11 +90,8 @@ BENCHMARK(BM_DatabaseStagesWithCaches)->Unit(benchmark::kMillisecond)->MinTime(3
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     UModuleStarts::TLeastTimes reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!UModuleStarts::RunBenchmarks(argc, argv, reporter)) return 1;
     const auto plain = reporter.CpuTimes.find("BM_PlainReadAndSplit");
     if (plain == reporter.CpuTimes.end() || plain->second <= 0) return 0;
     for (const char* name : {"BM_DatabaseStagesWithoutCaches", "BM_DatabaseStagesWithCaches"}) {
