@@ -386,12 +386,33 @@ TArea* TAreas::GetMidArea(int32_t region) const {
     return Get(Regions->GetMidAreaUID(region));
 }
 
+namespace {
+
+// The regions of an area, sorted, for the many membership tests of one
+// comparison with other areas: the area's own list keeps its values as texts
+// in file order, and a test of it reads every one of them.
+class TRegionSet {
+public:
+    explicit TRegionSet(const TArea& area) {
+        FRegions.reserve(size_t(area.Count()));
+        for (int32_t i = 0; i < area.Count(); ++i) FRegions.push_back(area.GetValue(i));
+        std::sort(FRegions.begin(), FRegions.end());
+    }
+    bool Contains(int32_t region) const { return std::binary_search(FRegions.begin(), FRegions.end(), region); }
+
+private:
+    std::vector<int32_t> FRegions;
+};
+
+} // namespace
+
 void TAreas::GetOverlappingAreas(const TArea& area, TAreaRefs& output) const {
     output.clear();
+    const TRegionSet regions(area);
     for (const auto& other : FItems) {
         if (other.get() == &area || other->Hierarchy != area.Hierarchy) continue;
         for (int32_t i = 0; i < other->Count(); ++i)
-            if (area.ContainsRegion(other->GetValue(i))) {
+            if (regions.Contains(other->GetValue(i))) {
                 output.push_back(other.get());
                 break;
             }
@@ -401,21 +422,23 @@ void TAreas::GetOverlappingAreas(const TArea& area, TAreaRefs& output) const {
 namespace {
 
 // True when a region of the candidate has a link into a region of the area.
-bool LinksInto(const TArea& candidate, const TArea& area) {
+// True when a region of the candidate links to a region of the area (whose
+// regions are `regions`).
+bool LinksInto(const TArea& candidate, const TRegionSet& regions) {
     if (!Regions) return false;
     for (int32_t i = 0; i < candidate.Count(); ++i) {
         const int32_t region = candidate.GetValue(i);
         if (!Regions->IsRegion(region)) continue;
         const TRegionLinks& links = Regions->GetLinks(region);
         for (int32_t l = 0; l < links.Count(); ++l)
-            if (area.ContainsRegion(links.Get(l)->RegionID)) return true;
+            if (regions.Contains(links.Get(l)->RegionID)) return true;
     }
     return false;
 }
 
-bool AdjacentCandidate(const TArea& area, const TArea* candidate, int32_t hierarchy) {
+bool AdjacentCandidate(const TArea& area, const TRegionSet& regions, const TArea* candidate, int32_t hierarchy) {
     return candidate && candidate != &area && candidate->Hierarchy == area.Hierarchy &&
-           (hierarchy == -1 || candidate->Hierarchy == hierarchy) && LinksInto(*candidate, area);
+           (hierarchy == -1 || candidate->Hierarchy == hierarchy) && LinksInto(*candidate, regions);
 }
 
 } // namespace
@@ -423,16 +446,18 @@ bool AdjacentCandidate(const TArea& area, const TArea* candidate, int32_t hierar
 void TAreas::GetAdjacentAreas(const TArea& area, const TAreaRefs& candidates, TAreaRefs& output,
                               int32_t hierarchy) const {
     output.clear();
+    const TRegionSet regions(area);
     for (TArea* candidate : candidates)
-        if (AdjacentCandidate(area, candidate, hierarchy)) output.push_back(candidate);
+        if (AdjacentCandidate(area, regions, candidate, hierarchy)) output.push_back(candidate);
 }
 
 void TAreas::GetAdjacentAreasOfUIDs(const TArea& area, const TIntList& candidateUIDs, TAreaRefs& output,
                                     int32_t hierarchy) const {
     output.clear();
+    const TRegionSet regions(area);
     for (int32_t i = 0; i < candidateUIDs.Count(); ++i) {
         TArea* candidate = Get(candidateUIDs.GetValue(i));
-        if (AdjacentCandidate(area, candidate, hierarchy)) output.push_back(candidate);
+        if (AdjacentCandidate(area, regions, candidate, hierarchy)) output.push_back(candidate);
     }
 }
 

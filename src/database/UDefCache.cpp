@@ -22,9 +22,10 @@ namespace {
 
 // ---- Fields -------------------------------------------------------------------------
 
-// The fields of a line or a list, runs of separators counting as one.
-std::vector<std::string_view> SplitFields(std::string_view text, char separator) {
-    std::vector<std::string_view> fields;
+// The fields of a line or a list, runs of separators counting as one, into
+// `fields` (emptied first; its memory serves line after line).
+void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields) {
+    fields.clear();
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(separator, start);
@@ -32,7 +33,6 @@ std::vector<std::string_view> SplitFields(std::string_view text, char separator)
         if (end > start) fields.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return fields;
 }
 
 // An integer field as the field routines read it; 0 when it is none.
@@ -263,7 +263,8 @@ void WriteList(std::string& line, const TUnitDef& def, TListCol col) {
 // level, uses and rate.
 void ReadAbilities(std::string_view field, TModel& model) {
     const std::string text(field);
-    const std::vector<std::string_view> entries = SplitFields(field, '|');
+    thread_local std::vector<std::string_view> entries;
+    SplitFields(field, '|', entries);
     const int32_t count = ZUProcUtils::CountFields(text, '|');
     for (int32_t j = 0; j < count; ++j) {
         const int32_t uid = size_t(j) < entries.size() ? IntOf(entries[size_t(j)]) : 0;
@@ -388,7 +389,10 @@ std::string ReadText(std::string_view field, TTextRule rule) {
 }
 
 template <typename T> void ReadLine(std::string_view line, T& def, const std::vector<TCol<T>>& cols) {
-    const std::vector<std::string_view> fields = SplitFields(line, '&');
+    // A line of every definition of a cache: the list of its fields is
+    // reused from line to line.
+    thread_local std::vector<std::string_view> fields;
+    SplitFields(line, '&', fields);
     for (size_t n = 0; n < cols.size(); ++n) {
         const std::string_view field = n < fields.size() ? fields[n] : std::string_view();
         const TCol<T>& col = cols[n];

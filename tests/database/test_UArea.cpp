@@ -373,6 +373,30 @@ TEST_F(AreaTest, RegionLookUpsThroughTheMap) {
     EXPECT_EQ(west.ListParams, "1|2|3|1|2|");
 }
 
+// Areas list their regions in the order of their files; the neighbour and
+// overlap tests must not depend on it.
+TEST_F(AreaTest, NeighboursAndOverlapsWhateverTheOrderOfTheRegions) {
+    auto areas = Load(Record("0", "North", "1", "9|2|7") + Record("1", "South", "1", "8|3|1") +
+                      Record("2", "Far", "1", "6|5"));
+    TFakeRegions map;
+    for (int32_t r = 1; r <= 9; ++r)
+        map.Map[r] = {};
+    map.Link(7, 8);
+    map.Link(5, 4);
+    URegionLookup::Regions = &map;
+    const TAreaRefs all{areas->Get(0), areas->Get(1), areas->Get(2)};
+    TAreaRefs output;
+    areas->GetAdjacentAreas(*areas->Get(1), all, output, 1);
+    EXPECT_EQ(output, TAreaRefs{areas->Get(0)});
+    areas->GetAdjacentAreas(*areas->Get(2), all, output, -1);
+    EXPECT_EQ(output, TAreaRefs{});
+    areas->GetOverlappingAreas(*areas->Get(0), output);
+    EXPECT_EQ(output, TAreaRefs{});
+    areas->Get(2)->AddValue(2);
+    areas->GetOverlappingAreas(*areas->Get(0), output);
+    EXPECT_EQ(output, TAreaRefs{areas->Get(2)});
+}
+
 TEST(AreaCopy, CopyFromAnAreaTakesItsIdentityAndFromAListOnlyTheRegions) {
     TArea source;
     source.ReadFrmStr("1|2", true);
