@@ -89,7 +89,7 @@ bool TSubUnit::IsDestroyed() const {
 int32_t TUnit::ApplyHits(const TDamageRequest& request) {
     int32_t n = request.Amount;
     if (request.Attrition) n = int32_t(std::nearbyint(double(n) * (100 + GetWeatherModifier()) / 100.0));
-    if (n <= 0) return RemoveDestroyed(true);
+    if (n <= 0) return 0;
     TRandomPntBag bag;
     for (int32_t hit = 0; hit < n; ++hit) {
         // Troops take the hits first; commanders without troops only when
