@@ -460,6 +460,10 @@ public:
     // Percent of its raising the element completes per turn.
     double GetRaisingProgress() const;
 
+    // ---- Destruction (UUnitDamage.cpp) ----
+    // Hits below 0, or 0 for a model that cannot survive at 0 hits.
+    bool IsDestroyed() const;
+
 private:
     TSubUnit();
     void InitFields();
