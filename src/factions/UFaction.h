@@ -903,6 +903,12 @@ public:
     // leader of their nation.
     int32_t GetCombiUnitsAllowed(int32_t kind) const;
     int32_t GetCombiUnitsLeft(int32_t kind) const;
+
+    // ---- Leaderless combined units (UFactionMerges.cpp) ----
+    // Every unit without a leader that holds merged units takes back the
+    // unit type and name of its first merged unit and splits the merged
+    // units off again while it can.
+    void DissolveLeaderlessMerges();
 };
 
 class TFactions : public TObjectList<TFaction> {
