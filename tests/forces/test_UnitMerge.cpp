@@ -40,19 +40,6 @@ protected:
         ClearLog();
     }
 
-    // A unit of the type in the group, holding count elements of each model.
-    static TUnit* UnitOf(TGroup* group, int32_t type, const std::string& name,
-                         std::initializer_list<std::pair<int32_t, int32_t>> models) {
-        TUnit* unit = group->CreateUnit(type, -2, 0, name);
-        EXPECT_NE(unit, nullptr);
-        for (const auto& [model, count] : models) EXPECT_NE(unit->CreateSubUnits(model, count, "", -1, -1), nullptr);
-        return unit;
-    }
-    static std::vector<int32_t> Uids(const TUnit& unit) {
-        std::vector<int32_t> uids;
-        for (int32_t i = 0; i < unit.Count(); ++i) uids.push_back(unit.GetSubUnit(i)->UID);
-        return uids;
-    }
     static std::string UidText(const std::vector<int32_t>& uids) {
         std::string text;
         for (int32_t uid : uids) text += (text.empty() ? "" : " ") + std::to_string(uid);
