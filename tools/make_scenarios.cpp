@@ -28,7 +28,7 @@ enum : int32_t {
     AsterGeneral = 0, AsterBrigadier = 1, BorovMarshal = 2, BorovColonel = 3, AsterCommodore = 4,
     AsterInfantry = 5, BorovInfantry = 6, Chasseurs = 7, Militia = 8, Cavalry = 9, Artillery = 10,
     SupplyColumn = 12, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16, TransportFlotilla = 17,
-    AsterMajGen = 20, BorovGeneral = 21
+    AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24
 };
 // Structure definitions.
 enum : int32_t { City = 0, Fort = 1, Depot = 2, Harbour = 3, Ironworks = 4, Farm = 5, RailStation = 6 };
@@ -66,7 +66,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                      {{0, 100, {City, Harbour, Depot}}, {1, 100, {Farm}}, {2, 100, {RailStation}},
                       {3, 100, {Ironworks}}, {4, 90, {}}, {5, 80, {Fort}}, {6, 100, {}}, {7, 100, {City, Harbour}}},
                      {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery}, true},
-                      {5, "Border Corps", {AsterMajGen, AsterInfantry, Chasseurs, SupplyColumn}},
+                      {5, "Border Corps", {AsterMajGen, AsterDivision, AsterInfantry, Chasseurs, SupplyColumn}},
                       {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry}, false, late ? 11 : 6},
                       {31, "Home Fleet", {AsterCommodore, BattleSquadron, CruiserSquadron}},
                       {32, "Saltmouth Transports", {TransportFlotilla}}},

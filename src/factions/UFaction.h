@@ -913,6 +913,12 @@ public:
     // Remembers the current turn for the last technology model of the
     // unit's leader, unless that model has a turn already.
     void RegisterLeaderModel(const TUnit* unit);
+
+    // ---- Leaderless combined units (UFactionMerges.cpp) ----
+    // Every unit without a leader that holds merged units takes back the
+    // unit type and name of its first merged unit and splits the merged
+    // units off again while it can.
+    void DissolveLeaderlessMerges();
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -230,6 +230,20 @@ bool TFaction::RemoveSubUnit(TSubUnit* element) {
     TGroup* group = element->GetGroup();
     if (!unit || !group) return false;
     const int32_t region = group->StartSubSpace;
+    // A leader leaving a combined unit first gives back the units merged
+    // into it; the element may then stand in another unit.
+    if (element->IsLeader() && unit->Count() > 1) {
+        while (unit->CanUnmerge()) {
+            const int32_t entries = unit->GetMergeCount();
+            unit->Unmerge(false, true);
+            unit->CheckLeaderConsistency();
+            unit->UpdateMergeHistory();
+            if (unit->GetMergeCount() >= entries) break;
+        }
+        unit = element->GetUnit();
+        group = element->GetGroup();
+        if (!unit || !group) return false;
+    }
     const int32_t index = unit->IndexOfSubUnit(element);
     if (index >= 0) unit->Delete(index);
     if (unit->Count() == 0) {

@@ -787,6 +787,8 @@ void TGroup::Update(int32_t depth) {
                 unit->SymbolSuffix.clear();
                 unit->GetSymbolSuffix();
             }
+            step = 810;
+            for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->CheckConsistency();
             step = 900;
             CachedMoveType = GetKind() == 0 ? GetMoveType() : -1;
             ResetMoveBonusCaches();

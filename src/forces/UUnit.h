@@ -549,6 +549,55 @@ public:
     // Hard attrition of the day; the number of losses applied.
     int32_t ApplyAttrition(TRegion* region);
 
+    // ---- Merging, merge history and unmerging (UUnitMerge.cpp) ----
+    // The merge entries below are counted from 0 in text order; an index
+    // outside them answers nil, an empty text or nothing at all.
+    // The unit type of the entry; nil when unknown.
+    TUnitDef* GetMergeEntryDef(int32_t index) const;
+    std::string GetFirstMergeName() const;
+    // Replaces the entry's name, element UIDs and commander text ("&" and
+    // "|" of the texts written "/"), keeping its unit type.
+    void SetMergeEntry(int32_t index, const std::string& name, const std::string& uids,
+                       const std::string& commander);
+    void DeleteMergeEntry(int32_t index);
+    // Appends an entry for the unit: its display name, unit type, commander
+    // name and element UIDs.
+    void AddMergeEntry(TUnit* unit);
+    // Some entry lists the element UID (whole UIDs compared).
+    bool IsInMergeHistory(int32_t uid) const;
+    // The name of the first entry listing the element UID; empty when none.
+    std::string GetMergeNameOfElement(int32_t uid) const;
+    // The own unit type; the first entry's for a merged unit whose first
+    // element is not a leader or that leads no formation. Cached.
+    int32_t GetMergedUnitType();
+    // The units may be absorbed by this one (room, families, nations).
+    bool CanMerge(const std::vector<TUnit*>& units);
+    bool CanMerge(TUnit* unit);
+    // Absorbs the units' elements (recording an entry for each with
+    // addEntries) and deletes the emptied units; the check's result.
+    bool Merge(const std::vector<TUnit*>& units, bool addEntries, bool skipCheck);
+    bool Merge(TUnit* unit, bool addEntries, bool skipCheck);
+    bool CanUnmerge() const;
+    // Splits the last entry out into a unit of its type in the same stack;
+    // false when nothing could be split.
+    bool Unmerge(bool surplusOnly, bool update);
+    // One unit per element (per leader with leadersOnly) of a single-model
+    // unit type; the last unit created, nil when none.
+    TUnit* SliceToElements(bool leadersOnly);
+    // Forgets listed UIDs of elements the unit no longer holds.
+    void PruneMergeHistory();
+    bool IsMissingElements();
+    // A model of the family the merged composition expects and the unit
+    // lacks; -1 when none.
+    int32_t GetMissingModel(int32_t family);
+    // Creates one element of the missing model of the family; nil when none.
+    TSubUnit* CreateMissingElement(int32_t family);
+    // Frees the listed elements of every entry of that name and drops the
+    // entries; true when an element went.
+    bool RemoveMergedUnitByName(const std::string& name);
+    // Shrinks the history to what the unit still holds.
+    void UpdateMergeHistory();
+
 private:
     TUnit();
     void InitFields();

@@ -125,4 +125,7 @@ TEST_F(BundledWorldTest, ModelsAndUnitTypes) {
     EXPECT_EQ(units.Get(15)->GetTypeName(), "Fleet_ShipOfTheLine.png");
     EXPECT_TRUE(units.Get(15)->DoubleLength);
     EXPECT_EQ(units.FindSingleModelDef(23), units.Get(18));
+    // A headquarters element left alone finds a unit type of its own.
+    EXPECT_EQ(units.FindSingleModelDef(16), units.Get(22));
+    EXPECT_EQ(units.FindSingleModelDef(17), units.Get(23));
 }

@@ -6,6 +6,13 @@
 
 #include "world/StackWorldTest.h"
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 class LineMapTest : public StackWorldTest {
 protected:
     static constexpr int32_t Ships = 7;
@@ -28,5 +35,20 @@ protected:
             if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
         }
         ClearLog();
+    }
+
+    // A unit of the type in the group, holding count elements of each model.
+    static TUnit* UnitOf(TGroup* group, int32_t type, const std::string& name,
+                         std::initializer_list<std::pair<int32_t, int32_t>> models) {
+        TUnit* unit = group->CreateUnit(type, -2, 0, name);
+        EXPECT_NE(unit, nullptr);
+        for (const auto& [model, count] : models) EXPECT_NE(unit->CreateSubUnits(model, count, "", -1, -1), nullptr);
+        return unit;
+    }
+    // The element UIDs of the unit, in order.
+    static std::vector<int32_t> Uids(const TUnit& unit) {
+        std::vector<int32_t> uids;
+        for (int32_t i = 0; i < unit.Count(); ++i) uids.push_back(unit.GetSubUnit(i)->UID);
+        return uids;
     }
 };

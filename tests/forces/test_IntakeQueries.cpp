@@ -41,23 +41,10 @@ protected:
         LineMapTest::TearDown();
     }
 
-    // A unit of the type in the group, holding count elements of each model.
-    static TUnit* UnitOf(TGroup* group, int32_t type, const std::string& name,
-                         std::initializer_list<std::pair<int32_t, int32_t>> models) {
-        TUnit* unit = group->CreateUnit(type, -2, 0, name);
-        EXPECT_NE(unit, nullptr);
-        for (const auto& [model, count] : models) EXPECT_NE(unit->CreateSubUnits(model, count, "", -1, -1), nullptr);
-        return unit;
-    }
     static std::vector<int32_t> Models(const TUnit& unit) {
         std::vector<int32_t> models;
         for (int32_t i = 0; i < unit.Count(); ++i) models.push_back(unit.GetSubUnit(i)->ModelUID);
         return models;
-    }
-    static std::vector<int32_t> Uids(const TUnit& unit) {
-        std::vector<int32_t> uids;
-        for (int32_t i = 0; i < unit.Count(); ++i) uids.push_back(unit.GetSubUnit(i)->UID);
-        return uids;
     }
 
     bool SavedCohesion = false;
@@ -170,7 +157,9 @@ TEST_F(IntakeQueriesTest, SurplusLeadersMoveIntoUnitsOfTheirOwnType) {
         const TUnit* moved = group->GetUnit(group->GetUnit(0) == unit ? 1 : 0);
         EXPECT_EQ(Models(*moved), std::vector<int32_t>{c.MovedModel}) << c.History;
         EXPECT_EQ(moved->UnitType, c.MovedModel == General ? LoneGeneral : OltsCommand) << c.History;
-        EXPECT_EQ(moved->Name, c.MovedModel == General ? "General Harrow" : "Brigadier Olt") << c.History;
+        // Named after the leader, then by the stack's full recalculation
+        // after its unit type.
+        EXPECT_EQ(moved->Name, c.MovedModel == General ? "General" : "Olt's Command") << c.History;
         EXPECT_EQ(moved->GetSubUnit(0)->GetUnitUID(), moved->UID);
     }
     // A leader of the unit's own type, or of no single-model type, stays.

@@ -413,7 +413,8 @@ TEST_F(GroupTest, TheKindAndTheUnitOrder) {
     EXPECT_EQ(Stack.GetKind(), 0);
     EXPECT_EQ(Names(Stack), (std::vector<std::string>{"Baggage", "First", "Harrow"})); // depth 2 does not sort
     Stack.Update(3);
-    EXPECT_EQ(Names(Stack), (std::vector<std::string>{"Harrow", "First", "Baggage"}));
+    // Sorted; the lone leader's unit takes its unit type's name.
+    EXPECT_EQ(Names(Stack), (std::vector<std::string>{"General", "First", "Baggage"}));
 
     UModels::Models->Get(Wagons)->ModelKind = 1;
     Stack.Update(2);

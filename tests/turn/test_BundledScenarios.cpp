@@ -159,3 +159,35 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(game.RegionCmns()->Get(0)->Groups.Count(), 1);
     }
 }
+
+TEST_F(BundledScenariosTest, TheBorderCorpsDivisionAbsorbsItsChasseurs) {
+    for (const std::string name : {"1850", "1855"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> lines;
+        UGlobProc::LoadTextFile(Module + "/Scens/" + name + ".scn", lines);
+        TGameSim& game = *World->Game;
+        ASSERT_TRUE(game.UnSerialize(&lines));
+        TGroup* corps = game.GetFactionByTag("AAA")->GetGroup(1);
+        TUnit* division = nullptr;
+        TUnit* chasseurs = nullptr;
+        for (int32_t u = 0; u < corps->Count(); ++u) {
+            TUnit* unit = corps->GetUnit(u);
+            if (unit->UnitType == 24) division = unit;
+            if (unit->UnitType == 7) chasseurs = unit;
+        }
+        ASSERT_TRUE(division && chasseurs);
+        EXPECT_TRUE(division->IsDivision());
+        const int32_t units = corps->Count();
+        ClearLog();
+        EXPECT_TRUE(division->Merge(chasseurs, true, false));
+        EXPECT_EQ(corps->Count(), units - 1);
+        EXPECT_EQ(division->Count(), 8);
+        EXPECT_TRUE(division->Unmerge(false, true));
+        ASSERT_EQ(corps->Count(), units);
+        int32_t battalions = 0;
+        for (int32_t u = 0; u < corps->Count(); ++u) battalions += corps->GetUnit(u)->UnitType == 7 ? 1 : 0;
+        EXPECT_EQ(battalions, 1);
+        EXPECT_EQ(division->Count(), 5);
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}

@@ -201,6 +201,8 @@ bool THost::PreHostProcess() {
     }
 
     TraceData("PreHostProcess", 2);
+    // Combined units without a leader fall apart into the units they were made of.
+    for (int32_t i = 0; i < world.Factions()->Count(); ++i) world.Factions()->Get(i)->DissolveLeaderlessMerges();
     // The day of air reconnaissance: 2 to the days per turn - 1.
     AirReconDay = UGlobProc::Dice(UGlobProc::DaysPerTurn - 2) + 1;
     ProcessMessages();
