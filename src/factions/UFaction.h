@@ -903,6 +903,15 @@ public:
     // leader of their nation.
     int32_t GetCombiUnitsAllowed(int32_t kind) const;
     int32_t GetCombiUnitsLeft(int32_t kind) const;
+
+    // ---- Obsolete models and current variants (UFactionModels.cpp) ----
+    // The model's Generation is one of the '|' fields of ObsoleteModelGens
+    // (exact match; never for an empty Generation).
+    bool IsModelObsolete(const TModel& model) const;
+    // The faction's current variant of the model: its TechUpg chain followed
+    // while the model reached is obsolete for the faction and links to
+    // another model (a loop or a missing link ends the walk).
+    const TModel* GetCurrentModel(const TModel* model) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

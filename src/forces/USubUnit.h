@@ -460,6 +460,11 @@ public:
     // Percent of its raising the element completes per turn.
     double GetRaisingProgress() const;
 
+    // ---- Battle disruption (UUnitMarks.cpp) ----
+    // Set by the battle engine on an element its enemy disrupted; read by
+    // the unit's disruption test. Run-time only, not saved.
+    bool DisruptedMark = false;
+
 private:
     TSubUnit();
     void InitFields();
