@@ -94,12 +94,14 @@ TEST_F(GroupSupplyTest, ThePoolFillsOnlyDeficitsItExceedsThenStorageInOrder) {
 
 TEST_F(GroupSupplyTest, AOneUnitStackStillPoolsItsSharingElements) {
     TUnit* unit = UnitOf(Stack, LineInf, {30, 40});
+    // Without ammunition to share, nothing spreads the supply again afterwards.
+    unit->GetSubUnit(0)->Ammo = unit->GetSubUnit(1)->Ammo = 0;
     Stack.ShareSupply();
     // Storage refilled from the pool, the 10 beyond it on the first element
-    // (the unit alone would keep them on its last).
+    // (the unit alone keeps them on its last).
     EXPECT_EQ(Supplies(*unit), (std::vector<int32_t>{40, 30}));
-    EXPECT_EQ(unit->GetSubUnit(0)->Ammo, 20);
-    EXPECT_EQ(unit->GetSubUnit(1)->Ammo, 20);
+    unit->RebalanceSupplies();
+    EXPECT_EQ(Supplies(*unit), (std::vector<int32_t>{30, 40}));
 }
 
 TEST_F(GroupSupplyTest, AUnitWithoutElementsStopsTheSharing) {
