@@ -919,6 +919,15 @@ public:
     // unit type and name of its first merged unit and splits the merged
     // units off again while it can.
     void DissolveLeaderlessMerges();
+
+    // ---- Obsolete models and current variants (UFactionModels.cpp) ----
+    // The model's Generation is one of the '|' fields of ObsoleteModelGens
+    // (exact match; never for an empty Generation).
+    bool IsModelObsolete(const TModel& model) const;
+    // The faction's current variant of the model: its TechUpg chain followed
+    // while the model reached is obsolete for the faction and links to
+    // another model (a loop or a missing link ends the walk).
+    const TModel* GetCurrentModel(const TModel* model) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -559,6 +559,52 @@ public:
     // nations its leaders command.
     bool HasLeaderNationTag(const std::string& tags);
 
+    // ---- Stack supply (UGroupSupply.cpp) ----
+    // Supply types 0 supply, 1 ammunition, 2 power; the unit operations log
+    // any other type.
+    // Balances the three types among the units: the sharing elements' excess
+    // pools, fills whole deficits, then free storage in three stages; the rest
+    // goes to the last unit. A unit without elements stops it with a log line.
+    void ShareSupply();
+    // 100 multiplied by Param1 / 100 of every usage ability (kind 8), rounded.
+    int32_t GetSupplyUsageFactor();
+    // Over the weather abilities (kind 24) in order: below an ability's cap
+    // (Param3) the protection grows by its step (Param2), up to the cap.
+    int32_t GetDecayProtection();
+    int32_t GetTotalCurrentSupplies(int32_t type) const;
+    // round(usage percent x the units' usage of the type / 100).
+    int32_t GetTotalSupUsage(int32_t type);
+    // Stock / (usage percent x total usage / 100); 99 without usage.
+    double GetSupplyAutonomy(int32_t type);
+    double GetMinSupplyAutonomy();
+    // Units whose general-supply usage is above 0.
+    int32_t CountSupplyConsumers() const;
+    // Sums over the supply units (families 72 and 95); the half storage is
+    // halved per unit by integer division.
+    int32_t GetSupplyUnitsHalfStorage(int32_t type) const;
+    int32_t GetSupplyUnitsStock(int32_t type) const;
+    int32_t GetSupplyUnitsStorage(int32_t type) const;
+    int32_t GetSupplyUnitsFreeStorage(int32_t type) const;
+    bool HasSupplyUnitsFreeStorage() const;
+    int32_t GetTotalStorage(int32_t type) const;
+    bool HasFreeStorage(int32_t type) const;
+    // One point at a time to (from) each unit in turn with free storage (with
+    // stock), supply units only when asked, pass after pass; the points left.
+    int32_t GiveSupplyPoints(int32_t type, int32_t points, bool supplyUnitsOnly);
+    int32_t TakeSupplyPoints(int32_t type, int32_t points, bool supplyUnitsOnly);
+    // Every unit pays round(percent x its usage / 100); true when all could.
+    bool ConsumeSupply(int32_t type, int32_t percent);
+    // Moves up to points single points from this stack's (supply) units to
+    // any unit of the destination; a point the destination cannot take goes
+    // back where it came from and ends the transfer. The points moved.
+    int32_t TransferSupplyPoints(TGroup& destination, int32_t type, bool supplyUnitsOnly, int32_t points);
+    // General-supply points lost by the elements after the stack's first one
+    // at the loss chance (percent); any other type is logged and gives 0.
+    int32_t ApplySupplyDecay(int32_t chance, int32_t type);
+    // 0 in fair weather; else the non-leader elements' move attrition,
+    // doubled beyond harsh weather, / 100.
+    double GetWeatherAttrition();
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

@@ -464,6 +464,11 @@ public:
     // Hits below 0, or 0 for a model that cannot survive at 0 hits.
     bool IsDestroyed() const;
 
+    // ---- Battle disruption (UUnitMarks.cpp) ----
+    // Set by the battle engine on an element its enemy disrupted; read by
+    // the unit's disruption test. Run-time only, not saved.
+    bool DisruptedMark = false;
+
 private:
     TSubUnit();
     void InitFields();

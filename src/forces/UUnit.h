@@ -598,6 +598,17 @@ public:
     // Shrinks the history to what the unit still holds.
     void UpdateMergeHistory();
 
+    // ---- Battle marks, current models and decay protection (UUnitMarks.cpp) ----
+    // At least half the elements carry the battle disruption mark.
+    bool IsMostlyDisrupted() const;
+    // Some element's model is not the faction's current variant of it.
+    bool UsesOutdatedModels() const;
+    // (UGroupSupply.cpp) Over the unit's weather abilities (kind 24, unit
+    // scope, on its region's terrain): the protection grows by each step
+    // (Param2) while below that ability's cap (Param3); floor := the sum of
+    // their Param4.
+    int32_t GetSupplyDecayProtection(int32_t& floor);
+
 private:
     TUnit();
     void InitFields();
