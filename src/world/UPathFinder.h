@@ -40,10 +40,6 @@ class TPathNode : public TUIDObject {
     // TPathFinder::CostTable).
     uint32_t FLastingStamp = 0;
     uint32_t FLastingSlots = 0;
-    // For each slot, the slot this node holds in that neighbour's links, -1
-    // when the neighbour does not link back: the step from this node into
-    // Neighbours[i] is cached in Neighbours[i]->StepCosts[FBackSlots[i]].
-    std::array<int8_t, 32> FBackSlots;
 
     // Brings the cached step costs up to the finder's last clearing.
     void SyncCache();
@@ -70,6 +66,15 @@ public:
     std::array<TPathNode*, MaxNeighbours> Neighbours; // empty slots are null
     int32_t X = 0, Y = 0;                             // the region's centre
 
+private:
+    // For each slot, the slot this node holds in that neighbour's links, -1
+    // when the neighbour does not link back: the step from this node into
+    // Neighbours[i] is cached in Neighbours[i]->StepCosts[FBackSlots[i]].
+    // Read only of the node being expanded, so kept apart from the state a
+    // step into the node reads.
+    std::array<int8_t, MaxNeighbours> FBackSlots;
+
+public:
     // Links the node of that UID of the same finder into the lowest empty
     // slot; false when the slots are full, the node is already linked or the
     // finder has no such node (each logged when `log` is set).
