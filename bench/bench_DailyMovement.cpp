@@ -17,6 +17,7 @@
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/UUnit.h"
+#include "forces/UUnitStepCosts.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -129,6 +130,22 @@ public:
             for (int32_t g = 0; g < faction->Count(); ++g) f(faction->GetGroup(g));
         }
     }
+    // The stacks with a move order and the regions of their paths: the
+    // figures that tell that a day moved what it should.
+    void CountMoving(benchmark::State& state) {
+        int32_t moving = 0, regions = 0;
+        ForEachGroup([&](TGroup* group) {
+            if (!group->HasMoveOrder()) return;
+            ++moving;
+            regions += group->GetPathList().Count();
+        });
+        size_t profiles = 0;
+        for (int32_t f = 0; f < World->Factions()->Count(); ++f)
+            if (const auto& share = World->Factions()->Get(f)->StepCostShare) profiles += share->ProfileCount();
+        state.counters["moving"] = double(moving);
+        state.counters["profiles"] = double(profiles);
+        state.counters["path_regions"] = double(regions);
+    }
     // Every moving stack back to its state before the first day.
     void Reset() {
         ForEachGroup([](TGroup* group) {
@@ -157,6 +174,7 @@ void BM_FirstDay(benchmark::State& state) {
         arrived = world.Day(1);
     }
     state.counters["arrived"] = double(arrived);
+    world.CountMoving(state);
 }
 BENCHMARK(BM_FirstDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -172,6 +190,7 @@ void BM_LaterDay(benchmark::State& state) {
         arrived = world.Day(2);
     }
     state.counters["arrived"] = double(arrived);
+    world.CountMoving(state);
 }
 BENCHMARK(BM_LaterDay)->Unit(benchmark::kMillisecond);
 

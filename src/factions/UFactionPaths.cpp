@@ -148,7 +148,7 @@ void TFaction::ClearPFLinks() {
                             3);
         return;
     }
-    for (int32_t i = 0; i < FPathFinder->Count(); ++i) FPathFinder->GetNode(i)->Neighbours.fill(nullptr);
+    for (int32_t i = 0; i < FPathFinder->Count(); ++i) FPathFinder->GetNode(i)->ClearNeighbours();
 }
 
 bool TFaction::LinkingExsts(int32_t a, int32_t b) {

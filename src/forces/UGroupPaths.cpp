@@ -132,6 +132,19 @@ bool TGroup::PathExists(int32_t target, bool replace, bool force, bool noShortcu
             }
             if (representatives.empty()) representatives.push_back(first);
             step = 50;
+            // One representative whose route becomes the whole path: its
+            // search writes the path itself, nothing is copied.
+            if (representatives.size() == 1 && (replace || FPath.Count() == 0)) {
+                step = 60;
+                FPath.Clear();
+                if (!representatives[0]->PathExists(start, target, noShortcut, &FPath)) {
+                    result = false;
+                    FPath.Clear();
+                    return;
+                }
+                step = 100;
+                return;
+            }
             int32_t waterClass = NoWaterClass;
             TIntList candidate, best;
             for (TUnit* unit : representatives) {

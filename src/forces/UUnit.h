@@ -38,6 +38,7 @@ class TFactionDef;
 class TFactions;
 class TGroup;
 class TModel;
+class TPathFinder;
 class TPathNode;
 class TRegion;
 class TUnitDef;
@@ -316,6 +317,10 @@ public:
     // Set while a route search of this unit runs: its step costs are read
     // from and kept in the shared steps.
     TStepCostShare::TSteps* SharedSteps = nullptr;
+    // Sets the finder's step costs for one search of this unit: through the
+    // shared steps while the host resolves a turn, where the answers kept
+    // without a move-block reason last for every search of the same table.
+    void InstallStepCosts(TPathFinder& finder);
 
     // ---- Order intake: consistency, element order, statistics (UUnitIntake.cpp) ----
     // Moves surplus leaders of foreign unit types out into units of their

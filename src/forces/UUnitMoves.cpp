@@ -290,10 +290,10 @@ bool TUnit::PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path
         ~TSearchScope() {
             Unit->SharedSteps = nullptr;
             Finder->OnGetNodeCost = nullptr;
+            Finder->CostTable = 0;
         }
     } scope{this, finder};
-    SharedSteps = FindSharedSteps();
-    finder->OnGetNodeCost = [this](TPathNode* a, TPathNode* b) { return GetNodeCost(a, b); };
+    InstallStepCosts(*finder);
     TIntList scratch;
     return finder->Find(from, to, path ? *path : scratch, true, noShortcut);
 }

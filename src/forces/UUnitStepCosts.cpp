@@ -5,6 +5,7 @@
 // per profile for the day the host is resolving.
 #include "forces/UUnitStepCosts.h"
 
+#include "ai/UAIEngine.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
@@ -14,9 +15,11 @@
 #include "forces/UUnit.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
+#include "world/UPathFinder.h"
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -49,6 +52,11 @@ int32_t TerrainOf(int32_t region) {
 }
 
 } // namespace
+
+uint64_t TStepCostShare::TSteps::NewSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 size_t TStepCostShare::TSteps::HomeOf(int32_t key) const {
     // Fibonacci hashing: the high bits of the product spread keys of
@@ -208,4 +216,29 @@ TStepCostShare::TSteps* TUnit::FindSharedSteps() {
     if (!GetStepCostProfile(profile)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
     return &faction->StepCostShare->StepsOf(profile, world->CurrentTurn, host->Day);
+}
+
+void TUnit::InstallStepCosts(TPathFinder& finder) {
+    SharedSteps = FindSharedSteps();
+    TStepCostShare::TSteps* steps = SharedSteps;
+    const TGameSim* world = UGameSim::GameSim;
+    const THost* host = world ? world->Host() : nullptr;
+    const TAIEngine* ai = host ? host->AIEngine.get() : nullptr;
+    // An answer of the table stands for every unit of the profile, unless
+    // the unit's own kept answers or the computer opponent's passability
+    // tables come first.
+    const bool lasting = steps && MoveCostCache.empty() && !(ai && ai->Busy);
+    finder.CostTable = lasting ? steps->Serial() : 0;
+    if (!lasting) {
+        finder.OnGetNodeCost = [this](TPathNode* a, TPathNode* b) { return GetNodeCost(a, b); };
+        return;
+    }
+    // Answers that left a move-block reason are asked again in every
+    // search, so that each leaves its reason as an evaluation would.
+    finder.OnGetNodeCost = [this, steps, &finder](TPathNode* a, TPathNode* b) {
+        const int32_t cost = GetNodeCost(a, b);
+        const TStepCostShare::TStep* kept = steps->Find(MoveCostKeyValue(a->UID, b->UID));
+        finder.LastingCost = kept && kept->Reason == TStepCostShare::NoReason && kept->Cost == cost;
+        return cost;
+    };
 }

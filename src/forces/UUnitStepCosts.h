@@ -41,6 +41,9 @@ public:
         bool empty() const { return FCount == 0; }
         // Every kept step, in no particular order.
         std::vector<TItem> Items() const;
+        // A number no other table of the run has had: a path finder tells
+        // by it which table its lasting step costs came from.
+        uint64_t Serial() const { return FSerial; }
 
     private:
         static constexpr int32_t EmptyKey = INT32_MIN;
@@ -49,6 +52,9 @@ public:
         size_t FCount = 0;
         bool FHasEmptyKey = false; // the step under EmptyKey itself
         TStep FEmptyKeyStep{0, NoReason};
+        uint64_t FSerial = NewSerial();
+
+        static uint64_t NewSerial();
 
         size_t HomeOf(int32_t key) const;
         void Place(int32_t key, const TStep& step);

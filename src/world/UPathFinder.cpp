@@ -9,12 +9,27 @@
 
 namespace {
 
+// The largest ceiling for which the open nodes are kept by total.
+constexpr int32_t MaxBuckets = 1 << 16;
+
 // Sums wrap as 32-bit integers.
 int32_t Wrap(int64_t value) {
     return int32_t(uint32_t(uint64_t(value)));
 }
 
+// The node reached through parent at that path cost, with its estimate and
+// total (as TPathNode::CalcCosts gives them).
+void SetParent(TPathNode* node, TPathNode* parent, int32_t pathCost) {
+    node->Parent = parent;
+    node->PathCost = pathCost;
+    node->Estimate = node->GetEstimate();
+    node->TotalCost = Wrap(int64_t(pathCost) + node->Estimate);
+}
+
 } // namespace
+
+// A slot's mark of a lasting cost is one bit of a 32-bit mask.
+static_assert(TPathNode::MaxNeighbours <= 32);
 
 // ---- TPathNode -------------------------------------------------------------------
 
@@ -22,6 +37,7 @@ TPathNode::TPathNode(TPathFinder* finder) : Finder(finder) {
     UID = -1;
     StepCosts.fill(NoStepCost);
     Neighbours.fill(nullptr);
+    FBackSlots.fill(-1);
 }
 
 bool TPathNode::AddNeighborByUID(int32_t uid, bool log) {
@@ -51,7 +67,21 @@ bool TPathNode::AddNeighborByUID(int32_t uid, bool log) {
         return false;
     }
     Neighbours[size_t(empty)] = node;
+    // Both ends learn where the other holds them.
+    for (size_t k = 0; k < size_t(MaxNeighbours) && node->Neighbours[k]; ++k)
+        if (node->Neighbours[k] == this) {
+            FBackSlots[size_t(empty)] = int8_t(k);
+            node->FBackSlots[k] = int8_t(empty);
+            break;
+        }
+    Finder->DropLastingCosts();
     return true;
+}
+
+void TPathNode::ClearNeighbours() {
+    Neighbours.fill(nullptr);
+    FBackSlots.fill(-1);
+    if (Finder) Finder->DropLastingCosts();
 }
 
 int32_t TPathNode::GetNodeCost(TPathNode* from) {
@@ -59,31 +89,46 @@ int32_t TPathNode::GetNodeCost(TPathNode* from) {
         UProfiler::WriteLog({"TPathNode.GetNodeCost", "The Node of UID", UID,
                              "is adjacent to itself! Check the region files for an erroneous linkage or jumplink."},
                             2);
-    const TNodeCostEvent* cost = Finder && Finder->OnGetNodeCost ? &Finder->OnGetNodeCost : nullptr;
     // Slots fill from the lowest: the first empty one ends the links.
-    for (size_t i = 0; i < size_t(MaxNeighbours) && Neighbours[i]; ++i) {
-        if (Neighbours[i] != from) continue;
-        // Costs cached before the finder's last clearing count as none.
-        if (Finder && FCacheStamp != Finder->FCacheStamp) {
-            std::fill_n(StepCosts.begin(), FCachedSlots, NoStepCost);
-            FCachedSlots = 0;
-            FCacheStamp = Finder->FCacheStamp;
-        }
-        if (StepCosts[i] != NoStepCost) return StepCosts[i];
-        if (!cost) return 1;
-        StepCosts[i] = (*cost)(from, this);
-        FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
-        return StepCosts[i];
-    }
+    for (size_t i = 0; i < size_t(MaxNeighbours) && Neighbours[i]; ++i)
+        if (Neighbours[i] == from) return GetSlotCost(i, from);
     // A one-way link: asked each time. Without a step cost every step costs
     // 1 here too.
-    return cost ? (*cost)(from, this) : 1;
+    return Finder && Finder->OnGetNodeCost ? Finder->OnGetNodeCost(from, this) : 1;
+}
+
+void TPathNode::SyncCache() {
+    // Marks made before the lasting costs were dropped mark nothing.
+    if (FLastingStamp != Finder->FLastingStamp) {
+        FLastingSlots = 0;
+        FLastingStamp = Finder->FLastingStamp;
+    }
+    // Costs cached before the finder's last clearing count as none, but
+    // for the lasting ones.
+    if (FCacheStamp != Finder->FCacheStamp) {
+        for (size_t i = 0; i < FCachedSlots; ++i)
+            if (!(FLastingSlots >> i & 1u)) StepCosts[i] = NoStepCost;
+        FCacheStamp = Finder->FCacheStamp;
+    }
+}
+
+int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
+    if (!Finder) return StepCosts[i] != NoStepCost ? StepCosts[i] : 1;
+    SyncCache();
+    if (StepCosts[i] != NoStepCost) return StepCosts[i];
+    if (!Finder->OnGetNodeCost) return 1;
+    Finder->LastingCost = false;
+    StepCosts[i] = Finder->OnGetNodeCost(from, this);
+    FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
+    if (Finder->LastingCost && Finder->CostTable != 0) FLastingSlots |= 1u << i;
+    return StepCosts[i];
 }
 
 void TPathNode::Reset(bool clearCache) {
     if (clearCache) {
         StepCosts.fill(NoStepCost);
         FCachedSlots = 0;
+        FLastingSlots = 0;
         if (Finder) FCacheStamp = Finder->FCacheStamp;
     }
     TotalCost = NotEvaluated;
@@ -191,15 +236,61 @@ void TPathFinder::AppendOpen(TPathNode* node) {
 }
 
 void TPathFinder::QueueOpen(TPathNode* node) {
+    const int32_t totalCost = node->GetTotalCost();
     // Flipping the sign bit orders signed totals as unsigned numbers.
-    const uint64_t total = uint32_t(node->GetTotalCost()) ^ 0x80000000u;
+    const uint64_t total = uint32_t(totalCost) ^ 0x80000000u;
     const uint64_t key = total << 32 | node->FOpenSeq;
     FLiveKeys[node->FOpenSeq] = key;
+    if (FUseBuckets) {
+        if (totalCost >= 0 && totalCost < ImpossibleCost) {
+            std::vector<uint32_t>& bucket = FBuckets[size_t(totalCost)];
+            bucket.push_back(node->FOpenSeq);
+            std::push_heap(bucket.begin(), bucket.end(), std::greater<>());
+            FLowBucket = std::min(FLowBucket, totalCost);
+            FHighBucket = std::max(FHighBucket, totalCost);
+            return;
+        }
+        LeaveBuckets();
+    }
     FOpenQueue.push_back(key);
     std::push_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
 }
 
+void TPathFinder::ClearQueue() {
+    FOpenQueue.clear();
+    for (int32_t t = FLowBucket; t <= FHighBucket; ++t) FBuckets[size_t(t)].clear();
+    FUseBuckets = ImpossibleCost > 0 && ImpossibleCost <= MaxBuckets;
+    if (FUseBuckets && FBuckets.size() < size_t(ImpossibleCost)) FBuckets.resize(size_t(ImpossibleCost));
+    FLowBucket = FUseBuckets ? ImpossibleCost : 0;
+    FHighBucket = -1;
+}
+
+void TPathFinder::LeaveBuckets() {
+    for (int32_t t = FLowBucket; t <= FHighBucket; ++t) {
+        const uint64_t total = uint32_t(t) ^ 0x80000000u;
+        for (const uint32_t seq : FBuckets[size_t(t)]) FOpenQueue.push_back(total << 32 | seq);
+        FBuckets[size_t(t)].clear();
+    }
+    std::make_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
+    FUseBuckets = false;
+    FLowBucket = 0;
+    FHighBucket = -1;
+}
+
 TPathNode* TPathFinder::PickOpen() {
+    while (FUseBuckets && FLowBucket <= FHighBucket) {
+        std::vector<uint32_t>& bucket = FBuckets[size_t(FLowBucket)];
+        if (bucket.empty()) {
+            ++FLowBucket;
+            continue;
+        }
+        const uint32_t seq = bucket.front();
+        std::pop_heap(bucket.begin(), bucket.end(), std::greater<>());
+        bucket.pop_back();
+        // Every total here is below the ceiling.
+        const uint64_t key = (uint64_t(uint32_t(FLowBucket) ^ 0x80000000u) << 32) | seq;
+        if (FLiveKeys[seq] == key) return OpenList[seq];
+    }
     while (!FOpenQueue.empty()) {
         const uint64_t key = FOpenQueue.front();
         const uint32_t seq = uint32_t(key);
@@ -234,7 +325,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     OpenList.clear();
     ClosedList.clear();
     PathList.clear();
-    FOpenQueue.clear();
+    ClearQueue();
     FLiveKeys.clear();
     FOpenCount = 0;
     // Every node is reset, each when the search first reaches it; the
@@ -249,9 +340,9 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     FLiveKeys.push_back(NoOpenKey);
     FOpenCount = 1;
     start->FInOpen = true;
-    for (TPathNode* next : start->Neighbours) {
-        if (!next) break;
-        if (next->GetNodeCost(start) >= ImpossibleCost) continue;
+    for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours) && start->Neighbours[i]; ++i) {
+        TPathNode* next = start->Neighbours[i];
+        if (StepInto(start, i) >= ImpossibleCost) continue;
         // A start linked to itself is costed (and reported) like any link,
         // but never becomes its own parent: its path cost would never end.
         if (next == start) continue;
@@ -283,24 +374,21 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
             found = true;
         }
         PrefetchNeighbours(best);
-        for (TPathNode* next : best->Neighbours) {
-            if (!next) break;
-            if (next->GetNodeCost(best) >= ImpossibleCost) continue;
+        for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours) && best->Neighbours[i]; ++i) {
+            TPathNode* next = best->Neighbours[i];
+            const int32_t step = StepInto(best, i);
+            if (step >= ImpossibleCost) continue;
             Reach(next);
             if (next->FInClosed) continue;
+            // The path cost through best is one step on top of best's final
+            // one, the step just asked (and cached).
+            const int32_t pathCost = Wrap(int64_t(step) + best->PathCost);
             if (!next->FInOpen) {
-                next->Parent = best;
-                next->CalcCosts();
+                SetParent(next, best, pathCost);
                 if (next->TotalCost < ImpossibleCost) AppendOpen(next);
-            } else {
-                TPathNode* former = next->Parent;
-                next->Parent = best;
-                if (next->GetPathCost() < next->PathCost) {
-                    next->CalcCosts();
-                    QueueOpen(next);
-                } else {
-                    next->Parent = former;
-                }
+            } else if (pathCost < next->PathCost) {
+                SetParent(next, best, pathCost);
+                QueueOpen(next);
             }
         }
     }
@@ -315,7 +403,31 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     return found;
 }
 
+int32_t TPathFinder::StepInto(TPathNode* from, size_t i) {
+    TPathNode* to = from->Neighbours[i];
+    const int8_t back = from->FBackSlots[i];
+    // The slot that holds `from` is known unless the link is one-way or
+    // joins a node to itself (asked, and reported, the long way).
+    if (back >= 0 && to != from && to->Neighbours[size_t(back)] == from) return to->GetSlotCost(size_t(back), from);
+    return to->GetNodeCost(from);
+}
+
+void TPathFinder::DropLastingCosts() {
+    // After 2^32 drops the age comes round again: every mark is then
+    // dropped for real.
+    if (++FLastingStamp == 0)
+        for (int32_t i = 0; i < Count(); ++i) {
+            Get(i)->FLastingSlots = 0;
+            Get(i)->FLastingStamp = 0;
+        }
+}
+
 void TPathFinder::NewStamps(bool clearCache) {
+    // Lasting costs hold only for searches with the table they came from.
+    if (CostTable == 0 || CostTable != FLastingTable) {
+        DropLastingCosts();
+        FLastingTable = CostTable;
+    }
     // After 2^32 searches a stamp comes round again: every node is then
     // reset for real, once, and stamped with the new value.
     if (++FSearchStamp == 0)

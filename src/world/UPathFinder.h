@@ -35,6 +35,16 @@ class TPathNode : public TUIDObject {
     bool FInClosed = false;
     // The slots below this one may hold a cached step cost.
     uint8_t FCachedSlots = 0;
+    // The finder's age of the lasting step costs when this node's were
+    // marked, and the marks: slots whose cached cost outlives a reset (see
+    // TPathFinder::CostTable).
+    uint32_t FLastingStamp = 0;
+    uint32_t FLastingSlots = 0;
+
+    // Brings the cached step costs up to the finder's last clearing.
+    void SyncCache();
+    // The cost of the step from `from`, the neighbour in slot i.
+    int32_t GetSlotCost(size_t i, TPathNode* from);
 
 public:
     static constexpr int32_t MaxNeighbours = 32;
@@ -56,6 +66,15 @@ public:
     std::array<TPathNode*, MaxNeighbours> Neighbours; // empty slots are null
     int32_t X = 0, Y = 0;                             // the region's centre
 
+private:
+    // For each slot, the slot this node holds in that neighbour's links, -1
+    // when the neighbour does not link back: the step from this node into
+    // Neighbours[i] is cached in Neighbours[i]->StepCosts[FBackSlots[i]].
+    // Read only of the node being expanded, so kept apart from the state a
+    // step into the node reads.
+    std::array<int8_t, MaxNeighbours> FBackSlots;
+
+public:
     // Links the node of that UID of the same finder into the lowest empty
     // slot; false when the slots are full, the node is already linked or the
     // finder has no such node (each logged when `log` is set).
@@ -66,6 +85,8 @@ public:
     int32_t GetNodeCost(TPathNode* from);
     // Forgets the search state, and the cached step costs when asked.
     void Reset(bool clearCache);
+    // Empties every slot.
+    void ClearNeighbours();
 
     // The path cost along the parent chain.
     int32_t GetPathCost();
@@ -100,6 +121,13 @@ public:
     float DistanceFactor;
     TNodeCostEvent OnGetNodeCost; // may be empty
     bool UseEstimate;
+    // The kept table the step costs come from, 0 for none. A step cost that
+    // OnGetNodeCost marks as lasting (it sets LastingCost before answering)
+    // holds for every search made with the same table: a search that resets
+    // the cache keeps such costs while the table and the links stay as they
+    // are, and asks again only for the others.
+    uint64_t CostTable = 0;
+    bool LastingCost = false;
 
     // Appends the node (taking it from the caller) and re-sorts by UID; the
     // index it was appended at. A node of a UID already present stays with
@@ -124,11 +152,24 @@ private:
     // cached cost (see TPathNode::FSearchStamp).
     uint32_t FSearchStamp = 0;
     uint32_t FCacheStamp = 0;
+    // The age of the lasting step costs, renewed when the table changes or
+    // a link is added or removed, and the table they came from.
+    uint32_t FLastingStamp = 0;
+    uint64_t FLastingTable = 0;
     // The open nodes ordered by total cost, then by their place in the open
     // list, each entry as one key: the total (order-preserving as unsigned)
     // above the place. An entry whose key is no longer its node's live key
     // (improved since, or expanded) is dropped when it comes up.
     std::vector<uint64_t> FOpenQueue;
+    // While every queued total lies in 0 .. ImpossibleCost - 1, the queue is
+    // kept by total instead: bucket t holds the places of the nodes queued
+    // with total t, lowest place first, and no bucket below FLowBucket nor
+    // above FHighBucket holds an entry. A total outside moves every entry
+    // into FOpenQueue for the rest of the search.
+    std::vector<std::vector<uint32_t>> FBuckets;
+    int32_t FLowBucket = 0;
+    int32_t FHighBucket = -1;
+    bool FUseBuckets = false;
     // By place in the open list: the key of the node's live entry, or
     // NoOpenKey once it has left the open list.
     std::vector<uint64_t> FLiveKeys;
@@ -142,6 +183,10 @@ private:
     // Moves on to the stamps of a new search, with a new age of the cached
     // step costs when they are cleared.
     void NewStamps(bool clearCache);
+    // The lasting step costs no longer hold.
+    void DropLastingCosts();
+    // The cost of the step from the node into its neighbour in slot i.
+    static int32_t StepInto(TPathNode* from, size_t i);
     // The node as the current search sees it: reset when this search has
     // not reached it yet.
     void Reach(TPathNode* node);
@@ -153,6 +198,10 @@ private:
     // Evaluates the node's total and appends it to the open list.
     void AppendOpen(TPathNode* node);
     void QueueOpen(TPathNode* node);
+    // Empties the queue, by total when the ceiling allows it.
+    void ClearQueue();
+    // Moves the entries kept by total into FOpenQueue.
+    void LeaveBuckets();
     // The open node of the lowest total, the earliest opened among equals,
     // taken off the queue; null when no open node is below the impossible
     // cost.

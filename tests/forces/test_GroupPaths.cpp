@@ -64,7 +64,7 @@ protected:
         for (int32_t i = 0; i < group->GetPathList().Count(); ++i) path.push_back(group->GetPathList().GetValue(i));
         return path;
     }
-    static void SetPath(TGroup* group, std::initializer_list<int32_t> regions) {
+    static void SetPath(TGroup* group, const std::vector<int32_t>& regions) {
         group->GetPathList().Clear();
         for (int32_t r : regions) group->GetPathList().AddValue(r);
     }
@@ -113,6 +113,38 @@ TEST_F(GroupPathsTest, AnEmptyStackCostsNothingAndAStackSentToItsOwnRegionIsStop
     // Appending a leg to the planned path.
     EXPECT_TRUE(army->PathExists(7, false, true, true));
     EXPECT_EQ(Path(army), (std::vector<int32_t>{3, 4, 5, 6, 7}));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupPathsTest, APlanThatFailsOrStaysInPlaceLeavesNoPartialRoute) {
+    // Region 7 lies beyond the closed region 6: no route reaches it, and
+    // the route to the closest region the search reached is not kept.
+    struct Case {
+        const char* Name;
+        int32_t Target;
+        bool Replace;
+        std::vector<int32_t> Before;
+        bool Found;
+        std::vector<int32_t> After;
+    };
+    const Case cases[] = {
+        {"new plan, no route", 7, true, {3, 4, 5}, false, {}},
+        {"first plan, no route", 7, false, {}, false, {}},
+        {"new plan to its own region", 3, true, {3, 4, 5}, true, {}},
+        {"first plan", 5, false, {}, true, {3, 4, 5}},
+        {"leg appended, no route", 7, false, {3, 4}, false, {3, 4}},
+    };
+    TGroup* army = StackOf(Human, 3, {HeavyBrigade});
+    Human->BuildPathNodes();
+    Human->BuildPFLinks();
+    World.RegionCmns()->Get(6)->BlockState = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetDestination(army, 5);
+        SetPath(army, c.Before);
+        EXPECT_EQ(army->PathExists(c.Target, c.Replace, true, true), c.Found);
+        EXPECT_EQ(Path(army), c.After);
+    }
     EXPECT_TRUE(Log().empty());
 }
 

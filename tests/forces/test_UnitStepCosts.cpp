@@ -120,4 +120,26 @@ TEST_F(UnitStepCostsTest, ARefusedStepFromTheTableLeavesTheReasonOfItsEvaluation
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(UnitStepCostsTest, AUnitsOwnKeptAnswersAndNewLinksComeBeforeTheAnswersOfEarlierSearches) {
+    // The finder keeps the table's answers from one search to the next; a
+    // unit's own kept answer still comes first, and rebuilt links are asked
+    // afresh.
+    TGroup* first = StackOf(Human, 0, {Brigade});
+    TGroup* second = StackOf(Human, 1, {Brigade});
+    BuildLinks();
+    World.Host()->Processing = true;
+    EXPECT_EQ(Route(first->GetUnit(0), 0, 5), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    TUnit* unit = second->GetUnit(0);
+    unit->MoveCostCache[TUnit::MoveCostKeyValue(3, 4)] = 3000;
+    EXPECT_FALSE(unit->PathExists(1, 5, true, nullptr));
+    unit->ClearMoveCostCache();
+    EXPECT_EQ(Route(unit, 1, 5), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    // The link 3 - 4 is gone after a rebuild: 5 is out of reach.
+    Regions->Get(3)->Links.Clear();
+    Regions->Get(3)->Links.AddLink(2);
+    Human->BuildPFLinks();
+    EXPECT_FALSE(unit->PathExists(1, 5, true, nullptr));
+    EXPECT_TRUE(Log().empty());
+}
+
 } // namespace

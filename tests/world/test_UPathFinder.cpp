@@ -259,6 +259,98 @@ TEST_F(PathFinderTest, ASearchAfterOthersAnswersAsAFreshFinder) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(PathFinderTest, TiesOnAGridOfEqualStepsKeepTheirRoutesAndExpansionOrder) {
+    // A 6 x 6 grid of equal steps (two dearer links, one impossible) where
+    // most routes tie with others: the route, the expanded nodes in order
+    // and the nodes left open, as the search has always given them.
+    constexpr int32_t side = 6;
+    AddNodes(side * side);
+    for (int32_t uid = 0; uid < side * side; ++uid) {
+        // Links in the order right, down, left, up, so that slots differ
+        // from the UID order.
+        TPathNode* node = PF->GetNodeByUID(uid);
+        for (const int32_t next : {uid % side < side - 1 ? uid + 1 : -1, uid + side < side * side ? uid + side : -1,
+                                   uid % side > 0 ? uid - 1 : -1, uid >= side ? uid - side : -1}) {
+            if (next >= 0) {
+                ASSERT_TRUE(node->AddNeighborByUID(next, true));
+            }
+        }
+    }
+    SetCost(14, 15, 3);
+    SetCost(20, 21, 2);
+    SetCost(8, 9, 3000);
+    UseCosts();
+    const auto answer = [this](int32_t from, int32_t to) {
+        std::string text = Route(from, to, true);
+        for (const std::vector<TPathNode*>* list : {&PF->ClosedList, &PF->OpenList}) {
+            text += " |";
+            for (const TPathNode* node : *list) text += " " + std::to_string(node->UID);
+        }
+        return text;
+    };
+    const std::vector<std::pair<std::array<int32_t, 2>, std::string>> cases = {
+        {{0, 35}, 
+         "0 1 2 3 4 5 11 17 23 29 35 | 0 1 6 2 7 12 3 8 13 18 4 9 14 19 24 5 10 15 20 25 30 11 16 21 26 31 17 22 27 32 23 28 33 29 34 35 |"},
+        {{35, 0}, 
+         "35 34 33 32 31 30 24 18 12 6 0 | 35 34 29 33 28 23 32 27 22 17 31 26 21 16 11 30 25 20 15 10 5 24 19 14 9 4 18 13 8 3 12 7 2 6 1 0 |"},
+        {{5, 30}, 
+         "5 11 17 23 29 35 34 33 32 31 30 | 5 11 4 17 10 3 23 16 9 2 29 22 15 8 1 35 28 21 14 7 0 34 27 20 13 6 33 26 19 12 32 25 18 31 24 30 |"},
+        {{8, 27}, 
+         "8 14 20 26 27 | 8 14 7 2 20 13 6 1 3 26 19 12 0 4 9 15 21 27 | 32 25 18 5 10 16 22 28 33"},
+        {{14, 16}, 
+         "14 15 16 | 14 20 13 8 26 19 12 7 2 15 21 27 32 25 18 6 1 3 16 | 9 22 28 33 31 24 0 4 17 10"},
+    };
+    for (const auto& [ends, expected] : cases) {
+        const std::string got = answer(ends[0], ends[1]);
+        EXPECT_EQ(got, expected) << ends[0] << " to " << ends[1];
+        // The same search with every step cost kept from the last one.
+        EXPECT_EQ(answer(ends[0], ends[1]), got);
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PathFinderTest, LastingStepCostsOutliveResetsWhileTheTableAndTheLinksStay) {
+    // 0 - 1 - 2 costs 2, 0 - 3 - 2 costs 4; the steps of 3 are never lasting.
+    AddNodes(4);
+    Link(0, 1);
+    Link(1, 2);
+    Link(0, 3);
+    Link(3, 2);
+    SetCost(0, 3, 3);
+    PF->OnGetNodeCost = [this](TPathNode* from, TPathNode* to) {
+        ++CostCalls;
+        PF->LastingCost = from->UID != 3 && to->UID != 3;
+        const auto it = Costs.find({from->UID, to->UID});
+        return it == Costs.end() ? 1 : it->second;
+    };
+    PF->CostTable = 7;
+    EXPECT_EQ(Route(0, 2, true), "0 1 2");
+    // 0 - 1 becomes dear: with the same table its lasting cost stands, the
+    // steps of 3 are asked again.
+    SetCost(0, 1, 10);
+    CostCalls = 0;
+    EXPECT_EQ(Route(0, 2, true), "0 1 2");
+    EXPECT_EQ(CostCalls, 2); // 0 into 3 and 2 into 3
+    // Another table, or none, asks everything.
+    for (const uint64_t table : {uint64_t(8), uint64_t(0), uint64_t(7)}) {
+        SetCost(0, 1, 10);
+        PF->CostTable = table;
+        EXPECT_EQ(Route(0, 2, true), "0 3 2") << table;
+        SetCost(0, 1, 1);
+        PF->CostTable = 9;
+        EXPECT_EQ(Route(0, 2, true), "0 1 2") << table;
+    }
+    // A link added, even a one-way one, drops them too.
+    SetCost(0, 1, 10);
+    ASSERT_TRUE(PF->GetNodeByUID(2)->AddNeighborByUID(0, true));
+    EXPECT_EQ(Route(0, 2, true), "0 3 2");
+    // Without reset every cost stays, lasting or not.
+    SetCost(0, 1, 1);
+    SetCost(0, 3, 1);
+    EXPECT_EQ(Route(0, 2, true, nullptr, false), "0 3 2");
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(PathFinderTest, TheEstimateIsTheTruncatedDistanceTimesTheFactor) {
     struct Case {
         float factor;
