@@ -125,7 +125,7 @@ std::unique_ptr<TGameEvent> TGameEvent::Create(const TGameEventStruc& record) {
     return event;
 }
 
-std::unique_ptr<TGameEvent> TGameEvent::CreateFromBlock(const std::vector<std::string>* lines) {
+std::unique_ptr<TGameEvent> TGameEvent::CreateFromBlock(TLineView lines) {
     auto event = std::make_unique<TGameEvent>();
     event->UnSerialize(lines);
     return event;
@@ -154,8 +154,8 @@ int32_t TGameEvent::Serialize(std::vector<std::string>* lines) const {
     return 1;
 }
 
-bool TGameEvent::UnSerialize(const std::vector<std::string>* lines) {
-    if (ZUProcUtils::IsListValid(lines) && lines->size() >= 2 && lines->size() != UGameEvent::BlockLines) {
+bool TGameEvent::UnSerialize(TLineView lines) {
+    if (lines.Valid() && lines->size() >= 2 && lines->size() != UGameEvent::BlockLines) {
         Log({"Wrong nb of records in container data", "found:", lines->size(),
              "expected:", UGameEvent::BlockLines - 2},
             3);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/ULineView.h"
 
 #include <array>
 #include <cstdint>
@@ -63,7 +64,7 @@ public:
     static std::unique_ptr<TGameEvent> Create(const TGameEventStruc& record);
     // A message read from the lines of one block; it exists whatever the
     // reader answered (what it could not read stays 0 and empty).
-    static std::unique_ptr<TGameEvent> CreateFromBlock(const std::vector<std::string>* lines);
+    static std::unique_ptr<TGameEvent> CreateFromBlock(TLineView lines);
 
     // Clears the list and writes the 35 lines of the block into it: 1, or 0
     // (logged as critical) without a list. A line break inside a text is
@@ -74,7 +75,7 @@ public:
     // are warnings), each failure logged and answered false, the message
     // left as it was. Integer lines that are not a plain decimal number read
     // 0; texts are trimmed.
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
 
     // The map position of the centre of the message's region; -1 without a
     // region or for a UID that names no region.

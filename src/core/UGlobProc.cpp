@@ -527,7 +527,7 @@ bool UGlobProc::IsTagLine(const std::string& trimmed) {
     return trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
 }
 
-bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
+bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const TLineView& lines,
                            const std::string& startTag, const std::string& endTag) {
     const auto log = [&](const TLogValues& message, int32_t severity) {
         TLogValues values = {label};
@@ -535,7 +535,7 @@ bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const st
         values.insert(values.end(), message.begin(), message.end());
         UProfiler::WriteLog(values, severity);
     };
-    if (!ZUProcUtils::IsListValid(lines)) {
+    if (!lines.Valid()) {
         log({"Uninialized container data"}, 3);
         return false;
     }

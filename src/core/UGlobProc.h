@@ -5,6 +5,7 @@
 
 #include "core/UGlobClasses.h"
 #include "core/UGlobTypes.h"
+#include "core/ULineView.h"
 #include "core/UProfiler.h"
 
 #include <bitset>
@@ -328,7 +329,7 @@ bool IsTagLine(const std::string& trimmed);
 // two lines, the start tag on the first and the end tag on the last line
 // (trimmed). A failure is logged under the label with the object's values
 // (its prefix, UID and name) and gives false.
-bool CheckBlock(const char* label, const TLogValues& object, const std::vector<std::string>* lines,
+bool CheckBlock(const char* label, const TLogValues& object, const TLineView& lines,
                 const std::string& startTag, const std::string& endTag);
 
 // Appends a nested block's lines with the two-blank indentation every saved

@@ -8,6 +8,7 @@
 // names new units and elements.
 #pragma once
 
+#include "core/ULineView.h"
 #include "affairs/UGameEvent.h"
 #include "core/UGameRecords.h"
 #include "core/UGlobClasses.h"
@@ -815,7 +816,7 @@ public:
     // Reads a block written by Serialize (also an older one whose integer or
     // slot part ends early) into this faction; false, logged, when the block
     // is refused or reading fails.
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
     // The text matches the password slot: true for an empty slot; an old
     // slot without the digest prefix is compared in clear.
     bool CheckPassword(const std::string& text) const;

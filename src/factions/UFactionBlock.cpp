@@ -386,7 +386,7 @@ void TFaction::ReadBlockSlots() {
     lenient(AttribOverridesSlot, FAttribOverrides);
 }
 
-bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
+bool TFaction::UnSerialize(TLineView lines) {
     const char* const label = "TFaction.UnSerialize";
     IsLoading = true;
     struct TLoadingEnd {
@@ -394,17 +394,14 @@ bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
         ~TLoadingEnd() { Flag = false; }
     } loadingEnd{IsLoading};
 
-    std::vector<std::string> block;
-    if (lines) {
-        block = *lines;
-        while (!block.empty() && ZUProcUtils::Trim(block.back()).empty()) block.pop_back();
-    }
+    TLineView block = lines;
+    while (!block.empty() && ZUProcUtils::TrimView(block.back()).empty()) block.DropBack();
     if (OrdersMode) {
         UID = 0;
         SetKind(0);
         DefIndex = 0;
     }
-    if (!UGlobProc::CheckBlock(label, {Prefix, UID, GetName()}, lines ? &block : nullptr, BlockStart, BlockEnd))
+    if (!UGlobProc::CheckBlock(label, {Prefix, UID, GetName()}, block, BlockStart, BlockEnd))
         return false;
 
     return UProfiler::GuardedCall(label, [&] {
@@ -413,9 +410,9 @@ bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
         size_t line = 1;
         for (int32_t* value : BlockIntegers()) {
             if (line >= block.size()) break;
-            block[line] = ZUProcUtils::Trim(block[line]);
-            if (!ZUProcUtils::IsNumeric(block[line])) break;
-            *value = ZUProcUtils::SafeStrToInt(block[line], true, 0);
+            const std::string text = ZUProcUtils::Trim(block[line]);
+            if (!ZUProcUtils::IsNumeric(text)) break;
+            *value = ZUProcUtils::SafeStrToInt(text, true, 0);
             ++line;
         }
         for (std::string* slot : BlockSlots()) {
@@ -443,9 +440,9 @@ bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
 
         // Region records.
         FRegions->Clear();
-        std::vector<std::string> record;
+        TLineView record;
         int32_t index = int32_t(line);
-        while (TFileParser::ReadNextRecord(block, "{Region}", "{/Region}", index, record, false)) {
+        while (ULineView::NextRecord(block, "{Region}", "{/Region}", index, record)) {
             ++index;
             std::unique_ptr<TRegion> region = TRegion::CreateFromBlock(record, FRegions.get());
             if (!region) continue;
@@ -455,7 +452,7 @@ bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
         // Stacks.
         Clear();
         index = int32_t(line);
-        while (TFileParser::ReadNextRecord(block, "{Group}", "{/Group}", index, record, false)) {
+        while (ULineView::NextRecord(block, "{Group}", "{/Group}", index, record)) {
             ++index;
             std::unique_ptr<TGroup> group = TGroup::CreateFromText(record);
             if (!group) continue;
@@ -481,9 +478,9 @@ bool TFaction::UnSerialize(const std::vector<std::string>* lines) {
         TGameEvents& events = GetGameEvents();
         events.Clear();
         index = int32_t(line);
-        while (TFileParser::ReadNextRecord(block, "{Event}", "{/Event}", index, record, false)) {
+        while (ULineView::NextRecord(block, "{Event}", "{/Event}", index, record)) {
             ++index;
-            events.Add(TGameEvent::CreateFromBlock(&record));
+            events.Add(TGameEvent::CreateFromBlock(record));
         }
 
         FM_RecalcFactionModifiers();

@@ -168,9 +168,9 @@ std::unique_ptr<TGroup> TGroup::Create(const TGroupStruc& rec, int32_t namingKin
     return group;
 }
 
-std::unique_ptr<TGroup> TGroup::CreateFromText(const std::vector<std::string>& lines) {
+std::unique_ptr<TGroup> TGroup::CreateFromText(TLineView lines) {
     std::unique_ptr<TGroup> group(new TGroup());
-    if (!group->UnSerialize(&lines)) return nullptr;
+    if (!group->UnSerialize(lines)) return nullptr;
     return group;
 }
 
@@ -338,15 +338,15 @@ bool TGroup::Serialize(std::vector<std::string>* lines) {
     return true;
 }
 
-bool TGroup::UnSerialize(const std::vector<std::string>* lines) {
+bool TGroup::UnSerialize(TLineView lines) {
     const char* const label = "TGroup.UnSerialize";
     const TLoadingScope loading(*this);
-    if (!ZUProcUtils::IsListValid(lines)) {
+    if (!lines.Valid()) {
         UProfiler::WriteLog({label, Prefix, UID, GetName(), "Uninitialized container data"}, 3);
         return false;
     }
     if (!UGlobProc::CheckBlock(label, {Prefix, UID, GetName()}, lines, BlockStart, BlockEnd)) return false;
-    const std::vector<std::string>& block = *lines;
+    const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, UGroup::IntegerFields> integers = {
             &UID,           &LinkGroupUID,   &StartGameSpace,   &StartSubSpace,
@@ -387,8 +387,8 @@ bool TGroup::UnSerialize(const std::vector<std::string>* lines) {
         FKind = -1;
         Clear();
         int32_t index = int32_t(line);
-        std::vector<std::string> record;
-        while (TFileParser::ReadNextRecord(block, UnitStart, UnitEnd, index, record, false)) {
+        TLineView record;
+        while (ULineView::NextRecord(block, UnitStart, UnitEnd, index, record)) {
             ++index;
             std::unique_ptr<TUnit> unit = TUnit::CreateFromText(record);
             if (!unit || unit->Count() == 0) continue;

@@ -27,6 +27,7 @@
 // the region records open it while they place a stack.
 #pragma once
 
+#include "core/ULineView.h"
 #include "ai/UAIAgenda.h"
 #include "core/UGlobClasses.h"
 
@@ -101,7 +102,7 @@ public:
     // UID, the faction, a game space or a region of the record is missing.
     static std::unique_ptr<TGroup> Create(const TGroupStruc& rec, int32_t namingKind);
     // A stack read from its block; nothing when the block is refused.
-    static std::unique_ptr<TGroup> CreateFromText(const std::vector<std::string>& lines);
+    static std::unique_ptr<TGroup> CreateFromText(TLineView lines);
 
     // ---- Saved integers, in block order --------------------------------------------------
     int32_t UID = 0;
@@ -211,7 +212,7 @@ public:
     // ---- The block ----------------------------------------------------------------------------
     // Appends the block; false (logged) without a list.
     bool Serialize(std::vector<std::string>* lines);
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
     // After a load: every unit resolves its stack in the faction list.
     void BindUnits(TFactions* factions);
 

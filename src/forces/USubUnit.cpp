@@ -119,10 +119,10 @@ std::unique_ptr<TSubUnit> TSubUnit::Create(TUnit* owner, const TSubUnitStruc& re
     return su;
 }
 
-std::unique_ptr<TSubUnit> TSubUnit::CreateFromText(const std::vector<std::string>& lines, int32_t factionUID,
+std::unique_ptr<TSubUnit> TSubUnit::CreateFromText(TLineView lines, int32_t factionUID,
                                                    int32_t unitUID) {
     std::unique_ptr<TSubUnit> su(new TSubUnit());
-    if (!su->UnSerialize(&lines, factionUID, unitUID)) return nullptr;
+    if (!su->UnSerialize(lines, factionUID, unitUID)) return nullptr;
     return su;
 }
 
@@ -145,10 +145,10 @@ bool TSubUnit::Serialize(std::vector<std::string>* lines) const {
     return true;
 }
 
-bool TSubUnit::UnSerialize(const std::vector<std::string>* lines, int32_t factionUID, int32_t unitUID) {
+bool TSubUnit::UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID) {
     const char* const label = "TSubUnit.UnSerialize";
     if (!UGlobProc::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
-    const std::vector<std::string>& block = *lines;
+    const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, IntegerFields> fields = {
             &UID,           &ModelUID,       &Hits,           &Experience,      &Raising,

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/ULineView.h"
 #include "core/UProfiler.h"
 #include "database/UAbiDef.h"
 
@@ -92,7 +93,7 @@ public:
     // when the UID, the model or the faction of the record cannot be used.
     static std::unique_ptr<TSubUnit> Create(TUnit* owner, const TSubUnitStruc& rec);
     // An element read from its block; nothing when the block is refused.
-    static std::unique_ptr<TSubUnit> CreateFromText(const std::vector<std::string>& lines, int32_t factionUID,
+    static std::unique_ptr<TSubUnit> CreateFromText(TLineView lines, int32_t factionUID,
                                                     int32_t unitUID);
     ~TSubUnit() override;
     TSubUnit(const TSubUnit&) = delete;
@@ -144,7 +145,7 @@ public:
 
     // ---- The block ---------------------------------------------------------------------------
     bool Serialize(std::vector<std::string>* lines) const;
-    bool UnSerialize(const std::vector<std::string>* lines, int32_t factionUID, int32_t unitUID);
+    bool UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID);
 
     // ---- Abilities ---------------------------------------------------------------------------
     // The list rebuilt from the model's entries; the kind-21 parameters with it.

@@ -122,10 +122,10 @@ std::unique_ptr<TUnit> TUnit::Create(const TUnitStruc& rec) {
     return unit;
 }
 
-std::unique_ptr<TUnit> TUnit::CreateFromText(const std::vector<std::string>& lines) {
+std::unique_ptr<TUnit> TUnit::CreateFromText(TLineView lines) {
     std::unique_ptr<TUnit> unit(new TUnit());
     unit->InitFields();
-    if (!unit->UnSerialize(&lines)) return nullptr;
+    if (!unit->UnSerialize(lines)) return nullptr;
     return unit;
 }
 
@@ -389,10 +389,10 @@ bool TUnit::Serialize(std::vector<std::string>* lines) {
     return true;
 }
 
-bool TUnit::UnSerialize(const std::vector<std::string>* lines) {
+bool TUnit::UnSerialize(TLineView lines) {
     const char* const label = "TUnit.UnSerialize";
     if (!UGlobProc::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
-    const std::vector<std::string>& block = *lines;
+    const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, IntegerFields> integers = {
             &UID,           &UnitType,        &FormationLevel, &SubSpace,      &Activated,    &ParentGroupUID,
@@ -422,8 +422,8 @@ bool TUnit::UnSerialize(const std::vector<std::string>* lines) {
         FSubType = -1;
         Clear();
         int32_t index = int32_t(line);
-        std::vector<std::string> record;
-        while (TFileParser::ReadNextRecord(block, ElementStart, ElementEnd, index, record, false)) {
+        TLineView record;
+        while (ULineView::NextRecord(block, ElementStart, ElementEnd, index, record)) {
             ++index;
             std::unique_ptr<TSubUnit> su = TSubUnit::CreateFromText(record, FactionUID, UID);
             if (!su) continue;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/ULineView.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnitStepCosts.h"
 
@@ -95,7 +96,7 @@ public:
     // record cannot be used.
     static std::unique_ptr<TUnit> Create(const TUnitStruc& rec);
     // A unit read from its block; nothing when the block is refused.
-    static std::unique_ptr<TUnit> CreateFromText(const std::vector<std::string>& lines);
+    static std::unique_ptr<TUnit> CreateFromText(TLineView lines);
     ~TUnit() override;
     TUnit(const TUnit&) = delete;
     TUnit& operator=(const TUnit&) = delete;
@@ -189,7 +190,7 @@ public:
     // ---- The block ----------------------------------------------------------------------------
     // Refreshes the power text first.
     bool Serialize(std::vector<std::string>* lines);
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
 
     // ---- Merge history -------------------------------------------------------------------------
     int32_t GetMergeCount() const;

@@ -29,9 +29,9 @@ bool TEventState::Serialize(std::vector<std::string>* lines) const {
     return true;
 }
 
-bool TEventState::UnSerialize(const std::vector<std::string>* lines) {
+bool TEventState::UnSerialize(TLineView lines) {
     if (!UGlobProc::CheckBlock("TEventState.UnSerialize", {}, lines, StartTag, EndTag)) return false;
-    const std::vector<std::string>& block = *lines;
+    const TLineView& block = *lines;
     // A short block leaves the later keys at their defaults; the end tag
     // never carries a key.
     const auto line = [&block](size_t index) {

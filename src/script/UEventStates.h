@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/ULineView.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,7 @@ public:
     // list is missing, shorter than two lines or its tags are wrong. Each key
     // is read at its own line only; a missing or misplaced one gives the
     // empty name or 0.
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
 
     // ---- Counting runs ----
     // The event is skipped while its count has reached its limit.

@@ -313,29 +313,28 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             if (MapAleas()) MapAleas()->UnSerialize(line(29));
 
             step = 30;
-            // One list for every record: each read writes over the lines of
-            // the record before and keeps their memory.
-            std::vector<std::string> record;
+            // Every record is read in place, as a view into the file's lines.
+            const TLineView all(in);
+            TLineView record;
             if (URegionDefs::RegionDefs) {
                 NewRegionCmns();
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    if (!TFileParser::ReadNextRecord(in, "{GlobalRegionData}", "{/GlobalRegionData}", at, record,
-                                                     false))
+                    if (!ULineView::NextRecord(all, "{GlobalRegionData}", "{/GlobalRegionData}", at, record))
                         break;
                     if (TRegionCmn* common = FRegionCmns->Fetch(FRegionCmns->GetUIDFromSerializedRegion(record)))
-                        common->UnSerialize(&record);
+                        common->UnSerialize(record);
                 }
             }
 
             step = 40;
-            if (FWeather && TFileParser::ReadRecord(in, "{Weather Patterns}", "{/Weather Patterns}", 0, record, false))
-                FWeather->UnSerialize(&record);
+            if (FWeather && ULineView::FindRecord(all, "{Weather Patterns}", "{/Weather Patterns}", 0, record))
+                FWeather->UnSerialize(record);
 
             step = 50;
             for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                if (!TFileParser::ReadNextRecord(in, "{Faction}", "{/Faction}", at, record, false)) break;
+                if (!ULineView::NextRecord(all, "{Faction}", "{/Faction}", at, record)) break;
                 FFactions->Add(TFaction::CreateForLoad(FFactions.get(), -2));
-                FFactions->Get(FFactions->Count() - 1)->UnSerialize(&record);
+                FFactions->Get(FFactions->Count() - 1)->UnSerialize(record);
                 UpdateProgress();
             }
             if (diploObjects) DiploObjects()->Lookup = true;
@@ -344,9 +343,9 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             if (EventStates()) {
                 EventStates()->Clear();
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    if (!TFileParser::ReadNextRecord(in, "{EventState}", "{/EventState}", at, record, false)) break;
+                    if (!ULineView::NextRecord(all, "{EventState}", "{/EventState}", at, record)) break;
                     auto state = std::make_unique<TEventState>();
-                    state->UnSerialize(&record);
+                    state->UnSerialize(record);
                     EventStates()->Add(std::move(state));
                 }
             }

@@ -96,9 +96,9 @@ TRegion::TRegion(int32_t uid, TListRegions* list) : TRegion(list) {
 
 TRegion::~TRegion() = default;
 
-std::unique_ptr<TRegion> TRegion::CreateFromBlock(const std::vector<std::string>& lines, TListRegions* list) {
+std::unique_ptr<TRegion> TRegion::CreateFromBlock(TLineView lines, TListRegions* list) {
     std::unique_ptr<TRegion> region(new TRegion(list));
-    if (!region->UnSerialize(&lines)) return nullptr;
+    if (!region->UnSerialize(lines)) return nullptr;
     if (const TRegionDef* def = region->GetDef()) region->Name = def->Name;
     return region;
 }
@@ -574,10 +574,10 @@ bool TRegion::Serialize(std::vector<std::string>* lines) const {
     return true;
 }
 
-bool TRegion::UnSerialize(const std::vector<std::string>* lines) {
+bool TRegion::UnSerialize(TLineView lines) {
     const char* const label = "TRegion.UnSerialize";
     if (!UGlobProc::CheckBlock(label, {"Region (UID):", UID}, lines, StartTag, EndTag)) return false;
-    const std::vector<std::string>& block = *lines;
+    const TLineView& block = *lines;
     auto value = [&block](size_t index, const char* key) {
         return index < block.size() ? TFileParser::ReadIntFromLine(key, block[index]) : 0;
     };
@@ -589,9 +589,9 @@ bool TRegion::UnSerialize(const std::vector<std::string>* lines) {
     if (!USettings::rulSimpleLoyalty) SetLoyalty(value(6, "Loyalty"));
     FStructures.Clear();
     FStructures.RegionUID = UID;
-    std::vector<std::string> record;
-    if (TFileParser::ReadRecord(block, "{StrucList}", "{/StrucList}", 0, record, false))
-        FStructures.UnSerialize(&record);
+    TLineView record;
+    if (ULineView::FindRecord(block, "{StrucList}", "{/StrucList}", 0, record))
+        FStructures.UnSerialize(record);
     return true;
 }
 

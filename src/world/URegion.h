@@ -17,6 +17,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/ULineView.h"
 #include "core/UGlobTypes.h"
 #include "forces/UGroup.h"
 #include "world/UStructures.h"
@@ -41,7 +42,7 @@ public:
     // UID and Name are inherited; Name is the definition's name.
     TRegion(int32_t uid, TListRegions* list);
     // A record read from a block; nothing when the block is refused.
-    static std::unique_ptr<TRegion> CreateFromBlock(const std::vector<std::string>& lines, TListRegions* list);
+    static std::unique_ptr<TRegion> CreateFromBlock(TLineView lines, TListRegions* list);
     ~TRegion() override;
     TRegion(const TRegion&) = delete;
     TRegion& operator=(const TRegion&) = delete;
@@ -175,7 +176,7 @@ public:
     TObject* GetTradeArea() const;
 
     bool Serialize(std::vector<std::string>* lines) const;
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
 
     // ---- Control, harbour and commerce queries (URegionQueries.cpp) ---------------------------
     // Under the commerce mode 2 the region lies in a trade area; the

@@ -111,10 +111,10 @@ bool TRegionCmn::Serialize(std::vector<std::string>* lines) const {
     return true;
 }
 
-bool TRegionCmn::UnSerialize(const std::vector<std::string>* lines) {
+bool TRegionCmn::UnSerialize(TLineView lines) {
     const char* const label = "TRegionCmn.UnSerialize";
     if (!UGlobProc::CheckBlock(label, {"Region (UID):", UID}, lines, StartTag, EndTag)) return false;
-    const std::vector<std::string>& block = *lines;
+    const TLineView& block = *lines;
     // A block with both tags but not every integer line is refused whole
     // rather than read in part.
     if (block.size() < MinLines) {
@@ -447,7 +447,7 @@ TRegionCmn* TRegionCmns::Fetch(int32_t regionUID) const {
     return common;
 }
 
-int32_t TRegionCmns::GetUIDFromSerializedRegion(const std::vector<std::string>& lines) const {
+int32_t TRegionCmns::GetUIDFromSerializedRegion(TLineView lines) const {
     std::string text;
     if (lines.size() > 1) TFileParser::ParseLineText("UID", ZUProcUtils::Trim(lines[1]), text);
     int32_t uid = 0;

@@ -32,6 +32,7 @@
 // and reading a block reverses their order.
 #pragma once
 
+#include "core/ULineView.h"
 #include "core/UGameRecords.h"
 #include "core/UGlobClasses.h"
 #include "forces/UGroup.h"
@@ -116,7 +117,7 @@ public:
     // Reads a block, from its opening to its closing tag. False, with a
     // logged message, for no list, too few lines or a wrong tag; nothing of
     // the record changes then.
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
 
     // ---- Stocks and productions --------------------------------------------------
     // The protected values never go below 0: a negative value stores 0.
@@ -251,7 +252,7 @@ public:
     TRegionCmn* Fetch(int32_t regionUID) const;
     // The UID of a "{GlobalRegionData}" block (its second line); a value
     // naming no region is logged and gives -1, so that the block is skipped.
-    int32_t GetUIDFromSerializedRegion(const std::vector<std::string>& lines) const;
+    int32_t GetUIDFromSerializedRegion(TLineView lines) const;
     // The region's record updated (TRegionCmn::Update); a missing one is logged.
     void Update(int32_t regionUID, int32_t flags);
     // The full turn rebuild of every region; false after a caught fault.

@@ -91,10 +91,10 @@ std::unique_ptr<TStructure> TStructure::Create(TStructures* list, const TStructu
     return s;
 }
 
-std::unique_ptr<TStructure> TStructure::CreateFromText(TStructures* list, const std::vector<std::string>& lines) {
+std::unique_ptr<TStructure> TStructure::CreateFromText(TStructures* list, TLineView lines) {
     std::unique_ptr<TStructure> s(new TStructure());
     s->List = list;
-    if (!s->UnSerialize(&lines)) return nullptr;
+    if (!s->UnSerialize(lines)) return nullptr;
     return s;
 }
 
@@ -102,7 +102,7 @@ std::unique_ptr<TStructure> TStructure::CreateCopy(const TStructure& source) {
     std::vector<std::string> lines;
     if (!source.Serialize(&lines)) return nullptr;
     std::unique_ptr<TStructure> s(new TStructure());
-    if (!s->UnSerialize(&lines)) return nullptr;
+    if (!s->UnSerialize(lines)) return nullptr;
     s->UID = UGlobProc::MakeGameUID(-2, false);
     return s;
 }
@@ -335,11 +335,11 @@ bool TStructure::Serialize(std::vector<std::string>* lines) const {
     return true;
 }
 
-bool TStructure::UnSerialize(const std::vector<std::string>* lines) {
+bool TStructure::UnSerialize(TLineView lines) {
     const char* const label = "TStructure.UnSerialize";
     if (!UGlobProc::CheckBlock(label, {"Structure (UID, Name):", UID, Name}, lines, StrucStart, StrucEnd))
         return false;
-    const std::vector<std::string>& block = *lines;
+    const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         std::array<int32_t*, IntegerFields> fields = {&UID,        &DefUID,        &Level,         &DaysLeft,
                                                       &FactionUID, &Breaches,      &Active,        &Working,
@@ -561,13 +561,13 @@ bool TStructures::Serialize(std::vector<std::string>* lines) const {
     return true;
 }
 
-bool TStructures::UnSerialize(const std::vector<std::string>* lines) {
+bool TStructures::UnSerialize(TLineView lines) {
     const char* const label = "TStructures.UnSerialize";
-    if (!ZUProcUtils::IsListValid(lines)) {
+    if (!lines.Valid()) {
         UProfiler::WriteLog({label, "Struc List of Rgn UID:", RegionUID, "Uninialized container data"}, 3);
         return false;
     }
-    const std::vector<std::string>& block = *lines;
+    const TLineView& block = *lines;
     const std::string first = block.empty() ? std::string() : block.front();
     const std::string last = block.empty() ? std::string() : block.back();
     if (ZUProcUtils::Trim(first) != ListStart) {
@@ -582,8 +582,8 @@ bool TStructures::UnSerialize(const std::vector<std::string>* lines) {
         return false;
     }
     RegionUID = ZUProcUtils::SafeStrToInt(block[1], true, 0);
-    std::vector<std::string> record;
-    for (int32_t n = 0; TFileParser::ReadRecord(block, StrucStart, StrucEnd, n, record, false); ++n) {
+    TLineView record;
+    for (int32_t n = 0; ULineView::FindRecord(block, StrucStart, StrucEnd, n, record); ++n) {
         std::unique_ptr<TStructure> structure = TStructure::CreateFromText(this, record);
         if (structure) AddStruc(structure, true);
     }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/ULineView.h"
 
 #include <array>
 #include <cstdint>
@@ -63,7 +64,7 @@ public:
     // UID is below 0. The structure knows the list but is not in it yet.
     static std::unique_ptr<TStructure> Create(TStructures* list, const TStructureStruc& rec);
     // A structure read from its block; nothing when the block is refused.
-    static std::unique_ptr<TStructure> CreateFromText(TStructures* list, const std::vector<std::string>& lines);
+    static std::unique_ptr<TStructure> CreateFromText(TStructures* list, TLineView lines);
     // A copy through the block with a new game UID, in no list yet.
     static std::unique_ptr<TStructure> CreateCopy(const TStructure& source);
 
@@ -151,7 +152,7 @@ public:
     int32_t GetPowerProd() const;
 
     bool Serialize(std::vector<std::string>* lines) const;
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
 
 private:
     TStructure() = default;
@@ -216,7 +217,7 @@ public:
     bool Serialize(std::vector<std::string>* lines) const;
     // Appends the block's structures under the duplicate rule; a refused
     // one is freed.
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
 
 private:
     // The shell makes and frees the engine.

@@ -422,9 +422,9 @@ bool TWeather::Serialize(std::vector<std::string>* lines) const {
     });
 }
 
-bool TWeather::UnSerialize(const std::vector<std::string>* lines) {
+bool TWeather::UnSerialize(TLineView lines) {
     const char* const label = "TWeather.UnSerialize";
-    if (!lines) {
+    if (!lines.Valid()) {
         UProfiler::WriteLog({label, UnSerializeError, "Uninialized container data"}, 3);
         return false;
     }

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/ULineView.h"
 
 #include <cstdint>
 #include <string>
@@ -102,7 +103,7 @@ public:
     // per region whose weather is not fair.
     bool Serialize(std::vector<std::string>* lines) const;
     // Reads the block back: every region fair, then the listed ones.
-    bool UnSerialize(const std::vector<std::string>* lines);
+    bool UnSerialize(TLineView lines);
 
 private:
     // The shell makes, empties and frees the engine.

@@ -143,7 +143,7 @@ TEST_F(RegionCmnsTest, LookUpsByUIDStayInsideTheContainer) {
     };
     for (const TCase& c : {TCase{"  UID=2", 2}, TCase{"UID=3", -1}, TCase{"UID=x", -1}, TCase{"VP=1", -1}}) {
         ClearLog();
-        EXPECT_EQ(Commons->GetUIDFromSerializedRegion({"{GlobalRegionData}", c.Line}), c.UID) << c.Line;
+        EXPECT_EQ(Commons->GetUIDFromSerializedRegion(std::vector<std::string>{"{GlobalRegionData}", c.Line}), c.UID) << c.Line;
         if (c.UID == -1)
             EXPECT_EQ(Log().size(), 1u) << c.Line;
         else
@@ -151,7 +151,7 @@ TEST_F(RegionCmnsTest, LookUpsByUIDStayInsideTheContainer) {
     }
     ClearLog();
     EXPECT_EQ(Log(), std::vector<std::string>{});
-    Commons->GetUIDFromSerializedRegion({"{GlobalRegionData}", "UID=7"});
+    Commons->GetUIDFromSerializedRegion(std::vector<std::string>{"{GlobalRegionData}", "UID=7"});
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(
                          3, {"TRegionCmns.GetUIDFromSerializedRegion", "Erroneous data for a Region common, UID:", "7"})}));
     ClearLog();

@@ -1,0 +1,67 @@
+// The record search over line views finds the same records as the file
+// parser's copying search, on nested, unclosed and mixed-case records.
+#include "core/UFileParser.h"
+#include "core/ULineView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> Lines = {
+    "{Faction}",   "7",          "  {Group}",   "    1",      "    {unit}",  "      2",
+    "    {/Unit}", "  {/Group}", "  {GROUP} ",  "    3",      "  {/group}", "\t{Group}\t",
+    "    4",       "{/Faction}", "{Group}",     "  5",
+};
+
+TEST(LineView, NextRecordFindsWhatTheParserCopies) {
+    const struct {
+        const char* Open;
+        const char* Close;
+        int32_t From;
+    } cases[] = {
+        {"{Group}", "{/Group}", 0},   {"{Group}", "{/Group}", 3},  {"{Group}", "{/Group}", 11},
+        {"{Group}", "{/Group}", 14},  {"{Unit}", "{/Unit}", 0},    {"{Faction}", "{/Faction}", 0},
+        {"{Faction}", "{/Faction}", 1}, {"{Event}", "{/Event}", 0}, {"{Group}", "{/Group}", -4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Open) + " from " + std::to_string(c.From));
+        int32_t copiedAt = c.From, viewedAt = c.From;
+        std::vector<std::string> copied = {"stale"};
+        TLineView viewed;
+        const bool copiedFound = TFileParser::ReadNextRecord(Lines, c.Open, c.Close, copiedAt, copied, false);
+        EXPECT_EQ(ULineView::NextRecord(Lines, c.Open, c.Close, viewedAt, viewed), copiedFound);
+        EXPECT_EQ(viewedAt, copiedAt);
+        EXPECT_EQ(viewed.ToVector(), copied);
+        EXPECT_TRUE(viewed.Valid());
+    }
+}
+
+TEST(LineView, FindRecordFindsWhatTheParserCopies) {
+    for (int32_t index = 0; index < 5; ++index) {
+        SCOPED_TRACE(index);
+        std::vector<std::string> copied;
+        TLineView viewed;
+        const bool copiedFound = TFileParser::ReadRecord(Lines, "{Group}", "{/Group}", index, copied, false);
+        EXPECT_EQ(ULineView::FindRecord(Lines, "{Group}", "{/Group}", index, viewed), copiedFound);
+        EXPECT_EQ(viewed.ToVector(), copied);
+    }
+}
+
+TEST(LineView, ViewsOfNoListAndOfPartsOfAList) {
+    EXPECT_FALSE(TLineView().Valid());
+    EXPECT_FALSE(TLineView(static_cast<const std::vector<std::string>*>(nullptr)).Valid());
+    const TLineView all(&Lines);
+    ASSERT_TRUE(all.Valid());
+    EXPECT_EQ(all.size(), Lines.size());
+    const TLineView part = all.Sub(2, 3);
+    EXPECT_EQ(part.ToVector(), std::vector<std::string>(Lines.begin() + 2, Lines.begin() + 5));
+    EXPECT_EQ(all.Sub(15, 9).size(), 1u);
+    EXPECT_EQ(all.Sub(99, 1).size(), 0u);
+    EXPECT_THROW(part.at(3), std::out_of_range);
+    EXPECT_EQ(part.at(2), "    {unit}");
+}
+
+} // namespace
