@@ -903,6 +903,13 @@ public:
     // leader of their nation.
     int32_t GetCombiUnitsAllowed(int32_t kind) const;
     int32_t GetCombiUnitsLeft(int32_t kind) const;
+
+    // ---- Stack command penalty and area commanders (UFactionCommand.cpp) ----
+    // ldrMaxStackCmdPenalty, two thirds of it at AI level 2, half at 3, 0 at 4.
+    int32_t GetMaxStackCmdPenalty() const;
+    // The faction's prevailing land commander in the area: among the GHQ
+    // leaders first, else among the stacks' commanders; nothing when none.
+    TSubUnit* GetAreaLandCommander(int32_t areaUID) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -460,6 +460,10 @@ public:
     // Percent of its raising the element completes per turn.
     double GetRaisingProgress() const;
 
+    // ---- Battle marks read by the stack's routing test (UGroupCommand.cpp) ----
+    // Set by the battle engine when the element fails its cohesion test. Run-time only.
+    bool RoutingMark = false;
+
 private:
     TSubUnit();
     void InitFields();

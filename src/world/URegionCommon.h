@@ -349,6 +349,12 @@ public:
     // The faction's presence record's count; 0 without one.
     int32_t GetSupplyUnitsCount(int32_t regionUID, const TFaction* faction) const;
 
+    // ---- Leaders by precedence (URegionLeaders.cpp) ----
+    // Over the area's regions, the stacks of the kind of the faction of the
+    // UID: their commander (their GHQ leader with ghq) that prevails over
+    // all the others found; nothing when none. An unknown area is logged.
+    TSubUnit* GetLeaderByPrevalence(int32_t areaUID, int32_t factionUID, bool ghq, int32_t kind) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.
