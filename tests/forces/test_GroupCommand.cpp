@@ -1,6 +1,7 @@
 // A stack's command: points summed over its leaders, the penalty table, the
 // penalty in the move ratio, the ability bonus; its activation, routing,
 // power and the small values it caches or totals.
+#include "turn/GameWorldTest.h"
 #include "world/StackWorldTest.h"
 
 #include "core/LogLines.h"
@@ -10,46 +11,48 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class GroupCommandTest : public StackWorldTest {
 protected:
     enum MoreModels {
-        Colonel = 11, Inspirer1 = 12, Inspirer2 = 13, Stalwart = 14, Steady = 15, Guard = 16, Ensign = 17,
-        Marshal = 18
+        Colonel = 7, Inspirer1 = 8, Inspirer2 = 9, Stalwart = 10, Steady = 11, Guard = 12, Ensign = 13,
+        Marshal = 14
     };
     enum MoreTypes {
-        ColonelT = 10, Inspirer1T = 11, Inspirer2T = 12, StalwartT = 13, SteadyT = 14, GuardT = 15, EnsignT = 16,
-        CompanyT = 17, BatteryT = 18, BrigadierT = 19, MarshalT = 20, WagonT = 21
+        ColonelT = 5, Inspirer1T = 6, Inspirer2T = 7, StalwartT = 8, SteadyT = 9, GuardT = 10, EnsignT = 11,
+        CompanyT = 12, BatteryT = 13, BrigadierT = 14, MarshalT = 15, WagonT = 16
     };
 
     void SetUp() override {
         StackWorldTest::SetUp();
-        Dir.Write("Abilities/a5.abi", "UID = 5\r\nName = Inspiring Leader\r\nKind = 19\r\nFamily = 6\r\n"
+        Dir.Write("Abilities/a3.abi", "UID = 3\r\nName = Inspiring Leader\r\nKind = 19\r\nFamily = 6\r\n"
                                       "Appliance = LEADER\r\nParam0 = 1\r\nParam1 = 1\r\n");
         Abilities = std::make_unique<TAbiDefs>(Dir.File("Abilities"));
         UAbiDef::AbiDefs = Abilities.get();
         const std::string leader = "Family = 0\r\nLandLeader = 1\r\nHits = 1\r\n";
         Model(Colonel, "Name = Colonel Ash\r\nLeaderRank = 2\r\nStrategic = 4\r\n" + leader);
-        Model(Inspirer1, "Name = Major Inge\r\nLeaderRank = 1\r\nStrategic = 4\r\nAbility0 = 5|1\r\n" + leader);
-        Model(Inspirer2, "Name = Major Orm\r\nLeaderRank = 1\r\nStrategic = 4\r\nAbility0 = 5|2\r\n" + leader);
+        Model(Inspirer1, "Name = Major Inge\r\nLeaderRank = 1\r\nStrategic = 4\r\nAbility0 = 3 |1\r\n" + leader);
+        Model(Inspirer2, "Name = Major Orm\r\nLeaderRank = 1\r\nStrategic = 4\r\nAbility0 = 3 |2\r\n" + leader);
         Model(Stalwart, "Name = Colonel Stone\r\nLeaderRank = 2\r\nStrategic = 4\r\nDefensive = 6\r\n" + leader);
         Model(Steady, "Name = Colonel Hale\r\nLeaderRank = 2\r\nStrategic = 4\r\nDefensive = 3\r\n" + leader);
         Model(Guard, "Name = Guards\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nVPValue = 150\r\n");
         Model(Ensign, "Name = Colour Party\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nVPValue = 100\r\n");
         Model(Marshal, "Name = Marshal Brand\r\nLeaderRank = 3\r\nStrategic = 5\r\n" + leader);
         LoadModels();
-        Unit(ColonelT, "Name = Colonel\r\nCmdCost = 0\r\nModelType0 = 11|1\r\n");
-        Unit(Inspirer1T, "Name = Major Inge\r\nCmdCost = 0\r\nModelType0 = 12|1\r\n");
-        Unit(Inspirer2T, "Name = Major Orm\r\nCmdCost = 0\r\nModelType0 = 13|1\r\n");
-        Unit(StalwartT, "Name = Colonel Stone\r\nCmdCost = 0\r\nModelType0 = 14|1\r\n");
-        Unit(SteadyT, "Name = Colonel Hale\r\nCmdCost = 0\r\nModelType0 = 15|1\r\n");
-        Unit(GuardT, "Name = Guards\r\nCmdCost = 0\r\nModelType0 = 16|1\r\n");
-        Unit(EnsignT, "Name = Colour Party\r\nCmdCost = 0\r\nModelType0 = 17|1\r\n");
+        Unit(ColonelT, "Name = Colonel\r\nCmdCost = 0\r\nModelType0 = 7|1\r\n");
+        Unit(Inspirer1T, "Name = Major Inge\r\nCmdCost = 0\r\nModelType0 = 8|1\r\n");
+        Unit(Inspirer2T, "Name = Major Orm\r\nCmdCost = 0\r\nModelType0 = 9|1\r\n");
+        Unit(StalwartT, "Name = Colonel Stone\r\nCmdCost = 0\r\nModelType0 = 10|1\r\n");
+        Unit(SteadyT, "Name = Colonel Hale\r\nCmdCost = 0\r\nModelType0 = 11|1\r\n");
+        Unit(GuardT, "Name = Guards\r\nCmdCost = 0\r\nModelType0 = 12|1\r\n");
+        Unit(EnsignT, "Name = Colour Party\r\nCmdCost = 0\r\nModelType0 = 13|1\r\n");
         Unit(CompanyT, "Name = Company\r\nCmdCost = 1\r\nModelType0 = 1|1\r\n");
         Unit(BatteryT, "Name = Battery\r\nCmdCost = 1\r\nDoubleLength = 1\r\nModelType0 = 1|1\r\n");
         Unit(BrigadierT, "Name = Brigadier\r\nCmdCost = 0\r\nModelType0 = 6|1\r\n");
-        Unit(MarshalT, "Name = Marshal\r\nCmdCost = 0\r\nModelType0 = 18|1\r\n");
+        Unit(MarshalT, "Name = Marshal\r\nCmdCost = 0\r\nModelType0 = 14|1\r\n");
         Unit(WagonT, "Name = Wagons\r\nCmdCost = 0\r\nModelType0 = 2|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
@@ -275,31 +278,6 @@ TEST_F(GroupCommandTest, ActivationWithoutRollMarksEveryUnit) {
     World.TutorialScenario = false;
 }
 
-TEST_F(GroupCommandTest, FormationsPayTheirCombinationCostOrTheFactionIsTold) {
-    TGroup* group = Make({Brigade, Brigade});
-    TUnit* formation = group->GetUnit(0);
-    TUnit* plain = group->GetUnit(1);
-    formation->FormationLevel = 2;
-    plain->PrivFormation = 1; // formation level 0: cleared
-    Human->SetMoney(25);
-    Human->SetWSU(0);
-    Human->SetConscripts(1);
-    group->CheckActivation();
-    EXPECT_EQ(formation->PrivFormation, 1);
-    EXPECT_EQ(plain->PrivFormation, 0);
-    EXPECT_EQ(Human->GetMoney(), 15);
-    EXPECT_EQ(Human->GetConscripts(), 0);
-    EXPECT_EQ(Human->GetGameEvents().Count(), 0);
-    // Paid once: the next turn costs nothing; a second formation finds no conscripts.
-    plain->FormationLevel = 1;
-    group->CheckActivation();
-    EXPECT_EQ(Human->GetMoney(), 15);
-    EXPECT_EQ(plain->PrivFormation, 0);
-    ASSERT_EQ(Human->GetGameEvents().Count(), 1);
-    EXPECT_EQ(Human->GetGameEvents().Get(0)->SubType, 124);
-    EXPECT_EQ(Human->GetGameEvents().Get(0)->RegionUID, 7);
-}
-
 TEST_F(GroupCommandTest, AnInactiveStackMayBeFixedForTheTurn) {
     USettings::ActivationLevel = 2;
     TGroup* group = Make({BrigadierT, Brigade, Brigade});
@@ -321,7 +299,9 @@ TEST_F(GroupCommandTest, AnInactiveStackMayBeFixedForTheTurn) {
         UGlobProc::RandSeed(seed);
         group->CheckActivation();
         const bool fixed = group->GetUnit(1)->Fixed == 1;
-        if (fixed) EXPECT_FALSE(group->IsActive());
+        if (fixed) {
+            EXPECT_FALSE(group->IsActive());
+        }
         (fixed ? sawFixed : sawFree) = true;
     }
     EXPECT_TRUE(sawFixed);
@@ -337,16 +317,19 @@ TEST_F(GroupCommandTest, PowerAndItsSortingKey) {
     ASSERT_EQ(troops->GetBaseStackCmdPenalty(), 20);
     EXPECT_EQ(troops->GetPower(), int32_t(std::nearbyint(0.8 * sum)));
     EXPECT_EQ(troops->GetPowerSortKey(), troops->GetPower());
-    // Two companies cost 2: no penalty, the power is the sum itself.
-    TGroup* companies = Make({CompanyT, CompanyT});
-    double companiesSum = 0;
-    for (int32_t u = 0; u < 2; ++u) companiesSum += companies->GetUnit(u)->GetSubUnit(0)->GetCombatValue();
-    EXPECT_EQ(companies->GetPower(), int32_t(std::nearbyint(companiesSum)));
+    // Two guards cost nothing: no penalty, the power is the sum itself.
+    TGroup* guards = Make({GuardT, GuardT});
+    double guardsSum = 0;
+    for (int32_t u = 0; u < 2; ++u) guardsSum += guards->GetUnit(u)->GetSubUnit(0)->GetCombatValue();
+    EXPECT_EQ(guards->GetPower(), int32_t(std::nearbyint(guardsSum)));
     // A lone leader adds no combat value but his leader value and his weight.
-    TGroup* led = Make({MarshalT, BrigadierT, CompanyT, CompanyT});
+    TGroup* led = Make({MarshalT, BrigadierT, GuardT, GuardT});
     const int32_t factor = led->GetLeader()->GetLeaderValue();
     EXPECT_EQ(led->GetLeader()->GetModel()->Name, "Marshal Brand");
-    double ledSum = companiesSum + led->GetUnit(1)->GetSubUnit(0)->GetCombatValue(); // the brigadier has 6 hits
+    double ledSum = guardsSum;
+    for (int32_t u = 0; u < led->Count(); ++u)
+        if (led->GetUnit(u)->GetSubUnit(0)->GetModel()->Name == "Brigadier Olt") // 6 hits: a leader with troops
+            ledSum += led->GetUnit(u)->GetSubUnit(0)->GetCombatValue();
     EXPECT_EQ(led->GetPower(), int32_t(std::nearbyint(ledSum * factor / 100)));
     EXPECT_EQ(led->GetPowerSortKey(), led->GetPower() + 10000 + 100);
 }
@@ -435,6 +418,46 @@ TEST_F(GroupCommandTest, MaxStackCommandPenaltyByAILevel) {
         Computer->AILevel = level;
         EXPECT_EQ(Computer->GetMaxStackCmdPenalty(), expected[level]) << level;
     }
+}
+
+// The whole world with money and conscripts: formations pay to combine.
+class FormationCostTest : public GameWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        SetUpFolders();
+        Dir.Write("Merchandises/m2.mer", "UID = 2\r\nName = Conscripts\r\nAttributes = *ConscriptAsset*\r\n");
+        MakeGame();
+    }
+};
+
+TEST_F(FormationCostTest, FormationsPayTheirCombinationCostOrTheFactionIsTold) {
+    TFaction* faction = Game->Factions()->Get(0);
+    TGroup* group = faction->CreateGroup(7, -2, "Stack", 0, 0, false, 1);
+    ASSERT_NE(group, nullptr);
+    for (int32_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(group->CreateUnit(Brigade, -2, 0, "_genName")->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    TUnit* formation = group->GetUnit(0);
+    TUnit* plain = group->GetUnit(1);
+    formation->FormationLevel = 2;
+    plain->PrivFormation = 1; // formation level 0: cleared
+    faction->SetMoney(25);
+    faction->SetConscripts(1);
+    group->CheckActivation();
+    EXPECT_EQ(formation->PrivFormation, 1);
+    EXPECT_EQ(plain->PrivFormation, 0);
+    EXPECT_EQ(faction->GetMoney(), 15);
+    EXPECT_EQ(faction->GetConscripts(), 0);
+    EXPECT_EQ(faction->GetGameEvents().Count(), 0);
+    // Paid once: the next turn costs nothing; a second formation finds no conscripts.
+    plain->FormationLevel = 1;
+    group->CheckActivation();
+    EXPECT_EQ(faction->GetMoney(), 15);
+    EXPECT_EQ(formation->PrivFormation, 1);
+    EXPECT_EQ(plain->PrivFormation, 0);
+    ASSERT_EQ(faction->GetGameEvents().Count(), 1);
+    EXPECT_EQ(faction->GetGameEvents().Get(0)->SubType, 124);
+    EXPECT_EQ(faction->GetGameEvents().Get(0)->RegionUID, 7);
 }
 
 } // namespace
