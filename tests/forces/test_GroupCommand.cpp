@@ -420,6 +420,61 @@ TEST_F(GroupCommandTest, MaxStackCommandPenaltyByAILevel) {
     }
 }
 
+TEST_F(GroupCommandTest, LeaderCountsPicksAndTheOrderOfStacks) {
+    TGroup* group = Make({MarshalT, ColonelT, BrigadierT, GuardT});
+    EXPECT_EQ(group->CountLeaders(-1, false), 3);
+    EXPECT_EQ(group->CountLeaders(2, false), 1);
+    EXPECT_EQ(group->CountLeaders(-1, true), 2); // the brigadier leads troops (6 hits)
+    EXPECT_EQ(group->CountLoneLeaders(), 2);
+    EXPECT_EQ(group->GetStrategicValue(), 5);    // the marshal's
+    struct Case {
+        int32_t Rank, Command;
+        bool LeaveOut, Troops;
+        const char* Only; // the one leader that can be drawn, or nothing
+    };
+    const Case cases[] = {
+        {-1, -1, true, false, "Colonel Ash"},   // the commander left out, the brigadier leads troops
+        {1, -1, false, true, "Brigadier Olt"},
+        {1, -1, false, false, nullptr},
+        {3, -1, true, false, nullptr},
+        {-1, 5, false, false, "Marshal Brand"}, // command 12 against 4 and 2
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
+            UGlobProc::RandSeed(seed);
+            const TUnit* unit = c.Command == -1
+                                    ? group->PickRandomLeader(c.Rank, c.LeaveOut, true, c.Troops, 0, false)
+                                    : group->PickRandomLeaderByCommand(c.Command, c.LeaveOut, false, c.Troops, 0, false);
+            if (!c.Only)
+                EXPECT_EQ(unit, nullptr);
+            else
+                EXPECT_TRUE(unit && unit->GetLeader()->GetModel()->Name == c.Only) << c.Only;
+        }
+    }
+    // Region, then y, x, inside the city first, the power key, the higher UID.
+    TGroup* a = Make({GuardT});
+    TGroup* b = Make({GuardT});
+    const auto place = [](TGroup* g, int32_t region, int32_t y, int32_t x, int32_t city) {
+        g->StartSubSpace = region;
+        g->PosY = y;
+        g->PosX = x;
+        g->InCity = city;
+    };
+    struct Order {
+        int32_t RegionA, YA, XA, CityA, RegionB, YB, XB, CityB, Result;
+    };
+    const Order orders[] = {
+        {3, 9, 9, 0, 4, 0, 0, 0, -1}, {4, 1, 0, 0, 4, 2, 0, 0, -1}, {4, 1, 5, 0, 4, 1, 2, 0, 1},
+        {4, 1, 1, 1, 4, 1, 1, 0, -1}, {4, 1, 1, 0, 4, 1, 1, 0, b->UID > a->UID ? 1 : -1},
+    };
+    for (const Order& o : orders) {
+        place(a, o.RegionA, o.YA, o.XA, o.CityA);
+        place(b, o.RegionB, o.YB, o.XB, o.CityB);
+        EXPECT_EQ(UGroup::CompareGroups(a, b), o.Result);
+        EXPECT_EQ(UGroup::CompareGroups(b, a), -o.Result);
+    }
+}
+
 // The whole world with money and conscripts: formations pay to combine.
 class FormationCostTest : public GameWorldTest {
 protected:
