@@ -910,6 +910,16 @@ public:
     // The faction's prevailing land commander in the area: among the GHQ
     // leaders first, else among the stacks' commanders; nothing when none.
     TSubUnit* GetAreaLandCommander(int32_t areaUID) const;
+
+    // ---- VP-scaled costs, scorched earth and leader models (UFactionValues.cpp) ----
+    // The larger of amount and round(amount x VP / 100 x 50 / 100).
+    int32_t ScaleByVP(int32_t amount);
+    // The five fields of the scorched-earth slot; all 0 when it holds fewer.
+    void GetScorchEarthInfos(int32_t& supplyLossPercent, int32_t& pillageChance, int32_t& depotBurnChance,
+                             int32_t& fortBurnChance, int32_t& villageBurnChance) const;
+    // Remembers the current turn for the last technology model of the
+    // unit's leader, unless that model has a turn already.
+    void RegisterLeaderModel(const TUnit* unit);
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -131,16 +131,15 @@ bool TGroup::IsOutOfCommand() {
 }
 
 int32_t TGroup::GetStackCmdPenalty() {
+    // The path finder asks for this per element and step: a stack that is
+    // not short of command answers from its cached values alone.
+    const int32_t points = GetCommandPoints();
+    const int32_t cost = GetCommandCost();
+    if (cost == 0 || points >= cost) return 0;
     int32_t penalty = 0;
     UProfiler::GuardedCall(
         "TGroup.GetStackCmdPenalty",
         [&] {
-            const int32_t points = GetCommandPoints();
-            const int32_t cost = GetCommandCost();
-            // The path finder asks for this per element and step: a stack
-            // that is not short of command answers before the faction is
-            // looked up.
-            if (cost == 0 || points >= cost) return;
             const TFaction* faction = GetFaction();
             if (faction && faction->GetFactionTag() == "REB") return;
             const int32_t most = faction ? faction->GetMaxStackCmdPenalty() : USettings::ldrMaxStackCmdPenalty;
@@ -439,11 +438,12 @@ void TGroup::CalcSurrenderCost(TAssetRec& rec) {
     });
     rec[astVP] = int32_t(vp);
     rec[astMorale] = Round(double(vp) / SurrenderValueDivisor);
+    TFaction* faction = GetFaction();
     ForEachElement(*this, [&](TSubUnit& element) {
         const int32_t political = element.GetPOLValue();
         const int32_t times = element.IsLeader() ? 2 : political > 0 ? 1 : 0;
         if (times == 0) return;
-        rec[astVP] += times * political; // PENDING-SCALEBYVP
+        rec[astVP] += times * (faction ? faction->ScaleByVP(political) : political);
         rec[astMorale] += times * Round(double(political) / PoliticalValueDivisor);
     });
 }

@@ -464,6 +464,10 @@ public:
     // Set by the battle engine when the element fails its cohesion test. Run-time only.
     bool RoutingMark = false;
 
+    // ---- Destruction (UUnitDamage.cpp) ----
+    // Hits below 0, or 0 for a model that cannot survive at 0 hits.
+    bool IsDestroyed() const;
+
 private:
     TSubUnit();
     void InitFields();

@@ -41,6 +41,7 @@ class TModel;
 class TPathNode;
 class TRegion;
 class TUnitDef;
+struct TDamageRequest;
 
 // What a unit is created from; InitUnitStruc gives the defaults.
 struct TUnitStruc {
@@ -520,6 +521,33 @@ public:
     int32_t CountVehicles() const;
     int32_t CountShips() const;
     bool IsSupplied() const { return Supplied == 1; }
+
+    // ---- Damage, losses, attrition and leader rescue (UUnitDamage.cpp) ----
+    // Deals the request's hits one at a time to elements drawn by their
+    // hits (commanders without troops last), never below the request's hits
+    // floor; the RemoveDestroyed code of the end.
+    int32_t ApplyHits(const TDamageRequest& request);
+    // Removes the destroyed elements, last first, recording each non-leader
+    // in the faction's loss log (not under cause 6) and clearing the list's
+    // entries that refer to it; destroyed leaders stay. 0 elements remain,
+    // 1 the unit is empty, 2 only destroyed leaders remain. A lone leader
+    // among healthy elements is set back to 1 hit.
+    int32_t CheckDamages(std::vector<TSubUnit*>& elementList, bool updateStack);
+    int32_t RemoveDestroyed(bool updateStack);
+    // RemoveDestroyed (true); a leader left alone is then rescued to a
+    // nearby friendly city (2) or lost with its message (1).
+    int32_t CheckLostLeader();
+    // Percent chance that the first element, a leader, survives alone.
+    int32_t GetLeaderRecoveryChance();
+    // A friendly city region near the stack, none of the excluded ones, not
+    // besieged and reachable: the faction's record of it; nothing when none.
+    TRegion* GetRegionForGhostedLeader(const TIntList& excluded);
+    // Moves the unit into a new stack of its faction in the region.
+    bool Evacuate(TRegion* region);
+    // Hits lost by the elements that suffer from lack of supply.
+    int32_t ApplySupplyLoss(TRegion* region);
+    // Hard attrition of the day; the number of losses applied.
+    int32_t ApplyAttrition(TRegion* region);
 
 private:
     TUnit();

@@ -355,6 +355,29 @@ public:
     // all the others found; nothing when none. An unknown area is logged.
     TSubUnit* GetLeaderByPrevalence(int32_t areaUID, int32_t factionUID, bool ghq, int32_t kind) const;
 
+    // ---- Cities, victory points and loyal factions (URegionCmnCities.cpp) ----
+    // The owner of the region's city and, in city, the city; nothing and
+    // nothing when the region has none.
+    TFaction* GetCityOwner(int32_t regionUID, TStructure*& city) const;
+    // The faction holding the region's victory points: its controller, under
+    // the loyalty rule only with popLoyaltyStratControl loyalty or a unit of
+    // sub-type 0 or 3 there; nothing for a region without VP or blocked.
+    TFaction* GetVPOwner(int32_t regionUID) const;
+    // The region's VP when the faction holds them, else 0.
+    int32_t GetOwnedVP(const TFaction* faction, int32_t regionUID) const;
+    // The regions of the list whose city owner is friendly to the faction
+    // of the UID; with vpOnly only where that owner holds the VP. The output
+    // is emptied first.
+    void GetFriendlyCitiesInRegionList(const TIntList& regions, TIntList& output, bool vpOnly,
+                                       int32_t factionUID) const;
+    // The faction the region's people are loyal to; nothing without the
+    // loyalty rule.
+    TFaction* GetLoyalFaction(int32_t regionUID) const;
+    // The faction of the presence record of highest Loyalty above 0 (the
+    // first on ties); with a faction UID (not -1) only among the factions
+    // that count it an enemy.
+    TFaction* GetMostLoyalFaction(int32_t regionUID, int32_t factionUID) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.

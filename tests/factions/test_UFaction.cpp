@@ -566,3 +566,11 @@ TEST_F(FactionTest, StrongestFactionsByRelationAndDomain) {
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TFactions.FindStrongests", "Erroneous entry parameter.", "7"})}));
     USettings::rulSimpleLoyalty = savedSimple;
 }
+
+TEST_F(FactionTest, CostsGrowWithHalfTheVictoryPointsAboveOneHundred) {
+    const std::vector<std::pair<int32_t, int32_t>> cases{{100, 10}, {500, 25}, {0, 10}, {300, 15}};
+    for (const auto& [vp, scaled] : cases) {
+        Nation->SetVP(vp);
+        EXPECT_EQ(Nation->ScaleByVP(10), scaled) << vp;
+    }
+}
