@@ -148,17 +148,11 @@ void SortByKey(std::vector<std::pair<int32_t, T*>>& keyed, std::vector<T*>& out)
     for (const auto& entry : keyed) out.push_back(entry.second);
 }
 
-// Some unit of the stack is not a lone leader.
-bool HasTroops(const TGroup& group) {
-    for (int32_t u = 0; u < group.Count(); ++u)
-        if (!group.GetUnit(u)->IsLoneLeader()) return true;
-    return false;
-}
-
-bool KeepGroup(const TGroup& group, int32_t filter) {
+bool KeepGroup(TGroup& group, int32_t filter) {
     switch (filter) {
-    case 503: return group.GetSupplyPercent(0) <= 30 && HasTroops(group);
-    case 504: return group.GetSupplyPercent(1) <= 30 && HasTroops(group);
+    case 503: return group.GetSupplyPercent(0) <= 30 && !group.IsLeadersOnly();
+    case 504: return group.GetSupplyPercent(1) <= 30 && !group.IsLeadersOnly();
+    case 505: return group.GetAverageHitsPercent(false) <= 30;
     case 506: return group.GetCohesionPercent() <= 30;
     default: break;
     }
@@ -202,7 +196,7 @@ void TFaction::FillUnitsList(int32_t sortMode, int32_t filter) {
 
 void TFaction::FillGroupsList(int32_t sortMode, int32_t filter) {
     FGroupsList.clear();
-    if (sortMode != 0 && sortMode != 1 && sortMode != 2 && sortMode != 5 && sortMode != 7) return;
+    if (sortMode != 0 && sortMode != 1 && sortMode != 2 && sortMode != 3 && sortMode != 5 && sortMode != 7) return;
     std::vector<std::pair<int32_t, TGroup*>> stacks;
     for (int32_t r = 0; r < FRegions->Count(); ++r) {
         const TRegion& record = *FRegions->Get(r);
@@ -216,6 +210,7 @@ void TFaction::FillGroupsList(int32_t sortMode, int32_t filter) {
             const int32_t key = sortMode == 0   ? NameKey(record.GetName())
                                 : sortMode == 1 ? NameKey(WithNumberPadding(name))
                                 : sortMode == 2 ? group->Count()
+                                : sortMode == 3 ? group->GetAverageHitsPercent(false)
                                 : sortMode == 5 ? group->GetSupplyPercent(0)
                                                 : group->GetCohesionPercent();
             stacks.emplace_back(key, group);
