@@ -674,6 +674,8 @@ public:
     // ldrCommandCap for a GHQ, HQ or naval stack, else scaled by ldrOutOfChainCmdCoeff.
     int32_t GetBaseCommand();
     int32_t GetNonDivisionCommandCost() const;
+    // The command of the units' leaders fit for the stack's kind, less the command cost.
+    int32_t GetLeaderCommandMargin();
     // With leadersOnly every leader element gains the points; else every
     // element of rank 0, and the ranked leaders too with includeRanked.
     void AddExperience(int32_t points, bool includeRanked, bool leadersOnly);
@@ -692,6 +694,13 @@ public:
     // leaves out the elements of Move Type 12.
     int32_t GetWeight() const;
     int32_t GetWeightExceptMoveType12() const;
+    // The cargo weight for the terrain of the stack's region; for a fleet in
+    // port, of the first adjacent water region it may enter (the integer
+    // maximum when none).
+    int32_t GetCargoWeight();
+    // Transport capacity less cargo weight; the whole capacity when the
+    // cargo weight is the integer maximum.
+    int32_t GetFreeTransportCapacity();
     bool IsInRegionList(const TIntList& regions) const { return regions.Contains(StartSubSpace, false); }
     static int32_t GetRiverMoveRatio() { return 100; }
 

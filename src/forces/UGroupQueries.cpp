@@ -8,6 +8,7 @@
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
 #include "database/UModel.h"
+#include "database/URegionDefs.h"
 #include "factions/UFaction.h"
 #include "forces/USubUnit.h"
 #include "forces/USubUnitValues.h"
@@ -18,6 +19,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -204,26 +206,30 @@ int32_t TGroup::GetAveragePower() {
     return int32_t(sum / std::max(1, CountCombatUnits(false)));
 }
 
-int32_t TGroup::GetFamilyGroupAPercent() const {
-    int64_t inGroup = 0, all = 0;
-    for (int32_t u = 0; u < Count(); ++u) {
-        const TUnit& unit = *GetUnit(u);
+namespace {
+
+// Among the units that are neither lone leaders nor support-only: the
+// elements the part counts of each unit, as a rounded percentage of their elements.
+template <typename F>
+int32_t TroopElementPercent(const TGroup& group, F part) {
+    int64_t counted = 0, all = 0;
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        const TUnit& unit = *group.GetUnit(u);
         if (unit.IsLoneLeader() || unit.IsSupportOnly()) continue;
         all += unit.Count();
-        if (unit.IsFamilyGroupA()) inGroup += unit.Count();
+        counted += part(unit);
     }
-    return RoundedPercent(inGroup, all);
+    return RoundedPercent(counted, all);
+}
+
+} // namespace
+
+int32_t TGroup::GetFamilyGroupAPercent() const {
+    return TroopElementPercent(*this, [](const TUnit& unit) { return unit.IsFamilyGroupA() ? unit.Count() : 0; });
 }
 
 int32_t TGroup::GetFamily52To55Percent() const {
-    int64_t inFamilies = 0, all = 0;
-    for (int32_t u = 0; u < Count(); ++u) {
-        const TUnit& unit = *GetUnit(u);
-        if (unit.IsLoneLeader() || unit.IsSupportOnly()) continue;
-        all += unit.Count();
-        inFamilies += unit.CountSubUnitsOfFamilies({52, 54, 55});
-    }
-    return RoundedPercent(inFamilies, all);
+    return TroopElementPercent(*this, [](const TUnit& unit) { return unit.CountSubUnitsOfFamilies({52, 54, 55}); });
 }
 
 // ---- Composition tests ---------------------------------------------------------------------------
@@ -409,6 +415,16 @@ int32_t TGroup::GetNonDivisionCommandCost() const {
     return cost;
 }
 
+int32_t TGroup::GetLeaderCommandMargin() {
+    const int32_t kind = GetKind();
+    int32_t command = 0;
+    for (int32_t u = 0; u < Count(); ++u) {
+        TSubUnit* leader = GetUnit(u)->GetLeader();
+        if (leader && leader->IsLeaderForDomain(kind)) command += leader->GetCommand();
+    }
+    return command - GetCommandCost();
+}
+
 void TGroup::AddExperience(int32_t points, bool includeRanked, bool leadersOnly) {
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
@@ -521,6 +537,28 @@ int32_t TGroup::GetWeight() const {
 
 int32_t TGroup::GetWeightExceptMoveType12() const {
     return SumWeights(*this, true);
+}
+
+int32_t TGroup::GetCargoWeight() {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs || !defs->IsRegion(StartSubSpace)) return INT32_MAX;
+    int32_t terrain = GetTerrainType();
+    if (GetKind() == 2 && IsNavalInPort()) {
+        terrain = -1;
+        const TRegionLinks& links = defs->GetLinks(StartSubSpace);
+        for (int32_t i = 0; i < links.Count() && terrain == -1; ++i) {
+            const int32_t region = links.Get(i)->RegionID;
+            if (defs->IsRegion(region) && !defs->IsLandRegion(region) && CanEnterRegion(region, false))
+                terrain = defs->Get(region)->GetTerrainType();
+        }
+    }
+    return terrain < 0 ? INT32_MAX : GetCargoWeightForTerrain(terrain);
+}
+
+int32_t TGroup::GetFreeTransportCapacity() {
+    const int32_t cargo = GetCargoWeight();
+    const int32_t capacity = GetTransportCapacity();
+    return cargo == INT32_MAX ? capacity : capacity - cargo;
 }
 
 // ---- Sort comparisons ----------------------------------------------------------------------------

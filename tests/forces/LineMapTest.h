@@ -6,6 +6,8 @@
 
 #include "world/StackWorldTest.h"
 
+#include <initializer_list>
+
 class LineMapTest : public StackWorldTest {
 protected:
     static constexpr int32_t Ships = 7;
@@ -28,5 +30,14 @@ protected:
             if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
         }
         ClearLog();
+    }
+
+    // Orders the stack along the path: its last region becomes the destination.
+    static void Order(TGroup* group, std::initializer_list<int32_t> path) {
+        group->GetPathList().Clear();
+        for (int32_t r : path) group->GetPathList().AddValue(r);
+        group->SetPosGuard(true);
+        group->SetEndSubSpace(group->GetPathList().GetValue(group->GetPathList().Count() - 1));
+        group->SetPosGuard(false);
     }
 };

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 constexpr int32_t Scouts = 8, Pickets = 9;
@@ -31,6 +33,7 @@ protected:
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
         Dir.Write("Structures/s0.str", "UID = 0\r\nName = Fort\r\nKind = 1\r\nMaxLevel = 3\r\nDayCost = 30\r\n");
+        Dir.Write("Structures/s1.str", "UID = 1\r\nName = Harbour\r\nKind = 0\r\nMaxLevel = 5\r\nDayCost = 90\r\n");
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
         Saved = {USettings::rulSimpleLoyalty, USettings::rulDiplomacyMode, USettings::rulCohesion,
@@ -63,10 +66,10 @@ protected:
     void SetControl(TFaction* faction, int32_t region, int32_t control) const {
         faction->GetRegions().Fetch(region, true)->SetControl(control);
     }
-    TStructure* Fort(TFaction* owner, int32_t region, int32_t level) const {
+    TStructure* Fort(TFaction* owner, int32_t region, int32_t level, int32_t def = 0) const {
         TRegion* record = owner->GetRegions().Fetch(region, true);
         TStructureStruc rec;
-        UStructures::InitStructureStruc(0, owner->UID, rec);
+        UStructures::InitStructureStruc(def, owner->UID, rec);
         std::unique_ptr<TStructure> fort = TStructure::Create(&record->GetStructures(), rec);
         TStructure* held = fort.get();
         EXPECT_TRUE(record->AddStructure(fort));
@@ -75,13 +78,6 @@ protected:
     }
     void SetHideBonus(int32_t bonus) const {
         for (auto& value : Terrains->Item(0)->HideBonus) value = bonus;
-    }
-    static void Order(TGroup* group, std::initializer_list<int32_t> path) {
-        group->GetPathList().Clear();
-        for (int32_t r : path) group->GetPathList().AddValue(r);
-        group->SetPosGuard(true);
-        group->SetEndSubSpace(group->GetPathList().GetValue(group->GetPathList().Count() - 1));
-        group->SetPosGuard(false);
     }
 
     std::unique_ptr<TStrucDefs> StrucDefs;
@@ -274,6 +270,20 @@ TEST_F(GroupDetectionTest, TheDominantSubTypeWithLeadersMustCoverTheWholeStack) 
     group->DeleteUnit(group->GetUnit(2), false);
     group->CreateUnit(LoneGeneral, -2, 0, "_genName")->CreateSubUnitsFromDef(-1, -1, 0, -1);
     EXPECT_EQ(group->GetDominantSubType(true), line); // units holding leaders count
+}
+
+TEST_F(GroupDetectionTest, AFleetInPortWithoutWaterToEnterHasNoCargoWeight) {
+    constexpr int32_t Harbour = 1;
+    TGroup* inPort = StackOf(Human, 5, {Squadron}); // beside the sea region 6
+    TGroup* landlocked = StackOf(Human, 2, {Squadron});
+    Fort(Human, 5, 1, Harbour);
+    Fort(Human, 2, 1, Harbour);
+    Rebuild();
+    ASSERT_TRUE(inPort->IsNavalInPort());
+    ASSERT_TRUE(landlocked->IsNavalInPort());
+    EXPECT_EQ(inPort->GetCargoWeight(), 0); // the ships can all sail the sea
+    EXPECT_EQ(landlocked->GetCargoWeight(), INT32_MAX);
+    EXPECT_EQ(landlocked->GetFreeTransportCapacity(), landlocked->GetTransportCapacity());
 }
 
 } // namespace
