@@ -20,6 +20,7 @@ protected:
         USettings::rulSimpleLoyalty = SavedSimple;
         USettings::rulDiplomacyMode = SavedMode;
         USettings::rulCohesion = SavedCohesion;
+        USettings::ldrMaxStackCmdPenalty = SavedCmdPenalty;
         StackWorldTest::TearDown();
     }
     // The relationship of the two factions (both ways) and a rebuild of the region commons.
@@ -32,6 +33,7 @@ private:
     bool SavedSimple = USettings::rulSimpleLoyalty;
     int32_t SavedMode = USettings::rulDiplomacyMode;
     bool SavedCohesion = USettings::rulCohesion;
+    int32_t SavedCmdPenalty = USettings::ldrMaxStackCmdPenalty;
 };
 
 TEST_F(RegionQueriesTest, FriendlyControlSumsTheAllies) {
@@ -125,6 +127,7 @@ namespace {
 // its stack on the terrains it lists.
 TEST_F(RegionQueriesTest, CommanderMoveBonusJoinsTheMoveRatio) {
     USettings::rulCohesion = false; // the turn-start cohesion would halve the sum
+    USettings::ldrMaxStackCmdPenalty = 0; // the leaderless stack's command penalty is not measured here
     Dir.Write("Abilities/a3.abi", "UID = 3\r\nName = Pathfinder\r\nKind = 1\r\nAppliance = LEADER\r\n"
                                   "Param0 = 20\r\nListParams0 = 0\r\n");
     Abilities = std::make_unique<TAbiDefs>(Dir.File("Abilities"));

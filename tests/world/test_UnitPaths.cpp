@@ -24,14 +24,18 @@ protected:
         }
         SavedCohesion = USettings::rulCohesion;
         USettings::rulCohesion = false;
+        SavedCmdPenalty = USettings::ldrMaxStackCmdPenalty;
+        USettings::ldrMaxStackCmdPenalty = 0; // the leaderless stack's command penalty is not measured here
         Brigade = InStack(FilledUnit(ForcesTest::Brigade, "First"));
         Human->AddGroup(std::make_unique<TGroup>()); // a faction without stacks builds no links
     }
     void TearDown() override {
         USettings::rulCohesion = SavedCohesion;
+        USettings::ldrMaxStackCmdPenalty = SavedCmdPenalty;
         StackWorldTest::TearDown();
     }
     bool SavedCohesion = false;
+    int32_t SavedCmdPenalty = 0;
     TUnit* Brigade = nullptr;
 };
 
