@@ -1,6 +1,7 @@
 #include "factions/UFaction.h"
 
 #include "affairs/UAdvRevolts.h"
+#include "affairs/UBattleSummary.h"
 #include "affairs/UDiplomacy.h"
 #include "affairs/UFactionHistory.h"
 #include "affairs/UResearch.h"
@@ -12,6 +13,7 @@
 #include "database/UModel.h"
 #include "database/UStrucDef.h"
 #include "database/UUnitDef.h"
+#include "factions/UBalanceDetails.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
@@ -52,6 +54,7 @@ TFaction::TFaction(TFactions* factions)
     : Factions(factions), World(factions ? factions->Owner : nullptr),
       TheaterLeaderBonuses(UArea::Theaters ? UArea::Theaters->Count() : 0) {
     FRegions = std::make_unique<TListRegions>(this);
+    BattleSummary = std::make_unique<TBattleSummary>();
     FAttributes = std::make_unique<TFactionAtt>(this);
     Research = std::make_unique<TResearchList>(this);
     AIGuide = std::make_unique<TAIFactionGuide>(this);
@@ -60,6 +63,7 @@ TFaction::TFaction(TFactions* factions)
     AdvRevolts = std::make_unique<TAdvRevolts>(this);
     DiploProposals = std::make_unique<TDiploObjectList>(this, false);
     DiploRequests = std::make_unique<TDiploObjectList>(this, false);
+    BalanceDetails = std::make_unique<TBalanceDetails>();
 
     // The map display only refers to the faction's own stacks.
     DisplayGroups.OwnsObjects = false;

@@ -45,6 +45,9 @@ class TAIFactionGuide;
 class TDiploObjectList;
 class TResearchList;
 class TRulerList;
+// Owned battle summary and balance details (UFaction.cpp)
+class TBalanceDetails;
+class TBattleSummary;
 
 class TFaction : public TListGroups {
 public:
@@ -936,6 +939,18 @@ public:
     // while the model reached is obsolete for the faction and links to
     // another model (a loop or a missing link ends the walk).
     const TModel* GetCurrentModel(const TModel* model) const;
+
+    // ---- Battle summary and balance details (UFaction.cpp) ----
+    // The current battle's record, cleared for each battle of the faction.
+    std::unique_ptr<TBattleSummary> BattleSummary;
+    // The details of the last overall balance.
+    std::unique_ptr<TBalanceDetails> BalanceDetails;
+
+    // ---- Power totals recomputed (UFactionStrongests.cpp) ----
+    // PowerTotals from the power of every unit of every stack by the domain
+    // of its unit type (land, air, naval; another domain is logged and left
+    // out); the naval total is copied into the fifth total last.
+    void CalcPowerValues();
 };
 
 class TFactions : public TObjectList<TFaction> {
