@@ -31,7 +31,7 @@ protected:
         Unit(GiantBrigade, "Name = Giant Brigade\r\nModelType0 = 10|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
-        Dir.Write("Structures/s0.str", "UID = 0\r\nName = City\r\nKind = 2\r\nMaxLevel = 10\r\n");
+        Dir.Write("Structures/s0.str", "UID = 0\r\nName = City\r\nKind = 2\r\nIsCityScape = 1\r\nMaxLevel = 10\r\n");
         Dir.Write("Structures/s1.str", "UID = 1\r\nName = Harbour\r\nKind = 0\r\nMaxLevel = 5\r\n");
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
@@ -183,8 +183,13 @@ TEST_F(GroupSplitTest, ConditionDecidesForLineUnitsButNotForSupplyUnits) {
 }
 
 TEST_F(GroupSplitTest, APowerLimitBelow9999KeepsStrongerUnits) {
-    TGroup* probe = StackOf(Human, 4, {GiantBrigade});
-    const int32_t power = probe->GetUnit(0)->CalcPower();
+    const auto atFullStrength = [](TUnit* unit) {
+        TSubUnit* element = unit->GetSubUnit(0);
+        element->SetHits(element->MaxHits());
+        element->SetCohesion(element->MaxCohesion());
+        return unit;
+    };
+    const int32_t power = atFullStrength(StackOf(Human, 4, {GiantBrigade})->GetUnit(0))->CalcPower();
     ASSERT_GT(power, 9999);
     struct Case {
         int32_t Limit;
@@ -192,7 +197,7 @@ TEST_F(GroupSplitTest, APowerLimitBelow9999KeepsStrongerUnits) {
     } const cases[] = {{9998, false}, {power - 1, false}, {power, true}, {9999, true}};
     for (const Case& c : cases) {
         TGroup* group = StackOf(Human, 5, {GiantBrigade, Brigade});
-        TUnit* giants = group->GetUnit(0);
+        TUnit* giants = atFullStrength(group->GetUnit(0));
         TSplitStruc split = Defaults();
         split.LineToMove = 1;
         split.PowerLimit = c.Limit;
@@ -217,7 +222,8 @@ TEST_F(GroupSplitTest, SubType0UnitsFillTheLineOfOtherSubTypesOnlyUpToTheAllowan
 }
 
 TEST_F(GroupSplitTest, LeadersGoAlongWhileTheNewStackIsShortOfCommand) {
-    // The general gives 12 points, the colonel 2; each brigade costs 2.
+    // The general gives 12 points, the colonel 2; each brigade costs 2, each
+    // leader 1.
     for (const bool moveLeaders : {true, false}) {
         TGroup* group = StackOf(Human, 5, {LoneGeneral, LoneColonel, Brigade, Brigade, Brigade, Brigade});
         TSplitStruc split = Defaults();
@@ -230,7 +236,7 @@ TEST_F(GroupSplitTest, LeadersGoAlongWhileTheNewStackIsShortOfCommand) {
         // colonel goes.
         EXPECT_EQ(CountOf(detached, LoneColonel), moveLeaders ? 1 : 0) << moveLeaders;
         EXPECT_EQ(CountOf(detached, LoneGeneral), 0) << moveLeaders;
-        EXPECT_EQ(detached->GetCommandSurplus(), moveLeaders ? -2 : -4) << moveLeaders;
+        EXPECT_EQ(detached->GetCommandSurplus(), moveLeaders ? 2 - 5 : 0 - 4) << moveLeaders;
     }
     EXPECT_TRUE(Log().empty());
 }
