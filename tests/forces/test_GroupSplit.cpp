@@ -24,7 +24,7 @@ protected:
         Model(Guns, "Name = Field Guns\r\nFamily = 62\r\nHits = 6\r\nCohesion = 60\r\n");
         Model(Colonel, "Name = Colonel Ward\r\nShortName = Ward\r\nFamily = 0\r\nLeaderRank = 1\r\n"
                        "LandLeader = 1\r\nHits = 1\r\n");
-        Model(Giants, "Name = Giants\r\nFamily = 23\r\nHits = 20000\r\nCohesion = 80\r\n");
+        Model(Giants, "Name = Giants\r\nFamily = 23\r\nHits = 20\r\nCohesion = 80\r\nProtection = 400\r\n");
         LoadModels();
         Unit(Battery, "Name = Battery\r\nModelType0 = 8|2\r\n");
         Unit(LoneColonel, "Name = Colonel\r\nModelType0 = 9|1\r\n");
