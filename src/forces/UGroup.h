@@ -104,6 +104,31 @@ int32_t CompareGroupsByUID(const TGroup* a, const TGroup* b);
 
 } // namespace UGroup
 
+// ---- Stack splitting (UGroupSplit.cpp) ----
+// What TGroup::Split detaches; UGroup::InitSplitStruc gives the defaults.
+struct TSplitStruc {
+    int32_t LineToMove = 0;      // most line units moved; 0 skips them
+    int32_t LineToKeep = 0;      // line units go only while more than this many stay
+    int32_t ArtilleryToMove = 0;
+    int32_t ArtilleryToKeep = 0;
+    int32_t SupplyToMove = 0;
+    int32_t SupplyToKeep = 0;
+    int32_t Spare1 = 0, Spare2 = 0, Spare3 = 0; // not read by the split
+    uint8_t MoveLeaders = 1;     // send leaders along to command the new stack
+    int32_t SubType0Allowance = 0; // sub-type 0 units taken as line units when the set lacks 0
+    uint8_t OnlySubType1 = 0;    // line units are sub-type 1 only
+    uint8_t OnlySubType2 = 0;    // line units are sub-type 2 only (without OnlySubType1)
+    int32_t ConditionLimit = 100; // line and artillery units above this condition stay
+    uint8_t FullStrengthBase = 1; // condition against the unit type's full strength
+    uint8_t LeadersWithTroops = 1; // leaders commanding troops may go too
+    uint8_t CohesionInCondition = 1; // the condition is the lower of strength and cohesion
+    int32_t PowerLimit = 9999;   // below 9999, stronger line and artillery units stay
+};
+
+namespace UGroup {
+void InitSplitStruc(TSplitStruc& rec);
+} // namespace UGroup
+
 class TGroup : public TObjectList<TUnit> {
 public:
     // An empty stack with every cache unset (the loader fills it from a block).
@@ -835,6 +860,19 @@ public:
     int32_t GetFreeTransportCapacity();
     bool IsInRegionList(const TIntList& regions) const { return regions.Contains(StartSubSpace, false); }
     static int32_t GetRiverMoveRatio() { return 100; }
+
+    // ---- Stack splitting (UGroupSplit.cpp) ----
+    // Detaches line, artillery and supply units by random draw under the
+    // record's limits, then leaders to command them, into a new stack of the
+    // faction in the same region. Nothing when nothing moved or the stack
+    // holds fewer than 2 units.
+    TGroup* Split(TSplitStruc split);
+    // Puts the land units of a stack holding a naval unit ashore as a new
+    // stack, reported on the log channel; nothing when none goes.
+    TGroup* SplitLandFromNav(int32_t channel);
+    // Moves the naval units of a mixed stack into a new stack, reported on
+    // the log channel; nothing when the stack is not mixed.
+    TGroup* SplitNavFromLand(int32_t channel);
 
 private:
     void InitFields();

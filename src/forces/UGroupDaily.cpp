@@ -32,6 +32,7 @@ constexpr int32_t LandingCohesion = -10;
 constexpr int32_t BeachLandingCohesion = -20;
 constexpr int32_t RiverLaunchCohesion = -10;
 constexpr int32_t RailFamily = 66;
+constexpr int32_t HostLogChannel = 1;
 
 bool IsLand(int32_t region) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
@@ -215,10 +216,16 @@ bool TGroup::UpdateInterceptTarget(int32_t day) {
 bool TGroup::TriggerGameRulesOnArrival() {
     bool destroyed = false;
     UProfiler::GuardedCall("TGroup.TriggerGameRulesOnArrival", [&] {
-        // The occupation mark, the landing split, the map hazards and the
-        // strait fire join with their own rules.
+        // The occupation mark, the map hazards and the strait fire join with
+        // their own rules.
         CheckPosture();
         Retreating = false;
+        // A fleet come into a harbour it may use puts its land units ashore.
+        const TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
+        const TFaction* faction = GetFaction();
+        if (EndSubSpace == StartSubSpace && IsMixedLandNaval() && IsLand(StartSubSpace) && !IsLeadersOnly() &&
+            commons && faction && commons->GetDockableHarbor(faction, StartSubSpace))
+            SplitLandFromNav(HostLogChannel);
     });
     return destroyed;
 }
