@@ -905,6 +905,13 @@ public:
     int32_t GetCombiUnitsAllowed(int32_t kind) const;
     int32_t GetCombiUnitsLeft(int32_t kind) const;
 
+    // ---- Stack command penalty and area commanders (UFactionCommand.cpp) ----
+    // ldrMaxStackCmdPenalty, two thirds of it at AI level 2, half at 3, 0 at 4.
+    int32_t GetMaxStackCmdPenalty() const;
+    // The faction's prevailing land commander in the area: among the GHQ
+    // leaders first, else among the stacks' commanders; nothing when none.
+    TSubUnit* GetAreaLandCommander(int32_t areaUID) const;
+
     // ---- VP-scaled costs, scorched earth and leader models (UFactionValues.cpp) ----
     // The larger of amount and round(amount x VP / 100 x 50 / 100).
     int32_t ScaleByVP(int32_t amount);

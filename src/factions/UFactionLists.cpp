@@ -155,8 +155,9 @@ bool HasTroops(const TGroup& group) {
     return false;
 }
 
-bool KeepGroup(const TGroup& group, int32_t filter) {
+bool KeepGroup(TGroup& group, int32_t filter) {
     switch (filter) {
+    case 507: return group.GetBaseStackCmdPenalty() >= 5;
     case 503: return group.GetSupplyPercent(0) <= 30 && HasTroops(group);
     case 504: return group.GetSupplyPercent(1) <= 30 && HasTroops(group);
     case 506: return group.GetCohesionPercent() <= 30;
@@ -202,7 +203,9 @@ void TFaction::FillUnitsList(int32_t sortMode, int32_t filter) {
 
 void TFaction::FillGroupsList(int32_t sortMode, int32_t filter) {
     FGroupsList.clear();
-    if (sortMode != 0 && sortMode != 1 && sortMode != 2 && sortMode != 5 && sortMode != 7) return;
+    if (sortMode != 0 && sortMode != 1 && sortMode != 2 && sortMode != 4 && sortMode != 5 && sortMode != 7 &&
+        sortMode != 8)
+        return;
     std::vector<std::pair<int32_t, TGroup*>> stacks;
     for (int32_t r = 0; r < FRegions->Count(); ++r) {
         const TRegion& record = *FRegions->Get(r);
@@ -216,7 +219,9 @@ void TFaction::FillGroupsList(int32_t sortMode, int32_t filter) {
             const int32_t key = sortMode == 0   ? NameKey(record.GetName())
                                 : sortMode == 1 ? NameKey(WithNumberPadding(name))
                                 : sortMode == 2 ? group->Count()
+                                : sortMode == 4 ? group->GetPower()
                                 : sortMode == 5 ? group->GetSupplyPercent(0)
+                                : sortMode == 8 ? group->GetBaseStackCmdPenalty()
                                                 : group->GetCohesionPercent();
             stacks.emplace_back(key, group);
         }

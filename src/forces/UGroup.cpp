@@ -767,6 +767,12 @@ void TGroup::Update(int32_t depth) {
             step = 120;
             CalcWeightPerTerrain();
             FGroupTerrainBonus.clear();
+            step = 130;
+            CalcMostNumerousUnitDef(0, true);
+            step = 140;
+            CalcMostNumerousUnitDef(2, true);
+            step = 150;
+            CalcMostNumerousUnitDef(1, true);
             step = 160;
             CalcKind();
             step = 180;
@@ -779,8 +785,18 @@ void TGroup::Update(int32_t depth) {
             CalcAbilityFlags();
             step = 600;
             CalcCommands();
+            step = 610;
+            CalcPower();
+            step = 620;
+            ResetCache();
             step = 650;
             if (IsNamedHere()) CalcName();
+            step = 700;
+            CachedHitsPercent = GetAverageHitsPercent(false);
+            CachedCohesionPercent = GetCohesionPercent();
+            CachedSupplyPercent = GetSupplyPercent(0);
+            CachedBaseCmdPenalty = GetBaseStackCmdPenalty();
+            FSizeClass = -1;
             step = 800;
             for (int32_t u = 0; u < Count(); ++u) {
                 TUnit* unit = GetUnit(u);

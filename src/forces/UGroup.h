@@ -44,6 +44,8 @@ class TRegion;
 class TSubUnit;
 class TUnit;
 class TAbiSubU;
+class TGroup;
+struct TAssetRec;
 
 // What a stack is created from; InitGroupStruc gives the defaults.
 struct TGroupStruc {
@@ -85,6 +87,10 @@ void InitGroupStruc(TGroupStruc& rec);
 
 constexpr int32_t IntegerFields = 35;
 constexpr int32_t TextFields = 10;
+
+// Stacks by region, map position (y, then x), inside the city first, power
+// sorting key, then the higher UID first: -1, 0 or 1 (UGroupCommand.cpp).
+int32_t CompareGroups(TGroup* a, TGroup* b);
 
 } // namespace UGroup
 
@@ -605,6 +611,85 @@ public:
     // 0 in fair weather; else the non-leader elements' move attrition,
     // doubled beyond harsh weather, / 100.
     double GetWeatherAttrition();
+    // ---- Commander, command points, activation, routing and stack values (UGroupCommand.cpp) ----
+    // A stack that is not land, has no commander's unit, or whose
+    // commander's unit carries its activation mark.
+    bool IsActive();
+    // The command bonus of the commander's kind-19 leader abilities (each
+    // counted once) and of the stack's kind-19 abilities; with chainOnly
+    // only those that serve the chain of command. region: -1 any, else the
+    // commander's grand area must be that region's.
+    int32_t GetAbiCommandBonus(bool chainOnly, int32_t region);
+    // 0 for a "REB" stack or one whose points cover its cost; else the
+    // shortfall's percentage, at most 5 per missing point and at most the
+    // faction's largest penalty.
+    int32_t GetStackCmdPenalty();
+    int32_t GetBaseStackCmdPenalty() { return GetStackCmdPenalty(); }
+    // The cached command points (CalcCommands when not computed).
+    int32_t GetCommandPoints();
+    int32_t GetCommandSurplus() { return GetCommandPoints() - GetCommandCost(); }
+    // ldrCommandCap, scaled by ldrOutOfChainCmdCoeff for a plain land stack.
+    int32_t GetBaseCommand();
+    // max(command points, base command) is below the command cost.
+    bool IsOutOfCommand();
+    // Units holding a leader whose first element has the rank (-1 any);
+    // with loneOnly only lone leaders.
+    int32_t CountLeaders(int32_t rank, bool loneOnly);
+    int32_t CountLoneLeaders() { return CountLeaders(-1, true); }
+    // A unit holding a leader of the rank (-1 any) fit for the kind, drawn
+    // at random (weighted by the leader's ratings sum when asked); leaders
+    // with troops only with the troops flag; leaveOut drops the commander's
+    // unit and every GHQ or HQ unit, headquarters the stack's own GHQ or HQ
+    // unit. Nothing when none qualifies.
+    TUnit* PickRandomLeader(int32_t rank, bool leaveOut, bool weighted, bool troops, int32_t kind, bool headquarters);
+    // The same for leaders whose command value is at least the value.
+    TUnit* PickRandomLeaderByCommand(int32_t command, bool leaveOut, bool weighted, bool troops, int32_t kind,
+                                     bool headquarters);
+    // The commander's Strategic rating; else the units' best land (sea for
+    // a fleet) detection.
+    int32_t GetStrategicValue();
+    // Start-of-turn activation of the units, busy marks, combination costs
+    // and the fixing of an inactive land stack.
+    void CheckActivation();
+    // The percent chance that an inactive stack stays in place for the turn.
+    int32_t GetActivationFixChance();
+    // 0 every unit supplied this turn, 1 some, 2 none (also for no units).
+    int32_t GetSupplyState() const;
+    // Under way in battle: true while the stack holds, false when it routs
+    // (logged to the battle log).
+    bool CheckRouting();
+    // Adds the percentage of max cohesion to every element.
+    void AddCohesionPercent(int32_t percent);
+    // The combat power (stored) and its sorting key with the leaders' weights.
+    int32_t CalcPower();
+    int32_t GetPower();
+    int32_t GetPowerSortKey();
+    // The unit type held by most units of the kind (support-only units
+    // left out when asked and combat units exist); 0 when none.
+    void CalcMostNumerousUnitDef(int32_t kind, bool leaveOutSupport);
+    // Cached per kind 0..2; another kind is logged as critical: -1.
+    int32_t GetMostNumerousUnitDef(int32_t kind);
+    // VP and morale a surrender costs; money, conscripts and WSU a disband
+    // gives back. The record is cleared first.
+    void CalcSurrenderCost(TAssetRec& rec);
+    void CalcDisbandValues(TAssetRec& rec);
+    bool CanDoBreach();
+    // The units from start that fit into the panel's slots (a double-length
+    // unit uses two).
+    int32_t CountFittingUnits(int32_t start, int32_t slots);
+    // 1..9 by the commander's rank, the command cost and the units; cached.
+    int32_t GetSizeClass();
+    // The power (fuel) the elements miss, and their refill.
+    double GetPowerMissing() const;
+    void RefillPower();
+    // Forgets the cached power and the units' cached values.
+    void ResetCache();
+    // The HQ unit of an HQ stack; nothing otherwise.
+    TUnit* GetHQUnit();
+    // Stored by Update: average hits, cohesion, supply (type 0) and base
+    // command penalty in percent; -1 before.
+    int32_t CachedHitsPercent = -1, CachedCohesionPercent = -1, CachedSupplyPercent = -1,
+            CachedBaseCmdPenalty = -1;
 
 private:
     void InitFields();
@@ -631,6 +716,16 @@ private:
     int32_t FCommandCost = -1;                    // -1 not computed
     int32_t FGHQIndex = -1;
     TGroup* FParentGHQ = nullptr;
+
+    // Command points, power and the stack values (UGroupCommand.cpp); -1 not computed
+    int32_t FCommandPoints = -1;
+    int32_t FPower = -1, FPowerSortKey = -1;
+    std::array<int32_t, 3> FMostNumerous{-1, -1, -1};
+    int32_t FSizeClass = -1;
+    // The commander's leader abilities of the kind, each once, in order.
+    void GetDistinctLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list);
+    TUnit* PickLeader(int32_t rank, int32_t command, bool leaveOut, bool weighted, bool troops, int32_t kind,
+                      bool headquarters);
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:

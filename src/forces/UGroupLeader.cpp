@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -202,13 +203,29 @@ std::string TGroup::GetUnitNationTags() {
 }
 
 void TGroup::CalcCommands() {
-    // The command points (the leaders' command values, the cap, the ability
-    // and GHQ bonuses) come with the leaders' command values; here the cost.
-    int32_t step = 50;
+    // The GHQ bonuses of HQ and GHQ stacks come with the chain of command.
+    int32_t step = 0;
     int32_t cost = 0;
+    FCommandPoints = 0;
     UProfiler::GuardedCall(
         "TGroup.CalcCommands",
         [&] {
+            const int32_t kind = GetKind();
+            int64_t points = 0;
+            for (int32_t u = 0; u < Count(); ++u) {
+                TSubUnit* leader = GetUnit(u)->GetLeader();
+                if (leader && leader->IsLeaderForDomain(kind)) points += leader->GetCommand();
+            }
+            FCommandPoints = int32_t(std::clamp<int64_t>(points, INT32_MIN, INT32_MAX));
+            step = 10;
+            const bool plain = !IsGHQStack() && !IsHQStack();
+            if (plain && kind != 2)
+                FCommandPoints = int32_t(std::nearbyint(double(FCommandPoints) * USettings::ldrOutOfChainCmdCoeff / 100));
+            step = 20;
+            FCommandPoints = std::min(FCommandPoints, GetBaseCommand());
+            step = 30;
+            FCommandPoints += GetAbiCommandBonus(false, -1);
+            step = 50;
             std::string commanding;
             if (GetLeader() && !Loading) {
                 commanding = GetCommandableNationTags();
@@ -218,7 +235,6 @@ void TGroup::CalcCommands() {
                 if (faction) commanding += faction->GetNativeTag();
             }
             const bool oneNation = CountItems(GetUnitNationTags()) <= 1;
-            const int32_t kind = GetKind();
             step = 60;
             for (int32_t u = 0; u < Count(); ++u) {
                 const TUnit* unit = GetUnit(u);

@@ -461,6 +461,10 @@ public:
     // Percent of its raising the element completes per turn.
     double GetRaisingProgress() const;
 
+    // ---- Battle marks read by the stack's routing test (UGroupCommand.cpp) ----
+    // Set by the battle engine when the element fails its cohesion test. Run-time only.
+    bool RoutingMark = false;
+
     // ---- Destruction (UUnitDamage.cpp) ----
     // Hits below 0, or 0 for a model that cannot survive at 0 hits.
     bool IsDestroyed() const;

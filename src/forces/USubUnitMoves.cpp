@@ -76,6 +76,14 @@ bool HasOrder(const TGroup* group, int32_t code) {
     return group && group->HasSpecOrder(code);
 }
 
+// The command penalty that slows the stack: its own while it is active,
+// else the faction's largest.
+int32_t CommandPenaltyOf(TGroup& group) {
+    if (group.IsActive()) return group.GetBaseStackCmdPenalty();
+    const TFaction* faction = group.GetFaction();
+    return faction ? faction->GetMaxStackCmdPenalty() : USettings::ldrMaxStackCmdPenalty;
+}
+
 // The AI-level addition to the move ratio.
 int32_t AILevelAddition(const TFaction* faction) {
     switch (faction ? faction->AILevel : 0) {
@@ -288,14 +296,13 @@ int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
                 m = 0;
                 return;
             }
-            // The commander's terrain bonus and the command penalty come
-            // with the stack commanders.
             m += GetTerrainMoveBonus(terrain);
             if (unit) m += unit->GetTerrainAbilityBonus(terrain);
             if (group) m += group->GetGroupTerrainMoveBonus(terrain);
             if (group) m += group->GetLeaderTerrainMoveBonus(terrain);
             step = 60;
             if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
+            if (group) m = Round(double(100 - CommandPenaltyOf(*group)) * m / 100);
             step = 70;
             if (USettings::rulCohesion && !IsPureLeader())
                 m = UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare) * m / 100;
@@ -334,6 +341,7 @@ int32_t TSubUnit::GetFinalMoveRatio_ForCrossing(int32_t terrainType) {
             m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType) +
                  group->GetGroupTerrainMoveBonus(terrainType);
             m += group->GetLeaderTerrainMoveBonus(terrainType);
+            m = Round(double(100 - CommandPenaltyOf(*group)) * m / 100);
             step = 50;
             if (USettings::rulCohesion && !IsPureLeader())
                 m = Round(double(UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare)) * m / 100);

@@ -350,6 +350,12 @@ public:
     // The faction's presence record's count; 0 without one.
     int32_t GetSupplyUnitsCount(int32_t regionUID, const TFaction* faction) const;
 
+    // ---- Leaders by precedence (URegionLeaders.cpp) ----
+    // Over the area's regions, the stacks of the kind of the faction of the
+    // UID: their commander (their GHQ leader with ghq) that prevails over
+    // all the others found; nothing when none. An unknown area is logged.
+    TSubUnit* GetLeaderByPrevalence(int32_t areaUID, int32_t factionUID, bool ghq, int32_t kind) const;
+
     // ---- Cities, victory points and loyal factions (URegionCmnCities.cpp) ----
     // The owner of the region's city and, in city, the city; nothing and
     // nothing when the region has none.

@@ -217,6 +217,9 @@ TEST_F(PathCheckTest, AnImpassablePathStopsTheStackOnlyAtDepth4) {
         {495, 3000, 4, {3, 4, 5}, 3000, "3|4|5|", 5}, // exactly 3000 keeps its path
         {1, 3000, 3, {4, 5, 6}, 3003, "4|5|6|", 6},   // depth 3 leaves the path alone
     };
+    // The brigade's command cost without a commander: no penalty here.
+    const int32_t savedPenalty = USettings::ldrMaxStackCmdPenalty;
+    USettings::ldrMaxStackCmdPenalty = 0;
     for (const Case& c : cases) {
         SetDayCosts(c.plain, c.sea);
         TGroup* group = Moving(c.path);
@@ -225,6 +228,7 @@ TEST_F(PathCheckTest, AnImpassablePathStopsTheStackOnlyAtDepth4) {
         EXPECT_EQ(group->GetPathList().ToFieldText(), c.pathAfter) << c.cost << " depth " << c.depth;
         EXPECT_EQ(group->EndSubSpace, c.destination);
     }
+    USettings::ldrMaxStackCmdPenalty = savedPenalty;
 }
 
 TEST_F(PathCheckTest, APathEndingShortOfTheDestinationMakesItsLastRegionTheDestination) {

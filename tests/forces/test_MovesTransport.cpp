@@ -193,6 +193,9 @@ TEST_F(TransportTest, AStackWideMovementAbilityCountsOncePerFamilyForTheWholeSta
     ability.Params[0] = 10;
     ability.ListParams[0].AddValue(0);
     Army->CreateUnit(Brigade, -2, 0, "_genName")->CreateSubUnitsFromDef(-1, -1, 0, -1);
+    // The brigade's command cost without a commander: no penalty here.
+    const int32_t savedPenalty = USettings::ldrMaxStackCmdPenalty;
+    USettings::ldrMaxStackCmdPenalty = 0;
     TSubUnit* soldier = Army->GetUnit(0)->GetSubUnit(0);
     EXPECT_EQ(Army->GetGroupTerrainMoveBonus(0), 15); // 10 + (2 - 1) x 5
     EXPECT_EQ(Army->GetGroupTerrainMoveBonus(1), 0);
@@ -203,6 +206,7 @@ TEST_F(TransportTest, AStackWideMovementAbilityCountsOncePerFamilyForTheWholeSta
     EXPECT_EQ(Army->GetGroupTerrainMoveBonus(0), 15);
     Army->Update(1);
     EXPECT_EQ(Army->GetGroupTerrainMoveBonus(0), 35);
+    USettings::ldrMaxStackCmdPenalty = savedPenalty;
     EXPECT_TRUE(Log().empty());
 }
 
