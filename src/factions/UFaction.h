@@ -936,6 +936,11 @@ public:
     // while the model reached is obsolete for the faction and links to
     // another model (a loop or a missing link ends the walk).
     const TModel* GetCurrentModel(const TModel* model) const;
+
+    // ---- Stack damage (UGroupBattle.cpp) ----
+    // The stack absorbs the request; a destroyed stack is killed and its
+    // region's commons rebuilt (flag 16). True when it was destroyed.
+    bool DamageGroup(TGroup*& group, TDamageRequest& request);
 };
 
 class TFactions : public TObjectList<TFaction> {
