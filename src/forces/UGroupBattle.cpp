@@ -301,7 +301,7 @@ int32_t TGroup::GetDamageCapabilityAtRange(int32_t range, int32_t filter, bool f
                 if (!model || element.GetRange(LongRange) < range) continue;
                 if (!land && element.GetKind() != 2) continue;
                 if ((filter == 0 && model->TargetType == 2) || (filter == 2 && model->TargetType == 0)) continue;
-                const TBattleBonusAbiDesc bonus = GetBattleBonuses(terrainUID, &element, nullptr);
+                const TBattleBonusAbiDesc& bonus = GetBattleBonuses(terrainUID, &element, nullptr);
                 const int32_t rangeKind = range > 0 ? RangeKindOf(element, range) : AssaultRange;
                 double v;
                 if (range > 0) {
