@@ -614,6 +614,7 @@ public:
     // 0 in fair weather; else the non-leader elements' move attrition,
     // doubled beyond harsh weather, / 100.
     double GetWeatherAttrition();
+
     // ---- Commander, command points, activation, routing and stack values (UGroupCommand.cpp) ----
     // A stack that is not land, has no commander's unit, or whose
     // commander's unit carries its activation mark.

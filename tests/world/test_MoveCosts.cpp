@@ -14,8 +14,12 @@ namespace {
 
 class MoveCostTest : public StackWorldTest {
 protected:
+    int32_t SavedCmdPenalty = 0;
     void SetUp() override {
         StackWorldTest::SetUp();
+        // The brigade's command cost without a commander: no command penalty here.
+        SavedCmdPenalty = USettings::ldrMaxStackCmdPenalty;
+        USettings::ldrMaxStackCmdPenalty = 0;
         auto forest = std::make_unique<TTerrainDef>();
         forest->UID = 2;
         forest->Name = "Forest";
@@ -36,6 +40,7 @@ protected:
         Element = Brigade->GetSubUnit(0);
     }
     void TearDown() override {
+        USettings::ldrMaxStackCmdPenalty = SavedCmdPenalty;
         USettings::rulCohesion = Saved.Cohesion;
         USettings::sysSimplePFCost = Saved.Simple;
         USettings::terPercCostClearRoad = Saved.ClearRoad;
