@@ -22,7 +22,7 @@ protected:
         BoldT = 5, GunnerT = 6, ShieldGunnerT = 7, LevyT = 8, RegularT = 9, VeteranT = 10, DoomedT = 11,
         StreetT = 12, LineT = 13, GrenadierT = 14, GrenadierOnlyT = 15, CannonT = 16
     };
-    enum Abilities { BoldLeader = 3, GrandBattery = 4, LandingDrill = 5, StreetFighting = 6, SteadyLine = 7, PlainDrill = 8 };
+    enum AbilityUIDs { BoldLeader = 3, GrandBattery = 4, LandingDrill = 5, StreetFighting = 6, SteadyLine = 7, PlainDrill = 8 };
 
     void SetUp() override {
         StackWorldTest::SetUp();
