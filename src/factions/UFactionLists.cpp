@@ -148,18 +148,12 @@ void SortByKey(std::vector<std::pair<int32_t, T*>>& keyed, std::vector<T*>& out)
     for (const auto& entry : keyed) out.push_back(entry.second);
 }
 
-// Some unit of the stack is not a lone leader.
-bool HasTroops(const TGroup& group) {
-    for (int32_t u = 0; u < group.Count(); ++u)
-        if (!group.GetUnit(u)->IsLoneLeader()) return true;
-    return false;
-}
-
 bool KeepGroup(TGroup& group, int32_t filter) {
     switch (filter) {
     case 507: return group.GetBaseStackCmdPenalty() >= 5;
-    case 503: return group.GetSupplyPercent(0) <= 30 && HasTroops(group);
-    case 504: return group.GetSupplyPercent(1) <= 30 && HasTroops(group);
+    case 503: return group.GetSupplyPercent(0) <= 30 && !group.IsLeadersOnly();
+    case 504: return group.GetSupplyPercent(1) <= 30 && !group.IsLeadersOnly();
+    case 505: return group.GetAverageHitsPercent(false) <= 30;
     case 506: return group.GetCohesionPercent() <= 30;
     default: break;
     }
@@ -203,8 +197,8 @@ void TFaction::FillUnitsList(int32_t sortMode, int32_t filter) {
 
 void TFaction::FillGroupsList(int32_t sortMode, int32_t filter) {
     FGroupsList.clear();
-    if (sortMode != 0 && sortMode != 1 && sortMode != 2 && sortMode != 4 && sortMode != 5 && sortMode != 7 &&
-        sortMode != 8)
+    if (sortMode != 0 && sortMode != 1 && sortMode != 2 && sortMode != 3 && sortMode != 4 && sortMode != 5 &&
+        sortMode != 7 && sortMode != 8)
         return;
     std::vector<std::pair<int32_t, TGroup*>> stacks;
     for (int32_t r = 0; r < FRegions->Count(); ++r) {
@@ -219,6 +213,7 @@ void TFaction::FillGroupsList(int32_t sortMode, int32_t filter) {
             const int32_t key = sortMode == 0   ? NameKey(record.GetName())
                                 : sortMode == 1 ? NameKey(WithNumberPadding(name))
                                 : sortMode == 2 ? group->Count()
+                                : sortMode == 3 ? group->GetAverageHitsPercent(false)
                                 : sortMode == 4 ? group->GetPower()
                                 : sortMode == 5 ? group->GetSupplyPercent(0)
                                 : sortMode == 8 ? group->GetBaseStackCmdPenalty()

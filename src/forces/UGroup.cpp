@@ -777,6 +777,9 @@ void TGroup::Update(int32_t depth) {
             CalcKind();
             step = 180;
             if (Posture != 0) SetSpecOrder(6, false, false);
+            step = 190;
+            ResetQueryCaches();
+            CalcBombardRange();
             step = 200;
             if (depth <= 2) return;
             step = 260;

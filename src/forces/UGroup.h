@@ -50,6 +50,10 @@ struct TAssetRec;
 struct TDamageRequest;
 class TTerrainDef;
 
+class TArea;
+class TFactionDef;
+class TGroup;
+
 // What a stack is created from; InitGroupStruc gives the defaults.
 struct TGroupStruc {
     int32_t UID = -2; // -2 asks for a new game UID
@@ -94,6 +98,12 @@ constexpr int32_t TextFields = 10;
 // Stacks by region, map position (y, then x), inside the city first, power
 // sorting key, then the higher UID first: -1, 0 or 1 (UGroupCommand.cpp).
 int32_t CompareGroups(TGroup* a, TGroup* b);
+
+// Sort comparisons of two stacks (UGroupQueries.cpp): by commander score
+// 6 x command + strategic + offensive + defensive (0 without commander),
+// 1 when A scores higher, -1 lower, 0 equal; by UID, smaller first.
+int32_t CompareGroupsByCommander(TGroup* a, TGroup* b);
+int32_t CompareGroupsByUID(const TGroup* a, const TGroup* b);
 
 } // namespace UGroup
 
@@ -743,6 +753,140 @@ public:
     // Run-time only.
     bool HasBombarded = false;
 
+    // ---- Detection, concealment, patrols and the front (UGroupDetection.cpp) ----
+    // Highest land (sea) detection of the units' elements, cached.
+    int32_t GetDetectLand();
+    int32_t GetDetectSea();
+    // The weather kind of the stack's region; -1 when none.
+    int32_t GetWeather() const;
+    // The hide bonus of the region's terrain in the weather (-1: the
+    // region's current weather); 0 without terrain.
+    int32_t GetTerrainHideBonus(int32_t weather) const;
+    // The hide value in the weather, at least 1, cached per weather kind.
+    int32_t GetHideValue(int32_t weather);
+    // The evasion, at least 1, cached.
+    int32_t GetEvasion();
+    // The lowest average element evasion among the units, at least 1.
+    int32_t GetLowestUnitEvasion() const;
+    // The elements' patrol weighed by their cohesion, divided once per
+    // entrenchment level by cbtProtCoef percent; cached.
+    int32_t GetPatrolValue();
+    // The patrols of the factions friendly (hostile) to the stack's in its
+    // region, from the region commons; cached.
+    int32_t GetFriendlyPatrol();
+    int32_t GetEnemyPatrol();
+    // max(0, min(round(enemy patrol / evasion), 90) - 2 x evasion).
+    int32_t GetFrontBlockValue();
+    // A water region, or a land region where the faction's friendly control
+    // reaches the front-block value.
+    bool CanPassFront(int32_t region);
+    // The sub-type with most units (lowest on ties); with leaders, -1 when
+    // the units of that sub-type and those holding leaders are not all.
+    int32_t GetDominantSubType(bool leaders);
+    // The grand area (theater) holding the stack's region; nothing when none.
+    TArea* GetGrandArea() const;
+    // The highest long or medium range of the elements (naval stacks: of
+    // their elements of a model kind other than 0), cached.
+    int32_t GetBombardRange();
+    void CalcBombardRange();
+    // Forgets the cached detection, concealment, patrol and weight values.
+    void ResetQueryCaches();
+
+    // ---- Counts, sums, composition tests and random picks (UGroupQueries.cpp) ----
+    // Lone leaders count only where said; "weighted" counts a unit as
+    // max(1, its command cost) instead of 1.
+    int32_t CountSubUnits() const;
+    // Support-only units with hits left, lone leaders excluded.
+    int32_t CountSupportUnits(bool weighted) const;
+    int32_t CountSupplyUnits() const;
+    int32_t CountFamilyGroupBUnits(bool weighted) const;
+    // The units' hits, support elements left out when asked.
+    int32_t GetTotalHits(bool excludeSupport) const;
+    // Elements of the domain (0 land, 1 air, 2 naval).
+    int32_t CountSubUnitsOfModelType(int32_t domain) const;
+    int32_t CountSubUnitsOfFamilies(const std::vector<int32_t>& families) const;
+    // Elements whose model Attributes hold the text; over a '|' list, summed.
+    int32_t CountAbility(const std::string& attribute) const;
+    int32_t CountAbilities(const std::string& attributes) const;
+    bool HasAbility(const std::string& attribute) const { return CountAbility(attribute) > 0; }
+    int32_t CountUnitsWithAttribute(const std::string& attribute) const;
+    int32_t CountNationElements(const std::string& nationTag) const;
+    int32_t GetVPValue() const;
+    // The units' condition percentages (lone leaders left out), averaged by
+    // integer division; 100 without such units.
+    int32_t GetAverageCondition(bool lowest) const;
+    // Rounded mean of the units' average cohesion; 0 when empty.
+    int32_t GetAverageCohesion() const;
+    // The power of the units with a combat element over the combat units.
+    int32_t GetAveragePower();
+    // Among the units that are neither lone leaders nor support-only: the
+    // elements of units of family group A (of families 52, 54, 55) as a
+    // rounded percentage of their elements.
+    int32_t GetFamilyGroupAPercent() const;
+    int32_t GetFamily52To55Percent() const;
+    int32_t GetTrenchValue() const;
+    // The units' blockade value scaled by the OMBHandling percentage.
+    int32_t GetBlockadeValue() const;
+    bool AreAllAwaitingPayment() const;
+    bool IsInCityOrPort();
+    bool IsInFort() const;
+    bool CanBesiege();
+    // Every element a support element; true when empty.
+    bool IsAllSupport() const;
+    bool IsAllFamilyGroupA() const;
+    bool IsAllFamilyGroupB() const;
+    bool HasFamilyGroupBUnit() const;
+    bool IsRaising() const;
+    bool IsSingleSubType2();
+    bool HasFamily(int32_t family) const;
+    bool HasUnitOfKind(int32_t kind, bool skipLoneLeaders) const;
+    bool IsMixedLandNaval() const;
+    // The unit nation tags no leader of the stack commands, each followed by "|".
+    std::string GetUncommandedNationTags();
+    // An uncommanded nation tag occurs within the text.
+    bool HasUncommandedNationTag(const std::string& text);
+    // The flat element list, units in order, elements in order.
+    std::vector<TSubUnit*> SubUnitList;
+    void CollectSubUnits();
+    TSubUnit* GetFirstSubUnitOfFamily(int32_t family) const;
+    TSubUnit* GetFirstSubUnitOfSubTypes(const std::vector<int32_t>& subTypes, bool skipLeaders) const;
+    // The first unit of most hits (of highest power, fixed units skipped
+    // when asked); nothing when empty.
+    TUnit* GetStrongestUnitByHits() const;
+    TUnit* GetStrongestUnit(bool skipFixed) const;
+    // The nation faction definition of the first unit; the owner's when empty.
+    const TFactionDef* GetNationFaction();
+    int32_t GetNonDivisionCommandCost() const;
+    // The command of the units' leaders fit for the stack's kind, less the command cost.
+    int32_t GetLeaderCommandMargin();
+    // With leadersOnly every leader element gains the points; else every
+    // element of rank 0, and the ranked leaders too with includeRanked.
+    void AddExperience(int32_t points, bool includeRanked, bool leadersOnly);
+    // Random picks from a bag of unit UIDs; nothing when the bag is empty.
+    TUnit* PickRandomCombatUnit(bool combatOnly, bool weighted);
+    TUnit* PickRandomSupportUnit(bool skipLoneLeaders, bool weighted);
+    TUnit* PickRandomUnit();
+    // Mode bits: 1 weight 1, 2 few hits (sub-type 5: low supply), 4 hits
+    // (sub-type 5: supply excess), 8 evasion and detection; 16 skip units
+    // without a combat element, 32 with one, 64 lone leaders holding a leader.
+    TUnit* PickRandomUnitOfSubTypes(const std::vector<int32_t>& subTypes, int32_t mode);
+    // Mode index i sets bit i; skipLoneLeaders sets bit 64.
+    TUnit* PickRandomUnitOfSubTypes(const std::vector<int32_t>& subTypes, int32_t modeIndex, bool skipLoneLeaders);
+    TUnit* PickRandomUnitWithAttribute(const std::string& attribute, bool byHits, bool byValue);
+    // The models' Weight summed; -999 when one has none (-999). The second
+    // leaves out the elements of Move Type 12.
+    int32_t GetWeight() const;
+    int32_t GetWeightExceptMoveType12() const;
+    // The cargo weight for the terrain of the stack's region; for a fleet in
+    // port, of the first adjacent water region it may enter (the integer
+    // maximum when none).
+    int32_t GetCargoWeight();
+    // Transport capacity less cargo weight; the whole capacity when the
+    // cargo weight is the integer maximum.
+    int32_t GetFreeTransportCapacity();
+    bool IsInRegionList(const TIntList& regions) const { return regions.Contains(StartSubSpace, false); }
+    static int32_t GetRiverMoveRatio() { return 100; }
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,
@@ -782,6 +926,11 @@ private:
     // Battle bonuses (UGroupBattle.cpp)
     std::vector<std::unique_ptr<TBattleBonusAbiDesc>> FBattleBonuses;
     TBattleBonusAbiDesc FBattleResult;
+
+    // Detection, concealment, patrols and the front (UGroupDetection.cpp); -1: not computed
+    int32_t FDetectLand = -1, FDetectSea = -1, FEvasion = -1, FPatrol = -1;
+    int32_t FFriendlyPatrol = -1, FEnemyPatrol = -1, FBombardRange = -1;
+    std::array<int32_t, 6> FHideValues{-1, -1, -1, -1, -1, -1}; // per weather kind -1 .. 4
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:

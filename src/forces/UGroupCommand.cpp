@@ -200,11 +200,7 @@ TUnit* TGroup::PickRandomLeaderByCommand(int32_t command, bool leaveOut, bool we
 
 int32_t TGroup::GetStrategicValue() {
     if (TSubUnit* leader = GetLeader()) return leader->GetStrategic();
-    const bool naval = GetKind() == 2;
-    int32_t best = 0;
-    for (int32_t u = 0; u < Count(); ++u)
-        best = std::max(best, naval ? GetUnit(u)->GetDetectSea() : GetUnit(u)->GetDetectLand());
-    return best;
+    return GetKind() == 2 ? GetDetectSea() : GetDetectLand();
 }
 
 TUnit* TGroup::GetHQUnit() {
@@ -424,6 +420,7 @@ int32_t TGroup::GetSizeClass() {
 
 void TGroup::ResetCache() {
     FPower = FPowerSortKey = -1;
+    ResetQueryCaches();
     for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ResetCaches();
 }
 
@@ -431,12 +428,8 @@ void TGroup::ResetCache() {
 
 void TGroup::CalcSurrenderCost(TAssetRec& rec) {
     rec = TAssetRec{};
-    int64_t vp = 0;
-    ForEachElement(*this, [&](TSubUnit& element) {
-        const TModel* model = element.GetModel();
-        if (model) vp += model->VPValue;
-    });
-    rec[astVP] = int32_t(vp);
+    const int32_t vp = GetVPValue();
+    rec[astVP] = vp;
     rec[astMorale] = Round(double(vp) / SurrenderValueDivisor);
     TFaction* faction = GetFaction();
     ForEachElement(*this, [&](TSubUnit& element) {

@@ -17,6 +17,7 @@
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
 #include "world/URegion.h"
+#include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
 #include <cmath>
@@ -71,8 +72,20 @@ bool TGroup::MoveTowardDestination(int32_t day) {
             CancelMovement(true);
             return;
         }
-        // The front and the attrition of moving join with the stack's
-        // detection and its attrition rules.
+        // A stack too weak for the enemy patrols is held at the front when
+        // the faction ruling its region sees it; from the second day on it
+        // gives up the move. The attrition of moving joins with the
+        // attrition rules.
+        if (GetRetreatState() != 3 && !CanPassFront(next)) {
+            const TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
+            const TFaction* dominant = commons ? commons->GetDominantFaction(StartSubSpace) : nullptr;
+            if (dominant && IsSeenBy(dominant, GetWeather())) {
+                faction->GetGameEvents().MakeGroupBlockByFrontEvent(GetName(), StartSubSpace);
+                if (day >= 2) CancelMovement(true);
+                SetPosture(0);
+                return;
+            }
+        }
         GetMaxDaysSpent(next, 1);
         std::vector<int32_t> costs(static_cast<size_t>(Count()));
         for (int32_t u = 0; u < Count(); ++u) costs[size_t(u)] = GetUnit(u)->GetMoveCost(StartSubSpace, next, true);
@@ -102,7 +115,6 @@ bool TGroup::MoveTowardDestination(int32_t day) {
             const int32_t control = record ? record->GetFriendlyControl() : 0;
             if (control < USettings::ctlNoBeachHead) AddCohesion(landing ? BeachLandingCohesion : RiverLaunchCohesion);
         }
-        (void)day;
         arrived = true;
     });
     return arrived;

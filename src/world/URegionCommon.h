@@ -379,6 +379,16 @@ public:
     // that count it an enemy.
     TFaction* GetMostLoyalFaction(int32_t regionUID, int32_t factionUID) const;
 
+    // ---- Patrols with fort and control bonus (URegionPatrol.cpp) ----
+    // The fort owner's friendly control x fort level when the owner is
+    // friendly (hostile) to the faction of the UID, plus the patrol of the
+    // friendly (hostile, not fixed) stacks outside the city, not passive,
+    // of a kind that suits the region; a total above 0 gains a third of the
+    // control of the remembered record (the fort owner's, for hostile
+    // patrols the last counted stack's), at most doubling. 0 without common.
+    int32_t GetFriendlyPatrolValue(int32_t factionUID, int32_t regionUID) const;
+    int32_t GetEnemyPatrolValue(int32_t factionUID, int32_t regionUID) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.

@@ -399,6 +399,7 @@ TEST_F(FactionGroupsTest, GroupsListBySupplyAndCohesion) {
         a->Supply = 3; // 9 of 90: 10 %
         a->Ammo = 20;  // 100 %
         a->SetCohesion(10); // of 90: 11 %
+        a->Hits = 2;        // of 12: 16 %
         b->Supply = 30;
         b->Ammo = 0;
         b->SetCohesion(b->MaxCohesion());
@@ -417,7 +418,8 @@ TEST_F(FactionGroupsTest, GroupsListBySupplyAndCohesion) {
         {2, 503, {low}},                // low supply, not leaders only
         {2, 504, {full}},               // low ammunition
         {2, 506, {low}},                // low cohesion
-        {3, -1, {}},                    // average hits wait for the unit's strength
+        {3, -1, {leaders, full, low}},  // average hits 100 (lone leaders only), 100, 16
+        {2, 505, {low}},                // low average hits
     };
     for (const Case& c : cases) {
         Human->FillGroupsList(c.sortMode, c.filter);

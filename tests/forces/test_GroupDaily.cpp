@@ -37,13 +37,6 @@ protected:
             faction->BuildPFLinks();
         }
     }
-    static void Order(TGroup* group, std::initializer_list<int32_t> path) {
-        group->GetPathList().Clear();
-        for (int32_t r : path) group->GetPathList().AddValue(r);
-        group->SetPosGuard(true);
-        group->SetEndSubSpace(group->GetPathList().GetValue(group->GetPathList().Count() - 1));
-        group->SetPosGuard(false);
-    }
     static void SetCost(TUnit* unit, int32_t from, int32_t to, int32_t days) {
         unit->MoveCostCache[TUnit::MoveCostKeyValue(from, to)] = days;
     }
