@@ -140,7 +140,8 @@ TEST_F(GroupBattleTest, BonusesOfDifferentFamiliesMultiplyAndTheFirstOfAFamilyCl
 
     // The unit's street-fighting ability (inside a city only) claims its
     // family before the stack-wide steady line of the same family.
-    TGroup* street = Make({StreetT, LineT});
+    // Region 5 holds no other commander whose abilities would join in.
+    TGroup* street = StackOf(Human, 5, {StreetT, LineT});
     street->CalcBattleBonuses(-1);
     TSubUnit* fighter = street->GetUnit(0)->GetSubUnit(0);
     EXPECT_EQ(street->GetBattleBonuses(-1, fighter, nullptr).OffFire, 100);
@@ -153,6 +154,7 @@ TEST_F(GroupBattleTest, BonusesWithoutElementAreTheResetRecord) {
     USettings::FullDebug = true;
     TGroup* group = Make({BoldT, GunnerT});
     group->CalcBattleBonuses(-1);
+    ClearLog();
     const TBattleBonusAbiDesc& bonus = group->GetBattleBonuses(-1, nullptr, nullptr);
     EXPECT_FALSE(bonus.IsModified());
     EXPECT_EQ(bonus.OwnerID, -1);
@@ -207,6 +209,8 @@ TEST_F(GroupBattleTest, CommanderFactorFollowsPostureRatingAndCommandPenalty) {
 // ---- Bombardment -----------------------------------------------------------------------------------------
 
 TEST_F(GroupBattleTest, BombardmentNeedsEntrenchmentAndStopsAtTheLandCap) {
+    // The plain's fire tables leave fire unchanged in every weather.
+    for (auto& weather : Terrains->Get(0)->ATKFire) weather.fill(100);
     TGroup* group = Make({CannonT}, 0);
     group->EntrenchLevel = 1;
     EXPECT_EQ(group->GetDamageCapabilityAtRange(5, 1, false, false, false), 0); // below bmbMinEntrenchLevel
@@ -220,6 +224,7 @@ TEST_F(GroupBattleTest, BombardmentNeedsEntrenchmentAndStopsAtTheLandCap) {
     }
     group->Update(3);
     EXPECT_EQ(group->GetDamageCapabilityAtRange(5, 1, true, false, false), USettings::bmbMaxHitsDoneByLand);
+    EXPECT_EQ(Log(), std::vector<std::string>{});
 }
 
 // ---- Damage ---------------------------------------------------------------------------------------------
