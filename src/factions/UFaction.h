@@ -951,6 +951,11 @@ public:
     // of its unit type (land, air, naval; another domain is logged and left
     // out); the naval total is copied into the fifth total last.
     void CalcPowerValues();
+
+    // ---- Stack damage (UGroupBattle.cpp) ----
+    // The stack absorbs the request; a destroyed stack is killed and its
+    // region's commons rebuilt (flag 16). True when it was destroyed.
+    bool DamageGroup(TGroup*& group, TDamageRequest& request);
 };
 
 class TFactions : public TObjectList<TFaction> {

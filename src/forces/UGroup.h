@@ -29,6 +29,7 @@
 
 #include "core/ULineView.h"
 #include "ai/UAIAgenda.h"
+#include "core/UGameRecords.h"
 #include "core/UGlobClasses.h"
 
 #include <array>
@@ -46,6 +47,8 @@ class TUnit;
 class TAbiSubU;
 class TGroup;
 struct TAssetRec;
+struct TDamageRequest;
+class TTerrainDef;
 
 class TArea;
 class TFactionDef;
@@ -727,6 +730,54 @@ public:
     int32_t CachedHitsPercent = -1, CachedCohesionPercent = -1, CachedSupplyPercent = -1,
             CachedBaseCmdPenalty = -1;
 
+    // ---- Battle values, damage and bombardment (UGroupBattle.cpp) ----
+    // Rebuilds the battle-bonus descriptors from the battle abilities
+    // (kind 0): the commander's (once for the terrain, once for the area),
+    // the stack-wide ones, the region's senior commander's, then each unit's
+    // (bound to that unit). channel -1 logs nothing.
+    void CalcBattleBonuses(int32_t channel);
+    // The descriptors that hold for the element (against the opposing one
+    // when given) on the terrain (-1 any), unit-bound first, the first of
+    // each ability family claiming it; combined into the stack's result
+    // record, which the next call overwrites.
+    TBattleBonusAbiDesc& GetBattleBonuses(int32_t terrain, TSubUnit* element, TSubUnit* opponent);
+    const std::vector<std::unique_ptr<TBattleBonusAbiDesc>>& GetBattleBonusList() const { return FBattleBonuses; }
+    // 100 without commander; else scaled by the commander's offensive
+    // (offensive posture) or defensive rating and the base command penalty.
+    int32_t GetLeaderCombatFactor();
+    // The terrain the stack fights on: inside a finished fort the fort
+    // battleground at the fort's level (1 when breached and breachLowers),
+    // inside a finished city the city battleground, else its region's
+    // terrain at level 1. Nothing without a terrain.
+    const TTerrainDef* GetBattleTerrain(bool breachLowers, int32_t& level);
+    // The hits the stack's elements reaching the range deal (range 0 or
+    // less: assault); filter 0 leaves out models of TargetType 2, 2 those
+    // of TargetType 0. Capped for land and naval stacks.
+    int32_t GetDamageCapabilityAtRange(int32_t range, int32_t filter, bool force, bool spread, bool useAmmo);
+    bool CanFleetBombard();
+    // Absorbs the request's hits unit by unit; true when the stack is
+    // destroyed (or, with the spare-leaders flag, only lone leaders remain).
+    bool MakeDamage(TDamageRequest& request);
+    // Leaders who die in battle, their model UIDs into the list (emptied
+    // first); true when one died.
+    bool CheckLeaderLosses(TIntList& models);
+    // round((average + highest element troop quality) / 2); 1 when empty.
+    int32_t GetTroopQuality();
+    // The average terrain fire modifier of the fighting elements in the
+    // region's weather, at least 1 element counted.
+    int32_t GetAvgATKFireMod(int32_t region);
+    int32_t GetAvgDEFFireMod(int32_t region);
+    int32_t CountMen() const;
+    int32_t CountGuns() const;
+    int32_t CountHorses() const;
+    int32_t CountPlanes() const;
+    int32_t CountArmoured() const;
+    int32_t CountVehicles() const;
+    int32_t CountShips() const;
+    // Set by the host's bombardment phase, cleared at each turn's start.
+    // Run-time only.
+    bool HasBombarded = false;
+
     // ---- Detection, concealment, patrols and the front (UGroupDetection.cpp) ----
     // Highest land (sea) detection of the units' elements, cached.
     int32_t GetDetectLand();
@@ -909,6 +960,10 @@ private:
     void GetDistinctLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list);
     TUnit* PickLeader(int32_t rank, int32_t command, bool leaveOut, bool weighted, bool troops, int32_t kind,
                       bool headquarters);
+
+    // Battle bonuses (UGroupBattle.cpp)
+    std::vector<std::unique_ptr<TBattleBonusAbiDesc>> FBattleBonuses;
+    TBattleBonusAbiDesc FBattleResult;
 
     // Detection, concealment, patrols and the front (UGroupDetection.cpp); -1: not computed
     int32_t FDetectLand = -1, FDetectSea = -1, FEvasion = -1, FPatrol = -1;

@@ -474,6 +474,23 @@ public:
     // the unit's disruption test. Run-time only, not saved.
     bool DisruptedMark = false;
 
+    // ---- Battle tests (USubUnitBattle.cpp) ----
+    // r + cohesion, less 20 (10) below 15 % (30 %) of max hits, plus
+    // (troop quality - 5) x 5 and 10 x the stack's troop-quality bonus.
+    int32_t GetBattleCohesion(int32_t round);
+    int32_t GetBattleCohesionMax(int32_t round);
+    // Battle cohesion in percent of its max, 0 .. 100.
+    int32_t GetBattleCohesionPerc(int32_t round);
+    // The fire left to an element of low battle cohesion, in percent.
+    int32_t GetFireCohesionPerc(int32_t attack, int32_t round);
+    bool PassesCohesionTest(int32_t round);
+    // Troop quality (with the stack's bonus), else the commander's rating,
+    // against a d10 each.
+    bool PassesTQTest();
+    // Set while the element has used its ammunition for the day's
+    // bombardment. Run-time only.
+    bool FiredToday = false;
+
 private:
     TSubUnit();
     void InitFields();

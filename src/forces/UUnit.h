@@ -615,6 +615,13 @@ public:
     // their Param4.
     int32_t GetSupplyDecayProtection(int32_t& floor);
 
+    // ---- Protection in battle (UGroupBattle.cpp) ----
+    // The elements' protection with the stack's battle bonuses and the
+    // battle terrain's protection modifier (the defender's while the stack
+    // defends, with its entrenchment), rounded mean; the stack's battle
+    // bonuses are rebuilt first. 0 without stack or elements.
+    int32_t GetAverageProtection();
+
 private:
     TUnit();
     void InitFields();

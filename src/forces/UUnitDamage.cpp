@@ -180,9 +180,11 @@ int32_t TUnit::CheckLostLeader() {
     }
     if (TFaction* faction = GetFaction())
         faction->GetGameEvents().MakeLeaderLostEvent(name, group ? group->StartSubSpace : SubSpace);
-    // The stack's battle bonuses follow its commander once the battle
-    // values of stacks exist.
-    if (group) group->CalcLeader();
+    // The stack's battle bonuses follow its new commander.
+    if (group) {
+        group->CalcLeader();
+        group->CalcBattleBonuses(-1);
+    }
     return 1;
 }
 
