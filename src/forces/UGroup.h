@@ -49,6 +49,7 @@ struct TAssetRec;
 
 class TArea;
 class TFactionDef;
+class TTerrainDef;
 class TGroup;
 
 // What a stack is created from; InitGroupStruc gives the defaults.
@@ -835,6 +836,30 @@ public:
     int32_t GetFreeTransportCapacity();
     bool IsInRegionList(const TIntList& regions) const { return regions.Contains(StartSubSpace, false); }
     static int32_t GetRiverMoveRatio() { return 100; }
+
+    // ---- Description, battle terrain, area records and stack browsing (UGroupQueries.cpp) ----
+    // The models' Conscript values of the elements, summed.
+    int32_t GetConscriptValue() const;
+    // For logs: "UID name, region regionName, Pow:power, Count: n(l leaders/L combat/S support)".
+    std::string GetDescription();
+    // The terrain of the stack's region (level 1); inside its structure, the
+    // fort battleground with the fort's level when a finished fort stands
+    // there, else the city battleground with the city's level when a
+    // finished city does. Nothing when the region's terrain is unknown.
+    TTerrainDef* GetBattleTerrain(int32_t& level) const;
+    // The faction's own record of the grand area holding the stack's region;
+    // nothing when there is none.
+    TArea* GetFactionArea() const;
+    // The record's region list holds the stack's region.
+    bool IsInAreaRecord(const TArea* record) const;
+    // The faction's next (previous) stack after (before) this one in its
+    // list, wrapping round, of the kind, not sentried, not moving when
+    // skipMoving; fixedFilter 0 keeps stacks not fixed in place, 1 fixed
+    // ones, any other value both; skipFixed leaves out the fixed stacks
+    // that stand before this one in the list. This stack when none; the
+    // world root's map centre takes a found stack's icon position.
+    TGroup* FindNextStack(int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter);
+    TGroup* FindPreviousStack(int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter);
 
 private:
     void InitFields();

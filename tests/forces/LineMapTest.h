@@ -50,6 +50,7 @@ protected:
         std::vector<int32_t> uids;
         for (int32_t i = 0; i < unit.Count(); ++i) uids.push_back(unit.GetSubUnit(i)->UID);
         return uids;
+    }
 
     // Orders the stack along the path: its last region becomes the destination.
     static void Order(TGroup* group, std::initializer_list<int32_t> path) {
