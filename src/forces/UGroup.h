@@ -52,6 +52,7 @@ class TTerrainDef;
 
 class TArea;
 class TFactionDef;
+class TTerrainDef;
 class TGroup;
 
 // What a stack is created from; InitGroupStruc gives the defaults.
@@ -745,10 +746,8 @@ public:
     // 100 without commander; else scaled by the commander's offensive
     // (offensive posture) or defensive rating and the base command penalty.
     int32_t GetLeaderCombatFactor();
-    // The terrain the stack fights on: inside a finished fort the fort
-    // battleground at the fort's level (1 when breached and breachLowers),
-    // inside a finished city the city battleground, else its region's
-    // terrain at level 1. Nothing without a terrain.
+    // The battle terrain below, fought at level 1 in a city and, with
+    // breachLowers, in a breached fort.
     const TTerrainDef* GetBattleTerrain(bool breachLowers, int32_t& level);
     // The hits the stack's elements reaching the range deal (range 0 or
     // less: assault); filter 0 leaves out models of TargetType 2, 2 those
@@ -924,6 +923,30 @@ public:
     // Moves the naval units of a mixed stack into a new stack, reported on
     // the log channel; nothing when the stack is not mixed.
     TGroup* SplitNavFromLand(int32_t channel);
+
+    // ---- Description, battle terrain, area records and stack browsing (UGroupQueries.cpp) ----
+    // The models' Conscript values of the elements, summed.
+    int32_t GetConscriptValue() const;
+    // For logs: "UID name, region regionName, Pow:power, Count: n(l leaders/L combat/S support)".
+    std::string GetDescription();
+    // The terrain of the stack's region (level 1); inside its structure, the
+    // fort battleground with the fort's level when a finished fort stands
+    // there, else the city battleground with the city's level when a
+    // finished city does. Nothing when the region's terrain is unknown.
+    TTerrainDef* GetBattleTerrain(int32_t& level) const;
+    // The faction's own record of the grand area holding the stack's region;
+    // nothing when there is none.
+    TArea* GetFactionArea() const;
+    // The record's region list holds the stack's region.
+    bool IsInAreaRecord(const TArea* record) const;
+    // The faction's next (previous) stack after (before) this one in its
+    // list, wrapping round, of the kind, not sentried, not moving when
+    // skipMoving; fixedFilter 0 keeps stacks not fixed in place, 1 fixed
+    // ones, any other value both; skipFixed leaves out the fixed stacks
+    // that stand before this one in the list. This stack when none; the
+    // world root's map centre takes a found stack's icon position.
+    TGroup* FindNextStack(int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter);
+    TGroup* FindPreviousStack(int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter);
 
 private:
     void InitFields();

@@ -252,19 +252,19 @@ int32_t TGroup::GetLeaderCombatFactor() {
 }
 
 const TTerrainDef* TGroup::GetBattleTerrain(bool breachLowers, int32_t& level) {
-    level = 1;
+    // The battle fights a city at level 1 and, when asked, a breached fort too.
+    const TTerrainDef* terrain = GetBattleTerrain(level);
     const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
-    if (InCity == 1 && terrains) {
+    if (!terrain || !terrains || terrain != terrains->FortTerrain) {
+        level = 1;
+        return terrain;
+    }
+    if (breachLowers) {
         const TRegionCmns* commons = Commons();
         const TStructure* fort = commons ? commons->GetFort(StartSubSpace) : nullptr;
-        if (fort && fort->IsBuilt() && terrains->FortTerrain) {
-            level = breachLowers && fort->IsBreached() ? 1 : fort->Level;
-            return terrains->FortTerrain;
-        }
-        const TStructure* city = commons ? commons->GetCity(StartSubSpace) : nullptr;
-        if (city && city->IsBuilt() && terrains->CityTerrain) return terrains->CityTerrain;
+        if (fort && fort->IsBreached()) level = 1;
     }
-    return TerrainOf(GetTerrainType());
+    return terrain;
 }
 
 // ---- Bombardment ----------------------------------------------------------------------------------------

@@ -6,9 +6,11 @@
 #include "core/UGlobProc.h"
 #include "core/URandomBag.h"
 #include "core/ZUProcUtils.h"
+#include "database/UArea.h"
 #include "database/UFactionDef.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
 #include "factions/UFaction.h"
 #include "forces/USubUnit.h"
 #include "forces/USubUnitValues.h"
@@ -575,4 +577,112 @@ int32_t UGroup::CompareGroupsByCommander(TGroup* a, TGroup* b) {
 
 int32_t UGroup::CompareGroupsByUID(const TGroup* a, const TGroup* b) {
     return a->UID < b->UID ? -1 : a->UID > b->UID ? 1 : 0;
+}
+
+// ---- Description, battle terrain, area records and stack browsing ----------------------------------
+
+int32_t TGroup::GetConscriptValue() const {
+    int32_t value = 0;
+    ForEachElement(*this, [&](const TSubUnit& element) {
+        const TModel* model = element.GetModel();
+        if (model) value += model->Cost[astConscripts];
+    });
+    return value;
+}
+
+std::string TGroup::GetDescription() {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const std::string region = defs && defs->IsRegion(StartSubSpace) ? defs->Get(StartSubSpace)->Name : std::string();
+    std::string text = std::to_string(UID);
+    text += ' ';
+    text += GetName();
+    text += ", " + std::to_string(StartSubSpace) + ' ' + region;
+    text += ", Pow:" + std::to_string(GetPower());
+    text += ", Count: " + std::to_string(Count());
+    text += "(l " + std::to_string(CountLeaders(-1, false));
+    text += "/L " + std::to_string(CountCombatUnits(false));
+    text += "/S " + std::to_string(CountSupportUnits(false)) + ')';
+    return text;
+}
+
+TTerrainDef* TGroup::GetBattleTerrain(int32_t& level) const {
+    level = 1;
+    TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t type = GetTerrainType();
+    if (!terrains || type < 0 || type >= terrains->Count()) return nullptr;
+    TTerrainDef* terrain = terrains->Item(type);
+    if (InCity == 0) return terrain;
+    const TFaction* faction = GetFaction();
+    const TRegion* record = faction ? faction->GetRegions().Fetch(StartSubSpace, false) : nullptr;
+    if (!record) return terrain;
+    const TStructure* fort = record->GetFort();
+    if (fort && fort->IsBuilt() && terrains->FortTerrain) {
+        level = fort->Level;
+        return terrains->FortTerrain;
+    }
+    const TStructure* city = record->GetCity();
+    if (city && city->IsBuilt() && terrains->CityTerrain) {
+        level = city->Level;
+        return terrains->CityTerrain;
+    }
+    return terrain;
+}
+
+TArea* TGroup::GetFactionArea() const {
+    const TArea* grand = GetGrandArea();
+    TFaction* faction = GetFaction();
+    return grand && faction ? faction->Theaters.GetByUID(grand->UID) : nullptr;
+}
+
+bool TGroup::IsInAreaRecord(const TArea* record) const {
+    return record && record->Contains(StartSubSpace, false);
+}
+
+namespace {
+
+// Whether the stack may be browsed to: of the kind, not sentried, not
+// moving when asked, and passing the fixed filters; skipFixed applies only
+// to the stacks standing before the browsing stack in the faction's list.
+bool IsBrowseCandidate(TGroup& group, int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter,
+                       bool before) {
+    if (group.GetKind() != kind || group.Sentry != 0) return false;
+    if (skipMoving && group.HasMoveOrder()) return false;
+    const bool fixed = group.IsFixed(false, 0);
+    if (fixedFilter == 0 && fixed) return false;
+    if (fixedFilter == 1 && !fixed) return false;
+    return !(skipFixed && before && fixed);
+}
+
+// Walks the faction's list from the stack in the direction (+1 next, -1
+// previous), wrapping round; the first candidate, else the stack itself.
+TGroup* BrowseStacks(TGroup& group, int32_t step, int32_t kind, bool skipMoving, bool skipFixed,
+                     int32_t fixedFilter) {
+    TFaction* faction = group.GetFaction();
+    if (!faction) return &group;
+    const int32_t count = faction->Count();
+    const int32_t self = faction->IndexOf(&group);
+    const int32_t start = self < 0 ? (step > 0 ? -1 : count) : self;
+    for (int32_t n = 1; n <= count; ++n) {
+        const int32_t index = ((start + step * n) % count + count) % count;
+        if (index == self) break;
+        TGroup* candidate = faction->Get(index);
+        if (!IsBrowseCandidate(*candidate, kind, skipMoving, skipFixed, fixedFilter, self >= 0 && index < self))
+            continue;
+        if (UGameSim::GameSim) {
+            UGameSim::GameSim->MapViewX = candidate->PosX;
+            UGameSim::GameSim->MapViewY = candidate->PosY;
+        }
+        return candidate;
+    }
+    return &group;
+}
+
+} // namespace
+
+TGroup* TGroup::FindNextStack(int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter) {
+    return BrowseStacks(*this, 1, kind, skipMoving, skipFixed, fixedFilter);
+}
+
+TGroup* TGroup::FindPreviousStack(int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter) {
+    return BrowseStacks(*this, -1, kind, skipMoving, skipFixed, fixedFilter);
 }
