@@ -8,6 +8,7 @@
 #include "core/UProfiler.h"
 #include "database/UFactionDef.h"
 #include "database/UModels.h"
+#include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
@@ -59,6 +60,31 @@ public:
 private:
     std::string FRoot, FTemp, FLogs;
 };
+
+// Region definitions of a grid, columns wide, of plain land regions each at
+// its cell's centre; with links, each region is linked to its four
+// neighbours. Read from an empty folder.
+inline std::unique_ptr<TRegionDefs> MakeGridRegions(const std::string& emptyFolder, int32_t columns, int32_t count,
+                                                    bool linked) {
+    auto regions = std::make_unique<TRegionDefs>(emptyFolder);
+    for (int32_t r = 0; r < count; ++r) {
+        auto def = std::make_unique<TRegionDef>();
+        def->UID = r;
+        def->Name = "Region" + std::to_string(r);
+        def->XC = (r % columns) * 100 + 50;
+        def->YC = (r / columns) * 100 + 50;
+        def->SetTerrainType(0);
+        const int32_t col = r % columns, row = r / columns;
+        if (linked) {
+            if (col > 0) def->Links.AddLink(r - 1);
+            if (col < columns - 1) def->Links.AddLink(r + 1);
+            if (row > 0) def->Links.AddLink(r - columns);
+            if (r + columns < count) def->Links.AddLink(r + columns);
+        }
+        regions->Add(std::move(def));
+    }
+    return regions;
+}
 
 // The definitions of a built benchmark world: faction definitions "Faction<n>"
 // (tag "F<n>") and the element models and unit types of the given file texts

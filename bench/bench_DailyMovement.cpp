@@ -48,21 +48,7 @@ public:
         Terrains = std::make_unique<TTerrainDefs>(FTemp + "/Terrains");
         for (auto& row : Terrains->Item(0)->DayCost) row.fill(StepDays);
         UTerrainDef::TerrainDefs = Terrains.get();
-        Regions = std::make_unique<TRegionDefs>(FTemp + "/Empty");
-        for (int32_t r = 0; r < RegionCount; ++r) {
-            auto def = std::make_unique<TRegionDef>();
-            def->UID = r;
-            def->Name = "Region" + std::to_string(r);
-            def->XC = (r % Columns) * 100 + 50;
-            def->YC = (r / Columns) * 100 + 50;
-            def->SetTerrainType(0);
-            const int32_t col = r % Columns, row = r / Columns;
-            if (col > 0) def->Links.AddLink(r - 1);
-            if (col < Columns - 1) def->Links.AddLink(r + 1);
-            if (row > 0) def->Links.AddLink(r - Columns);
-            if (r + Columns < RegionCount) def->Links.AddLink(r + Columns);
-            Regions->Add(std::move(def));
-        }
+        Regions = MakeGridRegions(FTemp + "/Empty", Columns, RegionCount, true);
         URegionDefs::RegionDefs = Regions.get();
         UArea::Areas = &Areas;
         Defs = std::make_unique<TBenchDefinitions>(FTemp, FactionCount, std::vector<std::string>{

@@ -52,16 +52,7 @@ public:
                               "Param0 = 10\r\nParam1 = 20\r\nParam2 = 10\r\nParam3 = 30\r\n");
         Abilities = std::make_unique<TAbiDefs>(FTemp + "/Abilities");
         UAbiDef::AbiDefs = Abilities.get();
-        Regions = std::make_unique<TRegionDefs>(FTemp + "/Empty");
-        for (int32_t r = 0; r < RegionCount; ++r) {
-            auto def = std::make_unique<TRegionDef>();
-            def->UID = r;
-            def->Name = "Region" + std::to_string(r);
-            def->XC = (r % Columns) * 100 + 50;
-            def->YC = (r / Columns) * 100 + 50;
-            def->SetTerrainType(0);
-            Regions->Add(std::move(def));
-        }
+        Regions = MakeGridRegions(FTemp + "/Empty", Columns, RegionCount, false);
         URegionDefs::RegionDefs = Regions.get();
         UArea::Areas = &Areas;
         Defs = std::make_unique<TBenchDefinitions>(FTemp, FactionCount, std::vector<std::string>{
