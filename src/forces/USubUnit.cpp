@@ -22,16 +22,14 @@
 
 using ZUProcUtils::IntToString;
 
+using USubUnitValues::RoundPercent;
+
 namespace {
 
 const std::string BlockStart = "{SubUnit}";
 const std::string BlockEnd = "{/SubUnit}";
 const char* const Prefix = "SubUnit (UID, Name):";
 constexpr size_t IntegerFields = 25;
-
-int32_t RoundPercent(int32_t value, int32_t percent) {
-    return int32_t(std::nearbyint(double(value) * percent / 100.0));
-}
 
 // v scaled by a faction-modifier percentage: round(v / 100 x (modifier + 100)).
 int32_t ScaledByFM(int32_t value, int32_t modifier) {

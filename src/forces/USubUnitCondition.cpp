@@ -26,6 +26,7 @@
 using USubUnitValues::ExpTerm;
 using USubUnitValues::Guarded;
 using USubUnitValues::Round;
+using USubUnitValues::RoundPercent;
 using USubUnitValues::SlotByDomain;
 
 namespace {
@@ -39,10 +40,6 @@ constexpr int32_t StackAppliance = 2;
 // Hits at or below 25 % fire at half strength, up to 50 % at three quarters.
 constexpr int32_t HitsFireLow = 25;
 constexpr int32_t HitsFireMid = 50;
-
-int32_t RoundPercent(int32_t value, int32_t percent) {
-    return Round(double(value) * percent / 100.0);
-}
 
 int32_t Param(const TAbiSubU& ability, size_t index) {
     return ability.Def ? ability.Def->Params[index] : 0;

@@ -15,6 +15,11 @@ inline int32_t Round(double x) {
     return int32_t(std::nearbyint(x));
 }
 
+// The percentage of a value, rounded as above: round(value x percent / 100).
+inline int32_t RoundPercent(int32_t value, int32_t percent) {
+    return Round(double(value) * percent / 100.0);
+}
+
 // The experience term of a value: round(level x setting / 100).
 inline int32_t ExpTerm(int32_t level, int32_t setting) {
     return Round(double(level) * setting / 100.0);

@@ -11,6 +11,7 @@
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnitValues.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
@@ -24,6 +25,8 @@ using ZUProcUtils::IntToString;
 const std::array<int32_t, UUnit::FamilyCount> UUnit::FamilySortTable = {
     0,  11, 12, 21, 22, 23, 31, 32, 33, 34, 41, 42, 51,  54, 55,  56,  57,  52,  53,  61,  62,  63,  64,  65,  66, 71,
     72, 73, 74, 75, 76, 91, 98, 92, 93, 94, 96, 97, 99, 100, 95, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121};
+
+using USubUnitValues::RoundPercent;
 
 namespace {
 
@@ -43,10 +46,6 @@ int32_t ModelCount() {
 int32_t FamilyOf(const TSubUnit& element) {
     const TModel* model = element.GetModel();
     return model ? model->Family : 199;
-}
-
-int32_t RoundPercent(int32_t value, int32_t percent) {
-    return int32_t(std::nearbyint(double(value) * percent / 100.0));
 }
 
 // Leaders are chosen when leadersToo or leadersOnly; the others unless leadersOnly.
