@@ -224,6 +224,11 @@ public:
     // The units of the faction's stacks here that use general supply.
     int32_t CountSupplyUsingUnits(int32_t factionUID) const;
 
+    // ---- Population, classes and attitudes (URegionPopulation.cpp) ----
+    // Under rulSocialMode above 1 Population becomes the sum of the six
+    // classes first; the population.
+    int32_t GetPopulation();
+
 private:
     int32_t FSupplyStock = 0, FAmmoStock = 0, FPowerStock = 0;
     int32_t FMoneyProd = 0, FWSUProd = 0, FConsProd = 0;
