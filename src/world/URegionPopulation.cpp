@@ -28,6 +28,11 @@ int32_t ShareOf(int32_t people, int32_t population) {
     return population <= 0 ? 0 : Near(double(people) * 100.0 / population);
 }
 
+int32_t ClassSum(const TRegionCmn& rc) {
+    return int32_t(int64_t(rc.Serviles) + rc.Peasants + rc.Workers + rc.MiddleClass + rc.UpperClass +
+                   rc.Aristocrats);
+}
+
 // ---- Share lists (peoples and religions) ----
 
 // The key of the largest value other than excluded, the first on ties; -1
@@ -101,7 +106,7 @@ std::string KeyLine(const char* key, const std::string& value) {
 
 int32_t TRegionCmn::GetPopulation() {
     if (USettings::rulSocialMode > 1)
-        Population = int32_t(int64_t(Serviles) + Peasants + Workers + MiddleClass + UpperClass + Aristocrats);
+        Population = ClassSum(*this);
     return Population;
 }
 
@@ -299,7 +304,10 @@ bool TRegionCmn::SerializePopulation(std::vector<std::string>* lines) const {
                             3);
         return false;
     }
-    const std::array<int32_t, 10> values = {UID,         Population, Serviles,    Peasants,  Workers,
+    // Under the social mode the total is the classes' sum, whether or not
+    // it was asked for since they changed.
+    const int32_t population = USettings::rulSocialMode > 1 ? ClassSum(*this) : Population;
+    const std::array<int32_t, 10> values = {UID,         population, Serviles,    Peasants,  Workers,
                                             MiddleClass, UpperClass, Aristocrats, Education, Militancy};
     lines->clear();
     lines->push_back(PopStartTag);
