@@ -221,6 +221,17 @@ int32_t ByShare(int32_t change, int32_t share, int32_t attitude) {
     return UGlobProc::RandomRound(double(change) / 100.0 * share / 100.0 + attitude);
 }
 
+// The three attitudes moved by the share of the key in the list; nothing
+// when the key has none.
+void ChgPopDataByShare(TRegionCmn& rc, const TDoubleList& list, int32_t key, int32_t contentmentChg,
+                       int32_t educationChg, int32_t militancyChg) {
+    int32_t share = 0;
+    if (!list.TryGetValue(key, share, 0)) return;
+    rc.SetContentment(ByShare(contentmentChg, share, rc.Contentment));
+    rc.SetEducation(ByShare(educationChg, share, rc.Education));
+    rc.SetMilitancy(ByShare(militancyChg, share, rc.Militancy));
+}
+
 } // namespace
 
 void TRegionCmn::ChgMilitancyByClass(int32_t aristocratsCoef, int32_t upperClassCoef, int32_t middleClassCoef,
@@ -246,20 +257,12 @@ void TRegionCmn::ChgEducationByClass(int32_t aristocratsCoef, int32_t upperClass
 
 void TRegionCmn::ChgPopDataByEthnic(int32_t ethnicUID, int32_t contentmentChg, int32_t educationChg,
                                     int32_t militancyChg) {
-    int32_t share = 0;
-    if (!Ethnics.TryGetValue(ethnicUID, share, 0)) return;
-    SetContentment(ByShare(contentmentChg, share, Contentment));
-    SetEducation(ByShare(educationChg, share, Education));
-    SetMilitancy(ByShare(militancyChg, share, Militancy));
+    ChgPopDataByShare(*this, Ethnics, ethnicUID, contentmentChg, educationChg, militancyChg);
 }
 
 void TRegionCmn::ChgPopDataByReligion(int32_t religionUID, int32_t contentmentChg, int32_t educationChg,
                                       int32_t militancyChg) {
-    int32_t share = 0;
-    if (!Religions.TryGetValue(religionUID, share, 0)) return;
-    SetContentment(ByShare(contentmentChg, share, Contentment));
-    SetEducation(ByShare(educationChg, share, Education));
-    SetMilitancy(ByShare(militancyChg, share, Militancy));
+    ChgPopDataByShare(*this, Religions, religionUID, contentmentChg, educationChg, militancyChg);
 }
 
 // ---- Weighted population and needs ---------------------------------------------------------
