@@ -5,6 +5,7 @@
 // AI level. Units left without elements are deleted and their losses told.
 #include "world/UMapAleas.h"
 
+#include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "database/UArea.h"
@@ -28,9 +29,9 @@ namespace {
 // Element counts of the trigger: every stack, stacks of lone leaders only
 // left out, counted by their elements.
 constexpr int32_t AnyKind = -1, AnyRelation = -1, AnyPlace = 0, NoLoneLeaderStacks = 0x10;
-// The faction's loss kind while a hazard's losses are recorded, and the
-// ordinary one set back after.
-constexpr uint8_t HazardLosses = 0, OrdinaryLosses = 6;
+// The faction's loss kind while a hazard's losses are recorded (told as
+// losses to the elements), and the ordinary one set back after.
+constexpr uint8_t HazardLosses = TLoss::CauseHarshness, OrdinaryLosses = TLoss::CauseNone;
 
 int32_t LastRegionIndex() {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
