@@ -6,12 +6,14 @@
 #include "database/UModels.h"
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
+#include "settings/USettingsKeys.h"
 #include "world/UStructures.h"
 #include "world/UWeather.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,38 @@ TEST_F(GroupAirTest, MissionElementsSitOnceInTheBestListTheyEarn) {
     able.clear();
     group->CollectAirMissionElements(0, 5, target, marginal, able, specialist);
     EXPECT_TRUE(marginal.empty() && able.empty() && specialist.empty());
+}
+
+// The bundled rules give the generals' and the commodores' rows.
+class BundledAffinityTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        std::memcpy(Saved.data(), USettings::AIAffinity, sizeof USettings::AIAffinity);
+    }
+    void TearDown() override {
+        std::memcpy(USettings::AIAffinity, Saved.data(), sizeof USettings::AIAffinity);
+        DbTest::TearDown();
+    }
+    std::array<int32_t, USettings::AIAffinityRows * USettings::AIAffinityColumns> Saved{};
+};
+
+TEST_F(BundledAffinityTest, TheModuleRatesGeneralsAndCommodores) {
+    for (auto& row : USettings::AIAffinity)
+        for (auto& cell : row) cell = -1;
+    USettings::ReadKeys(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings/Rules.opt", USettings::AIKeys());
+    EXPECT_EQ(Log(), std::vector<std::string>{});
+    const auto& table = USettings::AIAffinity;
+    // Generals: line infantry, cavalry and wagons; no ships.
+    EXPECT_EQ(table[0][23], 100);
+    EXPECT_EQ(table[0][52], 80);
+    EXPECT_EQ(table[0][72], 100);
+    EXPECT_EQ(table[0][92], -1);
+    // Commodores: ships of the line and transports; no troops.
+    EXPECT_EQ(table[1][92], 100);
+    EXPECT_EQ(table[1][95], 80);
+    EXPECT_EQ(table[1][23], -1);
+    EXPECT_EQ(table[2][23], -1);
 }
 
 } // namespace
