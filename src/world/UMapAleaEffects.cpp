@@ -123,8 +123,14 @@ bool TMapAlea::ApplyEffectsSingle(int32_t regionUID, TGroup* group) {
             const TRegionCmn* common = commons ? commons->Get(regionUID) : nullptr;
             if (!common) return;
             // A copy: a stack emptied by the strike leaves the region's list.
+            // A given stack is the only candidate, also when it has just
+            // entered the region and the region's list has not caught up.
             std::vector<TGroup*> stacks;
-            for (int32_t i = 0; i < common->Groups.Count(); ++i) stacks.push_back(common->Groups.Get(i));
+            if (group) {
+                if (group->StartSubSpace == regionUID) stacks.push_back(group);
+            } else {
+                for (int32_t i = 0; i < common->Groups.Count(); ++i) stacks.push_back(common->Groups.Get(i));
+            }
 
             const std::string type = std::to_string(TypeUID);
             const std::string protection = "*ProtectMapAlea" + type + "*";
@@ -132,7 +138,6 @@ bool TMapAlea::ApplyEffectsSingle(int32_t regionUID, TGroup* group) {
             int32_t struck = 0;
             for (size_t i = stacks.size(); i-- > 0 && struck <= def->Effect_MaxOccurs;) {
                 TGroup* stack = stacks[i];
-                if (group && stack != group) continue;
                 current = stack;
                 const int32_t chance = def->RegionProba - stack->GetAbilityTotal(protection) +
                                        (def->RgnProbaChgPerSU != 0

@@ -102,4 +102,17 @@ TEST_F(GroupHazardsTest, AStackKilledOnArrivalIsLeftEmptyForTheHost) {
     EXPECT_EQ(group->Count(), 1);
 }
 
+TEST_F(GroupHazardsTest, AStackThatJustEnteredTheRegionIsStruck) {
+    // The stack comes from region 5; the region commons still list it there.
+    Play({{1, true}});
+    TFaction* faction = Game->Factions()->Get(0);
+    TGroup* group = StackOf(faction, 5, {Brigade});
+    ASSERT_TRUE(Game->RegionCmns()->BaseUpdates());
+    ASSERT_TRUE(faction->GetRegions().Fetch(7, true)->SetGroupHome(group));
+    group->CollectSubUnits();
+    for (TSubUnit* element : group->SubUnitList) element->Cohesion = 60;
+    EXPECT_FALSE(group->TriggerGameRulesOnArrival());
+    EXPECT_EQ(FirstCohesion(*group), 54);
+}
+
 } // namespace
