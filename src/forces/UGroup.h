@@ -948,6 +948,41 @@ public:
     TGroup* FindNextStack(int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter);
     TGroup* FindPreviousStack(int32_t kind, bool skipMoving, bool skipFixed, int32_t fixedFilter);
 
+    // ---- Map hazards (UGroupHazards.cpp) ----
+    // Strikes the stack with every active hazard in play whose area holds its
+    // region (a hazard of a negative area covers every region), in list
+    // order. A hazard of area 0 or of an area past the last is logged and
+    // ends the check. A stack whose units all died stays, empty, for the
+    // caller to remove.
+    void CheckForMapAlea();
+
+    // ---- Leader affinity, air missions and adjacent regions (UGroupAir.cpp) ----
+    // The leader's average affinity for the stack's non-leader elements, by
+    // the AI affinity row of its model: 100 without a row, 0 for a stack of
+    // leaders only.
+    int32_t GetLeaderAffinity(const TSubUnit& leader) const;
+    // No air mission flies from the stack: its region's weather allows no
+    // air missions, it has order 15, its region offers no airbase, it is
+    // passive, or it is not entrenched.
+    bool IsGroundedForAir();
+    // Sorts the air elements able to reach the target into reconnaissance
+    // specialists, able and marginal; with escortSpecialist given, those
+    // unable for reconnaissance into the escort lists by their fighter fitness.
+    void CollectReconAircraft(const TRegion& target, std::vector<TSubUnit*>& reconSpecialist,
+                              std::vector<TSubUnit*>& reconAble, std::vector<TSubUnit*>& reconMarginal,
+                              std::vector<TSubUnit*>* escortSpecialist, std::vector<TSubUnit*>* escortAble,
+                              std::vector<TSubUnit*>* escortMarginal);
+    // Adds the air elements of at least the tactical range able to fly the
+    // role over the target to the lists the stacks of a region share: an
+    // element sits in the best list its fitness earns, once.
+    void CollectAirMissionElements(int32_t role, int32_t minRange, const TRegion& target,
+                                   std::vector<TSubUnit*>& marginal, std::vector<TSubUnit*>& able,
+                                   std::vector<TSubUnit*>& specialist);
+    // The enterable neighbours of the current region: water ones for a stack
+    // that is not a land stack, land ones otherwise.
+    TIntList AdjacentRegions;
+    void CalcAdjacentRegions();
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

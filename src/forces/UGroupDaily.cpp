@@ -216,8 +216,7 @@ bool TGroup::UpdateInterceptTarget(int32_t day) {
 bool TGroup::TriggerGameRulesOnArrival() {
     bool destroyed = false;
     UProfiler::GuardedCall("TGroup.TriggerGameRulesOnArrival", [&] {
-        // The occupation mark, the map hazards and the strait fire join with
-        // their own rules.
+        // The occupation mark and the strait fire join with their own rules.
         CheckPosture();
         Retreating = false;
         // A fleet come into a harbour it may use puts its land units ashore.
@@ -226,6 +225,14 @@ bool TGroup::TriggerGameRulesOnArrival() {
         if (EndSubSpace == StartSubSpace && IsMixedLandNaval() && IsLand(StartSubSpace) && !IsLeadersOnly() &&
             commons && faction && commons->GetDockableHarbor(faction, StartSubSpace))
             SplitLandFromNav(HostLogChannel);
+        // The hazards of the region strike the newcomer; one whose units all
+        // died is left empty for the turn host to remove.
+        const bool hadUnits = Count() > 0;
+        CheckForMapAlea();
+        if (hadUnits && Count() == 0) {
+            destroyed = true;
+            return;
+        }
     });
     return destroyed;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 class TGameSim;
+class TGroup;
 class TMapAleaDef;
 class TMapAleas;
 
@@ -33,6 +34,17 @@ public:
     void SetActive(bool active);
     // The definition of its type; nothing without definitions.
     TMapAleaDef* GetDef() const;
+
+    // Strikes the stack (nothing: every stack there) in the region, or with
+    // region -1 in every region of the hazard's area (a negative area: every
+    // region); true when an element changed. A region or area outside the
+    // map is logged: false.
+    bool ApplyEffects(int32_t regionUID, TGroup* group);
+    // One region: the weather bounds, the trigger count, then per stack,
+    // last to first, the strike roll and the losses of its elements; units
+    // left without elements are deleted and an emptied stack other than the
+    // given one is removed by its faction.
+    bool ApplyEffectsSingle(int32_t regionUID, TGroup* group);
 
 private:
     void TakeDefName();

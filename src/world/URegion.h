@@ -225,6 +225,14 @@ public:
     // when none.
     TAbiSubU* GetBestAbilityOfLeader(int32_t domain, int32_t kind) const;
 
+    // ---- Air bases and mission steps (URegionAir.cpp) ----
+    // A stack of the faction here holds the "*Airbase*" ability; in a land
+    // region the record must also hold a structure.
+    bool HasAirbase() const;
+    // Missions one flight toward the region costs: 1 for this region; 2 for
+    // another, 3 when the target's weather cuts the air missions.
+    int32_t GetStepCost(int32_t targetRegionUID) const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);

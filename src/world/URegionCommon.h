@@ -492,6 +492,17 @@ public:
     int32_t PickDiscoveredResource(int32_t regionUID) const;
     void DiscoverResource(int32_t regionUID, int32_t key);
 
+    // ---- Stacks by filter (URegionCmnFilter.cpp) ----
+    // Stacks of the kind (-1 any) in the region (with countElements their
+    // elements) passing the filter mask: 0x1 passive only, 0x2 offensive
+    // only, 0x4 none in a city, 0x8 none outside, 0x10 no stack of lone
+    // leaders only, 0x20 none of support units and lone leaders only, 0x200
+    // not retreating only; the city filter (1 in a city, 2 outside, else
+    // both); then the relation to the faction (0 own, 1 friendly, 2
+    // neutral, 3 hostile, else all). 0 for a region without common.
+    int32_t CountGroupsByFilter(int32_t kind, const TFaction* faction, int32_t regionUID, int32_t relation,
+                                int32_t cityFilter, int32_t mask, bool countElements) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.

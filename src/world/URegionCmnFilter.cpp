@@ -1,0 +1,57 @@
+// Counting the stacks of one region by kind, posture, city position,
+// composition, retreat state and relation to a faction, for the map hazards,
+// the battle engine and the artificial intelligence.
+#include "world/URegionCommon.h"
+
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+
+namespace {
+
+constexpr int32_t PassiveOnly = 0x0001, OffensiveOnly = 0x0002, NoneInCity = 0x0004, NoneOutside = 0x0008,
+                  NoLoneLeaderStacks = 0x0010, NoSupportStacks = 0x0020, NotRetreatingOnly = 0x0200;
+constexpr int32_t PassivePosture = 2, NotRetreating = 2;
+
+bool PassesMask(TGroup& group, int32_t mask) {
+    if ((mask & PassiveOnly) && group.Posture != PassivePosture) return false;
+    if ((mask & OffensiveOnly) && group.Posture != 0) return false;
+    if ((mask & NoneInCity) && group.InCity == 1) return false;
+    if ((mask & NoneOutside) && group.InCity != 1) return false;
+    if ((mask & NoLoneLeaderStacks) && group.IsLeadersOnly()) return false;
+    if ((mask & NoSupportStacks) && group.CountSupportUnits(false) + group.CountLoneLeaders() == group.Count())
+        return false;
+    if ((mask & NotRetreatingOnly) && group.GetRetreatState() != NotRetreating) return false;
+    return true;
+}
+
+// Relation codes: 0 own, 1 friendly, 2 neutral, 3 hostile, any other value all.
+bool InRelation(const TGroup& group, const TFaction* faction, int32_t relation) {
+    if (relation < 0 || relation > 3) return true;
+    const TFaction* owner = group.GetFaction();
+    if (!faction || !owner) return false;
+    switch (relation) {
+    case 0: return group.FactionUID == faction->UID;
+    case 1: return owner->IsAllyOf(faction);
+    case 2: return owner->IsNeutralTo(faction);
+    default: return owner->IsEnemyOf(faction);
+    }
+}
+
+} // namespace
+
+int32_t TRegionCmns::CountGroupsByFilter(int32_t kind, const TFaction* faction, int32_t regionUID, int32_t relation,
+                                         int32_t cityFilter, int32_t mask, bool countElements) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < common->Groups.Count(); ++i) {
+        TGroup* group = common->Groups.Get(i);
+        if (kind != -1 && group->GetKind() != kind) continue;
+        if (!PassesMask(*group, mask)) continue;
+        if (cityFilter == 1 && group->InCity != 1) continue;
+        if (cityFilter == 2 && group->InCity == 1) continue;
+        if (!InRelation(*group, faction, relation)) continue;
+        count += countElements ? group->CountSubUnits() : 1;
+    }
+    return count;
+}
