@@ -126,8 +126,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_NE(bbb->GetRegions().Fetch(20, false)->GetFort(), nullptr);
 
         // Stacks: a GHQ army, a corps and a brigade with leaders of ranks
-        // 3, 2 and 1, a fleet and a transport.
-        ASSERT_EQ(aaa->Count(), 5);
+        // 3, 2 and 1, a fleet, a transport, the brigade it carries and a
+        // shore battery.
+        ASSERT_EQ(aaa->Count(), 7);
         TGroup* army = aaa->GetGroup(0);
         EXPECT_EQ(army->Count(), 5);
         EXPECT_TRUE(army->GetUnit(0)->IsGHQ());
