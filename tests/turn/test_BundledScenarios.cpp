@@ -459,6 +459,7 @@ TEST_F(BundledScenariosTest, ChainOfCommandFortStraitBatteryAndHazards) {
         }();
         EXPECT_NE(std::find(around.begin(), around.end(), 33), around.end());
         EXPECT_EQ(battery->EntrenchLevel, 2);
+        EXPECT_GE(battery->GetBombardRange(), USettings::bmbRange);
         EXPECT_TRUE(battery->HasSpecOrder(12));
         ASSERT_EQ(battery->Count(), 1);
         EXPECT_EQ(battery->GetUnit(0)->UnitType, 11);
