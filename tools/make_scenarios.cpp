@@ -10,6 +10,7 @@
 #include "forces/UGroup.h"
 #include "forces/UUnit.h"
 #include "platform/UPlatFiles.h"
+#include "world/UMapAleas.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
@@ -27,11 +28,18 @@ namespace {
 enum : int32_t {
     AsterGeneral = 0, AsterBrigadier = 1, BorovMarshal = 2, BorovColonel = 3, AsterCommodore = 4,
     AsterInfantry = 5, BorovInfantry = 6, Chasseurs = 7, Militia = 8, Cavalry = 9, Artillery = 10,
-    SupplyColumn = 12, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16, TransportFlotilla = 17,
-    AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24
+    SiegeTrain = 11, SupplyColumn = 12, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16,
+    TransportFlotilla = 17, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25
 };
+// Map hazard definitions and the areas they are laid on.
+enum : int32_t { MarshFever = 0, WinterGales = 1 };
+enum : int32_t { WesternMarches = 4, NorthernWaters = 7 };
+// The special order of shore batteries firing on passing fleets.
+constexpr int32_t BombardOrder = 12;
 // Structure definitions.
 enum : int32_t { City = 0, Fort = 1, Depot = 2, Harbour = 3, Ironworks = 4, Farm = 5, RailStation = 6 };
+// Regions named by the plans.
+enum : int32_t { Saltmouth = 7 };
 // Merchandise indexes.
 enum : int32_t { Money = 0, Supply = 4, Ammunition = 5, VictoryPoints = 7, Conscripts = 11, WarSupplies = 12 };
 
@@ -39,6 +47,8 @@ struct TRegionPlan {
     int32_t Region;
     int32_t Control;
     std::vector<int32_t> Structures;
+    // The level of the region's fort, when it has one.
+    int32_t FortLevel = 1;
 };
 
 struct TStackPlan {
@@ -49,6 +59,13 @@ struct TStackPlan {
     // The region the stack is ordered to, over its planned path (-1: it
     // stays where it is).
     int32_t Destination = -1;
+    // The commander's unit serves under the faction's first GHQ stack.
+    bool HQ = false;
+    // The index in the faction's plan of the fleet that carries this stack
+    // (-1: none); both stacks are linked and head for the same destination.
+    int32_t Carrier = -1;
+    int32_t Entrenchment = 0;
+    std::vector<int32_t> SpecOrders{};
 };
 
 struct TFactionPlan {
@@ -64,16 +81,22 @@ std::vector<TFactionPlan> Plans(int32_t year) {
     std::vector<TFactionPlan> plans;
     plans.push_back({"AAA",
                      {{0, 100, {City, Harbour, Depot}}, {1, 100, {Farm}}, {2, 100, {RailStation}},
-                      {3, 100, {Ironworks}}, {4, 90, {}}, {5, 80, {Fort}}, {6, 100, {}}, {7, 100, {City, Harbour}}},
+                      {3, 100, {Ironworks}}, {4, 90, {}}, {5, 80, {Fort}}, {6, 100, {}}, {7, 100, {City, Harbour}},
+                      {14, 70, {}}},
                      {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery}, true},
-                      {5, "Border Corps", {AsterMajGen, AsterDivision, AsterInfantry, Chasseurs, SupplyColumn}},
-                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry}, false, late ? 11 : 6},
+                      {5, "Border Corps", {AsterMajGen, AsterDivision, AsterInfantry, Chasseurs, SupplyColumn}, false, -1,
+                       true},
+                      // A rank-1 commander with more brigades than he can lead.
+                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry, AsterInfantry}, false, late ? 11 : 6},
                       {31, "Home Fleet", {AsterCommodore, BattleSquadron, CruiserSquadron}},
-                      {32, "Saltmouth Transports", {TransportFlotilla}}},
+                      {32, "Saltmouth Transports", {TransportFlotilla}, false, Saltmouth},
+                      {32, "Landing Brigade", {AsterInfantry}, false, Saltmouth, false, 4},
+                      // Siege guns dug in on the shore of the strait, firing on passing fleets.
+                      {14, "Narrows Battery", {SiegeTrain}, false, -1, false, -1, 2, {BombardOrder}}},
                      late ? 900 : 600, 400, 200, 60, late ? 35 : 20});
     plans.push_back({"BBB",
                      {{15, 100, {City, Depot}}, {16, 100, {Farm}}, {17, 100, {Ironworks}}, {18, 90, {RailStation}},
-                      {19, 100, {}}, {20, 80, {Fort}}, {21, 100, {}}, {22, 100, {City, Harbour}}},
+                      {19, 100, {}}, {20, 80, {Fort}, 2}, {21, 100, {}}, {22, 100, {City, Harbour}}},
                      {{15, "Northern Army", {BorovMarshal, ArmyHQ, BorovInfantry, Cavalry, Artillery}, true},
                       {20, "Frontier Corps", {BorovGeneral, BorovInfantry, BorovInfantry, SupplyColumn}},
                       {18, "Colonel's Column", {BorovColonel, BorovInfantry}, false, late ? 22 : 21},
@@ -81,11 +104,20 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                      late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
     plans.push_back({"CCC", {{23, 100, {City, Harbour}}, {24, 100, {Farm}}, {25, 100, {}}},
                      {{23, "Cressa Guard", {Militia, Militia}}}, 250, 120, 60, 20, 5});
-    plans.push_back({"KLD", {{28, 100, {}}, {29, 100, {}}}, {{28, "Hill Warband", {Militia}}}, 80, 40, 10, 10, 2});
+    plans.push_back(
+        {"KLD", {{28, 100, {}}, {29, 100, {}}}, {{28, "Hill Warband", {Militia, RangerCompany}}}, 80, 40, 10, 10, 2});
     plans.push_back({"CMN", {{26, 100, {}}, {27, 100, {}}}, {}, 0, 0, 0, 0, 0});
     plans.push_back({"REB", {{9, 30, {}}}, {{9, "Redwater Rising", {Militia}}}, 0, 0, 0, 0, 0});
     plans.push_back({"NON", {{10, 100, {}}, {11, 100, {}}}, {}, 0, 0, 0, 0, 0});
     return plans;
+}
+
+// The designation of the faction's first GHQ entry.
+std::string FirstGHQDesignation(TFaction* faction) {
+    std::string tag, designation, picture;
+    int32_t value = 0;
+    faction->GetGHQInfo(0, tag, designation, picture, value);
+    return designation;
 }
 
 bool BuildStack(TFaction* faction, const TStackPlan& plan) {
@@ -94,15 +126,20 @@ bool BuildStack(TFaction* faction, const TStackPlan& plan) {
     for (int32_t type : plan.Types) {
         TUnit* unit = group->CreateUnit(type, -2, 0, "_genName");
         if (!unit || !unit->CreateSubUnitsFromDef(-1, -1, 0, -1)) return false;
-        if (plan.GHQ && unit == group->Get(0)) {
-            std::string first, second, third;
-            int32_t value = 0;
-            faction->GetGHQInfo(0, first, second, third, value);
-            unit->GHQName = second;
-        }
+        if (unit != group->Get(0)) continue;
+        // The commander's unit carries the stack's place in the chain of command.
+        if (plan.GHQ) unit->GHQName = FirstGHQDesignation(faction);
+        if (plan.HQ) unit->HQName = FirstGHQDesignation(faction);
     }
     if (plan.GHQ) group->CalcGHQStackIndex();
+    group->SetEntrenchLevel(plan.Entrenchment);
+    for (int32_t order : plan.SpecOrders) group->SetSpecOrder(order, true, false);
     group->Update(4);
+    for (int32_t order : plan.SpecOrders)
+        if (!group->HasSpecOrder(order)) {
+            std::fprintf(stderr, "make_scenarios: %s does not keep special order %d\n", plan.Name.c_str(), order);
+            return false;
+        }
     return true;
 }
 
@@ -115,12 +152,16 @@ bool BuildFaction(TGameSim& game, const TFactionPlan& plan) {
         for (int32_t def : r.Structures) {
             TStructureStruc rec;
             UStructures::InitStructureStruc(def, faction->UID, rec);
+            if (def == Fort) rec.Level = r.FortLevel;
             std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
             if (!structure || !record->AddStructure(structure)) return false;
         }
     }
     for (const TStackPlan& s : plan.Stacks)
         if (!BuildStack(faction, s)) return false;
+    for (size_t s = 0; s < plan.Stacks.size(); ++s)
+        if (plan.Stacks[s].Carrier >= 0)
+            faction->GetGroup(int32_t(s))->MakeLinking(faction->GetGroup(plan.Stacks[s].Carrier));
     faction->SetMoney(plan.Money);
     faction->SetResource(Supply, plan.Supply);
     faction->SetResource(Ammunition, plan.Ammunition);
@@ -146,7 +187,8 @@ void SetRelations(TGameSim& game, bool late) {
 }
 
 // The move orders of the plans: each ordered stack gets its destination and
-// the path planned to it, which must cross at least one region between.
+// the path planned to it, which must cross at least one region between
+// unless the stack sails linked to its partner.
 bool GiveMoveOrders(TGameSim& game, int32_t year) {
     for (const TFactionPlan& plan : Plans(year)) {
         TFaction* faction = game.GetFactionByTag(plan.Tag);
@@ -163,7 +205,8 @@ bool GiveMoveOrders(TGameSim& game, int32_t year) {
             group->SetPosGuard(true);
             group->SetEndSubSpace(stack.Destination);
             group->SetPosGuard(false);
-            if (!group->PathExists(stack.Destination, true, true, true) || group->GetPathList().Count() < 3) {
+            const int32_t least = group->LinkGroupUID == -1 ? 3 : 2;
+            if (!group->PathExists(stack.Destination, true, true, true) || group->GetPathList().Count() < least) {
                 std::fprintf(stderr, "make_scenarios: %s of %d has no path of several regions to %d (%d)\n",
                              stack.Name.c_str(), year, stack.Destination, group->GetPathList().Count());
                 return false;
@@ -189,6 +232,13 @@ void SetCommons(TGameSim& game) {
     }
     commons.Get(5)->AddDynGraphic("Entrenchments.png", "EntrenchmentsSnow.png", -1, -1, -1, "$strEntrenched", 2);
     commons.Get(20)->AddDynGraphic("Entrenchments.png", "EntrenchmentsSnow.png", -1, -1, -1, "$strEntrenched", 2);
+}
+
+// The hazards in play: marsh fever over the western marches, out of season
+// in January, and the winter gales of the northern waters, in season.
+void SetHazards(TGameSim& game) {
+    game.MapAleas()->Add(std::make_unique<TMapAlea>(game.MapAleas(), false, WesternMarches, MarshFever));
+    game.MapAleas()->Add(std::make_unique<TMapAlea>(game.MapAleas(), true, NorthernWaters, WinterGales));
 }
 
 void SetWeather(TGameSim& game, bool late) {
@@ -237,6 +287,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     SetRelations(game, late);
     SetCommons(game);
     SetWeather(game, late);
+    SetHazards(game);
     if (!GiveMoveOrders(game, year)) return false;
 
     std::vector<std::string> lines;

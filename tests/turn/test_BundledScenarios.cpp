@@ -1,22 +1,36 @@
 // The bundled module's scenarios: each loads into the whole world with no
-// error or critical line, and its values hold after a write and a read.
+// error or critical line, and its values hold after a write and a read. Their
+// forces: leaders with their values and abilities, a brigade short of
+// command, a fleet carrying an army home, the chain of command, a battery dug
+// in on the strait and the hazards in play; and the definitions these stand on.
 #include "database/DbTest.h"
 
 #include "../../tools/ModuleWorld.h"
 
+#include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
+#include "database/UAbiDef.h"
+#include "database/UFactionDef.h"
+#include "database/UModels.h"
+#include "database/UStrucDef.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "platform/UPlatApp.h"
+#include "world/UMapAleas.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
+#include "world/UStructures.h"
 #include "world/UWeather.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +65,25 @@ protected:
         return faults;
     }
 
+    // The scenario of that name, loaded with no error or critical line.
+    TGameSim& Load(const std::string& name) {
+        std::vector<std::string> lines;
+        UGlobProc::LoadTextFile(Module + "/Scens/" + name + ".scn", lines);
+        ClearLog();
+        TGameSim& game = *World->Game;
+        EXPECT_TRUE(game.UnSerialize(&lines));
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+        return game;
+    }
+    static TGroup* Stack(TFaction* faction, const std::string& name) {
+        for (int32_t g = 0; g < faction->Count(); ++g)
+            if (faction->GetGroup(g)->GetName() == name) return faction->GetGroup(g);
+        ADD_FAILURE() << "no stack " << name;
+        return nullptr;
+    }
+
     std::unique_ptr<TModuleWorld> World;
+    const std::vector<std::string> Scenarios{"1850", "1855"};
 
 private:
     struct {
@@ -126,8 +158,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_NE(bbb->GetRegions().Fetch(20, false)->GetFort(), nullptr);
 
         // Stacks: a GHQ army, a corps and a brigade with leaders of ranks
-        // 3, 2 and 1, a fleet and a transport.
-        ASSERT_EQ(aaa->Count(), 5);
+        // 3, 2 and 1, a fleet, a transport, the brigade it carries and a
+        // shore battery.
+        ASSERT_EQ(aaa->Count(), 7);
         TGroup* army = aaa->GetGroup(0);
         EXPECT_EQ(army->Count(), 5);
         EXPECT_TRUE(army->GetUnit(0)->IsGHQ());
@@ -189,5 +222,262 @@ TEST_F(BundledScenariosTest, TheBorderCorpsDivisionAbsorbsItsChasseurs) {
         EXPECT_EQ(battalions, 1);
         EXPECT_EQ(division->Count(), 5);
         EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
+
+// ---- The forces of the scenarios and the definitions they stand on ----
+
+TEST_F(BundledScenariosTest, AbilitiesStructuresAndFactionDefinitions) {
+    // Kind, appliance, family and the parameters the rules read.
+    struct Ability {
+        int32_t UID, Kind, Appliance;
+        std::map<int32_t, int32_t> Params;
+    };
+    const TAbiDefs& abilities = *World->Abilities;
+    for (const Ability& a : std::vector<Ability>{{1, 0, 1, {{0, 105}, {2, 1}, {7, -1}}},
+                                                 {12, 0, 3, {{0, 110}, {7, -1}, {8, -1}}},
+                                                 {13, 0, 2, {{0, 0}, {1, 110}, {5, 1}}},
+                                                 {14, 11, 3, {{0, 10}, {1, 0}, {2, 0}}},
+                                                 {15, 10, 3, {{0, 1}, {1, 1}}},
+                                                 {16, 9, 3, {{0, 1}, {1, 0}, {2, 1}, {3, 40}}}}) {
+        SCOPED_TRACE(a.UID);
+        const TAbiDef* def = abilities.Get(a.UID);
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->Kind, a.Kind);
+        EXPECT_EQ(def->GetAppliance(), a.Appliance);
+        for (const auto& [slot, value] : a.Params) EXPECT_EQ(def->GetParam(slot), value) << slot;
+    }
+    // Every ability has a family of its own.
+    std::map<int32_t, int32_t> families;
+    for (int32_t uid = 0; uid < abilities.Count(); ++uid) ++families[abilities.Get(uid)->Family];
+    for (const auto& [family, count] : families) EXPECT_EQ(count, 1) << family;
+
+    // A fort is dug by line troops, a depot set up by one supply element.
+    const TStrucDef& fort = *World->Structures->Get(1);
+    const TStrucDef& depot = *World->Structures->Get(2);
+    EXPECT_TRUE(fort.IsFort);
+    EXPECT_EQ(fort.UnitCategory, (std::array<int32_t, 3>{0, -1, -1}));
+    EXPECT_EQ(fort.GetRequiredUnitCount(), 1);
+    EXPECT_TRUE(depot.IsDepot);
+    EXPECT_EQ(depot.UnitCategory, (std::array<int32_t, 3>{5, -1, -1}));
+    EXPECT_EQ(depot.GetRequiredUnitCount(), 1);
+
+    // The GHQ lists name the faction's own tag first.
+    for (const std::string tag : {"AAA", "BBB"}) {
+        const TFactionDef* def = World->FactionDefs->GetByTag(tag);
+        ASSERT_NE(def, nullptr);
+        ASSERT_GE(def->GetGHQCount(), 1);
+        std::string first, designation, picture;
+        int32_t value = 0;
+        for (int32_t i = 0; i < def->GetGHQCount(); ++i) {
+            def->GetGHQ(i, first, designation, picture, value);
+            EXPECT_EQ(first, tag) << i;
+            EXPECT_FALSE(designation.empty());
+        }
+    }
+}
+
+TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
+    const TModels& models = *UModels::Models;
+    // Leaders: victory points, political value, affinity row and abilities.
+    struct Leader {
+        int32_t UID, VP, POL, Affinity;
+        std::vector<int32_t> Abilities;
+        bool Assault;
+    };
+    for (const Leader& l : std::vector<Leader>{{0, 20, 30, 0, {5}, false},
+                                               {1, 5, 10, 0, {9}, false},
+                                               {2, 20, 30, 0, {5}, false},
+                                               {3, 5, 10, 0, {15}, false},
+                                               {4, 10, 20, 1, {}, false},
+                                               {25, 10, 20, 0, {12, 16}, true},
+                                               {26, 10, 20, 0, {14}, false}}) {
+        const TModel& m = *models.Get(l.UID);
+        SCOPED_TRACE(m.Name);
+        EXPECT_TRUE(m.IsLeader());
+        EXPECT_EQ(m.VPValue, l.VP);
+        EXPECT_EQ(m.POLValue, l.POL);
+        EXPECT_EQ(m.AIAffinity, l.Affinity);
+        std::vector<int32_t> abilities;
+        for (int32_t i = 0; i < m.Abilities.Count(); ++i) abilities.push_back(m.Abilities.Get(i)->AbilityUID);
+        EXPECT_EQ(abilities, l.Abilities);
+        EXPECT_EQ(m.HasAttribute("*Assault*"), l.Assault);
+    }
+    // Ships are worth victory points; the line regiments lose hits unsupplied.
+    for (const auto& [uid, vp] : std::map<int32_t, int32_t>{{18, 8}, {19, 4}, {20, 1}, {21, 2}})
+        EXPECT_EQ(models.Get(uid)->VPValue, vp) << uid;
+    for (int32_t uid : {5, 6, 7, 22}) EXPECT_EQ(models.Get(uid)->SupHitPen, 10) << uid;
+
+    // Chasseurs slip away and screen; the balloon section makes an airbase;
+    // the army staff works for the whole stack.
+    const TModel& chasseurs = *models.Get(8);
+    EXPECT_TRUE(chasseurs.HasAttribute("*Retreater*"));
+    EXPECT_TRUE(chasseurs.HasAttribute("*Screener*"));
+    EXPECT_EQ(chasseurs.ModelSubType, 0);
+    EXPECT_TRUE(models.Get(23)->HasAttribute("*Airbase*"));
+    EXPECT_EQ(models.Get(16)->Abilities.Get(0)->AbilityUID, 13);
+
+    // Rangers: irregulars of sub-type 1 in a unit type of their own.
+    const TModel& rangers = *models.Get(27);
+    EXPECT_EQ(rangers.Family, 33);
+    EXPECT_EQ(rangers.ModelSubType, 1);
+    const TListUnitDefs& units = *UUnitDef::ListUnitDefs;
+    ASSERT_EQ(units.Count(), 26);
+    const TUnitDef& company = *units.Get(25);
+    EXPECT_EQ(company.Name, "Ranger Company");
+    EXPECT_EQ(company.GetFamilyCount(33), 3);
+    EXPECT_EQ(company.GetUnitClass(), 1);
+}
+
+TEST_F(BundledScenariosTest, LeadersAndBattleAbilitiesInTheScenarios) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        TFaction* aaa = game.GetFactionByTag("AAA");
+
+        // The Home Fleet's worth: the commodore 10, two ships of the line
+        // 8 each, three frigates 4 each.
+        TGroup* fleet = Stack(aaa, "Home Fleet");
+        ASSERT_NE(fleet, nullptr);
+        EXPECT_EQ(fleet->GetVPValue(), 38);
+        ASSERT_NE(fleet->GetLeader(), nullptr);
+        EXPECT_GE(fleet->GetLeader()->GetPOLValue(), 0);
+
+        // The corps commander's Tactician (Off 110) drives every element;
+        // the chasseurs add their own Skirmishers first (105, Init 1).
+        TGroup* corps = Stack(aaa, "Border Corps");
+        ASSERT_NE(corps, nullptr);
+        corps->CalcBattleBonuses(-1);
+        bool tactician = false;
+        for (const auto& desc : corps->GetBattleBonusList())
+            tactician = tactician || (desc->Ability && desc->Ability->UID == 12 && desc->OwnerID == -1);
+        EXPECT_TRUE(tactician);
+        for (int32_t u = 0; u < corps->Count(); ++u) {
+            TUnit* unit = corps->GetUnit(u);
+            if (unit->HasLeader()) continue;
+            const bool skirmishers = unit->UnitType == 7;
+            SCOPED_TRACE(unit->Name);
+            const TBattleBonusAbiDesc& b = corps->GetBattleBonuses(-1, unit->Get(unit->Count() - 1), nullptr);
+            EXPECT_EQ(b.OffFire, skirmishers ? 115 : 110);
+            EXPECT_EQ(b.Init, skirmishers ? 1 : 0);
+            EXPECT_EQ(b.DefFire, 100);
+        }
+
+        // The army staff steadies the whole First Army: Def 110, TQ +1.
+        TGroup* army = Stack(aaa, "First Army");
+        ASSERT_NE(army, nullptr);
+        army->CalcBattleBonuses(-1);
+        const TBattleBonusAbiDesc& b = army->GetBattleBonuses(-1, army->GetUnit(army->Count() - 1)->Get(0), nullptr);
+        EXPECT_EQ(b.DefFire, 110);
+        EXPECT_EQ(b.TQBonus, 1);
+        EXPECT_EQ(b.OffFire, 100);
+    }
+}
+
+TEST_F(BundledScenariosTest, ABrigadierWithTwoBrigadesIsShortOfCommand) {
+    const int32_t savedPenalty = USettings::ldrMaxStackCmdPenalty;
+    USettings::ldrMaxStackCmdPenalty = 35;
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        ASSERT_EQ(aaa->AILevel, 0);
+        TGroup* brigade = Stack(aaa, "Reserve Brigade");
+        ASSERT_NE(brigade, nullptr);
+        ASSERT_EQ(brigade->GetLeader()->GetLeaderRank(), 1);
+        // A rank-1 leader's 2 points against two brigades of cost 2:
+        // min(100 - 50, 5 x 2, 35) = 10.
+        EXPECT_EQ(brigade->GetCommandPoints(), 2);
+        EXPECT_EQ(brigade->GetCommandCost(), 4);
+        EXPECT_EQ(brigade->GetStackCmdPenalty(), 10);
+    }
+    USettings::ldrMaxStackCmdPenalty = savedPenalty;
+}
+
+TEST_F(BundledScenariosTest, AFleetCarriesABrigadeToAnOwnHarbour) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        TGroup* fleet = Stack(aaa, "Saltmouth Transports");
+        TGroup* army = Stack(aaa, "Landing Brigade");
+        ASSERT_TRUE(fleet && army);
+        EXPECT_EQ(fleet->GetKind(), 2);
+        EXPECT_EQ(army->GetKind(), 0);
+        EXPECT_EQ(fleet->GetLinkedGroup(), army);
+        EXPECT_EQ(army->GetLinkedGroup(), fleet);
+        // At sea together, both bound for Saltmouth, where AAA keeps a harbour.
+        EXPECT_EQ(army->StartSubSpace, fleet->StartSubSpace);
+        for (TGroup* group : {fleet, army}) {
+            EXPECT_EQ(group->EndSubSpace, 7) << group->GetName();
+            EXPECT_TRUE(group->HasMoveOrder()) << group->GetName();
+            EXPECT_EQ(group->GetPathList().GetValue(group->GetPathList().Count() - 1), 7);
+        }
+        EXPECT_NE(aaa->GetRegions().Fetch(7, false)->GetHarbor(), nullptr);
+        // The fleet unloads a cargo that can land on its own.
+        EXPECT_EQ(fleet->GetTransportRole(), 3);
+        EXPECT_EQ(army->GetTransportRole(), 5);
+    }
+}
+
+TEST_F(BundledScenariosTest, ChainOfCommandFortStraitBatteryAndHazards) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        TFaction* aaa = game.GetFactionByTag("AAA");
+
+        // The Border Corps' commander serves under the First Army's GHQ.
+        TGroup* army = Stack(aaa, "First Army");
+        TGroup* corps = Stack(aaa, "Border Corps");
+        ASSERT_TRUE(army && corps);
+        const std::string designation = army->GetUnit(0)->GHQName;
+        EXPECT_EQ(designation, "Marshal Brand");
+        EXPECT_EQ(army->CalcGHQStackIndex(), 0);
+        EXPECT_EQ(corps->GetUnit(0)->HQName, designation);
+        EXPECT_EQ(corps->GetUnit(0)->GetLeaderRank(), 2);
+        int32_t hqUnits = 0;
+        for (int32_t g = 0; g < aaa->Count(); ++g)
+            for (int32_t u = 0; u < aaa->GetGroup(g)->Count(); ++u)
+                hqUnits += aaa->GetGroup(g)->GetUnit(u)->IsHQ() ? 1 : 0;
+        EXPECT_EQ(hqUnits, 1);
+
+        // Sturmfeld's fort on the frontier stands at level 2.
+        const TStructure* fort = game.GetFactionByTag("BBB")->GetRegions().Fetch(20, false)->GetFort();
+        ASSERT_NE(fort, nullptr);
+        EXPECT_EQ(fort->Level, 2);
+
+        // Siege guns dug in on the shore of the Narrows, ordered to fire.
+        TGroup* battery = Stack(aaa, "Narrows Battery");
+        ASSERT_NE(battery, nullptr);
+        EXPECT_EQ(battery->StartSubSpace, 14);
+        const std::vector<int32_t> around = [] {
+            std::vector<int32_t> list;
+            TIntList links;
+            URegionDefs::RegionDefs->GetAdjWaterRegionsList(14, links, false);
+            for (int32_t i = 0; i < links.Count(); ++i) list.push_back(links.GetValue(i));
+            return list;
+        }();
+        EXPECT_NE(std::find(around.begin(), around.end(), 33), around.end());
+        EXPECT_EQ(battery->EntrenchLevel, 2);
+        EXPECT_GE(battery->GetBombardRange(), USettings::bmbRange);
+        EXPECT_TRUE(battery->HasSpecOrder(12));
+        ASSERT_EQ(battery->Count(), 1);
+        EXPECT_EQ(battery->GetUnit(0)->UnitType, 11);
+
+        // The hazards in play lie on areas of UID 1 or above.
+        const TMapAleas& hazards = *game.MapAleas();
+        ASSERT_EQ(hazards.Count(), 2);
+        for (int32_t i = 0; i < hazards.Count(); ++i) {
+            EXPECT_GE(hazards.Get(i)->AreaUID, 1);
+            EXPECT_NE(hazards.Get(i)->GetDef(), nullptr);
+        }
+
+        // The tribe's war band holds irregulars of sub-type 1.
+        TGroup* warband = Stack(game.GetFactionByTag("KLD"), "Hill Warband");
+        ASSERT_NE(warband, nullptr);
+        ASSERT_EQ(warband->Count(), 2);
+        const int32_t r = warband->GetUnit(0)->UnitType == 25 ? 0 : 1;
+        EXPECT_EQ(warband->GetUnit(r)->UnitType, 25);
+        EXPECT_EQ(warband->GetUnit(r)->GetSubType(), 1);
     }
 }
