@@ -27,7 +27,9 @@ namespace {
 
 constexpr int32_t NoCapacityLimit = 9999;
 constexpr int32_t CapacityFieldCount = 2;
-constexpr int32_t CommanderAppliance = 3;
+// Kind-23 abilities are leader abilities that ability definitions always
+// report with appliance 5, whatever their file says.
+constexpr int32_t CommanderAppliance = 5;
 constexpr int32_t TheaterModifierKind = 23;
 constexpr int32_t ModifierPairs = 6;
 constexpr int32_t LandKind = 0;
