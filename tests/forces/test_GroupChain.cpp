@@ -327,6 +327,29 @@ TEST_F(GroupChainTest, UnderOperationalReserveOnlySynchronisedSeniorsJoinTheGrou
     }
 }
 
+TEST_F(GroupChainTest, FollowersTakeTheLeadersSynchronisedMove) {
+    TGroup* lead = Brigade(3, nullptr, Marshal5, Foot);
+    TGroup* follower = Brigade(3, nullptr, Colonel, Foot);
+    TGroup* fixed = Brigade(3, nullptr, Colonel, Foot);
+    fixed->GetUnit(0)->Fixed = 1;
+    Order(lead, {3, 4, 5});
+    lead->SetPosture(2);
+    lead->ApplySynchMoveToFollowers(); // without order 13: nothing
+    EXPECT_EQ(follower->EndSubSpace, 3);
+    lead->SpecOrders.AddValue(13);
+    lead->ApplySynchMoveToFollowers();
+    EXPECT_EQ(follower->EndSubSpace, 5);
+    EXPECT_EQ(follower->GetPathList().ToFieldText(), "3|4|5|");
+    EXPECT_EQ(follower->Posture, 2);
+    EXPECT_TRUE(follower->HasSpecOrder(13));
+    EXPECT_EQ(fixed->EndSubSpace, 3);
+    // Under operational reserve 1 only juniors follow.
+    USettings::rulOpReserve = 1;
+    TGroup* senior = Brigade(3, nullptr, Marshal2, Foot);
+    lead->ApplySynchMoveToFollowers();
+    EXPECT_EQ(senior->EndSubSpace, 3);
+}
+
 TEST_F(GroupChainTest, PosturePassesToActiveHQStacksOrWhenNotOffensive) {
     TGroup* ghq = Ghq(3, Marshal5);
     TGroup* hq = Brigade(4, ghq);
