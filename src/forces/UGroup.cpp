@@ -786,6 +786,8 @@ void TGroup::Update(int32_t depth) {
             SortUnits();
             step = 300;
             CalcAbilityFlags();
+            step = 400;
+            UpdateChainOfCommand(step);
             step = 600;
             CalcCommands();
             step = 610;
