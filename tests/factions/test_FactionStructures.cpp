@@ -5,6 +5,7 @@
 
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
+#include "world/PlaceStructure.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -57,17 +58,6 @@ protected:
         UStrucDef::StrucDefs = nullptr;
         LineMapTest::TearDown();
     }
-    TStructure* Build(TFaction* owner, int32_t region, int32_t def, int32_t level, int32_t daysLeft = 0) const {
-        TRegion* record = owner->GetRegions().Fetch(region, true);
-        TStructureStruc rec;
-        UStructures::InitStructureStruc(def, owner->UID, rec);
-        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
-        TStructure* held = structure.get();
-        EXPECT_TRUE(record->AddStructure(structure));
-        held->Level = level;
-        held->DaysLeft = daysLeft;
-        return held;
-    }
     // The full and the partial test of the definition for the human faction.
     int32_t Full(int32_t region, int32_t def) { return Human->CanBuildStructure(region, nullptr, Def(def), true, false); }
     int32_t Partial(int32_t region, int32_t def) {
@@ -89,7 +79,7 @@ TEST_F(FactionStructuresTest, PlaceTestsWaterCoastBlockadeAndOwner) {
     Common(4)->BlockState = 2;
     EXPECT_EQ(Full(4, FortDef), 3);
     EXPECT_EQ(Partial(4, FortDef), 0);
-    Build(Computer, 2, TownDef, 1);         // another faction owns the region
+    PlaceStructure(Computer, 2, TownDef, 1);         // another faction owns the region
     EXPECT_EQ(Full(2, FortDef), 4);
     EXPECT_EQ(Partial(2, FortDef), 4);
     EXPECT_EQ(Full(2, MillDef), 0);         // not exclusive
@@ -101,17 +91,17 @@ TEST_F(FactionStructuresTest, PlaceTestsWaterCoastBlockadeAndOwner) {
 
 TEST_F(FactionStructuresTest, CityLevelAndDuplicates) {
     EXPECT_EQ(Full(3, MarketDef), 4); // no city
-    TStructure* town = Build(Human, 3, TownDef, 1);
+    TStructure* town = PlaceStructure(Human, 3, TownDef, 1);
     EXPECT_EQ(Full(3, MarketDef), 4); // a city below level 2
     town->Level = 2;
     EXPECT_EQ(Full(3, MarketDef), 0);
     // Exclusive: any other structure of the same kind stands in the way,
     // but never the structure being tested itself.
-    TStructure* fort = Build(Human, 4, FortDef, 1);
+    TStructure* fort = PlaceStructure(Human, 4, FortDef, 1);
     EXPECT_EQ(Full(4, FortDef), 21);
     EXPECT_EQ(Human->CanBuildStructure(4, fort, nullptr, true, true), 0);
     // Not exclusive: the same definition.
-    Build(Human, 5, MillDef, 1);
+    PlaceStructure(Human, 5, MillDef, 1);
     EXPECT_EQ(Full(5, MillDef), 21);
     EXPECT_EQ(Full(5, ChapelDef), 28); // a different definition passes the duplicate test
 }
@@ -126,9 +116,9 @@ TEST_F(FactionStructuresTest, DevelopmentIndustryTransportAndAttributes) {
         EXPECT_EQ(Partial(3, MillDef), c.Partial) << c.Development;
     }
     EXPECT_EQ(Full(4, WorksDef), 26); // no city
-    Build(Human, 4, TownDef, 1);
+    PlaceStructure(Human, 4, TownDef, 1);
     EXPECT_EQ(Full(4, WorksDef), 0);
-    for (int32_t i = 0; i < 9; ++i) Build(Human, 4, WorksDef, 1);
+    for (int32_t i = 0; i < 9; ++i) PlaceStructure(Human, 4, WorksDef, 1);
     EXPECT_EQ(Full(4, WorksDef), 26); // nine of them already
     EXPECT_EQ(Full(2, StationDef), 27);
     Common(2)->TransportLvl = 3;
@@ -137,7 +127,7 @@ TEST_F(FactionStructuresTest, DevelopmentIndustryTransportAndAttributes) {
     EXPECT_EQ(Full(5, ChapelDef), 28);
     EXPECT_EQ(Partial(5, ChapelDef), 0);
     EXPECT_EQ(Full(5, TavernDef), 0);
-    TStructure* shrine = Build(Human, 5, ShrineDef, 1, 10);
+    TStructure* shrine = PlaceStructure(Human, 5, ShrineDef, 1, 10);
     EXPECT_EQ(Full(5, ChapelDef), 28);
     EXPECT_EQ(Full(5, TavernDef), 0);
     shrine->DaysLeft = 0;

@@ -11,6 +11,7 @@
 #include "forces/USubUnit.h"
 #include "settings/USettings.h"
 #include "support/TestSupport.h"
+#include "world/PlaceStructure.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -62,17 +63,6 @@ protected:
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
         ClearLog(); // the loader's notes on these sparse files
-    }
-    TStructure* Build(TFaction* owner, int32_t region, int32_t def, int32_t level) const {
-        TRegion* record = owner->GetRegions().Fetch(region, true);
-        TStructureStruc rec;
-        UStructures::InitStructureStruc(def, owner->UID, rec);
-        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
-        TStructure* held = structure.get();
-        EXPECT_TRUE(record->AddStructure(structure));
-        held->Level = level;
-        held->DaysLeft = 0;
-        return held;
     }
     // The unit types of the stack's units, in order.
     static std::vector<int32_t> Types(const TGroup& group) {
@@ -163,7 +153,7 @@ TEST_F(GroupBuildTest, TheBuildableListHoldsTheDefinitionsWhoseRequirementsTheSt
 }
 
 TEST_F(GroupBuildTest, AnExistingFortIsRaisedByOneUpToItsMaxLevel) {
-    TStructure* fort = Build(Human, 3, FortDef, 2);
+    TStructure* fort = PlaceStructure(Human, 3, FortDef, 2);
     TGroup* group = StackOf(Human, 3, {Brigade, Brigade, Wagon});
     EXPECT_EQ(group->CanBuildStruc(3, false), 1);
     group->BuildStructure(3);
@@ -190,7 +180,7 @@ TEST_F(GroupBuildTest, ANewFortIsNamedAfterTheCommanderOrTheRegion) {
     EXPECT_EQ(Human->GetRegions().Fetch(3, false)->GetFort()->Name, "Fort Harrow the Bold");
     EXPECT_EQ(Types(*led), (std::vector<int32_t>{LoneGeneral})); // the leader's unit never qualifies
     // The region's name again once a fort bears the commander's model name.
-    Build(Human, 0, CityDef, 1)->Name = "Fort General Harrow";
+    PlaceStructure(Human, 0, CityDef, 1)->Name = "Fort General Harrow";
     TGroup* again = StackOf(Human, 4, {LoneGeneral, Brigade});
     again->GetUnit(0)->GetSubUnit(0)->Name = "Harrow the Bold";
     again->BuildStructure(3);
@@ -240,7 +230,7 @@ TEST_F(GroupBuildTest, MayBuildAsksForPaymentMobilityAndTheFactionsBuildTest) {
     EXPECT_EQ(group->CanBuildStruc(3, true), 1);
     Human->IsLoading = false;
     group->GetUnit(0)->Fixed = 0;
-    Build(Computer, 3, CityDef, 1); // the region's exclusive owner is another faction
+    PlaceStructure(Computer, 3, CityDef, 1); // the region's exclusive owner is another faction
     EXPECT_EQ(group->CanBuildStruc(3, true), 0);
     EXPECT_TRUE(HostLog().empty());
     // A stack that cannot pay says so on the host log when asked.
@@ -299,7 +289,7 @@ TEST_F(GroupBuildTest, PillagersTakeOnlyStructuresThatAllowItAndRaidersNeedAFitt
         LoadStructures("EltSubType0 = 0\r\nEltAmount0 = 3\r\n",
                        c.PillagerCanCapture ? "PillagerCanCapture = 1\r\n" : "");
         const int32_t region = 1 + int32_t(&c - cases);
-        Build(Computer, region, CityDef, 2);
+        PlaceStructure(Computer, region, CityDef, 2);
         TGroup* group = StackOf(Human, region, {});
         for (int32_t type : c.Units) {
             TUnit* unit = group->CreateUnit(type, -2, 0, "_genName");
@@ -320,7 +310,7 @@ TEST_F(GroupBuildTest, ARaiderCommanderRaidsAndAStructureAtItsNoRazeLevelIsSpare
     Model(Scout, "Name = Captain Reed\r\nFamily = 0\r\nLeaderRank = 1\r\nLandLeader = 1\r\nHits = 1\r\n"
                  "AIRole_Skirmisher = 1\r\n");
     LoadModels();
-    TStructure* town = Build(Computer, 3, CityDef, 2);
+    TStructure* town = PlaceStructure(Computer, 3, CityDef, 2);
     TGroup* group = StackOf(Human, 3, {ScoutLeader, RaiderBand});
     group->CalcLeader();
     ASSERT_NE(group->GetLeader(), nullptr);

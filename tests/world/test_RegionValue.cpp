@@ -5,6 +5,7 @@
 
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
+#include "world/PlaceStructure.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,6 @@ protected:
         UStrucDef::StrucDefs = nullptr;
         StackWorldTest::TearDown();
     }
-    void Build(TFaction* owner, int32_t region, int32_t def, int32_t level) const {
-        TRegion* record = owner->GetRegions().Fetch(region, true);
-        TStructureStruc rec;
-        UStructures::InitStructureStruc(def, owner->UID, rec);
-        rec.Level = level;
-        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
-        ASSERT_TRUE(record->AddStructure(structure));
-    }
 
     std::unique_ptr<TStrucDefs> StrucDefs;
     TRegionCmns* Commons = nullptr;
@@ -58,9 +51,9 @@ TEST_F(RegionValueTest, EachPartAddsItsShare) {
         int32_t Added;
     } const cases[] = {
         // (max(2, 0) x 3) div 2
-        {"fort of level 3", [this] { Build(Human, 3, FortDef, 3); }, 3},
+        {"fort of level 3", [this] { PlaceStructure(Human, 3, FortDef, 3); }, 3},
         // (5 x 3) div 2; the owner has no objective here yet
-        {"town of level 3", [this] { Build(Human, 3, TownDef, 3); }, 7},
+        {"town of level 3", [this] { PlaceStructure(Human, 3, TownDef, 3); }, 7},
         {"objective 4 x capital 3",
          [this] {
              Human->Objectives.Add(3, 4);
