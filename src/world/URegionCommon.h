@@ -503,6 +503,13 @@ public:
     int32_t CountGroupsByFilter(int32_t kind, const TFaction* faction, int32_t regionUID, int32_t relation,
                                 int32_t cityFilter, int32_t mask, bool countElements) const;
 
+    // ---- Region value (URegionValue.cpp) ----
+    // What the region is worth: its structures ((max(2, VPGainOnStcBuilt) x
+    // level) div 2 each), VP x 10, the owner's objective value, Development
+    // div 5, the transport level's worth and the population div 50. 0 for a
+    // region without common.
+    int32_t CalcRegionValue(int32_t regionUID) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.
