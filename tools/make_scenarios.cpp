@@ -126,12 +126,20 @@ bool BuildStack(TFaction* faction, const TStackPlan& plan) {
     for (int32_t type : plan.Types) {
         TUnit* unit = group->CreateUnit(type, -2, 0, "_genName");
         if (!unit || !unit->CreateSubUnitsFromDef(-1, -1, 0, -1)) return false;
-        if (unit != group->Get(0)) continue;
-        // The commander's unit carries the stack's place in the chain of command.
-        if (plan.GHQ) unit->GHQName = FirstGHQDesignation(faction);
-        if (plan.HQ) unit->HQName = FirstGHQDesignation(faction);
+        // The commander's unit of an HQ stack carries its GHQ's designation.
+        if (plan.HQ && unit == group->Get(0)) unit->HQName = FirstGHQDesignation(faction);
     }
-    if (plan.GHQ) group->CalcGHQStackIndex();
+    if (plan.GHQ) {
+        // A GHQ unit holds the staff and the army's commander: the staff unit
+        // absorbs the commander's unit and carries the designation.
+        TUnit* commander = group->Get(0);
+        TUnit* staff = nullptr;
+        for (int32_t i = 0; i < group->Count() && !staff; ++i)
+            if (group->Get(i)->HasGHQElement()) staff = group->Get(i);
+        if (!staff || !staff->Merge(commander, true, true)) return false;
+        staff->GHQName = FirstGHQDesignation(faction);
+        group->CalcGHQStackIndex();
+    }
     group->SetEntrenchLevel(plan.Entrenchment);
     for (int32_t order : plan.SpecOrders) group->SetSpecOrder(order, true, false);
     group->Update(4);

@@ -162,8 +162,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         // shore battery.
         ASSERT_EQ(aaa->Count(), 7);
         TGroup* army = aaa->GetGroup(0);
-        EXPECT_EQ(army->Count(), 5);
-        EXPECT_TRUE(army->GetUnit(0)->IsGHQ());
+        // The staff unit holds the army's general and is a valid GHQ.
+        EXPECT_EQ(army->Count(), 4);
+        EXPECT_TRUE(army->GetUnit(0)->IsValidGHQ());
         EXPECT_EQ(army->CalcGHQStackIndex(), 0);
         std::vector<int32_t> ranks;
         for (int32_t g = 0; g < 3; ++g) ranks.push_back(aaa->GetGroup(g)->GetUnit(0)->GetLeaderRank());
@@ -440,6 +441,13 @@ TEST_F(BundledScenariosTest, ChainOfCommandFortStraitBatteryAndHazards) {
             for (int32_t u = 0; u < aaa->GetGroup(g)->Count(); ++u)
                 hqUnits += aaa->GetGroup(g)->GetUnit(u)->IsHQ() ? 1 : 0;
         EXPECT_EQ(hqUnits, 1);
+        // A full recalculation links the corps to its army.
+        army->Update(4);
+        corps->Update(4);
+        EXPECT_TRUE(army->IsGHQStack());
+        EXPECT_TRUE(corps->IsHQStack());
+        EXPECT_EQ(corps->GetParentGHQStack(), army);
+        EXPECT_EQ(army->GetChildHQCount(), 1);
 
         // Sturmfeld's fort on the frontier stands at level 2.
         const TStructure* fort = game.GetFactionByTag("BBB")->GetRegions().Fetch(20, false)->GetFort();
