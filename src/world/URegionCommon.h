@@ -327,7 +327,9 @@ public:
     // exact kind whose faction is hostile to the faction of the UID, passing
     // the filter mask: 1 no passive stacks, 2 offensive stacks only, 4 none
     // in a city, 8 none outside, 16 no lone leaders (pure leaders), 32 no
-    // support-only units (support elements), 256 units with a combat
+    // support-only units (support elements), 64 no supply-type units
+    // (elements of families 72 and 95), 128 only units whose unit type has
+    // no Pillage above 0 and that may capture, 256 units with a combat
     // element (no support elements). A missing common is logged as
     // critical: 0.
     int32_t GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
