@@ -391,6 +391,18 @@ public:
     int32_t GetFriendlyPatrolValue(int32_t factionUID, int32_t regionUID) const;
     int32_t GetEnemyPatrolValue(int32_t factionUID, int32_t regionUID) const;
 
+    // ---- Siege parties (URegionSiegeParties.cpp) ----
+    // Both lists cleared; with structures, hostile stacks facing each other
+    // and a structure owner, the land stacks (not passive, not only lone
+    // leaders) of the owner's allies inside the structure become defenders
+    // and those of its enemies without a move order besiegers. False (both
+    // lists empty) when an allied stack stands outside the structure or
+    // either list stays empty.
+    bool GetSiegeParties(int32_t regionUID, std::vector<TGroup*>& besiegers, std::vector<TGroup*>& defenders) const;
+    // The Control of the presence records whose faction is allied to the
+    // faction (itself included); 0 without common.
+    int32_t GetAlliedControl(const TFaction* faction, int32_t regionUID) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.
