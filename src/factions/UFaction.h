@@ -986,6 +986,27 @@ public:
     int32_t GetStratRedeployLeft() const;
     // The stack may be redeployed at all under rulStratRedeploy.
     bool CanRedeployGroup(TGroup& group);
+
+    // ---- Chain of command (UFactionChain.cpp) ----
+    // Rebuilds FreeGHQs (only while ldrOutOfChainCmdCoeff is not 100); a GHQ
+    // stack keeps the designation of its first GHQ unit only.
+    void CalcOutOfChainCommands();
+    // FreeGHQs holds an entry of the nation tag (any entry for an empty tag).
+    bool HasFreeGHQ(const std::string& nationTag) const;
+    // The free entry of the nation tag whose region is nearest the region in
+    // days (the first on ties); -1 when none.
+    int32_t FindNearestFreeGHQ(int32_t regionUID, const std::string& nationTag) const;
+    // The nearest GHQ stack with free HQ slots whose nation tag occurs in
+    // the tags (any with rulCrossNationGHQ); with inRange only those whose
+    // command range reaches the region. Nothing when none.
+    TGroup* FindNearestHQGroup(int32_t regionUID, const std::string& nationTags, bool inRange) const;
+    // The capacity for HQ stacks (headquarters) or GHQ stacks; 9999 unless
+    // CommandCapacity has exactly two fields.
+    int32_t GetCommandCapacity(bool headquarters) const;
+    // The capacity less the units already in stacks of that level.
+    int32_t GetCommandCapacityLeft(bool headquarters) const;
+    // The theater commanders' ability modifiers, rebuilt.
+    void RebuildCICAbiMods();
 };
 
 class TFactions : public TObjectList<TFaction> {

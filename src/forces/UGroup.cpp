@@ -790,6 +790,8 @@ void TGroup::Update(int32_t depth) {
             CalcAbilityFlags();
             step = 390;
             UpdateSpecOrdersStep();
+            step = 400;
+            UpdateChainOfCommand(step);
             step = 580;
             InvalidateSpecOrders();
             step = 600;

@@ -382,7 +382,7 @@ public:
     int32_t CalcGHQStackIndex();
     bool IsGHQStack() const { return FGHQIndex != -1; }
     bool IsHQStack();
-    TGroup* GetParentGHQStack() const { return FParentGHQ; }
+    TGroup* GetParentGHQStack() const;
     // The GHQ unit of a GHQ stack and its leader; the leader of its first HQ
     // unit. Nothing otherwise.
     TUnit* GetGHQUnit();
@@ -991,6 +991,64 @@ public:
     // their store (UFactionTransport.cpp).
     int32_t GetRefuelNeed() const;
 
+    // ---- Chain of command, GHQ and HQ stacks, synchronised moves (UGroupChain.cpp) ----
+    int32_t GetGHQIndex() const { return FGHQIndex; }
+    // Neither a GHQ nor an HQ stack.
+    bool IsPlainStack();
+    // The faction definition of the stack's faction; nothing without one.
+    TFactionDef* GetFactionDef() const;
+    // The GHQ list entry of a GHQ stack (texts empty, value 0 otherwise),
+    // its designation and its third text.
+    void GetGHQEntry(std::string& nationTag, std::string& designation, std::string& label, int32_t& value) const;
+    std::string GetGHQDesignation() const;
+    std::string GetGHQLabel() const;
+    // In a GHQ stack with a GHQ leader: the leader fit for the stack's kind,
+    // outside the GHQ unit, with the lowest seniority below 999.
+    TSubUnit* GetChiefOfStaff();
+    // The faction tag, or the nation tag of the first family-0 element when
+    // the stack holds a GHQ element or rulCommandChain is 1.
+    std::string GetGHQNationTag();
+    // The stack may become a GHQ; recheck asks it again of a GHQ stack.
+    bool CanBecomeGHQ(bool recheck);
+    // The commander may attach the stack to a GHQ; anyMerge lets a
+    // commander's unit with a merge history attach.
+    bool CanAttachToHQ(bool anyMerge);
+    // Makes the stack a GHQ stack with the entry (-1: the faction picks one);
+    // reuse lets a unit that still carries a designation give it again.
+    bool CreateGHQStack(int32_t entry, bool reuse);
+    void DissolveGHQ();
+    // Attaches the stack to the GHQ stack (nil: the nearest one found):
+    // 0 attached, 1 not eligible, 2 no GHQ found, 3 failed.
+    int32_t CreateHQStack(TGroup* ghq, bool anyMerge, bool inRange);
+    void DetachFromGHQ();
+    void FindParentGHQ(bool refresh);
+    void RefreshChildHQList();
+    void RefreshGHQRangeRegions();
+    // The HQ stacks attached to this GHQ stack, in the faction's order.
+    std::vector<TGroup*> GetChildHQList() const;
+    int32_t GetChildHQCount() const { return int32_t(FChildHQUIDs.size()); }
+    const TIntList& GetGHQRangeRegions() const { return FGHQRangeRegions; }
+    // Command range (command) or action range in region steps; 0 unless a
+    // GHQ stack with a GHQ leader.
+    int32_t GetGHQRange(bool command);
+    int32_t GetMaxHQSlots();
+    int32_t GetFreeHQSlots();
+    void GetChildHQStackListInRadius(int32_t regionUID, std::vector<TGroup*>& list, bool clear, int32_t radius);
+    int32_t GetPowerWithChildHQs(int32_t radius);
+    bool SharesGHQWith(TGroup* other);
+    bool HasCommandLinkInRegion(int32_t regionUID);
+    std::string GetHQName();
+    // Stacks of the region take this stack's synchronised move.
+    void ApplySynchMoveToFollowers();
+    // Sets the waits of the synchronised group this stack leads.
+    void MoveGroups();
+    void PropagatePosture(int32_t radius, bool force);
+    // The chain-of-command steps of Update (twice in a row); step follows
+    // them for Update's log.
+    void UpdateChainOfCommand(int32_t& step);
+    // The command points an HQ or GHQ stack gains from its GHQ.
+    int32_t GetGHQCommandBonus();
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,
@@ -1015,7 +1073,6 @@ private:
     std::vector<int32_t> FLeaderBonusCache;       // per terrain type, INT32_MIN = not computed
     int32_t FCommandCost = -1;                    // -1 not computed
     int32_t FGHQIndex = -1;
-    TGroup* FParentGHQ = nullptr;
 
     // Command points, power and the stack values (UGroupCommand.cpp); -1 not computed
     int32_t FCommandPoints = -1;
@@ -1043,6 +1100,13 @@ private:
     void CalcSpecOrderFlags(int32_t& code);
     bool SpecOrderCondition(int32_t code);
     bool SurrenderAllowed();
+
+    // Chain of command (UGroupChain.cpp): stacks by UID, looked up in the
+    // faction, so that a removed stack leaves no stale reference.
+    int32_t FParentGHQUID = -1;
+    std::vector<int32_t> FChildHQUIDs;
+    TIntList FGHQRangeRegions;
+    bool FCreatingGHQ = false;
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:

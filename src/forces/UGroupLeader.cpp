@@ -203,7 +203,6 @@ std::string TGroup::GetUnitNationTags() {
 }
 
 void TGroup::CalcCommands() {
-    // The GHQ bonuses of HQ and GHQ stacks come with the chain of command.
     int32_t step = 0;
     int32_t cost = 0;
     FCommandPoints = 0;
@@ -225,6 +224,8 @@ void TGroup::CalcCommands() {
             FCommandPoints = std::min(FCommandPoints, GetBaseCommand());
             step = 30;
             FCommandPoints += GetAbiCommandBonus(false, -1);
+            step = 40;
+            FCommandPoints += GetGHQCommandBonus();
             step = 50;
             std::string commanding;
             if (GetLeader() && !Loading) {
@@ -281,7 +282,7 @@ int32_t TGroup::CalcGHQStackIndex() {
 }
 
 bool TGroup::IsHQStack() {
-    return FParentGHQ && GetLeader();
+    return FParentGHQUID != -1 && GetLeader();
 }
 
 TUnit* TGroup::GetGHQUnit() {

@@ -184,9 +184,13 @@ bool TGroup::SpecOrderCondition(int32_t code) {
         return false; // land bombardment: the shore-bombardment test decides
     case 13: return land;
     case 14: return GetKind() == NavalKind;
-    case 16: return false; // wired with the chain of command
+    case 16: return land && faction && faction->HasFreeGHQ("") && CanBecomeGHQ(true);
     case 17: return land && IsGHQStack() && GetTransportRole() != 5;
-    case 18: return false; // wired with the chain of command
+    case 18: {
+        TSubUnit* leader = GetLeader();
+        return leader && land && faction && CanAttachToHQ(false) &&
+               faction->FindNearestHQGroup(StartSubSpace, leader->GetNationTag(), false) != nullptr;
+    }
     case 19: return land && IsHQStack();
     case 20: {
         if (!USettings::rulRailMove || LinkGroupUID != -1 || !land || !faction) return false;

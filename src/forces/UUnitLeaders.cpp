@@ -60,6 +60,10 @@ bool TUnit::IsValidHQ() const {
 void TUnit::ClearGHQ() {
     GHQName.clear();
     MergedUnitType = -1;
+    TGroup* group = GetParentGroup();
+    if (!group) return;
+    const std::vector<TGroup*> attached = group->GetChildHQList();
+    for (size_t i = attached.size(); i-- > 0;) attached[i]->DetachFromGHQ();
 }
 
 TSubUnit* TUnit::GetFirstCombatElement() const {

@@ -84,6 +84,7 @@ bool THost::UpdatesBeforeGameLogic() {
             const int32_t mercCount = GameSim->Merchandises() ? GameSim->Merchandises()->Count() : 0;
             for (int32_t i = 0; i < factions.Count(); ++i) {
                 TFaction* faction = factions.Get(i);
+                faction->RebuildCICAbiMods();
                 faction->StartTurnResources.Assign(faction->GetResources(), true);
                 faction->AtWarFlag = faction->IsAtWar();
                 faction->AtPeaceFlag = !faction->AtWarFlag;

@@ -106,8 +106,10 @@ bool THost::MoveGroups() {
                     if (group->GetKind() == NavalKind && USettings::rulEconomyMode >= 2 && USettings::rulPowerUsage > 0)
                         group->ConsumePower();
                 }
-                // The synchronised-move delay of the first day comes with the
-                // command structure.
+                if (day == 1) {
+                    operation("CheckSynchMoveDelay");
+                    group->MoveGroups();
+                }
 
                 // Enter-city order of a standing land stack, every day.
                 if (!group->HasMoveOrder() && group->GetKind() == LandKind && group->HasSpecOrder(EnterCityOrder)) {
@@ -163,8 +165,8 @@ bool THost::MoveGroups() {
                 operation("SetGroupHome");
                 reached->SetGroupHome(group);
                 ShowEnemyArrival(*group, day);
-                // The synchronised-move delay after a step comes with the
-                // command structure.
+                operation("CheckSynchMoveDelay");
+                group->MoveGroups();
 
                 operation("TriggerGameRulesOnArrival");
                 if (group->TriggerGameRulesOnArrival()) {
