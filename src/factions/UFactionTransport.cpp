@@ -61,23 +61,19 @@ int32_t TransportLevel(const TRegionCmns* cmns, int32_t regionUID) {
 void TFaction::CalcTransportUsage() {
     RailInUse = 0;
     RiverInUse = 0;
+    // Each move is tested against what the stacks before it left.
+    const auto count = [](TGroup& group, int32_t order, int32_t weight, int32_t left, int32_t& usage) {
+        if (weight == UnknownWeight || (left <= 0 && weight > 0))
+            group.SetSpecOrder(order, false, false);
+        else
+            usage += weight;
+    };
     for (int32_t g = 0; g < Count(); ++g) {
-        TGroup* group = Get(g);
-        // Each move is tested against what the stacks before it left.
-        if (group->HasSpecOrder(OrderRailMove)) {
-            const int32_t weight = group->GetWeightExceptMoveType12();
-            if (weight == UnknownWeight || (GetRailCapacityLeft(false) <= 0 && weight > 0))
-                group->SetSpecOrder(OrderRailMove, false, false);
-            else
-                RailInUse += weight;
-        }
-        if (group->HasSpecOrder(OrderRiverMove)) {
-            const int32_t weight = group->GetWeight();
-            if (weight == UnknownWeight || (GetRiverCapacityLeft(false) <= 0 && weight > 0))
-                group->SetSpecOrder(OrderRiverMove, false, false);
-            else
-                RiverInUse += weight;
-        }
+        TGroup& group = *Get(g);
+        if (group.HasSpecOrder(OrderRailMove))
+            count(group, OrderRailMove, group.GetWeightExceptMoveType12(), GetRailCapacityLeft(false), RailInUse);
+        if (group.HasSpecOrder(OrderRiverMove))
+            count(group, OrderRiverMove, group.GetWeight(), GetRiverCapacityLeft(false), RiverInUse);
     }
 }
 
