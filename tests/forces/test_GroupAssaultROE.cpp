@@ -8,12 +8,19 @@ namespace {
 
 using GroupAssaultROETest = SpecOrdersTest;
 
-void SetCohesion(TGroup& group, int32_t cohesion) {
-    for (int32_t u = 0; u < group.Count(); ++u) {
-        TUnit* unit = group.GetUnit(u);
-        if (unit->IsLoneLeader()) continue;
-        for (int32_t e = 0; e < unit->Count(); ++e) unit->GetSubUnit(e)->Cohesion = cohesion;
-    }
+// Element cohesion raised until the stack's percentage reaches the target;
+// below sets it one step lower, just under the target.
+void SetCohesion(TGroup& group, int32_t target, bool below) {
+    const auto set = [&group](int32_t cohesion) {
+        for (int32_t u = 0; u < group.Count(); ++u) {
+            TUnit* unit = group.GetUnit(u);
+            if (unit->IsLoneLeader()) continue;
+            for (int32_t e = 0; e < unit->Count(); ++e) unit->GetSubUnit(e)->Cohesion = cohesion;
+        }
+    };
+    int32_t cohesion = 0;
+    for (set(cohesion); group.GetCohesionPercent() < target && cohesion < 1000;) set(++cohesion);
+    if (below) set(cohesion - 1);
 }
 
 TEST_F(GroupAssaultROETest, AnUnbreachedFortCancelsTheAssaultUnlessTheCommanderStormsForts) {
@@ -48,14 +55,16 @@ TEST_F(GroupAssaultROETest, LowCohesionAndSkirmishersCancelTheAssault) {
     USettings::rulCohesion = true;
     struct Case {
         std::vector<int32_t> types;
-        int32_t cohesion, result;
+        int32_t cohesion;
+        bool below;
+        int32_t result;
     } const cases[] = {
-        {{Dane, Grenadiers}, 29, 2},                          // 50 - 5 x Offensive 4 = 30
-        {{Dane, Grenadiers}, 30, 0},
-        {{Grenadiers}, 49, 2},                                // no commander: 50
-        {{Grenadiers}, 50, 0},
-        {{Dane, Skirmishers, Grenadiers}, 100, 3},            // 4 >= (7 - 1) x 75 / 100
-        {{Dane, Skirmishers, Grenadiers, Grenadiers}, 100, 0}, // 4 < 7
+        {{Dane, Grenadiers}, 30, true, 2},                          // 50 - 5 x Offensive 4 = 30
+        {{Dane, Grenadiers}, 30, false, 0},
+        {{Grenadiers}, 50, true, 2},                                // no commander: 50
+        {{Grenadiers}, 50, false, 0},
+        {{Dane, Skirmishers, Grenadiers}, 100, false, 3},            // 4 >= (7 - 1) x 75 / 100
+        {{Dane, Skirmishers, Grenadiers, Grenadiers}, 100, false, 0}, // 4 < 7
     };
     for (const Case& c : cases) {
         TGroup* group = StackOf(Human, 2, {});
@@ -63,7 +72,7 @@ TEST_F(GroupAssaultROETest, LowCohesionAndSkirmishersCancelTheAssault) {
             TUnit* unit = group->CreateUnit(type, -2, 0, "_genName");
             ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
         }
-        SetCohesion(*group, c.cohesion);
+        SetCohesion(*group, c.cohesion, c.below);
         group->SetSpecOrder(6, true, false);
         EXPECT_EQ(group->CheckAssaultOrder(2), c.result) << group->Count() << " " << c.cohesion;
     }

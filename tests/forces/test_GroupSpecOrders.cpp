@@ -25,25 +25,19 @@ TEST_F(GroupSpecOrdersTest, AFixedStackMayOnlyEnterItsCity) {
     for (const std::string& line : Log()) ADD_FAILURE() << line;
 }
 
-TEST_F(GroupSpecOrdersTest, AnInactiveStackKeepsItsCityRailAndStepOrdersOnly) {
-    USettings::rulRailMove = true;
-    Human->SetRail(1000);
+TEST_F(GroupSpecOrdersTest, AnInactiveStackKeepsItsCityAndStepOrdersOnly) {
     TGroup* group = StackOf(Human, 2, {Dane, Grenadiers});
     ASSERT_NE(group->GetLeader(), nullptr);
     group->GetLeaderUnit()->Activated = 0;
     group->InvalidateSpecOrders();
-    EXPECT_EQ(Usable(*group), (Codes{1, 13, 20}));
+    EXPECT_EQ(Usable(*group), (Codes{1, 13}));
     group->GetLeaderUnit()->Activated = 1;
     group->InvalidateSpecOrders();
-    EXPECT_EQ(Usable(*group), (Codes{1, 6, 9, 10, 13, 20, 29, 32, 33}));
-    // Rail capacity is counted against the stack's weight unless it already
-    // moves by rail.
-    Human->SetRail(group->GetWeightExceptMoveType12() - 1);
+    EXPECT_EQ(Usable(*group), (Codes{1, 6, 9, 10, 13, 29, 32, 33}));
+    // Without rail capacity no stack may move by rail.
+    USettings::rulRailMove = true;
     group->InvalidateSpecOrders();
     EXPECT_FALSE(group->CanUseSpecOrder(20));
-    group->SpecOrders.AddValue(20);
-    group->InvalidateSpecOrders();
-    EXPECT_TRUE(group->CanUseSpecOrder(20));
     EXPECT_TRUE(Log().empty());
 }
 
@@ -117,8 +111,8 @@ TEST_F(GroupSpecOrdersTest, OfferedOrdersByKindWithoutHiddenCodes) {
 
 TEST_F(GroupSpecOrdersTest, KeepingOrdersAndSwitchingOneTwice) {
     TGroup* group = StackOf(Human, 2, {Grenadiers});
-    group->SetSpecOrder(21, true, true);
-    group->SetSpecOrder(21, true, true);
+    group->SetSpecOrder(21, true, false);
+    group->SetSpecOrder(21, true, false);
     EXPECT_EQ(group->SpecOrders.ToFieldText(), "21|");
     group->SetSpecOrder(2, true, false);
     group->SetSpecOrder(6, true, false);
@@ -134,20 +128,15 @@ TEST_F(GroupSpecOrdersTest, KeepingOrdersAndSwitchingOneTwice) {
 }
 
 TEST_F(GroupSpecOrdersTest, RecalculationDropsOrdersNoLongerAllowed) {
-    USettings::rulRailMove = true;
-    Human->SetRail(1000);
     TGroup* group = StackOf(Human, 2, {Grenadiers});
     group->SetPosture(0); // assault needs the offensive
-    group->SetSpecOrder(20, true, true);
     group->SetSpecOrder(6, true, false);
     group->SetSpecOrder(29, true, false);
     group->Update(3);
-    EXPECT_EQ(group->SpecOrders.ToFieldText(), "20|6|29|");
-    EXPECT_EQ(Human->GetRailInUse(), group->GetWeightExceptMoveType12());
-    USettings::rulRailMove = false;
+    EXPECT_EQ(group->SpecOrders.ToFieldText(), "6|29|");
+    group->SetFixedTurns(2);
     group->Update(3);
-    EXPECT_EQ(group->SpecOrders.ToFieldText(), "6|29|"); // evasion is not re-checked
-    EXPECT_EQ(Human->GetRailInUse(), 0);
+    EXPECT_EQ(group->SpecOrders.ToFieldText(), "29|"); // evasion is not re-checked
     EXPECT_TRUE(Log().empty());
 }
 

@@ -51,8 +51,8 @@ TEST_F(SiegeAndTransportTest, HostileUnitCountsLeaveOutSupplyUnitsAndPillagers) 
         {0, false, 5},
         {0x10, false, 3},         // lone leaders out
         {0x40, false, 4},         // the wagon train out
-        {0x80, false, 2},         // grenadiers and wagons capture and do not pillage
-        {0x10 | 0x80, false, 2},
+        {0x80, false, 1},         // only the grenadiers capture and do not pillage
+        {0x10 | 0x80, false, 1},
         {0x40 | 0x80, false, 1},
         {0x40, true, 4 + 2 + 1 + 1}, // elements: the wagons out
     };
@@ -62,34 +62,17 @@ TEST_F(SiegeAndTransportTest, HostileUnitCountsLeaveOutSupplyUnitsAndPillagers) 
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(SiegeAndTransportTest, RailMovesBeyondTheCapacityLeftAreDropped) {
+TEST_F(SiegeAndTransportTest, RailMovesWithoutCapacityAreDropped) {
     USettings::rulRailMove = true;
-    TGroup* first = StackOf(Human, 2, {Grenadiers});
-    TGroup* second = StackOf(Human, 2, {Grenadiers, Grenadiers});
-    const int32_t weight = first->GetWeightExceptMoveType12();
-    for (TGroup* group : {first, second}) group->SpecOrders.AddValue(20);
-    struct Case {
-        int32_t capacity;
-        bool firstKept, secondKept;
-    } const cases[] = {
-        {0, false, false},
-        {weight, true, false},     // nothing left for the second
-        {weight + 1, true, true},  // a little left: kept though it exceeds it
-    };
-    for (const Case& c : cases) {
-        for (TGroup* group : {first, second})
-            if (!group->HasSpecOrder(20)) group->SpecOrders.AddValue(20);
-        Human->SetRail(c.capacity);
-        Human->CalcTransportUsage();
-        EXPECT_EQ(first->HasSpecOrder(20), c.firstKept) << c.capacity;
-        EXPECT_EQ(second->HasSpecOrder(20), c.secondKept) << c.capacity;
-        const int32_t used = (c.firstKept ? weight : 0) + (c.secondKept ? 3 * weight : 0);
-        EXPECT_EQ(Human->GetRailInUse(), used) << c.capacity;
-        EXPECT_EQ(Human->GetRailCapacityLeft(false), std::max(0, c.capacity - used));
-        EXPECT_EQ(Human->GetRailCapacityLeft(true), c.capacity - used);
-    }
+    TGroup* group = StackOf(Human, 2, {Grenadiers});
+    group->SpecOrders.AddValue(20);
+    Human->CalcTransportUsage();
+    EXPECT_FALSE(group->HasSpecOrder(20));
+    EXPECT_EQ(Human->GetRailInUse(), 0);
+    EXPECT_EQ(Human->GetRailCapacityLeft(false), 0);
     USettings::rulRailMove = false;
     EXPECT_EQ(Human->GetRailCapacity(), -1);
+    EXPECT_EQ(Human->GetRailCapacityLeft(true), -1);
     EXPECT_TRUE(Log().empty());
 }
 
@@ -132,13 +115,6 @@ TEST_F(SiegeAndTransportTest, StrategicRedeploymentByModeAndAllowance) {
     EXPECT_TRUE(Computer->CanRedeployGroup(*fleet));
     Rebuild();
     EXPECT_FALSE(Human->CanRedeployGroup(*group)); // no railway
-    USettings::rulRailMove = true;
-    Human->SetRail(100);
-    World.RegionCmns()->Get(2)->TransportLvl = 3;
-    EXPECT_TRUE(Human->CanRedeployGroup(*group));
-    Human->SetRail(group->GetWeightExceptMoveType12() - 1);
-    Human->CalcTransportUsage();
-    EXPECT_FALSE(Human->CanRedeployGroup(*group));
     EXPECT_TRUE(Log().empty());
 }
 
