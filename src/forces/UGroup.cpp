@@ -782,12 +782,18 @@ void TGroup::Update(int32_t depth) {
             CalcBombardRange();
             step = 200;
             if (depth <= 2) return;
+            step = 250;
+            UpdateROEStep();
             step = 260;
             SortUnits();
             step = 300;
             CalcAbilityFlags();
+            step = 390;
+            UpdateSpecOrdersStep();
             step = 400;
             UpdateChainOfCommand(step);
+            step = 580;
+            InvalidateSpecOrders();
             step = 600;
             CalcCommands();
             step = 610;
