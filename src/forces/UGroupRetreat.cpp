@@ -131,7 +131,8 @@ double AttackerDamage(TGroup& attacker, int32_t range, int32_t region, int32_t t
         TUnit* unit = attacker.GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit& element = *unit->GetSubUnit(e);
-            if (element.GetModel()->ModelSubType == SupportSubType || element.IsPureLeader() || element.RoutingMark)
+            const TModel* model = element.GetModel();
+            if (!model || model->ModelSubType == SupportSubType || element.IsPureLeader() || element.RoutingMark)
                 continue;
             const int32_t cost = element.GetDayCost(region, terrainType, false, -1);
             if (cost > days) continue;

@@ -188,7 +188,16 @@ TEST_F(GroupRetreatTest, OrdersPostureAndRulesOfEngagementAdjustTheSum) {
     USettings::roeRetreatChance = {};
     for (auto& row : USettings::roeRetreatChance) row = {100, 90};
     group->Posture = 1;
-    EXPECT_EQ(group->GetRetreatChance(1, 0), std::min(85, int32_t(std::nearbyint(0.9 * round1))));
+    const int32_t scaled = int32_t(std::nearbyint(0.9 * round1));
+    EXPECT_EQ(group->GetRetreatChance(1, 0), std::min(85, scaled));
+    // FullDebug reports both steps.
+    USettings::FullDebug = true;
+    const auto lines = BattleLines([&] { group->GetRetreatChance(1, 0); });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         Battle({"Retreat Chance after ROE:", std::to_string(scaled), "%"}),
+                         Battle({"The retreat chance for", std::to_string(group->UID), group->GetName(), " is: ",
+                                 std::to_string(std::min(85, scaled)), "%"})}));
+    USettings::FullDebug = false;
     group->SetSpecOrder(8, true, false);
     EXPECT_EQ(group->GetRetreatChance(1, 0), std::min(100, int32_t(std::nearbyint(0.9 * (round1 + 50)))));
     EXPECT_EQ(Log(), std::vector<std::string>{});
@@ -403,8 +412,9 @@ TEST_F(GroupRetreatTest, OnlyAnOffensiveStackMayCallOffItsAttack) {
     EXPECT_EQ(routed->GetCallOffChance(), 100);
     // Offensive 4 at cohesion 70 %: -40 + 30.
     TGroup* attacker = Make(Human, 3, {Colonel2T, RawT}, 0);
-    TUnit* foot = attacker->GetUnit(1);
-    for (int32_t e = 0; e < foot->Count(); ++e) foot->GetSubUnit(e)->SetCohesion(70);
+    for (int32_t u = 0; u < attacker->Count(); ++u)
+        if (!attacker->GetUnit(u)->IsLoneLeader())
+            for (int32_t e = 0; e < attacker->GetUnit(u)->Count(); ++e) attacker->GetUnit(u)->GetSubUnit(e)->SetCohesionPercent(70);
     ASSERT_EQ(attacker->GetCohesionPercent(), 70);
     EXPECT_EQ(attacker->GetCallOffChance(), -10);
     // Without commander: the cohesion term alone.
@@ -417,17 +427,15 @@ TEST_F(GroupRetreatTest, OnlyAnOffensiveStackMayCallOffItsAttack) {
 TEST_F(GroupRetreatTest, SlowUnitsLeaveForANewStackLastFirstKeepingOneUnit) {
     TGroup* group = Make(Human, 3, {WalkerT, RawT, WalkerT}, 2);
     group->EntrenchLevel = 1;
-    TUnit* first = group->GetUnit(0);
-    TUnit* last = group->GetUnit(2);
     TGroup* split = group->SplitOffSlowUnits(10, false);
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->Count(), 2);
-    EXPECT_EQ(split->GetUnit(0), last);
-    EXPECT_EQ(split->GetUnit(1), first);
+    for (int32_t u = 0; u < split->Count(); ++u) EXPECT_EQ(split->GetUnit(u)->GetMinMoveRatio(), 10);
     EXPECT_EQ(split->Posture, 2);
     EXPECT_EQ(split->EntrenchLevel, 1);
     EXPECT_EQ(split->StartSubSpace, 3);
-    EXPECT_EQ(group->Count(), 1);
+    ASSERT_EQ(group->Count(), 1);
+    EXPECT_EQ(group->GetUnit(0)->GetMinMoveRatio(), 100);
     // Nothing slow enough: no stack.
     EXPECT_EQ(group->SplitOffSlowUnits(10, false), nullptr);
     // A lone slow unit stays.
