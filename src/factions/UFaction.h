@@ -956,6 +956,36 @@ public:
     // The stack absorbs the request; a destroyed stack is killed and its
     // region's commons rebuilt (flag 16). True when it was destroyed.
     bool DamageGroup(TGroup*& group, TDamageRequest& request);
+
+    // ---- Transport usage, power usage and redeployment (UFactionTransport.cpp) ----
+    // Both usages from 0 over the stacks in list order: a rail (river) move
+    // whose weight is unknown (-999), or that is positive while no capacity
+    // is left, is switched off; else its weight is added.
+    void CalcTransportUsage();
+    // The rail and river transport in use, computed when not yet known (-1).
+    int32_t GetRailInUse();
+    int32_t GetRiverInUse();
+    // The rail (river) capacity under rulRailMove (rulRiverMove), else -1;
+    // the capacity left after what is in use, 0 at least unless allowed.
+    int32_t GetRailCapacity();
+    int32_t GetRiverCapacity();
+    int32_t GetRailCapacityLeft(bool allowNegative);
+    int32_t GetRiverCapacityLeft(bool allowNegative);
+    // The power share of the rail units: (modifier 219 + 100) / 100 x 5 /
+    // 100, at least 0.
+    float GetUnitsPowerUsePercent() const;
+    // The ships' refuelling and the railways' power use of the turn under
+    // rulPowerUsage and the advanced economy, scaled down for computer
+    // factions; 0 otherwise.
+    int32_t GetAllPowerUsage();
+    // The power usage of the turn as last computed.
+    int32_t PowerUsage = 0;
+    // The redeployments a turn allows (the computer column for any AI
+    // level but 0), and what is left of them.
+    int32_t GetStratRedeployMax() const;
+    int32_t GetStratRedeployLeft() const;
+    // The stack may be redeployed at all under rulStratRedeploy.
+    bool CanRedeployGroup(TGroup& group);
 };
 
 class TFactions : public TObjectList<TFaction> {

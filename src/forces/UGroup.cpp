@@ -782,10 +782,16 @@ void TGroup::Update(int32_t depth) {
             CalcBombardRange();
             step = 200;
             if (depth <= 2) return;
+            step = 250;
+            UpdateROEStep();
             step = 260;
             SortUnits();
             step = 300;
             CalcAbilityFlags();
+            step = 390;
+            UpdateSpecOrdersStep();
+            step = 580;
+            InvalidateSpecOrders();
             step = 600;
             CalcCommands();
             step = 610;

@@ -980,6 +980,49 @@ public:
     // nothing when no unit moved.
     TGroup* SplitOffSlowUnits(int32_t limit, bool inCity);
 
+    // ---- Special orders (UGroupSpecOrders.cpp) ----
+    bool HasAnySpecOrder() const { return SpecOrders.Count() > 0; }
+    // Keeps only the active codes in the set (an empty set clears all),
+    // walking the list from its end; true while a time-taking order stays.
+    bool KeepSpecOrders(const std::vector<int32_t>& codes);
+    // The cached availability of the code (computed when stale); false for
+    // a code outside 0..34 and after a failed computation (logged).
+    bool CanUseSpecOrder(int32_t code);
+    void InvalidateSpecOrders() { FSpecOrdersValid = false; }
+    // Invalidates, then switches the active orders 20, 21, 26 and 6 to
+    // their availability (with re-plan); nothing without a faction or while
+    // it loads.
+    void RevalidateSpecOrders();
+    // The codes the stack panel offers for the stack kind, those whose
+    // "SpecOrder" setting is -1 left out.
+    static std::vector<int32_t> GetOfferedSpecOrders(int32_t kind);
+    // The codes an inactive stack may still use, and a fixed one.
+    static const std::vector<int32_t>& GetInactiveSpecOrders();
+    static bool IsAllowedWhileFixed(int32_t code);
+    // A passive stack allows only level 3; an inactive offensive stack no
+    // level below 2.
+    bool IsROEAllowed(int32_t level);
+    // A level not allowed becomes 1, else 2, else 3.
+    void CheckROE();
+    // 0 assault kept (or none given); 1 dropped for an unbreached fort, 2
+    // for low cohesion, 3 for elements that skip assaults.
+    int32_t CheckAssaultOrder(int32_t regionUID);
+    // Every unit fixed (true for an empty stack).
+    bool IsAllFixed() const;
+    // The largest absolute fixed-turns counter of the units.
+    int32_t GetMaxFixedTurns() const;
+    void SetFixedTurns(int32_t turns);
+    void ReleaseFixedUnits();
+    void ClearRaising();
+    // The recalculation steps that keep the orders valid: the rules of
+    // engagement (skipped while loading), and the availability re-checked
+    // with the orders that no longer hold dropped.
+    void UpdateROEStep();
+    void UpdateSpecOrdersStep();
+    // Over the elements with a PowerStore above 0: the power missing from
+    // their store (UFactionTransport.cpp).
+    int32_t GetRefuelNeed() const;
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,
@@ -1024,6 +1067,14 @@ private:
     int32_t FDetectLand = -1, FDetectSea = -1, FEvasion = -1, FPatrol = -1;
     int32_t FFriendlyPatrol = -1, FEnemyPatrol = -1, FBombardRange = -1;
     std::array<int32_t, 6> FHideValues{-1, -1, -1, -1, -1, -1}; // per weather kind -1 .. 4
+
+    // ---- Special orders (UGroupSpecOrders.cpp) ----
+    std::array<bool, 35> FSpecOrderFlags{};
+    bool FSpecOrdersValid = false;
+    // Fills the flags in code order; code is the one being computed.
+    void CalcSpecOrderFlags(int32_t& code);
+    bool SpecOrderCondition(int32_t code);
+    bool SurrenderAllowed();
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:

@@ -10,6 +10,10 @@ namespace {
 // The unit sub-type that does not count in the stack's strength.
 constexpr int32_t UncountedSubType = 5;
 
+// Forced march, river and rail moves, synchronised move, assault, naval
+// bombardment and evasion, in the order they are switched on.
+constexpr int32_t CopiedSpecOrders[] = {7, 21, 20, 13, 6, 12, 29};
+
 } // namespace
 
 int32_t TGroup::GetAverageHitsPercent(bool fullStrengthBase) {
@@ -36,9 +40,10 @@ void TGroup::CopyOrdersFrom(TGroup& other) {
         PathExists(EndSubSpace, true, false, true);
         SetPosGuard(guard);
     }
-    // The special orders 7, 21, 20, 13, 6, 12 and 29 are taken over only
-    // where this stack may use them; until that availability test exists
-    // none is taken over.
+    // The special orders of moves and battle are taken over where this
+    // stack may use them.
+    for (const int32_t code : CopiedSpecOrders)
+        if (other.HasSpecOrder(code) && CanUseSpecOrder(code)) SetSpecOrder(code, true, true);
     Agendas.UnSerialize(UID, other.Agendas.Serialize());
     AINote = other.AINote;
 }

@@ -40,14 +40,17 @@ bool TGroup::SetSpecOrder(int32_t code, bool on, bool replan) {
         SpecOrders.RemoveValue(code);
     // The orders change what a step costs: the kept step costs go.
     for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ClearMoveCostCache();
-    // A changed rail or river move re-prices the planned path; a path that
-    // now costs more than half the impossible cost is given up. The faction's
-    // transport and power usage are recomputed with its economy.
-    const TFaction* faction = GetFaction();
-    if (replan && (code == OrderRailMove || code == OrderRiverMove) && faction && !faction->IsLoading &&
-        FPath.Count() > 1 && FPath.GetValue(0) == StartSubSpace) {
-        CalcPathDays();
-        if (GetPathCost(true, 0, nullptr) > ImpossibleMoveCost / 2) CancelMovement(true);
+    // A changed rail or river move changes the faction's transport and power
+    // usage and re-prices the planned path; a path that now costs more than
+    // half the impossible cost is given up.
+    TFaction* faction = GetFaction();
+    if (replan && (code == OrderRailMove || code == OrderRiverMove) && faction && !faction->IsLoading) {
+        faction->CalcTransportUsage();
+        faction->PowerUsage = faction->GetAllPowerUsage();
+        if (FPath.Count() > 1 && FPath.GetValue(0) == StartSubSpace) {
+            CalcPathDays();
+            if (GetPathCost(true, 0, nullptr) > ImpossibleMoveCost / 2) CancelMovement(true);
+        }
     }
     if (HasTimeTakingOrder()) return true;
     SpecOrderDays = 0;

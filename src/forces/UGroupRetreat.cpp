@@ -99,12 +99,6 @@ int32_t RetreatAbilityBonus(const TAbiSubU& ability) {
     return AbilityLevelStep * (ability.EffLevel - 1) + ability.Def->GetParam(0);
 }
 
-// Every active special order switched off, the last first.
-void ClearSpecOrders(TGroup& group) {
-    const TIntList orders = group.SpecOrders;
-    for (int32_t i = orders.Count() - 1; i >= 0; --i) group.SetSpecOrder(orders.GetValue(i), false, false);
-}
-
 std::string RegionName(TGroup& group) {
     const TRegion* record = group.pStartRegion();
     return record ? record->GetName() : std::string();
@@ -277,7 +271,7 @@ void TGroup::CheckRetreat(int32_t stance, int32_t round, int32_t weather, int32_
         if (chance < roll) {
             BattleLine({GetName(), "failed to retreat"});
             if (TargetFactionUID == -1) BattleLine({GetName(), ".. but  was not engaged (yet)."});
-            ClearSpecOrders(*this);
+            KeepSpecOrders({});
             if (Posture == Offensive) SetPosture(Defensive);
             RetreatFromFactionUID = TargetFactionUID;
             ClearTarget();
@@ -287,7 +281,7 @@ void TGroup::CheckRetreat(int32_t stance, int32_t round, int32_t weather, int32_
         RetreatFromFactionUID = -1;
         ClearTarget();
         RetreatHits = GetHitsWhileRetreating(range, round);
-        ClearSpecOrders(*this);
+        KeepSpecOrders({});
         const TRegionCmns* commons = Commons();
         if (!commons) return;
         std::vector<TGroup*> attackers;

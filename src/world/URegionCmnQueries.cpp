@@ -5,7 +5,9 @@
 #include "world/URegionCommon.h"
 
 #include "core/UProfiler.h"
+#include "database/UModel.h"
 #include "database/URegionDefs.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
@@ -17,6 +19,18 @@
 namespace {
 
 constexpr const char* MissingCommon = "Region common infos not found for region UID:";
+
+bool IsSupplyElement(const TSubUnit& element) {
+    const TModel* model = element.GetModel();
+    return model && (model->Family == 72 || model->Family == 95);
+}
+
+// A unit that takes what it conquers instead of pillaging it: its unit type
+// has no Pillage value above 0 and it may capture.
+bool CanCaptureUnpillaging(const TUnit& unit) {
+    const TUnitDef* def = unit.GetUnitDef();
+    return (!def || def->Pillage <= 0) && !unit.CannotCapture();
+}
 
 } // namespace
 
@@ -94,6 +108,7 @@ int32_t TRegionCmns::GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t 
         for (int32_t u = 0; u < group->Count(); ++u) {
             const TUnit* unit = group->GetUnit(u);
             if (((mask & 0x10) && unit->IsLoneLeader()) || ((mask & 0x20) && unit->IsSupportOnly()) ||
+                ((mask & 0x40) && unit->IsSupplyUnit()) || ((mask & 0x80) && !CanCaptureUnpillaging(*unit)) ||
                 ((mask & 0x100) && !unit->HasCombatElement()))
                 continue;
             if (!countElements) {
@@ -102,7 +117,8 @@ int32_t TRegionCmns::GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t 
             }
             for (int32_t e = 0; e < unit->Count(); ++e) {
                 const TSubUnit* element = unit->GetSubUnit(e);
-                if (((mask & 0x10) && element->IsPureLeader()) || ((mask & (0x20 | 0x100)) && element->IsSupport()))
+                if (((mask & 0x10) && element->IsPureLeader()) || ((mask & (0x20 | 0x100)) && element->IsSupport()) ||
+                    ((mask & 0x40) && IsSupplyElement(*element)))
                     continue;
                 ++count;
             }

@@ -327,7 +327,9 @@ public:
     // exact kind whose faction is hostile to the faction of the UID, passing
     // the filter mask: 1 no passive stacks, 2 offensive stacks only, 4 none
     // in a city, 8 none outside, 16 no lone leaders (pure leaders), 32 no
-    // support-only units (support elements), 256 units with a combat
+    // support-only units (support elements), 64 no supply-type units
+    // (elements of families 72 and 95), 128 only units whose unit type has
+    // no Pillage above 0 and that may capture, 256 units with a combat
     // element (no support elements). A missing common is logged as
     // critical: 0.
     int32_t GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
@@ -404,6 +406,18 @@ public:
     // and posture for the battle round; 100 with rulROE off, and 100 (logged
     // as an error) when the table gives no entry for the round.
     int32_t ROE_GetRetreatChance(TGroup* group, int32_t round) const;
+
+    // ---- Siege parties (URegionSiegeParties.cpp) ----
+    // Both lists cleared; with structures, hostile stacks facing each other
+    // and a structure owner, the land stacks (not passive, not only lone
+    // leaders) of the owner's allies inside the structure become defenders
+    // and those of its enemies without a move order besiegers. False (both
+    // lists empty) when an allied stack stands outside the structure or
+    // either list stays empty.
+    bool GetSiegeParties(int32_t regionUID, std::vector<TGroup*>& besiegers, std::vector<TGroup*>& defenders) const;
+    // The Control of the presence records whose faction is allied to the
+    // faction (itself included); 0 without common.
+    int32_t GetAlliedControl(const TFaction* faction, int32_t regionUID) const;
 
 private:
     // Presence records freed by the last full rebuild, handed out again by
