@@ -984,6 +984,38 @@ public:
     TIntList AdjacentRegions;
     void CalcAdjacentRegions();
 
+    // ---- Retreat (UGroupRetreat.cpp) ----
+    // Battle state rebuilt by the battle engine for each battle, not saved:
+    // the stack routs (set by its faction's combat stance), the hits it takes
+    // while retreating (filled by CheckRetreat, consumed by the battle
+    // engine) and its battle initiative (the wind-gauge roll of the day).
+    bool Withdrawing = false;
+    int32_t RetreatHits = 0;
+    int32_t WindGauge = 0;
+    // The percent chance (0..100) that the stack leaves the battle in the
+    // round under the weather; logged with FullDebug.
+    int32_t GetRetreatChance(int32_t round, int32_t weather);
+    // Rolls the retreat for the faction's combat stance (1 automatic
+    // retreat, 5 rout): success leaves retreat state 3 with the hits to take
+    // set and every attacker's target cleared, failure state 4 held by the
+    // former target faction. A stack landing on a beach, inside its
+    // structure or fixed does not retreat. range 0 or less: assault.
+    void CheckRetreat(int32_t stance, int32_t round, int32_t weather, int32_t range);
+    // Carries out a retreat: into the region's structure, calling off an
+    // offensive, or toward the best neighbouring region (its UID is the
+    // result; -1 otherwise).
+    int32_t MakeRetreat(int32_t stance);
+    // The hits the attackers deal the stack as it leaves the battle.
+    int32_t GetHitsWhileRetreating(int32_t range, int32_t round);
+    // The percent chance that an offensive stack calls off its attack; may
+    // lie outside 0..100.
+    int32_t GetCallOffChance();
+    // Moves the units whose slowest element's Move Ratio is at most the
+    // limit (0 while raised), last first, keeping one unit, into a new stack
+    // of the faction in the region (inside its city-scape with inCity);
+    // nothing when no unit moved.
+    TGroup* SplitOffSlowUnits(int32_t limit, bool inCity);
+
     // ---- Special orders (UGroupSpecOrders.cpp) ----
     bool HasAnySpecOrder() const { return SpecOrders.Count() > 0; }
     // Keeps only the active codes in the set (an empty set clears all),
@@ -1196,3 +1228,10 @@ public:
 private:
     std::vector<TGroup*> FItems;
 };
+
+// ---- Retreat (UGroupRetreat.cpp) ----
+namespace UGroup {
+// No stack retreats in a battle round up to this one; -1 lets every round
+// retreat. Set from the debug console.
+extern int32_t NoRetreatRound;
+} // namespace UGroup

@@ -512,6 +512,22 @@ public:
     // region without common.
     int32_t CalcRegionValue(int32_t regionUID) const;
 
+    // ---- Who targets a stack (combat/URegionBattleSetup.cpp) ----
+    // The stacks of the region whose target stack is the given one, in the
+    // order of the region's stack list, into list (emptied first; it does
+    // not own them). One aiming at the stack under another target faction
+    // is logged as an error and loses its target.
+    void GetTargetingGroups(TGroup* group, std::vector<TGroup*>& list, int32_t regionUID) const;
+    // One of them drawn at random, a GHQ stack only when no other aims at
+    // the stack; nothing when none.
+    TGroup* GetTargetingGroup(TGroup* group, int32_t regionUID) const;
+
+    // ---- Rules of engagement (combat/URegionROE.cpp) ----
+    // The retreat-chance percentage of the stack's rules-of-engagement level
+    // and posture for the battle round; 100 with rulROE off, and 100 (logged
+    // as an error) when the table gives no entry for the round.
+    int32_t ROE_GetRetreatChance(TGroup* group, int32_t round) const;
+
     // ---- Siege parties (URegionSiegeParties.cpp) ----
     // Both lists cleared; with structures, hostile stacks facing each other
     // and a structure owner, the land stacks (not passive, not only lone
