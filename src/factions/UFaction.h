@@ -956,6 +956,11 @@ public:
     // The stack absorbs the request; a destroyed stack is killed and its
     // region's commons rebuilt (flag 16). True when it was destroyed.
     bool DamageGroup(TGroup*& group, TDamageRequest& request);
+
+    // ---- Forced-march modifier (UFactionOneTurnMods.cpp) ----
+    // The scripts' forced-march modifier for stacks of the nation tag in the
+    // area (read once from the one-turn modifiers and kept); 0 when none applies.
+    int32_t GetForcedMarchMod(const std::string& factionTag, int32_t areaUID);
 };
 
 class TFactions : public TObjectList<TFaction> {
