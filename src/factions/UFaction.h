@@ -961,6 +961,20 @@ public:
     // The scripts' forced-march modifier for stacks of the nation tag in the
     // area (read once from the one-turn modifiers and kept); 0 when none applies.
     int32_t GetForcedMarchMod(const std::string& factionTag, int32_t areaUID);
+
+    // ---- Objective values (UFactionObjectives.cpp) ----
+    // The region's objective value, multiplied by its capital value when
+    // both are not 0; 0 for a region that is no objective.
+    int32_t GetObjectiveValue(int32_t regionUID) const;
+
+    // ---- Structure build test (UFactionStructures.cpp) ----
+    // 0 when the faction may build the definition (the existing structure's
+    // when one is given) in the region, else the reason code of the first
+    // test that refuses it; full runs every test, else only those that
+    // ranking and maintenance need; existingFlag: an existing structure is
+    // being kept. Always 0 while the faction reads its block.
+    int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
+                              bool existingFlag);
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -49,6 +49,7 @@ class TGroup;
 struct TAssetRec;
 struct TDamageRequest;
 class TTerrainDef;
+class TStrucDef;
 
 class TArea;
 class TFactionDef;
@@ -981,6 +982,26 @@ public:
     // Moves a stack that may not stay in its region to a nearby one, or
     // damages (a fleet) or loses it; false when the stack is to be removed.
     bool CheckLockedGroupsInstantMove();
+
+    // ---- Structures built by the stack, capture and raid tests (UGroupBuild.cpp) ----
+    // Fills the list (emptied first) with every structure definition whose
+    // unit requirements the stack meets; 0. Without a list: logged as
+    // critical, nothing else.
+    int32_t GetBuildableStrucList(std::vector<TStrucDef*>* list);
+    // The definition of the order (3 fort, 4 depot) is among the buildable
+    // ones; an order without definition is logged: false.
+    bool CanPayStruc(int32_t order);
+    // 1 when the stack may build the order's structure or raise the one it
+    // has there, else 0; with logIt a stack that cannot pay says so on the
+    // host log.
+    int32_t CanBuildStruc(int32_t order, bool logIt);
+    // Builds the order's structure in the stack's region, or raises the one
+    // the faction has there, giving up the units it takes.
+    void BuildStructure(int32_t order);
+    // The stack may take the region's main structure.
+    bool CanCaptureStructure(int32_t regionUID);
+    // The stack may raid the region.
+    bool CanRaidRegion(int32_t regionUID);
 
 private:
     void InitFields();

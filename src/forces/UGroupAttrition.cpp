@@ -59,13 +59,6 @@ std::string RegionName(int32_t region) {
     return defs && defs->IsRegion(region) ? defs->Get(region)->Name : std::string();
 }
 
-// The region's worth to whoever stands there.
-int32_t RegionValue(TRegionCmns* commons, int32_t region) {
-    (void)commons;
-    (void)region;
-    return 0; // PENDING-MERGE w37build: commons->CalcRegionValue(region)
-}
-
 } // namespace
 
 // ---- March attrition ----------------------------------------------------------------------------------
@@ -207,7 +200,7 @@ bool TGroup::CheckLockedGroupsInstantMove() {
                     const int32_t r = regions.GetValue(i);
                     if (!CanEnterRegion(r, true)) continue;
                     const TRegion* record = faction->GetRegions().Fetch(r, false);
-                    const int32_t value = RegionValue(commons, r) +
+                    const int32_t value = (commons ? commons->CalcRegionValue(r) : 0) +
                                           (record ? record->GetFriendlyControl() : 0);
                     // Every allowed region stays a candidate, however poor.
                     bag.Add(r, std::clamp(value, 1, MaxRegionWeight), false);

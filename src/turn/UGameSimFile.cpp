@@ -191,7 +191,10 @@ bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
     };
     for (int32_t i = 0; i < FFactions->Count(); ++i) keep(FFactions->Get(i)->Serialize(&block));
     if (FRegionCmns)
-        for (int32_t i = 0; i < FRegionCmns->Count(); ++i) keep(FRegionCmns->Get(i)->Serialize(&block));
+        for (int32_t i = 0; i < FRegionCmns->Count(); ++i) {
+            keep(FRegionCmns->Get(i)->Serialize(&block));
+            keep(FRegionCmns->Get(i)->SerializePopulation(&block));
+        }
     if (FWeather) keep(FWeather->Serialize(&block));
     if (!viewer && EventStates())
         for (int32_t i = 0; i < EventStates()->Count(); ++i) keep(EventStates()->Get(i)->Serialize(&block));
@@ -323,6 +326,13 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
                         break;
                     if (TRegionCmn* common = FRegionCmns->Fetch(FRegionCmns->GetUIDFromSerializedRegion(record)))
                         common->UnSerialize(record);
+                }
+                // Files written before the population was saved have no such
+                // blocks: their regions keep the values they were created with.
+                for (int32_t at = 0; at < int32_t(in.size()); ++at) {
+                    if (!ULineView::NextRecord(all, "{RegionPopulation}", "{/RegionPopulation}", at, record)) break;
+                    if (TRegionCmn* common = FRegionCmns->Fetch(FRegionCmns->GetUIDFromSerializedRegion(record)))
+                        common->UnSerializePopulation(record);
                 }
             }
 

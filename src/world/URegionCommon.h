@@ -224,6 +224,76 @@ public:
     // The units of the faction's stacks here that use general supply.
     int32_t CountSupplyUsingUnits(int32_t factionUID) const;
 
+    // ---- Population, classes and attitudes (URegionPopulation.cpp) ----
+    // Under rulSocialMode above 1 Population becomes the sum of the six
+    // classes first; the population.
+    int32_t GetPopulation();
+    int32_t GetPopulationValue() const { return Population; }
+    void SetPopulation(int32_t value);
+    // Under rulSocialMode above 1 the six classes become 0; Population 0.
+    void ClearPopulation();
+    // One class := the value, 0 when negative.
+    void SetPopServiles(int32_t value);
+    void SetPopPeasants(int32_t value);
+    void SetPopWorkers(int32_t value);
+    void SetPopMiddleClass(int32_t value);
+    void SetPopUpperClass(int32_t value);
+    void SetPopAristocrats(int32_t value);
+    // A class in percent of GetPopulation, rounded (halves to even); 0 for
+    // no population.
+    int32_t GetServilesShare();
+    int32_t GetPeasantsShare();
+    int32_t GetWorkersShare();
+    int32_t GetMiddleClassShare();
+    int32_t GetUpperClassShare();
+    int32_t GetAristocratsShare();
+    // A value other than the current one is stored clamped to 0..100.
+    void SetEducation(int32_t value);
+    void SetMilitancy(int32_t value);
+    void SetContentment(int32_t value);
+    // The classes change by the amount over all six classes; then the
+    // people's and the religion's share (each unless -1) grow by the
+    // amount's part of the new population.
+    void AddPopulation(int32_t amount, int32_t ethnicUID, int32_t religionUID);
+    // Changes the flagged classes by the amount: one flagged class takes it
+    // whole (a class that would go negative stops at 0: false); otherwise
+    // people are added or taken one by one, each flagged class by a
+    // percentage roll against its share, for at most max(10 x amount,
+    // population + 1) rounds. True when the whole amount was placed.
+    bool ChangePopulation(int32_t amount, bool aristocrats, bool upperClass, bool middleClass, bool workers,
+                          bool peasants, bool serviles);
+    // The attitude grows by the random rounding of the sum of coefficient x
+    // class share, divided by 10000 with fine, else by 100.
+    void ChgMilitancyByClass(int32_t aristocratsCoef, int32_t upperClassCoef, int32_t middleClassCoef,
+                             int32_t workersCoef, int32_t peasantsCoef, int32_t servilesCoef, bool fine);
+    void ChgContentmentByClass(int32_t aristocratsCoef, int32_t upperClassCoef, int32_t middleClassCoef,
+                               int32_t workersCoef, int32_t peasantsCoef, int32_t servilesCoef, bool fine);
+    void ChgEducationByClass(int32_t aristocratsCoef, int32_t upperClassCoef, int32_t middleClassCoef,
+                             int32_t workersCoef, int32_t peasantsCoef, int32_t servilesCoef, bool fine);
+    // Contentment, education and militancy change by their percentage
+    // weighted by the people's (religion's) share; nothing when it has none.
+    void ChgPopDataByEthnic(int32_t ethnicUID, int32_t contentmentChg, int32_t educationChg,
+                            int32_t militancyChg);
+    void ChgPopDataByReligion(int32_t religionUID, int32_t contentmentChg, int32_t educationChg,
+                              int32_t militancyChg);
+    // The classes weighted 90, 100, 90, 90, 0 and 25 percent (serviles to
+    // aristocrats), rounded.
+    int32_t GetWeightedPopulation() const;
+    int32_t GetPopulationRest();
+    // One class's needs summed over the region's structures of every owner.
+    int32_t GetPeasantsNeeds() const;
+    int32_t GetWorkersNeeds() const;
+    int32_t GetMiddleClassNeeds() const;
+    // The upper class the region can hold, from the middle-class needs, the
+    // city level (weighted for a capital objective) and the harbour level.
+    int32_t CalcUpperClassLimit(bool isObjective) const;
+    // The "{RegionPopulation}" block written after the record's own block:
+    // population, classes, attitudes, peoples, religions and resources.
+    bool SerializePopulation(std::vector<std::string>* lines) const;
+    // Reads such a block (tags and line count checked as for the record's
+    // block, nothing changed on a fault).
+    bool UnSerializePopulation(TLineView lines);
+
 private:
     int32_t FSupplyStock = 0, FAmmoStock = 0, FPowerStock = 0;
     int32_t FMoneyProd = 0, FWSUProd = 0, FConsProd = 0;
@@ -388,6 +458,46 @@ public:
     // patrols the last counted stack's), at most doubling. 0 without common.
     int32_t GetFriendlyPatrolValue(int32_t factionUID, int32_t regionUID) const;
     int32_t GetEnemyPatrolValue(int32_t factionUID, int32_t regionUID) const;
+
+    // ---- Peoples, religions and resources (URegionPopulation.cpp) ----
+    // The group of the largest share, the first on ties; -1 for none.
+    int32_t GetMainEthnic(int32_t regionUID) const;
+    // The group of the largest share besides the main one; -1 for none.
+    int32_t GetSecondEthnic(int32_t regionUID) const;
+    int32_t GetEthnicShare(int32_t regionUID, int32_t ethnicUID) const;
+    int32_t GetEthnicTotal(int32_t regionUID) const;
+    // A group drawn with its share as weight (not the main one with
+    // notMain); ZUProcUtils::NoValue when none can be drawn.
+    int32_t PickRandomEthnic(int32_t regionUID, bool notMain) const;
+    // The group's share changes by delta (an entry below 1 goes); every
+    // other share is then scaled against the new total.
+    void ChangeEthnicShare(int32_t regionUID, int32_t ethnicUID, int32_t delta);
+    // The religion other than excluded of the largest share; -1 for none.
+    int32_t GetMainReligion(int32_t regionUID, int32_t excluded) const;
+    int32_t GetReligionShare(int32_t regionUID, int32_t religionUID) const;
+    int32_t GetReligionTotal(int32_t regionUID) const;
+    int32_t PickRandomReligion(int32_t regionUID, bool notMain) const;
+    void ChangeReligionShare(int32_t regionUID, int32_t religionUID, int32_t delta);
+    // The list (emptied first) of the hidden amounts not yet discovered.
+    void GetUndiscoveredResources(int32_t regionUID, TDoubleList& list) const;
+    bool HasUndiscoveredResources(int32_t regionUID) const;
+    int32_t GetDiscoveredResource(int32_t regionUID, int32_t key) const;
+    // The region's structures whose definition needs the resource.
+    int32_t CountResourceStructures(int32_t regionUID, int32_t key, bool activeOnly) const;
+    // The discovered amount no structure uses; 0 for the key -1.
+    int32_t GetFreeResource(int32_t regionUID, int32_t key) const;
+    // An undiscovered key, each with the same chance; -1 for none.
+    int32_t PickUndiscoveredResource(int32_t regionUID) const;
+    // A discovered key, each with the same chance; -1 for none.
+    int32_t PickDiscoveredResource(int32_t regionUID) const;
+    void DiscoverResource(int32_t regionUID, int32_t key);
+
+    // ---- Region value (URegionValue.cpp) ----
+    // What the region is worth: its structures ((max(2, VPGainOnStcBuilt) x
+    // level) div 2 each), VP x 10, the owner's objective value, Development
+    // div 5, the transport level's worth and the population div 50. 0 for a
+    // region without common.
+    int32_t CalcRegionValue(int32_t regionUID) const;
 
 private:
     // Presence records freed by the last full rebuild, handed out again by

@@ -1,0 +1,137 @@
+// Whether a faction may build (or keep) a structure of a definition in a
+// region: an ordered list of tests, the first failing one giving its reason
+// code (0: allowed). Tests marked full run only for a real build; the
+// partial check serves ranking and maintenance.
+//
+// The structure pool tests and the tests of investment rights, economic
+// control, free resources and local population come with the structure
+// economy and pass for now.
+#include "factions/UFaction.h"
+
+#include "database/URegionDefs.h"
+#include "database/UStrucDef.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+#include "world/UStructures.h"
+
+namespace {
+
+// Reason codes of the build test.
+enum : int32_t {
+    BuildAllowed = 0,
+    RefusedOnWater = 2,
+    RefusedBlocked = 3,
+    RefusedExclusive = 4,
+    RefusedMilControl = 5,
+    RefusedEnemy = 7,
+    RefusedSpecific = 17,
+    RefusedDuplicate = 21,
+    RefusedAdjWater = 20,
+    RefusedDevHigh = 23,
+    RefusedDevLow = 24,
+    RefusedColLevel = 25,
+    RefusedIndustry = 26,
+    RefusedTransport = 27,
+    RefusedLackAttrib = 28,
+    RefusedExclAttrib = 29,
+    RefusedColStatus = 33,
+};
+
+constexpr int32_t MaxSubKind3PerRegion = 9;
+
+// Another structure of the region stands in the way of the definition.
+bool HasDuplicate(const TStructures& structures, const TStrucDef& def, const TStructure* existing) {
+    for (int32_t i = 0; i < structures.Count(); ++i) {
+        const TStructure* other = structures.Get(i);
+        if (other == existing) continue;
+        if (def.IsExclusive) {
+            const TStrucDef* otherDef = other->GetDef();
+            if (!otherDef) continue;
+            if (USettings::rulEconomyMode == 2 ? otherDef->Family == def.Family : otherDef->Kind == def.Kind)
+                return true;
+        } else if (other->DefUID == def.UID && (!existing || other->FactionUID == existing->FactionUID)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The finished structures of the record bearing the attribute; with
+// belowMax only those still below their MaxLevel.
+bool HasFinishedWithAttribute(const TStructures& structures, const std::string& name, bool belowMax) {
+    for (int32_t i = 0; i < structures.Count(); ++i) {
+        const TStructure* structure = structures.Get(i);
+        if (!structure->IsBuilt() || !structure->HasAttribute(name)) continue;
+        const TStrucDef* def = structure->GetDef();
+        if (!belowMax || (def && structure->Level < def->MaxLevel)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int32_t TFaction::CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
+                                    [[maybe_unused]] bool existingFlag) {
+    if (IsLoading) return BuildAllowed;
+    if (existing) def = existing->GetDef();
+    TRegionCmns* commons = World ? World->RegionCmns() : nullptr;
+    TRegionCmn* common = commons ? commons->Fetch(regionUID) : nullptr;
+    TRegion* record = GetRegions().Fetch(regionUID, true);
+    const TRegionDefs* regionDefs = URegionDefs::RegionDefs;
+    // Without a definition, a region or the map there is nothing to build.
+    if (!def || !common || !record || !regionDefs) return RefusedOnWater;
+
+    if (regionDefs->IsWaterRegion(regionUID)) return RefusedOnWater;
+    if (full && def->IsHarbor && !regionDefs->IsCoastal(regionUID)) return RefusedAdjWater;
+    if (full && common->BlockState != 0) return RefusedBlocked;
+    if (def->IsExclusive && common->Owner && common->Owner != this) return RefusedExclusive;
+    const TStructures& own = record->GetStructures();
+    if (def->MinCityLvl > 0) {
+        const TStructure* city = own.GetCity();
+        if (!city || city->Level < def->MinCityLvl) return RefusedExclusive;
+    }
+    if (!def->CanDuplicate && HasDuplicate(common->Structures, *def, existing)) return RefusedDuplicate;
+    if (!def->AllowEnemyPresence && full) {
+        int32_t hostileControl = 0;
+        for (int32_t i = 0; i < common->Presence.Count(); ++i) {
+            const TRegionInfos* infos = common->Presence.Get(i);
+            if (IsEnemyOf(infos->Faction)) hostileControl += infos->Control;
+        }
+        if (record->GetFriendlyControl() < hostileControl) return RefusedMilControl;
+        if (record->IsBesieged(false, false) || commons->HasHostileGroups(regionUID, false)) return RefusedEnemy;
+    }
+    const int32_t development = common->GetDevelopment();
+    if (full && development < def->MinDev) return RefusedDevLow;
+    if (development > def->MaxDev) return RefusedDevHigh;
+    if (full && def->HasAttribute("*StrucNeed*") &&
+        !HasFinishedWithAttribute(own, def->GetAttributeText("*StrucNeed*", 1), false))
+        return RefusedSpecific;
+    if (full && def->HasAttribute("*LevelUp*") &&
+        !HasFinishedWithAttribute(own, def->GetAttributeText("*LevelUp*", 1), true))
+        return RefusedSpecific;
+    if (full && def->SubKind == 3 && (!own.GetCity() || own.CountSubKind(3) >= MaxSubKind3PerRegion))
+        return RefusedIndustry;
+    const int32_t transport = common->TransportLvl;
+    if (full && def->HasAttribute("*Railroad1*") &&
+        (transport == 3 || transport == 4 || transport == 131 || transport == 132))
+        return RefusedTransport;
+    if (full && def->HasAttribute("*Railroad2*") && transport != 3) return RefusedTransport;
+    if (full && !def->RequireOtherAttribs.empty() && !own.HasAnyAttribute(def->RequireOtherAttribs, true))
+        return RefusedLackAttrib;
+    if (!def->ExcludeOtherAttribs.empty() && own.HasAnyAttribute(def->ExcludeOtherAttribs, true))
+        return RefusedExclAttrib;
+    if (USettings::rulColonialMode <= 0) return BuildAllowed;
+
+    const int32_t points = record->ColonialPenetration;
+    if (points < def->MinCP || (!def->IsExclusive && points > def->MaxCP)) return RefusedColLevel;
+    if (commons->IsColonialRegion(regionUID) && def->IsProdSite && GetKind() != 2) {
+        bool colonised = false;
+        for (int32_t i = 0; i < common->Presence.Count(); ++i)
+            if (common->Presence.Get(i)->ColonialStatus > 0) colonised = true;
+        const TFaction* colonizer = commons->GetMainColonizer(regionUID);
+        if (colonised && colonizer && colonizer != this) return RefusedColStatus;
+    }
+    return BuildAllowed;
+}
