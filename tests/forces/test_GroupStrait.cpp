@@ -8,6 +8,7 @@
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
 #include "forces/UGroup.h"
+#include "turn/UHost.h"
 
 namespace {
 
@@ -27,12 +28,16 @@ protected:
         Unit(Battery, "Name = Coast Battery\r\nModelType0 = 7|2\r\n");
         Unit(Squadron, "Name = Frigate Squadron\r\nModelType0 = 8|2\r\n");
         Unit(ShortBattery, "Name = Field Battery\r\nModelType0 = 9|2\r\n");
+        Dir.Write("Terrains/t2.ter", "UID = 2\r\nName = Deep\r\nKind = 2\r\n");
+        Dir.Write("Terrains/t3.ter", "UID = 3\r\nName = Shallows\r\nKind = 2\r\n");
     }
     void SetUp() override {
         MarchWorldTest::SetUp();
         // No evasion bonus for a small fleet: the models' evasion is the fleet's.
         USettings::ldrCommandMaximaRank1 = 0;
-        for (int32_t terrain : {0, 1})
+        Terrains = std::make_unique<TTerrainDefs>(Dir.File("Terrains"));
+        UTerrainDef::TerrainDefs = Terrains.get();
+        for (int32_t terrain : {0, 1, 3})
             for (auto* table : {&Terrains->Item(terrain)->ATKFire, &Terrains->Item(terrain)->DEFFire})
                 for (auto& row : *table) row.fill(100);
         Regions->Get(From)->SetTerrainType(1);
@@ -44,6 +49,7 @@ protected:
     }
     void TearDown() override {
         USettings::ldrCommandMaximaRank1 = SavedRank1;
+        USettings::rulAllowStaticFire = SavedStaticFire;
         MarchWorldTest::TearDown();
     }
     // Six's battery on the shore, entrenched, with the naval-bombardment order.
@@ -64,6 +70,7 @@ protected:
 
 private:
     int32_t SavedRank1 = USettings::ldrCommandMaximaRank1;
+    bool SavedStaticFire = USettings::rulAllowStaticFire;
 };
 
 TEST_F(GroupStraitTest, WhoMayFireOnShips) {
@@ -147,6 +154,37 @@ TEST_F(GroupStraitTest, AnEvasiveFleetRunsTheDefencesOnAHighRoll) {
             EXPECT_EQ(Messages(Five), std::vector<std::string>{running});
             EXPECT_EQ(Messages(Six), std::vector<std::string>{running});
         }
+    }
+    (void)guard;
+}
+
+TEST_F(GroupStraitTest, AFleetDrawsFireOnArrivalAndStandingInTheShallowsOnTheStaticFireDay) {
+    TGroup* guard = Guard();
+    FixRolls(100);
+    TGroup* arriving = Fleet();
+    EXPECT_FALSE(arriving->TriggerGameRulesOnArrival());
+    ASSERT_EQ(Messages(Five).size(), 1u);
+    EXPECT_EQ(Messages(Five)[0].substr(0, 3), "82|");
+    Five->GetGameEvents().Clear();
+    Five->KillGroup(arriving, false);
+
+    // Day 5 of 10 is the static-fire day: a fleet standing in the shallows in
+    // offensive posture is fired on, one in deep water is not.
+    USettings::rulAllowStaticFire = true;
+    UGlobProc::DaysPerTurn = 10;
+    struct Case {
+        int32_t Terrain;
+        bool Fired;
+    };
+    for (const Case c : {Case{2, false}, Case{3, true}}) {
+        Regions->Get(To)->SetTerrainType(c.Terrain);
+        TGroup* standing = StackOf(Five, To, {Squadron});
+        standing->SetPosture(0);
+        Game->Host()->Day = 5;
+        ASSERT_TRUE(Game->Host()->MoveGroups());
+        EXPECT_EQ(Messages(Five).size(), c.Fired ? 1u : 0u) << c.Terrain;
+        Five->GetGameEvents().Clear();
+        Five->KillGroup(standing, false);
     }
     (void)guard;
 }
