@@ -1008,6 +1008,11 @@ public:
     // The theater commanders' ability modifiers, rebuilt.
     void RebuildCICAbiMods();
 
+    // ---- Forced-march modifier (UFactionOneTurnMods.cpp) ----
+    // The scripts' forced-march modifier for stacks of the nation tag in the
+    // area (read once from the one-turn modifiers and kept); 0 when none applies.
+    int32_t GetForcedMarchMod(const std::string& factionTag, int32_t areaUID);
+
     // ---- Objective values (UFactionObjectives.cpp) ----
     // The region's objective value, multiplied by its capital value when
     // both are not 0; 0 for a region that is no objective.

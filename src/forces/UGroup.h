@@ -1117,6 +1117,40 @@ public:
     // The command points an HQ or GHQ stack gains from its GHQ.
     int32_t GetGHQCommandBonus();
 
+    // ---- Order chances, entrenchment and siege values (UGroupChances.cpp) ----
+    // Percentages 0..100. The ambush chance takes a weather it does not use.
+    int32_t GetForcedMarchChance();
+    int32_t GetAmbushChance(int32_t weather);
+    int32_t GetCounterSurprise();
+    // The faction's highest level; without a siege element (model sub-type
+    // 4, not a pure leader) at most cbtMaxEntrenchNotArt.
+    int32_t GetMaxEntrenchLevel();
+    // The days the next entrenchment level takes, at least 1.
+    int32_t GetEntrenchDays();
+    int32_t GetSiegeAttackValue() { return GetSiegeValue(true); }
+    int32_t GetSiegeDefenceValue() { return GetSiegeValue(false); }
+    int32_t GetSiegeValue(bool attack);
+
+    // ---- Movement attrition, strait fire and stranded stacks (UGroupAttrition.cpp, UGroupStrait.cpp) ----
+    // The modifiers of one day's march in the region: hits and cohesion
+    // percentages, and whether land elements travel by water.
+    void GetMoveAttritionMods(int32_t region, int32_t& hits, int32_t& cohesion, bool& water);
+    // One day of march losses, only under rulCohesion; an element keeps 1 hit.
+    void ApplyMoveAttrition();
+    // A land stack that may fire on ships passing its region: bombardment
+    // range bmbRange and entrenched to bmbMinEntrenchLevel, or inside its fort.
+    bool CanBombard();
+    // The enemy shore stacks able to fire on the passage from one region to
+    // the other (-1: the other) into the list; true when there are any.
+    bool GetStraitBlockers(int32_t from, int32_t to, std::vector<TGroup*>& blockers);
+    bool IsStraitBlocked(int32_t from, int32_t to);
+    // The fire of those stacks on a fleet or river convoy passing them (or
+    // standing, with force) and its counter-fire; true when it was destroyed.
+    bool CheckStraitFire(bool force);
+    // Moves a stack that may not stay in its region to a nearby one, or
+    // damages (a fleet) or loses it; false when the stack is to be removed.
+    bool CheckLockedGroupsInstantMove();
+
     // ---- Structures built by the stack, capture and raid tests (UGroupBuild.cpp) ----
     // Fills the list (emptied first) with every structure definition whose
     // unit requirements the stack meets; 0. Without a list: logged as

@@ -75,8 +75,7 @@ bool TGroup::MoveTowardDestination(int32_t day) {
         }
         // A stack too weak for the enemy patrols is held at the front when
         // the faction ruling its region sees it; from the second day on it
-        // gives up the move. The attrition of moving joins with the
-        // attrition rules.
+        // gives up the move.
         if (GetRetreatState() != 3 && !CanPassFront(next)) {
             const TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
             const TFaction* dominant = commons ? commons->GetDominantFaction(StartSubSpace) : nullptr;
@@ -92,6 +91,7 @@ bool TGroup::MoveTowardDestination(int32_t day) {
         for (int32_t u = 0; u < Count(); ++u) costs[size_t(u)] = GetUnit(u)->GetMoveCost(StartSubSpace, next, true);
         MarkUnitsBusy();
         SetEntrenchLevel(0);
+        if (USettings::rulCohesion) ApplyMoveAttrition();
         for (int32_t u = 0; u < Count(); ++u)
             if (GetUnit(u)->DaysSpent < costs[size_t(u)]) return;
         ResetMoveProgress();
@@ -216,7 +216,7 @@ bool TGroup::UpdateInterceptTarget(int32_t day) {
 bool TGroup::TriggerGameRulesOnArrival() {
     bool destroyed = false;
     UProfiler::GuardedCall("TGroup.TriggerGameRulesOnArrival", [&] {
-        // The occupation mark and the strait fire join with their own rules.
+        // The occupation mark joins with its own rule.
         CheckPosture();
         Retreating = false;
         // A fleet come into a harbour it may use puts its land units ashore.
@@ -233,6 +233,8 @@ bool TGroup::TriggerGameRulesOnArrival() {
             destroyed = true;
             return;
         }
+        // Shore batteries of a strait fire on a fleet or convoy passing them.
+        destroyed = CheckStraitFire(false);
     });
     return destroyed;
 }

@@ -135,9 +135,13 @@ bool THost::MoveGroups() {
                     remove(group);
                     continue;
                 }
-                // No stack moves on the static-fire day; the fire itself
-                // comes with the strait fire.
-                if (staticFireDay) continue;
+                // No stack moves on the static-fire day: the shore batteries
+                // fire on the fleets and convoys standing in their straits.
+                if (staticFireDay) {
+                    operation("CheckStraitFire");
+                    if (group->CheckStraitFire(true)) remove(group);
+                    continue;
+                }
                 if (!group->HasMoveOrder()) continue;
 
                 operation("GetNextSubSpaceUID");
