@@ -171,17 +171,17 @@ bool TGroup::SpecOrderCondition(int32_t code) {
             if (GetUnit(u)->CountSubUnitsOfSubTypes({4}) > 0) return true;
         return false;
     }
-    case 3: return false; // build a fort: the stack build test decides
-    case 4: return false; // build a depot: the stack build test decides
+    case 3: return CanBuildStruc(3, false) == 1;
+    case 4: return CanBuildStruc(4, false) == 1;
     case 5: return land && InCity == 1;
     case 6: return true;
-    case 7: return false; // forced march: the forced-march chance decides
-    case 8: return false; // ambush: the ambush chance decides
+    case 7: return land && GetForcedMarchChance() > 0;
+    case 8: return land && GetAmbushChance(GetWeather()) > 0;
     case 9: return land && CountCombatUnits(false) > 0 && !IsBesieged();
     case 10: return land && CountCombatUnits(false) > 0;
     case 12:
         if (GetKind() == NavalKind) return GetBombardRange() >= USettings::bmbRange;
-        return false; // land bombardment: the shore-bombardment test decides
+        return land && CanBombard() && !IsInFort();
     case 13: return land;
     case 14: return GetKind() == NavalKind;
     case 16: return land && faction && faction->HasFreeGHQ("") && CanBecomeGHQ(true);

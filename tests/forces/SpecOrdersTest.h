@@ -37,7 +37,12 @@ protected:
         Unit(Raiders, "Name = Raiders\r\nModelType0 = 8|2\r\nPillage = 1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
-        Dir.Write("Structures/s0.str", "UID = 0\r\nName = Fort\r\nKind = 1\r\nMaxLevel = 3\r\nDayCost = 30\r\n");
+        // The fort and depot the build orders name, each asking for more
+        // elements than any stack of these tests holds.
+        Dir.Write("Structures/s0.str", "UID = 0\r\nName = Fort\r\nKind = 1\r\nMaxLevel = 3\r\nDayCost = 30\r\n"
+                                       "EltSubType0 = 0\r\nEltAmount0 = 50\r\n");
+        Dir.Write("Structures/s1.str", "UID = 1\r\nName = Depot\r\nKind = 3\r\nMaxLevel = 3\r\nDayCost = 20\r\n"
+                                       "EltSubType0 = 5\r\nEltAmount0 = 50\r\n");
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
         USettings::rulSimpleLoyalty = false;

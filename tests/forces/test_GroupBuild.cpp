@@ -224,8 +224,13 @@ TEST_F(GroupBuildTest, AUnitServingTwoRequirementsIsTakenOnce) {
 TEST_F(GroupBuildTest, MayBuildAsksForPaymentMobilityAndTheFactionsBuildTest) {
     TGroup* group = StackOf(Human, 3, {Brigade});
     EXPECT_EQ(group->CanBuildStruc(3, true), 1);
+    // The stack's build orders are offered by the same test.
+    EXPECT_TRUE(group->CanUseSpecOrder(3));
+    EXPECT_FALSE(group->CanUseSpecOrder(4));
     group->GetUnit(0)->Fixed = 2;
     EXPECT_EQ(group->CanBuildStruc(3, true), 0);
+    group->InvalidateSpecOrders();
+    EXPECT_FALSE(group->CanUseSpecOrder(3));
     Human->IsLoading = true; // a faction reading its block answers yes at once
     EXPECT_EQ(group->CanBuildStruc(3, true), 1);
     Human->IsLoading = false;

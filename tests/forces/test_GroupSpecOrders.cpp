@@ -12,9 +12,9 @@ using Codes = std::vector<int32_t>;
 
 TEST_F(GroupSpecOrdersTest, AFixedStackMayOnlyEnterItsCity) {
     TGroup* group = StackOf(Human, 2, {Grenadiers});
-    // Enter the city, assault, destroy the fort or a structure, move in step,
-    // evade, intercept and self-destruct.
-    EXPECT_EQ(Usable(*group), (Codes{1, 6, 9, 10, 13, 29, 32, 33}));
+    // Enter the city, assault, force the march, destroy the fort or a
+    // structure, move in step, evade, intercept and self-destruct.
+    EXPECT_EQ(Usable(*group), (Codes{1, 6, 7, 9, 10, 13, 29, 32, 33}));
     group->GetUnit(0)->Fixed = 3;
     group->InvalidateSpecOrders();
     EXPECT_EQ(Usable(*group), Codes{1});
@@ -33,7 +33,7 @@ TEST_F(GroupSpecOrdersTest, AnInactiveStackKeepsItsCityAndStepOrdersOnly) {
     EXPECT_EQ(Usable(*group), (Codes{1, 13}));
     group->GetLeaderUnit()->Activated = 1;
     group->InvalidateSpecOrders();
-    EXPECT_EQ(Usable(*group), (Codes{1, 6, 9, 10, 13, 29, 32, 33}));
+    EXPECT_EQ(Usable(*group), (Codes{1, 6, 7, 9, 10, 13, 29, 32, 33}));
     // Without rail capacity no stack may move by rail.
     USettings::rulRailMove = true;
     group->InvalidateSpecOrders();
@@ -145,9 +145,8 @@ TEST_F(GroupSpecOrdersTest, TheIntakeCarriesOnlyUsableOrders) {
     TGroup* order = StackOf(Human, 2, {Grenadiers});
     for (const int32_t code : {7, 21, 6, 29, 2}) order->SpecOrders.AddValue(code);
     world->CopyOrdersFrom(*order);
-    // Forced march waits for its chance, river move for its rule; entrench
-    // is not carried at all.
-    EXPECT_EQ(world->SpecOrders.ToFieldText(), "6|29|");
+    // River move waits for its rule; entrench is not carried at all.
+    EXPECT_EQ(world->SpecOrders.ToFieldText(), "7|6|29|");
     EXPECT_TRUE(Log().empty());
 }
 

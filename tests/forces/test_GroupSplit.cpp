@@ -33,6 +33,9 @@ protected:
         UUnitDef::ListUnitDefs = UnitDefs.get();
         Dir.Write("Structures/s0.str", "UID = 0\r\nName = City\r\nKind = 2\r\nIsCityScape = 1\r\nMaxLevel = 10\r\n");
         Dir.Write("Structures/s1.str", "UID = 1\r\nName = Harbour\r\nKind = 0\r\nMaxLevel = 5\r\n");
+        // The fort and depot the build orders name, beyond any stack here.
+        Dir.Write("Structures/s2.str", "UID = 2\r\nName = Fort\r\nKind = 1\r\nEltSubType0 = 0\r\nEltAmount0 = 50\r\n");
+        Dir.Write("Structures/s3.str", "UID = 3\r\nName = Depot\r\nKind = 3\r\nEltSubType0 = 5\r\nEltAmount0 = 50\r\n");
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
         UGlobProc::RandSeed(12345);

@@ -88,7 +88,18 @@ TEST_F(GroupStraitTest, WhoMayFireOnShips) {
         TGroup* group = StackOf(Six, Shore, {c.Type});
         group->SetEntrenchLevel(c.Entrench);
         EXPECT_EQ(group->CanBombard(), c.Can) << c.Name;
+        group->InvalidateSpecOrders();
+        if (c.Type != Squadron) {
+            EXPECT_EQ(group->CanUseSpecOrder(12), c.Can) << c.Name;
+        }
     }
+    // The bombard order stays open to a fixed battery.
+    TGroup* battery = StackOf(Six, Shore, {Battery});
+    battery->SetEntrenchLevel(2);
+    battery->GetUnit(0)->Fixed = 2;
+    battery->InvalidateSpecOrders();
+    EXPECT_TRUE(battery->CanUseSpecOrder(12));
+    battery->GetUnit(0)->Fixed = 0;
     // Without the order (or a fort) a battery does not guard the passage;
     // nor does one of the fleet's own side.
     TGroup* fleet = Fleet();

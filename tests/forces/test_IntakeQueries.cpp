@@ -223,8 +223,8 @@ TEST_F(IntakeQueriesTest, AStackTakesTheOrdersOfItsCopy) {
     ASSERT_EQ(world->Agendas.Count(), 1);
     EXPECT_EQ(world->Agendas.Get(0)->OwnerUID, world->UID);
     EXPECT_EQ(world->Agendas.Get(0)->RegionUID, 4);
-    // Special orders wait for the test of which ones the stack may use.
-    EXPECT_FALSE(world->HasSpecOrder(7));
+    // A special order the stack may use (a forced march) is carried.
+    EXPECT_TRUE(world->HasSpecOrder(7));
     // Moving: the destination and its display point.
     order->SetPosGuard(true);
     order->SetEndSubSpace(7);
