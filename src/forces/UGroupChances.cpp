@@ -52,12 +52,6 @@ constexpr int32_t EngineeringAbilityKind = 9;
 constexpr int32_t EngineerFamily = 75;
 constexpr int32_t SiegeSubType = 4;
 
-int32_t HarshnessOf(int32_t region) {
-    const TGameSim* world = UGameSim::GameSim;
-    const TWeather* weather = world ? world->Weather() : nullptr;
-    return weather ? weather->GetWeatherHarshness(region) : 0;
-}
-
 int32_t Param(const TAbiSubU& ability, int32_t n) { return ability.Def ? ability.Def->GetParam(n) : 0; }
 
 bool HasSiegeElement(const TGroup& group) {
@@ -82,8 +76,8 @@ int32_t TGroup::GetForcedMarchChance() {
     const int32_t supply = GetSupplyState();
     if (supply == 1) chance += MarchSomeUnsupplied;
     if (supply == 2) chance += MarchNoneSupplied;
-    if (HarshnessOf(StartSubSpace) != 0) chance += MarchHarshWeather;
-    if (HarshnessOf(EndSubSpace) != 0) chance += MarchHarshWeather;
+    if (UGameSim::HarshnessAt(StartSubSpace) != 0) chance += MarchHarshWeather;
+    if (UGameSim::HarshnessAt(EndSubSpace) != 0) chance += MarchHarshWeather;
     if (TFaction* faction = GetFaction()) {
         const TUnit* first = GetUnit(0);
         const std::string tag = first->Count() > 0 ? first->GetSubUnit(0)->GetNationTag() : std::string();
@@ -107,7 +101,7 @@ int32_t TGroup::GetAmbushChance(int32_t /*weather*/) {
     if (TSubUnit* leader = GetLeader()) chance += AmbushPerStrategic * leader->GetStrategic();
     if (const TAbiSubU* ability = GetBestLeaderAbility(AmbushAbilityKind, nullptr); ability && Param(*ability, 0) == 1)
         chance += AmbushPerLevel * ability->EffLevel;
-    if (HarshnessOf(StartSubSpace) != 0) chance += AmbushHarshWeather;
+    if (UGameSim::HarshnessAt(StartSubSpace) != 0) chance += AmbushHarshWeather;
     return std::clamp(chance, 0, 100);
 }
 
@@ -126,7 +120,7 @@ int32_t TGroup::GetMaxEntrenchLevel() {
 
 int32_t TGroup::GetEntrenchDays() {
     int32_t days = EntrenchBaseDays;
-    if (HarshnessOf(StartSubSpace) != 0) days += EntrenchHarshDays;
+    if (UGameSim::HarshnessAt(StartSubSpace) != 0) days += EntrenchHarshDays;
     if (GetTerrainType() != 0) days += EntrenchRoughDays;
     std::vector<TAbiSubU*> abilities;
     GetAllAbilities(EngineeringAbilityKind, abilities, nullptr);

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int32_t WeatherAbilityKind = 24;
 
-// The weather harshness of the region for its terrain; 0 without weather.
-int32_t HarshnessOf(int32_t region) {
-    const TGameSim* world = UGameSim::GameSim;
-    const TWeather* weather = world ? world->Weather() : nullptr;
-    return weather ? weather->GetWeatherHarshness(region) : 0;
-}
-
 // Param0 of each weather ability in harsh weather (1), Param1 in any harsher.
 int32_t WeatherProtectionOf(const std::vector<TAbiSubU*>& abilities, int32_t harshness) {
     const size_t param = harshness == 1 ? 0 : 1;
@@ -49,7 +42,7 @@ bool TGroup::IsBesieged() {
 }
 
 int32_t TGroup::GetWeatherProtection() {
-    const int32_t harshness = HarshnessOf(StartSubSpace);
+    const int32_t harshness = UGameSim::HarshnessAt(StartSubSpace);
     if (harshness == 0) return 0;
     std::vector<TAbiSubU*> list;
     GetAllAbilities(WeatherAbilityKind, list, nullptr);
@@ -67,7 +60,7 @@ bool TGroup::HasSteamShips() {
 }
 
 int32_t TUnit::GetWeatherModifier() {
-    const int32_t harshness = HarshnessOf(SubSpace);
+    const int32_t harshness = UGameSim::HarshnessAt(SubSpace);
     if (harshness == 0) return 0;
     std::vector<TAbiSubU*> list;
     GetRegionAbilities(WeatherAbilityKind, list, nullptr);

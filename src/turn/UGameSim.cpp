@@ -38,6 +38,11 @@ TGameSim* GameSim = nullptr;
 int32_t MAINMAP = -1;
 bool BackgroundHosting = false;
 
+int32_t HarshnessAt(int32_t region) {
+    const TWeather* weather = GameSim ? GameSim->Weather() : nullptr;
+    return weather ? weather->GetWeatherHarshness(region) : 0;
+}
+
 } // namespace UGameSim
 
 TGameSim::TGameSim() : FFactions(std::make_unique<TFactions>(this)), FHost(std::make_unique<THost>(this)) {

@@ -554,4 +554,8 @@ extern bool BackgroundHosting;
 // not seen: the notice is given once per run.
 extern bool FogNoticeGiven;
 
+// The weather harshness of the region in the world's weather; 0 without a
+// world or weather.
+int32_t HarshnessAt(int32_t region);
+
 } // namespace UGameSim

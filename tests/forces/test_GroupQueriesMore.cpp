@@ -7,6 +7,7 @@
 #include "database/UStrucDef.h"
 #include "forces/USubUnit.h"
 #include "support/TestSupport.h"
+#include "world/PlaceStructure.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,7 @@ protected:
         ClearLog();
     }
     TStructure* Build(TFaction* owner, int32_t region, int32_t def, int32_t level, int32_t daysLeft) const {
-        TRegion* record = owner->GetRegions().Fetch(region, true);
-        TStructureStruc rec;
-        UStructures::InitStructureStruc(def, owner->UID, rec);
-        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
-        TStructure* held = structure.get();
-        EXPECT_TRUE(record->AddStructure(structure));
-        held->Level = level;
-        held->DaysLeft = daysLeft;
-        return held;
+        return PlaceStructure(owner, region, def, level, daysLeft);
     }
 
     std::unique_ptr<TStrucDefs> StrucDefs;
