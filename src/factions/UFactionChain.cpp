@@ -32,8 +32,8 @@ constexpr int32_t CapacityFieldCount = 2;
 constexpr int32_t CommanderAppliance = 5;
 constexpr int32_t TheaterModifierKind = 23;
 constexpr int32_t ModifierPairs = 6;
-constexpr int32_t LandKind = 0;
-constexpr int32_t NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::NavalKind;
 
 std::string Folded(const std::string& text) {
     return UDefAttributes::UpperAscii(ZUProcUtils::ToPlainAscii(text));

@@ -23,7 +23,8 @@ namespace {
 
 constexpr int32_t OrderRailMove = 20, OrderRiverMove = 21;
 constexpr int32_t UnknownWeight = -999;
-constexpr int32_t LandKind = 0, NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::NavalKind;
 constexpr int32_t PowerUsageModifier = 219;
 // Railway network power: development plus 25, and 50 or 90 percent of it
 // for a railroad or a double railroad.

@@ -94,6 +94,9 @@ namespace UGroup {
 // Every field of the record to its default.
 void InitGroupStruc(TGroupStruc& rec);
 
+// The kinds of a stack, as `TGroup::GetKind` answers them.
+constexpr int32_t LandKind = 0, AirKind = 1, NavalKind = 2;
+
 constexpr int32_t IntegerFields = 35;
 constexpr int32_t TextFields = 10;
 

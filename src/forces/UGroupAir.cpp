@@ -23,7 +23,8 @@ constexpr int32_t OrderGrounded = 15;
 constexpr int32_t PassivePosture = 2;
 constexpr int32_t RoleFighter = 0, RoleLandRecon = 1, RoleNavalRecon = 2;
 constexpr int32_t Specialist = 1, Able = 2, Marginal = 3;
-constexpr int32_t LandKind = 0, NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::NavalKind;
 
 const TWeather* Weathers() { return UGameSim::GameSim ? UGameSim::GameSim->Weather() : nullptr; }
 

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int32_t LandKind = 0;
-constexpr int32_t NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::NavalKind;
 constexpr int32_t OrderForcedMarch = 7;
 constexpr int32_t OrderRailMove = 20;
 constexpr int32_t OrderRiverMove = 21;

@@ -34,7 +34,7 @@ constexpr int32_t HQSlotsPerStrategic = 200; // percent
 constexpr int32_t SeniorSlotBonus = 2;
 constexpr int32_t SeniorSlotSeniority = 2;
 constexpr int32_t NoSeniority = 999;
-constexpr int32_t LandKind = 0;
+using UGroup::LandKind;
 constexpr int32_t OffensivePosture = 0;
 constexpr int32_t WaitOrder = 11;
 constexpr int32_t SynchMoveOrder = 13;

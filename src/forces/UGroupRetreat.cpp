@@ -32,7 +32,8 @@ namespace {
 constexpr int32_t BattleLog = 2;
 constexpr int32_t ErrorSeverity = 2;
 constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
-constexpr int32_t LandKind = 0, NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::NavalKind;
 
 constexpr int32_t OrderEnterCity = 1;
 constexpr int32_t OrderAssault = 6;

@@ -20,7 +20,9 @@
 namespace {
 
 constexpr int32_t SpecOrderCount = 35;
-constexpr int32_t LandKind = 0, AirKind = 1, NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::AirKind;
+using UGroup::NavalKind;
 constexpr int32_t Offensive = 0, Passive = 2;
 
 constexpr int32_t OrderAssault = 6, OrderRailMove = 20, OrderRiverMove = 21, OrderPromote = 26,

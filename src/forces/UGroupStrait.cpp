@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int32_t LandKind = 0;
-constexpr int32_t NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::NavalKind;
 constexpr int32_t OrderNavalBombardment = 12;
 constexpr int32_t OrderRiverMove = 21;
 // Shallow waters where a fleet standing in offensive posture draws fire.

@@ -31,8 +31,8 @@ std::string ValueLine(const char* key, int32_t value) {
     return "  " + ZUProcUtils::PadRight(key, 15, ' ') + "  = " + IntToString(value);
 }
 
-constexpr int32_t LandKind = 0;
-constexpr int32_t NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::NavalKind;
 
 bool IsInside(const TGroup& group) { return group.InCity == 1; }
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int32_t NavalKind = 2, Passive = 2;
+using UGroup::NavalKind;
+constexpr int32_t Passive = 2;
 
 } // namespace
 

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int32_t LandKind = 0;
-constexpr int32_t NavalKind = 2;
+using UGroup::LandKind;
+using UGroup::NavalKind;
 constexpr int32_t DefensivePosture = 1;
 constexpr int32_t EnterCityOrder = 1;
 // A stack carried by its partner that cannot enter its destination itself.
