@@ -120,6 +120,9 @@ void TRegionCmns::ChangeLoyalty(TFaction* faction, int32_t regionUID, int32_t am
                 Update(regionUID, UpdateFlags);
                 TFaction* other = PickRandomFactionByLoyalty(regionUID, faction->UID);
                 if (!other && Factions) other = Factions->GetRebelFaction();
+                // The rebel faction may be the faction itself: it does not
+                // pay for its own gain.
+                if (other == faction) other = nullptr;
                 if (TRegion* otherRecord = other ? other->GetRegions().Fetch(regionUID, true) : nullptr)
                     otherRecord->SetLoyalty(ZUProcUtils::Clamp(otherRecord->GetLoyalty() + before - after, 0, 100));
             }
