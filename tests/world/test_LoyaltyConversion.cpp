@@ -8,11 +8,14 @@
 #include "forces/LineMapTest.h"
 
 #include "core/UGlobProc.h"
+#include "turn/UHost.h"
 #include "world/URegionCommon.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -186,6 +189,21 @@ TEST_F(LoyaltyConversionTest, PerFactionMartialLawAndAssimilation) {
     EXPECT_EQ(Record(Human, 3)->GetLoyalty(), 100);
     EXPECT_EQ(Record(Computer, 3)->GetLoyalty(), 0);
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(LoyaltyConversionTest, ThePostTurnSequenceConvertsTheLoyalties) {
+    USettings::rulSocialMode = 0;
+    USettings::loyChangeByMartialLaw = 1;
+    Police(Human, false);
+    Record(Human, 3)->SetLoyalty(40);
+    Cmns().BaseUpdates();
+    THost host(&World);
+    const std::vector<THost::TPostTurnRow> rows = THost::DefaultPostTurnRows();
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [](const THost::TPostTurnRow& r) { return r.TraceName == "ConvertLoyalties"; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_TRUE(row->Run(host));
+    EXPECT_EQ(Record(Human, 3)->GetLoyalty(), 41);
 }
 
 } // namespace
