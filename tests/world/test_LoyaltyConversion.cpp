@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,6 +189,34 @@ TEST_F(LoyaltyConversionTest, PerFactionMartialLawAndAssimilation) {
     Cmns().ConvertLoyalties();
     EXPECT_EQ(Record(Human, 3)->GetLoyalty(), 100);
     EXPECT_EQ(Record(Computer, 3)->GetLoyalty(), 0);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(LoyaltyConversionTest, ColonisationWinsATribesLoyaltyAsOftenAsThePenetrationBeatsTheDie) {
+    USettings::rulColonialMode = 1;
+    USettings::rulSocialMode = 1; // no martial law
+    World.Factions()->Add(TFaction::CreateForLoad(World.Factions(), 7));
+    TFaction* tribe = World.Factions()->Get(2);
+    tribe->SetKind(3);
+    Police(Human, false);
+    Record(Human, 3)->ColonialPenetration = 101; // a colony of nobody yet: status -1
+    std::set<std::pair<int32_t, int32_t>> outcomes;
+    int32_t converted = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        Record(Human, 3)->SetLoyalty(40);
+        Record(tribe, 3)->SetLoyalty(30);
+        Cmns().BaseUpdates();
+        ASSERT_TRUE(Cmns().IsColonialRegion(3));
+        UGlobProc::RandSeed(seed);
+        Cmns().ConvertLoyalties();
+        outcomes.insert({Record(Human, 3)->GetLoyalty(), Record(tribe, 3)->GetLoyalty()});
+        if (Record(Human, 3)->GetLoyalty() != 40) ++converted;
+    }
+    // The owner wins a point of the tribe (which pays it), and the tribe
+    // loses one more, which goes to the owner as the only other loyal one.
+    EXPECT_EQ(outcomes, (std::set<std::pair<int32_t, int32_t>>{{40, 30}, {42, 28}}));
+    EXPECT_GT(converted, 2);  // about one run in ten (101 against a die of 1000)
+    EXPECT_LT(converted, 25);
     EXPECT_TRUE(Log().empty());
 }
 
