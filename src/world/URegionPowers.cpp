@@ -51,9 +51,17 @@ int32_t SumPower(const TRegionCmns& commons, const TIntList& regions, int32_t un
     return int32_t(power);
 }
 
-const TFaction* FactionOf(const TRegionCmns& commons, int32_t factionUID) {
+// The power of the stacks whose faction is allied to the faction of the
+// UID (with hostile: hostile to it); 0 for an unknown faction.
+int32_t SumRelatedPower(const TRegionCmns& commons, const TIntList& regions, int32_t factionUID, int32_t unitKind,
+                        const TFixedPcts& pcts, bool hostile) {
     const TFactions* factions = commons.GameSim ? commons.GameSim->Factions() : nullptr;
-    return factions ? factions->GetFactionByUID(factionUID, false) : nullptr;
+    const TFaction* faction = factions ? factions->GetFactionByUID(factionUID, false) : nullptr;
+    if (!faction) return 0;
+    return SumPower(commons, regions, unitKind, pcts, [faction, hostile](const TGroup& group) {
+        const TFaction* other = group.GetFaction();
+        return other && (hostile ? faction->IsEnemyOf(other) : faction->IsAllyOf(other));
+    });
 }
 
 } // namespace
@@ -68,26 +76,12 @@ int32_t TRegionCmns::GetOwnedPowerInArea(const TIntList& regions, int32_t factio
 int32_t TRegionCmns::GetFriendlyPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind,
                                             int32_t pct1, int32_t pct2, int32_t pct3, int32_t pct4,
                                             int32_t pctOther) const {
-    const TFaction* faction = FactionOf(*this, factionUID);
-    if (!faction) return 0;
-    const TFixedPcts pcts{{pct1, pct2, pct3, pct4}, pctOther};
-    return SumPower(*this, regions, unitKind, pcts,
-                    [faction](const TGroup& group) {
-        const TFaction* other = group.GetFaction();
-        return other && faction->IsAllyOf(other);
-    });
+    return SumRelatedPower(*this, regions, factionUID, unitKind, {{pct1, pct2, pct3, pct4}, pctOther}, false);
 }
 
 int32_t TRegionCmns::GetEnemyPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind, int32_t pct1,
                                          int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const {
-    const TFaction* faction = FactionOf(*this, factionUID);
-    if (!faction) return 0;
-    const TFixedPcts pcts{{pct1, pct2, pct3, pct4}, pctOther};
-    return SumPower(*this, regions, unitKind, pcts,
-                    [faction](const TGroup& group) {
-        const TFaction* other = group.GetFaction();
-        return other && faction->IsEnemyOf(other);
-    });
+    return SumRelatedPower(*this, regions, factionUID, unitKind, {{pct1, pct2, pct3, pct4}, pctOther}, true);
 }
 
 double TRegionCmns::GetPowerRatioAround(const TFaction* faction, int32_t regionUID, int32_t steps) const {
@@ -95,14 +89,9 @@ double TRegionCmns::GetPowerRatioAround(const TFaction* faction, int32_t regionU
     if (!faction || !defs) return MinPowerRatio;
     TIntList regions;
     defs->GetRegionsList(regionUID, regions, steps, true, nullptr);
-    const auto sum = [&](bool friendly) {
-        const TFixedPcts& p = AroundPcts;
-        return friendly ? GetFriendlyPowerInArea(regions, faction->UID, 0, p.Pct[0], p.Pct[1], p.Pct[2], p.Pct[3],
-                                                 p.Other)
-                        : GetEnemyPowerInArea(regions, faction->UID, 0, p.Pct[0], p.Pct[1], p.Pct[2], p.Pct[3],
-                                              p.Other);
-    };
-    const double ratio = double(sum(true)) / double(std::max(1, sum(false)));
+    const int32_t friendly = SumRelatedPower(*this, regions, faction->UID, 0, AroundPcts, false);
+    const int32_t enemy = SumRelatedPower(*this, regions, faction->UID, 0, AroundPcts, true);
+    const double ratio = double(friendly) / double(std::max(1, enemy));
     return std::clamp(ratio, MinPowerRatio, MaxPowerRatio);
 }
 

@@ -11,6 +11,7 @@
 #include "database/UStrucDef.h"
 #include "forces/USubUnit.h"
 #include "world/PlaceStructure.h"
+#include "world/StructureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +35,14 @@ protected:
         Unit(Battalion, "Name = Fusilier Battalion\r\nModelType0 = 8|2\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
-        const char* structures[] = {
+        StrucDefs = LoadStructureDefs(Dir, {
             "Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n",
             "Name = City\r\nKind = 2\r\nMaxLevel = 10\r\n",
             "Name = Keep\r\nKind = 4\r\nIsExclusive = 0\r\nGarrison = 100\r\nSubKind = 2\r\n",
             "Name = Works\r\nKind = 4\r\nIsExclusive = 0\r\nGarrison = 99\r\n",
             "Name = Harbour\r\nKind = 0\r\nMaxLevel = 5\r\n",
             "Name = Quarter\r\nKind = 4\r\nIsExclusive = 0\r\nIsCityScape = 1\r\n",
-        };
-        for (int32_t i = 0; i < int32_t(std::size(structures)); ++i)
-            Dir.Write("Structures/s" + std::to_string(i) + ".str",
-                      "UID = " + std::to_string(i) + "\r\n" + structures[i]);
-        StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
-        UStrucDef::StrucDefs = StrucDefs.get();
+        });
         Commons = World.RegionCmns();
         USettings::rulSimpleLoyalty = true;
         Human->LoyaltySide = 0;

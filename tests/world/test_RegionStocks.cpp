@@ -9,6 +9,7 @@
 #include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
 #include "world/PlaceStructure.h"
+#include "world/StructureFiles.h"
 #include "world/UWeather.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +24,14 @@ class RegionStocksTest : public GameWorldTest {
 protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        const char* structures[] = {
+        StrucDefs = LoadStructureDefs(Dir, {
             "Name = Store\r\nKind = 1\r\nSupplyWant = 10\r\nAmmoWant = 10\r\nPowerWant = 10\r\nMinLevelSend = 5\r\n",
             "Name = Mill\r\nKind = 4\r\nIsExclusive = 0\r\nSupplyWant = 10\r\nAmmoWant = 10\r\nPowerWant = 10\r\n",
             "Name = Post\r\nKind = 1\r\nMinLevelSend = 0\r\n",
             "Name = Granary\r\nKind = 1\r\nSupplyWant = 4\r\nMinLevelSend = 5\r\n",
             "Name = Harbour\r\nKind = 0\r\n",
             "Name = Town\r\nKind = 2\r\n",
-        };
-        for (int32_t i = 0; i < int32_t(std::size(structures)); ++i)
-            Dir.Write("Structures/s" + std::to_string(i) + ".str",
-                      "UID = " + std::to_string(i) + "\r\n" + structures[i]);
-        StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
-        UStrucDef::StrucDefs = StrucDefs.get();
+        });
         Commons = Game->RegionCmns();
         Human = Game->Factions()->Get(0);
         Computer = Game->Factions()->Get(1);
@@ -51,6 +47,7 @@ protected:
         USettings::supSSLLandBase = Saved.LandBase;
         USettings::supSSLMinimum = Saved.Minimum;
         USettings::rulSocialMode = Saved.SocialMode;
+        USettings::rulDiplomacyMode = Saved.DiplomacyMode;
         UStrucDef::StrucDefs = nullptr;
         GameWorldTest::TearDown();
     }
@@ -71,6 +68,7 @@ protected:
         int32_t LandBase = USettings::supSSLLandBase;
         int32_t Minimum = USettings::supSSLMinimum;
         int32_t SocialMode = USettings::rulSocialMode;
+        int32_t DiplomacyMode = USettings::rulDiplomacyMode;
     } Saved;
 };
 
@@ -184,6 +182,34 @@ TEST_F(RegionStocksTest, SuppliesDecayWithTheShortfallOfTheSustainValue) {
     ally->SubUnitList.front()->Supply = 150;
     EXPECT_EQ(Commons->CalcSupplyDecayPerc(3, 0, Human), 50);
     EXPECT_EQ(Commons->CalcSupplyDecayPerc(5, 0, Human), 0);
+}
+
+TEST_F(RegionStocksTest, WhoMayUseTheStructuresOfARegion) {
+    PlaceStructure(Human, 3, StoreDef, 2); // a fort: Human owns the region's structures
+    PlaceStructure(Computer, 3, MillDef, 1);
+    Rebuild();
+    struct Case {
+        const TFaction* Faction;
+        bool AlliedOwner, AlliedAny;
+        int32_t EnemyFort;
+    } const cases[] = {{Human, true, true, 0}, {Computer, false, true, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Commons->IsStructureAllied(c.Faction->UID, 3, true), c.AlliedOwner) << c.Faction->UID;
+        EXPECT_EQ(Commons->IsStructureAllied(c.Faction->UID, 3, false), c.AlliedAny) << c.Faction->UID;
+        EXPECT_EQ(Commons->GetEnemyFortLevel(c.Faction->UID, 3), c.EnemyFort) << c.Faction->UID;
+    }
+    EXPECT_FALSE(Commons->IsStructureAllied(Human->UID, 5, false)); // no structures
+    EXPECT_TRUE(Commons->HasPassageThroughStructure(Human, 3));
+    EXPECT_FALSE(Commons->HasPassageThroughStructure(Computer, 3));
+    EXPECT_FALSE(Commons->CanGetSupplyFromStructure(Computer, 3));
+    EXPECT_FALSE(Commons->CanGetSupplyFromStructure(Human, 4)); // no structure owner
+    // Allies under the relationship mode give each other passage and supply.
+    USettings::rulDiplomacyMode = 1;
+    Computer->LoyaltySide = 0;
+    Computer->UpdatePassageList();
+    EXPECT_TRUE(Commons->HasPassageThroughStructure(Computer, 3));
+    EXPECT_TRUE(Commons->CanGetSupplyFromStructure(Computer, 3));
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(RegionStocksTest, EnemyHarbourLevel) {
