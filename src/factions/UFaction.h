@@ -1026,6 +1026,13 @@ public:
     // being kept. Always 0 while the faction reads its block.
     int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
                               bool existingFlag);
+
+    // ---- Objective regions and blockaded production (UFactionProduction.cpp) ----
+    // The region is one of the faction's objectives.
+    bool IsObjectiveRgn(int32_t regionUID) const;
+    // The percentage at which production runs under the commerce blockade:
+    // 100 - 50 x BlockadePerc / 100, rounded (halves to even).
+    int32_t GetBlockadeProdFactor() const;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -540,6 +540,14 @@ public:
     // faction (itself included); 0 without common.
     int32_t GetAlliedControl(const TFaction* faction, int32_t regionUID) const;
 
+    // ---- Productions into the stocks, VP classes (URegionProduction.cpp) ----
+    // The class of a VP value: 0 for 0, 1 up to 2, 2 up to 5, else 3.
+    static int32_t GetVPClass(int32_t vp);
+    // Under rulSupply 2 or more, every region with a structure owner that
+    // holds a record of it gets that record's supply, ammunition and power
+    // production added to its stocks.
+    void AddProductionsToStocks();
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.
