@@ -55,11 +55,9 @@ int32_t RoundByKind(double value, int32_t kind) {
 // Calls into members that other units are bringing; neutral answers until
 // they are in.
 int32_t NetStockOf(TRegion&, int32_t) { return 0; }
-TRegion* CapitalOf(TFaction*) { return nullptr; }
 bool InvestmentRight(const TFaction*, const TFaction*) { return false; }
 int32_t BuildWeightOf(const TStructure*, int32_t) { return 0; }
 int32_t TransportProdCoeff(const TFaction*, int32_t) { return 0; }
-TSubUnit* RecruitingLeader(const TRegionCmns*, int32_t, int32_t) { return nullptr; }
 
 } // namespace
 
@@ -118,7 +116,7 @@ void TRegion::GetAssetsProduction(bool turnPeriod, TAssetRec& rec) {
     // that level.
     double conscripts = common->GetConsProd();
     TRegionCmns* commons = common->Commons;
-    if (TSubUnit* commander = commons ? RecruitingLeader(commons, faction->UID, UID)
+    if (TSubUnit* commander = commons ? commons->GetLeaderByAbiInRegion(faction->UID, UID, ConscriptAbilityKind)
                                       : nullptr) {
         const TAbiSubU* ability = commander->GetBestAbility(LeaderAppliance, ConscriptAbilityKind);
         if (!ability || !ability->Def) {
@@ -203,7 +201,7 @@ bool TRegion::IsECCRegion(bool besiegedExcludes) const {
     if (besiegedExcludes && Besieged) return false;
     TFaction* faction = GetFaction();
     if (!faction) return false;
-    if (CapitalOf(faction) == this) return true;
+    if (faction->GetCapitalRgn(false, false) == this) return true;
     for (int32_t i = 0; i < common->Structures.Count(); ++i) {
         const TStructure* structure = common->Structures.Get(i);
         const TFaction* owner = structure->Faction;
