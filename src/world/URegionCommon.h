@@ -540,6 +540,14 @@ public:
     // faction (itself included); 0 without common.
     int32_t GetAlliedControl(const TFaction* faction, int32_t regionUID) const;
 
+    // ---- Colonial queries (URegionColonial.cpp) ----
+    // The factions of the presence records with a colonial penetration above
+    // 0 into list (emptied first); the sum of those penetrations.
+    int32_t GetColPenList(int32_t regionUID, std::vector<TFaction*>& list) const;
+    // The highest colonial status of the presence records; -2 without one
+    // (a status below -2 counts as none).
+    int32_t GetBestColonialStatus(int32_t regionUID) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.
