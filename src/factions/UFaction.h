@@ -1026,6 +1026,11 @@ public:
     // being kept. Always 0 while the faction reads its block.
     int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
                               bool existingFlag);
+
+    // ---- Passage givers (world/URegionStocks.cpp) ----
+    // The other is in the list of factions giving this one passage (as the
+    // last rebuild of that list left it).
+    bool HasPassageFrom(const TFaction* other) const;
 };
 
 class TFactions : public TObjectList<TFaction> {
