@@ -1072,6 +1072,11 @@ public:
     // its own and in that of factions of kind 2 or 3; under diplomacy mode
     // 1 when the other's relationship towards it is at least 25.
     bool HasInvestmentRightIn(const TFaction* other) const;
+
+    // ---- Passage givers (world/URegionStocks.cpp) ----
+    // The other is in the list of factions giving this one passage (as the
+    // last rebuild of that list left it).
+    bool HasPassageFrom(const TFaction* other) const;
 };
 
 class TFactions : public TObjectList<TFaction> {
