@@ -43,7 +43,8 @@ void BM_RegionProduction(benchmark::State& state) {
                 record->SupplyLevel = -1;
                 record->GetAssetsProduction(true, assets);
                 record->GetSupplyProduction(supply);
-                total += assets[astMoney] + supply[astSupply];
+                total += assets[astMoney] + supply[astSupply] + record->GetLocalSupply() +
+                         record->GetCachedSupplyLevel();
                 ++records;
             }
         }
