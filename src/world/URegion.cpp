@@ -485,8 +485,11 @@ bool TRegion::IsBesieged(bool loyaltyFlag, bool ignoreOwn) const {
     for (int32_t g = 0; g < common->Groups.Count(); ++g) {
         TGroup& group = *common->Groups.Get(g);
         const TFaction* other = group.FactionUID == 0 ? nullptr : group.GetFaction();
-        if (!other || group.Posture == 2 || group.CountCombatUnits(false) == 0) continue;
-        if (other->IsHostileAtLevel(faction, TFaction::RelHostileLevel) && OfRegionDomain(group, land)) return true;
+        // The combat-unit count is the costly test: only for hostile stacks.
+        if (!other || group.Posture == 2 || !other->IsHostileAtLevel(faction, TFaction::RelHostileLevel) ||
+            !OfRegionDomain(group, land))
+            continue;
+        if (group.CountCombatUnits(false) > 0) return true;
     }
     const TGameSim* world = UGameSim::GameSim;
     if (!loyaltyFlag || !world || !world->LoyaltyRule || !land ||
