@@ -250,8 +250,9 @@ bool TRegionCmns::TransfertStruc(TFaction* faction, int32_t regionUID, bool only
             const std::string regionName = common->Name;
 
             step = "Iter";
-            // Structures whose owner has no record of the region stay where
-            // they are: picking them again would never end.
+            // Structures whose owner has no record of the region (or a record
+            // without them) stay where they are: picking them again would
+            // never end.
             std::vector<const TStructure*> passedOver;
             bool firstCapture = true;
             // Takes a structure off the region for good: out of the common's
@@ -276,7 +277,7 @@ bool TRegionCmns::TransfertStruc(TFaction* faction, int32_t regionUID, bool only
                 TFaction* loser = picked->Faction ? picked->Faction
                                                   : Factions->GetFactionByUID(picked->FactionUID, false);
                 TRegion* lost = loser ? loser->GetRegions().Fetch(regionUID, false) : nullptr;
-                if (!lost) {
+                if (!lost || lost->GetStructures().IndexOf(picked) < 0) {
                     UProfiler::WriteLog({"TRegionCmns.TransfertStruc", "Unable to find region of UID", regionUID,
                                          "for Faction (UID/Name)", picked->FactionUID,
                                          loser ? loser->GetName() : std::string()},
@@ -294,10 +295,6 @@ bool TRegionCmns::TransfertStruc(TFaction* faction, int32_t regionUID, bool only
                     firstCapture = false;
                 }
                 std::unique_ptr<TStructure> s = lost->GetStructures().Extract(picked);
-                if (!s) { // a list that does not own its structures: nothing to move
-                    passedOver.push_back(picked);
-                    continue;
-                }
 
                 step = "Op Harbor";
                 lost->UpdateSiegeFlag();

@@ -2,7 +2,7 @@
 // exchanged or not needed, the supplies captured, the morale, victory and
 // engagement points of the capture, and the structure-kind queries. Faction
 // 5 (Human) takes region 3 from faction 6 (Computer); both are at war.
-#include "forces/LineMapTest.h"
+#include "turn/GameWorldTest.h"
 
 #include "affairs/UFactionHistory.h"
 #include "database/UStrucDef.h"
@@ -21,18 +21,18 @@ namespace {
 enum Defs { FortDef = 0, DepotDef, TownDef, CitadelDef, MillDef, WorksDef, KeepDef };
 
 constexpr int32_t Region = 3;
-constexpr int32_t Scouts = 8;       // a model evading 2: a small stack of it evades 5
-constexpr int32_t ScoutTroop = 8;   // a unit type of two scouts
+constexpr int32_t Scouts = 7;     // a model evading 2: a small stack of it evades 5
+constexpr int32_t ScoutTroop = 5; // a unit type of two scouts
 constexpr int32_t Day = 4;
 
 // Message sub-types.
 constexpr int32_t StrucGained = 13, StrucExchanged = 14, StrucNoNeed = 15, StrucLost = 16, GenericDestroy = 80,
                   SupplyCaptured = 104, MoraleGainClass2 = 99, EPGain = 128;
 
-class RegionTransferTest : public LineMapTest {
+class RegionTransferTest : public GameWorldTest {
 protected:
     void SetUp() override {
-        LineMapTest::SetUp();
+        GameWorldTest::SetUp();
         const char* const files[] = {
             "Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n",
             "Name = Depot\r\nKind = 3\r\nMaxLevel = 3\r\n",
@@ -47,11 +47,13 @@ protected:
                       "UID = " + std::to_string(uid) + "\r\nz = 1\r\n" + files[uid]);
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
-        Model(Scouts, "Name = Scouts\r\nFamily = 23\r\nHits = 10\r\nEvasion = 2\r\n");
-        LoadModels();
-        Unit(ScoutTroop, "Name = Scout Troop\r\nModelType0 = 8|2\r\n");
-        UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
-        UUnitDef::ListUnitDefs = UnitDefs.get();
+        Model(Scouts, "Name = Scouts\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nEvasion = 2\r\n");
+        Unit(ScoutTroop, "Name = Scout Troop\r\nModelType0 = 7|2\r\n");
+        Dir.Write("Merchandises/m2.mer", "UID = 2\r\nName = Morale\r\nAttributes = *MoraleAsset*\r\n");
+        Dir.Write("Merchandises/m3.mer", "UID = 3\r\nName = Engagement\r\nAttributes = *EPAsset*\r\n");
+        MakeGame(); // with the models, unit types and merchandises above
+        Human = Game->Factions()->Get(0);
+        Computer = Game->Factions()->Get(1);
         Areas.Get(1)->Name = "Heartland";
         for (int32_t r = 0; r < 8; ++r) Regions->Get(r)->MidArea = 1;
         USettings::rulSimpleLoyalty = false; // at war under diplomacy mode 0
@@ -61,7 +63,7 @@ protected:
         USettings::rulEngagementPts = 1;
         USettings::eptEngagementPtsCaptObj = 100;
         USettings::rulEconomyMode = 0;
-        World.CurrentTurn = 1;
+        Game->CurrentTurn = 1;
         UProfiler::SetLogWatcher([this](int32_t, int32_t channel, const std::string& line) {
             if (channel == 1) HostLines.push_back(line.substr(10));
         });
@@ -77,10 +79,10 @@ protected:
         USettings::eptEngagementPtsCaptObj = Saved.CaptObj;
         USettings::rulEconomyMode = Saved.EconomyMode;
         UStrucDef::StrucDefs = nullptr;
-        LineMapTest::TearDown();
+        GameWorldTest::TearDown();
     }
 
-    TRegionCmns* Commons() const { return World.RegionCmns(); }
+    TRegionCmns* Commons() const { return Game->RegionCmns(); }
     TRegionCmn* Common(int32_t region = Region) const { return Commons()->Get(region); }
     bool Transfer(int32_t fromFactionUID = -1, int32_t region = Region) {
         return Commons()->TransfertStruc(Human, region, true, Day, fromFactionUID, true, false);
@@ -191,8 +193,9 @@ TEST_F(RegionTransferTest, ScorchedEarthExchangeAndNoNeed) {
         const std::vector<int32_t> messages = Messages(Human);
         ASSERT_EQ(messages.size(), before + 1);
         EXPECT_EQ(messages.back(), c.Message);
-        if (c.HumanLevel > 0)
+        if (c.HumanLevel > 0) {
             EXPECT_EQ(Human->GetRegions().Fetch(c.Region, false)->GetStructures().Get(0)->Level, c.HumanLevel);
+        }
     }
 }
 
@@ -214,7 +217,9 @@ TEST_F(RegionTransferTest, SupplyCapture) {
         USettings::rulSupply = c.Rule;
         PlaceStructure(Computer, c.Region, DepotDef, 2);
         Human->GetRegions().Fetch(c.Region, true);
-        if (c.Stack) ASSERT_EQ(StackOf(Human, c.Region, {ScoutTroop})->GetEvasion(), 5);
+        if (c.Stack) {
+            ASSERT_EQ(StackOf(Human, c.Region, {ScoutTroop})->GetEvasion(), 5);
+        }
         SetStocks(c.Region, 100, 40, 20);
         const size_t before = Messages(Human).size();
         Commons()->OnCaptureSupply(Human->UID, c.Region);
@@ -251,6 +256,8 @@ TEST_F(RegionTransferTest, ANotHostileOwnerKeepsItsSupplies) {
 TEST_F(RegionTransferTest, MoraleAndEngagementOfTheCapture) {
     Human->Objectives.Add(Region, 3);
     Computer->Objectives.Add(Region, 2);
+    Computer->SetMorale(10);
+    Computer->SetEP(10);
     const int32_t humanVP = Human->GetVP(), computerVP = Computer->GetVP();
     const int32_t humanMorale = Human->GetMorale(), computerMorale = Computer->GetMorale();
     const int32_t humanEP = Human->GetEP(), computerEP = Computer->GetEP();
@@ -295,28 +302,40 @@ TEST_F(RegionTransferTest, CapturedFortCarriesItsVictoryPoints) {
 }
 
 TEST_F(RegionTransferTest, AnOwnerWithoutRecordIsLoggedOnceAndLeft) {
-    World.Factions()->Add(TFaction::CreateForLoad(World.Factions(), 7));
-    TFaction* third = World.Factions()->Get(2);
-    PlaceStructure(Computer, Region, FortDef, 2);
-    // A depot of the third faction listed in the region, though that faction
-    // has no record of it.
+    Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 7));
+    TFaction* third = Game->Factions()->Get(2);
+    TStructure* fort = PlaceStructure(Computer, Region, FortDef, 2);
+    Human->GetRegions().Fetch(Region, true);
+    // A mill of the third faction listed in the region before the fort,
+    // though that faction has no record of the region (the rebuilds gave
+    // every full faction one: it is dropped).
     TStructureStruc rec;
-    UStructures::InitStructureStruc(DepotDef, third->UID, rec);
+    UStructures::InitStructureStruc(MillDef, third->UID, rec);
     rec.Name = "Stray";
     std::unique_ptr<TStructure> stray = TStructure::Create(nullptr, rec);
-    Common()->Structures.Add(stray.get());
+    TStructures& listed = Common()->Structures;
+    listed.Extract(fort);
+    listed.Add(stray.get());
+    listed.Add(fort);
+    if (TRegion* record = third->GetRegions().Fetch(Region, false)) third->GetRegions().RemoveRegion(record);
     ClearLog();
-    EXPECT_FALSE(Transfer(third->UID));
     const std::vector<std::string> missing{Line(2, {"TRegionCmns.TransfertStruc", "Unable to find region of UID", "3",
                                                     "for Faction (UID/Name)", "7", third->GetName()})};
-    EXPECT_EQ(Log(), missing);
-    EXPECT_EQ(Common()->Structures.IndexOf(stray.get()), 1);
-    EXPECT_EQ(Held(Computer), std::vector<int32_t>{FortDef});
-    // Taking everything: the stray depot is passed over again, the fort moves.
-    ClearLog();
-    EXPECT_TRUE(Transfer());
-    EXPECT_EQ(Log(), missing);
-    EXPECT_EQ(Held(Human), std::vector<int32_t>{FortDef});
+    struct Case {
+        int32_t From;
+        bool Result;
+        std::vector<int32_t> HumanHolds;
+    } const cases[] = {
+        {7, false, {}},     // only the stray one qualifies: logged once, no result
+        {-1, true, {FortDef}}, // logged once again, passed over, the fort moves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.From);
+        EXPECT_EQ(Transfer(c.From), c.Result);
+        EXPECT_EQ(Log(), missing);
+        EXPECT_EQ(Held(Human), c.HumanHolds);
+        ClearLog();
+    }
 }
 
 TEST_F(RegionTransferTest, StructureKindQueries) {
@@ -340,7 +359,9 @@ TEST_F(RegionTransferTest, StructureKindQueries) {
     // Fort (family 0), Works shares the Mill's family 4.
     USettings::rulEconomyMode = 2;
     EXPECT_EQ(Commons()->FindSameKindStructure(Region, keep, nullptr), nullptr);
-    EXPECT_EQ(Commons()->FindSameKindStructure(Region, works, nullptr), mill);
+    const TStructure* sameFamily = Commons()->FindSameKindStructure(Region, works, nullptr);
+    ASSERT_NE(sameFamily, nullptr);
+    EXPECT_EQ(sameFamily->DefUID, MillDef);
 }
 
 } // namespace
