@@ -1048,6 +1048,28 @@ public:
     // Built structures per definition UID and per family; kept between
     // recounts, not saved.
     std::vector<int32_t> BuiltStrucCounts, BuiltStrucFamilyCounts;
+
+    // ---- National regions (UFactionNational.cpp) ----
+    // NationalRgns, derived first when empty.
+    TIntList& GetNationalRgns();
+    // Rebuilds NationalRgns from the base list, the capital and the loyal,
+    // fully penetrated regions linked to them.
+    void CalcNationalRgns();
+
+    // ---- Transport production coefficients (UFactionTransportCoeff.cpp) ----
+    // The production percentage of a transport level 0..5: the faction's
+    // modifier of the level when not 0, else the level's setting; 0 for
+    // any other level.
+    int32_t GetTransportProdCoeff(int32_t level) const;
+
+    // ---- Rulers' administration (UFactionRulers.cpp) ----
+    int32_t GetRulerAdministration() const;
+
+    // ---- Investment right (UFactionInvestment.cpp) ----
+    // This faction may run structures in the other's territory: always in
+    // its own and in that of factions of kind 2 or 3; under diplomacy mode
+    // 1 when the other's relationship towards it is at least 25.
+    bool HasInvestmentRightIn(const TFaction* other) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

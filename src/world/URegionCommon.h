@@ -294,6 +294,12 @@ public:
     // block, nothing changed on a fault).
     bool UnSerializePopulation(TLineView lines);
 
+    // ---- Staffing (world/UStructureEconomy.cpp) ----
+    // The seven staffing figures of TStructure::CalcStaffing summed over the
+    // region's structures, in the same order.
+    void SumStaffing(int32_t& vP, int32_t& vW, int32_t& sP, int32_t& wP, int32_t& sW, int32_t& pW,
+                     int32_t& sM) const;
+
 private:
     int32_t FSupplyStock = 0, FAmmoStock = 0, FPowerStock = 0;
     int32_t FMoneyProd = 0, FWSUProd = 0, FConsProd = 0;
