@@ -71,10 +71,10 @@ bool HasFinishedWithAttribute(const TStructures& structures, const std::string& 
     return false;
 }
 
-// The definition yields something of its own.
+// The definition has an output list (its "Out_" values and goods).
 bool HasOutputs(const TStrucDef& def) {
     TDoubleList outputs;
-    def.GetProductionList(outputs);
+    def.GetWantList(outputs);
     return outputs.GetCount() > 0;
 }
 
