@@ -7,6 +7,7 @@
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
 #include "world/PlaceStructure.h"
+#include "world/StrucDefFiles.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ class FactionStrucPoolTest : public LineMapTest {
 protected:
     void SetUp() override {
         LineMapTest::SetUp();
-        const char* const files[] = {
+        StrucDefs = LoadStrucDefs(Dir, {
             "Name = Mill\r\nKind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\nFamily = 4\r\n",
             "Name = Forge\r\nKind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\nFamily = 4\r\nIsProdSite = 1\r\n"
             "Out_Goods0 = 0|5\r\n",
@@ -32,12 +33,7 @@ protected:
             "Name = Farm\r\nKind = 4\r\nIsExclusive = 0\r\nFamily = 10\r\nPeasants = 5\r\n",
             "Name = Town\r\nKind = 2\r\nMaxLevel = 8\r\nFamily = 11\r\n",
             "Name = Shed\r\nKind = 5\r\nIsExclusive = 0\r\nFamily = 7\r\n",
-        };
-        for (int32_t uid = 0; uid <= ShedDef; ++uid)
-            Dir.Write("Structures/s" + std::to_string(uid) + ".str",
-                      "UID = " + std::to_string(uid) + "\r\nz = 1\r\n" + files[uid]);
-        StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
-        UStrucDef::StrucDefs = StrucDefs.get();
+        });
         for (int32_t r = 0; r < 8; ++r) World.RegionCmns()->Get(r)->SetDevelopment(50);
         ClearLog();
     }

@@ -8,6 +8,7 @@
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
 #include "world/PlaceStructure.h"
+#include "world/StrucDefFiles.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class RegionTransferTest : public GameWorldTest {
 protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        const char* const files[] = {
+        StrucDefs = LoadStrucDefs(Dir, {
             "Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n",
             "Name = Depot\r\nKind = 3\r\nMaxLevel = 3\r\n",
             "Name = Town\r\nKind = 2\r\nMaxLevel = 8\r\n",
@@ -41,12 +42,7 @@ protected:
             "Name = Mill\r\nKind = 5\r\nIsExclusive = 0\r\nFamily = 4\r\n",
             "Name = Works\r\nKind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\nFamily = 4\r\n",
             "Name = Keep\r\nKind = 1\r\nMaxLevel = 3\r\nFamily = 7\r\n",
-        };
-        for (int32_t uid = 0; uid <= KeepDef; ++uid)
-            Dir.Write("Structures/s" + std::to_string(uid) + ".str",
-                      "UID = " + std::to_string(uid) + "\r\nz = 1\r\n" + files[uid]);
-        StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
-        UStrucDef::StrucDefs = StrucDefs.get();
+        });
         Model(Scouts, "Name = Scouts\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nEvasion = 2\r\n");
         Unit(ScoutTroop, "Name = Scout Troop\r\nModelType0 = 7|2\r\n");
         Dir.Write("Merchandises/m2.mer", "UID = 2\r\nName = Morale\r\nAttributes = *MoraleAsset*\r\n");
