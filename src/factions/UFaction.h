@@ -1028,28 +1028,27 @@ public:
     int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
                               bool existingFlag);
 
-    // ---- Objective regions and blockaded production (UFactionProduction.cpp) ----
-    // The region is one of the faction's objectives.
-    bool IsObjectiveRgn(int32_t regionUID) const;
-    // The percentage at which production runs under the commerce blockade:
-    // 100 - 50 x BlockadePerc / 100, rounded (halves to even).
-    int32_t GetBlockadeProdFactor() const;
-
-    // ---- Loyalty factor, capitals and state ethnic group (UFactionLoyalty.cpp) ----
-    // The percentage scaling the faction's loyalty changes in the region:
-    // the factor of the region's grand area; 100 without grand area or
-    // factor.
-    int32_t GetLoyaltyFactor(int32_t regionUID) const;
-    // The record of the capital of highest value (the first on ties) whose
-    // record (created when missing) has a city (only with cityRequired) and
-    // is not besieged (only with notBesieged); value := that capital value.
-    // Nothing when none (value unchanged).
-    TRegion* FindCapitalRgn(int32_t& value, bool cityRequired, bool notBesieged) const;
-    // The same without the value.
-    TRegion* GetCapitalRgn(bool cityRequired, bool notBesieged) const;
-    // The definition's state ethnic group; without one the main group of the
-    // capital region (0 when it has none); -1 without capital.
-    int32_t GetStateEthnic() const;
+    // ---- Structure pool and built counts (UFactionStrucPool.cpp) ----
+    // The pool of the definition scaled by the family's pool modifier, the
+    // rulers' administration and rulUIExtStrucPool, 0..999 (999: no limit);
+    // 0 when the pool has no entry for it.
+    int32_t GetStrucPool(int32_t defUID) const;
+    // The same over the summed entries of every pool definition of the
+    // definition's family.
+    int32_t GetStrucFamilyPool(int32_t defUID) const;
+    // The built structures of the definition, or with perFamily of its
+    // family (0 for a definition without family); recount first rebuilds
+    // both counts from every region record.
+    int32_t CountBuiltStructures(int32_t defUID, bool perFamily, bool recount);
+    // Both counts rebuilt: every structure of every region record adds 1
+    // to its definition and to its family.
+    void RecountStructures();
+    // The family pool less the family's built count, at least 0; 999 when
+    // the family pool is 999; 0 with hide for a "*HideGUI*" definition.
+    int32_t GetStrucFamilyPoolLeft(int32_t defUID, bool hide);
+    // Built structures per definition UID and per family; kept between
+    // recounts, not saved.
+    std::vector<int32_t> BuiltStrucCounts, BuiltStrucFamilyCounts;
 
     // ---- National regions (UFactionNational.cpp) ----
     // NationalRgns, derived first when empty.
@@ -1072,6 +1071,29 @@ public:
     // its own and in that of factions of kind 2 or 3; under diplomacy mode
     // 1 when the other's relationship towards it is at least 25.
     bool HasInvestmentRightIn(const TFaction* other) const;
+
+    // ---- Objective regions and blockaded production (UFactionProduction.cpp) ----
+    // The region is one of the faction's objectives.
+    bool IsObjectiveRgn(int32_t regionUID) const;
+    // The percentage at which production runs under the commerce blockade:
+    // 100 - 50 x BlockadePerc / 100, rounded (halves to even).
+    int32_t GetBlockadeProdFactor() const;
+
+    // ---- Loyalty factor, capitals and state ethnic group (UFactionLoyalty.cpp) ----
+    // The percentage scaling the faction's loyalty changes in the region:
+    // the factor of the region's grand area; 100 without grand area or
+    // factor.
+    int32_t GetLoyaltyFactor(int32_t regionUID) const;
+    // The record of the capital of highest value (the first on ties) whose
+    // record (created when missing) has a city (only with cityRequired) and
+    // is not besieged (only with notBesieged); value := that capital value.
+    // Nothing when none (value unchanged).
+    TRegion* FindCapitalRgn(int32_t& value, bool cityRequired, bool notBesieged) const;
+    // The same without the value.
+    TRegion* GetCapitalRgn(bool cityRequired, bool notBesieged) const;
+    // The definition's state ethnic group; without one the main group of the
+    // capital region (0 when it has none); -1 without capital.
+    int32_t GetStateEthnic() const;
 
     // ---- Passage givers (world/URegionStocks.cpp) ----
     // The other is in the list of factions giving this one passage (as the
