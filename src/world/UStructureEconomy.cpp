@@ -80,6 +80,15 @@ int32_t RevoltRisk(int32_t /*regionUID*/) {
     return 0;
 }
 
+// Twice the record's transport coefficient in an ECC region; else its own
+// plus that of its best ECC neighbour, 0 without one.
+int32_t RecordTransportCoeff(TRegion* record) {
+    if (!record) return 0;
+    if (record->IsECCRegion(false)) return 2 * record->GetTransportCoeff();
+    const TRegion* neighbour = record->GetBestECCNeighbour(false);
+    return neighbour ? record->GetTransportCoeff() + neighbour->GetTransportCoeff() : 0;
+}
+
 // Every amount of the list scaled by the factor, rounded.
 void ScaleValues(TDoubleList& list, double factor) {
     for (int32_t i = 0; i < list.GetCount(); ++i)
@@ -181,11 +190,13 @@ int32_t TStructure::GetResourceModifier() const {
 }
 
 int32_t TStructure::GetControllerTransportCoeff() const {
-    return 0;
+    const TRegionCmn* common = CommonOf(*this);
+    TFaction* controller = common ? common->Owner : nullptr;
+    return controller ? RecordTransportCoeff(controller->GetRegions().Fetch(common->UID, true)) : 0;
 }
 
 int32_t TStructure::GetTransportCoeff() const {
-    return 0;
+    return RecordTransportCoeff(GetRegion());
 }
 
 int32_t TStructure::GetRulerOutputModifier() const {
@@ -259,7 +270,7 @@ bool TStructure::CanPayInputs() {
     if (inputs.GetCount() == 0) return true;
     TRegion* record = GetRegion();
     if (!record || !Faction || record->Besieged || !IsActive() || !record->GetTradeArea()) return false;
-    return Faction->CanAffordList(inputs);
+    return Faction->CanAffordList(inputs) && record->IsECCOrNearECC(false);
 }
 
 bool TStructure::PayInputs() {
