@@ -600,6 +600,66 @@ public:
     // when the weights sum to 0.
     TFaction* PickRandomFactionByLoyalty(int32_t regionUID, int32_t excludedUID) const;
 
+    // ---- Stocks, supply values and harbours (URegionStocks.cpp) ----
+    // Supply kinds: 0 general supply, 1 ammunition, 2 power.
+    // The three stocks summed; HasStocks: that sum is above 0.
+    int32_t GetTotalStock(int32_t regionUID) const;
+    bool HasStocks(int32_t regionUID) const;
+    // The want of the kind x level summed over the active structures; 0
+    // without structures or for another kind.
+    int32_t GetStructureWants(int32_t regionUID, int32_t kind) const;
+    // A structure reaches its sending level, or a stock exceeds five times
+    // the wants of its kind; false without structures.
+    bool CanSendSupply(int32_t regionUID) const;
+    // The supply stock is below five times the supply wants of the active
+    // structures at their wanting level, summed in list order; false
+    // without structures.
+    bool WantsSupply(int32_t regionUID) const;
+    // With a structure owner, each stock above twelve times its wants loses
+    // 25 (supply) or 10 (ammunition, power) percent of the excess, rounded
+    // with halves to even. 0.
+    int32_t ApplyStockSpoilage(int32_t regionUID);
+    // The region's stock of the kind when its owner is not hostile to the
+    // faction, plus the supplies of the kind of the stacks not hostile to it.
+    int32_t GetFriendlySupplyTotal(int32_t regionUID, int32_t kind, const TFaction* faction) const;
+    // The stock when the faction owns the region, plus its own stacks' supplies.
+    int32_t GetOwnSupplyTotal(int32_t regionUID, int32_t kind, const TFaction* faction) const;
+    // How much supply of the kind the region sustains for the faction: base,
+    // development, colonial or national standing, the structures of owners
+    // not hostile to it, weather and pillage, at least supSSLMinimum, then
+    // scaled by the faction's modifier of the kind (204 to 206).
+    int32_t CalcSSL(int32_t regionUID, int32_t kind, const TFaction* faction) const;
+    // The decay percentage of the faction's supplies of the kind: 0 while
+    // the sustain value (taken as at least 1) covers the friendly total;
+    // else the base rate (for a human faction raised step by step with the
+    // shortfall) times the faction's own share of the total, clamped to
+    // supMinDecayPerc..supMaxDecayPerc.
+    int32_t CalcSupplyDecayPerc(int32_t regionUID, int32_t kind, const TFaction* faction) const;
+    // The level of the region's harbour when its owner is hostile to the
+    // faction of the UID; 0 for a water region, and 0 (logged as critical)
+    // for a missing common.
+    int32_t GetEnemyHarborLevel(int32_t factionUID, int32_t regionUID) const;
+    // With ownerOnly the structure owner, else any structure's owner, is an
+    // ally of the faction of the UID; false without structures.
+    bool IsStructureAllied(int32_t factionUID, int32_t regionUID, bool ownerOnly) const;
+    // The structure owner is the faction or gives it passage (the faction's
+    // list of passage givers); false without structures or structure owner.
+    bool HasPassageThroughStructure(const TFaction* faction, int32_t regionUID) const;
+    // The structure owner gives the faction supply; false without structures
+    // or structure owner.
+    bool CanGetSupplyFromStructure(const TFaction* faction, int32_t regionUID) const;
+    // The level of the region's fort when its owner is hostile to the
+    // faction of the UID, else 0.
+    int32_t GetEnemyFortLevel(int32_t factionUID, int32_t regionUID) const;
+
+    // ---- Colonial queries (URegionColonial.cpp) ----
+    // The factions of the presence records with a colonial penetration above
+    // 0 into list (emptied first); the sum of those penetrations.
+    int32_t GetColPenList(int32_t regionUID, std::vector<TFaction*>& list) const;
+    // The highest colonial status of the presence records; -2 without one
+    // (a status below -2 counts as none).
+    int32_t GetBestColonialStatus(int32_t regionUID) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.
