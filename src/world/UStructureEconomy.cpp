@@ -3,6 +3,7 @@
 // turn, whether its owner can pay its inputs, and how much a builder wants it.
 #include "world/UStructures.h"
 
+#include "affairs/UColonialModule.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
 #include "settings/USettings.h"
@@ -75,9 +76,12 @@ int32_t BehaviourPercent(int32_t behaviour) {
     }
 }
 
-// The revolt risk of the region in hundredths of a percent.
-int32_t RevoltRisk(int32_t /*regionUID*/) {
-    return 0;
+// The revolt risk of the region in hundredths of a percent, as the colonial
+// module holds it.
+int32_t RevoltRisk(int32_t regionUID) {
+    const TColonialModule* module = UGameSim::GameSim ? UGameSim::GameSim->ColonialModule() : nullptr;
+    if (!module || regionUID < 0 || size_t(regionUID) >= module->RevoltRisks.size()) return 0;
+    return module->RevoltRisks[size_t(regionUID)];
 }
 
 // Twice the record's transport coefficient in an ECC region; else its own
