@@ -6,6 +6,7 @@
 #include "world/PlaceStructure.h"
 #include "world/StructureWorldTest.h"
 
+#include "affairs/UColonialModule.h"
 #include "affairs/URulers.h"
 #include "database/UFactionMod.h"
 
@@ -124,6 +125,17 @@ TEST_F(StructureEconomyTest, BehaviourCountsInNationalRegionsOnly) {
     A->NationalRgns.Clear();
     A->NationalRgns.AddValue(1);
     EXPECT_EQ(works->GetOutputPercent(), 0);
+}
+
+TEST_F(StructureEconomyTest, OutsideNationalRegionsTheRevoltRiskCutsOutputDownToFifteen) {
+    const TStructure* works = PlaceStructure(A, 1, WorksDef, 1);
+    struct Case {
+        int32_t Risk, Percent;
+    } const cases[] = {{0, 100}, {100, 90}, {500, 50}, {2500, 15}, {-300, 130}};
+    for (const Case& c : cases) {
+        World->ColonialModule()->RevoltRisks[1] = c.Risk;
+        EXPECT_EQ(works->GetProductionModifier(), c.Percent) << c.Risk;
+    }
 }
 
 TEST_F(StructureEconomyTest, WithoutControllerNothingIsProducedNorTaken) {

@@ -22,9 +22,21 @@ protected:
         B->SetVP(100);
     }
     TStrucDef* Def(int32_t uid) const { return StrucDefs->Get(uid); }
+    void TearDown() override {
+        USettings::rulColonialMode = SavedColonialMode;
+        StructureWorldTest::TearDown();
+    }
     int32_t History(const TFaction* faction, int32_t data) const {
         return faction->History->GetOverTurnsData(data, World->CurrentTurn);
     }
+    // The faction's penetration of region 1, its record created.
+    TRegion* Penetrated(TFaction* faction, int32_t points) const {
+        TRegion* record = faction->GetRegions().Fetch(1, true);
+        record->ColonialPenetration = points;
+        return record;
+    }
+
+    int32_t SavedColonialMode = USettings::rulColonialMode;
 };
 
 } // namespace
@@ -120,4 +132,49 @@ TEST_F(StructureEffectsTest, TheFittedNameIsKeptFromTheFirstCall) {
     ASSERT_NE(UGlobProc::FitTextToWidth(s->Name, "Arial", 0), first);
     EXPECT_EQ(s->GetFittedName("Arial", 0), first);
     EXPECT_EQ(s->FittedName, first);
+}
+
+TEST_F(StructureEffectsTest, CompletionRaisesPenetrationButNeverAFullOne) {
+    USettings::rulColonialMode = 1;
+    TStrucDef* def = Def(FarmlandDef);
+    def->OnBuildColCPChgSelf = 30;
+    def->OnBuildColCPChgOther = 20;
+    def->ColCPChgCap = 100;
+    struct Case {
+        int32_t Own, Other, OwnAfter, OtherAfter;
+    // The owner's gain stops at the cap; the others' has none (the record
+    // keeps at most 101).
+    } const cases[] = {{50, 40, 80, 60}, {90, 90, 100, 101}, {100, 0, 100, 0}, {101, 101, 101, 101}};
+    for (const Case& c : cases) {
+        TRegion* own = Penetrated(A, c.Own);
+        TRegion* other = Penetrated(B, c.Other);
+        Commons->Update(1, 16);
+        TStructure* farm = PlaceStructure(A, 1, FarmlandDef, 1);
+        farm->ApplyBuildEffects();
+        EXPECT_EQ(own->ColonialPenetration, c.OwnAfter) << c.Own;
+        EXPECT_EQ(other->ColonialPenetration, c.OtherAfter) << c.Other;
+        own->RemoveStructure(farm);
+    }
+    // Without a colonial mode nothing changes.
+    USettings::rulColonialMode = 0;
+    TRegion* own = Penetrated(A, 50);
+    PlaceStructure(A, 1, FarmlandDef, 1)->ApplyBuildEffects();
+    EXPECT_EQ(own->ColonialPenetration, 50);
+}
+
+TEST_F(StructureEffectsTest, ALostStructureCutsBothPenetrationsByTheOwnersChange) {
+    USettings::rulColonialMode = 1;
+    Def(FortDef)->CPLossOnStcLost = 10;
+    struct Case {
+        int32_t Owner, Capturer, OwnerAfter, CapturerAfter;
+    } const cases[] = {{60, 30, 50, 20}, {5, 30, 0, 25}, {101, 30, 101, 30}};
+    for (const Case& c : cases) {
+        TRegion* owner = Penetrated(B, c.Owner);
+        TRegion* capturer = Penetrated(A, c.Capturer);
+        TStructure* fort = PlaceStructure(B, 1, FortDef, 1);
+        fort->ApplyLossEffects(A);
+        EXPECT_EQ(owner->ColonialPenetration, c.OwnerAfter) << c.Owner;
+        EXPECT_EQ(capturer->ColonialPenetration, c.CapturerAfter) << c.Owner;
+        owner->RemoveStructure(fort);
+    }
 }
