@@ -140,10 +140,10 @@ TEST_F(StructureEffectsTest, CompletionRaisesPenetrationButNeverAFullOne) {
     def->OnBuildColCPChgSelf = 30;
     def->OnBuildColCPChgOther = 20;
     def->ColCPChgCap = 100;
-    struct Case {
-        int32_t Own, Other, OwnAfter, OtherAfter;
     // The owner's gain stops at the cap; the others' has none (the record
     // keeps at most 101).
+    struct Case {
+        int32_t Own, Other, OwnAfter, OtherAfter;
     } const cases[] = {{50, 40, 80, 60}, {90, 90, 100, 101}, {100, 0, 100, 0}, {101, 101, 101, 101}};
     for (const Case& c : cases) {
         TRegion* own = Penetrated(A, c.Own);
