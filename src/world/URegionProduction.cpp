@@ -52,15 +52,6 @@ int32_t RoundByKind(double value, int32_t kind) {
     return Round(value * KindPercent(kind) / 100.0);
 }
 
-// Calls into members that other units are bringing; neutral answers until
-// they are in.
-int32_t NetStockOf(TRegion&, int32_t) { return 0; }
-TRegion* CapitalOf(TFaction*) { return nullptr; }
-bool InvestmentRight(const TFaction*, const TFaction*) { return false; }
-int32_t BuildWeightOf(const TStructure*, int32_t) { return 0; }
-int32_t TransportProdCoeff(const TFaction*, int32_t) { return 0; }
-TSubUnit* RecruitingLeader(const TRegionCmns*, int32_t, int32_t) { return nullptr; }
-
 } // namespace
 
 bool TRegion::IsObjective() const {
@@ -118,7 +109,7 @@ void TRegion::GetAssetsProduction(bool turnPeriod, TAssetRec& rec) {
     // that level.
     double conscripts = common->GetConsProd();
     TRegionCmns* commons = common->Commons;
-    if (TSubUnit* commander = commons ? RecruitingLeader(commons, faction->UID, UID)
+    if (TSubUnit* commander = commons ? commons->GetLeaderByAbiInRegion(faction->UID, UID, ConscriptAbilityKind)
                                       : nullptr) {
         const TAbiSubU* ability = commander->GetBestAbility(LeaderAppliance, ConscriptAbilityKind);
         if (!ability || !ability->Def) {
@@ -176,7 +167,7 @@ void TRegion::GetSupplyProduction(TAssetRec& rec) {
         for (int32_t kind = 0; kind < 3; ++kind) {
             // Below its sending level a structure still yields where the
             // region's stock of the kind runs short.
-            if (structure->Level < def->MinLevelSend && NetStockOf(*this, kind) >= 0) continue;
+            if (structure->Level < def->MinLevelSend && GetNetStock(kind) >= 0) continue;
             if (isHarbour)
                 rec[fields[kind]] += production[kind] * structure->Level;
             else
@@ -203,7 +194,7 @@ bool TRegion::IsECCRegion(bool besiegedExcludes) const {
     if (besiegedExcludes && Besieged) return false;
     TFaction* faction = GetFaction();
     if (!faction) return false;
-    if (CapitalOf(faction) == this) return true;
+    if (faction->GetCapitalRgn(false, false) == this) return true;
     for (int32_t i = 0; i < common->Structures.Count(); ++i) {
         const TStructure* structure = common->Structures.Get(i);
         const TFaction* owner = structure->Faction;
@@ -214,7 +205,7 @@ bool TRegion::IsECCRegion(bool besiegedExcludes) const {
             if (USettings::rulDiplomacyMode == 1)
                 counted = owner->GetRelationship(faction, false) > ECCRelationship;
             else if (USettings::rulDiplomacyMode >= 2)
-                counted = InvestmentRight(faction, owner) || InvestmentRight(owner, faction);
+                counted = faction->HasInvestmentRightIn(owner) || owner->HasInvestmentRightIn(faction);
         }
         if (!counted) continue;
         if (structure->IsECC() || (structure->IsCity() && structure->Level >= ECCCityLevel) ||
@@ -248,14 +239,14 @@ TRegion* TRegion::GetBestECCNeighbour(bool besiegedExcludes) {
 
 int32_t TRegion::GetStructuresYield(int32_t kind) const {
     int32_t total = 0;
-    for (int32_t i = 0; i < FStructures.Count(); ++i) total += BuildWeightOf(FStructures.Get(i), kind);
+    for (int32_t i = 0; i < FStructures.Count(); ++i) total += FStructures.Get(i)->GetBuildWeight(kind);
     return total;
 }
 
 int32_t TRegion::GetTransportCoeff() const {
     const TFaction* faction = GetFaction();
     const TRegionCmn* common = GetCmn();
-    return faction && common ? TransportProdCoeff(faction, common->TransportLvl) : 0;
+    return faction && common ? faction->GetTransportProdCoeff(common->TransportLvl) : 0;
 }
 
 // ---- Region commons --------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum Defs { City = 0, Fort = 1, Harbour = 3, Works = 4, Mill = 7, Quay = 8, Ironworks = 9 };
+enum Defs { City = 0, Fort = 1, Harbour = 3, Works = 4, Mill = 7, Quay = 8, Ironworks = 9, Barracks = 10 };
 
 class RegionProductionTest : public WorldTest {
 protected:
@@ -21,6 +21,8 @@ protected:
         Dir.Write("Structures/s8.str", "UID = 8\r\nName = Quay\r\nKind = 0\r\nSupplyProd = 4\r\nMinLevelSend = 2\r\n");
         Dir.Write("Structures/s9.str", "UID = 9\r\nName = Ironworks\r\nKind = 4\r\nIsExclusive = 0\r\n"
                                        "Attributes = *ECC*\r\n");
+        Dir.Write("Structures/s10.str", "UID = 10\r\nName = Barracks\r\nKind = 4\r\nIsExclusive = 0\r\n"
+                                        "SupplyWant = 2\r\n");
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
         USettings::rulSimpleLoyalty = false;
@@ -189,6 +191,7 @@ TEST_F(RegionProductionTest, SupplyProductionOfStructuresAndCity) {
         bool operating, besieged;
         int32_t blockade;
         std::array<int32_t, 3> expected;
+        bool barracks = false;
     };
     // Mill level 2 (6, 4, 2) and the city's share of the region's supply
     // production 5: 11, 4, 2 before the faction's kind (75, 150 or 200
@@ -207,6 +210,11 @@ TEST_F(RegionProductionTest, SupplyProductionOfStructuresAndCity) {
         // A siege stops the mill and the city, not an operating harbour.
         {0, 0, false, true, 0, {0, 0, 0}},
         {0, 2, true, true, 0, {8, 0, 0}},
+        // Below its sending level the operating quay yields only while the
+        // region's net supply stock is short: barracks wanting 2 take it to
+        // round(-1.5) = -2.
+        {0, 1, true, false, 0, {11, 4, 2}},
+        {0, 1, true, false, 0, {15, 4, 2}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " quay " << c.quayLevel << " operating "
@@ -214,6 +222,10 @@ TEST_F(RegionProductionTest, SupplyProductionOfStructuresAndCity) {
         A->GetRegions().RemoveRegion(A->GetRegions().Fetch(0, true));
         TRegion* record = c.quayLevel > 0 ? Held(0, {{City, 1}, {Mill, 2}, {Quay, c.quayLevel}})
                                           : Held(0, {{City, 1}, {Mill, 2}});
+        if (c.barracks) {
+            std::unique_ptr<TStructure> s = Make(Barracks, A, &record->GetStructures());
+            ASSERT_TRUE(record->AddStructure(s));
+        }
         Commons->Get(0)->SupplyProd = 5;
         A->SetKind(c.kind);
         A->BlockadePerc = c.blockade;
