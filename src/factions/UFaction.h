@@ -33,6 +33,7 @@ class TRulerDef;
 class TFactions;
 class TGameSim;
 class TListRegions;
+class TRegion;
 class TModel;
 class TPathFinder;
 class TStepCostShare;
@@ -1031,6 +1032,51 @@ public:
     // The other is in the list of factions giving this one passage (as the
     // last rebuild of that list left it).
     bool HasPassageFrom(const TFaction* other) const;
+
+    // ---- National regions (UFactionNational.cpp) ----
+    // NationalRgns, derived first when empty.
+    TIntList& GetNationalRgns();
+    // Rebuilds NationalRgns from the base list, the capital and the loyal,
+    // fully penetrated regions linked to them.
+    void CalcNationalRgns();
+
+    // ---- Transport production coefficients (UFactionTransportCoeff.cpp) ----
+    // The production percentage of a transport level 0..5: the faction's
+    // modifier of the level when not 0, else the level's setting; 0 for
+    // any other level.
+    int32_t GetTransportProdCoeff(int32_t level) const;
+
+    // ---- Rulers' administration (UFactionRulers.cpp) ----
+    int32_t GetRulerAdministration() const;
+
+    // ---- Investment right (UFactionInvestment.cpp) ----
+    // This faction may run structures in the other's territory: always in
+    // its own and in that of factions of kind 2 or 3; under diplomacy mode
+    // 1 when the other's relationship towards it is at least 25.
+    bool HasInvestmentRightIn(const TFaction* other) const;
+
+    // ---- Objective regions and blockaded production (UFactionProduction.cpp) ----
+    // The region is one of the faction's objectives.
+    bool IsObjectiveRgn(int32_t regionUID) const;
+    // The percentage at which production runs under the commerce blockade:
+    // 100 - 50 x BlockadePerc / 100, rounded (halves to even).
+    int32_t GetBlockadeProdFactor() const;
+
+    // ---- Loyalty factor, capitals and state ethnic group (UFactionLoyalty.cpp) ----
+    // The percentage scaling the faction's loyalty changes in the region:
+    // the factor of the region's grand area; 100 without grand area or
+    // factor.
+    int32_t GetLoyaltyFactor(int32_t regionUID) const;
+    // The record of the capital of highest value (the first on ties) whose
+    // record (created when missing) has a city (only with cityRequired) and
+    // is not besieged (only with notBesieged); value := that capital value.
+    // Nothing when none (value unchanged).
+    TRegion* FindCapitalRgn(int32_t& value, bool cityRequired, bool notBesieged) const;
+    // The same without the value.
+    TRegion* GetCapitalRgn(bool cityRequired, bool notBesieged) const;
+    // The definition's state ethnic group; without one the main group of the
+    // capital region (0 when it has none); -1 without capital.
+    int32_t GetStateEthnic() const;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -1,0 +1,123 @@
+// What completing or losing a structure does (victory points with their
+// history, structures it replaces), and the picture and short name of a
+// structure. Over the world tests' regions and factions.
+#include "world/PlaceStructure.h"
+#include "world/StructureWorldTest.h"
+
+#include "affairs/UFactionHistory.h"
+#include "core/UGlobProc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum : int32_t { CityDef = 0, FortDef = 1, DepotDef = 2, HarbourDef = 3, WorksDef = 4, FarmlandDef = 5 };
+
+class StructureEffectsTest : public StructureWorldTest {
+protected:
+    void SetUp() override {
+        StructureWorldTest::SetUp();
+        World->CurrentTurn = 3;
+        A->SetVP(100);
+        B->SetVP(100);
+    }
+    TStrucDef* Def(int32_t uid) const { return StrucDefs->Get(uid); }
+    int32_t History(const TFaction* faction, int32_t data) const {
+        return faction->History->GetOverTurnsData(data, World->CurrentTurn);
+    }
+};
+
+} // namespace
+
+TEST_F(StructureEffectsTest, LossCostsTheOwnerAndPaysTheCapturerWithAFortBonus) {
+    struct Case {
+        const char* Name;
+        int32_t Def, Level, VPLoss, VPGain;
+        bool Captured;
+        int32_t LoserChange, CapturerChange;
+    } const cases[] = {
+        {"level-3 fort captured", FortDef, 3, 10, 20, true, -25, 35},
+        {"level-3 fort lost to nobody", FortDef, 3, 10, 20, false, -10, 0},
+        {"works captured", WorksDef, 3, 10, 20, true, -10, 20},
+        {"no loss value: no change", FortDef, 2, 0, 20, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ++World->CurrentTurn; // each case's history in a turn of its own
+        A->SetVP(100);
+        B->SetVP(100);
+        Def(c.Def)->VPLossOnStcLost = c.VPLoss;
+        Def(c.Def)->VPGainOnStcBuilt = c.VPGain;
+        TStructure* s = PlaceStructure(B, 1, c.Def, c.Level);
+        s->ApplyLossEffects(c.Captured ? A : nullptr);
+        EXPECT_EQ(B->GetVP(), 100 + c.LoserChange) << c.Name;
+        EXPECT_EQ(A->GetVP(), 100 + c.CapturerChange) << c.Name;
+        EXPECT_EQ(History(B, 1054), c.LoserChange) << c.Name;
+        EXPECT_EQ(History(A, 1054), c.CapturerChange) << c.Name;
+        B->GetRegions().Fetch(1, false)->RemoveStructure(s);
+    }
+}
+
+TEST_F(StructureEffectsTest, CompletionGainsPointsAndRemovesTheStructuresItReplaces) {
+    Def(WorksDef)->VPLossOnStcLost = 2; // Works hold "*Industry* 4|*Smoke*"
+    Def(FarmlandDef)->VPGainOnStcBuilt = 20;
+    Def(FarmlandDef)->OnBuildRemTheseAttribsSelf = "*Smoke*";
+    Def(FarmlandDef)->OnBuildRemTheseAttribsOther = "*Dust*|*Industry*";
+    PlaceStructure(A, 1, WorksDef, 1);
+    TStructure* building = PlaceStructure(A, 1, WorksDef, 1, 5);
+    PlaceStructure(B, 1, WorksDef, 1);
+    PlaceStructure(B, 0, WorksDef, 1); // another region
+    TStructure* farm = PlaceStructure(A, 1, FarmlandDef, 1);
+    farm->ApplyBuildEffects();
+    // The owner's complete works go, the one still being built stays; the
+    // other faction's works here go, those elsewhere stay.
+    const TStructures& own = A->GetRegions().Fetch(1, false)->GetStructures();
+    ASSERT_EQ(own.Count(), 2);
+    EXPECT_EQ(own.Get(0), building);
+    EXPECT_EQ(own.Get(1), farm);
+    EXPECT_EQ(B->GetRegions().Fetch(1, false)->GetStructures().Count(), 0);
+    EXPECT_EQ(B->GetRegions().Fetch(0, false)->GetStructures().Count(), 1);
+    EXPECT_EQ(A->GetVP(), 100 + 20 - 2);
+    EXPECT_EQ(B->GetVP(), 100 - 2);
+    EXPECT_EQ(History(A, 1055), 20);
+    EXPECT_EQ(History(A, 1054), -2);
+    EXPECT_EQ(History(B, 1054), -2);
+    // The region's common was rebuilt without the removed structures.
+    EXPECT_EQ(Commons->Get(1)->Structures.Count(), 2);
+}
+
+TEST_F(StructureEffectsTest, PictureNamesFillTheTemplateByKind) {
+    Def(CityDef)->Bitmap = "City_\xA4_\xA4_\xA4.png";
+    Def(FortDef)->Bitmap = "Fort_\xA4.png";
+    Def(DepotDef)->Bitmap = "Depot_\xA4.png";
+    Def(HarbourDef)->Bitmap = "Harbour_\xA4.png";
+    Def(WorksDef)->Bitmap = "Works_\xA4.png";
+    A->FacStyle = 2;
+    Commons->Get(1)->CityStyle = 4;
+    struct Case {
+        int32_t Def, Level, Style;
+        const char* Picture;
+    } const cases[] = {
+        {CityDef, 8, 3, "City_03_2_2.png"},   {CityDef, 6, 12, "City_12_1_2.png"},
+        {CityDef, 8, -1, "City_04_2_2.png"},  {FortDef, 2, 12, "Fort_12.png"},
+        {FortDef, 2, 3, "Fort_03.png"},       {DepotDef, 3, 3, "Depot_3.png"},
+        {HarbourDef, 5, 3, "Harbour_1.png"},  {HarbourDef, 7, 3, "Harbour_2.png"},
+        {WorksDef, 1, 3, "Works_3.png"},
+    };
+    for (const Case& c : cases) {
+        TStructure* s = PlaceStructure(A, 1, c.Def, c.Level);
+        std::string picture = "old";
+        s->GetImageName(c.Style, picture);
+        EXPECT_EQ(picture, c.Picture);
+        A->GetRegions().Fetch(1, false)->RemoveStructure(s);
+    }
+}
+
+TEST_F(StructureEffectsTest, TheFittedNameIsKeptFromTheFirstCall) {
+    TStructure* s = PlaceStructure(A, 1, WorksDef, 1);
+    s->Name = "Ironworks of the Ridge";
+    const std::string first = s->GetFittedName("Arial", 1000);
+    EXPECT_EQ(first, UGlobProc::FitTextToWidth(s->Name, "Arial", 1000));
+    ASSERT_NE(UGlobProc::FitTextToWidth(s->Name, "Arial", 0), first);
+    EXPECT_EQ(s->GetFittedName("Arial", 0), first);
+    EXPECT_EQ(s->FittedName, first);
+}
