@@ -211,6 +211,8 @@ TEST_F(RegionSupplyTest, StocksTheRecordMayDrawOn) {
     EXPECT_FALSE(other->HasSupplyStock(true)); // the depot's owner gives it no supply
     EXPECT_TRUE(own->HasAmmoResupplyStructure());
     EXPECT_FALSE(other->HasAmmoResupplyStructure());
+    EXPECT_TRUE(own->IsSupplyDistributor()); // the depot reaches its sending level
+    EXPECT_FALSE(Record(4)->IsSupplyDistributor()); // no structure there
 }
 
 TEST_F(RegionSupplyTest, NearestSupplyRegion) {
