@@ -1028,28 +1028,10 @@ public:
     int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
                               bool existingFlag);
 
-    // ---- Objective regions and blockaded production (UFactionProduction.cpp) ----
-    // The region is one of the faction's objectives.
-    bool IsObjectiveRgn(int32_t regionUID) const;
-    // The percentage at which production runs under the commerce blockade:
-    // 100 - 50 x BlockadePerc / 100, rounded (halves to even).
-    int32_t GetBlockadeProdFactor() const;
-
-    // ---- Loyalty factor, capitals and state ethnic group (UFactionLoyalty.cpp) ----
-    // The percentage scaling the faction's loyalty changes in the region:
-    // the factor of the region's grand area; 100 without grand area or
-    // factor.
-    int32_t GetLoyaltyFactor(int32_t regionUID) const;
-    // The record of the capital of highest value (the first on ties) whose
-    // record (created when missing) has a city (only with cityRequired) and
-    // is not besieged (only with notBesieged); value := that capital value.
-    // Nothing when none (value unchanged).
-    TRegion* FindCapitalRgn(int32_t& value, bool cityRequired, bool notBesieged) const;
-    // The same without the value.
-    TRegion* GetCapitalRgn(bool cityRequired, bool notBesieged) const;
-    // The definition's state ethnic group; without one the main group of the
-    // capital region (0 when it has none); -1 without capital.
-    int32_t GetStateEthnic() const;
+    // ---- Passage givers (world/URegionStocks.cpp) ----
+    // The other is in the list of factions giving this one passage (as the
+    // last rebuild of that list left it).
+    bool HasPassageFrom(const TFaction* other) const;
 
     // ---- National regions (UFactionNational.cpp) ----
     // NationalRgns, derived first when empty.
@@ -1073,10 +1055,28 @@ public:
     // 1 when the other's relationship towards it is at least 25.
     bool HasInvestmentRightIn(const TFaction* other) const;
 
-    // ---- Passage givers (world/URegionStocks.cpp) ----
-    // The other is in the list of factions giving this one passage (as the
-    // last rebuild of that list left it).
-    bool HasPassageFrom(const TFaction* other) const;
+    // ---- Objective regions and blockaded production (UFactionProduction.cpp) ----
+    // The region is one of the faction's objectives.
+    bool IsObjectiveRgn(int32_t regionUID) const;
+    // The percentage at which production runs under the commerce blockade:
+    // 100 - 50 x BlockadePerc / 100, rounded (halves to even).
+    int32_t GetBlockadeProdFactor() const;
+
+    // ---- Loyalty factor, capitals and state ethnic group (UFactionLoyalty.cpp) ----
+    // The percentage scaling the faction's loyalty changes in the region:
+    // the factor of the region's grand area; 100 without grand area or
+    // factor.
+    int32_t GetLoyaltyFactor(int32_t regionUID) const;
+    // The record of the capital of highest value (the first on ties) whose
+    // record (created when missing) has a city (only with cityRequired) and
+    // is not besieged (only with notBesieged); value := that capital value.
+    // Nothing when none (value unchanged).
+    TRegion* FindCapitalRgn(int32_t& value, bool cityRequired, bool notBesieged) const;
+    // The same without the value.
+    TRegion* GetCapitalRgn(bool cityRequired, bool notBesieged) const;
+    // The definition's state ethnic group; without one the main group of the
+    // capital region (0 when it has none); -1 without capital.
+    int32_t GetStateEthnic() const;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -546,60 +546,6 @@ public:
     // faction (itself included); 0 without common.
     int32_t GetAlliedControl(const TFaction* faction, int32_t regionUID) const;
 
-    // ---- Productions into the stocks, VP classes (URegionProduction.cpp) ----
-    // The class of a VP value: 0 for 0, 1 up to 2, 2 up to 5, else 3.
-    static int32_t GetVPClass(int32_t vp);
-    // Under rulSupply 2 or more, every region with a structure owner that
-    // holds a record of it gets that record's supply, ammunition and power
-    // production added to its stocks.
-    void AddProductionsToStocks();
-
-    // ---- Loyalty (URegionLoyalty.cpp) ----
-    // Under the game's loyalty rule, in a land region, the faction's loyalty
-    // changes by the amount scaled by its loyalty factor and rounded at
-    // random: under rulSimpleLoyalty the common loyalty moves toward the
-    // faction's side; else the faction's record (kept at 0 with
-    // onlyWhenLoyal) takes it and a faction drawn by loyalty among the
-    // others present (else the rebel faction) gives it up. Values stay in
-    // 0..100; the region is refreshed.
-    void ChangeLoyalty(TFaction* faction, int32_t regionUID, int32_t amount, bool onlyWhenLoyal);
-    // ChangeLoyalty for each region of the list, in order.
-    void ChangeLoyaltyInList(TFaction* faction, const TIntList& regions, int32_t amount, bool onlyWhenLoyal);
-    // The loyalty the faction wins by taking the region's city: 2 there and
-    // 1 in each neighbour; for a region of victory points, per point, 2
-    // more there, 1 in its grand area and 2 in every other VP region where
-    // the faction is loyal already.
-    void LoyaltyOnCaptureCity(TFaction* faction, int32_t regionUID);
-    // The end-of-turn conversion of every region by martial law, the
-    // owner's converting commanders, colonisation and assimilation. False
-    // after a caught fault (the pass then ends).
-    bool ConvertLoyalties();
-    // The factions of the presence records of loyalty above 0 into the list
-    // (emptied first), in record order; the sum of their loyalties. No list
-    // is logged as critical: 0.
-    int32_t GetLoyaltyList(int32_t regionUID, std::vector<TFaction*>* list) const;
-
-    // ---- Leaders by ability and police (URegionPolice.cpp) ----
-    // Over the faction's stacks in the region, the commander whose stack's
-    // best commander ability of the kind (else his own best stack ability
-    // of it) has the highest level above 0, the first on ties; nothing when
-    // none.
-    TSubUnit* GetLeaderByAbiInRegion(int32_t factionUID, int32_t regionUID, int32_t kind) const;
-    // The police of the land stacks that are not passive (with hostileOnly
-    // only those hostile to the faction of the UID): their elements' police,
-    // multiplied by round(Param0 / 100) of the commander's best kind-18
-    // ability. 0 without common.
-    int32_t GetPoliceValue(int32_t regionUID, int32_t factionUID, bool hostileOnly) const;
-
-    // ---- VP regions and loyal draws (URegionLoyalQueries.cpp) ----
-    // Every region with VP above 0 into the list (emptied first), in UID
-    // order; the sum of their VP. No list is logged as critical: 0.
-    int32_t GetVPRegionsOnMap(TIntList* list) const;
-    // A faction of the region's presence records other than the one of the
-    // UID (-1: none left out), drawn with its loyalty as weight; nothing
-    // when the weights sum to 0.
-    TFaction* PickRandomFactionByLoyalty(int32_t regionUID, int32_t excludedUID) const;
-
     // ---- Stocks, supply values and harbours (URegionStocks.cpp) ----
     // Supply kinds: 0 general supply, 1 ammunition, 2 power.
     // The three stocks summed; HasStocks: that sum is above 0.
@@ -659,6 +605,60 @@ public:
     // The highest colonial status of the presence records; -2 without one
     // (a status below -2 counts as none).
     int32_t GetBestColonialStatus(int32_t regionUID) const;
+
+    // ---- Productions into the stocks, VP classes (URegionProduction.cpp) ----
+    // The class of a VP value: 0 for 0, 1 up to 2, 2 up to 5, else 3.
+    static int32_t GetVPClass(int32_t vp);
+    // Under rulSupply 2 or more, every region with a structure owner that
+    // holds a record of it gets that record's supply, ammunition and power
+    // production added to its stocks.
+    void AddProductionsToStocks();
+
+    // ---- Loyalty (URegionLoyalty.cpp) ----
+    // Under the game's loyalty rule, in a land region, the faction's loyalty
+    // changes by the amount scaled by its loyalty factor and rounded at
+    // random: under rulSimpleLoyalty the common loyalty moves toward the
+    // faction's side; else the faction's record (kept at 0 with
+    // onlyWhenLoyal) takes it and a faction drawn by loyalty among the
+    // others present (else the rebel faction) gives it up. Values stay in
+    // 0..100; the region is refreshed.
+    void ChangeLoyalty(TFaction* faction, int32_t regionUID, int32_t amount, bool onlyWhenLoyal);
+    // ChangeLoyalty for each region of the list, in order.
+    void ChangeLoyaltyInList(TFaction* faction, const TIntList& regions, int32_t amount, bool onlyWhenLoyal);
+    // The loyalty the faction wins by taking the region's city: 2 there and
+    // 1 in each neighbour; for a region of victory points, per point, 2
+    // more there, 1 in its grand area and 2 in every other VP region where
+    // the faction is loyal already.
+    void LoyaltyOnCaptureCity(TFaction* faction, int32_t regionUID);
+    // The end-of-turn conversion of every region by martial law, the
+    // owner's converting commanders, colonisation and assimilation. False
+    // after a caught fault (the pass then ends).
+    bool ConvertLoyalties();
+    // The factions of the presence records of loyalty above 0 into the list
+    // (emptied first), in record order; the sum of their loyalties. No list
+    // is logged as critical: 0.
+    int32_t GetLoyaltyList(int32_t regionUID, std::vector<TFaction*>* list) const;
+
+    // ---- Leaders by ability and police (URegionPolice.cpp) ----
+    // Over the faction's stacks in the region, the commander whose stack's
+    // best commander ability of the kind (else his own best stack ability
+    // of it) has the highest level above 0, the first on ties; nothing when
+    // none.
+    TSubUnit* GetLeaderByAbiInRegion(int32_t factionUID, int32_t regionUID, int32_t kind) const;
+    // The police of the land stacks that are not passive (with hostileOnly
+    // only those hostile to the faction of the UID): their elements' police,
+    // multiplied by round(Param0 / 100) of the commander's best kind-18
+    // ability. 0 without common.
+    int32_t GetPoliceValue(int32_t regionUID, int32_t factionUID, bool hostileOnly) const;
+
+    // ---- VP regions and loyal draws (URegionLoyalQueries.cpp) ----
+    // Every region with VP above 0 into the list (emptied first), in UID
+    // order; the sum of their VP. No list is logged as critical: 0.
+    int32_t GetVPRegionsOnMap(TIntList* list) const;
+    // A faction of the region's presence records other than the one of the
+    // UID (-1: none left out), drawn with its loyalty as weight; nothing
+    // when the weights sum to 0.
+    TFaction* PickRandomFactionByLoyalty(int32_t regionUID, int32_t excludedUID) const;
 
 private:
     // Presence records freed by the last full rebuild, handed out again by
