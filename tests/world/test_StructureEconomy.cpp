@@ -155,6 +155,29 @@ TEST_F(StructureEconomyTest, WithoutControllerNothingIsProducedNorTaken) {
     EXPECT_EQ(inputs.Values.GetValue(0), 0);
 }
 
+TEST_F(StructureEconomyTest, TransportCountsTwiceInAnECCRegionElseWithTheBestECCNeighbour) {
+    USettings::rulSocialMode = 2; // no morale nor loyalty factor
+    Def(WorksDef)->Wants[0] = 10;     // money out
+    Def(WorksDef)->Production[0] = 10; // money in
+    TStructure* works = PlaceStructure(A, 1, WorksDef, 1);
+    TStructure* city = PlaceStructure(A, 1, 0, 3); // a city of level 3: an ECC region
+    Commons->Get(0)->TransportLvl = 3;              // coefficient 50
+    Commons->Get(1)->TransportLvl = 2;              // coefficient 30
+    ASSERT_EQ(Commons->GetController(1), A);
+    EXPECT_EQ(works->GetTransportCoeff(), 60);
+    EXPECT_EQ(works->GetControllerTransportCoeff(), 60);
+    EXPECT_EQ(works->GetOutputPercent(), 60);
+    EXPECT_EQ(works->GetOutputList().Values.GetValue(0), 6);
+    EXPECT_EQ(works->GetInputList().Values.GetValue(0), 6);
+    // Without an ECC region here, the best linked one counts with it.
+    A->GetRegions().Fetch(1, false)->RemoveStructure(city);
+    PlaceStructure(A, 0, 0, 3);
+    EXPECT_EQ(works->GetTransportCoeff(), 0);
+    Regions->Get(0)->Links.AddLink(1);
+    Regions->Get(1)->Links.AddLink(0);
+    EXPECT_EQ(works->GetTransportCoeff(), 30 + 50);
+}
+
 TEST_F(StructureEconomyTest, FreeResourceAmountsMoveOutputByFivePercentEach) {
     TStructure* works = PlaceStructure(A, 1, WorksDef, 1);
     EXPECT_EQ(works->GetResourceModifier(), 100); // ResourceNeed -1
