@@ -1050,6 +1050,11 @@ public:
     // recounts, not saved.
     std::vector<int32_t> BuiltStrucCounts, BuiltStrucFamilyCounts;
 
+    // ---- Passage givers (world/URegionStocks.cpp) ----
+    // The other is in the list of factions giving this one passage (as the
+    // last rebuild of that list left it).
+    bool HasPassageFrom(const TFaction* other) const;
+
     // ---- National regions (UFactionNational.cpp) ----
     // NationalRgns, derived first when empty.
     TIntList& GetNationalRgns();
@@ -1094,11 +1099,6 @@ public:
     // The definition's state ethnic group; without one the main group of the
     // capital region (0 when it has none); -1 without capital.
     int32_t GetStateEthnic() const;
-
-    // ---- Passage givers (world/URegionStocks.cpp) ----
-    // The other is in the list of factions giving this one passage (as the
-    // last rebuild of that list left it).
-    bool HasPassageFrom(const TFaction* other) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

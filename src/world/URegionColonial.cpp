@@ -19,8 +19,8 @@ constexpr int32_t NationalStatus = 6;
 constexpr int32_t OtherIntegratedStatus = 5;
 constexpr int32_t UpdateFlagStructures = 16;
 
-bool IsNationalRegion(const TFaction& faction, int32_t regionUID) {
-    return faction.NationalRgns.Contains(regionUID, false);
+bool IsNationalRegion(TFaction& faction, int32_t regionUID) {
+    return faction.GetNationalRgns().Contains(regionUID, false);
 }
 
 // The penetration a status of 1, 2 or 4 keeps after leaving an integrated
@@ -50,7 +50,7 @@ int32_t CapitalFloor(int32_t status) {
 void TRegion::SetColonialPenetration(int32_t value) {
     if (value == ColonialPenetration) return;
     ColonialPenetration = std::clamp(value, 0, FullPenetration);
-    const TFaction* faction = GetFaction();
+    TFaction* faction = GetFaction();
     if (ColonialPenetration == FullPenetration && faction && !faction->IsLoading)
         ColonialStatus = IsNationalRegion(*faction, UID) ? NationalStatus : OtherIntegratedStatus;
     if (ColonialStatus > 0) URegionCommon::RequestUpdate(UID, UpdateFlagStructures);
@@ -69,7 +69,7 @@ void TRegion::SetColonialStatus(int32_t value) {
     TFaction* faction = GetFaction();
     if (world && world->Host() && world->Host()->Processing && faction && !faction->IsLoading &&
         ColonialStatus == NationalStatus && !IsNationalRegion(*faction, UID))
-        faction->NationalRgns.AddValue(UID);
+        faction->GetNationalRgns().AddValue(UID);
     if (ColonialStatus >= 0) URegionCommon::RequestUpdate(UID, UpdateFlagStructures);
 }
 

@@ -3,6 +3,7 @@
 // turn, whether its owner can pay its inputs, and how much a builder wants it.
 #include "world/UStructures.h"
 
+#include "affairs/UColonialModule.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
 #include "settings/USettings.h"
@@ -75,9 +76,21 @@ int32_t BehaviourPercent(int32_t behaviour) {
     }
 }
 
-// The revolt risk of the region in hundredths of a percent.
-int32_t RevoltRisk(int32_t /*regionUID*/) {
-    return 0;
+// The revolt risk of the region in hundredths of a percent, as the colonial
+// module holds it.
+int32_t RevoltRisk(int32_t regionUID) {
+    const TColonialModule* module = UGameSim::GameSim ? UGameSim::GameSim->ColonialModule() : nullptr;
+    if (!module || regionUID < 0 || size_t(regionUID) >= module->RevoltRisks.size()) return 0;
+    return module->RevoltRisks[size_t(regionUID)];
+}
+
+// Twice the record's transport coefficient in an ECC region; else its own
+// plus that of its best ECC neighbour, 0 without one.
+int32_t RecordTransportCoeff(TRegion* record) {
+    if (!record) return 0;
+    if (record->IsECCRegion(false)) return 2 * record->GetTransportCoeff();
+    const TRegion* neighbour = record->GetBestECCNeighbour(false);
+    return neighbour ? record->GetTransportCoeff() + neighbour->GetTransportCoeff() : 0;
 }
 
 // Every amount of the list scaled by the factor, rounded.
@@ -181,11 +194,13 @@ int32_t TStructure::GetResourceModifier() const {
 }
 
 int32_t TStructure::GetControllerTransportCoeff() const {
-    return 0;
+    const TRegionCmn* common = CommonOf(*this);
+    TFaction* controller = common ? common->Owner : nullptr;
+    return controller ? RecordTransportCoeff(controller->GetRegions().Fetch(common->UID, true)) : 0;
 }
 
 int32_t TStructure::GetTransportCoeff() const {
-    return 0;
+    return RecordTransportCoeff(GetRegion());
 }
 
 int32_t TStructure::GetRulerOutputModifier() const {
@@ -259,7 +274,7 @@ bool TStructure::CanPayInputs() {
     if (inputs.GetCount() == 0) return true;
     TRegion* record = GetRegion();
     if (!record || !Faction || record->Besieged || !IsActive() || !record->GetTradeArea()) return false;
-    return Faction->CanAffordList(inputs);
+    return Faction->CanAffordList(inputs) && record->IsECCOrNearECC(false);
 }
 
 bool TStructure::PayInputs() {

@@ -3,10 +3,12 @@
 // name a structure is shown with.
 #include "world/UStructures.h"
 
+#include "affairs/UColonialModule.h"
 #include "affairs/UFactionHistory.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
 #include "core/ZUProcUtils.h"
+#include "database/UArea.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
 #include "settings/USettings.h"
@@ -14,6 +16,7 @@
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -26,6 +29,7 @@ constexpr int32_t HistoryVPStrucBuilt = 1055;
 constexpr int32_t FortCaptureVPPerLevel = 5;
 // Structure levels per step of a city's or harbour's picture.
 constexpr int32_t LevelsPerPictureStep = 7;
+constexpr int32_t FullPenetration = 101;
 
 int32_t CurrentTurn() {
     return UGameSim::GameSim ? UGameSim::GameSim->CurrentTurn : 0;
@@ -81,6 +85,21 @@ void RemoveOthersHolding(int32_t regionUID, int32_t ownerUID, const std::string&
     RemoveWithLoss(found);
 }
 
+// The colonial area of the region; nothing when none.
+const TColonialArea* AreaOf(int32_t regionUID) {
+    const TColonialModule* module = UGameSim::GameSim ? UGameSim::GameSim->ColonialModule() : nullptr;
+    return module ? module->GetAreaOfRegion(regionUID) : nullptr;
+}
+
+// The factions other than the owner with a colonial penetration in the region.
+std::vector<TFaction*> OtherColonizers(int32_t regionUID, const TFaction* owner) {
+    std::vector<TFaction*> factions;
+    if (TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr)
+        commons->GetColPenList(regionUID, factions);
+    factions.erase(std::remove(factions.begin(), factions.end(), owner), factions.end());
+    return factions;
+}
+
 } // namespace
 
 // ---- Completion and loss ---------------------------------------------------------------------------
@@ -89,10 +108,45 @@ void TStructure::ApplyBuildEffects() {
     const TStrucDef* def = Def();
     TRegion* record = GetRegion();
     if (!def || !Faction || !record) return;
+    const int32_t region = record->UID;
+    const bool colonial = USettings::rulColonialMode > 0;
+    const TColonialArea* area = AreaOf(region);
     if (def->VPGainOnStcBuilt != 0) ChangeVP(*Faction, def->VPGainOnStcBuilt, HistoryVPStrucBuilt);
+    // A full penetration (101) is never raised by a structure.
+    if (def->OnBuildColCPChgSelf != 0 && colonial) {
+        const int32_t points = record->ColonialPenetration;
+        if (points < def->ColCPChgCap && points != FullPenetration)
+            record->SetColonialPenetration(std::min(points + def->OnBuildColCPChgSelf, def->ColCPChgCap));
+    }
+    if (def->OnBuildColCPChgOther != 0 && colonial) {
+        for (TFaction* other : OtherColonizers(region, Faction)) {
+            TRegion* theirs = other->GetRegions().Fetch(region, def->OnBuildColCPChgOther > 0);
+            if (theirs && theirs->ColonialPenetration != FullPenetration)
+                theirs->SetColonialPenetration(theirs->ColonialPenetration + def->OnBuildColCPChgOther);
+        }
+    }
+    if (def->OnBuildColCPChgSelfArea != 0 && colonial && area)
+        area->RaiseColonialPoints(Faction, def->OnBuildColCPChgSelfArea, def->ColCPChgCap, region, true);
+    if (def->OnBuildColCPChgOtherArea != 0 && colonial && area) {
+        for (TFaction* other : OtherColonizers(region, Faction))
+            if (other->GetRegions().Fetch(region, def->OnBuildColCPChgOtherArea > 0))
+                area->RaiseColonialPoints(other, def->OnBuildColCPChgOtherArea, def->ColCPChgCap, region, true);
+    }
     if (!def->OnBuildRemTheseAttribsSelf.empty()) RemoveOwnHolding(*record, this, def->OnBuildRemTheseAttribsSelf);
     if (!def->OnBuildRemTheseAttribsOther.empty())
-        RemoveOthersHolding(record->UID, FactionUID, def->OnBuildRemTheseAttribsOther);
+        RemoveOthersHolding(region, FactionUID, def->OnBuildRemTheseAttribsOther);
+    if (area && area->Area && !def->OnBuildRemTheseAttribsSelfArea.empty()) {
+        for (int32_t i = 0; i < area->Area->Count(); ++i)
+            if (TRegion* own = Faction->GetRegions().Fetch(area->Area->GetValue(i), false))
+                RemoveOwnHolding(*own, this, def->OnBuildRemTheseAttribsSelfArea);
+    }
+    if (area && area->Area && !def->OnBuildRemTheseAttribsOtherArea.empty()) {
+        for (int32_t i = 0; i < area->Area->Count(); ++i)
+            RemoveOthersHolding(area->Area->GetValue(i), FactionUID, def->OnBuildRemTheseAttribsOtherArea);
+    }
+    if (def->OnBuildChangeColStatusTo != -1 && colonial && area && area->Capital == region &&
+        area->GetCapitalColonyStatus() < def->OnBuildChangeColStatusTo && area->GetCapitalColonizer() == Faction)
+        record->SetColonialStatus(def->OnBuildChangeColStatusTo);
     RequestRegionUpdate(*this);
 }
 
@@ -100,6 +154,13 @@ void TStructure::ApplyLossEffects(TFaction* capturer) {
     const TStrucDef* def = Def();
     if (def) {
         const int32_t bonus = IsFort() && capturer ? FortCaptureVPPerLevel * Level : 0;
+        TRegion* record = def->CPLossOnStcLost > 0 && USettings::rulColonialMode > 0 ? GetRegion() : nullptr;
+        if (record && record->ColonialPenetration <= 100) {
+            const int32_t old = record->ColonialPenetration;
+            record->SetColonialPenetration(old - def->CPLossOnStcLost);
+            TRegion* theirs = capturer ? capturer->GetRegions().Fetch(record->UID, true) : nullptr;
+            if (theirs) theirs->SetColonialPenetration(theirs->ColonialPenetration + record->ColonialPenetration - old);
+        }
         if (def->VPLossOnStcLost != 0) {
             if (Faction) ChangeVP(*Faction, -(def->VPLossOnStcLost + bonus), HistoryVPStrucLost);
             if (capturer) ChangeVP(*capturer, def->VPGainOnStcBuilt + bonus, HistoryVPStrucLost);

@@ -153,22 +153,22 @@ TEST_F(RegionSupplyTest, AvailableSupplyAndConsumingIt) {
     USettings::rulSupply = 1;
     TRegion* record = Record(3);
     struct Case {
-        int32_t Amount;
+        int32_t Local, Level, Amount;
         bool Result;
-        int32_t Local, Level;
+        int32_t LocalAfter, LevelAfter;
     } const cases[] = {
-        {3, true, 0, 2},  // the local supply covers it
-        {2, false, 3, 0}, // the supply level covers it
-        {4, false, 1, 0}, // neither: both drawn down
-        {9, false, 0, 0},
+        {3, 2, 3, true, 0, 2},  // the local supply covers it
+        {1, 2, 2, false, 1, 0}, // the supply level covers it
+        {3, 2, 4, false, 1, 0}, // neither: both drawn down
+        {3, 2, 9, false, 0, 0},
     };
     for (const Case& c : cases) {
-        record->LocalSupply = 3;
-        record->SupplyLevel = 2;
-        EXPECT_EQ(record->GetAvailableSupply(), 5);
+        record->LocalSupply = c.Local;
+        record->SupplyLevel = c.Level;
+        EXPECT_EQ(record->GetAvailableSupply(), c.Local + c.Level);
         EXPECT_EQ(record->ConsumeLocalSupply(c.Amount), c.Result) << c.Amount;
-        EXPECT_EQ(record->LocalSupply, c.Local) << c.Amount;
-        EXPECT_EQ(record->SupplyLevel, c.Level) << c.Amount;
+        EXPECT_EQ(record->LocalSupply, c.LocalAfter) << c.Amount;
+        EXPECT_EQ(record->SupplyLevel, c.LevelAfter) << c.Amount;
     }
     Commons->Get(3)->SetSupplyStock(40);
     USettings::rulSupply = 2;
@@ -211,6 +211,8 @@ TEST_F(RegionSupplyTest, StocksTheRecordMayDrawOn) {
     EXPECT_FALSE(other->HasSupplyStock(true)); // the depot's owner gives it no supply
     EXPECT_TRUE(own->HasAmmoResupplyStructure());
     EXPECT_FALSE(other->HasAmmoResupplyStructure());
+    EXPECT_TRUE(own->IsSupplyDistributor()); // the depot reaches its sending level
+    EXPECT_FALSE(Record(4)->IsSupplyDistributor()); // no structure there
 }
 
 TEST_F(RegionSupplyTest, NearestSupplyRegion) {
