@@ -1,0 +1,239 @@
+// The bundled module's people and economy: police and patrol of the line
+// troops, the military governor of the marches and his garrison, what the
+// depots want and the harbours and regions yield, the loyalties, objectives,
+// capitals, loyalty factors and scorched earth of the scenarios, and the
+// 1855 scenario under the loyalty rule.
+#include "database/DbTest.h"
+
+#include "../../tools/ModuleWorld.h"
+
+#include "core/UGlobProc.h"
+#include "core/ULocalize.h"
+#include "database/UAbiDef.h"
+#include "database/UModels.h"
+#include "database/UStrucDef.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "platform/UPlatApp.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+
+// Ability kinds and appliances the module's data must keep consistent.
+constexpr int32_t ConscriptKind = 6, PoliceKind = 18;
+constexpr int32_t GroupAppliance = 2, LeaderAppliance = 3;
+
+class BundledPoliticsTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        USettings::rulDiplomacyMode = 1;
+        USettings::rulSimpleLoyalty = false;
+        USettings::rulReadFromScen = false;
+        World = std::make_unique<TModuleWorld>(Module);
+    }
+    void TearDown() override {
+        World.reset();
+        USettings::rulDiplomacyMode = Saved.DiplomacyMode;
+        USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
+        USettings::rulReadFromScen = Saved.ReadFromScen;
+        ULocalize::TurnsPerYear = Saved.TurnsPerYear;
+        UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
+        DbTest::TearDown();
+    }
+    std::vector<std::string> Faults() const {
+        std::vector<std::string> faults;
+        for (const std::string& line : Log())
+            if (line.find("[Error") != std::string::npos || line.find("[Critical") != std::string::npos)
+                faults.push_back(line);
+        return faults;
+    }
+    // The scenario of that name, loaded with no error or critical line.
+    TGameSim& Load(const std::string& name) {
+        std::vector<std::string> lines;
+        UGlobProc::LoadTextFile(Module + "/Scens/" + name + ".scn", lines);
+        ClearLog();
+        TGameSim& game = *World->Game;
+        EXPECT_TRUE(game.UnSerialize(&lines));
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+        EXPECT_FALSE(UPlatApp::TerminateRequested());
+        return game;
+    }
+    static TGroup* Stack(TFaction* faction, const std::string& name) {
+        for (int32_t g = 0; g < faction->Count(); ++g)
+            if (faction->GetGroup(g)->GetName() == name) return faction->GetGroup(g);
+        ADD_FAILURE() << "no stack " << name;
+        return nullptr;
+    }
+    // The loyalty of the faction's record of the region (0: no record).
+    static int32_t Loyalty(TFaction* faction, int32_t region) {
+        const TRegion* record = faction->GetRegions().Fetch(region, false);
+        return record ? record->GetLoyalty() : 0;
+    }
+
+    std::unique_ptr<TModuleWorld> World;
+    const std::vector<std::string> Scenarios{"1850", "1855"};
+
+private:
+    struct {
+        int32_t DiplomacyMode = USettings::rulDiplomacyMode;
+        bool SimpleLoyalty = USettings::rulSimpleLoyalty;
+        bool ReadFromScen = USettings::rulReadFromScen;
+        int32_t TurnsPerYear = ULocalize::TurnsPerYear;
+        int32_t DaysPerTurn = UGlobProc::DaysPerTurn;
+    } Saved;
+};
+
+} // namespace
+
+TEST_F(BundledPoliticsTest, LineTroopsPoliceAndPatrolAndTheGovernorsAbilities) {
+    const TModels& models = *UModels::Models;
+    // The line template and the national line regiments drawn from it, the
+    // rifles that follow them, and the militia.
+    for (const auto& [uid, values] : std::map<int32_t, std::pair<int32_t, int32_t>>{
+             {5, {6, 2}}, {6, {6, 2}}, {7, {6, 2}}, {22, {6, 2}}, {9, {4, 3}}}) {
+        SCOPED_TRACE(models.Get(uid)->Name);
+        EXPECT_EQ(models.Get(uid)->Police, values.first);
+        EXPECT_EQ(models.Get(uid)->Patrol, values.second);
+    }
+
+    // The military governor: police (kind 18) and volunteers (kind 6), both
+    // his own as a leader.
+    struct Ability {
+        int32_t UID, Kind;
+        std::vector<int32_t> Params;
+    };
+    const TAbiDefs& abilities = *World->Abilities;
+    for (const Ability& a : std::vector<Ability>{{17, PoliceKind, {150, 30, 100, 1, 1, 0, 100}},
+                                                 {18, ConscriptKind, {2, 0}}}) {
+        SCOPED_TRACE(a.UID);
+        const TAbiDef* def = abilities.Get(a.UID);
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->Kind, a.Kind);
+        EXPECT_EQ(def->GetAppliance(), LeaderAppliance);
+        for (size_t p = 0; p < a.Params.size(); ++p) EXPECT_EQ(def->GetParam(int32_t(p)), a.Params[p]) << p;
+    }
+    const TModel& vane = *models.Get(28);
+    EXPECT_TRUE(vane.LandLeader);
+    EXPECT_EQ(vane.LeaderRank, 1);
+    EXPECT_EQ(vane.NationTag, "AAA");
+
+    // A leader whose stack may hold a conscript ability of the group
+    // appliance needs one of the leader appliance to raise volunteers.
+    for (int32_t uid = 0; uid < models.Count(); ++uid) {
+        const TModel* model = models.Get(uid);
+        if (!model || !model->IsLeader()) continue;
+        bool group = false, leader = false;
+        for (int32_t i = 0; i < model->Abilities.Count(); ++i) {
+            const TAbiDef* def = abilities.Get(model->Abilities.Get(i)->AbilityUID);
+            ASSERT_NE(def, nullptr) << model->Name;
+            if (def->Kind != ConscriptKind) continue;
+            group = group || def->GetAppliance() == GroupAppliance;
+            leader = leader || def->GetAppliance() == LeaderAppliance;
+        }
+        EXPECT_TRUE(!group || leader) << model->Name;
+    }
+}
+
+TEST_F(BundledPoliticsTest, DepotWantsHarbourSupplyAndIndustrialIronworks) {
+    const TStrucDefs& structures = *World->Structures;
+    const TStrucDef& depot = *structures.Get(2);
+    EXPECT_EQ(depot.SupplyWant, 6);
+    EXPECT_EQ(depot.AmmoWant, 3);
+    const TStrucDef& harbour = *structures.Get(3);
+    EXPECT_EQ(harbour.SupplyProd, 5);
+    EXPECT_EQ(harbour.MinLevelSend, 1);
+    // The ironworks count for the economy; the farms do not.
+    EXPECT_TRUE(structures.Get(4)->IsECC());
+    EXPECT_FALSE(structures.Get(5)->IsECC());
+}
+
+TEST_F(BundledPoliticsTest, ScenariosCarryLoyaltiesObjectivesCapitalsAndScorchedEarth) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        EXPECT_EQ(game.LoyaltyRule, name == "1855");
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        TFaction* bbb = game.GetFactionByTag("BBB");
+        ASSERT_TRUE(aaa && bbb);
+
+        // Loyal home lands, a divided border: both nations keep a record of
+        // Highmoor and Marrowfen, Borovia's only for its sympathisers there.
+        for (const auto& [region, values] : std::map<int32_t, std::pair<int32_t, int32_t>>{
+                 {0, {90, 0}}, {5, {60, 25}}, {14, {45, 20}}, {15, {0, 90}}, {20, {15, 70}}}) {
+            SCOPED_TRACE(region);
+            EXPECT_EQ(Loyalty(aaa, region), values.first);
+            EXPECT_EQ(Loyalty(bbb, region), values.second);
+        }
+        EXPECT_EQ(bbb->GetRegions().Fetch(5, false)->GetStructures().Count(), 0);
+
+        // Objectives, the capital counting once.
+        for (const auto& [region, values] : std::map<int32_t, std::pair<int32_t, int32_t>>{
+                 {0, {10, 10}}, {5, {0, 5}}, {7, {3, 3}}, {15, {10, 10}}, {20, {5, 0}}, {22, {3, 3}}, {1, {0, 0}}}) {
+            SCOPED_TRACE(region);
+            EXPECT_EQ(aaa->GetObjectiveValue(region), values.first);
+            EXPECT_EQ(bbb->GetObjectiveValue(region), values.second);
+        }
+        EXPECT_EQ(aaa->Capitals.Serialize(), "0|1|");
+        EXPECT_EQ(bbb->Capitals.Serialize(), "15|1|");
+
+        // Borovia wins people over at half the pace in the western lands.
+        EXPECT_EQ(bbb->LoyaltyFactors.Serialize(), "0|50|");
+        EXPECT_EQ(aaa->LoyaltyFactors.GetCount(), 0);
+
+        // Borovia burns what it must leave; Aster does not.
+        std::vector<int32_t> values(5, -1);
+        bbb->GetScorchEarthInfos(values[0], values[1], values[2], values[3], values[4]);
+        EXPECT_EQ(values, (std::vector<int32_t>{40, 25, 50, 30, 20}));
+        aaa->GetScorchEarthInfos(values[0], values[1], values[2], values[3], values[4]);
+        EXPECT_EQ(values, (std::vector<int32_t>(5, 0)));
+    }
+}
+
+TEST_F(BundledPoliticsTest, OwnedRegionsYieldAndTheGovernorHoldsHighmoor) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        // Money, war supplies, conscripts and supply of the region commons.
+        struct Yield {
+            int32_t Region, Money, WSU, Conscripts, Supply;
+        };
+        for (const Yield& y : std::vector<Yield>{{0, 12, 3, 4, 6}, {3, 6, 4, 2, 1}, {5, 2, 0, 2, 1},
+                                                 {15, 12, 3, 4, 6}, {23, 6, 1, 2, 3}, {10, 0, 0, 0, 0}}) {
+            SCOPED_TRACE(y.Region);
+            TRegionCmn& common = *game.RegionCmns()->Get(y.Region);
+            EXPECT_EQ(common.GetMoneyProd(), y.Money);
+            EXPECT_EQ(common.GetWSUProd(), y.WSU);
+            EXPECT_EQ(common.GetConsProd(), y.Conscripts);
+            EXPECT_EQ(common.SupplyProd, y.Supply);
+        }
+
+        // Colonel Vane commands a brigade in Highmoor, which Aster holds with
+        // its fort; his police ability is his own.
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        TGroup* garrison = Stack(aaa, "Highmoor Garrison");
+        ASSERT_NE(garrison, nullptr);
+        EXPECT_EQ(garrison->StartSubSpace, 5);
+        EXPECT_EQ(game.RegionCmns()->Get(5)->Owner, aaa);
+        ASSERT_NE(garrison->GetLeader(), nullptr);
+        EXPECT_EQ(garrison->GetLeader()->ModelUID, 28);
+        for (const int32_t kind : {PoliceKind, ConscriptKind}) {
+            const TAbiSubU* ability = garrison->GetLeader()->GetBestAbility(LeaderAppliance, kind);
+            ASSERT_NE(ability, nullptr) << kind;
+            EXPECT_EQ(ability->AbilityUID, kind == PoliceKind ? 17 : 18);
+        }
+    }
+}
