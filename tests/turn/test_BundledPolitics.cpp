@@ -17,6 +17,7 @@
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "platform/UPlatApp.h"
+#include "turn/UHost.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 
@@ -236,4 +237,38 @@ TEST_F(BundledPoliticsTest, OwnedRegionsYieldAndTheGovernorHoldsHighmoor) {
             EXPECT_EQ(ability->AbilityUID, kind == PoliceKind ? 17 : 18);
         }
     }
+}
+
+TEST_F(BundledPoliticsTest, AHostedTurnOf1855PolicesAndWinsOverHighmoor) {
+    TGameSim& game = Load("1855");
+    ASSERT_TRUE(game.LoyaltyRule);
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    ASSERT_EQ(Loyalty(aaa, 5), 60);
+    ASSERT_EQ(Loyalty(bbb, 5), 25);
+    // The scenario is hosted as it stands and written anew in a folder of
+    // the test's own.
+    game.GameFileName = Dir.File("1855.scn");
+    game.GameFileMode = 0;
+    game.GameLoaded = true;
+    ClearLog();
+    THost& host = *game.Host();
+    ASSERT_TRUE(host.StartProcess());
+    int32_t days = 0;
+    while (host.Processing && days <= UGlobProc::DaysPerTurn) {
+        ASSERT_TRUE(host.MakeStep()) << days;
+        ++days;
+    }
+    EXPECT_FALSE(host.Processing);
+    EXPECT_EQ(game.CurrentTurn, 62);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    EXPECT_FALSE(UPlatApp::TerminateRequested());
+
+    // The garrison's police, doubled by its governor, always keeps martial
+    // law (one point), and the governor wins one point more inside his band;
+    // each point comes from Borovia's sympathisers, the only others there.
+    aaa = game.GetFactionByTag("AAA");
+    bbb = game.GetFactionByTag("BBB");
+    EXPECT_EQ(Loyalty(aaa, 5), 62);
+    EXPECT_EQ(Loyalty(bbb, 5), 23);
 }
