@@ -33,6 +33,7 @@ class TRulerDef;
 class TFactions;
 class TGameSim;
 class TListRegions;
+class TRegion;
 class TModel;
 class TPathFinder;
 class TStepCostShare;
@@ -1026,6 +1027,22 @@ public:
     // being kept. Always 0 while the faction reads its block.
     int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
                               bool existingFlag);
+
+    // ---- Loyalty factor, capitals and state ethnic group (UFactionLoyalty.cpp) ----
+    // The percentage scaling the faction's loyalty changes in the region:
+    // the factor of the region's grand area; 100 without grand area or
+    // factor.
+    int32_t GetLoyaltyFactor(int32_t regionUID) const;
+    // The record of the capital of highest value (the first on ties) whose
+    // record (created when missing) has a city (only with cityRequired) and
+    // is not besieged (only with notBesieged); value := that capital value.
+    // Nothing when none (value unchanged).
+    TRegion* FindCapitalRgn(int32_t& value, bool cityRequired, bool notBesieged) const;
+    // The same without the value.
+    TRegion* GetCapitalRgn(bool cityRequired, bool notBesieged) const;
+    // The definition's state ethnic group; without one the main group of the
+    // capital region (0 when it has none); -1 without capital.
+    int32_t GetStateEthnic() const;
 };
 
 class TFactions : public TObjectList<TFaction> {

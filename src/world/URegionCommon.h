@@ -540,6 +540,52 @@ public:
     // faction (itself included); 0 without common.
     int32_t GetAlliedControl(const TFaction* faction, int32_t regionUID) const;
 
+    // ---- Loyalty (URegionLoyalty.cpp) ----
+    // Under the game's loyalty rule, in a land region, the faction's loyalty
+    // changes by the amount scaled by its loyalty factor and rounded at
+    // random: under rulSimpleLoyalty the common loyalty moves toward the
+    // faction's side; else the faction's record (kept at 0 with
+    // onlyWhenLoyal) takes it and a faction drawn by loyalty among the
+    // others present (else the rebel faction) gives it up. Values stay in
+    // 0..100; the region is refreshed.
+    void ChangeLoyalty(TFaction* faction, int32_t regionUID, int32_t amount, bool onlyWhenLoyal);
+    // ChangeLoyalty for each region of the list, in order.
+    void ChangeLoyaltyInList(TFaction* faction, const TIntList& regions, int32_t amount, bool onlyWhenLoyal);
+    // The loyalty the faction wins by taking the region's city: 2 there and
+    // 1 in each neighbour; for a region of victory points, per point, 2
+    // more there, 1 in its grand area and 2 in every other VP region where
+    // the faction is loyal already.
+    void LoyaltyOnCaptureCity(TFaction* faction, int32_t regionUID);
+    // The end-of-turn conversion of every region by martial law, the
+    // owner's converting commanders, colonisation and assimilation. False
+    // after a caught fault (the pass then ends).
+    bool ConvertLoyalties();
+    // The factions of the presence records of loyalty above 0 into the list
+    // (emptied first), in record order; the sum of their loyalties. No list
+    // is logged as critical: 0.
+    int32_t GetLoyaltyList(int32_t regionUID, std::vector<TFaction*>* list) const;
+
+    // ---- Leaders by ability and police (URegionPolice.cpp) ----
+    // Over the faction's stacks in the region, the commander whose stack's
+    // best commander ability of the kind (else his own best stack ability
+    // of it) has the highest level above 0, the first on ties; nothing when
+    // none.
+    TSubUnit* GetLeaderByAbiInRegion(int32_t factionUID, int32_t regionUID, int32_t kind) const;
+    // The police of the land stacks that are not passive (with hostileOnly
+    // only those hostile to the faction of the UID): their elements' police,
+    // multiplied by round(Param0 / 100) of the commander's best kind-18
+    // ability. 0 without common.
+    int32_t GetPoliceValue(int32_t regionUID, int32_t factionUID, bool hostileOnly) const;
+
+    // ---- VP regions and loyal draws (URegionLoyalQueries.cpp) ----
+    // Every region with VP above 0 into the list (emptied first), in UID
+    // order; the sum of their VP. No list is logged as critical: 0.
+    int32_t GetVPRegionsOnMap(TIntList* list) const;
+    // A faction of the region's presence records other than the one of the
+    // UID (-1: none left out), drawn with its loyalty as weight; nothing
+    // when the weights sum to 0.
+    TFaction* PickRandomFactionByLoyalty(int32_t regionUID, int32_t excludedUID) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.
@@ -558,5 +604,10 @@ namespace URegionCommon {
 // region (flag 16: structures or colonial standing changed; 4: a stack
 // joined or left).
 void RequestUpdate(int32_t regionUID, int32_t flags);
+
+// ---- Loyalty (URegionLoyalty.cpp) ----
+// The console's loyalty clean-up switch: while on, assimilation takes a
+// foreign faction's whole loyalty in one turn. Off at start.
+extern bool CleanUpLoyalty;
 
 } // namespace URegionCommon

@@ -14,6 +14,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
 #include <cmath>
@@ -81,7 +82,12 @@ std::vector<THost::TPostTurnRow> THost::DefaultPostTurnRows() {
         Row("CalcGroupsActivations", &THost::CalcGroupsActivations, 45),
         // The region commons' loyalty conversion; its result never stops the
         // turn.
-        {"ConvertLoyalties", [](THost&) { return true; }, "", 70},
+        {"ConvertLoyalties",
+         [](THost& host) {
+             if (TRegionCmns* commons = host.GameSim->RegionCmns()) commons->ConvertLoyalties();
+             return true;
+         },
+         "", 70},
         Row("CheckSeniority", &THost::CheckSeniority, 80),
         Row("CheckMortality", &THost::CheckMortality, 85),
         Row("CleanupTempGarrisons", &THost::CleanupTempGarrisons, 86),
