@@ -1174,6 +1174,11 @@ public:
     // The stack may raid the region.
     bool CanRaidRegion(int32_t regionUID);
 
+    // ---- Top battle stack (world/URegionCmnStructures.cpp) ----
+    // The battle value the battle engine keeps on the stack before a battle;
+    // the region's top battle stack is the one of the highest. Run-time only.
+    int32_t BattleValue = 0;
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

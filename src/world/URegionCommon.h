@@ -294,6 +294,11 @@ public:
     // block, nothing changed on a fault).
     bool UnSerializePopulation(TLineView lines);
 
+    // ---- Main structure (URegionCmnStructures.cpp) ----
+    // No exclusive structure other than a harbour and none of SubKind 1 or 2
+    // stands in the region.
+    bool IsWithoutMainStructure() const;
+
 private:
     int32_t FSupplyStock = 0, FAmmoStock = 0, FPowerStock = 0;
     int32_t FMoneyProd = 0, FWSUProd = 0, FConsProd = 0;
@@ -585,6 +590,121 @@ public:
     // UID (-1: none left out), drawn with its loyalty as weight; nothing
     // when the weights sum to 0.
     TFaction* PickRandomFactionByLoyalty(int32_t regionUID, int32_t excludedUID) const;
+
+    // ---- Stocks, supply values and harbours (URegionStocks.cpp) ----
+    // Supply kinds: 0 general supply, 1 ammunition, 2 power.
+    // The three stocks summed; HasStocks: that sum is above 0.
+    int32_t GetTotalStock(int32_t regionUID) const;
+    bool HasStocks(int32_t regionUID) const;
+    // The want of the kind x level summed over the active structures; 0
+    // without structures or for another kind.
+    int32_t GetStructureWants(int32_t regionUID, int32_t kind) const;
+    // A structure reaches its sending level, or a stock exceeds five times
+    // the wants of its kind; false without structures.
+    bool CanSendSupply(int32_t regionUID) const;
+    // The supply stock is below five times the supply wants of the active
+    // structures at their wanting level, summed in list order; false
+    // without structures.
+    bool WantsSupply(int32_t regionUID) const;
+    // With a structure owner, each stock above twelve times its wants loses
+    // 25 (supply) or 10 (ammunition, power) percent of the excess, rounded
+    // with halves to even. 0.
+    int32_t ApplyStockSpoilage(int32_t regionUID);
+    // The region's stock of the kind when its owner is not hostile to the
+    // faction, plus the supplies of the kind of the stacks not hostile to it.
+    int32_t GetFriendlySupplyTotal(int32_t regionUID, int32_t kind, const TFaction* faction) const;
+    // The stock when the faction owns the region, plus its own stacks' supplies.
+    int32_t GetOwnSupplyTotal(int32_t regionUID, int32_t kind, const TFaction* faction) const;
+    // How much supply of the kind the region sustains for the faction: base,
+    // development, colonial or national standing, the structures of owners
+    // not hostile to it, weather and pillage, at least supSSLMinimum, then
+    // scaled by the faction's modifier of the kind (204 to 206).
+    int32_t CalcSSL(int32_t regionUID, int32_t kind, const TFaction* faction) const;
+    // The decay percentage of the faction's supplies of the kind: 0 while
+    // the sustain value (taken as at least 1) covers the friendly total;
+    // else the base rate (for a human faction raised step by step with the
+    // shortfall) times the faction's own share of the total, clamped to
+    // supMinDecayPerc..supMaxDecayPerc.
+    int32_t CalcSupplyDecayPerc(int32_t regionUID, int32_t kind, const TFaction* faction) const;
+    // The level of the region's harbour when its owner is hostile to the
+    // faction of the UID; 0 for a water region, and 0 (logged as critical)
+    // for a missing common.
+    int32_t GetEnemyHarborLevel(int32_t factionUID, int32_t regionUID) const;
+    // With ownerOnly the structure owner, else any structure's owner, is an
+    // ally of the faction of the UID; false without structures.
+    bool IsStructureAllied(int32_t factionUID, int32_t regionUID, bool ownerOnly) const;
+    // The structure owner is the faction or gives it passage (the faction's
+    // list of passage givers); false without structures or structure owner.
+    bool HasPassageThroughStructure(const TFaction* faction, int32_t regionUID) const;
+    // The structure owner gives the faction supply; false without structures
+    // or structure owner.
+    bool CanGetSupplyFromStructure(const TFaction* faction, int32_t regionUID) const;
+    // The level of the region's fort when its owner is hostile to the
+    // faction of the UID, else 0.
+    int32_t GetEnemyFortLevel(int32_t factionUID, int32_t regionUID) const;
+
+    // ---- Structures, sieges and garrisons (URegionCmnStructures.cpp) ----
+    bool HasStructures(int32_t regionUID) const;
+    int32_t CountCityScapes(int32_t regionUID) const;
+    int32_t CountCountrySide(int32_t regionUID) const;
+    // A city-scape piece not of SubKind 7 still has building days left.
+    bool IsCityScapeBuilding(int32_t regionUID) const;
+    // A structure of that SubKind (a harbour) still has building days left.
+    bool IsSubKind1Building(int32_t regionUID) const;
+    bool IsSubKind2Building(int32_t regionUID) const;
+    bool IsSubKind7Building(int32_t regionUID) const;
+    bool IsHarborBuilding(int32_t regionUID) const;
+    // The first structure of SubKind 7; nothing when none.
+    TStructure* GetSubKind7Structure(int32_t regionUID) const;
+    // Level x 10 for a city or a structure that is neither a fort nor of
+    // Garrison 100 or more; level x 25 otherwise. 0 without structure.
+    static int32_t GetStructureDefence(const TStructure* structure);
+    // 0 without structures, hostile stacks facing each other, structure
+    // owner or a besieged record of that owner; else, for its main
+    // structure, 3 breached, 2 a fort with some breaches, 1 otherwise.
+    int32_t GetSiegeStatus(int32_t regionUID) const;
+    // The elements of the stacks standing inside the structure, unless
+    // withFamily0 less their lone leaders (family 0); at least 0.
+    int32_t GetGarrisonSize(int32_t regionUID, bool withFamily0) const;
+    // The siege ratio modifier of a force against the structure's defence
+    // D: 100 unless 0 < D < force; else 100 + (force - D) / D x K (K -20
+    // defending and strong, -10 defending, 30 strong, 20 neither) within
+    // 35..300.
+    static double CalcSiegeRatioMod(int32_t force, const TStructure* structure, bool defending, bool strong);
+    // Without city-scape pieces every stack inside a structure leaves it.
+    // False.
+    bool ReleaseGarrisons(int32_t regionUID) const;
+    // The stack of the highest battle value, the first on ties; nothing
+    // without stacks.
+    TGroup* GetTopBattleGroup(int32_t regionUID) const;
+    // Under rulCohesion, the routed share in percent of the targeting
+    // stacks of the relation to the faction (0 own, 1 allied, 2 neutral, 3
+    // hostile, else all), each weighing its combat units by command cost
+    // (at least 1), one more with support units. 0 with rulCohesion off.
+    int32_t GetRoutedPercent(const TFaction* faction, int32_t regionUID, int32_t relation) const;
+    // Before a battle: fleets short of ammunition or cohesion and land
+    // stacks short of cohesion (15 percent or less) give up the offensive
+    // (and a land stack its special order 6); their faction is told.
+    void AbortWeakPostures(int32_t regionUID) const;
+
+    // ---- Power over regions and hostile control (URegionPowers.cpp) ----
+    // Over the regions of the list in play (BlockState 0), the power of the
+    // units of the kind in the stacks of the faction of the UID (its
+    // allies, its enemies); a unit held in place counts its power x the
+    // percentage of its fixed counter's absolute value (1 to 4, else
+    // pctOther) div 100.
+    int32_t GetOwnedPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind, int32_t pct1,
+                                int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
+    int32_t GetFriendlyPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind, int32_t pct1,
+                                   int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
+    int32_t GetEnemyPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind, int32_t pct1,
+                                int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
+    // The friendly against the enemy land power within the steps around
+    // the region, within 0.2..10.
+    double GetPowerRatioAround(const TFaction* faction, int32_t regionUID, int32_t steps) const;
+    // The Control of the presence records whose faction is hostile to the
+    // faction; 0 without common.
+    int32_t GetHostileControl(const TFaction* faction, int32_t regionUID) const;
 
 private:
     // Presence records freed by the last full rebuild, handed out again by
