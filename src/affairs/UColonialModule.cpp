@@ -1,5 +1,144 @@
 #include "affairs/UColonialModule.h"
 
-TColonialModule::TColonialModule(TGameSim* /*gameSim*/) {}
+#include "core/UFileParser.h"
+#include "core/UGlobVar.h"
+#include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "database/UArea.h"
+#include "database/URegionDefs.h"
+#include "factions/UFaction.h"
+#include "platform/UPlatFiles.h"
+#include "turn/UGameSim.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* AreasFileName = "ColonialAreas.ini";
+constexpr int MergeFields = 1;
+constexpr int32_t FullPenetration = 101;
+
+TRegionCmns* Commons(const TColonialModule* module) {
+    return module && module->GameSim ? module->GameSim->RegionCmns() : nullptr;
+}
+
+} // namespace
+
+// ---- Areas ---------------------------------------------------------------------------------
+
+int32_t TColonialArea::GetCapitalColonyStatus() const {
+    const TRegionCmns* commons = Commons(Module);
+    return commons ? commons->GetBestColonialStatus(Capital) : -2;
+}
+
+TFaction* TColonialArea::GetCapitalColonizer() const {
+    const TRegionCmns* commons = Commons(Module);
+    return commons ? commons->GetMainColonizer(Capital) : nullptr;
+}
+
+void TColonialArea::RaiseColonialPoints(TFaction* faction, int32_t amount, int32_t cap, int32_t excludedRegionUID,
+                                        bool force) const {
+    if (!faction || !Area) return;
+    for (int32_t i = 0; i < Area->Count(); ++i) {
+        const int32_t region = Area->GetValue(i);
+        if (region == excludedRegionUID) continue;
+        TRegion* record = faction->GetRegions().Fetch(region, true);
+        if (!record) continue;
+        const int32_t points = record->ColonialPenetration;
+        if (amount <= 0 && points == FullPenetration) continue;
+        if ((force || int64_t(amount) + points <= 100) && (points < cap || amount <= 0))
+            record->SetColonialPenetration(int32_t(std::min<int64_t>(cap, int64_t(amount) + points)));
+    }
+}
+
+// ---- Module --------------------------------------------------------------------------------
+
+TColonialModule::TColonialModule(TGameSim* gameSim) : GameSim(gameSim) {
+    TRegionDefs* defs = URegionDefs::RegionDefs;
+    const size_t regions = defs ? size_t(defs->Count()) : 0;
+    RevoltFactions.assign(regions, nullptr);
+    RevoltRisks.assign(regions, 0);
+    // The links of the region definitions belong to the module of the game
+    // in play: a new game's module starts from none.
+    for (size_t r = 0; r < regions; ++r) defs->Get(int32_t(r))->ColonialArea = -1;
+    const std::string file = UGlobVar::ColonialDataFolder + "/" + AreasFileName;
+    if (!UGlobVar::ColonialDataFolder.empty() && UPlatFiles::FileExists(file)) LoadAreas(file);
+}
 
 TColonialModule::~TColonialModule() = default;
+
+void TColonialModule::LoadAreas(const std::string& file) {
+    std::vector<std::string> lines;
+    if (!UPlatFiles::ReadLines(file, lines)) return;
+    TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TAreas* areas = UArea::Areas;
+    for (std::string& line : lines) {
+        if (ZUProcUtils::Trim(line).empty()) continue;
+        TFileParser::SubstituteAliases(line, UFileParser::AliasMarker);
+        int32_t areaUID = 0;
+        if (!ZUProcUtils::TryStrToIntDef(ZUProcUtils::GetField(line, 1, '|', MergeFields), areaUID,
+                                         ZUProcUtils::NoValue)) {
+            UProfiler::WriteLog({"TColonialModule.Create", "Unable to find the UID for Colonial Area of alias", line},
+                                2);
+            areaUID = 0;
+        }
+        const int32_t capital = ZUProcUtils::GetIntField(line, 2, '|', 0, MergeFields);
+        // A negative UID names no area either: both are passed over.
+        if (!areas || areaUID < 0 || areaUID >= areas->Count()) {
+            UProfiler::WriteLog({"TColonialModule.Create", "This colonial area", areaUID,
+                                 "is not defined as an area, check that all Colonial Areas are correctly defined.",
+                                 line},
+                                2);
+            continue;
+        }
+        if (capital == 0)
+            UProfiler::WriteLog({"TColonialModule.Create", "This colonial area", areaUID,
+                                 "don't have a proper capital identifier (Alias to 0).", line},
+                                2);
+        TArea* area = areas->Get(areaUID);
+        auto colonial = std::make_unique<TColonialArea>(this);
+        colonial->UID = areaUID;
+        colonial->Name = area->Name;
+        colonial->Area = area;
+        colonial->Capital = capital;
+        Areas.push_back(area);
+        Add(std::move(colonial));
+        for (int32_t i = 0; i < area->Count(); ++i) {
+            const int32_t region = area->GetValue(i);
+            if (!defs || !defs->IsRegion(region)) continue;
+            TRegionDef* def = defs->Get(region);
+            if (def->ColonialArea != -1)
+                UProfiler::WriteLog({"TColonialModule.Create", "This colonial area", areaUID, "is trying to link region",
+                                     region, def->Name, "but the region was already linked."},
+                                    2);
+            def->ColonialArea = areaUID;
+        }
+    }
+}
+
+TColonialArea* TColonialModule::GetAreaByUID(int32_t areaUID) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Get(i)->UID == areaUID) return Get(i);
+    return nullptr;
+}
+
+TColonialArea* TColonialModule::GetAreaOfRegion(int32_t regionUID) const {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs || !defs->IsRegion(regionUID)) return nullptr;
+    const int32_t areaUID = defs->Get(regionUID)->ColonialArea;
+    return areaUID == -1 ? nullptr : GetAreaByUID(areaUID);
+}
+
+bool TColonialModule::IsAreaCapital(int32_t regionUID) const {
+    const TColonialArea* area = GetAreaOfRegion(regionUID);
+    return area && area->Capital == regionUID;
+}
+
+// ---- The world root's module -----------------------------------------------------------------
+
+void TGameSim::NewColonialModule() {
+    FColonialModule.reset();
+    FColonialModule = std::make_unique<TColonialModule>(this);
+}

@@ -1,15 +1,68 @@
-// The colonial module: one per game, made and freed by the world root. The
-// colonial areas, their status and the revolt risks come with the colonies.
+// The colonial module: one per game, made and freed by the world root.
+//
+// It knows the colonial areas, each built on an area of the areas database
+// with a capital region, and holds the per-region revolt risks. The areas
+// come from "ColonialAreas.ini" of the colonial data folder: one area a
+// line (empty lines skipped), "$" aliases replaced, then
+//   <area UID>|<capital region UID>[|...further fields not read]
+// Every other line is an area line. A missing file gives no areas.
 #pragma once
 
 #include "core/UGlobClasses.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TArea;
+class TColonialModule;
+class TFaction;
 class TGameSim;
 
-class TColonialModule : public TObject {
+class TColonialArea : public TUIDObject {
 public:
+    // UID and Name are those of the database area.
+    explicit TColonialArea(TColonialModule* module) : Module(module) {}
+
+    TColonialModule* Module;
+    TArea* Area = nullptr; // its region UIDs are the area's regions
+    int32_t Capital = 0;   // the capital region UID
+
+    // The best colonial status of the capital (-2 when no faction is there).
+    int32_t GetCapitalColonyStatus() const;
+    // The main colonizer of the capital; nothing when none.
+    TFaction* GetCapitalColonizer() const;
+    // For every region of the area but the excluded one, the faction's
+    // penetration (its record created when missing) becomes min(cap, p +
+    // amount) when (force or p + amount <= 100) and (p < cap or amount <=
+    // 0); a full penetration (101) is never lowered by a cut.
+    void RaiseColonialPoints(TFaction* faction, int32_t amount, int32_t cap, int32_t excludedRegionUID,
+                             bool force) const;
+};
+
+class TColonialModule : public TObjectList<TColonialArea> {
+public:
+    // Reads the colonial areas file; every region of an area is linked to
+    // it through its definition's ColonialArea.
     explicit TColonialModule(TGameSim* gameSim);
     ~TColonialModule() override;
-    TColonialModule(const TColonialModule&) = delete;
-    TColonialModule& operator=(const TColonialModule&) = delete;
+
+    TGameSim* GameSim;
+    // The database areas of the colonial areas, in file order (not owned).
+    std::vector<TArea*> Areas;
+    // Indexed by region UID: the faction most likely to revolt there (or
+    // nothing) and its risk in hundredths; nothing and 0 until the risks
+    // are computed.
+    std::vector<TFaction*> RevoltFactions;
+    std::vector<int32_t> RevoltRisks;
+
+    // The first area of that UID; nothing when none.
+    TColonialArea* GetAreaByUID(int32_t areaUID) const;
+    // The area the region's definition names; nothing when none.
+    TColonialArea* GetAreaOfRegion(int32_t regionUID) const;
+    // The region has an area and is its capital.
+    bool IsAreaCapital(int32_t regionUID) const;
+
+private:
+    void LoadAreas(const std::string& file);
 };

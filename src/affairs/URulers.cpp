@@ -62,10 +62,21 @@ bool TRulerList::UnSerialize(const std::string& text) {
                                       "Unable to unserialize the Ruler Item. String: ", [](TRulerItem&) {});
 }
 
-int32_t TRulerList::GetImperialism() const {
+// rulerNoChangeValue below diplomacy mode 2; else the value summed over the
+// rulers, whatever their positions, within rulerMinValue ..
+// max(rulerMinValue, rulerMaxValue).
+int32_t TRulerList::SumRulerValue(int32_t TRulerItem::*value) const {
     if (USettings::rulDiplomacyMode < 2) return USettings::rulerNoChangeValue;
     int64_t total = 0;
-    for (int32_t i = 0; i < Count(); ++i) total += Get(i)->Imperialism;
+    for (int32_t i = 0; i < Count(); ++i) total += Get(i)->*value;
     const int32_t low = USettings::rulerMinValue;
     return int32_t(std::clamp<int64_t>(total, low, std::max(low, USettings::rulerMaxValue)));
+}
+
+int32_t TRulerList::GetImperialism() const {
+    return SumRulerValue(&TRulerItem::Imperialism);
+}
+
+int32_t TRulerList::GetAdministration() const {
+    return SumRulerValue(&TRulerItem::Administration);
 }

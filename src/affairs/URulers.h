@@ -50,4 +50,11 @@ public:
     // rulerNoChangeValue below diplomacy mode 2; else the rulers' summed
     // imperialism within rulerMinValue .. max(rulerMinValue, rulerMaxValue).
     int32_t GetImperialism() const;
+
+    // ---- Administration (URulers.cpp) ----
+    // The same rule over the rulers' administration.
+    int32_t GetAdministration() const;
+
+private:
+    int32_t SumRulerValue(int32_t TRulerItem::*value) const;
 };

@@ -1028,6 +1028,40 @@ public:
     int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
                               bool existingFlag);
 
+    // ---- Passage givers (world/URegionStocks.cpp) ----
+    // The other is in the list of factions giving this one passage (as the
+    // last rebuild of that list left it).
+    bool HasPassageFrom(const TFaction* other) const;
+
+    // ---- National regions (UFactionNational.cpp) ----
+    // NationalRgns, derived first when empty.
+    TIntList& GetNationalRgns();
+    // Rebuilds NationalRgns from the base list, the capital and the loyal,
+    // fully penetrated regions linked to them.
+    void CalcNationalRgns();
+
+    // ---- Transport production coefficients (UFactionTransportCoeff.cpp) ----
+    // The production percentage of a transport level 0..5: the faction's
+    // modifier of the level when not 0, else the level's setting; 0 for
+    // any other level.
+    int32_t GetTransportProdCoeff(int32_t level) const;
+
+    // ---- Rulers' administration (UFactionRulers.cpp) ----
+    int32_t GetRulerAdministration() const;
+
+    // ---- Investment right (UFactionInvestment.cpp) ----
+    // This faction may run structures in the other's territory: always in
+    // its own and in that of factions of kind 2 or 3; under diplomacy mode
+    // 1 when the other's relationship towards it is at least 25.
+    bool HasInvestmentRightIn(const TFaction* other) const;
+
+    // ---- Objective regions and blockaded production (UFactionProduction.cpp) ----
+    // The region is one of the faction's objectives.
+    bool IsObjectiveRgn(int32_t regionUID) const;
+    // The percentage at which production runs under the commerce blockade:
+    // 100 - 50 x BlockadePerc / 100, rounded (halves to even).
+    int32_t GetBlockadeProdFactor() const;
+
     // ---- Loyalty factor, capitals and state ethnic group (UFactionLoyalty.cpp) ----
     // The percentage scaling the faction's loyalty changes in the region:
     // the factor of the region's grand area; 100 without grand area or

@@ -205,7 +205,7 @@ void TFaction::RefreshBlockSlots() {
     BuyRequestsSlot = BuyRequests.Serialize();
     AttributesSlot = FAttributes->Serialize();
     HistorySlot = History->Serialize();
-    NationalRgnsSlot = NationalRgns.ToFieldText();
+    NationalRgnsSlot = BaseNationalRgns.ToFieldText();
     ModifierGroupsSlot = FModifierGroups.ToFieldText();
     ClaimedRgnsSlot = ClaimedRgns.ToFieldText();
     ProvLeadersSlot = ProvLeaders.ToFieldText();
@@ -361,7 +361,7 @@ void TFaction::ReadBlockSlots() {
     AIGuide->UnSerialize(AIGuideSlot);
     FAttributes->UnSerialize(AttributesSlot);
     History->UnSerialize(HistorySlot);
-    integers(NationalRgnsSlot, NationalRgns);
+    integers(NationalRgnsSlot, BaseNationalRgns);
     integers(ClaimedRgnsSlot, ClaimedRgns);
     integers(DeJureRgnsSlot, DeJureRgns);
     pairs(MarketSharesSlot, MarketShares);

@@ -476,6 +476,10 @@ public:
     // The map point the main map view is centred on (-1 leaves an axis as
     // it is): the daily movement sets it to show an arriving enemy stack.
     int32_t MapViewX = -1, MapViewY = -1;
+    // ---- Colonial module (affairs/UColonialModule.cpp) ----
+    // Frees the colonial module and makes it anew from the colonial areas
+    // file and the program's areas and region definitions.
+    void NewColonialModule();
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;

@@ -233,6 +233,93 @@ public:
     // another, 3 when the target's weather cuts the air missions.
     int32_t GetStepCost(int32_t targetRegionUID) const;
 
+    // ---- Supply offered to the faction (URegionSupply.cpp) ----
+    // Under rulSupply 1 local supply plus supply level (cached); under 2 and
+    // above the common's supply stock when the record holds a structure; 0
+    // under rulSupply 0.
+    int32_t GetAvailableSupply();
+    // The two caches, filled on first request.
+    int32_t GetLocalSupply();
+    int32_t GetCachedSupplyLevel();
+    // Both caches computed anew (local supply without force).
+    void ResetSupplyCaches();
+    // The structures' supply times their level plus the common's SupplyProd,
+    // by faction kind, cut while besieged; without force a cut-off city
+    // keeps the cached value. Sets WasBesieged.
+    int32_t CalcLocalSupply(bool force);
+    // The countryside supply of the region's terrain and weather, scaled by
+    // transport, control, development, pillage, loyalty and faction kind; 0
+    // without CountrySideSupply or while besieged.
+    int32_t GetSupplyLevel() const;
+    // Takes the amount from the local supply (true) or else from the supply
+    // level (false); when neither covers it, both are drawn down (false).
+    bool ConsumeLocalSupply(int32_t amount);
+    // A city-scape structure that is not cut off: enough friendly control or
+    // an operating harbour, and not besieged unless supplied by sea.
+    bool CanSupplyCity() const;
+    // The common's stock of the kind (0 supply, 1 ammunition, 2 power; 0
+    // without a structure of the record) less twice the stacks' usage and
+    // three quarters of the structures' wants, each rounded.
+    int32_t GetNetStock(int32_t kind) const;
+    int32_t GetTotalNetStock() const;
+    bool HasNoNetStock() const;
+    // The faction's stacks' summed usage of the supply kind.
+    int32_t GetGroupsSupplyNeed(int32_t kind) const;
+    // The common holds some stock (some supply stock); without factionTest
+    // the record must hold a structure, with it the region's structure owner
+    // must let the faction draw supply.
+    bool HasAnyStock(bool factionTest) const;
+    bool HasSupplyStock(bool factionTest) const;
+    // The common may send supply and the record is not besieged (the
+    // loyalty rule included).
+    bool IsSupplyDistributor() const;
+    // A structure whose definition also refills ammunition.
+    bool HasAmmoResupplyStructure() const;
+    // The faction's nearest record among the listed regions (no creation)
+    // in play and not besieged; with mode 2 (by sea) only those with an
+    // operating harbour, and none when this region has no sea access. On
+    // equal distances the later one; nothing when none qualifies.
+    TRegion* GetNearestSupplyRegion(int32_t mode, const TIntList& regions) const;
+
+    // ---- Colonial standing (URegionColonial.cpp) ----
+    // Stores the penetration clamped to 0..101; at 101 (unless the faction
+    // is being read) the status becomes 6 in a national region, else 5.
+    // With a status above 0 the region commons update the region.
+    void SetColonialPenetration(int32_t value);
+    // Stores the status clamped to -3..6 and keeps the penetration in step:
+    // 101 above 4, the floor of the new status after leaving an integrated
+    // one, the capital's floor in its colonial area's capital. Status 6
+    // joins the national regions while the host runs a turn.
+    void SetColonialStatus(int32_t value);
+
+    // ---- Production (URegionProduction.cpp) ----
+    // The region is one of the faction's objectives.
+    bool IsObjective() const;
+    // Money, WSU, conscripts and VP the region yields to the faction (an
+    // empty record without structures, out of play or under another
+    // controller); with turnPeriod only in the turn period of
+    // aseTurnIndexProd (every turn for -1).
+    void GetAssetsProduction(bool turnPeriod, TAssetRec& rec);
+    // The same without the turn-period test, computed once for the record.
+    void GetCachedAssetsProduction(TAssetRec& rec);
+    // Supply, ammunition and power of the faction's structures and city here.
+    void GetSupplyProduction(TAssetRec& rec);
+    // The region counts for the faction's economy: its capital, or a region
+    // holding an "*ECC*" structure, a city of level 3 or more or a harbour
+    // of a faction that counts for it. With besiegedExcludes a besieged
+    // record never counts.
+    bool IsECCRegion(bool besiegedExcludes) const;
+    // The region or one of its neighbours (records created) is an ECC region.
+    bool IsECCOrNearECC(bool besiegedExcludes);
+    // The ECC neighbour (records created) of highest transport level above
+    // 0, the first on ties; nothing when none.
+    TRegion* GetBestECCNeighbour(bool besiegedExcludes);
+    // The structures' summed build weight for the domain (0 land, 1 air,
+    // else naval).
+    int32_t GetStructuresYield(int32_t kind) const;
+    // The faction's production coefficient for the region's transport level.
+    int32_t GetTransportCoeff() const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);

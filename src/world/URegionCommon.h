@@ -299,6 +299,12 @@ public:
     // stands in the region.
     bool IsWithoutMainStructure() const;
 
+    // ---- Staffing (world/UStructureEconomy.cpp) ----
+    // The seven staffing figures of TStructure::CalcStaffing summed over the
+    // region's structures, in the same order.
+    void SumStaffing(int32_t& vP, int32_t& vW, int32_t& sP, int32_t& wP, int32_t& sW, int32_t& pW,
+                     int32_t& sM) const;
+
 private:
     int32_t FSupplyStock = 0, FAmmoStock = 0, FPowerStock = 0;
     int32_t FMoneyProd = 0, FWSUProd = 0, FConsProd = 0;
@@ -643,6 +649,23 @@ public:
     // faction of the UID, else 0.
     int32_t GetEnemyFortLevel(int32_t factionUID, int32_t regionUID) const;
 
+    // ---- Colonial queries (URegionColonial.cpp) ----
+    // The factions of the presence records with a colonial penetration above
+    // 0 into list (emptied first); the sum of those penetrations.
+    int32_t GetColPenList(int32_t regionUID, std::vector<TFaction*>& list) const;
+    // The highest colonial status of the presence records; -2 without one
+    // (a status below -2 counts as none).
+    int32_t GetBestColonialStatus(int32_t regionUID) const;
+
+    // ---- Productions into the stocks, VP classes (URegionProduction.cpp) ----
+    // The class of a VP value: 0 for 0, 1 up to 2, 2 up to 5, else 3.
+    static int32_t GetVPClass(int32_t vp);
+    // Under rulSupply 2 or more, every region with a structure owner that
+    // holds a record of it gets that record's supply, ammunition and power
+    // production added to its stocks.
+    void AddProductionsToStocks();
+
+
     // ---- Structures, sieges and garrisons (URegionCmnStructures.cpp) ----
     bool HasStructures(int32_t regionUID) const;
     int32_t CountCityScapes(int32_t regionUID) const;
@@ -705,6 +728,15 @@ public:
     // The Control of the presence records whose faction is hostile to the
     // faction; 0 without common.
     int32_t GetHostileControl(const TFaction* faction, int32_t regionUID) const;
+
+    // ---- VP regions and loyal draws (URegionLoyalQueries.cpp) ----
+    // Every region with VP above 0 into the list (emptied first), in UID
+    // order; the sum of their VP. No list is logged as critical: 0.
+    int32_t GetVPRegionsOnMap(TIntList* list) const;
+    // A faction of the region's presence records other than the one of the
+    // UID (-1: none left out), drawn with its loyalty as weight; nothing
+    // when the weights sum to 0.
+    TFaction* PickRandomFactionByLoyalty(int32_t regionUID, int32_t excludedUID) const;
 
 private:
     // Presence records freed by the last full rebuild, handed out again by

@@ -154,6 +154,64 @@ public:
     bool Serialize(std::vector<std::string>* lines) const;
     bool UnSerialize(TLineView lines);
 
+    // ---- Economy (UStructureEconomy.cpp) ----
+    // Who works the structure, from the region's Peasants, Workers, Middle
+    // class and Serviles shared among the region's structures: direct staff
+    // sP, sW, sM; workers standing in for peasants wP, peasants for workers
+    // pW; serviles standing in for peasants vP and for workers vW.
+    void CalcStaffing(int32_t& vP, int32_t& vW, int32_t& sP, int32_t& wP, int32_t& sW, int32_t& pW,
+                      int32_t& sM) const;
+    // Percent of the needed staff's work done; 100 when nothing is needed.
+    int32_t GetStaffingEfficiency() const;
+    // Percent from the population behaviour in a national region of the
+    // region's holder, else from the revolt risk (at least 15).
+    int32_t GetProductionModifier() const;
+    // 100 without a needed resource, else 100 + (free amount - 2) x 5.
+    int32_t GetResourceModifier() const;
+    // Transport coefficient of the controller's record (0 without
+    // controller) and of the owner's record: twice the record's own in an
+    // ECC region, else its own plus its best ECC neighbour's (0 without one).
+    int32_t GetControllerTransportCoeff() const;
+    int32_t GetTransportCoeff() const;
+    // max(0, 100 + controller's modifier 79 of the family + the rulers'
+    // administration above rulerNoChangeValue x rulerChangeStrucsOutput).
+    int32_t GetRulerOutputModifier() const;
+    // max(0, 100 + controller's modifier 78 of the family); 0 without controller.
+    int32_t GetInputModifier() const;
+    // Staffing, morale, loyalty, behaviour, transport, rulers and resource
+    // percentages multiplied; 0 without controller.
+    int32_t GetOutputPercent() const;
+    // The definition's inputs (outputs) by merchandise index, scaled;
+    // rebuilt on every call.
+    TDoubleList& GetInputList();
+    TDoubleList& GetOutputList();
+    int32_t GetOutputValue(int32_t merc);
+    bool HasInputs();
+    bool HasOutputs();
+    // No inputs, or: not besieged, active, in a trade area, affordable and
+    // the region or a neighbour is an ECC region.
+    bool CanPayInputs();
+    // CanPayInputs, and then the owner pays the input list.
+    bool PayInputs();
+    // (bldStrucLevelPowerH / 100) ^ Level x the definition's build weight of
+    // the domain (0 land, 1 air, other naval), rounded.
+    int32_t GetBuildWeight(int32_t domain) const;
+
+    // ---- Effects and display (UStructureEffects.cpp) ----
+    // Completion: victory points, colonial penetration changes, removal of
+    // structures holding the listed attributes, colonial status; then the
+    // region's commons are updated.
+    void ApplyBuildEffects();
+    // Loss (to the capturer, or to nobody): colonial penetration and
+    // victory points (a fort's capture weighs 5 per level more); then the
+    // region's commons are updated.
+    void ApplyLossEffects(TFaction* capturer);
+    // The picture of the definition's Bitmap template for the city style
+    // (-1: the region's).
+    void GetImageName(int32_t style, std::string& name);
+    // The name cut to the width, computed on the first call and kept.
+    std::string GetFittedName(const std::string& font, int32_t width);
+
 private:
     TStructure() = default;
     // The definition, or nothing quietly when there are no definitions.
