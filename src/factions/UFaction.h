@@ -1033,6 +1033,28 @@ public:
     // last rebuild of that list left it).
     bool HasPassageFrom(const TFaction* other) const;
 
+    // ---- Structure pool and built counts (UFactionStrucPool.cpp) ----
+    // The pool of the definition scaled by the family's pool modifier, the
+    // rulers' administration and rulUIExtStrucPool, 0..999 (999: no limit);
+    // 0 when the pool has no entry for it.
+    int32_t GetStrucPool(int32_t defUID) const;
+    // The same over the summed entries of every pool definition of the
+    // definition's family.
+    int32_t GetStrucFamilyPool(int32_t defUID) const;
+    // The built structures of the definition, or with perFamily of its
+    // family (0 for a definition without family); recount first rebuilds
+    // both counts from every region record.
+    int32_t CountBuiltStructures(int32_t defUID, bool perFamily, bool recount);
+    // Both counts rebuilt: every structure of every region record adds 1
+    // to its definition and to its family.
+    void RecountStructures();
+    // The family pool less the family's built count, at least 0; 999 when
+    // the family pool is 999; 0 with hide for a "*HideGUI*" definition.
+    int32_t GetStrucFamilyPoolLeft(int32_t defUID, bool hide);
+    // Built structures per definition UID and per family; kept between
+    // recounts, not saved.
+    std::vector<int32_t> BuiltStrucCounts, BuiltStrucFamilyCounts;
+
     // ---- National regions (UFactionNational.cpp) ----
     // NationalRgns, derived first when empty.
     TIntList& GetNationalRgns();

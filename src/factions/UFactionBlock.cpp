@@ -484,6 +484,7 @@ bool TFaction::UnSerialize(TLineView lines) {
         }
 
         FM_RecalcFactionModifiers();
+        RecountStructures();
         ClearCapacities();
         if (USettings::rulEconomyMode == 2) {
             CommerceRegions.Clear();

@@ -2,10 +2,6 @@
 // region: an ordered list of tests, the first failing one giving its reason
 // code (0: allowed). Tests marked full run only for a real build; the
 // partial check serves ranking and maintenance.
-//
-// The structure pool tests and the tests of investment rights, economic
-// control, free resources and local population come with the structure
-// economy and pass for now.
 #include "factions/UFaction.h"
 
 #include "database/URegionDefs.h"
@@ -21,13 +17,17 @@ namespace {
 // Reason codes of the build test.
 enum : int32_t {
     BuildAllowed = 0,
+    RefusedForcePool = 1,
     RefusedOnWater = 2,
     RefusedBlocked = 3,
     RefusedExclusive = 4,
     RefusedMilControl = 5,
     RefusedEnemy = 7,
     RefusedSpecific = 17,
+    RefusedLocalPop = 18,
+    RefusedResource = 19,
     RefusedDuplicate = 21,
+    RefusedTreaty = 22,
     RefusedAdjWater = 20,
     RefusedDevHigh = 23,
     RefusedDevLow = 24,
@@ -37,6 +37,7 @@ enum : int32_t {
     RefusedLackAttrib = 28,
     RefusedExclAttrib = 29,
     RefusedColStatus = 33,
+    RefusedNoECC = 35,
 };
 
 constexpr int32_t MaxSubKind3PerRegion = 9;
@@ -70,10 +71,17 @@ bool HasFinishedWithAttribute(const TStructures& structures, const std::string& 
     return false;
 }
 
+// The definition has an output list (its "Out_" values and goods).
+bool HasOutputs(const TStrucDef& def) {
+    TDoubleList outputs;
+    def.GetWantList(outputs);
+    return outputs.GetCount() > 0;
+}
+
 } // namespace
 
 int32_t TFaction::CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
-                                    [[maybe_unused]] bool existingFlag) {
+                                    bool existingFlag) {
     if (IsLoading) return BuildAllowed;
     if (existing) def = existing->GetDef();
     TRegionCmns* commons = World ? World->RegionCmns() : nullptr;
@@ -83,6 +91,11 @@ int32_t TFaction::CanBuildStructure(int32_t regionUID, TStructure* existing, con
     // Without a definition, a region or the map there is nothing to build.
     if (!def || !common || !record || !regionDefs) return RefusedOnWater;
 
+    const bool poolRules = USettings::rulEconomyMode == 2;
+    if (full && poolRules && GetStrucPool(def->UID) == 0) return RefusedForcePool;
+    if (full && poolRules && GetStrucFamilyPoolLeft(def->UID, false) + (existingFlag ? 1 : 0) == 0)
+        return RefusedForcePool;
+    if (!full && def->DestroyedNoFP && GetStrucPool(def->UID) == 0) return RefusedForcePool;
     if (regionDefs->IsWaterRegion(regionUID)) return RefusedOnWater;
     if (full && def->IsHarbor && !regionDefs->IsCoastal(regionUID)) return RefusedAdjWater;
     if (full && common->BlockState != 0) return RefusedBlocked;
@@ -102,6 +115,12 @@ int32_t TFaction::CanBuildStructure(int32_t regionUID, TStructure* existing, con
         if (record->GetFriendlyControl() < hostileControl) return RefusedMilControl;
         if (record->IsBesieged(false, false) || commons->HasHostileGroups(regionUID, false)) return RefusedEnemy;
     }
+    if (full && poolRules && USettings::rulDiplomacyMode == 2 && def->IsProdSite &&
+        !commons->IsColonialRegion(regionUID) && common->LegitOwner && !HasInvestmentRightIn(common->LegitOwner))
+        return RefusedTreaty;
+    if (full && poolRules && !def->IsECC() && !def->IsAlwaysActive() && HasOutputs(*def) &&
+        !record->IsECCOrNearECC(true))
+        return RefusedNoECC;
     const int32_t development = common->GetDevelopment();
     if (full && development < def->MinDev) return RefusedDevLow;
     if (development > def->MaxDev) return RefusedDevHigh;
@@ -118,6 +137,11 @@ int32_t TFaction::CanBuildStructure(int32_t regionUID, TStructure* existing, con
         (transport == 3 || transport == 4 || transport == 131 || transport == 132))
         return RefusedTransport;
     if (full && def->HasAttribute("*Railroad2*") && transport != 3) return RefusedTransport;
+    if (full && def->ResourceNeed != -1 &&
+        commons->GetFreeResource(regionUID, def->ResourceNeed) < (existingFlag ? 0 : 1))
+        return RefusedResource;
+    if (full && def->PopNeed[1] + def->PopNeed[2] > 0 && common->Peasants == 0 && common->Workers == 0)
+        return RefusedLocalPop;
     if (full && !def->RequireOtherAttribs.empty() && !own.HasAnyAttribute(def->RequireOtherAttribs, true))
         return RefusedLackAttrib;
     if (!def->ExcludeOtherAttribs.empty() && own.HasAnyAttribute(def->ExcludeOtherAttribs, true))

@@ -551,6 +551,44 @@ public:
     // faction (itself included); 0 without common.
     int32_t GetAlliedControl(const TFaction* faction, int32_t regionUID) const;
 
+    // ---- Structure transfer and capture effects (URegionTransfer.cpp) ----
+    // Moves the region's structures (with fromFactionUID not -1 only that
+    // faction's; with exclusiveOnly only exclusive ones; with
+    // onlyFromEnemies only those of its enemies) to the faction, one at a
+    // time until none qualifies, with every capture effect: supplies,
+    // morale and VP, loss effects, stacks leaving the structure, loyalty,
+    // colonial penetration, scorched earth and one structure of a kind. A
+    // structure whose owner has no record of the region is logged and left
+    // where it is. True when at least one structure changed hands.
+    bool TransfertStruc(TFaction* faction, int32_t regionUID, bool onlyFromEnemies, int32_t day,
+                        int32_t fromFactionUID, bool postMessages, bool exclusiveOnly);
+    // The region's stocks when its structures are taken by the faction of
+    // the UID: captured by one of its stacks, burned or mostly lost.
+    void OnCaptureSupply(int32_t gainingFactionUID, int32_t regionUID);
+    // National morale, victory points and engagement points of the capture
+    // of the region, from the objective values of the two factions.
+    void MoraleEventOnCaptureRegion(TFaction* gainer, TFaction* loser, int32_t regionUID);
+    // The kind of a structure is its definition's Kind, or its Family under
+    // rulEconomyMode 2. The first structure of the region other than except
+    // of the definition's kind; nothing when none.
+    TStructure* FindSameKindStructure(int32_t regionUID, const TStrucDef* def, const TStructure* except) const;
+    // The first structure other than except of the definition UID.
+    TStructure* FindSameDefStructure(int32_t regionUID, int32_t defUID, const TStructure* except) const;
+    // Another structure of the same kind (exclusive definition), or of the
+    // same definition and owner (other definitions).
+    bool HasDuplicateStructure(int32_t regionUID, const TStructure* structure) const;
+    // A structure of the definition's kind (exclusive definition), or of
+    // the definition (other definitions).
+    bool HasStructureOfDef(int32_t regionUID, const TStrucDef* def) const;
+
+    // ---- Productions into the stocks, VP classes (URegionProduction.cpp) ----
+    // The class of a VP value: 0 for 0, 1 up to 2, 2 up to 5, else 3.
+    static int32_t GetVPClass(int32_t vp);
+    // Under rulSupply 2 or more, every region with a structure owner that
+    // holds a record of it gets that record's supply, ammunition and power
+    // production added to its stocks.
+    void AddProductionsToStocks();
+
     // ---- Loyalty (URegionLoyalty.cpp) ----
     // Under the game's loyalty rule, in a land region, the faction's loyalty
     // changes by the amount scaled by its loyalty factor and rounded at

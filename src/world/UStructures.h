@@ -272,6 +272,11 @@ public:
     int32_t CountSubKind(int32_t subKind) const;
     int32_t CountInCountrySide() const;
 
+    // ---- Structure transfer (URegionTransfer.cpp) ----
+    // Takes the structure out of the list without freeing it: the caller
+    // owns it when the list did (nothing otherwise, or when it is not there).
+    std::unique_ptr<TStructure> Extract(TStructure* structure);
+
     bool Serialize(std::vector<std::string>* lines) const;
     // Appends the block's structures under the duplicate rule; a refused
     // one is freed.
