@@ -1100,10 +1100,6 @@ public:
     // capital region (0 when it has none); -1 without capital.
     int32_t GetStateEthnic() const;
 
-    // ---- Passage givers (world/URegionStocks.cpp) ----
-    // The other is in the list of factions giving this one passage (as the
-    // last rebuild of that list left it).
-    bool HasPassageFrom(const TFaction* other) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -320,34 +320,6 @@ public:
     // joins the national regions while the host runs a turn.
     void SetColonialStatus(int32_t value);
 
-    // ---- Production (URegionProduction.cpp) ----
-    // The region is one of the faction's objectives.
-    bool IsObjective() const;
-    // Money, WSU, conscripts and VP the region yields to the faction (an
-    // empty record without structures, out of play or under another
-    // controller); with turnPeriod only in the turn period of
-    // aseTurnIndexProd (every turn for -1).
-    void GetAssetsProduction(bool turnPeriod, TAssetRec& rec);
-    // The same without the turn-period test, computed once for the record.
-    void GetCachedAssetsProduction(TAssetRec& rec);
-    // Supply, ammunition and power of the faction's structures and city here.
-    void GetSupplyProduction(TAssetRec& rec);
-    // The region counts for the faction's economy: its capital, or a region
-    // holding an "*ECC*" structure, a city of level 3 or more or a harbour
-    // of a faction that counts for it. With besiegedExcludes a besieged
-    // record never counts.
-    bool IsECCRegion(bool besiegedExcludes) const;
-    // The region or one of its neighbours (records created) is an ECC region.
-    bool IsECCOrNearECC(bool besiegedExcludes);
-    // The ECC neighbour (records created) of highest transport level above
-    // 0, the first on ties; nothing when none.
-    TRegion* GetBestECCNeighbour(bool besiegedExcludes);
-    // The structures' summed build weight for the domain (0 land, 1 air,
-    // else naval).
-    int32_t GetStructuresYield(int32_t kind) const;
-    // The faction's production coefficient for the region's transport level.
-    int32_t GetTransportCoeff() const;
-
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);

@@ -695,14 +695,6 @@ public:
     // (a status below -2 counts as none).
     int32_t GetBestColonialStatus(int32_t regionUID) const;
 
-    // ---- Productions into the stocks, VP classes (URegionProduction.cpp) ----
-    // The class of a VP value: 0 for 0, 1 up to 2, 2 up to 5, else 3.
-    static int32_t GetVPClass(int32_t vp);
-    // Under rulSupply 2 or more, every region with a structure owner that
-    // holds a record of it gets that record's supply, ammunition and power
-    // production added to its stocks.
-    void AddProductionsToStocks();
-
 
     // ---- Structures, sieges and garrisons (URegionCmnStructures.cpp) ----
     bool HasStructures(int32_t regionUID) const;
@@ -766,15 +758,6 @@ public:
     // The Control of the presence records whose faction is hostile to the
     // faction; 0 without common.
     int32_t GetHostileControl(const TFaction* faction, int32_t regionUID) const;
-
-    // ---- VP regions and loyal draws (URegionLoyalQueries.cpp) ----
-    // Every region with VP above 0 into the list (emptied first), in UID
-    // order; the sum of their VP. No list is logged as critical: 0.
-    int32_t GetVPRegionsOnMap(TIntList* list) const;
-    // A faction of the region's presence records other than the one of the
-    // UID (-1: none left out), drawn with its loyalty as weight; nothing
-    // when the weights sum to 0.
-    TFaction* PickRandomFactionByLoyalty(int32_t regionUID, int32_t excludedUID) const;
 
 private:
     // Presence records freed by the last full rebuild, handed out again by
