@@ -272,3 +272,29 @@ TEST_F(BundledPoliticsTest, AHostedTurnOf1855PolicesAndWinsOverHighmoor) {
     EXPECT_EQ(Loyalty(aaa, 5), 62);
     EXPECT_EQ(Loyalty(bbb, 5), 23);
 }
+
+TEST_F(BundledPoliticsTest, TheGovernorDoublesHighmoorsPoliceAndBoroviaConvertsSlowerInTheWest) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        TFaction* bbb = game.GetFactionByTag("BBB");
+        TRegionCmns& commons = *game.RegionCmns();
+        // The Border Corps' 56 and the garrison's 26, doubled by its
+        // governor's ability (Param0 150): martial law never fails there.
+        EXPECT_EQ(commons.GetPoliceValue(5, aaa->UID, false), 56 + 2 * 26);
+        const TSubUnit* governor = commons.GetLeaderByAbiInRegion(aaa->UID, 5, PoliceKind);
+        ASSERT_NE(governor, nullptr);
+        EXPECT_EQ(governor->ModelUID, 28);
+        EXPECT_EQ(commons.GetLeaderByAbiInRegion(bbb->UID, 20, PoliceKind), nullptr);
+
+        // Highmoor lies in the western grand area, Eastmark does not.
+        EXPECT_EQ(bbb->GetLoyaltyFactor(5), 50);
+        EXPECT_EQ(bbb->GetLoyaltyFactor(15), 100);
+        EXPECT_EQ(aaa->GetLoyaltyFactor(5), 100);
+        ASSERT_NE(aaa->GetCapitalRgn(true, false), nullptr);
+        EXPECT_EQ(aaa->GetCapitalRgn(true, false)->UID, 0);
+        ASSERT_NE(bbb->GetCapitalRgn(true, false), nullptr);
+        EXPECT_EQ(bbb->GetCapitalRgn(true, false)->UID, 15);
+    }
+}
