@@ -7,7 +7,9 @@
 
 #include "../../tools/ModuleWorld.h"
 
+#include "affairs/UColonialModule.h"
 #include "core/UGlobProc.h"
+#include "core/UGlobTypes.h"
 #include "core/ULocalize.h"
 #include "database/UAbiDef.h"
 #include "database/UModels.h"
@@ -212,8 +214,8 @@ TEST_F(BundledPoliticsTest, OwnedRegionsYieldAndTheGovernorHoldsHighmoor) {
         struct Yield {
             int32_t Region, Money, WSU, Conscripts, Supply;
         };
-        for (const Yield& y : std::vector<Yield>{{0, 12, 3, 4, 6}, {3, 6, 4, 2, 1}, {5, 2, 0, 2, 1},
-                                                 {15, 12, 3, 4, 6}, {23, 6, 1, 2, 3}, {10, 0, 0, 0, 0}}) {
+        for (const Yield& y : std::vector<Yield>{{0, 60, 6, 12, 6}, {3, 30, 8, 6, 1}, {5, 10, 0, 6, 1},
+                                                 {15, 60, 6, 12, 6}, {23, 30, 2, 6, 3}, {10, 0, 0, 0, 0}}) {
             SCOPED_TRACE(y.Region);
             TRegionCmn& common = *game.RegionCmns()->Get(y.Region);
             EXPECT_EQ(common.GetMoneyProd(), y.Money);
@@ -296,5 +298,55 @@ TEST_F(BundledPoliticsTest, TheGovernorDoublesHighmoorsPoliceAndBoroviaConvertsS
         EXPECT_EQ(aaa->GetCapitalRgn(true, false)->UID, 0);
         ASSERT_NE(bbb->GetCapitalRgn(true, false), nullptr);
         EXPECT_EQ(bbb->GetCapitalRgn(true, false)->UID, 15);
+    }
+}
+
+TEST_F(BundledPoliticsTest, TheKalduLandsAreAColonyAreaAndTheIronworksCountForTheEconomy) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        // One colonial area, on the Kaldu tribal lands, with its capital in
+        // the Kaldu Hills.
+        const TColonialModule& colonies = *game.ColonialModule();
+        ASSERT_EQ(colonies.Count(), 1);
+        const TColonialArea& kaldu = *colonies.Get(0);
+        EXPECT_EQ(kaldu.UID, 11);
+        EXPECT_EQ(kaldu.Capital, 28);
+        EXPECT_EQ(colonies.GetAreaOfRegion(29), &kaldu);
+        EXPECT_TRUE(colonies.IsAreaCapital(28));
+        EXPECT_EQ(colonies.GetAreaOfRegion(23), nullptr);
+
+        // ECC regions: the capitals, the ironworks, the harbours; not a farm
+        // or a fort.
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        TFaction* bbb = game.GetFactionByTag("BBB");
+        for (const auto& [faction, regions] : std::vector<std::pair<TFaction*, std::map<int32_t, bool>>>{
+                 {aaa, {{0, true}, {1, false}, {3, true}, {5, false}, {7, true}}},
+                 {bbb, {{15, true}, {16, false}, {17, true}, {20, false}}}}) {
+            for (const auto& [region, ecc] : regions)
+                EXPECT_EQ(faction->GetRegions().Fetch(region, false)->IsECCRegion(false), ecc)
+                    << faction->GetFactionTag() << " " << region;
+        }
+
+        // Every region of both nations yields with no error line: the
+        // governor who raises volunteers holds his ability as a leader. He
+        // raises them in Highmoor even when the region gives none itself.
+        ClearLog();
+        for (TFaction* faction : {aaa, bbb})
+            for (int32_t i = 0; i < faction->GetRegions().Count(); ++i) {
+                TAssetRec assets, supply;
+                faction->GetRegions().Get(i)->GetAssetsProduction(false, assets);
+                faction->GetRegions().Get(i)->GetSupplyProduction(supply);
+            }
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+        TRegion& highmoor = *aaa->GetRegions().Fetch(5, false);
+        game.RegionCmns()->Get(5)->SetConsProd(0);
+        TAssetRec assets;
+        highmoor.GetAssetsProduction(false, assets);
+        EXPECT_GT(assets[astConscripts], 0);
+        game.RegionCmns()->Get(1)->SetConsProd(0);
+        TAssetRec merrow;
+        aaa->GetRegions().Fetch(1, false)->GetAssetsProduction(false, merrow);
+        EXPECT_EQ(merrow[astConscripts], 0);
     }
 }
