@@ -103,7 +103,8 @@ private:
                 {&FacAttribsFolder, "FacAttribs"},
                 {&FacAttOverrideFolder, "FacAttOverride"},
                 {&RgnDecisionsFolder, "RgnDecisions"},
-                {&EconomyDataFolder, ""}};
+                {&EconomyDataFolder, ""},
+                {&ColonialDataFolder, ""}};
     }
 
     std::vector<std::string> FSaved;

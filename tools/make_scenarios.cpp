@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,7 +30,8 @@ enum : int32_t {
     AsterGeneral = 0, AsterBrigadier = 1, BorovMarshal = 2, BorovColonel = 3, AsterCommodore = 4,
     AsterInfantry = 5, BorovInfantry = 6, Chasseurs = 7, Militia = 8, Cavalry = 9, Artillery = 10,
     SiegeTrain = 11, SupplyColumn = 12, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16,
-    TransportFlotilla = 17, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25
+    TransportFlotilla = 17, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25,
+    AsterColonel = 26
 };
 // Map hazard definitions and the areas they are laid on.
 enum : int32_t { MarshFever = 0, WinterGales = 1 };
@@ -92,7 +94,10 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {32, "Saltmouth Transports", {TransportFlotilla}, false, Saltmouth},
                       {32, "Landing Brigade", {AsterInfantry}, false, Saltmouth, false, 4},
                       // Siege guns dug in on the shore of the strait, firing on passing fleets.
-                      {14, "Narrows Battery", {SiegeTrain}, false, -1, false, -1, 2, {BombardOrder}}},
+                      {14, "Narrows Battery", {SiegeTrain}, false, -1, false, -1, 2, {BombardOrder}},
+                      // The military governor of the marches keeps order in the
+                      // border hills and raises volunteers there.
+                      {5, "Highmoor Garrison", {AsterColonel, AsterInfantry}}},
                      late ? 900 : 600, 400, 200, 60, late ? 35 : 20});
     plans.push_back({"BBB",
                      {{15, 100, {City, Depot}}, {16, 100, {Farm}}, {17, 100, {Ironworks}}, {18, 90, {RailStation}},
@@ -110,6 +115,56 @@ std::vector<TFactionPlan> Plans(int32_t year) {
     plans.push_back({"REB", {{9, 30, {}}}, {{9, "Redwater Rising", {Militia}}}, 0, 0, 0, 0, 0});
     plans.push_back({"NON", {{10, 100, {}}, {11, 100, {}}}, {}, 0, 0, 0, 0, 0});
     return plans;
+}
+
+// What a faction's people think and what it fights for: the loyalty of its
+// region records (per-faction loyalty; a record may hold loyalty alone),
+// its objectives with their values, its capital, its loyalty factors by
+// grand area and its scorched-earth chances.
+struct TPoliticsPlan {
+    std::string Tag;
+    std::vector<std::pair<int32_t, int32_t>> Loyalties;  // region UID, loyalty
+    std::vector<std::pair<int32_t, int32_t>> Objectives; // region UID, objective value
+    int32_t Capital = -1;
+    std::vector<std::pair<int32_t, int32_t>> LoyaltyFactors; // grand area, percentage
+    // SupplyLossPercent|PillageChance|DepotBurnChance|FortBurnChance|VillageBurnChance
+    // and the four place holders, as the scenario script command writes them.
+    std::string ScorchedEarth;
+};
+
+// The grand area of the western lands, where Borovian agitation wins
+// people over at half the pace.
+enum : int32_t { WesternTheater = 0 };
+
+std::vector<TPoliticsPlan> Politics() {
+    return {{"AAA",
+             // The home lands are loyal; Highmoor and the Marrowfen marsh on
+             // the border are divided; a few in Sturmfeld side with Aster.
+             {{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 80}, {5, 60}, {6, 90}, {7, 85}, {14, 45}, {20, 15}},
+             {{0, 10}, {7, 3}, {15, 10}, {20, 5}, {22, 3}},
+             0,
+             {},
+             ""},
+            {"BBB",
+             {{15, 90}, {16, 90}, {17, 90}, {18, 80}, {19, 90}, {20, 70}, {21, 90}, {22, 85}, {5, 25}, {14, 20}},
+             {{15, 10}, {22, 3}, {0, 10}, {5, 5}, {7, 3}},
+             15,
+             {{WesternTheater, 50}},
+             "40|25|50|30|20|Scorched1|Scorched2|Scorched3|Scorched4"},
+            {"CCC", {{23, 90}, {24, 90}, {25, 85}}, {{23, 10}}, 23, {}, ""},
+            {"KLD", {{28, 100}, {29, 100}}, {}, -1, {}, ""},
+            {"REB", {{9, 40}}, {}, -1, {}, ""}};
+}
+
+void SetPolitics(TGameSim& game) {
+    for (const TPoliticsPlan& plan : Politics()) {
+        TFaction* faction = game.GetFactionByTag(plan.Tag);
+        for (const auto& [region, loyalty] : plan.Loyalties) faction->GetRegions().Fetch(region, true)->SetLoyalty(loyalty);
+        for (const auto& [region, value] : plan.Objectives) faction->Objectives.Add(region, value);
+        if (plan.Capital >= 0) faction->Capitals.Add(plan.Capital, 1);
+        for (const auto& [area, percentage] : plan.LoyaltyFactors) faction->LoyaltyFactors.Add(area, percentage);
+        faction->ScorchEarthInfos = plan.ScorchedEarth;
+    }
 }
 
 // The designation of the faction's first GHQ entry.
@@ -229,6 +284,23 @@ void SetCommons(TGameSim& game) {
     struct TCommonPlan {
         int32_t Region, Supply, Ammo, Transport;
     };
+    struct TProductionPlan {
+        int32_t Region, Money, WSU, Conscripts, Supply;
+    };
+    // What the owned regions yield: the capitals and ports most, the
+    // ironworks war supplies, the farms conscripts and food.
+    for (const TProductionPlan& p : std::vector<TProductionPlan>{
+             {0, 60, 6, 12, 6},  {1, 20, 0, 9, 4},  {2, 25, 2, 6, 2},   {3, 30, 8, 6, 1},  {4, 15, 0, 3, 2},
+             {5, 10, 0, 6, 1},   {6, 15, 0, 3, 2},  {7, 40, 2, 6, 3},   {14, 5, 0, 0, 1},  {15, 60, 6, 12, 6},
+             {16, 20, 0, 9, 4},  {17, 30, 8, 6, 1}, {18, 25, 2, 6, 2},  {19, 15, 0, 3, 2}, {20, 10, 0, 6, 1},
+             {21, 15, 2, 3, 1},  {22, 40, 2, 6, 3}, {23, 30, 2, 6, 3},  {24, 15, 0, 6, 3}, {25, 10, 0, 3, 1},
+             {28, 5, 0, 3, 2},   {29, 5, 0, 3, 2}}) {
+        TRegionCmn* common = commons.Get(p.Region);
+        common->SetMoneyProd(p.Money);
+        common->SetWSUProd(p.WSU);
+        common->SetConsProd(p.Conscripts);
+        common->SupplyProd = p.Supply;
+    }
     // Roads (1), tracks (2), rail (3) and double rail (4) along the home lands.
     for (const TCommonPlan& c : std::vector<TCommonPlan>{{0, 120, 60, 4}, {1, 40, 10, 1}, {2, 60, 20, 3},
                                                          {3, 30, 10, 2}, {15, 110, 50, 4}, {16, 30, 10, 2},
@@ -293,6 +365,9 @@ bool MakeScenario(const std::string& module, int32_t year) {
     for (int32_t i = 0; i < game.Factions()->Count(); ++i)
         if (game.Factions()->Get(i) != game.CurrentFaction) game.Factions()->Get(i)->AILevel = 3;
     SetRelations(game, late);
+    SetPolitics(game);
+    // The later scenario plays with the loyalty rule.
+    game.LoyaltyRule = late;
     SetCommons(game);
     SetWeather(game, late);
     SetHazards(game);

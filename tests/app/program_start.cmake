@@ -47,7 +47,7 @@ function(expect_no_fault_in_log)
 endfunction()
 
 start_program()
-expect_in_log(" 28  models loaded, out of  28  models files in " " 26  UnitDef loaded, out of  26  UnitDef files in ")
+expect_in_log(" 29  models loaded, out of  29  models files in " " 27  UnitDef loaded, out of  27  UnitDef files in ")
 foreach(cache IN LISTS caches)
   if(NOT EXISTS "${cache}")
     message(FATAL_ERROR "the first start wrote no ${cache}")
@@ -116,7 +116,7 @@ endforeach()
 
 # The second start reads the caches, without a fault.
 start_program()
-expect_in_log(" 28  (Cached) Models loaded in " " 26  (Cached) Units loaded in " "Game World & attached DBs ")
+expect_in_log(" 29  (Cached) Models loaded in " " 27  (Cached) Units loaded in " "Game World & attached DBs ")
 foreach(unexpected "models loaded, out of" "UnitDef loaded, out of" "The cache ")
   string(FIND "${text}" "${unexpected}" pos)
   if(NOT pos EQUAL -1)

@@ -159,8 +159,8 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
 
         // Stacks: a GHQ army, a corps and a brigade with leaders of ranks
         // 3, 2 and 1, a fleet, a transport, the brigade it carries and a
-        // shore battery.
-        ASSERT_EQ(aaa->Count(), 7);
+        // shore battery, and the garrison of the border hills.
+        ASSERT_EQ(aaa->Count(), 8);
         TGroup* army = aaa->GetGroup(0);
         // The staff unit holds the army's general and is a valid GHQ.
         EXPECT_EQ(army->Count(), 4);
@@ -292,7 +292,8 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
                                                {3, 5, 10, 0, {15}, false},
                                                {4, 10, 20, 1, {}, false},
                                                {25, 10, 20, 0, {12, 16}, true},
-                                               {26, 10, 20, 0, {14}, false}}) {
+                                               {26, 10, 20, 0, {14}, false},
+                                               {28, 5, 10, 0, {17, 18}, false}}) {
         const TModel& m = *models.Get(l.UID);
         SCOPED_TRACE(m.Name);
         EXPECT_TRUE(m.IsLeader());
@@ -323,7 +324,7 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
     EXPECT_EQ(rangers.Family, 33);
     EXPECT_EQ(rangers.ModelSubType, 1);
     const TListUnitDefs& units = *UUnitDef::ListUnitDefs;
-    ASSERT_EQ(units.Count(), 26);
+    ASSERT_EQ(units.Count(), 27);
     const TUnitDef& company = *units.Get(25);
     EXPECT_EQ(company.Name, "Ranger Company");
     EXPECT_EQ(company.GetFamilyCount(33), 3);
