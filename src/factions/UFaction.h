@@ -39,6 +39,7 @@ class TStepCostShare;
 class TStructure;
 class TStrucDef;
 class TUnitDef;
+class TLineWriter;
 // Owned research, AI guide, rulers, revolt record and diplomatic lists (UFaction.cpp)
 class TAdvRevolts;
 class TAIFactionGuide;
@@ -1026,6 +1027,9 @@ public:
     // being kept. Always 0 while the faction reads its block.
     int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
                               bool existingFlag);
+
+    // ---- Saving into one text (UFactionBlock.cpp) ----
+    void Serialize(TLineWriter& out);
 };
 
 class TFactions : public TObjectList<TFaction> {

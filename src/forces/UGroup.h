@@ -45,6 +45,7 @@ class TRegion;
 class TSubUnit;
 class TUnit;
 class TAbiSubU;
+class TLineWriter;
 class TGroup;
 struct TAssetRec;
 struct TDamageRequest;
@@ -1173,6 +1174,9 @@ public:
     bool CanCaptureStructure(int32_t regionUID);
     // The stack may raid the region.
     bool CanRaidRegion(int32_t regionUID);
+
+    // ---- Saving into one text (UGroup.cpp) ----
+    void Serialize(TLineWriter& out);
 
 private:
     void InitFields();

@@ -34,6 +34,7 @@ class THost;
 class TEcoModule;
 
 class TGroup;
+class TLineWriter;
 class TUnit;
 class TSubUnit;
 
@@ -476,6 +477,11 @@ public:
     // The map point the main map view is centred on (-1 leaves an axis as
     // it is): the daily movement sets it to show an arriving enemy stack.
     int32_t MapViewX = -1, MapViewY = -1;
+
+    // ---- Saving into one text (UGameSimFile.cpp) ----
+    // The saved world written into the writer: the game file's text, each
+    // line ended by CR LF, as Serialize gives it as lines.
+    void Serialize(TLineWriter& out, TFaction* viewer);
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;

@@ -36,6 +36,7 @@ class TAbiSubU;
 class TSubUnit;
 class TUnit;
 class TUnitDef;
+class TLineWriter;
 
 class TRegion : public TUIDObject {
 public:
@@ -232,6 +233,9 @@ public:
     // Missions one flight toward the region costs: 1 for this region; 2 for
     // another, 3 when the target's weather cuts the air missions.
     int32_t GetStepCost(int32_t targetRegionUID) const;
+
+    // ---- Saving into one text (URegion.cpp) ----
+    void Serialize(TLineWriter& out) const;
 
 private:
     // A record of no region yet, for a block to fill.

@@ -36,6 +36,7 @@ class TParticleEngine;
 class TRegion;
 class TStrucDef;
 class TStructures;
+class TLineWriter;
 
 // What a structure is created from.
 struct TStructureStruc {
@@ -152,6 +153,7 @@ public:
     int32_t GetPowerProd() const;
 
     bool Serialize(std::vector<std::string>* lines) const;
+    void Serialize(TLineWriter& out) const;
     bool UnSerialize(TLineView lines);
 
 private:
@@ -215,6 +217,7 @@ public:
     int32_t CountInCountrySide() const;
 
     bool Serialize(std::vector<std::string>* lines) const;
+    void Serialize(TLineWriter& out) const;
     // Appends the block's structures under the duplicate rule; a refused
     // one is freed.
     bool UnSerialize(TLineView lines);
