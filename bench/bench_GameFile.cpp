@@ -18,6 +18,7 @@
 #include "BenchSupport.h"
 
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/UZulZip.h"
 #include "platform/UPlatFiles.h"
 
@@ -30,13 +31,9 @@
 namespace {
 
 bool SaveText(TGameSim& game, std::string& text) {
-    std::vector<std::string> lines;
-    if (!game.Serialize(&lines, nullptr)) return false;
-    size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + 2;
-    text.clear();
-    text.reserve(size);
-    for (const std::string& line : lines) text.append(line).append("\r\n");
+    TLineWriter out;
+    game.Serialize(out, nullptr);
+    text = out.TakeText();
     return true;
 }
 

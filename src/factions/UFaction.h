@@ -40,6 +40,7 @@ class TStepCostShare;
 class TStructure;
 class TStrucDef;
 class TUnitDef;
+class TLineWriter;
 // Owned research, AI guide, rulers, revolt record and diplomatic lists (UFaction.cpp)
 class TAdvRevolts;
 class TAIFactionGuide;
@@ -1099,6 +1100,9 @@ public:
     // The definition's state ethnic group; without one the main group of the
     // capital region (0 when it has none); -1 without capital.
     int32_t GetStateEthnic() const;
+
+    // ---- Saving into one text (UFactionBlock.cpp) ----
+    void Serialize(TLineWriter& out);
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -11,6 +11,7 @@
 #include "core/UFileParser.h"
 #include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatCrypto.h"
@@ -228,6 +229,14 @@ bool TFaction::Serialize(std::vector<std::string>* lines) {
         return false;
     }
     lines->clear();
+    TLineWriter out;
+    Serialize(out);
+    out.AppendLinesTo(*lines);
+    return true;
+}
+
+void TFaction::Serialize(TLineWriter& out) {
+    const char* const label = "TFaction.Serialize";
     const THost* host = HostOf(World);
     const bool hosting = host && host->Hosting;
     if (OrdersMode && hosting && AILevel == -1)
@@ -241,45 +250,47 @@ bool TFaction::Serialize(std::vector<std::string>* lines) {
     RefreshBlockSlots();
     RefreshPasswordSlot();
 
-    lines->push_back(BlockStart);
-    for (const int32_t* value : BlockIntegers()) lines->push_back(std::to_string(*value));
-    for (const std::string* slot : BlockSlots()) lines->push_back(slot->empty() ? "NULL" : *slot);
+    out.Line(BlockStart);
+    for (const int32_t* value : BlockIntegers()) out.Line(*value);
     // A turn file for one faction carries no other faction's password.
-    if (hosting && host->TurnFileFactionUID > 0 && host->TurnFileFactionUID != UID) (*lines)[61 + 30] = "NULL";
+    const bool hidePassword = hosting && host->TurnFileFactionUID > 0 && host->TurnFileFactionUID != UID;
+    for (const std::string* slot : BlockSlots())
+        out.TextOrNull(hidePassword && slot == &Password ? std::string_view() : std::string_view(*slot));
 
     const TFaction* recipient = nullptr;
     if (hosting && host->TurnFileFactionUID > 0 && Factions)
         recipient = Factions->GetFactionByUID(host->TurnFileFactionUID, false);
 
-    std::vector<std::string> block;
-    const bool allGroups = WritesAllGroups();
-    for (int32_t i = 0; i < Count(); ++i) {
-        TGroup* group = Get(i);
-        if (!allGroups && recipient) {
-            const TRegionDef* def =
-                URegionDefs::RegionDefs ? URegionDefs::RegionDefs->Get(group->StartSubSpace) : nullptr;
-            const bool tradeArea = def && def->TradeArea;
-            const int32_t weather =
-                World && World->Weather() ? World->Weather()->GetWeather(group->StartSubSpace) : 0;
-            if (!tradeArea && !group->IsSeenBy(recipient, weather)) continue;
+    {
+        const TLineWriter::TNested nested(out);
+        const bool allGroups = WritesAllGroups();
+        for (int32_t i = 0; i < Count(); ++i) {
+            TGroup* group = Get(i);
+            if (!allGroups && recipient) {
+                const TRegionDef* def =
+                    URegionDefs::RegionDefs ? URegionDefs::RegionDefs->Get(group->StartSubSpace) : nullptr;
+                const bool tradeArea = def && def->TradeArea;
+                const int32_t weather =
+                    World && World->Weather() ? World->Weather()->GetWeather(group->StartSubSpace) : 0;
+                if (!tradeArea && !group->IsSeenBy(recipient, weather)) continue;
+            }
+            group->Serialize(out);
         }
-        block.clear();
-        if (group->Serialize(&block)) UGlobProc::AppendIndented(*lines, std::move(block));
+        for (int32_t i = 0; i < FRegions->Count(); ++i) {
+            const TRegion* region = FRegions->Get(i);
+            if (region->IsEmpty()) continue;
+            region->Serialize(out);
+        }
+        const TGameEvents& events = GetGameEvents();
+        const bool filterEvents = hosting && !host->WritingHostFile;
+        std::vector<std::string> block;
+        for (int32_t i = 0; i < events.Count(); ++i) {
+            const TGameEvent* event = events.Get(i);
+            if (filterEvents && !(recipient && event->FactionUID == recipient->UID)) continue;
+            if (event->Serialize(&block)) out.Lines(block);
+        }
     }
-    for (int32_t i = 0; i < FRegions->Count(); ++i) {
-        const TRegion* region = FRegions->Get(i);
-        if (region->IsEmpty()) continue;
-        if (region->Serialize(&block)) UGlobProc::AppendIndented(*lines, std::move(block));
-    }
-    const TGameEvents& events = GetGameEvents();
-    const bool filterEvents = hosting && !host->WritingHostFile;
-    for (int32_t i = 0; i < events.Count(); ++i) {
-        const TGameEvent* event = events.Get(i);
-        if (filterEvents && !(recipient && event->FactionUID == recipient->UID)) continue;
-        if (event->Serialize(&block)) UGlobProc::AppendIndented(*lines, std::move(block));
-    }
-    lines->push_back(BlockEnd);
-    return true;
+    out.Line(BlockEnd);
 }
 
 // ---- Reading -----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/UModels.h"
@@ -313,29 +314,34 @@ bool TGroup::Serialize(std::vector<std::string>* lines) {
         UProfiler::WriteLog({"TGroup.Serialize", Prefix, UID, GetName(), "Uninialized container data"}, 3);
         return false;
     }
+    TLineWriter out;
+    Serialize(out);
+    out.AppendLinesTo(*lines);
+    return true;
+}
+
+void TGroup::Serialize(TLineWriter& out) {
     PathText = FPath.ToFieldText();
     SpecOrdersText = SpecOrders.ToFieldText();
     const TFaction* faction = GetFaction();
     AgendasText = faction && faction->AILevel > 0 ? Agendas.Serialize() : std::string();
     RefreshKindTag();
-    lines->push_back(BlockStart);
+    out.Line(BlockStart);
     for (int32_t value :
          {UID, LinkGroupUID, StartGameSpace, StartSubSpace, MaxUnits, FactionUID, PosX, PosY, EndGameSpace,
           EndSubSpace, TargetFactionUID, TargetGroupUID, RetreatFromFactionUID, Facing, DestPosX, DestPosY, Posture,
           PrevSubSpace, InCity, EntrenchLevel, SpecOrderDays, InterceptFactionUID, InterceptUnitUID, InitialPosture,
           Locked, ROE, Reserved27, Sentry, RedeployTarget})
-        lines->push_back(IntToString(value));
-    for (int32_t value : Reserved30) lines->push_back(IntToString(value));
+        out.Line(value);
+    for (int32_t value : Reserved30) out.Line(value);
     for (const std::string* text : {&AutoName, &CreationText, &PathText, &SpecOrdersText, &AINote, &AgendasText,
                                     &CustomName, &KindTag, &NamingRecord, &Reserved10Text})
-        lines->push_back(text->empty() ? "NULL" : *text);
-    std::vector<std::string> scratch;
-    for (int32_t i = 0; i < Count(); ++i) {
-        Get(i)->Serialize(&scratch);
-        UGlobProc::AppendIndented(*lines, std::move(scratch));
+        out.TextOrNull(*text);
+    {
+        const TLineWriter::TNested nested(out);
+        for (int32_t i = 0; i < Count(); ++i) Get(i)->Serialize(out);
     }
-    lines->push_back(BlockEnd);
-    return true;
+    out.Line(BlockEnd);
 }
 
 bool TGroup::UnSerialize(TLineView lines) {

@@ -45,6 +45,7 @@ class TRegion;
 class TSubUnit;
 class TUnit;
 class TAbiSubU;
+class TLineWriter;
 class TGroup;
 struct TAssetRec;
 struct TDamageRequest;
@@ -1178,6 +1179,9 @@ public:
     // The battle value the battle engine keeps on the stack before a battle;
     // the region's top battle stack is the one of the highest. Run-time only.
     int32_t BattleValue = 0;
+
+    // ---- Saving into one text (UGroup.cpp) ----
+    void Serialize(TLineWriter& out);
 
 private:
     void InitFields();

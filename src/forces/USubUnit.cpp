@@ -1,6 +1,7 @@
 #include "forces/USubUnit.h"
 
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
@@ -132,15 +133,21 @@ bool TSubUnit::Serialize(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    lines->push_back(BlockStart);
+    TLineWriter out;
+    Serialize(out);
+    out.AppendLinesTo(*lines);
+    return true;
+}
+
+void TSubUnit::Serialize(TLineWriter& out) const {
+    out.Line(BlockStart);
     for (int32_t value : {UID, ModelUID, Hits, Experience, Raising, Supply, Ammo, Power, UnsuppliedTurns, Cohesion,
                           StrategicBonus, OffensiveBonus, DefensiveBonus, SeniorityOffset, POLOffset, Promotable,
                           StrategicAdj, OffensiveAdj, DefensiveAdj, DeathChanceOffset, Promotions, UpgradeMark,
                           AirMissions, SpawnCount, SpawnerUID})
-        lines->push_back(IntToString(value));
-    lines->push_back(Name.empty() ? "NULL" : Name);
-    lines->push_back(BlockEnd);
-    return true;
+        out.Line(value);
+    out.TextOrNull(Name);
+    out.Line(BlockEnd);
 }
 
 bool TSubUnit::UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID) {

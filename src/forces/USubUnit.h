@@ -35,6 +35,7 @@ struct TAssetRec;
 class TModel;
 class TTerrainDef;
 class TUnit;
+class TLineWriter;
 
 // What an element is created from; InitSubUnitStruc gives the defaults.
 struct TSubUnitStruc {
@@ -490,6 +491,9 @@ public:
     // Set while the element has used its ammunition for the day's
     // bombardment. Run-time only.
     bool FiredToday = false;
+
+    // ---- Saving into one text (USubUnit.cpp) ----
+    void Serialize(TLineWriter& out) const;
 
 private:
     TSubUnit();

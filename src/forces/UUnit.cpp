@@ -2,6 +2,7 @@
 
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
@@ -368,24 +369,29 @@ bool TUnit::Serialize(std::vector<std::string>* lines) {
         return false;
     }
     lines->clear();
+    TLineWriter out;
+    Serialize(out);
+    out.AppendLinesTo(*lines);
+    return true;
+}
+
+void TUnit::Serialize(TLineWriter& out) {
     RefreshPowerText();
-    lines->push_back(BlockStart);
+    out.Line(BlockStart);
     for (int32_t value : {UID, UnitType, FormationLevel, SubSpace, Activated, ParentGroupUID, FactionUID, DaysSpent,
                           Supplied, Busy, MoveTarget, HideOverride, Fixed, BesiegedIn, PrivFormation,
                           LeaderOrderRegion, PrevTarget, PrevDaysSpent, AwaitingPayment, BoundStructure, Reserved21,
                           Reserved22})
-        lines->push_back(IntToString(value));
+        out.Line(value);
     for (const std::string* text : {&Name, &ShortNameText, &LdrFormationName, &InternalName, &Reserved5Text,
                                     &MergeHistory, &CommanderText, &Commander2Text, &GHQName, &HQName, &PowerText,
                                     &Reserved12Text})
-        lines->push_back(text->empty() ? "NULL" : *text);
-    std::vector<std::string> scratch;
-    for (int32_t i = 0; i < Count(); ++i) {
-        Get(i)->Serialize(&scratch);
-        UGlobProc::AppendIndented(*lines, std::move(scratch));
+        out.TextOrNull(*text);
+    {
+        const TLineWriter::TNested nested(out);
+        for (int32_t i = 0; i < Count(); ++i) Get(i)->Serialize(out);
     }
-    lines->push_back(BlockEnd);
-    return true;
+    out.Line(BlockEnd);
 }
 
 bool TUnit::UnSerialize(TLineView lines) {

@@ -43,6 +43,7 @@ class TPathFinder;
 class TPathNode;
 class TRegion;
 class TUnitDef;
+class TLineWriter;
 struct TDamageRequest;
 
 // What a unit is created from; InitUnitStruc gives the defaults.
@@ -621,6 +622,9 @@ public:
     // defends, with its entrenchment), rounded mean; the stack's battle
     // bonuses are rebuilt first. 0 without stack or elements.
     int32_t GetAverageProtection();
+
+    // ---- Saving into one text (UUnit.cpp) ----
+    void Serialize(TLineWriter& out);
 
 private:
     TUnit();

@@ -34,6 +34,7 @@ class THost;
 class TEcoModule;
 
 class TGroup;
+class TLineWriter;
 class TUnit;
 class TSubUnit;
 
@@ -480,6 +481,11 @@ public:
     // Frees the colonial module and makes it anew from the colonial areas
     // file and the program's areas and region definitions.
     void NewColonialModule();
+
+    // ---- Saving into one text (UGameSimFile.cpp) ----
+    // The saved world written into the writer: the game file's text, each
+    // line ended by CR LF, as Serialize gives it as lines.
+    void Serialize(TLineWriter& out, TFaction* viewer);
 
 private:
     std::unique_ptr<TMerchandises> FMerchandises;

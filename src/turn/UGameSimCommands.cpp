@@ -11,6 +11,7 @@
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
+#include "core/ULineWriter.h"
 #include "core/ULocalTexts.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
@@ -291,21 +292,21 @@ bool TGameSim::LoadOrdersFile(const std::string& file) {
 bool TGameSim::SaveGame(bool askForName) {
     if (!GameLoaded) return false;
     THourGlass cursor(*this);
-    std::vector<std::string> lines;
+    TLineWriter out;
     std::string file;
     if (USettings::EditorMode) {
-        Serialize(&lines, nullptr);
+        Serialize(out, nullptr);
         file = UGlobVar::ScensFolder + "/" + ZUProcUtils::ExtractFileTitle(GameFileName) + "." +
                UGlobVar::ExtScenario;
     } else if (CurrentFaction) {
         CurrentFaction->OrdersMode = true;
         CurrentFaction->AILevel = 0;
-        CurrentFaction->Serialize(&lines);
+        CurrentFaction->Serialize(out);
         CurrentFaction->OrdersMode = false;
         file = OrdersFileOf(*CurrentFaction);
     }
     // Without a player faction there is no block: nothing to save.
-    if (lines.size() < SmallestSave) {
+    if (out.LineCount() < SmallestSave) {
         ShowStatusText(ULocalTexts::strSaveTooSmall, 0, 0);
         return false;
     }
@@ -313,7 +314,7 @@ bool TGameSim::SaveGame(bool askForName) {
     const bool zip = USettings::UseZip && !USettings::EditorMode;
     UPlatSystem::SleepMs(200);
     // One retry after a second; then "strSaveLocked" is shown.
-    if (!Host()->SaveGameFileWithRetry(file, lines, zip, zip, -1)) return false;
+    if (!Host()->SaveGameFileWithRetry(file, out.Text(), zip, zip, -1)) return false;
 
     if (askForName) {
         GameStates().ShowStringEdit(sePurposeSavedCopy, -1);

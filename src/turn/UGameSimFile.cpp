@@ -9,6 +9,7 @@
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
+#include "core/ULineWriter.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
@@ -129,7 +130,13 @@ bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
         return false;
     }
     lines->clear();
-    std::vector<std::string>& out = *lines;
+    TLineWriter out;
+    Serialize(out, viewer);
+    out.AppendLinesTo(*lines);
+    return true;
+}
+
+void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
     const TFaction* named = viewer ? viewer : CurrentFaction;
     // The name key of a side: the description slot of the faction of the
     // side's first tag.
@@ -139,71 +146,68 @@ bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
     };
     const bool diplomacy = rulDiplomacyMode > 0;
 
-    out.push_back(StartTag);
-    out.push_back(std::to_string(named ? named->UID : -1));
-    out.push_back(std::to_string(CurrentTurn));
-    out.push_back(std::to_string(LastTurn));
-    out.push_back(GameFileMode != 0 ? ScenarioName : ZUProcUtils::ExtractFileTitle(GameFileName));
-    out.push_back(ScenarioDisplayName);
-    out.push_back(ScenarioText);
-    out.push_back(Side1Tags);
-    out.push_back(Side2Tags);
-    out.push_back(TutorialScenario ? "1" : "0");
-    out.push_back(ScenarioFavored);
-    out.push_back(ScenarioBackground1);
-    out.push_back(ScenarioBackground2);
-    out.push_back(sideName(Side1Tags));
-    out.push_back(sideName(Side2Tags));
-    out.push_back(LoyaltyRule ? "1" : "0");
-    out.push_back(ULocalize::VersionCaption);
-    out.push_back(std::to_string(ULocalize::TurnsPerYear));
-    out.push_back(std::to_string(GameFileMode != 0 ? FirstTurn : CurrentTurn));
-    out.push_back(std::to_string(RandomSeed));
-    out.push_back(std::to_string(MapBounds.X1) + "|" + std::to_string(MapBounds.Y1) + "|" +
-                  std::to_string(MapBounds.X2) + "|" + std::to_string(MapBounds.Y2));
-    out.push_back(LoadingPicture);
-    out.push_back(std::string(SupplyModTag) + "|" + std::to_string(GlobSupplyProdMod) + "|" +
-                  std::to_string(GlobSupplyConsMod));
-    out.push_back(EcoModule() ? EcoModule()->SerializePrices() : std::string("NULL"));
+    out.Line(StartTag);
+    out.Line(std::to_string(named ? named->UID : -1));
+    out.Line(std::to_string(CurrentTurn));
+    out.Line(std::to_string(LastTurn));
+    out.Line(GameFileMode != 0 ? ScenarioName : ZUProcUtils::ExtractFileTitle(GameFileName));
+    out.Line(ScenarioDisplayName);
+    out.Line(ScenarioText);
+    out.Line(Side1Tags);
+    out.Line(Side2Tags);
+    out.Line(TutorialScenario ? "1" : "0");
+    out.Line(ScenarioFavored);
+    out.Line(ScenarioBackground1);
+    out.Line(ScenarioBackground2);
+    out.Line(sideName(Side1Tags));
+    out.Line(sideName(Side2Tags));
+    out.Line(LoyaltyRule ? "1" : "0");
+    out.Line(ULocalize::VersionCaption);
+    out.Line(std::to_string(ULocalize::TurnsPerYear));
+    out.Line(std::to_string(GameFileMode != 0 ? FirstTurn : CurrentTurn));
+    out.Line(std::to_string(RandomSeed));
+    out.Line(std::to_string(MapBounds.X1) + "|" + std::to_string(MapBounds.Y1) + "|" + std::to_string(MapBounds.X2) +
+             "|" + std::to_string(MapBounds.Y2));
+    out.Line(LoadingPicture);
+    out.Line(std::string(SupplyModTag) + "|" + std::to_string(GlobSupplyProdMod) + "|" +
+             std::to_string(GlobSupplyConsMod));
+    out.Line(EcoModule() ? EcoModule()->SerializePrices() : std::string("NULL"));
     if (diplomacy) {
-        out.push_back(RelationMatrix.Serialize());
+        out.Line(RelationMatrix.Serialize());
         std::string treaties;
         if (TreatyMatrix()) TreatyMatrix()->Serialize(treaties);
-        out.push_back(treaties);
-        out.push_back(std::to_string(ReservedDiploValue));
+        out.Line(treaties);
+        out.Line(std::to_string(ReservedDiploValue));
     } else {
-        out.insert(out.end(), 3, NoDiplomacy);
+        for (int32_t n = 0; n < 3; ++n) out.Line(NoDiplomacy);
     }
-    out.push_back(SerializeRules());
-    out.push_back(diplomacy && DiploObjects() ? DiploObjects()->Serialize() : std::string(NoDiploObjects));
+    out.Line(SerializeRules());
+    out.Line(diplomacy && DiploObjects() ? DiploObjects()->Serialize() : std::string(NoDiploObjects));
     std::string hazards;
     if (MapAleas()) MapAleas()->Serialize(hazards);
-    out.push_back(hazards);
-    for (int32_t n = ReadHeaderLines; n < HeaderLines; ++n) out.push_back("Placeholder" + std::to_string(n - 27));
+    out.Line(hazards);
+    for (int32_t n = ReadHeaderLines; n < HeaderLines; ++n) out.Line("Placeholder" + std::to_string(n - 27));
 
-    // The nested blocks are written first and moved into the list once its
-    // whole size is known: the list never moves its lines to grow.
-    std::vector<std::vector<std::string>> blocks;
-    std::vector<std::string> block;
-    const auto keep = [&blocks, &block](bool written) {
-        if (written) blocks.push_back(std::move(block));
-        block.clear();
-    };
-    for (int32_t i = 0; i < FFactions->Count(); ++i) keep(FFactions->Get(i)->Serialize(&block));
-    if (FRegionCmns)
-        for (int32_t i = 0; i < FRegionCmns->Count(); ++i) {
-            keep(FRegionCmns->Get(i)->Serialize(&block));
-            keep(FRegionCmns->Get(i)->SerializePopulation(&block));
-        }
-    if (FWeather) keep(FWeather->Serialize(&block));
-    if (!viewer && EventStates())
-        for (int32_t i = 0; i < EventStates()->Count(); ++i) keep(EventStates()->Get(i)->Serialize(&block));
-    size_t total = out.size() + 1;
-    for (const std::vector<std::string>& written : blocks) total += written.size();
-    out.reserve(total);
-    for (std::vector<std::string>& written : blocks) UGlobProc::AppendIndented(out, std::move(written));
-    out.push_back(EndTag);
-    return true;
+    {
+        const TLineWriter::TNested nested(out);
+        for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->Serialize(out);
+        // The smaller blocks are written as lists, each kept only when it was
+        // written whole.
+        std::vector<std::string> block;
+        const auto keep = [&out, &block](bool written) {
+            if (written) out.Lines(block);
+            block.clear();
+        };
+        if (FRegionCmns)
+            for (int32_t i = 0; i < FRegionCmns->Count(); ++i) {
+                keep(FRegionCmns->Get(i)->Serialize(&block));
+                keep(FRegionCmns->Get(i)->SerializePopulation(&block));
+            }
+        if (FWeather) keep(FWeather->Serialize(&block));
+        if (!viewer && EventStates())
+            for (int32_t i = 0; i < EventStates()->Count(); ++i) keep(EventStates()->Get(i)->Serialize(&block));
+    }
+    out.Line(EndTag);
 }
 
 // ---- Reader ------------------------------------------------------------------------------------

@@ -393,4 +393,10 @@ public:
     bool NormalizeRegionalData();
     bool CheckLoyaltyEffects();
     bool UpdateVariousGameObjects();
+
+    // ---- Game files from one text (UHostFiles.cpp) ----
+    // SaveGameFileWithRetry for a file's whole text, each line already ended
+    // by CR LF.
+    bool SaveGameFileWithRetry(const std::string& file, const std::string& text, bool zipped, bool retryZipped,
+                               int32_t retryStep);
 };

@@ -6,6 +6,7 @@
 
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
+#include "core/ULineWriter.h"
 #include "core/ULocalTexts.h"
 #include "core/UProfiler.h"
 #include "core/UZulZip.h"
@@ -32,8 +33,8 @@ constexpr uint32_t RetryDelayMs = 1000;
 // The seed of a new game: 10000 plus the generator's seed modulo 2048.
 constexpr int32_t SeedBase = 10000, SeedModulo = 2048;
 
-// The lines as a text file, each line ended by CR LF.
-bool WriteLines(const std::string& file, const std::vector<std::string>& lines) {
+// The lines as one text, each line ended by CR LF.
+std::string JoinLines(const std::vector<std::string>& lines) {
     size_t size = 0;
     for (const std::string& line : lines) size += line.size() + 2;
     std::string text;
@@ -42,18 +43,18 @@ bool WriteLines(const std::string& file, const std::vector<std::string>& lines) 
         text += line;
         text += "\r\n";
     }
-    return UPlatFiles::WriteFile(file, text);
+    return text;
 }
 
-// The lines saved under the file name, or in zip form: the text saved beside
-// it with the extension ".tmp", packed into an archive with the extension
-// ".zip", which then takes the file's name. False when the file could not
-// be written.
-bool SaveLines(const std::string& file, const std::vector<std::string>& lines, bool zipped) {
-    if (!zipped) return WriteLines(file, lines);
+// The text saved under the file name, or in zip form: saved beside it with
+// the extension ".tmp", packed into an archive with the extension ".zip",
+// which then takes the file's name. False when the file could not be
+// written.
+bool SaveText(const std::string& file, const std::string& text, bool zipped) {
+    if (!zipped) return UPlatFiles::WriteFile(file, text);
     const std::string stem = ZUProcUtils::CutLastExtension(file);
     const std::string tmp = stem + ".tmp", zip = stem + ".zip";
-    if (!WriteLines(tmp, lines)) return false;
+    if (!UPlatFiles::WriteFile(tmp, text)) return false;
     if (!UZulZip::AddToZip(tmp, zip, UZulZip::ArchivePassword(), false)) {
         UPlatFiles::DeleteFile(tmp);
         return false;
@@ -73,9 +74,14 @@ bool ZipGameFiles() {
 
 bool THost::SaveGameFileWithRetry(const std::string& file, const std::vector<std::string>& lines, bool zipped,
                                   bool retryZipped, int32_t retryStep) {
+    return SaveGameFileWithRetry(file, JoinLines(lines), zipped, retryZipped, retryStep);
+}
+
+bool THost::SaveGameFileWithRetry(const std::string& file, const std::string& text, bool zipped, bool retryZipped,
+                                  int32_t retryStep) {
     bool saved = false;
     try {
-        saved = SaveLines(file, lines, zipped);
+        saved = SaveText(file, text, zipped);
     } catch (const std::exception&) {
         saved = false;
     }
@@ -83,7 +89,7 @@ bool THost::SaveGameFileWithRetry(const std::string& file, const std::vector<std
     UPlatSystem::SleepMs(RetryDelayMs);
     if (retryStep >= 0) PostStep = retryStep;
     try {
-        saved = SaveLines(file, lines, retryZipped);
+        saved = SaveText(file, text, retryZipped);
     } catch (const std::exception&) {
         saved = false;
     }
@@ -153,19 +159,19 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
         [&] {
             UGlobVar::GameFolder = base;
             PostStep = 70;
-            std::vector<std::string> lines;
+            TLineWriter host;
             {
                 struct THostFileFlag {
                     bool& Flag;
                     explicit THostFileFlag(bool& flag) : Flag(flag) { Flag = true; }
                     ~THostFileFlag() { Flag = false; }
                 } flag(WritingHostFile);
-                world.Serialize(&lines, nullptr);
+                world.Serialize(host, nullptr);
             }
             UPlatSystem::SleepMs(HostFileDelayMs);
             if (ZipGameFiles()) PostStep = 80;
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
-            written = SaveGameFileWithRetry(hostFile, lines, ZipGameFiles(), false, -1) && written;
+            written = SaveGameFileWithRetry(hostFile, host.TakeText(), ZipGameFiles(), false, -1) && written;
 
             PostStep = 100;
             if (USettings::sysNFS) return;
@@ -181,9 +187,9 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                         ~TTurnFileFaction() { UID = -1; }
                     } turnFileFaction{TurnFileFactionUID};
                     PostStep = 110;
-                    lines.clear();
-                    world.Serialize(&lines, faction);
-                    written = SaveGameFileWithRetry(turnFile, lines, ZipGameFiles() || world.MultiplayerGame,
+                    TLineWriter turn;
+                    world.Serialize(turn, faction);
+                    written = SaveGameFileWithRetry(turnFile, turn.Text(), ZipGameFiles() || world.MultiplayerGame,
                                                     ZipGameFiles(), 130) &&
                               written;
                     PostStep = 140;
@@ -208,9 +214,9 @@ bool THost::GenerateNewScen() {
     const bool written = UProfiler::GuardedCall(
         "THost.GenerateNewScen",
         [&] {
-            std::vector<std::string> lines;
-            world.Serialize(&lines, nullptr);
-            if (!WriteLines(world.GameFileName, lines))
+            TLineWriter scenario;
+            world.Serialize(scenario, nullptr);
+            if (!UPlatFiles::WriteFile(world.GameFileName, scenario.Text()))
                 throw std::runtime_error("Unable to write " + world.GameFileName);
         },
         3);

@@ -2,6 +2,7 @@
 
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
 #include "core/ZUProcUtils.h"
@@ -563,18 +564,25 @@ bool TRegion::Serialize(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    lines->push_back(StartTag);
-    lines->push_back(ValueLine("UID", UID));
-    lines->push_back(ValueLine("Control", FControl));
-    lines->push_back(ValueLine("AirRecoMod", FAirRecoMod));
-    lines->push_back(ValueLine("WasBesieged", WasBesieged));
-    lines->push_back(ValueLine("AIValue", AIValue));
-    if (!USettings::rulSimpleLoyalty) lines->push_back(ValueLine("Loyalty", GetLoyalty()));
-    std::vector<std::string> structures;
-    FStructures.Serialize(&structures);
-    UGlobProc::AppendIndented(*lines, std::move(structures));
-    lines->push_back(EndTag);
+    TLineWriter out;
+    Serialize(out);
+    out.AppendLinesTo(*lines);
     return true;
+}
+
+void TRegion::Serialize(TLineWriter& out) const {
+    out.Line(StartTag);
+    out.Line(ValueLine("UID", UID));
+    out.Line(ValueLine("Control", FControl));
+    out.Line(ValueLine("AirRecoMod", FAirRecoMod));
+    out.Line(ValueLine("WasBesieged", WasBesieged));
+    out.Line(ValueLine("AIValue", AIValue));
+    if (!USettings::rulSimpleLoyalty) out.Line(ValueLine("Loyalty", GetLoyalty()));
+    {
+        const TLineWriter::TNested nested(out);
+        FStructures.Serialize(out);
+    }
+    out.Line(EndTag);
 }
 
 bool TRegion::UnSerialize(TLineView lines) {

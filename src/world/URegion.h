@@ -36,6 +36,7 @@ class TAbiSubU;
 class TSubUnit;
 class TUnit;
 class TUnitDef;
+class TLineWriter;
 
 class TRegion : public TUIDObject {
 public:
@@ -319,6 +320,9 @@ public:
     int32_t GetStructuresYield(int32_t kind) const;
     // The faction's production coefficient for the region's transport level.
     int32_t GetTransportCoeff() const;
+
+    // ---- Saving into one text (URegion.cpp) ----
+    void Serialize(TLineWriter& out) const;
 
 private:
     // A record of no region yet, for a block to fill.

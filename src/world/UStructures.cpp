@@ -2,6 +2,7 @@
 
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
@@ -325,14 +326,20 @@ bool TStructure::Serialize(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    lines->push_back(StrucStart);
+    TLineWriter out;
+    Serialize(out);
+    out.AppendLinesTo(*lines);
+    return true;
+}
+
+void TStructure::Serialize(TLineWriter& out) const {
+    out.Line(StrucStart);
     for (int32_t value : {UID, DefUID, Level, DaysLeft, FactionUID, Breaches, Active, Working, FacStyleCache,
                           FactionDefUID, UpgradeRequest, DestroyRequest})
-        lines->push_back(IntToString(value));
-    lines->push_back(Name);
-    lines->push_back(Text2);
-    lines->push_back(StrucEnd);
-    return true;
+        out.Line(value);
+    out.Line(Name);
+    out.Line(Text2);
+    out.Line(StrucEnd);
 }
 
 bool TStructure::UnSerialize(TLineView lines) {
@@ -550,15 +557,20 @@ bool TStructures::Serialize(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    lines->push_back(ListStart);
-    lines->push_back(IntToString(RegionUID));
-    std::vector<std::string> block;
-    for (const TStructure* s : FItems) {
-        s->Serialize(&block);
-        UGlobProc::AppendIndented(*lines, std::move(block));
-    }
-    lines->push_back(ListEnd);
+    TLineWriter out;
+    Serialize(out);
+    out.AppendLinesTo(*lines);
     return true;
+}
+
+void TStructures::Serialize(TLineWriter& out) const {
+    out.Line(ListStart);
+    out.Line(RegionUID);
+    {
+        const TLineWriter::TNested nested(out);
+        for (const TStructure* s : FItems) s->Serialize(out);
+    }
+    out.Line(ListEnd);
 }
 
 bool TStructures::UnSerialize(TLineView lines) {

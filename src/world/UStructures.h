@@ -36,6 +36,7 @@ class TParticleEngine;
 class TRegion;
 class TStrucDef;
 class TStructures;
+class TLineWriter;
 
 // What a structure is created from.
 struct TStructureStruc {
@@ -152,6 +153,7 @@ public:
     int32_t GetPowerProd() const;
 
     bool Serialize(std::vector<std::string>* lines) const;
+    void Serialize(TLineWriter& out) const;
     bool UnSerialize(TLineView lines);
 
     // ---- Economy (UStructureEconomy.cpp) ----
@@ -278,6 +280,7 @@ public:
     std::unique_ptr<TStructure> Extract(TStructure* structure);
 
     bool Serialize(std::vector<std::string>* lines) const;
+    void Serialize(TLineWriter& out) const;
     // Appends the block's structures under the duplicate rule; a refused
     // one is freed.
     bool UnSerialize(TLineView lines);

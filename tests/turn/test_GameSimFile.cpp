@@ -7,6 +7,7 @@
 #include "affairs/UDiplomacy.h"
 #include "affairs/UTreatyMatrix.h"
 #include "core/UGlobVar.h"
+#include "core/ULineWriter.h"
 #include "core/ULocalize.h"
 #include "core/ZUProcUtils.h"
 #include "database/UMerchandise.h"
@@ -387,6 +388,42 @@ TEST_F(GameFileTest, ATurnFileOfOneFaction) {
     EXPECT_EQ(Game->EventStates()->Count(), 0);
     ASSERT_NE(Game->CurrentFaction, nullptr);
     EXPECT_EQ(Game->CurrentFaction->UID, 6);
+}
+
+// The world written into one text: the lines ended by CR LF, and each
+// nested block (a faction's stack with its units and elements, a region
+// record with its structures) the block it writes alone, indented two
+// blanks for every level that holds it.
+TEST_F(GameFileTest, TheWorldsTextNestsEachBlockAsWrittenAlone) {
+    TGroup* stack = StackOf(Five, 3, {Brigade, Brigade});
+    TRegion* record = Five->GetRegions().Fetch(3, true);
+    record->SetControl(40);
+    for (TFaction* viewer : {static_cast<TFaction*>(nullptr), Six}) {
+        const std::vector<std::string> lines = Write(viewer);
+        TLineWriter out;
+        Game->Serialize(out, viewer);
+        std::string joined;
+        for (const std::string& line : lines) joined.append(line).append("\r\n");
+        EXPECT_EQ(out.Text(), joined);
+    }
+
+    const std::vector<std::string> lines = Write();
+    const auto nestedAt = [&lines](std::vector<std::string> block, const std::string& indent) {
+        for (std::string& line : block) line.insert(0, indent);
+        const auto at = std::search(lines.begin(), lines.end(), block.begin(), block.end());
+        return at == lines.end() ? -1 : int32_t(at - lines.begin());
+    };
+    std::vector<std::string> alone;
+    ASSERT_TRUE(stack->Serialize(&alone));
+    ASSERT_EQ(CountOf(alone, "  {Unit}"), 2);
+    ASSERT_GE(CountOf(alone, "    {SubUnit}"), 2);
+    EXPECT_GT(nestedAt(alone, "    "), 51);
+    alone.clear();
+    ASSERT_TRUE(record->Serialize(&alone));
+    EXPECT_GT(nestedAt(alone, "    "), 51);
+    alone.clear();
+    ASSERT_TRUE(Five->Serialize(&alone));
+    EXPECT_EQ(nestedAt(alone, "  "), 51);
 }
 
 TEST_F(GameFileTest, FogOfWarIsNoticedOncePerRun) {

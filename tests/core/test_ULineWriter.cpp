@@ -1,0 +1,102 @@
+// The line writer: indentation by nesting depth, CR LF line ends, the lines
+// handed out as a list, and blocks written as lists.
+#include "core/ULineWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A block of three levels as the saved blocks nest: each level's lines two
+// blanks deeper than its holder's; a text line keeps its own leading blanks.
+void WriteNested(TLineWriter& out) {
+    out.Line("{Outer}");
+    out.Line(7);
+    {
+        const TLineWriter::TNested outer(out);
+        out.Line("{Middle}");
+        out.TextOrNull("");
+        {
+            const TLineWriter::TNested middle(out);
+            out.Line("{Inner}");
+            out.Line(" starts with a blank");
+            out.Line(-12);
+            out.Line("{/Inner}");
+        }
+        out.TextOrNull("named");
+        out.Line("{/Middle}");
+    }
+    out.Line("{/Outer}");
+}
+
+TEST(LineWriter, NestedBlocksAreIndentedByDepthAndEndedByCrLf) {
+    TLineWriter out;
+    WriteNested(out);
+    EXPECT_EQ(out.Text(), "{Outer}\r\n"
+                          "7\r\n"
+                          "  {Middle}\r\n"
+                          "  NULL\r\n"
+                          "    {Inner}\r\n"
+                          "     starts with a blank\r\n"
+                          "    -12\r\n"
+                          "    {/Inner}\r\n"
+                          "  named\r\n"
+                          "  {/Middle}\r\n"
+                          "{/Outer}\r\n");
+    EXPECT_EQ(out.LineCount(), 11u);
+    // The same lines as a list: each indented, none with its line end.
+    EXPECT_EQ(out.Lines(), (std::vector<std::string>{"{Outer}", "7", "  {Middle}", "  NULL", "    {Inner}",
+                                                     "     starts with a blank", "    -12", "    {/Inner}",
+                                                     "  named", "  {/Middle}", "{/Outer}"}));
+}
+
+TEST(LineWriter, TheListIsTheTextCutAtEachLineEnd) {
+    struct TCase {
+        std::vector<std::string> Texts;
+        std::string Text;
+    };
+    const std::vector<TCase> cases = {
+        {{}, ""},
+        {{""}, "\r\n"},
+        {{"", ""}, "\r\n\r\n"},
+        {{"a", "  b  ", "\t"}, "a\r\n  b  \r\n\t\r\n"},
+        // A text that holds a line break is still one line of the list.
+        {{"one\r\ntwo", "x"}, "one\r\ntwo\r\nx\r\n"},
+    };
+    for (const TCase& c : cases) {
+        TLineWriter out;
+        for (const std::string& text : c.Texts) out.Line(text);
+        EXPECT_EQ(out.Text(), c.Text);
+        EXPECT_EQ(out.Lines(), c.Texts);
+        std::vector<std::string> list = {"kept"};
+        out.AppendLinesTo(list);
+        ASSERT_EQ(list.size(), c.Texts.size() + 1);
+        EXPECT_EQ(list.front(), "kept");
+    }
+}
+
+TEST(LineWriter, IntegersAreWrittenInDecimal) {
+    TLineWriter out;
+    for (int32_t value : {0, 5, -1, 1234567, INT32_MAX, INT32_MIN}) out.Line(value);
+    EXPECT_EQ(out.Lines(),
+              (std::vector<std::string>{"0", "5", "-1", "1234567", std::to_string(INT32_MAX),
+                                        std::to_string(INT32_MIN)}));
+}
+
+TEST(LineWriter, ABlockWrittenAsAListTakesTheCurrentDepth) {
+    TLineWriter out;
+    out.Line("{Faction}");
+    {
+        const TLineWriter::TNested nested(out);
+        out.Lines({"{Event}", "", "3", "{/Event}"});
+    }
+    out.Line("{/Faction}");
+    EXPECT_EQ(out.Text(), "{Faction}\r\n  {Event}\r\n  \r\n  3\r\n  {/Event}\r\n{/Faction}\r\n");
+    EXPECT_EQ(out.TakeText(), "{Faction}\r\n  {Event}\r\n  \r\n  3\r\n  {/Event}\r\n{/Faction}\r\n");
+    EXPECT_EQ(out.LineCount(), 0u);
+}
+
+} // namespace
