@@ -3,9 +3,7 @@
 // depots want and the harbours and regions yield, the loyalties, objectives,
 // capitals, loyalty factors and scorched earth of the scenarios, and the
 // 1855 scenario under the loyalty rule.
-#include "database/DbTest.h"
-
-#include "../../tools/ModuleWorld.h"
+#include "turn/BundledScenarioTest.h"
 
 #include "affairs/UColonialModule.h"
 #include "core/UGlobProc.h"
@@ -33,71 +31,19 @@
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string& Module = BundledModule;
 
 // Ability kinds and appliances the module's data must keep consistent.
 constexpr int32_t ConscriptKind = 6, PoliceKind = 18;
 constexpr int32_t GroupAppliance = 2, LeaderAppliance = 3;
 
-class BundledPoliticsTest : public DbTest {
+class BundledPoliticsTest : public BundledScenarioTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        USettings::rulDiplomacyMode = 1;
-        USettings::rulSimpleLoyalty = false;
-        USettings::rulReadFromScen = false;
-        World = std::make_unique<TModuleWorld>(Module);
-    }
-    void TearDown() override {
-        World.reset();
-        USettings::rulDiplomacyMode = Saved.DiplomacyMode;
-        USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
-        USettings::rulReadFromScen = Saved.ReadFromScen;
-        ULocalize::TurnsPerYear = Saved.TurnsPerYear;
-        UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
-        DbTest::TearDown();
-    }
-    std::vector<std::string> Faults() const {
-        std::vector<std::string> faults;
-        for (const std::string& line : Log())
-            if (line.find("[Error") != std::string::npos || line.find("[Critical") != std::string::npos)
-                faults.push_back(line);
-        return faults;
-    }
-    // The scenario of that name, loaded with no error or critical line.
-    TGameSim& Load(const std::string& name) {
-        std::vector<std::string> lines;
-        UGlobProc::LoadTextFile(Module + "/Scens/" + name + ".scn", lines);
-        ClearLog();
-        TGameSim& game = *World->Game;
-        EXPECT_TRUE(game.UnSerialize(&lines));
-        EXPECT_EQ(Faults(), std::vector<std::string>{});
-        EXPECT_FALSE(UPlatApp::TerminateRequested());
-        return game;
-    }
-    static TGroup* Stack(TFaction* faction, const std::string& name) {
-        for (int32_t g = 0; g < faction->Count(); ++g)
-            if (faction->GetGroup(g)->GetName() == name) return faction->GetGroup(g);
-        ADD_FAILURE() << "no stack " << name;
-        return nullptr;
-    }
     // The loyalty of the faction's record of the region (0: no record).
     static int32_t Loyalty(TFaction* faction, int32_t region) {
         const TRegion* record = faction->GetRegions().Fetch(region, false);
         return record ? record->GetLoyalty() : 0;
     }
-
-    std::unique_ptr<TModuleWorld> World;
-    const std::vector<std::string> Scenarios{"1850", "1855"};
-
-private:
-    struct {
-        int32_t DiplomacyMode = USettings::rulDiplomacyMode;
-        bool SimpleLoyalty = USettings::rulSimpleLoyalty;
-        bool ReadFromScen = USettings::rulReadFromScen;
-        int32_t TurnsPerYear = ULocalize::TurnsPerYear;
-        int32_t DaysPerTurn = UGlobProc::DaysPerTurn;
-    } Saved;
 };
 
 } // namespace

@@ -3,9 +3,7 @@
 // forces: leaders with their values and abilities, a brigade short of
 // command, a fleet carrying an army home, the chain of command, a battery dug
 // in on the strait and the hazards in play; and the definitions these stand on.
-#include "database/DbTest.h"
-
-#include "../../tools/ModuleWorld.h"
+#include "turn/BundledScenarioTest.h"
 
 #include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
@@ -37,63 +35,9 @@
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string& Module = BundledModule;
 
-class BundledScenariosTest : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        USettings::rulDiplomacyMode = 1;
-        USettings::rulSimpleLoyalty = false;
-        USettings::rulReadFromScen = false;
-        World = std::make_unique<TModuleWorld>(Module);
-    }
-    void TearDown() override {
-        World.reset();
-        USettings::rulDiplomacyMode = Saved.DiplomacyMode;
-        USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
-        USettings::rulReadFromScen = Saved.ReadFromScen;
-        ULocalize::TurnsPerYear = Saved.TurnsPerYear;
-        UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
-        DbTest::TearDown();
-    }
-    std::vector<std::string> Faults() const {
-        std::vector<std::string> faults;
-        for (const std::string& line : Log())
-            if (line.find("[Error") != std::string::npos || line.find("[Critical") != std::string::npos)
-                faults.push_back(line);
-        return faults;
-    }
-
-    // The scenario of that name, loaded with no error or critical line.
-    TGameSim& Load(const std::string& name) {
-        std::vector<std::string> lines;
-        UGlobProc::LoadTextFile(Module + "/Scens/" + name + ".scn", lines);
-        ClearLog();
-        TGameSim& game = *World->Game;
-        EXPECT_TRUE(game.UnSerialize(&lines));
-        EXPECT_EQ(Faults(), std::vector<std::string>{});
-        return game;
-    }
-    static TGroup* Stack(TFaction* faction, const std::string& name) {
-        for (int32_t g = 0; g < faction->Count(); ++g)
-            if (faction->GetGroup(g)->GetName() == name) return faction->GetGroup(g);
-        ADD_FAILURE() << "no stack " << name;
-        return nullptr;
-    }
-
-    std::unique_ptr<TModuleWorld> World;
-    const std::vector<std::string> Scenarios{"1850", "1855"};
-
-private:
-    struct {
-        int32_t DiplomacyMode = USettings::rulDiplomacyMode;
-        bool SimpleLoyalty = USettings::rulSimpleLoyalty;
-        bool ReadFromScen = USettings::rulReadFromScen;
-        int32_t TurnsPerYear = ULocalize::TurnsPerYear;
-        int32_t DaysPerTurn = UGlobProc::DaysPerTurn;
-    } Saved;
-};
+class BundledScenariosTest : public BundledScenarioTest {};
 
 } // namespace
 
