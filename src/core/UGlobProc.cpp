@@ -553,21 +553,3 @@ bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const TL
     }
     return true;
 }
-
-void UGlobProc::AppendIndented(std::vector<std::string>& lines, const std::vector<std::string>& block) {
-    // No exact reserve here: called once per nested block on a growing list,
-    // it would reallocate the whole list every time.
-    for (const std::string& line : block) lines.push_back("  " + line);
-}
-
-void UGlobProc::AppendIndented(std::vector<std::string>& lines, std::vector<std::string>&& block) {
-    const size_t needed = lines.size() + block.size();
-    if (lines.capacity() < needed) lines.reserve(std::max(needed, 2 * lines.capacity()));
-    for (std::string& line : block) {
-        // A line that grows here gets room to spare, so that the levels
-        // above indent it again without a new allocation.
-        line.insert(0, 2, ' ');
-        lines.push_back(std::move(line));
-    }
-    block.clear();
-}

@@ -332,11 +332,4 @@ bool IsTagLine(const std::string& trimmed);
 bool CheckBlock(const char* label, const TLogValues& object, const TLineView& lines,
                 const std::string& startTag, const std::string& endTag);
 
-// Appends a nested block's lines with the two-blank indentation every saved
-// block gives the blocks it holds.
-void AppendIndented(std::vector<std::string>& lines, const std::vector<std::string>& block);
-// The same for a block that is no longer needed: its lines are moved over
-// and indented in place, and the block is left empty.
-void AppendIndented(std::vector<std::string>& lines, std::vector<std::string>&& block);
-
 } // namespace UGlobProc

@@ -7,6 +7,7 @@
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
+#include "core/URound.h"
 #include "core/ZUProcUtils.h"
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
@@ -21,11 +22,10 @@ using ZUProcUtils::IntToString;
 namespace {
 
 // Rounded to the nearest integer, halves to the even neighbour.
-int32_t Near(double x) { return int32_t(std::nearbyint(x)); }
 
 // The class in percent of the population, 0 for no population.
 int32_t ShareOf(int32_t people, int32_t population) {
-    return population <= 0 ? 0 : Near(double(people) * 100.0 / population);
+    return population <= 0 ? 0 : URound::NearestEven(double(people) * 100.0 / population);
 }
 
 int32_t ClassSum(const TRegionCmn& rc) {
@@ -270,7 +270,7 @@ void TRegionCmn::ChgPopDataByReligion(int32_t religionUID, int32_t contentmentCh
 int32_t TRegionCmn::GetWeightedPopulation() const {
     const double sum = double(Serviles) * 90 + double(Peasants) * 100 + double(Workers) * 90 +
                        double(MiddleClass) * 90 + double(UpperClass) * 0 + double(Aristocrats) * 25;
-    return Near(sum / 100.0);
+    return URound::NearestEven(sum / 100.0);
 }
 
 int32_t TRegionCmn::GetPopulationRest() { return GetPopulation() - GetWeightedPopulation(); }
@@ -294,8 +294,8 @@ int32_t TRegionCmn::CalcUpperClassLimit(bool isObjective) const {
     const int32_t cityLevel = Commons ? Commons->GetCityLevel(UID) : 0;
     const int32_t harborLevel = Commons ? Commons->GetHarborLevel(UID) : 0;
     const double f = isObjective ? USettings::popSocMob_UpCapCityCoeff / 100.0 : 1.0;
-    return Near(double(GetMiddleClassNeeds()) * USettings::popSocMob_MidToUpCoeff / 100.0) +
-           Near((cityLevel + USettings::popSocMob_UpCityLvlMod) * f) + harborLevel +
+    return URound::NearestEven(double(GetMiddleClassNeeds()) * USettings::popSocMob_MidToUpCoeff / 100.0) +
+           URound::NearestEven((cityLevel + USettings::popSocMob_UpCityLvlMod) * f) + harborLevel +
            USettings::popSocMob_UpHarborLvlMod;
 }
 

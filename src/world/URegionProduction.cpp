@@ -5,6 +5,7 @@
 
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
+#include "core/URound.h"
 #include "database/UAbiDef.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
@@ -33,10 +34,6 @@ constexpr int32_t ECCRelationship = 24;
 constexpr int32_t ConscriptAbilityKind = 6;
 constexpr int32_t LeaderAppliance = 3;
 
-int32_t Round(double x) {
-    return int32_t(std::nearbyint(x));
-}
-
 // The faction's kind scales what its regions yield: kind 1 to 75 percent,
 // kind 3 to 150, kind 4 to 200; other kinds as they are.
 int32_t KindPercent(int32_t kind) {
@@ -49,7 +46,7 @@ int32_t KindPercent(int32_t kind) {
 }
 
 int32_t RoundByKind(double value, int32_t kind) {
-    return Round(value * KindPercent(kind) / 100.0);
+    return URound::NearestEven(value * KindPercent(kind) / 100.0);
 }
 
 } // namespace
@@ -171,10 +168,10 @@ void TRegion::GetSupplyProduction(TAssetRec& rec) {
             if (isHarbour)
                 rec[fields[kind]] += production[kind] * structure->Level;
             else
-                rec[fields[kind]] += Round(double(effect) * structure->Level * production[kind] / 100.0);
+                rec[fields[kind]] += URound::NearestEven(double(effect) * structure->Level * production[kind] / 100.0);
         }
         if (!isHarbour && structure->IsCity())
-            for (int32_t kind = 0; kind < 3; ++kind) rec[fields[kind]] += Round(double(effect) * commonProd[kind] / 100.0);
+            for (int32_t kind = 0; kind < 3; ++kind) rec[fields[kind]] += URound::NearestEven(double(effect) * commonProd[kind] / 100.0);
     }
 
     const bool sendingHarbour = harbour && harbour->GetDef() && harbour->Level >= harbour->GetDef()->MinLevelSend;
@@ -183,8 +180,8 @@ void TRegion::GetSupplyProduction(TAssetRec& rec) {
     for (const int32_t field : fields) {
         int32_t amount = rec[field];
         if (sendingHarbour) amount = amount * harbourPercent / 100;
-        amount = Round(double(morale) * amount / 100.0 * loyalty / 100.0);
-        rec[field] = Round(double(amount) * kindPercent / 100.0);
+        amount = URound::NearestEven(double(morale) * amount / 100.0 * loyalty / 100.0);
+        rec[field] = URound::NearestEven(double(amount) * kindPercent / 100.0);
     }
 }
 

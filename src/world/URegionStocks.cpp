@@ -6,6 +6,7 @@
 #include "world/URegionCommon.h"
 
 #include "core/UProfiler.h"
+#include "core/URound.h"
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
@@ -27,10 +28,6 @@ constexpr int64_t SendingThresholdPct = 500;
 constexpr int32_t SpoilageRates[3] = {25, 10, 10};
 // The faction modifiers of the supply sustain of each kind.
 constexpr int32_t SSLModifiers[3] = {204, 205, 206};
-
-int32_t Near(double value) {
-    return int32_t(std::nearbyint(value));
-}
 
 int32_t WantOf(const TStrucDef& def, int32_t kind) {
     switch (kind) {
@@ -131,7 +128,7 @@ int32_t TRegionCmns::ApplyStockSpoilage(int32_t regionUID) {
     for (int32_t kind = 0; kind < 3; ++kind) {
         const int32_t stock = StockOf(*common, kind);
         const int64_t excess = stock - int64_t(GetStructureWants(regionUID, kind)) * SpoilageWantsFactor;
-        if (excess > 0) SetStockOf(*common, kind, stock - Near(double(excess) * SpoilageRates[kind] / 100.0));
+        if (excess > 0) SetStockOf(*common, kind, stock - URound::NearestEven(double(excess) * SpoilageRates[kind] / 100.0));
     }
     return 0;
 }
@@ -166,14 +163,14 @@ int32_t TRegionCmns::CalcSSL(int32_t regionUID, int32_t kind, const TFaction* fa
     if (IsWater(regionUID)) {
         ssl = supSSLNavBase;
     } else {
-        ssl = supSSLLandBase + int64_t(common->GetDevelopment()) * Near(supSSLPerDevH / 100.0);
+        ssl = supSSLLandBase + int64_t(common->GetDevelopment()) * URound::NearestEven(supSSLPerDevH / 100.0);
         if (IsColonialRegion(regionUID)) {
             int64_t penetration = 0;
             for (int32_t i = 0; i < common->Presence.Count(); ++i) {
                 const TRegionInfos* infos = common->Presence.Get(i);
                 if (!Hostile(infos->Faction, faction)) penetration += infos->ColonialPenetration;
             }
-            ssl += std::min<int64_t>(100, penetration) * Near(supSSLPerColH / 100.0);
+            ssl += std::min<int64_t>(100, penetration) * URound::NearestEven(supSSLPerColH / 100.0);
         } else {
             const TFaction* national = GetColonialOwner(regionUID);
             if (national && national == faction)
@@ -185,9 +182,9 @@ int32_t TRegionCmns::CalcSSL(int32_t regionUID, int32_t kind, const TFaction* fa
             const TStructure* s = common->Structures.Get(i);
             if (Hostile(s->Faction, faction)) continue;
             if (s->IsCity()) {
-                ssl += Near(common->GetPopulation() * (supSSLPerPopH / 100.0) * (common->GetDevelopment() / 100.0));
+                ssl += URound::NearestEven(common->GetPopulation() * (supSSLPerPopH / 100.0) * (common->GetDevelopment() / 100.0));
             } else if (const TStrucDef* def = s->GetDef()) {
-                ssl += Near(double(def->SupplyWant) * s->Level * supSSLPerStrucWantH / 100.0);
+                ssl += URound::NearestEven(double(def->SupplyWant) * s->Level * supSSLPerStrucWantH / 100.0);
             }
         }
     }
@@ -198,7 +195,7 @@ int32_t TRegionCmns::CalcSSL(int32_t regionUID, int32_t kind, const TFaction* fa
     if (common->Forage == 1) ssl += supSSLModPillaged;
     ssl = std::max<int64_t>(ssl, supSSLMinimum);
     if (kind < 0 || kind > 2 || !faction) return int32_t(ssl);
-    return Near(double(ssl) * (faction->FM_GetFacModValue(SSLModifiers[kind], -1) + 100) / 100.0);
+    return URound::NearestEven(double(ssl) * (faction->FM_GetFacModValue(SSLModifiers[kind], -1) + 100) / 100.0);
 }
 
 int32_t TRegionCmns::CalcSupplyDecayPerc(int32_t regionUID, int32_t kind, const TFaction* faction) const {
@@ -220,7 +217,7 @@ int32_t TRegionCmns::CalcSupplyDecayPerc(int32_t regionUID, int32_t kind, const 
             shortfall -= sustained * step;
         }
     }
-    const int32_t result = Near(double(rate) * double(own) / double(total));
+    const int32_t result = URound::NearestEven(double(rate) * double(own) / double(total));
     return std::max(supMinDecayPerc, std::min(supMaxDecayPerc, result));
 }
 

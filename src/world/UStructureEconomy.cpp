@@ -4,6 +4,7 @@
 #include "world/UStructures.h"
 
 #include "affairs/UColonialModule.h"
+#include "core/URound.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
 #include "settings/USettings.h"
@@ -31,10 +32,6 @@ constexpr int32_t ResourceStep = 5;
 constexpr int32_t RulerOutputModifier = 79;
 constexpr int32_t InputModifier = 78;
 
-int32_t Round(double value) {
-    return int32_t(std::nearbyint(value));
-}
-
 TRegionCmns* Commons() {
     return UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
 }
@@ -56,7 +53,7 @@ TFaction* ControllerOf(const TStructure& structure) {
 // every structure's need, else the need's share of them.
 int32_t DirectStaff(int32_t need, int32_t people, int32_t totalNeed) {
     if (need == 0 || people >= totalNeed) return need;
-    return Round(double(need) * people / totalNeed);
+    return URound::NearestEven(double(need) * people / totalNeed);
 }
 
 // The production percentage of a population behaviour code.
@@ -96,7 +93,7 @@ int32_t RecordTransportCoeff(TRegion* record) {
 // Every amount of the list scaled by the factor, rounded.
 void ScaleValues(TDoubleList& list, double factor) {
     for (int32_t i = 0; i < list.GetCount(); ++i)
-        list.Values.SetValue(i, Round(list.Values.GetValue(i) * factor));
+        list.Values.SetValue(i, URound::NearestEven(list.Values.GetValue(i) * factor));
 }
 
 } // namespace
@@ -133,12 +130,12 @@ void TStructure::CalcStaffing(int32_t& vP, int32_t& vW, int32_t& sP, int32_t& wP
     sW = DirectStaff(need[1], workers, total[1]);
     sM = DirectStaff(need[2], common->MiddleClass, total[2]);
     if (sP < need[0]) {
-        if (workers > total[1]) wP = std::min(Round(double(workers - total[1]) / countP), need[0] - sP);
-        if (sP + wP < need[0]) vP = std::min(Round(double(common->Serviles) / countPW), need[0] - sP - wP);
+        if (workers > total[1]) wP = std::min(URound::NearestEven(double(workers - total[1]) / countP), need[0] - sP);
+        if (sP + wP < need[0]) vP = std::min(URound::NearestEven(double(common->Serviles) / countPW), need[0] - sP - wP);
     }
     if (sW < need[1]) {
-        if (peasants > total[0]) pW = std::min(Round(double(peasants - total[0]) / countW), need[1] - sW);
-        if (sW + pW < need[1]) vW = std::min(Round(double(common->Serviles) / countPW), need[1] - sW - pW);
+        if (peasants > total[0]) pW = std::min(URound::NearestEven(double(peasants - total[0]) / countW), need[1] - sW);
+        if (sW + pW < need[1]) vW = std::min(URound::NearestEven(double(common->Serviles) / countPW), need[1] - sW - pW);
     }
 }
 
@@ -150,11 +147,11 @@ int32_t TStructure::GetStaffingEfficiency() const {
     const int32_t needP = def->PopNeed[NeedPeasants], needW = def->PopNeed[NeedWorkers],
                   needM = def->PopNeed[NeedMiddleClass];
     const int32_t eP =
-        needP == 0 ? 100 : Round(double(def->PopRepl[NeedPeasants] * (vP + wP) + 100 * sP) / needP);
-    const int32_t eW = needW == 0 ? 100 : Round(double(def->PopRepl[NeedWorkers] * (vW + pW) + 100 * sW) / needW);
+        needP == 0 ? 100 : URound::NearestEven(double(def->PopRepl[NeedPeasants] * (vP + wP) + 100 * sP) / needP);
+    const int32_t eW = needW == 0 ? 100 : URound::NearestEven(double(def->PopRepl[NeedWorkers] * (vW + pW) + 100 * sW) / needW);
     const int32_t eM =
-        needM == 0 ? 100 : std::max(def->PopRepl[NeedMiddleClass], Round(100.0 * sM / needM));
-    return Round(eP / 100.0 * eW / 100.0 * eM);
+        needM == 0 ? 100 : std::max(def->PopRepl[NeedMiddleClass], URound::NearestEven(100.0 * sM / needM));
+    return URound::NearestEven(eP / 100.0 * eW / 100.0 * eM);
 }
 
 void TRegionCmn::SumStaffing(int32_t& vP, int32_t& vW, int32_t& sP, int32_t& wP, int32_t& sW, int32_t& pW,
@@ -182,7 +179,7 @@ int32_t TStructure::GetProductionModifier() const {
         USettings::rulDiplomacyMode == 2 && common->LegitOwner ? common->LegitOwner : common->Owner;
     if (holder && holder->GetNationalRgns().Contains(common->UID, false))
         return BehaviourPercent(common->PopBehavior);
-    return std::max(100 + Round(RevoltRisk(common->UID) * RevoltRiskCoeff / 100.0), RevoltRiskFloor);
+    return std::max(100 + URound::NearestEven(RevoltRisk(common->UID) * RevoltRiskCoeff / 100.0), RevoltRiskFloor);
 }
 
 int32_t TStructure::GetResourceModifier() const {
@@ -232,7 +229,7 @@ int32_t TStructure::GetOutputPercent() const {
         const TRegion* record = controller->GetRegions().Fetch(common->UID, false);
         loyalty = (record ? record->GetLoyalty() : 0) + LoyaltyOffset;
     }
-    return Round(GetStaffingEfficiency() * morale / 100.0 * loyalty / 100.0 * behaviour / 100.0 *
+    return URound::NearestEven(GetStaffingEfficiency() * morale / 100.0 * loyalty / 100.0 * behaviour / 100.0 *
                  GetControllerTransportCoeff() / 100.0 * GetRulerOutputModifier() / 100.0 *
                  GetResourceModifier() / 100.0);
 }
@@ -287,5 +284,5 @@ int32_t TStructure::GetBuildWeight(int32_t domain) const {
     const TStrucDef* def = Def();
     if (!def) return 0;
     const int32_t weight = domain == 0 ? def->BuildWeightLand : domain == 1 ? def->BuildWeightAir : def->BuildWeightNaval;
-    return Round(std::pow(USettings::bldStrucLevelPowerH / 100.0, Level) * weight);
+    return URound::NearestEven(std::pow(USettings::bldStrucLevelPowerH / 100.0, Level) * weight);
 }

@@ -7,7 +7,7 @@
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
 #include "world/PlaceStructure.h"
-#include "world/StrucDefFiles.h"
+#include "world/StructureFiles.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class FactionStrucPoolTest : public LineMapTest {
 protected:
     void SetUp() override {
         LineMapTest::SetUp();
-        StrucDefs = LoadStrucDefs(Dir, {
+        StrucDefs = LoadStructureDefs(Dir, {
             "Name = Mill\r\nKind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\nFamily = 4\r\n",
             "Name = Forge\r\nKind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\nFamily = 4\r\nIsProdSite = 1\r\n"
             "Out_Goods0 = 0|5\r\n",

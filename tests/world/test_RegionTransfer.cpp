@@ -8,7 +8,7 @@
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
 #include "world/PlaceStructure.h"
-#include "world/StrucDefFiles.h"
+#include "world/StructureFiles.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class RegionTransferTest : public GameWorldTest {
 protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        StrucDefs = LoadStrucDefs(Dir, {
+        StrucDefs = LoadStructureDefs(Dir, {
             "Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n",
             "Name = Depot\r\nKind = 3\r\nMaxLevel = 3\r\n",
             "Name = Town\r\nKind = 2\r\nMaxLevel = 8\r\n",
