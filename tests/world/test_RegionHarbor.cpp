@@ -1,0 +1,152 @@
+// Harbours blockaded by hostile fleets, bombardment from the shore, fleets
+// that may not stay where they are, stacks leaving structures and the
+// friendly and hostile naval counts behind them. The map: land region 4
+// holds the harbour and borders the water regions 5 and 6 (in that order)
+// and land region 3; 5 also borders 3, 6 also borders land region 7. Land
+// regions 0, 1 and 2 lie in a row away from the water. Faction 5 (Five) and
+// 7 (Seven) are on one side, 6 (Six) on the other.
+#include "forces/MarchWorldTest.h"
+
+#include "affairs/UGameEvent.h"
+#include "world/PlaceStructure.h"
+#include "world/StructureFiles.h"
+#include "world/UMap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Defs { HarbourDef = 0, FortDef, CanalDef };
+// Models and unit types beside those of the stack tests.
+constexpr int32_t ShipModel = 7, TransportModel = 8, GunModel = 9;
+constexpr int32_t Warships = 5, Transports = 6, Battery = 7;
+constexpr int32_t Harbour = 4, FirstSea = 5, SecondSea = 6, Shore = 7, Inland = 1;
+constexpr int32_t FleetCaptured = 8, FleetDestroyed = 60;
+
+class RegionHarbourTest : public MarchWorldTest {
+protected:
+    void AddData() override {
+        Model(ShipModel, "Name = Frigates\r\nFamily = 93\r\nIsSupport = 0\r\nHits = 4\r\nMove Type = 7\r\n");
+        Model(TransportModel, "Name = Transports\r\nFamily = 94\r\nIsSupport = 1\r\nHits = 4\r\nMove Type = 7\r\n");
+        Model(GunModel, "Name = Coast Guns\r\nFamily = 62\r\nIsSupport = 0\r\nHits = 8\r\nRange = 5\r\n"
+                        "OffFire = 6\r\nDefFire = 6\r\n");
+        Unit(Warships, "Name = Frigate Squadron\r\nModelType0 = 7|1\r\n");
+        Unit(Transports, "Name = Transport Squadron\r\nModelType0 = 8|1\r\n");
+        Unit(Battery, "Name = Coast Battery\r\nModelType0 = 9|2\r\n");
+    }
+    void SetUp() override {
+        MarchWorldTest::SetUp();
+        StrucDefs = LoadStructureDefs(Dir, {
+            "Name = Harbour\r\nKind = 0\r\nMaxLevel = 5\r\n",
+            "Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n",
+            "Name = Canal\r\nKind = 4\r\nIsExclusive = 0\r\nAttributes = *Is_Canal*\r\n",
+        });
+        Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 7));
+        Seven = Game->Factions()->Get(2);
+        Seven->LoyaltySide = 0;
+        Regions->Get(FirstSea)->SetTerrainType(1);
+        for (auto [a, b] : {std::pair{Harbour, FirstSea}, std::pair{Harbour, SecondSea}, std::pair{Harbour, 3},
+                            std::pair{SecondSea, Shore}, std::pair{FirstSea, 3}, std::pair{0, 1}, std::pair{1, 2}}) {
+            Regions->Get(a)->Links.AddLink(b);
+            Regions->Get(b)->Links.AddLink(a);
+        }
+        USettings::bloMinSUToBlockade = 12;
+        USettings::bloAdjFriendlyFort = -6;
+        USettings::bloAdjEnemyFort = 6;
+        USettings::bmbRange = 5;
+        USettings::bmbMinEntrenchLevel = 2;
+        USettings::rulStraitBlockOn = false;
+        ClearLog();
+    }
+    void TearDown() override {
+        USettings::bloMinSUToBlockade = Saved.MinSU;
+        USettings::bloAdjFriendlyFort = Saved.Friendly;
+        USettings::bloAdjEnemyFort = Saved.Enemy;
+        USettings::bmbRange = Saved.Range;
+        USettings::bmbMinEntrenchLevel = Saved.Entrench;
+        USettings::rulSupply = Saved.Supply;
+        USettings::rulCommerceMode = Saved.CommerceMode;
+        UProfiler::SetLogWatcher(nullptr);
+        UStrucDef::StrucDefs = nullptr;
+        MarchWorldTest::TearDown();
+    }
+
+    TRegionCmns* Commons() const { return Game->RegionCmns(); }
+    void Rebuild() const { ASSERT_TRUE(Commons()->BaseUpdates()); }
+    TRegion* Record(TFaction* faction, int32_t region) const { return faction->GetRegions().Fetch(region, true); }
+    // A stack of the faction in the region with one unit of the type
+    // holding that many elements.
+    TGroup* Stack(TFaction* faction, int32_t region, int32_t type, int32_t elements) {
+        TGroup* group = faction->CreateGroup(region, -2, "Stack", 0, 0, false, 1);
+        EXPECT_NE(group, nullptr);
+        const int32_t model = type == Warships ? ShipModel : type == Transports ? TransportModel : GunModel;
+        TUnit* unit = group->CreateUnit(type, -2, 0, "_genName");
+        EXPECT_TRUE(unit && unit->CreateSubUnits(model, elements, "", -1, -1));
+        group->Update(4);
+        return group;
+    }
+    // An entrenched battery: it can bombard ships next to its region.
+    TGroup* Guns(TFaction* faction, int32_t region) {
+        TGroup* group = Stack(faction, region, Battery, 2);
+        group->SetEntrenchLevel(2);
+        return group;
+    }
+    static void Kill(std::vector<TGroup*>& groups) {
+        for (TGroup*& group : groups) group->GetFaction()->KillGroup(group, false);
+        groups.clear();
+    }
+    static std::vector<int32_t> MessageKinds(const TFaction* faction) {
+        std::vector<int32_t> kinds;
+        const TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i) kinds.push_back(events.Get(i)->SubType);
+        return kinds;
+    }
+
+    TFaction* Seven = nullptr;
+    std::unique_ptr<TStrucDefs> StrucDefs;
+
+private:
+    struct {
+        int32_t MinSU = USettings::bloMinSUToBlockade, Friendly = USettings::bloAdjFriendlyFort,
+                Enemy = USettings::bloAdjEnemyFort, Range = USettings::bmbRange,
+                Entrench = USettings::bmbMinEntrenchLevel, Supply = USettings::rulSupply,
+                CommerceMode = USettings::rulCommerceMode;
+    } Saved;
+};
+
+TEST_F(RegionHarbourTest, FriendlyAndHostileNavalCountsByMask) {
+    Stack(Five, SecondSea, Warships, 3);
+    Stack(Five, SecondSea, Transports, 2);
+    Stack(Seven, SecondSea, Warships, 4)->SetPosture(2); // an allied passive stack
+    Stack(Six, SecondSea, Warships, 5);
+    Stack(Six, SecondSea, Transports, 1);
+    Stack(Five, Harbour, Warships, 7); // elsewhere
+    Rebuild();
+    struct Case {
+        int32_t Mask;
+        bool Elements;
+        int32_t Friendly, Hostile;
+    } const cases[] = {
+        {0, false, 3, 2},          // units: Five's two, Seven's one
+        {0, true, 9, 6},           // elements
+        {0x21, true, 3, 5},        // the blockade count: no passive stacks, no support elements
+        {0x20, false, 2, 1},       // support-only units left out
+        {0x1, true, 5, 6},         // passive stacks left out
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Commons()->GetFriendlyGroupsNb(2, Five->UID, SecondSea, c.Mask, c.Elements), c.Friendly)
+            << c.Mask << " " << c.Elements;
+        EXPECT_EQ(Commons()->GetEnemyGroupsNb(2, Five->UID, SecondSea, c.Mask, c.Elements), c.Hostile)
+            << c.Mask << " " << c.Elements;
+    }
+    EXPECT_EQ(Commons()->GetFriendlyGroupsNb(0, Five->UID, SecondSea, 0, false), 0); // the kind must match
+    EXPECT_EQ(Commons()->GetFriendlyGroupsNb(2, Six->UID, SecondSea, 0, true), 6);    // Six counts its own
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
