@@ -149,4 +149,168 @@ TEST_F(RegionHarbourTest, FriendlyAndHostileNavalCountsByMask) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(RegionHarbourTest, HostileSuperiorityBeyondTheWaterNeighboursBlockadesTheHarbour) {
+    PlaceStructure(Five, Harbour, HarbourDef, 2);
+    TRegion* record = Record(Five, Harbour);
+    struct Case {
+        const char* Name;
+        int32_t HostileFirst, HostileSecond, FriendlySecond;
+        TFaction* GunsOnShore; // next to the second water region only
+        bool Operating;
+    } const cases[] = {
+        {"the first water region is free", 11, 12, 0, nullptr, true},
+        {"11 in the second", 12, 11, 0, nullptr, true},
+        {"12 in both", 12, 12, 0, nullptr, false},
+        {"allied guns next to the second: 12 - 6", 12, 12, 0, Seven, true},
+        {"own guns count as allied", 12, 17, 0, Five, true},
+        {"enemy guns: 6 + 6", 12, 6, 0, Six, false},
+        {"five friendly against 16", 12, 16, 5, nullptr, true},
+        {"five friendly against 17", 12, 17, 5, nullptr, false},
+    };
+    std::vector<TGroup*> placed;
+    for (const Case& c : cases) {
+        placed.push_back(Stack(Six, FirstSea, Warships, c.HostileFirst));
+        placed.push_back(Stack(Six, SecondSea, Warships, c.HostileSecond));
+        placed.push_back(Stack(Six, SecondSea, Transports, 9)); // support elements never count
+        if (c.FriendlySecond > 0) placed.push_back(Stack(Seven, SecondSea, Warships, c.FriendlySecond));
+        if (c.GunsOnShore) placed.push_back(Guns(c.GunsOnShore, Shore));
+        Rebuild();
+        record->CalcOperatingHarbor();
+        EXPECT_EQ(record->HarborOperating, c.Operating) << c.Name;
+        EXPECT_EQ(record->IsBlockaded(), !c.Operating) << c.Name;
+        EXPECT_FALSE(record->HarborLandlocked) << c.Name;
+        Kill(placed);
+    }
+    // The water regions' records were made for the test, nothing else.
+    EXPECT_NE(Five->GetRegions().Fetch(FirstSea, false), nullptr);
+    EXPECT_EQ(Five->GetRegions().Fetch(3, false), nullptr);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionHarbourTest, LandlockedAndHarbourlessRecords) {
+    PlaceStructure(Five, Inland, HarbourDef, 1);
+    PlaceStructure(Five, 3, FortDef, 1);
+    PlaceStructure(Six, Shore, HarbourDef, 1); // Five may not dock in Six's harbour
+    PlaceStructure(Five, Shore, FortDef, 1);
+    Rebuild();
+    struct Case {
+        int32_t Region;
+        bool Landlocked;
+    } const cases[] = {{Inland, true}, {3, false}, {Shore, false}};
+    for (const Case& c : cases) {
+        TRegion* record = Record(Five, c.Region);
+        record->HarborOperating = record->HarborLandlocked = true; // cleared first
+        record->CalcOperatingHarbor();
+        EXPECT_FALSE(record->HarborOperating) << c.Region;
+        EXPECT_TRUE(record->IsBlockaded()) << c.Region;
+        EXPECT_EQ(record->HarborLandlocked, c.Landlocked) << c.Region;
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionHarbourTest, BlockadeMarginAndBombardmentNextToAWaterRegion) {
+    TRegion* sea = Record(Five, SecondSea);
+    Stack(Five, SecondSea, Warships, 3);
+    Stack(Seven, SecondSea, Warships, 2);
+    Stack(Five, SecondSea, Transports, 4);
+    Rebuild();
+    EXPECT_EQ(sea->GetBlockadeMargin(), 7); // 12 - 5
+    EXPECT_FALSE(sea->IsFriendBombarding());
+    EXPECT_FALSE(sea->IsEnemyBombarding());
+    EXPECT_EQ(sea->GetEnemyBombardPower(), 0);
+
+    TGroup* own = Guns(Five, Shore);
+    TGroup* enemy = Guns(Six, Shore);
+    TGroup* fort = Guns(Six, Harbour);
+    fort->SetEntrenchLevel(0);
+    fort->SetInCity(1); // a stack inside a structure next to the water counts when it can fire
+    Guns(Six, 3);       // next to the first water region only
+    Stack(Six, Shore, Warships, 2);
+    Rebuild();
+    EXPECT_TRUE(sea->IsFriendBombarding());
+    EXPECT_TRUE(sea->IsEnemyBombarding());
+    EXPECT_EQ(sea->GetEnemyBombardPower(), enemy->GetPower()); // the unentrenched one cannot fire
+    fort->SetEntrenchLevel(2);
+    EXPECT_EQ(sea->GetEnemyBombardPower(), enemy->GetPower() + fort->GetPower());
+    EXPECT_EQ(sea->GetBlockadeMargin(), 12 - (5 + 6 - 6));
+
+    // Regions out of play are left out.
+    Commons()->Get(Shore)->BlockState = 2;
+    EXPECT_FALSE(sea->IsFriendBombarding());
+    EXPECT_EQ(sea->GetEnemyBombardPower(), fort->GetPower());
+    Commons()->Get(Shore)->BlockState = 0;
+
+    // Under the strait rule only a StraitBlock region has bombardment next to
+    // it, and the scan ends at the first land neighbour without the mark
+    // (the water region's neighbours: the harbour region, then the shore).
+    USettings::rulStraitBlockOn = true;
+    struct Case {
+        int32_t Sea, HarbourMark, ShoreMark;
+        bool Friend;
+        int32_t EnemyPower;
+    } const cases[] = {
+        {0, 1, 1, false, 0},
+        {1, 1, 1, true, enemy->GetPower() + fort->GetPower()},
+        {1, 0, 1, false, 0},
+        {1, 1, 0, false, fort->GetPower()},
+    };
+    for (const Case& c : cases) {
+        Regions->Get(SecondSea)->StraitBlock = c.Sea;
+        Regions->Get(Harbour)->StraitBlock = c.HarbourMark;
+        Regions->Get(Shore)->StraitBlock = c.ShoreMark;
+        EXPECT_EQ(sea->IsFriendBombarding(), c.Friend) << c.Sea << c.HarbourMark << c.ShoreMark;
+        EXPECT_EQ(sea->GetEnemyBombardPower(), c.EnemyPower) << c.Sea << c.HarbourMark << c.ShoreMark;
+    }
+    EXPECT_NE(own, nullptr);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionHarbourTest, AFailureIsLoggedWithItsStep) {
+    // Region 0 gets a water neighbour the region commons do not hold.
+    Regions->Get(Shore)->SetTerrainType(1);
+    Regions->Get(0)->Links.AddLink(Shore);
+    PlaceStructure(Five, 0, HarbourDef, 1);
+    Rebuild();
+    std::unique_ptr<TRegionCmn> lost = Commons()->Extract(Shore);
+    USettings::FullDebug = true;
+    bool thrown = false;
+    UProfiler::SetLogWatcher([&thrown](int32_t severity, int32_t, const std::string&) {
+        if (severity == 3 && !thrown) {
+            thrown = true;
+            throw std::runtime_error("commons damaged");
+        }
+    });
+    TRegion* record = Record(Five, 0);
+    record->HarborOperating = true;
+    record->CalcOperatingHarbor();
+    UProfiler::SetLogWatcher(nullptr);
+    Commons()->Add(std::move(lost));
+    EXPECT_FALSE(record->HarborOperating);
+    const std::vector<std::string> log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), Line(3, {"TRegion.CalcOperatingHarbor", "Exception caught:", "commons damaged",
+                                   "Calculating blockades", "Region:", "R0", "0"}));
+}
+
+TEST_F(RegionHarbourTest, TheRegionCommonsRecalculationRunsTheHarbourPass) {
+    PlaceStructure(Five, Harbour, HarbourDef, 2);
+    PlaceStructure(Six, Inland, HarbourDef, 2);
+    TRegion* open = Record(Five, Harbour);
+    TRegion* locked = Record(Six, Inland);
+    Game->CalcRegionCommons(4); // the base updates alone
+    EXPECT_FALSE(open->HarborOperating);
+    Game->CalcRegionCommons(16);
+    EXPECT_TRUE(open->HarborOperating);
+    EXPECT_TRUE(locked->HarborLandlocked);
+    Stack(Six, FirstSea, Warships, 12);
+    Stack(Six, SecondSea, Warships, 12);
+    Commons()->UpdatesSuspended = true;
+    EXPECT_TRUE(Commons()->BlockadeUpdates());
+    EXPECT_TRUE(open->HarborOperating);
+    Commons()->UpdatesSuspended = false;
+    Game->CalcRegionCommons(16);
+    EXPECT_FALSE(open->HarborOperating);
+    EXPECT_TRUE(Log().empty());
+}
+
 } // namespace
