@@ -23,8 +23,8 @@ namespace {
 
 enum Defs { HarbourDef = 0, FortDef, CanalDef };
 // Models and unit types beside those of the stack tests.
-constexpr int32_t ShipModel = 7, TransportModel = 8, GunModel = 9;
-constexpr int32_t Warships = 5, Transports = 6, Battery = 7;
+constexpr int32_t ShipModel = 7, TransportModel = 8, GunModel = 9, MerchantModel = 10;
+constexpr int32_t Warships = 5, Transports = 6, Battery = 7, Merchants = 8;
 constexpr int32_t Harbour = 4, FirstSea = 5, SecondSea = 6, Shore = 7, Inland = 1;
 constexpr int32_t FleetCaptured = 8, FleetDestroyed = 60;
 
@@ -37,7 +37,10 @@ protected:
                         "OffFire = 6\r\nDefFire = 6\r\n");
         Unit(Warships, "Name = Frigate Squadron\r\nModelType0 = 7|1\r\n");
         Unit(Transports, "Name = Transport Squadron\r\nModelType0 = 8|1\r\n");
+        Model(MerchantModel, "Name = Merchantmen\r\nFamily = 95\r\nIsSupport = 1\r\nHits = 2\r\nMove Type = 7\r\n"
+                             "Attributes = *CommerceShip* 3\r\n");
         Unit(Battery, "Name = Coast Battery\r\nModelType0 = 9|2\r\n");
+        Unit(Merchants, "Name = Merchant Fleet\r\nModelType0 = 10|1\r\n");
     }
     void SetUp() override {
         MarchWorldTest::SetUp();
@@ -71,6 +74,7 @@ protected:
         USettings::bmbMinEntrenchLevel = Saved.Entrench;
         USettings::rulSupply = Saved.Supply;
         USettings::rulCommerceMode = Saved.CommerceMode;
+        USettings::rulDiplomacyMode = Saved.DiplomacyMode;
         UProfiler::SetLogWatcher(nullptr);
         UStrucDef::StrucDefs = nullptr;
         MarchWorldTest::TearDown();
@@ -84,7 +88,10 @@ protected:
     TGroup* Stack(TFaction* faction, int32_t region, int32_t type, int32_t elements) {
         TGroup* group = faction->CreateGroup(region, -2, "Stack", 0, 0, false, 1);
         EXPECT_NE(group, nullptr);
-        const int32_t model = type == Warships ? ShipModel : type == Transports ? TransportModel : GunModel;
+        const int32_t model = type == Warships     ? ShipModel
+                              : type == Transports ? TransportModel
+                              : type == Merchants  ? MerchantModel
+                                                   : GunModel;
         TUnit* unit = group->CreateUnit(type, -2, 0, "_genName");
         EXPECT_TRUE(unit && unit->CreateSubUnits(model, elements, "", -1, -1));
         group->Update(4);
@@ -115,7 +122,7 @@ private:
         int32_t MinSU = USettings::bloMinSUToBlockade, Friendly = USettings::bloAdjFriendlyFort,
                 Enemy = USettings::bloAdjEnemyFort, Range = USettings::bmbRange,
                 Entrench = USettings::bmbMinEntrenchLevel, Supply = USettings::rulSupply,
-                CommerceMode = USettings::rulCommerceMode;
+                CommerceMode = USettings::rulCommerceMode, DiplomacyMode = USettings::rulDiplomacyMode;
     } Saved;
 };
 
@@ -310,6 +317,169 @@ TEST_F(RegionHarbourTest, TheRegionCommonsRecalculationRunsTheHarbourPass) {
     Commons()->UpdatesSuspended = false;
     Game->CalcRegionCommons(16);
     EXPECT_FALSE(open->HarborOperating);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionHarbourTest, AFleetInALandlockedRegionIsDestroyed) {
+    PlaceStructure(Six, Inland, FortDef, 1);
+    TGroup* fleet = Stack(Five, Inland, Warships, 2);
+    const std::string fleetName = fleet->GetName();
+    TGroup* empty = Five->CreateGroup(Inland, -2, "Stack", 0, 0, false, 1);
+    TGroup* army = Guns(Five, Inland);
+    Rebuild();
+    USettings::FullDebug = true;
+    TRegion* record = Record(Five, Inland);
+    EXPECT_FALSE(record->CheckEjectFleets(true));
+    EXPECT_EQ(record->GetGroups().Count(), 1);
+    EXPECT_EQ(record->GetGroups().Get(0), army);
+    ASSERT_EQ(MessageKinds(Five), std::vector<int32_t>{FleetDestroyed}); // none for the empty stack
+    EXPECT_EQ(Five->GetGameEvents().Get(0)->Name, fleetName);
+    EXPECT_EQ(Five->GetGameEvents().Get(0)->RegionUID, Inland);
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(0, {"TRegion.CheckEjectFleets", "Faction", Five->GetName(),
+                                                        "Fleet in landlocked region, check region adjacencies in:",
+                                                        "1", "R1", fleetName, "destroyed"})});
+    EXPECT_NE(empty, nullptr);
+}
+
+TEST_F(RegionHarbourTest, AFleetWhereItMayNotDockIsCapturedMovedOrDestroyed) {
+    PlaceStructure(Six, 3, FortDef, 1); // Six controls region 3, beside the first water region
+    TGroup* captor = Guns(Six, 3);
+    struct Case {
+        const char* Name;
+        int32_t Type;
+        bool Fixed, Capture, SeaRecord;
+        const char* Outcome;
+    } const cases[] = {
+        {"transports taken", Transports, false, true, true, "captured"},
+        {"warships are not taken", Warships, false, true, true, "moved"},
+        {"a fleet held in place is taken", Warships, true, true, true, "captured"},
+        {"no capture asked", Transports, false, false, true, "moved"},
+        {"no record of the water region", Transports, false, false, false, "destroyed"},
+    };
+    for (const Case& c : cases) {
+        Five->GetGameEvents().Clear();
+        Six->GetGameEvents().Clear();
+        if (TRegion* sea = Five->GetRegions().Fetch(FirstSea, false); sea && !c.SeaRecord)
+            Five->GetRegions().RemoveRegion(sea);
+        if (c.SeaRecord) Record(Five, FirstSea);
+        TGroup* fleet = Stack(Five, 3, c.Type, 2);
+        if (c.Fixed) fleet->GetUnit(0)->Fixed = 2;
+        Rebuild();
+        TRegion* record = Record(Five, 3);
+        EXPECT_TRUE(record->CheckEjectFleets(c.Capture)) << c.Name;
+        const std::string outcome = c.Outcome;
+        EXPECT_EQ(record->GetGroups().Count(), outcome == "moved" ? 1 : 0) << c.Name;
+        EXPECT_EQ(MessageKinds(Six), outcome == "captured" ? std::vector<int32_t>{FleetCaptured}
+                                                           : std::vector<int32_t>{})
+            << c.Name;
+        EXPECT_EQ(MessageKinds(Five), outcome == "destroyed" ? std::vector<int32_t>{FleetDestroyed}
+                                                             : std::vector<int32_t>{})
+            << c.Name;
+        if (outcome == "moved") {
+            EXPECT_EQ(fleet->EndSubSpace, FirstSea) << c.Name;
+            int32_t x = -1, y = -1;
+            Game->GetCoo(Five, FirstSea, 2, x, y);
+            EXPECT_EQ(std::pair(fleet->DestPosX, fleet->DestPosY), std::pair(x, y)) << c.Name;
+            Five->KillGroup(fleet, false);
+        }
+        if (outcome == "captured") {
+            // The ships sail on as a fleet of their captor.
+            const TRegion* held = Record(Six, 3);
+            ASSERT_EQ(held->GetGroups().Count(), 2) << c.Name;
+            EXPECT_EQ(held->GetGroups().Get(0), captor);
+            EXPECT_EQ(captor->Count(), 1) << c.Name;
+            TGroup* taken = held->GetGroups().Get(1);
+            EXPECT_EQ(taken->GetUnit(0)->FactionUID, Six->UID) << c.Name;
+            EXPECT_EQ(Six->GetGameEvents().Get(0)->OtherFactionUID, Five->UID) << c.Name;
+            Six->KillGroup(taken, false);
+        }
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionHarbourTest, FleetsStayWhereTheyMayDockOrACanalRuns) {
+    PlaceStructure(Six, 3, FortDef, 1);
+    TGroup* fleet = Stack(Five, 3, Warships, 2);
+    Rebuild();
+    TRegion* record = Record(Five, 3);
+    PlaceStructure(Seven, 3, CanalDef, 1);
+    Rebuild();
+    EXPECT_FALSE(record->CheckEjectFleets(true));
+    Record(Seven, 3)->RemoveStructure(Record(Seven, 3)->GetStructures().Get(0));
+    PlaceStructure(Five, 3, HarbourDef, 1);
+    Rebuild();
+    EXPECT_FALSE(record->CheckEjectFleets(true));
+    EXPECT_TRUE(record->HasDockedFleet());
+    EXPECT_EQ(fleet->EndSubSpace, 3);
+    EXPECT_FALSE(Record(Six, 3)->HasDockedFleet());
+    EXPECT_TRUE(MessageKinds(Five).empty());
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionHarbourTest, StacksLeaveTheStructuresAndFleetsPutToSea) {
+    PlaceStructure(Six, Harbour, HarbourDef, 1);
+    TGroup* inside = Guns(Five, Harbour);
+    inside->SetInCity(1);
+    inside->SetEntrenchLevel(3);
+    TGroup* outside = Guns(Five, Harbour);
+    TGroup* fleet = Stack(Five, Harbour, Warships, 2);
+    TGroup* allied = Guns(Seven, Harbour);
+    allied->SetInCity(1);
+    Record(Five, FirstSea);
+    Rebuild();
+    USettings::rulDiplomacyMode = 1; // the same side gives passage
+    EXPECT_TRUE(Commons()->LeaveStructures(Five, Harbour, false));
+    EXPECT_EQ(std::vector<int32_t>({inside->InCity, inside->EntrenchLevel, outside->EntrenchLevel}),
+              std::vector<int32_t>({0, 0, 2}));
+    EXPECT_TRUE(inside->HasSpecOrder(5));
+    EXPECT_FALSE(outside->HasSpecOrder(5));
+    EXPECT_EQ(fleet->EndSubSpace, FirstSea);
+    EXPECT_EQ(allied->InCity, 1);
+    EXPECT_FALSE(Commons()->LeaveStructures(Five, Harbour, false)); // nobody left inside
+    EXPECT_TRUE(Commons()->LeaveStructures(Five, Harbour, true));   // Seven gives Five passage
+    EXPECT_EQ(allied->InCity, 0);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionHarbourTest, ShippingCapacityAndNavalPower) {
+    GiveAbility(TransportModel, 2, 2, 1, {{0, 10}});
+    TGroup* merchants = Stack(Five, Harbour, Merchants, 2);
+    TGroup* transports = Stack(Five, Harbour, Transports, 2);
+    Guns(Five, Harbour);
+    TRegion* record = Record(Five, Harbour);
+    EXPECT_EQ(record->GetTransportCapacity(false), 20);
+    EXPECT_EQ(record->GetNavalPower(), merchants->GetPower() + transports->GetPower());
+    struct Case {
+        int32_t Supply, CommerceMode;
+        bool CommerceOnly, CommerceRegion;
+        int32_t Shipping;
+    } const cases[] = {
+        {1, 0, false, false, 6},  // the commerce ships
+        {2, 0, false, false, 20}, // or the transport capacity when larger
+        {2, 2, true, false, 0},   // not a commerce zone
+        {2, 2, true, true, 20},
+        {1, 2, true, true, 6},
+    };
+    for (const Case& c : cases) {
+        USettings::rulSupply = c.Supply;
+        USettings::rulCommerceMode = c.CommerceMode;
+        Regions->Get(Harbour)->IsCommerce = c.CommerceRegion;
+        EXPECT_EQ(record->GetShippingCapacity(c.CommerceOnly), c.Shipping) << c.Supply << c.CommerceMode;
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RegionHarbourTest, ATransferShutsTheLosersHarbourAndSendsItsFleetsOut) {
+    PlaceStructure(Six, Harbour, HarbourDef, 2);
+    TGroup* fleet = Stack(Six, Harbour, Warships, 2);
+    Game->CalcRegionCommons(16); // the harbour test makes Six's records of both water regions
+    TRegion* lost = Record(Six, Harbour);
+    ASSERT_TRUE(lost->HarborOperating);
+    ASSERT_TRUE(lost->HasDockedFleet());
+    EXPECT_TRUE(Commons()->TransfertStruc(Five, Harbour, true, 3, -1, false, false));
+    EXPECT_FALSE(lost->HarborOperating);
+    EXPECT_EQ(fleet->EndSubSpace, FirstSea);
+    EXPECT_TRUE(Record(Five, Harbour)->GetHarbor() != nullptr);
     EXPECT_TRUE(Log().empty());
 }
 
