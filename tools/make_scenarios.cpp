@@ -107,6 +107,11 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {18, "Colonel's Column", {BorovColonel, BorovInfantry}, false, late ? 22 : 21},
                       {36, "Portvane Squadron", {CruiserSquadron}}},
                      late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
+    // In 1855 a Borovian squadron lies off the Narrows, one of Saltmouth's two
+    // water neighbours, in reach of Aster's shore battery.
+    if (late)
+        plans.back().Stacks.push_back(
+            {33, "Narrows Squadron", {BattleSquadron, BattleSquadron, BattleSquadron, BattleSquadron}});
     plans.push_back({"CCC", {{23, 100, {City, Harbour}}, {24, 100, {Farm}}, {25, 100, {}}},
                      {{23, "Cressa Guard", {Militia, Militia}}}, 250, 120, 60, 20, 5});
     plans.push_back(

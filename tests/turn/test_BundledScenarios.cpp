@@ -115,7 +115,7 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(ranks, (std::vector<int32_t>{3, 2, 1}));
         EXPECT_EQ(aaa->GetGroup(3)->StartSubSpace, 31);
         EXPECT_EQ(aaa->GetGroup(4)->StartSubSpace, 32);
-        EXPECT_EQ(bbb->Count(), 4);
+        EXPECT_EQ(bbb->Count(), c.Name == "1855" ? 5 : 4); // the Narrows squadron in 1855
         EXPECT_EQ(bbb->GetGroup(0)->CalcGHQStackIndex(), 0);
         // A brigade of each side under way to a region several steps off.
         for (TGroup* moving : {aaa->GetGroup(2), bbb->GetGroup(2)}) {
