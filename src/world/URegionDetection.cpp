@@ -32,9 +32,13 @@ constexpr int32_t LandSpeed = 192, SeaSpeed = 384, ReconDays = 3;
 constexpr int32_t OutOfPlay = 2;
 constexpr int32_t RoleFighter = 0;
 
-TRegionCmns* Commons() { return UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr; }
+TRegionCmns* Commons() {
+    return UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
+}
 
-const TWeather* Weathers() { return UGameSim::GameSim ? UGameSim::GameSim->Weather() : nullptr; }
+const TWeather* Weathers() {
+    return UGameSim::GameSim ? UGameSim::GameSim->Weather() : nullptr;
+}
 
 int32_t AirMissionPerc(int32_t regionUID) {
     const TWeather* weather = Weathers();
@@ -44,7 +48,8 @@ int32_t AirMissionPerc(int32_t regionUID) {
 // Adds elements of the choice to the list, each adding to the sums, while
 // the condition on the sums holds; the number added.
 template <typename Sums, typename While>
-int32_t AddWhile(std::vector<TSubUnit*>& list, const std::vector<TSubUnit*>& choice, Sums add, While condition) {
+int32_t AddWhile(std::vector<TSubUnit*>& list, const std::vector<TSubUnit*>& choice, Sums add,
+                 While condition) {
     int32_t added = 0;
     for (TSubUnit* element : choice) {
         if (!condition()) break;
@@ -65,9 +70,11 @@ int32_t TRegion::GetDetectValue(int32_t domain, bool allies) const {
         const bool loyaltyRule = UGameSim::GameSim && UGameSim::GameSim->LoyaltyRule;
         if (FControl >= DetectionControl || (loyaltyRule && GetCurrentLoyalty() >= DetectionLoyalty))
             value = RegionDetection;
-        for (int32_t i = 0; i < FGroups.Count(); ++i) value = std::max(value, FGroups.Get(i)->GetDetectLand());
+        for (int32_t i = 0; i < FGroups.Count(); ++i)
+            value = std::max(value, FGroups.Get(i)->GetDetectLand());
     } else if (domain == NavalDomain) {
-        for (int32_t i = 0; i < FGroups.Count(); ++i) value = std::max(value, FGroups.Get(i)->GetDetectSea());
+        for (int32_t i = 0; i < FGroups.Count(); ++i)
+            value = std::max(value, FGroups.Get(i)->GetDetectSea());
     } else {
         UProfiler::WriteLog({"TRegion.GetDetectValue", "The fonction only handle Land and Sea groups."}, 2);
         return 0;
@@ -102,9 +109,13 @@ int32_t CachedDetection(int32_t& slot, const TRegionInfos& infos, int32_t domain
 
 } // namespace
 
-int32_t TRegionInfos::GetLandDetection() { return CachedDetection(LandDetection, *this, LandDomain); }
+int32_t TRegionInfos::GetLandDetection() {
+    return CachedDetection(LandDetection, *this, LandDomain);
+}
 
-int32_t TRegionInfos::GetNavalDetection() { return CachedDetection(NavalDetection, *this, NavalDomain); }
+int32_t TRegionInfos::GetNavalDetection() {
+    return CachedDetection(NavalDetection, *this, NavalDomain);
+}
 
 int32_t TRegionCmns::GetDetectionValue(int32_t regionUID, const TFaction* faction, int32_t kind) const {
     if (kind != LandDomain && kind != NavalDomain) return 0;
@@ -127,7 +138,8 @@ int32_t TRegionCmns::GetDetectionLevel(int32_t regionUID, const TFaction* factio
 }
 
 int32_t TRegionCmns::GetAirRecoMod(int32_t regionUID, const TFaction* faction) const {
-    const TRegion* record = faction && Get(regionUID) ? faction->GetRegions().Fetch(regionUID, true) : nullptr;
+    const TRegion* record =
+        faction && Get(regionUID) ? faction->GetRegions().Fetch(regionUID, true) : nullptr;
     return record ? record->GetAirRecoMod() : 0;
 }
 
@@ -173,7 +185,8 @@ TRegion* TRegion::PickAirReconTarget(int32_t turn, int32_t range) {
     TFaction* faction = GetFaction();
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!commons || !faction || !defs || !defs->IsRegion(UID)) return nullptr;
-    if (LastReconTurn != turn && commons->HasHostileGroups(UID, false) && AirMissionPerc(UID) > 0) return this;
+    if (LastReconTurn != turn && commons->HasHostileGroups(UID, false) && AirMissionPerc(UID) > 0)
+        return this;
 
     TIntList regions;
     defs->GetRegionsList(UID, regions, range, true, nullptr);
@@ -189,8 +202,8 @@ TRegion* TRegion::PickAirReconTarget(int32_t turn, int32_t range) {
         if (defs->CalcDistance(UID, regionUID, false) > bound) continue;
         if (record->LastReconTurn == turn || AirMissionPerc(regionUID) == 0) continue;
         const int32_t power = commons->GetHostilePowerInRegion(faction, regionUID, -1, true, false);
-        const bool replaces = !kept || power > keptPower ||
-                              (power == 0 && keptPower == 0 && UGlobProc::Dice(faces) == 1);
+        const bool replaces =
+            !kept || power > keptPower || (power == 0 && keptPower == 0 && UGlobProc::Dice(faces) == 1);
         if (replaces) {
             kept = record;
             keptPower = power;
@@ -203,8 +216,9 @@ void TRegion::SelectReconAircraft(std::vector<TSubUnit*>& list, const TRegion& t
     list.clear();
     std::vector<TSubUnit*> recon[3], escorts[3];
     for (int32_t g = 0; g < FGroups.Count(); ++g)
-        FGroups.Get(g)->CollectReconAircraft(target, recon[0], recon[1], recon[2], escort ? &escorts[0] : nullptr,
-                                             escort ? &escorts[1] : nullptr, escort ? &escorts[2] : nullptr);
+        FGroups.Get(g)->CollectReconAircraft(target, recon[0], recon[1], recon[2],
+                                             escort ? &escorts[0] : nullptr, escort ? &escorts[1] : nullptr,
+                                             escort ? &escorts[2] : nullptr);
     int64_t reconSum = 0, combatSum = 0;
     const auto add = [&](TSubUnit& element) {
         reconSum += element.GetAirRecon();
@@ -234,9 +248,13 @@ void TRegion::SelectInterceptors(std::vector<TSubUnit*>& list, int32_t strength,
     int64_t combatSum = 0;
     const auto add = [&](TSubUnit& element) { combatSum += element.GetAirCombat(); };
     bool met = false;
-    AddWhile(list, specialist, [&](TSubUnit& element) {
-        add(element);
-        met = combatSum * USettings::airCombatRatioPrimary / 100 >= strength;
-    }, [&] { return !met; });
-    AddWhile(list, able, add, [&] { return strength > combatSum * USettings::airCombatRatioSecondary / 100; });
+    AddWhile(
+        list, specialist,
+        [&](TSubUnit& element) {
+            add(element);
+            met = combatSum * USettings::airCombatRatioPrimary / 100 >= strength;
+        },
+        [&] { return !met; });
+    AddWhile(list, able, add,
+             [&] { return strength > combatSum * USettings::airCombatRatioSecondary / 100; });
 }

@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int32_t Spotters = 7, Lookouts = 8, Pickets = 9;
-constexpr int32_t Scout = 10, Observer = 11, Ace60 = 12, Ace70 = 13, Escort40 = 14, Ace30 = 15, Fighter30 = 16;
+constexpr int32_t Scout = 10, Observer = 11, Ace60 = 12, Ace70 = 13, Escort40 = 14, Ace30 = 15,
+                  Fighter30 = 16;
 constexpr int32_t PicketSquadron = 5;
 constexpr int32_t Home = 3;
 
@@ -69,14 +70,16 @@ protected:
         GameWorldTest::TearDown();
         StrucDefs.reset();
     }
-    void AirModel(int32_t uid, const std::string& name, int32_t recon, int32_t combat, const std::string& trait) {
+    void AirModel(int32_t uid, const std::string& name, int32_t recon, int32_t combat,
+                  const std::string& trait) {
         Model(uid, "Name = " + name + "\r\nFamily = 112\r\nHits = 1\r\nCohesion = 50\r\nAirRecon = " +
                        std::to_string(recon) + "\r\nAirCombat = " + std::to_string(combat) +
                        "\r\nAirTacRange = 2\r\nAirMissionNb = 2\r\nAttributes = " + trait + "\r\n");
     }
     // A stack of the faction in the region with one unit of each model
     // given, count elements each.
-    TGroup* StackWith(TFaction* faction, int32_t region, std::initializer_list<std::pair<int32_t, int32_t>> models) {
+    TGroup* StackWith(TFaction* faction, int32_t region,
+                      std::initializer_list<std::pair<int32_t, int32_t>> models) {
         TGroup* group = faction->CreateGroup(region, -2, "Stack", 0, 0, false, 1);
         for (const auto& [model, count] : models) {
             TUnit* unit = group->CreateUnit(Brigade, -2, 0, "_genName");
@@ -96,7 +99,8 @@ protected:
         std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
         EXPECT_TRUE(record->AddStructure(structure));
         TGroup* group = StackWith(A, Home, {{Wagons, 2}});
-        for (const auto& model : air) StackWithUnit(group, model);
+        for (const auto& model : air)
+            StackWithUnit(group, model);
         group->SetPosture(1);
         group->SetEntrenchLevel(1);
         group->CollectSubUnits();
@@ -110,7 +114,8 @@ protected:
     }
     static std::vector<std::string> Names(const std::vector<TSubUnit*>& list) {
         std::vector<std::string> names;
-        for (TSubUnit* element : list) names.push_back(element->GetName());
+        for (TSubUnit* element : list)
+            names.push_back(element->GetName());
         return names;
     }
     void Rebuild() const { ASSERT_TRUE(Commons->BaseUpdates()); }
@@ -179,8 +184,8 @@ TEST_F(RegionDetectionTest, SeaDetectionComesFromTheStacksAndOtherDomainsAreRefu
     EXPECT_EQ(record->GetDetectValue(2, false), 3);
     EXPECT_EQ(Log(), std::vector<std::string>{});
     EXPECT_EQ(record->GetDetectValue(1, true), 0);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {"TRegion.GetDetectValue", "The fonction only handle Land and Sea groups."})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(
+                         2, {"TRegion.GetDetectValue", "The fonction only handle Land and Sea groups."})}));
 }
 
 TEST_F(RegionDetectionTest, PresenceRecordsKeepTheirDetectionUntilRebuilt) {
@@ -260,10 +265,8 @@ TEST_F(RegionDetectionTest, HostilePowerCountsHostileStacksOfTheKindSeenAndEntre
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Commons->GetHostilePowerInRegion(A, Home, c.Kind, true, c.Entrenchment), c.Expected);
     }
-    EXPECT_EQ(Commons->GetHostilePowerInRegion(B, Home, -1, false, false), A->GetRegions().Fetch(Home, false)
-                                                                               ->GetGroups()
-                                                                               .Get(0)
-                                                                               ->GetPower());
+    EXPECT_EQ(Commons->GetHostilePowerInRegion(B, Home, -1, false, false),
+              A->GetRegions().Fetch(Home, false)->GetGroups().Get(0)->GetPower());
     // Under the fog of war only the stacks the faction sees count.
     USettings::FoWActivated = true;
     EXPECT_EQ(Commons->GetHostilePowerInRegion(A, Home, -1, false, false), landPower + navalPower);
@@ -315,7 +318,8 @@ TEST_F(RegionDetectionTest, TheReconnaissanceTargetIsTheFightingHereElseTheStron
         EXPECT_EQ(target->UID, c.Target);
     }
     // Every region within the steps has a record of the faction now.
-    for (int32_t r = 0; r < 8; ++r) EXPECT_NE(A->GetRegions().Fetch(r, false), nullptr) << r;
+    for (int32_t r = 0; r < 8; ++r)
+        EXPECT_NE(A->GetRegions().Fetch(r, false), nullptr) << r;
 }
 
 TEST_F(RegionDetectionTest, AReconnaissanceTargetLiesWithinThreeDaysOfTravel) {
@@ -340,13 +344,13 @@ TEST_F(RegionDetectionTest, AReconnaissanceTargetLiesWithinThreeDaysOfTravel) {
 }
 
 TEST_F(RegionDetectionTest, ReconnaissanceAircraftAndEscortsAreTakenUntilTheThresholdsAreReached) {
-    TRegion* home =
-        AirBase({{Scout, 3}, {Observer, 3}, {Ace60, 1}, {Ace70, 1}, {Escort40, 1}});
+    TRegion* home = AirBase({{Scout, 3}, {Observer, 3}, {Ace60, 1}, {Ace70, 1}, {Escort40, 1}});
     std::vector<TSubUnit*> list;
     // Escorts 60 and 70 make 130: no second or third choice. Scouts to 20
     // (past 18), then observers to 40 (past 31).
     home->SelectReconAircraft(list, *home, true);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"Ace60", "Ace70", "Scout", "Scout", "Observer", "Observer"}));
+    EXPECT_EQ(Names(list),
+              (std::vector<std::string>{"Ace60", "Ace70", "Scout", "Scout", "Observer", "Observer"}));
     home->SelectReconAircraft(list, *home, false);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Scout", "Scout", "Observer", "Observer"}));
 }
