@@ -30,7 +30,7 @@ enum : int32_t {
     AsterGeneral = 0, AsterBrigadier = 1, BorovMarshal = 2, BorovColonel = 3, AsterCommodore = 4,
     AsterInfantry = 5, BorovInfantry = 6, Chasseurs = 7, Militia = 8, Cavalry = 9, Artillery = 10,
     SiegeTrain = 11, SupplyColumn = 12, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16,
-    TransportFlotilla = 17, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25,
+    TransportFlotilla = 17, BalloonSection = 18, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25,
     AsterColonel = 26
 };
 // Map hazard definitions and the areas they are laid on.
@@ -85,7 +85,8 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                      {{0, 100, {City, Harbour, Depot}}, {1, 100, {Farm}}, {2, 100, {RailStation}},
                       {3, 100, {Ironworks}}, {4, 90, {}}, {5, 80, {Fort}}, {6, 100, {}}, {7, 100, {City, Harbour}},
                       {14, 70, {}}},
-                     {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery}, true},
+                     {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery, BalloonSection},
+                       true},
                       {5, "Border Corps", {AsterMajGen, AsterDivision, AsterInfantry, Chasseurs, SupplyColumn}, false, -1,
                        true},
                       // A rank-1 commander with more brigades than he can lead.
@@ -102,7 +103,8 @@ std::vector<TFactionPlan> Plans(int32_t year) {
     plans.push_back({"BBB",
                      {{15, 100, {City, Depot}}, {16, 100, {Farm}}, {17, 100, {Ironworks}}, {18, 90, {RailStation}},
                       {19, 100, {}}, {20, 80, {Fort}, 2}, {21, 100, {}}, {22, 100, {City, Harbour}}},
-                     {{15, "Northern Army", {BorovMarshal, ArmyHQ, BorovInfantry, Cavalry, Artillery}, true},
+                     {{15, "Northern Army", {BorovMarshal, ArmyHQ, BorovInfantry, Cavalry, Artillery, BalloonSection},
+                       true},
                       {20, "Frontier Corps", {BorovGeneral, BorovInfantry, BorovInfantry, SupplyColumn}},
                       {18, "Colonel's Column", {BorovColonel, BorovInfantry}, false, late ? 22 : 21},
                       {36, "Portvane Squadron", {CruiserSquadron}}},

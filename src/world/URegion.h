@@ -365,6 +365,39 @@ public:
     // A stack of the faction here is a fleet lying in port.
     bool HasDockedFleet() const;
 
+    // ---- Detection and air reconnaissance (URegionDetection.cpp) ----
+    // The faction's detection in the region for the domain (0 land, 2
+    // naval): on land 2 from Control or (loyalty rule) loyalty of 51, else
+    // 0, raised to the best land detection of its stacks here; at sea the
+    // best sea detection of its stacks. With allies, raised to the value of
+    // each faction sharing its view that has a record here (none created).
+    // Another domain is logged as an error: 0.
+    int32_t GetDetectValue(int32_t domain, bool allies) const;
+    // The region commons give the faction a detection level of 0 here for
+    // the kind (0 land, 2 naval).
+    bool IsUndetected(int32_t kind) const;
+    // A stack of the faction here holds an air element.
+    bool HasAirElements() const;
+    // The region where a reconnaissance mission from here goes this turn:
+    // this one when hostile stacks face each other here, it was not
+    // reconnoitred this turn and aircraft fly in its weather; else, among
+    // the regions within range link steps (records created) that are in
+    // play, near enough, not reconnoitred this turn and flyable, the one of
+    // the highest hostile power as the faction sees it (the first on ties,
+    // a die deciding between powers of 0). Nothing when none.
+    TRegion* PickAirReconTarget(int32_t turn, int32_t range);
+    // The aircraft of the faction's stacks here that fly a reconnaissance
+    // over the target (the list emptied first): with escort the escorts
+    // first, then reconnaissance aircraft by choice until the thresholds
+    // are reached; an empty list when they would see too little.
+    void SelectReconAircraft(std::vector<TSubUnit*>& list, const TRegion& target, bool escort) const;
+    // The fighters of the faction's stacks here that meet an incoming air
+    // strength (the list emptied first with clear): first-choice fighters
+    // until airCombatRatioPrimary percent of their air combat reaches it,
+    // then second-choice ones while airCombatRatioSecondary percent falls
+    // short.
+    void SelectInterceptors(std::vector<TSubUnit*>& list, int32_t strength, bool clear) const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);

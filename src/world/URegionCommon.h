@@ -76,6 +76,13 @@ public:
     // The common's count of the faction's supply-using units, kept until
     // the record is rebuilt.
     int32_t GetSupplyUnitsCount();
+
+    // ---- Detection caches (URegionDetection.cpp) ----
+    // The faction's land (naval) detection in the region with the factions
+    // sharing their view, from its record (created when missing); kept
+    // until the record is rebuilt.
+    int32_t GetLandDetection();
+    int32_t GetNavalDetection();
 };
 
 class TRegionCmn : public TUIDObject {
@@ -771,6 +778,25 @@ public:
     // rebuilt and the records of those factions leave as well. True when a
     // stack left.
     bool LeaveStructures(TFaction* faction, int32_t regionUID, bool withPassageGranters);
+
+    // ---- Detection and hostile power (URegionDetection.cpp) ----
+    // The cached land (kind 0) or naval (kind 2) detection of the faction's
+    // presence record; 0 for another kind or without record.
+    int32_t GetDetectionValue(int32_t regionUID, const TFaction* faction, int32_t kind) const;
+    // The detection value in the region, raised to each linked region's
+    // value less 1, plus the AirRecoMod of the faction's record of the
+    // region (created when missing). 0 without faction.
+    int32_t GetDetectionLevel(int32_t regionUID, const TFaction* faction, int32_t kind) const;
+    // The AirRecoMod of the faction's record of the region (created when
+    // missing); 0 without faction.
+    int32_t GetAirRecoMod(int32_t regionUID, const TFaction* faction) const;
+    // The summed power of the stacks of the kind (-1 any) hostile to the
+    // faction; with seenOnly under the fog of war only those it sees; with
+    // entrenchment an entrenched stack counts its power x 100 / the
+    // cbtProtCoef percentage compounded once per entrenchment level,
+    // rounded. 0 without common or faction.
+    int32_t GetHostilePowerInRegion(const TFaction* faction, int32_t regionUID, int32_t kind, bool seenOnly,
+                                    bool entrenchment) const;
 
 private:
     // Presence records freed by the last full rebuild, handed out again by

@@ -106,8 +106,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         // shore battery, and the garrison of the border hills.
         ASSERT_EQ(aaa->Count(), 8);
         TGroup* army = aaa->GetGroup(0);
-        // The staff unit holds the army's general and is a valid GHQ.
-        EXPECT_EQ(army->Count(), 4);
+        // The staff unit holds the army's general and is a valid GHQ; a
+        // balloon section goes with the army.
+        EXPECT_EQ(army->Count(), 5);
         EXPECT_TRUE(army->GetUnit(0)->IsValidGHQ());
         EXPECT_EQ(army->CalcGHQStackIndex(), 0);
         std::vector<int32_t> ranks;
