@@ -84,7 +84,9 @@ std::vector<TFactionPlan> Plans(int32_t year) {
     plans.push_back({"AAA",
                      {{0, 100, {City, Harbour, Depot}}, {1, 100, {Farm}}, {2, 100, {RailStation}},
                       {3, 100, {Ironworks}}, {4, 90, {}}, {5, 80, {Fort}}, {6, 100, {}}, {7, 100, {City, Harbour}},
-                      {14, 70, {}}},
+                      {14, 70, {}},
+                      // Across the border: a foothold in Sturmfeld.
+                      {20, 20, {}}},
                      {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery, BalloonSection},
                        true},
                       {5, "Border Corps", {AsterMajGen, AsterDivision, AsterInfantry, Chasseurs, SupplyColumn}, false, -1,
@@ -102,7 +104,9 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                      late ? 900 : 600, 400, 200, 60, late ? 35 : 20});
     plans.push_back({"BBB",
                      {{15, 100, {City, Depot}}, {16, 100, {Farm}}, {17, 100, {Ironworks}}, {18, 90, {RailStation}},
-                      {19, 100, {}}, {20, 80, {Fort}, 2}, {21, 100, {}}, {22, 100, {City, Harbour}}},
+                      {19, 100, {}}, {20, 80, {Fort}, 2}, {21, 100, {}}, {22, 100, {City, Harbour}},
+                      // Across the border: a foothold in Highmoor.
+                      {5, 20, {}}},
                      {{15, "Northern Army", {BorovMarshal, ArmyHQ, BorovInfantry, Cavalry, Artillery, BalloonSection},
                        true},
                       {20, "Frontier Corps", {BorovGeneral, BorovInfantry, BorovInfantry, SupplyColumn}},

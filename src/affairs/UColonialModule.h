@@ -63,6 +63,10 @@ public:
     // The region has an area and is its capital.
     bool IsAreaCapital(int32_t regionUID) const;
 
+    // ---- Colonial value of a region (world/URegionPeople.cpp reads it) ----
+    // Indexed by region UID; a region beyond the list has value 0.
+    std::vector<int32_t> ColonialValues;
+
 private:
     void LoadAreas(const std::string& file);
 };

@@ -1103,6 +1103,18 @@ public:
 
     // ---- Saving into one text (UFactionBlock.cpp) ----
     void Serialize(TLineWriter& out);
+
+    // ---- National peoples and main religions (UFactionPeoples.cpp) ----
+    // Appends to NationalEthnics the main people of each national region,
+    // each once; regions without people add nothing.
+    void CollectNationalEthnics();
+    // MainReligions := the main religion of each national region, each once;
+    // regions without religion add nothing.
+    void CalcMainReligions();
+    // The religion of the largest share in the capital region (the state
+    // religion); -1 without capital, 0 when the capital has none.
+    int32_t GetCapitalMainReligion() const;
+    int32_t GetCapitalMainGroup() const { return GetCapitalMainReligion(); }
 };
 
 class TFactions : public TObjectList<TFaction> {

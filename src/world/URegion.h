@@ -398,6 +398,51 @@ public:
     // short.
     void SelectInterceptors(std::vector<TSubUnit*>& list, int32_t strength, bool clear) const;
 
+    // ---- Peoples, population, entrenchments and training (URegionPeople.cpp) ----
+    // 0 when the region's main people is the faction's state people, 1 when
+    // it is one of its national peoples (collected on first use), else 2.
+    int32_t GetEthnicRelation() const;
+    // 0 when the region's main religion is that of the faction's capital, 1
+    // when it is one of its main religions (computed on first use), else 2.
+    int32_t GetReligionRelation() const;
+    // The colonial module's value for the region; 0 without one.
+    int32_t GetColonialValue() const;
+    // The region's weighted population when the faction controls the
+    // region, else 0.
+    int32_t GetOwnedPop() const;
+    // The faction's Control share of the population the weights leave out.
+    int32_t GetControlledRuralPop() const;
+    int32_t GetTaxablePop() const;
+    // The people of class 1 (serviles) .. 6 (aristocrats) that count for the
+    // faction: the weighted part (90, 100, 90, 90, 0, 25 percent) when it
+    // controls the region, plus its Control share of the rest.
+    int32_t GetPopClass1() const;
+    int32_t GetPopClass2() const;
+    int32_t GetPopClass3() const;
+    int32_t GetPopClass4() const;
+    int32_t GetPopClass5() const;
+    int32_t GetPopClass6() const;
+    // 1.0 at full loyalty, education, contentment and development; lowered
+    // per 10 points short of each, by pillage, and changed by the faction's
+    // modifiers of the religion and people relations.
+    double GetPopGrowthRate() const;
+    // The common's militancy threatens the faction: above 0 for attribute
+    // 30 at 3, from 10 at 2, from 30 for any.
+    bool IsMilitancyThreat() const;
+    // Both entrenchment values lose the percentage of the region's weather
+    // (each loss rounded); nothing while the region has no weather.
+    void DecayEntrenchments();
+    // Transport level 3 or 4 and a friendly control of at least 25.
+    bool HasTransportNetwork() const;
+    // A tribal faction trains everywhere; otherwise a structure of that
+    // recovery kind whose level reaches its replacement level (99 never),
+    // unless the record's city cannot be supplied.
+    bool CanTrainKind(int32_t kind) const;
+    // The record's structures of kind fort, city, depot.
+    int32_t CountForts() const;
+    int32_t CountCities() const;
+    int32_t CountDepots() const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);
