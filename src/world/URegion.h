@@ -443,6 +443,15 @@ public:
     int32_t CountCities() const;
     int32_t CountDepots() const;
 
+    // ---- Stacks by kind and bombardment (URegionStacks.cpp) ----
+    // The stack with the longest bombardment range above 0 (the first on
+    // ties); with insideOnly only stacks inside a structure. Nothing when none.
+    TGroup* GetLongestBombardGroup(bool insideOnly) const;
+    // The summed power of the stacks of the kind.
+    int32_t GetPowerOfKind(int32_t kind) const;
+    // The summed weight of the stacks of the kind that are not held in place.
+    int32_t GetWeightOfKind(int32_t kind) const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);

@@ -798,6 +798,55 @@ public:
     int32_t GetHostilePowerInRegion(const TFaction* faction, int32_t regionUID, int32_t kind, bool seenOnly,
                                     bool entrenchment) const;
 
+    // ---- Stack ranking, power, random hostile picks and patrols (URegionRanking.cpp) ----
+    // The hostile stacks of the kind over the regions of the list (those of
+    // excluded left out; with seenOnly only those the faction sees in their
+    // region's weather), land stacks only in land regions and fleets only in
+    // water regions, ranked by power, the higher UID first on equal power:
+    // the strongest, nothing when none; output (emptied first) receives the
+    // first count of the ranking. A region without common is logged as
+    // critical: nothing, output left empty.
+    TGroup* GetMostPowEnemyGroupSeen(std::vector<TGroup*>* output, int32_t count, const TIntList& regions,
+                                     const TFaction* faction, int32_t kind, bool seenOnly,
+                                     const std::vector<TGroup*>* excluded) const;
+    // The same ranking over the faction's own stacks in its records of the
+    // regions (regions without a record passed over), fixed stacks left out
+    // with skipFixed.
+    TGroup* GetMostPowOwnedGroup(std::vector<TGroup*>* output, int32_t count, const TIntList& regions,
+                                 const TFaction* faction, int32_t kind, bool skipFixed,
+                                 const std::vector<TGroup*>* excluded) const;
+    // The stack of the kind (-1 any) of a faction friendly to the faction
+    // with the highest power, the first on ties; nothing when none.
+    TGroup* GetMostPowFriendlyGroup(const TFaction* faction, int32_t regionUID, int32_t kind) const;
+    // Among the factions with stacks of the kind in the region (only those
+    // the faction counts as enemies when it is given), the one whose stacks
+    // of the kind in its record of the region have the highest power (at
+    // least 1), the lower UID on ties; nothing when none.
+    TFaction* GetStrongestFaction(int32_t kind, int32_t regionUID, bool skipPassive, const TFaction* faction) const;
+    // The summed power of the stacks of the kind (-1 any) of the factions
+    // friendly to the faction.
+    int32_t GetFriendlyPowerInRegion(const TFaction* faction, int32_t regionUID, int32_t kind) const;
+    // A stack of the kind hostile to the faction of the UID, drawn with its
+    // units other than lone leaders as weight (at least 1); nothing when none.
+    TGroup* PickRandomEnemyGroup(int32_t factionUID, int32_t regionUID, int32_t kind) const;
+    // A hostile faction drawn with its units' hits as weight (stacks of the
+    // kind, not passive with skipPassive; lone leaders and supply units left
+    // out with skip), then one of its units in its record of the region;
+    // nothing when none.
+    TUnit* PickRandomEnemyUnit(int32_t kind, int32_t regionUID, bool skip, bool skipPassive,
+                               int32_t factionUID) const;
+    // (URegionPatrol.cpp) The elements' patrol values of the land stacks
+    // that are not passive: the faction's own, or with hostileOnly those
+    // hostile to it.
+    int32_t GetPatrolValue(int32_t regionUID, int32_t factionUID, bool hostileOnly) const;
+    // Every stack of every region whose posture is not offensive loses its target.
+    void ClearTargetsOfNonOffensive();
+    // Adds to the list (emptied first with clear) the faction UID of every
+    // stack of the kind (-1 any) in the region, passive stacks left out with
+    // skipPassive; the list ends ascending without duplicates. A region
+    // without common is logged as critical, the list untouched.
+    void GetFactionWithUnitsList(int32_t kind, int32_t regionUID, bool clear, bool skipPassive, TIntList& list) const;
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.

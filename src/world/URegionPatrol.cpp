@@ -79,3 +79,21 @@ int32_t TRegionCmns::GetFriendlyPatrolValue(int32_t factionUID, int32_t regionUI
 int32_t TRegionCmns::GetEnemyPatrolValue(int32_t factionUID, int32_t regionUID) const {
     return PatrolWithBonus(*this, factionUID, regionUID, true);
 }
+
+int32_t TRegionCmns::GetPatrolValue(int32_t regionUID, int32_t factionUID, bool hostileOnly) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return 0;
+    int32_t total = 0;
+    for (int32_t g = 0; g < common->Groups.Count(); ++g) {
+        TGroup* group = common->Groups.Get(g);
+        if (group->GetKind() != 0 || group->Posture == PassivePosture) continue;
+        if (hostileOnly) {
+            const TFaction* faction = group->GetFaction();
+            if (group->FactionUID == factionUID || !faction || !faction->IsEnemyOfUID(factionUID)) continue;
+        } else if (group->FactionUID != factionUID) {
+            continue;
+        }
+        total += ElementPatrol(*group);
+    }
+    return total;
+}
