@@ -65,6 +65,14 @@ protected:
     }
     // The leader element of the stack's first unit.
     static TSubUnit* LeaderOf(TGroup* group) { return group->GetUnit(0)->GetSubUnit(0); }
+    // The faction's detection level in the region becomes the level: the
+    // record's air reconnaissance modifier makes up the difference.
+    void SetDetection(const TFaction* faction, int32_t region, int32_t level) const {
+        TRegion* record = faction->GetRegions().Fetch(region, true);
+        record->SetAirRecoMod(0);
+        record->SetAirRecoMod(level - Cmns().GetDetectionLevel(region, faction, 0));
+        ASSERT_EQ(Cmns().GetDetectionLevel(region, faction, 0), level);
+    }
     std::vector<int32_t> Bonuses(const TFaction* faction, int32_t theater) const {
         const TIntList& list = faction->TheaterLeaderBonuses.Lists.at(size_t(theater));
         std::vector<int32_t> values;
@@ -138,6 +146,94 @@ TEST_F(FogOfWarTest, TheTheaterTableHoldsTheBestLeadersAbilityPerCategory) {
     Human->CalcTheaterLeaderBonuses();
     EXPECT_EQ(Bonuses(Human, 0), std::vector<int32_t>(7, 0));
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(FogOfWarTest, AFactionSeesAStackWhenItsDetectionReachesTheHideValueAndTheTheaterModifier) {
+    TGroup* target = Placed(Computer, 3, {Brigade});
+    TGroup* hidden = Placed(Computer, 5, {Brigade}); // a region of no theater
+    TGroup* watcher = Placed(Human, 4, {Lynx});
+    TGroup* far = Placed(Human, 1, {Brigade}); // no stack of the computer next to it
+    Cmns().BaseUpdates();
+    const int32_t hide = target->GetHideValue(-1);
+    ASSERT_EQ(hidden->GetHideValue(-1), hide);
+    ASSERT_EQ(far->GetHideValue(-1), hide);
+    // The leader's ability counts for the target's dominant sub-type, or
+    // for another one.
+    const int32_t subType = target->GetDominantSubType(true);
+    ASSERT_GE(subType, 0);
+    const auto categories = [&](int32_t category) {
+        Abilities->Item(3)->ListParams[1].Clear();
+        Abilities->Item(3)->ListParams[1].AddValue(category);
+        Human->CalcTheaterLeaderBonuses();
+    };
+    struct Case {
+        const char* Name;
+        bool Leader;     // the watcher's leader in the theater: modifier 2
+        int32_t AILevel; // of the seeing faction
+        int32_t Bonus;   // AIDetectBonus
+        int32_t Margin;  // detection level - hide value
+        bool Seen;
+        int32_t Expected; // margin form
+    } const cases[] = {
+        {"detection at the hide value", false, 0, 0, 0, true, 0},
+        {"one short", false, 0, 0, -1, false, -1},
+        {"one short, computer without bonus", false, 1, 0, -1, false, -1},
+        {"one short, computer with bonus 1", false, 1, 1, -1, true, 0},
+        {"a human gets no bonus", false, 0, 1, -1, false, -1},
+        {"modifier 2, at the hide value", true, 0, 0, 0, true, -2},
+        {"modifier 2, one short", true, 0, 0, -1, false, -3},
+        {"modifier 2, two above", true, 0, 0, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        Human->AILevel = 0;
+        categories(c.Leader ? subType : (subType + 1) % 7);
+        ASSERT_EQ(Human->GetTheaterLeaderBonus(0, subType), c.Leader ? 2 : 0);
+        Human->AILevel = c.AILevel;
+        USettings::AIDetectBonus = c.Bonus;
+        SetDetection(Human, 3, hide + c.Margin);
+        EXPECT_EQ(target->IsSeenBy(Human, -1), c.Seen) << c.Name;
+        EXPECT_EQ(target->IsSeenBy(Human, -1, TGroup::MarginForm), c.Expected) << c.Name;
+    }
+    Human->AILevel = 0;
+    EXPECT_TRUE(Log().empty());
+
+    // Fog of war off, the faction's own stack: seen, margin 255; another
+    // game space: not seen.
+    USettings::FoWActivated = false;
+    EXPECT_TRUE(watcher->IsSeenBy(Computer, -1));
+    EXPECT_EQ(watcher->IsSeenBy(Computer, -1, TGroup::MarginForm), 255);
+    USettings::FoWActivated = true;
+    EXPECT_TRUE(target->IsSeenBy(Computer, -1));
+    EXPECT_EQ(target->IsSeenBy(Computer, -1, TGroup::MarginForm), 255);
+    SetDetection(Human, 3, hide);
+    target->StartGameSpace = UGameSim::MAINMAP + 1;
+    EXPECT_FALSE(target->IsSeenBy(Human, -1));
+    target->StartGameSpace = UGameSim::MAINMAP;
+
+    // A computer faction neither human nor major has no theater table: its
+    // modifier is the integer minimum, so past the hide test it sees, and
+    // the margin stays within 32 bits.
+    Computer->CalcTheaterLeaderBonuses();
+    for (const auto& [level, margin] : std::vector<std::pair<int32_t, int32_t>>{{0, INT_MAX - hide + 1},
+                                                                                 {hide, INT_MAX}}) {
+        SetDetection(Computer, 1, level);
+        EXPECT_TRUE(far->IsSeenBy(Computer, -1)) << level;
+        EXPECT_EQ(far->IsSeenBy(Computer, -1, TGroup::MarginForm), margin) << level;
+    }
+    EXPECT_TRUE(Log().empty());
+
+    // Outside every theater: seen at the hide value without a theater; one
+    // short, the missing theater is logged and the stack is not seen.
+    SetDetection(Human, 5, hide);
+    EXPECT_TRUE(hidden->IsSeenBy(Human, -1));
+    EXPECT_TRUE(Log().empty());
+    SetDetection(Human, 5, hide - 1);
+    EXPECT_FALSE(hidden->IsSeenBy(Human, -1));
+    EXPECT_EQ(hidden->IsSeenBy(Human, -1, TGroup::MarginForm), 0);
+    const std::string uid = std::to_string(hidden->UID), name = hidden->GetName();
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TGroup.IsSeenBy", "Unable to find the theater of group", uid, name}),
+                         Line(2, {"TGroup.IsSeenBy", "Unable to find the Theater of group", uid, name})}));
 }
 
 } // namespace
