@@ -1115,6 +1115,22 @@ public:
     // religion); -1 without capital, 0 when the capital has none.
     int32_t GetCapitalMainReligion() const;
     int32_t GetCapitalMainGroup() const { return GetCapitalMainReligion(); }
+
+    // ---- Theater leader bonuses (UFactionTheaters.cpp) ----
+    // The leader ability kind that lets a faction see through the fog of
+    // war, and the sub-types (categories) it may apply to.
+    static constexpr int32_t FoWAbilityKind = 12;
+    static constexpr int32_t SubTypeCount = 7;
+    // Refills TheaterLeaderBonuses (one list per theater of the game):
+    // emptied, and for a human or major faction seven values per theater,
+    // the value of the best leader ability of kind 12 of its best such
+    // leader in the theater for each sub-type the ability's category list
+    // names (every one when the list is empty), else 0.
+    void CalcTheaterLeaderBonuses();
+    // The theater modifier of the theater (its index among the theaters)
+    // for the sub-type: the table's value, the integer minimum when absent;
+    // for sub-type -1 the lowest of the seven values, at most 0.
+    int32_t GetTheaterLeaderBonus(int32_t theater, int32_t subType) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

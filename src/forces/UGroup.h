@@ -399,9 +399,6 @@ public:
     void MarkUnitsBusy();
     // Adds the points to every element's cohesion.
     void AddCohesion(int32_t points);
-    // Fog of war off, or the faction's own stack: seen; off the main map:
-    // not seen. The detection of other stacks is not built yet: not seen.
-    bool IsSeenBy(const TFaction* faction, int32_t weather);
     // The number the displayed name carries (digits or a leading Roman
     // numeral, by the faction's numbering); -1 when none.
     int32_t GetNumberInName() const;
@@ -1182,6 +1179,23 @@ public:
 
     // ---- Saving into one text (UGroup.cpp) ----
     void Serialize(TLineWriter& out);
+
+    // ---- Visibility through the fog of war (UGroupSight.cpp) ----
+    // Selects the margin form of IsSeenBy.
+    struct TMarginForm {};
+    static constexpr TMarginForm MarginForm{};
+    // Fog of war off or the faction's own stack: seen; off the main map:
+    // not seen. Else the faction's detection level in the stack's region
+    // (raised by AIDetectBonus for a computer faction) sees the stack when
+    // it reaches its hide value in the weather (-1: the region's current
+    // weather), or that value plus the faction's theater modifier for the
+    // stack's dominant sub-type. A region of no theater is logged: not seen.
+    bool IsSeenBy(const TFaction* faction, int32_t weather);
+    // The margin by which the faction sees the stack: 255 with fog of war
+    // off or for its own stack; else detection - hide - theater modifier,
+    // kept within 32 bits (a faction without theater table has the integer
+    // minimum as modifier); 0, logged, when the region has no theater.
+    int32_t IsSeenBy(const TFaction* faction, int32_t weather, TMarginForm);
 
 private:
     void InitFields();

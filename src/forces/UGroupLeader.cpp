@@ -327,16 +327,6 @@ void TGroup::AddCohesion(int32_t points) {
     }
 }
 
-bool TGroup::IsSeenBy(const TFaction* faction, int32_t weather) {
-    (void)weather;
-    if (!USettings::FoWActivated) return true;
-    if (StartGameSpace != UGameSim::MAINMAP) return false;
-    if (faction && faction->UID == FactionUID) return true;
-    // Detection levels, hide values and the theater modifiers come with the
-    // detection rules; until then other stacks stay unseen.
-    return false;
-}
-
 int32_t TGroup::GetNumberInName() const {
     const TFaction* faction = GetFaction();
     const std::string name = GetName();

@@ -560,10 +560,6 @@ extern int32_t MAINMAP;
 // automatic stack names for the player, no frames, no display settings written).
 extern bool BackgroundHosting;
 
-// Set once a load has told that fog of war counts other factions' stacks as
-// not seen: the notice is given once per run.
-extern bool FogNoticeGiven;
-
 // The weather harshness of the region in the world's weather; 0 without a
 // world or weather.
 int32_t HarshnessAt(int32_t region);

@@ -75,7 +75,6 @@ constexpr int32_t FieldSupplyFrequency = 36, FieldUnitMaintainance = 37, FieldPr
 
 } // namespace
 
-bool UGameSim::FogNoticeGiven = false;
 
 TGameSim::TMapBounds TGameSim::DefaultMapBounds() {
     return {-sysGameSimBorder, -sysGameSimBorder, sysGameSimWidth + sysGameSimBorder,
@@ -245,11 +244,6 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
     if (ZUProcUtils::Trim(in.back()) != EndTag) {
         UProfiler::WriteLog({label, "Wrong end tag, found:", in.back(), "expected:", EndTag}, SeverityWarning);
         return finish();
-    }
-    if (FoWActivated && !UGameSim::FogNoticeGiven) {
-        UGameSim::FogNoticeGiven = true;
-        UProfiler::WriteLog({label, "Fog of war: detection is not built yet, stacks of other factions count as not seen"},
-                            SeverityReport);
     }
 
     int32_t step = 10;

@@ -39,6 +39,11 @@ void TGameSim::CalcRegionCommons(int32_t flags) {
             step = "Update";
             if (flags & (16 | 4)) commons->BaseUpdates();
             if (flags & 16) commons->BlockadeUpdates();
+            for (int32_t f = 0; f < FFactions->Count(); ++f) {
+                TFaction* faction = FFactions->Get(f);
+                step = "FoW Adjust abi: " + faction->GetName();
+                faction->CalcTheaterLeaderBonuses();
+            }
             if (!USettings::FullDebug) return;
             step = "Checks";
             for (region = 0; region < commons->Count(); ++region) {

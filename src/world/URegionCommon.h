@@ -630,6 +630,10 @@ public:
     // of it) has the highest level above 0, the first on ties; nothing when
     // none.
     TSubUnit* GetLeaderByAbiInRegion(int32_t factionUID, int32_t regionUID, int32_t kind) const;
+    // The same over the regions of the area, each stack choosing its
+    // commander anew; an area UID without area is logged as critical
+    // ("Unknown area"): nothing.
+    TSubUnit* GetLeaderByAbiInArea(int32_t areaUID, int32_t factionUID, int32_t kind) const;
     // The police of the land stacks that are not passive (with hostileOnly
     // only those hostile to the faction of the UID): their elements' police,
     // multiplied by round(Param0 / 100) of the commander's best kind-18

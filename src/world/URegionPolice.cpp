@@ -3,7 +3,9 @@
 // stacks there keep order.
 #include "world/URegionCommon.h"
 
+#include "core/UProfiler.h"
 #include "database/UAbiDef.h"
+#include "database/UArea.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -13,6 +15,7 @@
 
 namespace {
 
+constexpr int32_t CriticalSeverity = 3;
 constexpr int32_t GroupAppliance = 2;
 constexpr int32_t PassivePosture = 2;
 constexpr int32_t LandKind = 0;
@@ -21,14 +24,18 @@ constexpr int32_t PoliceAbilityKind = 18;
 
 } // namespace
 
-TSubUnit* TRegionCmns::GetLeaderByAbiInRegion(int32_t factionUID, int32_t regionUID, int32_t kind) const {
-    const TRegionCmn* common = Get(regionUID);
-    if (!common) return nullptr;
-    TSubUnit* best = nullptr;
-    int32_t bestValue = 0;
-    for (int32_t g = 0; g < common->Groups.Count(); ++g) {
-        TGroup* group = common->Groups.Get(g);
+namespace {
+
+// Over the faction's stacks in the region common, the commander whose
+// stack's best commander ability of the kind (else his own best stack
+// ability of it) beats best's value, above 0; the first stays on ties. With
+// recalc each stack chooses its commander anew first.
+void BestLeaderByAbi(const TRegionCmn& common, int32_t factionUID, int32_t kind, bool recalc, TSubUnit*& best,
+                     int32_t& bestValue) {
+    for (int32_t g = 0; g < common.Groups.Count(); ++g) {
+        TGroup* group = common.Groups.Get(g);
         if (group->FactionUID != factionUID) continue;
+        if (recalc) group->CalcLeader();
         TSubUnit* commander = group->GetLeader();
         if (!commander) continue;
         const TAbiSubU* ability = group->GetBestLeaderAbility(kind, nullptr);
@@ -39,6 +46,31 @@ TSubUnit* TRegionCmns::GetLeaderByAbiInRegion(int32_t factionUID, int32_t region
             bestValue = value;
         }
     }
+}
+
+} // namespace
+
+TSubUnit* TRegionCmns::GetLeaderByAbiInRegion(int32_t factionUID, int32_t regionUID, int32_t kind) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return nullptr;
+    TSubUnit* best = nullptr;
+    int32_t bestValue = 0;
+    BestLeaderByAbi(*common, factionUID, kind, false, best, bestValue);
+    return best;
+}
+
+TSubUnit* TRegionCmns::GetLeaderByAbiInArea(int32_t areaUID, int32_t factionUID, int32_t kind) const {
+    const TAreas* areas = UArea::Areas;
+    const TArea* area = areas && areaUID >= 0 && areaUID < areas->Count() ? areas->Get(areaUID) : nullptr;
+    if (!area) {
+        UProfiler::WriteLog({"TRegionCmns.GetLeaderByAbiInArea", "Unknown area", areaUID}, CriticalSeverity);
+        return nullptr;
+    }
+    TSubUnit* best = nullptr;
+    int32_t bestValue = 0;
+    for (int32_t i = 0; i < area->Count(); ++i)
+        if (const TRegionCmn* common = Get(area->GetValue(i)))
+            BestLeaderByAbi(*common, factionUID, kind, true, best, bestValue);
     return best;
 }
 

@@ -242,7 +242,7 @@ TEST_F(GroupDetectionTest, AStackUnseenOrRetreatingIsNotHeldAtTheFront) {
         bool FoW, Retreating;
     } const cases[] = {
         {0, 0, false, false},  // nobody rules the region
-        {10, 50, true, false}, // the enemy rules it and does not see the stack
+        {10, 50, true, false}, // the enemy rules it and does not see the stack (hidden, no theater)
         {50, 0, false, true},  // retreating
     };
     for (const Case& c : cases) {
@@ -250,6 +250,8 @@ TEST_F(GroupDetectionTest, AStackUnseenOrRetreatingIsNotHeldAtTheFront) {
         SetControl(Computer, 3, c.ComputerControl);
         USettings::FoWActivated = c.FoW;
         group->Retreating = c.Retreating;
+        group->GetUnit(0)->HideOverride = c.FoW ? 20 : 0;
+        group->ResetQueryCaches();
         Rebuild();
         Order(group, {3, 4});
         group->GetUnit(0)->DaysSpent = 0;

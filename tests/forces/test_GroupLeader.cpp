@@ -282,7 +282,7 @@ TEST_F(LeaderTest, SmallStackQueries) {
     EXPECT_EQ(general->GetSubUnit(0)->GetCohesion(), general->GetSubUnit(0)->MaxCohesion()); // a leader keeps its max
 }
 
-TEST_F(LeaderTest, SeenByItsOwnerOnlyUntilDetectionComes) {
+TEST_F(LeaderTest, SeenByItsOwnerAndNeverOffTheMainMap) {
     Stack.StartGameSpace = UGameSim::MAINMAP;
     TFaction* own = World.Factions()->Get(0);
     TFaction* other = World.Factions()->Get(1);

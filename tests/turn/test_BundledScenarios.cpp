@@ -185,7 +185,8 @@ TEST_F(BundledScenariosTest, AbilitiesStructuresAndFactionDefinitions) {
                                                  {13, 0, 2, {{0, 0}, {1, 110}, {5, 1}}},
                                                  {14, 11, 3, {{0, 10}, {1, 0}, {2, 0}}},
                                                  {15, 10, 3, {{0, 1}, {1, 1}}},
-                                                 {16, 9, 3, {{0, 1}, {1, 0}, {2, 1}, {3, 40}}}}) {
+                                                 {16, 9, 3, {{0, 1}, {1, 0}, {2, 1}, {3, 40}}},
+                                                 {19, 12, 3, {}}}) {
         SCOPED_TRACE(a.UID);
         const TAbiDef* def = abilities.Get(a.UID);
         ASSERT_NE(def, nullptr);
@@ -231,7 +232,7 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
         std::vector<int32_t> Abilities;
         bool Assault;
     };
-    for (const Leader& l : std::vector<Leader>{{0, 20, 30, 0, {5}, false},
+    for (const Leader& l : std::vector<Leader>{{0, 20, 30, 0, {5, 19}, false},
                                                {1, 5, 10, 0, {9}, false},
                                                {2, 20, 30, 0, {5}, false},
                                                {3, 5, 10, 0, {15}, false},

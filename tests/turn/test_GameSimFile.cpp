@@ -426,21 +426,6 @@ TEST_F(GameFileTest, TheWorldsTextNestsEachBlockAsWrittenAlone) {
     EXPECT_EQ(nestedAt(alone, "  "), 51);
 }
 
-TEST_F(GameFileTest, FogOfWarIsNoticedOncePerRun) {
-    const std::vector<std::string> lines = Write();
-    USettings::FoWActivated = true;
-    UGameSim::FogNoticeGiven = false; // as at the start of a run, whatever ran before
-    const std::string notice = Line(0, {"TGameSim.UnSerialize",
-                                        "Fog of war: detection is not built yet, stacks of other factions count as "
-                                        "not seen"});
-    ClearLog();
-    ASSERT_TRUE(Read(lines));
-    EXPECT_EQ(CountOf(Log(), notice), 1);
-    ClearLog();
-    ASSERT_TRUE(Read(lines));
-    EXPECT_EQ(CountOf(Log(), notice), 0);
-}
-
 TEST_F(GameFileTest, RanksByVictoryPoints) {
     // Kinds: 5 and 6 major, a minor faction with the most points.
     Game->Factions()->Add(TFaction::CreateForLoad(Game->Factions(), 7));

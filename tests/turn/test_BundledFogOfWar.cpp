@@ -1,0 +1,93 @@
+// The bundled module under the fog of war: the theater table its Aster
+// general gives, which Borovian stacks Aster sees, and what Aster's turn file
+// and the host file hold of them.
+#include "turn/BundledScenarioTest.h"
+
+#include "turn/UHost.h"
+#include "world/URegionCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BundledFogOfWarTest : public BundledScenarioTest {
+protected:
+    void SetUp() override {
+        BundledScenarioTest::SetUp();
+        SavedFoW = USettings::FoWActivated;
+        USettings::FoWActivated = true;
+    }
+    void TearDown() override {
+        USettings::FoWActivated = SavedFoW;
+        BundledScenarioTest::TearDown();
+    }
+    // The stacks the faction's block holds when written into the turn file
+    // of the recipient (-1: the host file).
+    static std::vector<std::string> WrittenStacks(TGameSim& game, TFaction* faction, int32_t recipient) {
+        THost& host = *game.Host();
+        host.Hosting = true;
+        host.TurnFileFactionUID = recipient;
+        host.WritingHostFile = recipient == -1;
+        std::vector<std::string> lines;
+        EXPECT_TRUE(faction->Serialize(&lines));
+        host.Hosting = host.WritingHostFile = false;
+        host.TurnFileFactionUID = -1;
+        std::vector<std::string> names;
+        for (int32_t g = 0; g < faction->Count(); ++g) {
+            const std::string name = faction->GetGroup(g)->GetName();
+            if (std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(name) != std::string::npos; }))
+                names.push_back(name);
+        }
+        return names;
+    }
+    bool SavedFoW = false;
+};
+
+} // namespace
+
+TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        TFaction* bbb = game.GetFactionByTag("BBB");
+        // The load refills the theater table: General Harrow's scouting
+        // counts in the western theater for the categories 0 and 2.
+        ASSERT_EQ(aaa->TheaterLeaderBonuses.Count(), 3);
+        const std::vector<std::vector<int32_t>> table{{1, 0, 1, 0, 0, 0, 0}, std::vector<int32_t>(7, 0),
+                                                      std::vector<int32_t>(7, 0)};
+        for (int32_t t = 0; t < 3; ++t)
+            for (int32_t s = 0; s < 7; ++s) EXPECT_EQ(aaa->TheaterLeaderBonuses.GetValue(t, s), table[size_t(t)][size_t(s)]);
+        // The Frontier Corps in Sturmfeld, on the border, stands within
+        // Aster's detection; the others do not, but only the squadron in
+        // Portvane Roads stands outside every trade area.
+        struct Case {
+            const char* Stack;
+            int32_t Hide, Detection;
+            bool Seen;
+        } const cases[] = {{"Northern Army", 1, 0, false},
+                           {"Frontier Corps", 1, 1, true},
+                           {"Colonel's Column", 1, 0, false},
+                           {"Portvane Squadron", 2, 0, false}};
+        for (const Case& c : cases) {
+            TGroup* group = Stack(bbb, c.Stack);
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(group->GetHideValue(-1), c.Hide) << c.Stack;
+            EXPECT_EQ(game.RegionCmns()->GetDetectionLevel(group->StartSubSpace, aaa, group->GetKind()), c.Detection)
+                << c.Stack;
+            EXPECT_EQ(group->IsSeenBy(aaa, -1), c.Seen) << c.Stack;
+            EXPECT_EQ(group->IsSeenBy(aaa, -1, TGroup::MarginForm), c.Detection - c.Hide) << c.Stack;
+        }
+        const std::vector<std::string> all{"Northern Army", "Frontier Corps", "Colonel's Column", "Portvane Squadron"};
+        EXPECT_EQ(WrittenStacks(game, bbb, aaa->UID),
+                  (std::vector<std::string>{"Northern Army", "Frontier Corps", "Colonel's Column"}));
+        EXPECT_EQ(WrittenStacks(game, bbb, -1), all);
+        EXPECT_EQ(WrittenStacks(game, bbb, bbb->UID), all);
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
