@@ -17,6 +17,26 @@ void TLineWriter::Line(int32_t value) {
     Line(std::string_view(digits, size_t(result.ptr - digits)));
 }
 
+bool TLineWriter::CopyBlock(const void* key) {
+    const auto found = FCopyFrom->FEntries.find(key);
+    if (found == FCopyFrom->FEntries.end() || found->second.Depth != FDepth) return false;
+    const TLineWriter& source = FCopyFrom->FSource;
+    const TBlockCopies::TEntry& entry = found->second;
+    if (entry.LineCount == 0) return true;
+    const size_t end = entry.FirstLine + entry.LineCount;
+    const size_t from = source.FStarts[entry.FirstLine];
+    const size_t to = end < source.FStarts.size() ? source.FStarts[end] : source.FText.size();
+    // The line starts move by the distance between the two texts.
+    const size_t at = FText.size();
+    for (size_t i = entry.FirstLine; i < end; ++i) FStarts.push_back(source.FStarts[i] - from + at);
+    FText.append(source.FText, from, to - from);
+    return true;
+}
+
+void TLineWriter::Keep(const void* key, size_t firstLine) {
+    FRecordInto->FEntries[key] = {firstLine, FStarts.size() - firstLine, FDepth};
+}
+
 std::string TLineWriter::TakeText() {
     FStarts.clear();
     return std::move(FText);

@@ -9,7 +9,31 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+class TLineWriter;
+
+// The blocks one writer wrote, kept to be copied into the texts of other
+// writers: a world saved into several files writes each block that does not
+// depend on the file once and copies its text into the later files. The
+// recording writer must outlive the copies and must not be written to once
+// others copy from it.
+class TBlockCopies {
+public:
+    explicit TBlockCopies(const TLineWriter& source) : FSource(source) {}
+    TBlockCopies(const TBlockCopies&) = delete;
+    TBlockCopies& operator=(const TBlockCopies&) = delete;
+
+private:
+    friend class TLineWriter;
+    struct TEntry {
+        size_t FirstLine, LineCount;
+        int32_t Depth;
+    };
+    const TLineWriter& FSource;
+    std::unordered_map<const void*, TEntry> FEntries;
+};
 
 class TLineWriter {
 public:
@@ -37,6 +61,26 @@ public:
         TLineWriter& FWriter;
     };
 
+    // A block of the object `key` written by `write`: copied from the
+    // attached copies when they hold the block at this depth, else written
+    // (and kept in them when this writer records into them).
+    template <class TWrite> void Block(const void* key, TWrite&& write) {
+        if (FCopyFrom && CopyBlock(key)) return;
+        const size_t first = FStarts.size();
+        write();
+        if (FRecordInto) Keep(key, first);
+    }
+    // Records this writer's blocks into the copies.
+    void RecordInto(TBlockCopies& copies) { FRecordInto = &copies; }
+    // Copies blocks from the copies of another writer.
+    void CopyFrom(const TBlockCopies& copies) { FCopyFrom = &copies; }
+    // Empties the text, keeping its room for the next one.
+    void Clear() {
+        FText.clear();
+        FStarts.clear();
+        FDepth = 0;
+    }
+
     size_t LineCount() const { return FStarts.size(); }
 
     // The text: every line with its indentation and CR LF.
@@ -48,8 +92,13 @@ public:
     std::vector<std::string> Lines() const;
 
 private:
+    bool CopyBlock(const void* key);
+    void Keep(const void* key, size_t firstLine);
+
     std::string FText;
     // Where each line starts in the text.
     std::vector<size_t> FStarts;
     int32_t FDepth = 0;
+    TBlockCopies* FRecordInto = nullptr;
+    const TBlockCopies* FCopyFrom = nullptr;
 };

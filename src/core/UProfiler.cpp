@@ -231,8 +231,8 @@ void SetTickSource(std::function<uint32_t()> source) { gTickSource = std::move(s
 
 void SetLogWatcher(TLogWatcher watcher) { gWatcher = std::move(watcher); }
 
-bool GuardedCall(const std::string& label, const std::function<void()>& body, int32_t severity,
-                 const std::function<TLogValues()>& extra) {
+bool GuardedCall(std::string_view label, TFunctionRef<void()> body, int32_t severity,
+                 TFunctionRef<TLogValues()> extra) {
     std::string message;
     try {
         body();
@@ -242,7 +242,7 @@ bool GuardedCall(const std::string& label, const std::function<void()>& body, in
     } catch (...) {
         message = "Unknown exception";
     }
-    TLogValues values{label, "Exception caught:", message};
+    TLogValues values{std::string(label), "Exception caught:", message};
     if (extra) {
         const TLogValues more = extra();
         values.insert(values.end(), more.begin(), more.end());

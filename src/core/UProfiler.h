@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // One value of a log line: integers, reals, texts and Booleans.
@@ -25,6 +28,33 @@ public:
 };
 
 using TLogValues = std::vector<TLogValue>;
+
+// A callable handed to a function for the length of the call, without a
+// copy or an allocation: it refers to the caller's object, which must
+// outlive the call. Empty when made from nullptr.
+template <class TSignature> class TFunctionRef;
+template <class TResult, class... TArgs> class TFunctionRef<TResult(TArgs...)> {
+public:
+    TFunctionRef(std::nullptr_t) {}
+    template <class F, std::enable_if_t<!std::is_same_v<std::decay_t<F>, TFunctionRef> &&
+                                            std::is_invocable_v<F&, TArgs...>,
+                                        int> = 0>
+    TFunctionRef(F&& f) : FObject(const_cast<void*>(static_cast<const void*>(std::addressof(f)))) {
+        FCall = [](void* object, TArgs... args) -> TResult {
+            auto& callable = *static_cast<std::remove_reference_t<F>*>(object);
+            if constexpr (std::is_void_v<TResult>)
+                callable(std::forward<TArgs>(args)...);
+            else
+                return callable(std::forward<TArgs>(args)...);
+        };
+    }
+    TResult operator()(TArgs... args) const { return FCall(FObject, std::forward<TArgs>(args)...); }
+    explicit operator bool() const { return FCall != nullptr; }
+
+private:
+    void* FObject = nullptr;
+    TResult (*FCall)(void*, TArgs...) = nullptr;
+};
 
 namespace UProfiler {
 
@@ -76,7 +106,7 @@ void SetLogWatcher(TLogWatcher watcher);
 // exception's message, then the values of `extra` when given (read at the
 // moment of the failure, such as a step number). True when the body ran to
 // its end, false after a caught exception.
-bool GuardedCall(const std::string& label, const std::function<void()>& body, int32_t severity = 3,
-                 const std::function<TLogValues()>& extra = nullptr);
+bool GuardedCall(std::string_view label, TFunctionRef<void()> body, int32_t severity = 3,
+                 TFunctionRef<TLogValues()> extra = nullptr);
 
 } // namespace UProfiler

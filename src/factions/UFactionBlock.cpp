@@ -274,12 +274,12 @@ void TFaction::Serialize(TLineWriter& out) {
                     World && World->Weather() ? World->Weather()->GetWeather(group->StartSubSpace) : 0;
                 if (!tradeArea && !group->IsSeenBy(recipient, weather)) continue;
             }
-            group->Serialize(out);
+            out.Block(group, [&] { group->Serialize(out); });
         }
         for (int32_t i = 0; i < FRegions->Count(); ++i) {
             const TRegion* region = FRegions->Get(i);
             if (region->IsEmpty()) continue;
-            region->Serialize(out);
+            out.Block(region, [&] { region->Serialize(out); });
         }
         const TGameEvents& events = GetGameEvents();
         const bool filterEvents = hosting && !host->WritingHostFile;

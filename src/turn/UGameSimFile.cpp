@@ -199,8 +199,11 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
         };
         if (FRegionCmns)
             for (int32_t i = 0; i < FRegionCmns->Count(); ++i) {
-                keep(FRegionCmns->Get(i)->Serialize(&block));
-                keep(FRegionCmns->Get(i)->SerializePopulation(&block));
+                const TRegionCmn* common = FRegionCmns->Get(i);
+                out.Block(common, [&] {
+                    keep(common->Serialize(&block));
+                    keep(common->SerializePopulation(&block));
+                });
             }
         if (FWeather) keep(FWeather->Serialize(&block));
         if (!viewer && EventStates())

@@ -159,7 +159,11 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
         [&] {
             UGlobVar::GameFolder = base;
             PostStep = 70;
+            // The blocks that read the same in every file are written once,
+            // into the host file, and copied into the turn files.
             TLineWriter host;
+            TBlockCopies copies(host);
+            host.RecordInto(copies);
             {
                 struct THostFileFlag {
                     bool& Flag;
@@ -171,10 +175,12 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
             UPlatSystem::SleepMs(HostFileDelayMs);
             if (ZipGameFiles()) PostStep = 80;
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
-            written = SaveGameFileWithRetry(hostFile, host.TakeText(), ZipGameFiles(), false, -1) && written;
+            written = SaveGameFileWithRetry(hostFile, host.Text(), ZipGameFiles(), false, -1) && written;
 
             PostStep = 100;
             if (USettings::sysNFS) return;
+            TLineWriter turn;
+            turn.CopyFrom(copies);
             for (int32_t i = 0; i < factions.Count(); ++i) {
                 TFaction* faction = factions.Get(i);
                 TurnFileFactionUID = faction->UID;
@@ -187,7 +193,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                         ~TTurnFileFaction() { UID = -1; }
                     } turnFileFaction{TurnFileFactionUID};
                     PostStep = 110;
-                    TLineWriter turn;
+                    turn.Clear();
                     world.Serialize(turn, faction);
                     written = SaveGameFileWithRetry(turnFile, turn.Text(), ZipGameFiles() || world.MultiplayerGame,
                                                     ZipGameFiles(), 130) &&

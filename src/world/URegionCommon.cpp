@@ -338,7 +338,10 @@ void ClearRebuiltLists(TRegionCmn& common, TSpareInfos* spare = nullptr) {
 
 bool TRegionCmn::Update(int32_t flags) {
     if (Commons && Commons->UpdatesSuspended) return true;
-    std::string step = "BaseUpd";
+    // The step named in a failure line: a fixed text and the faction being
+    // walked, whose name is only built when a failure is logged.
+    const char* step = "BaseUpd";
+    const TFaction* stepFaction = nullptr;
     UProfiler::GuardedCall(
         "TRegionCmn.Update",
         [&] {
@@ -348,19 +351,24 @@ bool TRegionCmn::Update(int32_t flags) {
                 const int32_t count = factions ? factions->Count() : 0;
                 for (int32_t k = 0; k < count; ++k) {
                     TFaction* faction = factions->Get(k);
-                    step = "BaseUpd " + faction->GetName();
+                    stepFaction = faction;
                     if (TRegion* record = Commons->FetchForRebuild(faction, UID)) AddPresence(*this, faction, *record);
                 }
                 for (int32_t k = 0; k < count; ++k) {
                     TFaction* faction = factions->Get(k);
-                    step = "Siege " + faction->GetName();
+                    step = "Siege";
+                    stepFaction = faction;
                     if (TRegion* record = faction->GetRegions().Fetch(UID, false)) record->UpdateSiegeFlag();
                 }
                 CalcOwner();
             }
             RebuildDynGraphics();
         },
-        3, [&] { return TLogValues{"Step:", step, "Region:", UID}; });
+        3, [&] {
+            std::string text(step);
+            if (stepFaction) text.append(" ").append(stepFaction->GetName());
+            return TLogValues{"Step:", text, "Region:", UID};
+        });
     return true;
 }
 

@@ -99,4 +99,55 @@ TEST(LineWriter, ABlockWrittenAsAListTakesTheCurrentDepth) {
     EXPECT_EQ(out.LineCount(), 0u);
 }
 
+TEST(LineWriter, BlocksRecordedByOneWriterAreCopiedByAnotherAtTheSameDepthOnly) {
+    // Each block writes its key's name; a written counter shows which
+    // blocks were written rather than copied.
+    const int first = 1, second = 2, third = 3;
+    int written = 0;
+    const auto block = [&written](TLineWriter& out, const int& key, const std::string& name) {
+        out.Block(&key, [&] {
+            ++written;
+            out.Line("{" + name + "}");
+            {
+                const TLineWriter::TNested nested(out);
+                out.Line(key);
+            }
+            out.Line("{/" + name + "}");
+        });
+    };
+    TLineWriter source;
+    TBlockCopies copies(source);
+    source.RecordInto(copies);
+    source.Line("{File}");
+    {
+        const TLineWriter::TNested nested(source);
+        block(source, first, "A");
+        block(source, second, "B");
+    }
+    source.Line("{/File}");
+    ASSERT_EQ(written, 2);
+
+    TLineWriter copy;
+    copy.CopyFrom(copies);
+    copy.Line("head");
+    {
+        const TLineWriter::TNested nested(copy);
+        block(copy, second, "changed"); // copied: the recorded text stands
+        block(copy, third, "C");        // never recorded: written
+    }
+    block(copy, first, "A"); // recorded one level deeper: written at this depth
+    EXPECT_EQ(written, 4);
+    EXPECT_EQ(copy.Text(), "head\r\n  {B}\r\n    2\r\n  {/B}\r\n  {C}\r\n    3\r\n  {/C}\r\n{A}\r\n  1\r\n{/A}\r\n");
+    EXPECT_EQ(copy.Lines(), (std::vector<std::string>{"head", "  {B}", "    2", "  {/B}", "  {C}", "    3", "  {/C}",
+                                                      "{A}", "  1", "{/A}"}));
+    // Cleared, the writer starts a new text at depth 0 and still copies.
+    copy.Clear();
+    {
+        const TLineWriter::TNested nested(copy);
+        block(copy, first, "changed");
+    }
+    EXPECT_EQ(written, 4);
+    EXPECT_EQ(copy.Lines(), (std::vector<std::string>{"  {A}", "    1", "  {/A}"}));
+}
+
 } // namespace
