@@ -4,6 +4,7 @@
 
 #include "ai/UAIFactionGuide.h"
 #include "core/UProfiler.h"
+#include "core/URound.h"
 #include "database/UArea.h"
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
@@ -44,11 +45,6 @@ template <typename List> bool ClearOutput(List* output, const char* operation) {
     }
     output->Clear();
     return true;
-}
-
-// Nearest integer, halves to the even neighbour.
-int32_t Near(double value) {
-    return int32_t(std::nearbyint(value));
 }
 
 } // namespace
@@ -312,8 +308,8 @@ int32_t TRegionCmns::CalcRegionStrategicValue(const TFaction* faction, int32_t r
     const TAIFactionGuide* guide = faction ? faction->AIGuide.get() : nullptr;
     const int32_t objValue = guide ? guide->aiLRV_ObjValue : 150;
     const int32_t vpValue = guide ? guide->aiLRV_VPValue : 75;
-    int32_t value = Near(std::sqrt(double(vpClass))) +
-                    Near(double(objectiveClass) * double(objValue) / double(std::max(1, vpValue)));
+    int32_t value = URound::NearestEven(std::sqrt(double(vpClass))) +
+                    URound::NearestEven(double(objectiveClass) * double(objValue) / double(std::max(1, vpValue)));
 
     int32_t levels = 0;
     for (int32_t i = 0; i < common->Structures.Count(); ++i) {
