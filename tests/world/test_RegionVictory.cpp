@@ -320,6 +320,25 @@ TEST_F(RegionVictoryTest, StrategicControlOfAnObjective) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(RegionVictoryTest, UnderTheLoyaltyRuleTheControllerNeedsLoyalPeopleToHoldTheVP) {
+    USettings::rulSimpleLoyalty = false;
+    USettings::popLoyaltyStratControl = 51;
+    PlaceStructure(Human, 3, FortDef, 1);
+    Commons->Get(3)->VP = 2;
+    Rebuild();
+    struct Case {
+        bool LoyaltyRule;
+        int32_t Loyalty;
+        TFaction* Holder;
+    } const cases[] = {{false, 0, Human}, {true, 50, nullptr}, {true, 51, Human}};
+    for (const Case& c : cases) {
+        World.LoyaltyRule = c.LoyaltyRule;
+        Human->GetRegions().Fetch(3, false)->SetLoyalty(c.Loyalty);
+        EXPECT_EQ(Commons->GetVPOwner(3), c.Holder) << c.LoyaltyRule << " " << c.Loyalty;
+        EXPECT_EQ(Commons->GetOwnedVP(Human, 3), c.Holder ? 2 : 0) << c.LoyaltyRule << " " << c.Loyalty;
+    }
+}
+
 TEST_F(RegionVictoryTest, StrategicValueOfARegion) {
     struct Case {
         const char* Name;
