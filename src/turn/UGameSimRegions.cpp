@@ -37,8 +37,8 @@ void TGameSim::CalcRegionCommons(int32_t flags) {
             TRegionCmns* commons = RegionCmns();
             if (!commons) return;
             step = "Update";
-            // The harbour pass that flag 16 adds comes with the blockade rules.
             if (flags & (16 | 4)) commons->BaseUpdates();
+            if (flags & 16) commons->BlockadeUpdates();
             if (!USettings::FullDebug) return;
             step = "Checks";
             for (region = 0; region < commons->Count(); ++region) {

@@ -324,6 +324,47 @@ public:
     // ---- Saving into one text (URegion.cpp) ----
     void Serialize(TLineWriter& out) const;
 
+    // ---- Harbour blockade, bombardment and fleets (URegionHarbor.cpp) ----
+    // Clears both harbour flags; a record holding structures where the
+    // faction may dock gets the landlocked flag without a water neighbour,
+    // else the operating flag at the first water neighbour where hostile
+    // naval superiority (with bombardment next to it) stays below the
+    // blockade level. A caught fault is logged as critical with its step.
+    void CalcOperatingHarbor();
+    // The harbour does not operate (also without harbour).
+    bool IsBlockaded() const { return !HarborOperating; }
+    // The blockade level less the friendly naval combat elements here, the
+    // bombardment next to the region counted as in the blockade test.
+    int32_t GetBlockadeMargin() const;
+    // Stacks of the faction's enemies (allies, itself included) able to
+    // bombard stand in a land region in play next to this one; under
+    // rulStraitBlockOn only around a StraitBlock region, and the scan ends
+    // at the first neighbour without StraitBlock.
+    bool IsEnemyBombarding() const;
+    bool IsFriendBombarding() const;
+    // The summed power of those enemy stacks; 0 when none.
+    int32_t GetEnemyBombardPower() const;
+    // Where the faction may not dock in the region's structures (and no
+    // canal stands there), its fleets are captured by the controller's
+    // first stack (with capture), sent to the first enterable water
+    // neighbour where the faction has a record, or destroyed; without water
+    // neighbours they are destroyed and empty stacks removed. True when a
+    // fleet was handled beside water.
+    bool CheckEjectFleets(bool capture);
+    // Every stack inside a structure leaves it (not entrenched, holding the
+    // leave order), then the fleets are checked with capture. True when a
+    // stack left.
+    bool LeaveStructures();
+    // Summed over the faction's naval stacks here; 0 when commerceOnly is
+    // set and the region is no commerce zone.
+    int32_t GetTransportCapacity(bool commerceOnly) const;
+    // The commerce ships; under rulSupply above 1 the larger of them and
+    // the transport capacity.
+    int32_t GetShippingCapacity(bool commerceOnly) const;
+    int32_t GetNavalPower() const;
+    // A stack of the faction here is a fleet lying in port.
+    bool HasDockedFleet() const;
+
 private:
     // A record of no region yet, for a block to fill.
     explicit TRegion(TListRegions* list);

@@ -87,21 +87,19 @@ TStructure* TRegionCmns::GetDockableHarbor(const TFaction* faction, int32_t regi
     return owner == faction || owner->GivesPassageTo(faction) || owner->GivesSupplyTo(faction) ? harbor : nullptr;
 }
 
-int32_t TRegionCmns::GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
-                                      bool countElements) const {
-    const TRegionCmn* common = Get(regionUID);
-    if (!common) {
-        UProfiler::WriteLog({"TRegionCmns.GetEnemyGroupsNb", MissingCommon, regionUID}, 3);
-        return 0;
-    }
-    const TFaction* faction = Factions ? Factions->GetFactionByUID(factionUID, true) : nullptr;
-    if (!faction) return 0;
+namespace {
+
+// Units (or elements) of the stacks of that exact kind in the common whose
+// faction stands in the relation to the faction, passing the unit mask.
+template <typename Relation>
+int32_t CountUnitsByMask(const TRegionCmn& common, int32_t kind, int32_t mask, bool countElements,
+                         Relation&& related) {
     int32_t count = 0;
-    for (int32_t g = 0; g < common->Groups.Count(); ++g) {
-        TGroup* group = common->Groups.Get(g);
+    for (int32_t g = 0; g < common.Groups.Count(); ++g) {
+        TGroup* group = common.Groups.Get(g);
         if (group->GetKind() != kind) continue;
         const TFaction* other = group->GetFaction();
-        if (!other || !faction->IsEnemyOf(other)) continue;
+        if (!other || !related(other)) continue;
         if (((mask & 0x1) && group->Posture == 2) || ((mask & 0x2) && group->Posture != 0) ||
             ((mask & 0x4) && group->InCity == 1) || ((mask & 0x8) && group->InCity != 1))
             continue;
@@ -125,6 +123,34 @@ int32_t TRegionCmns::GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t 
         }
     }
     return count;
+}
+
+} // namespace
+
+int32_t TRegionCmns::GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
+                                      bool countElements) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) {
+        UProfiler::WriteLog({"TRegionCmns.GetEnemyGroupsNb", MissingCommon, regionUID}, 3);
+        return 0;
+    }
+    const TFaction* faction = Factions ? Factions->GetFactionByUID(factionUID, true) : nullptr;
+    if (!faction) return 0;
+    return CountUnitsByMask(*common, kind, mask, countElements,
+                            [faction](const TFaction* other) { return faction->IsEnemyOf(other); });
+}
+
+int32_t TRegionCmns::GetFriendlyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
+                                         bool countElements) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) {
+        UProfiler::WriteLog({"TRegionCmns.GetFriendlyGroupsNb", MissingCommon, regionUID}, 3);
+        return 0;
+    }
+    const TFaction* faction = Factions ? Factions->GetFactionByUID(factionUID, true) : nullptr;
+    if (!faction) return 0;
+    return CountUnitsByMask(*common, kind, mask, countElements,
+                            [faction](const TFaction* other) { return faction->IsAllyOf(other); });
 }
 
 void TRegionCmns::GetCommerceShipFactions(int32_t regionUID, std::vector<TFaction*>& list, bool clear) const {

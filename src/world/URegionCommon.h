@@ -415,6 +415,9 @@ public:
     // critical: 0.
     int32_t GetEnemyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
                              bool countElements) const;
+    // The same for the stacks whose faction is allied to it (its own included).
+    int32_t GetFriendlyGroupsNb(int32_t kind, int32_t factionUID, int32_t regionUID, int32_t mask,
+                                bool countElements) const;
 
     // Commerce-ship factions (URegionCmnQueries.cpp)
     // Adds to the list (emptied first with clear) each faction, once, owning
@@ -816,6 +819,17 @@ public:
     // the faction has a record (created for a faction of kind 0 or 1).
     int32_t CalcStrategicValueOfList(TFaction* faction, const TIntList& regions, bool allFactions) const;
     TObjectList<TVPInfos> VPInfos;
+
+    // ---- Harbour pass and leaving structures (world/URegionHarbor.cpp) ----
+    // Every faction's records that are not empty recompute their harbour
+    // flags, in faction and record order. True at once while updates are
+    // suspended; false after a caught fault.
+    bool BlockadeUpdates();
+    // The faction's record (created when missing) leaves the region's
+    // structures; with withPassageGranters the faction's passage list is
+    // rebuilt and the records of those factions leave as well. True when a
+    // stack left.
+    bool LeaveStructures(TFaction* faction, int32_t regionUID, bool withPassageGranters);
 
 private:
     // Presence records freed by the last full rebuild, handed out again by

@@ -297,6 +297,7 @@ bool TRegionCmns::TransfertStruc(TFaction* faction, int32_t regionUID, bool only
                 std::unique_ptr<TStructure> s = lost->GetStructures().Extract(picked);
 
                 step = "Op Harbor";
+                lost->CalcOperatingHarbor();
                 lost->UpdateSiegeFlag();
 
                 step = "Referencing";
@@ -318,6 +319,9 @@ bool TRegionCmns::TransfertStruc(TFaction* faction, int32_t regionUID, bool only
                     if (group->InCity == 1) group->SetInCity(0);
                     if (group->IsFixed(false, 0)) group->ReleaseFixedUnits();
                 }
+
+                step = "Move Fleets";
+                if (lost->GetGroups().Count() > 0) lost->CheckEjectFleets(false);
 
                 if (s->IsCity()) {
                     step = "Loyalty";

@@ -103,7 +103,7 @@ void TRegionCmns::GetOwnedHarborsInArea(TList<TStructure>* output, int32_t areaU
         if (blockadedOnly) {
             // The owner's record of the region keeps whether its harbour operates.
             const TRegion* record = faction->GetRegions().Fetch(region, false);
-            if (!record || record->HarborOperating) continue;
+            if (!record || !record->IsBlockaded()) continue;
         }
         output->Add(harbor);
     }
