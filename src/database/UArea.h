@@ -64,7 +64,7 @@ public:
     int32_t CountLandRegions(bool extra) const;
     bool InExtraRegions(int32_t region) const { return ExtraRegions.Contains(region, false); }
     // The area's region of the highest value for the game; -1 when it has
-    // none or the regions are not loaded.
+    // none, the regions are not loaded or no game is.
     int32_t GetMostValuableRegion() const;
     // Appends the regions within depth link steps of the area's first region
     // (that region included, so it is listed again), regions of the

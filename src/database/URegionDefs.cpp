@@ -14,6 +14,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
 #include <algorithm>
@@ -523,6 +524,8 @@ const TRegionLinks& TRegionDefs::GetLinks(int32_t region) const {
     return def ? def->Links : none;
 }
 
-int32_t TRegionDefs::GetMostValuableRegion(const TIntList& /*regions*/) const {
-    return -1;
+int32_t TRegionDefs::GetMostValuableRegion(const TIntList& regions) const {
+    const TGameSim* sim = UGameSim::GameSim;
+    const TRegionCmns* commons = sim ? sim->RegionCmns() : nullptr;
+    return commons ? commons->GetMostValuableRegion(regions) : -1;
 }

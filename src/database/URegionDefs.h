@@ -115,8 +115,8 @@ public:
     int32_t GetGrandAreaUID(int32_t region) const override;
     int32_t GetMidAreaUID(int32_t region) const override;
     const TRegionLinks& GetLinks(int32_t region) const override;
-    // The regions' values belong to the region commons of a loaded game;
-    // outside a game no region has one: -1.
+    // The region of the list that the game's region commons value most
+    // (the first on ties); -1 for an empty list or outside a game.
     int32_t GetMostValuableRegion(const TIntList& regions) const override;
 
 private:

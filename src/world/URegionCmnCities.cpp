@@ -9,8 +9,6 @@
 #include "world/URegion.h"
 #include "world/UStructures.h"
 
-#include <bitset>
-
 TFaction* TRegionCmns::GetCityOwner(int32_t regionUID, TStructure*& city) const {
     const TRegionCmn* common = Fetch(regionUID);
     city = common ? common->Structures.GetCity() : nullptr;
@@ -23,15 +21,7 @@ TFaction* TRegionCmns::GetVPOwner(int32_t regionUID) const {
     TFaction* controller = common->Owner;
     if (!controller) return nullptr;
     if (!GameSim || !GameSim->LoyaltyRule) return controller;
-    // Under the loyalty rule a controller needs loyal people or troops of
-    // the line (sub-types 0 and 3) to hold the points.
-    const TRegion* record = controller->GetRegions().Fetch(regionUID, true);
-    if (!record) return nullptr;
-    if (record->GetLoyalty() >= USettings::popLoyaltyStratControl) return controller;
-    std::bitset<256> lineTroops;
-    lineTroops.set(0);
-    lineTroops.set(3);
-    return record->CountUnitsOfSubTypes(lineTroops) >= 1 ? controller : nullptr;
+    return PassesVPLoyaltyTest(controller, regionUID) ? controller : nullptr;
 }
 
 int32_t TRegionCmns::GetOwnedVP(const TFaction* faction, int32_t regionUID) const {

@@ -772,6 +772,65 @@ public:
     // (a status below -2 counts as none).
     int32_t GetBestColonialStatus(int32_t regionUID) const;
 
+    // ---- Cities, victory points and strategic value (URegionVictory.cpp) ----
+    // The regions of the area whose city owner is hostile to (is, is
+    // friendly to) the faction of the UID into the output (emptied first);
+    // with vpOnly only where that owner holds the VP. No output or an
+    // unknown area is logged as critical (the output then stays empty).
+    void GetEnemyCitiesInArea(TIntList* output, int32_t areaUID, int32_t factionUID, bool vpOnly) const;
+    void GetOwnedCitiesInArea(TIntList* output, int32_t areaUID, int32_t factionUID, bool vpOnly) const;
+    void GetFriendlyCitiesInArea(TIntList* output, int32_t areaUID, int32_t factionUID, bool vpOnly) const;
+    // The harbours of the area's regions owned by the faction into the
+    // output (emptied first); with blockadedOnly only those whose harbour
+    // does not operate. Faults logged as for the city lists.
+    void GetOwnedHarborsInArea(TList<TStructure>* output, int32_t areaUID, bool blockadedOnly,
+                               const TFaction* faction) const;
+    // The mid areas (hierarchy 0) holding a region whose city and VP the
+    // faction of the UID holds, into the output (emptied first).
+    void GetAreasWithOwnedVPCities(TIntList& output, int32_t factionUID) const;
+    // The region of the list of highest CalcRegionValue, the first on ties;
+    // -1 for an empty list.
+    int32_t GetMostValuableRegion(const TIntList& regions) const;
+    // The levels of the regions' cities owned by the faction of the UID,
+    // over the map or the area; with skipBlocked regions of BlockState 2
+    // left out. An area UID without definition gives 0 (logged by the areas).
+    int32_t GetTotalCityLevels(int32_t factionUID, bool skipBlocked) const;
+    int32_t GetTotalCityLevelsInArea(int32_t factionUID, int32_t areaUID, bool skipBlocked) const;
+    // Their sum over the area divided by their number (at least 1).
+    double GetAvgCityLevelInArea(int32_t factionUID, int32_t areaUID) const;
+    // Every region of the list has a BlockState other than 0 (true for an
+    // empty list; a region without common is not blocked).
+    bool AreAllRegionsBlocked(const TIntList& regions) const;
+    // The VP of the area's regions the faction holds; the VP of all of them.
+    int32_t GetOwnedVPInArea(int32_t areaUID, const TFaction* faction) const;
+    int32_t GetVPInArea(int32_t areaUID) const;
+    // The VP of the regions in play (BlockState 0), summed on first use and
+    // kept for the life of the region commons.
+    int32_t GetTotalVP() const;
+    // A region in play with VP or one of the faction's objectives.
+    bool IsObjectiveRegion(const TFaction* faction, int32_t regionUID) const;
+    // The faction holds its objective region: at once with objectiveOnly;
+    // else no other faction owns the main structure, with no owner its land
+    // stacks there hold a unit (lone leaders and support-only units not
+    // counted), and under the loyalty rule with an owner it passes the VP
+    // loyalty test.
+    bool HasStrategicControl(const TFaction* faction, int32_t regionUID, bool objectiveOnly) const;
+    // The faction's loyalty in its record of the region (created when
+    // missing) reaches popLoyaltyStratControl, or its stacks there hold a
+    // unit of sub-type 0 or 3.
+    bool PassesVPLoyaltyTest(const TFaction* faction, int32_t regionUID) const;
+    // VPInfos rebuilt: one entry, in UID order, per region whose VP is not 0.
+    void CalcVPInfos();
+    // What the AI sees in a region: the VP class, the objective and capital
+    // class weighed by the faction's AI guide, its forts and depots (every
+    // faction's with allFactions) and a point for ten structure levels. 0
+    // for a water region or one of BlockState 2.
+    int32_t CalcRegionStrategicValue(const TFaction* faction, int32_t regionUID, bool allFactions) const;
+    // CalcRegionStrategicValue summed over the regions of the list where
+    // the faction has a record (created for a faction of kind 0 or 1).
+    int32_t CalcStrategicValueOfList(TFaction* faction, const TIntList& regions, bool allFactions) const;
+    TObjectList<TVPInfos> VPInfos;
+
     // ---- Harbour pass and leaving structures (world/URegionHarbor.cpp) ----
     // Every faction's records that are not empty recompute their harbour
     // flags, in faction and record order. True at once while updates are
@@ -861,6 +920,9 @@ private:
     // 0 unless the region's TransportLvl is 3 or 4; else the level + 1 of
     // its city, else of its main structure, else 1.
     int32_t GetTransportLaneValue(const TRegion* record) const;
+
+    // ---- Victory points (URegionVictory.cpp) ----
+    mutable int32_t FTotalVP = -1; // -1: not summed yet
 };
 
 namespace URegionCommon {
