@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,9 @@ class RegionAbsorbTest : public GameWorldTest {
 protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        StrucDefs = LoadStructureDefs(Dir, {"Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n",
-                                            "Name = Town\r\nKind = 2\r\nMaxLevel = 8\r\nIsCityScape = 1\r\n"});
+        StrucDefs =
+            LoadStructureDefs(Dir, {"Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n",
+                                    "Name = Town\r\nKind = 2\r\nMaxLevel = 8\r\nIsCityScape = 1\r\n"});
         Model(ShipModel, "Name = Frigate\r\nFamily = 92\r\nHits = 10\r\n");
         Unit(Squadron, "Name = Squadron\r\nModelType0 = 7|2\r\n");
         const char* const mercs[MercCount] = {
@@ -60,6 +62,7 @@ protected:
         ClearLog();
     }
     void TearDown() override {
+        UProfiler::SetLogWatcher(nullptr);
         USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
         USettings::rulDiplomacyMode = Saved.DiplomacyMode;
         USettings::rulNationalMorale = Saved.NationalMorale;
@@ -70,7 +73,9 @@ protected:
     }
 
     TRegionCmns& Cmns() const { return *Game->RegionCmns(); }
-    TRegion* Record(TFaction* faction, int32_t region) const { return faction->GetRegions().Fetch(region, true); }
+    TRegion* Record(TFaction* faction, int32_t region) const {
+        return faction->GetRegions().Fetch(region, true);
+    }
     // The region standing of a faction's record.
     struct TStanding {
         int32_t Loyalty, Control, ColPen, ColStatus;
@@ -85,7 +90,8 @@ protected:
     }
     TStanding Standing(TFaction* faction, int32_t region) const {
         const TRegion* record = Record(faction, region);
-        return {record->GetLoyalty(), record->GetControl(), record->ColonialPenetration, record->ColonialStatus};
+        return {record->GetLoyalty(), record->GetControl(), record->ColonialPenetration,
+                record->ColonialStatus};
     }
     // The faction's messages: sub-type, key and the four texts.
     static std::vector<std::vector<std::string>> Messages(const TFaction* faction) {
@@ -97,14 +103,15 @@ protected:
         }
         return messages;
     }
-    static std::vector<std::string> Text4(const std::string& key, const std::string& s1, const std::string& s2 = "",
-                                          const std::string& s3 = "", const std::string& s4 = "") {
+    static std::vector<std::string> Text4(const std::string& key, const std::string& s1,
+                                          const std::string& s2 = "", const std::string& s3 = "",
+                                          const std::string& s4 = "") {
         return {std::to_string(TextKind4), key, s1, s2, s3, s4};
     }
     void Absorb(int32_t percMat, int32_t percImmat, int32_t percLoy, int32_t percMC, int32_t percColPen,
                 int32_t percLand, int32_t percNav, int32_t area) {
-        Cmns().AbsorbFaction(Human, Computer, percMat, percImmat, percLoy, percMC, percColPen, percLand, percNav,
-                             area);
+        Cmns().AbsorbFaction(Human, Computer, percMat, percImmat, percLoy, percMC, percColPen, percLand,
+                             percNav, area);
     }
 
     std::unique_ptr<TStrucDefs> StrucDefs;
@@ -164,7 +171,8 @@ TEST_F(RegionAbsorbTest, LegitOwnersFromTheControllers) {
     Cmns().Get(5)->LegitOwnerUID = Computer->UID; // no controller: kept
     Cmns().SetLegitOwnersFromControllers();
     std::vector<int32_t> owners;
-    for (int32_t r = 0; r < 8; ++r) owners.push_back(Cmns().Get(r)->LegitOwnerUID);
+    for (int32_t r = 0; r < 8; ++r)
+        owners.push_back(Cmns().Get(r)->LegitOwnerUID);
     // A legit owner UID of 0 reads back as -1.
     EXPECT_EQ(owners, (std::vector<int32_t>{-1, -1, 5, -1, 6, 6, -1, -1}));
     EXPECT_EQ(Cmns().Get(4)->LegitOwner, Computer);
@@ -177,7 +185,8 @@ TEST_F(RegionAbsorbTest, EveryFactionIsToldOfTheAbsorption) {
         int32_t Kind, Area;
         std::vector<std::string> Message;
     } const cases[] = {
-        {3, -1,
+        {3,
+         -1,
          {std::to_string(TextKind7), "strAbsorbTribal", Human->GetName(), Computer->GetName(),
           Human->GetAdjectiveM(), ""}},
         {0, -1, Text4("strAbsorbNonTribal", Human->GetName(), Computer->GetName())},
@@ -188,15 +197,18 @@ TEST_F(RegionAbsorbTest, EveryFactionIsToldOfTheAbsorption) {
         Computer->GetGameEvents().Clear();
         Computer->SetKind(c.Kind);
         Absorb(0, 0, 0, 0, 0, 0, 0, c.Area);
-        EXPECT_EQ(Messages(Human), std::vector<std::vector<std::string>>{c.Message}) << c.Kind << " " << c.Area;
-        EXPECT_EQ(Messages(Computer), std::vector<std::vector<std::string>>{c.Message}) << c.Kind << " " << c.Area;
+        EXPECT_EQ(Messages(Human), std::vector<std::vector<std::string>>{c.Message})
+            << c.Kind << " " << c.Area;
+        EXPECT_EQ(Messages(Computer), std::vector<std::vector<std::string>>{c.Message})
+            << c.Kind << " " << c.Area;
     }
     EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(RegionAbsorbTest, AssetsAndReplacementsMoveByTheirPercentages) {
     const int32_t stocks[MercCount] = {101, 30, 40, 80, 10, 5, 101, 7, 9};
-    for (int32_t i = 0; i < MercCount; ++i) Computer->SetResource(i, stocks[i]);
+    for (int32_t i = 0; i < MercCount; ++i)
+        Computer->SetResource(i, stocks[i]);
     Computer->ChangeRemplNumber("BBB", 23, 5, true);
     Computer->ChangeRemplNumber("BBB", 40, 1, true);
     Absorb(50, 50, 20, 0, 0, 50, 0, -1);
@@ -239,7 +251,8 @@ TEST_F(RegionAbsorbTest, LandStacksStayAndFleetsSinkByTheirPercentages) {
         regions.push_back(group->StartSubSpace);
         EXPECT_NE(group->UID, landUID); // a new stack
         EXPECT_EQ(group->FactionUID, Human->UID);
-        for (int32_t u = 0; u < group->Count(); ++u) EXPECT_EQ(group->Get(u)->FactionUID, Human->UID);
+        for (int32_t u = 0; u < group->Count(); ++u)
+            EXPECT_EQ(group->Get(u)->FactionUID, Human->UID);
         EXPECT_EQ(Record(Human, group->StartSubSpace)->GetGroups().Count(), 1);
         EXPECT_EQ(Record(Computer, group->StartSubSpace)->GetGroups().Count(), 0);
     }
@@ -296,18 +309,41 @@ TEST_F(RegionAbsorbTest, AColonyPassesWhole) {
 
 TEST_F(RegionAbsorbTest, LegitRegionsPassUnderDiplomacyMode2) {
     USettings::rulDiplomacyMode = 2;
-    for (int32_t region : {2, 3, 4}) Cmns().Get(region)->LegitOwnerUID = Computer->UID;
+    for (int32_t region : {2, 3, 4})
+        Cmns().Get(region)->LegitOwnerUID = Computer->UID;
     Cmns().UpdateLegitOwners();
     SetStanding(Computer, 2, {0, 20, 0, -1});
     SetStanding(Computer, 3, {0, 0, 0, -1});
     SetStanding(Computer, 4, {30, 0, 0, -1});
     Absorb(0, 0, 0, 0, 0, 0, 0, -1);
-    for (int32_t region : {2, 3, 4}) EXPECT_EQ(Cmns().Get(region)->LegitOwner, Human) << region;
+    for (int32_t region : {2, 3, 4})
+        EXPECT_EQ(Cmns().Get(region)->LegitOwner, Human) << region;
     EXPECT_EQ(Computer->GetCapitals().Count(), 0);
     // Regions 2 (Control) and 4 (loyalty) count; region 4 gives 5 loyalty.
     EXPECT_EQ(Messages(Human).back(), Text4("strAbsorbLegitOwned", "2"));
     EXPECT_EQ(Standing(Human, 4).Loyalty, 5);
     EXPECT_EQ(Standing(Human, 2).Control, 20);
+}
+
+TEST_F(RegionAbsorbTest, AFaultEndsTheAbsorptionAndWhatMovedStaysMoved) {
+    Computer->SetResource(Money, 10);
+    StackOf(Computer, 2, {Brigade});
+    TGroup* fleet = StackOf(Computer, 6, {Squadron});
+    fleet->StartSubSpace = 5; // a region the faction has no record of: the fleet cannot be removed
+    ASSERT_EQ(Computer->GetRegions().Fetch(5, false), nullptr);
+    UProfiler::SetLogWatcher([](int32_t, int32_t, const std::string& line) {
+        if (line.find("TFaction.KillGroup") != std::string::npos) throw std::runtime_error("no region");
+    });
+    ClearLog();
+
+    Absorb(100, 100, 0, 0, 0, 100, 0, -1);
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(
+                         2, {"TRegionCmns.AbsorbFaction", "Exception caught:", "no region",
+                             Human->GetName() + ">" + Computer->GetName() + " transferts troops", "1"})});
+    EXPECT_EQ(Human->GetResource(Money), 10);
+    EXPECT_EQ(Computer->GetResource(Money), 0);
+    EXPECT_EQ(Computer->Count(), 2); // the land stack, after the fleet, was never reached
+    EXPECT_EQ(Human->Count(), 0);
 }
 
 } // namespace
