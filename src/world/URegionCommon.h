@@ -822,6 +822,13 @@ private:
     // 0 unless the region's TransportLvl is 3 or 4; else the level + 1 of
     // its city, else of its main structure, else 1.
     int32_t GetTransportLaneValue(const TRegion* record) const;
+
+    // ---- Presence lists (URegionControl.cpp) ----
+    // The factions of the region's presence records whose field is above 0
+    // into the list (emptied first), in record order; the sum of those
+    // values. No list is logged as critical under the operation: 0.
+    int32_t ListPresenceAbove0(const char* operation, int32_t regionUID, int32_t TRegionInfos::*field,
+                               std::vector<TFaction*>* list) const;
 };
 
 namespace URegionCommon {

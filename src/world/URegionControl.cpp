@@ -44,9 +44,10 @@ int32_t TRegionCmns::GetControlValue(int32_t regionUID, const TFaction* faction)
     return infos ? infos->Control : 0;
 }
 
-int32_t TRegionCmns::GetControlList(int32_t regionUID, std::vector<TFaction*>* list) const {
+int32_t TRegionCmns::ListPresenceAbove0(const char* operation, int32_t regionUID,
+                                        int32_t TRegionInfos::*field, std::vector<TFaction*>* list) const {
     if (!list) {
-        UProfiler::WriteLog({"TRegionCmns.GetControlList", "List is not initialized"}, 3);
+        UProfiler::WriteLog({operation, "List is not initialized"}, 3);
         return 0;
     }
     list->clear();
@@ -55,11 +56,15 @@ int32_t TRegionCmns::GetControlList(int32_t regionUID, std::vector<TFaction*>* l
     int32_t total = 0;
     for (int32_t i = 0; i < common->Presence.Count(); ++i) {
         const TRegionInfos* infos = common->Presence.Get(i);
-        if (infos->Control <= 0) continue;
+        if (!infos->Faction || infos->*field <= 0) continue;
         list->push_back(infos->Faction);
-        total += infos->Control;
+        total += infos->*field;
     }
     return total;
+}
+
+int32_t TRegionCmns::GetControlList(int32_t regionUID, std::vector<TFaction*>* list) const {
+    return ListPresenceAbove0("TRegionCmns.GetControlList", regionUID, &TRegionInfos::Control, list);
 }
 
 TFaction* TRegionCmns::GetSecondMostLoyalFaction(int32_t regionUID, int32_t factionUID) const {
