@@ -51,7 +51,8 @@ bool IsAsset(int32_t merc, int32_t asset) {
 void TRegionCmns::TransferRegionState(TFaction* receiver, TFaction* giver, int32_t regionUID, bool allLoyalty,
                                       bool withStructures) {
     TRegionCmn* common = Get(regionUID);
-    if (!receiver || !giver || !common) return;
+    // A faction giving to itself would only lose its loyalty.
+    if (!receiver || !giver || receiver == giver || !common) return;
     TRegion* given = giver->GetRegions().Fetch(regionUID, true);
     TRegion* received = receiver->GetRegions().Fetch(regionUID, true);
     if (!given || !received) return;
@@ -232,15 +233,18 @@ void TRegionCmns::AbsorbFaction(TFaction* absorber, TFaction* absorbed, int32_t 
             }
 
             // Regional state of every record of the absorbed faction.
+            // The regions are read first: the steps below may add records.
             setStep("transferts regional variables");
-            TListRegions& records = b->GetRegions();
-            for (int32_t i = 0; i < records.Count(); ++i) {
-                index = i;
-                TRegion* from = records.Get(i);
-                const int32_t region = from->UID;
+            std::vector<int32_t> held;
+            for (int32_t i = 0; i < b->GetRegions().Count(); ++i)
+                held.push_back(b->GetRegions().Get(i)->UID);
+            for (size_t i = 0; i < held.size(); ++i) {
+                index = int32_t(i);
+                const int32_t region = held[i];
                 if (!inArea(region)) continue;
+                TRegion* from = b->GetRegions().Fetch(region, false);
                 TRegion* to = a->GetRegions().Fetch(region, true);
-                if (!to) continue;
+                if (!from || !to) continue;
                 TransfertStruc(a, region, false, day, b->UID, true, false);
                 if (to->GetStructures().GetCityScape()) {
                     const TListGroups& groups = to->GetGroups();

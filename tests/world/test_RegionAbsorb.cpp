@@ -142,6 +142,10 @@ TEST_F(RegionAbsorbTest, RegionStateTransfer) {
         EXPECT_EQ(Standing(Computer, 2), c.GiverAfter) << c.Giver.Loyalty << " " << c.Giver.ColPen;
         EXPECT_EQ(Standing(Human, 2), c.ReceiverAfter) << c.Giver.Loyalty << " " << c.Giver.ColPen;
     }
+    // A faction giving to itself keeps what it has.
+    SetStanding(Human, 2, {40, 30, 20, 1});
+    Cmns().TransferRegionState(Human, Human, 2, true, false);
+    EXPECT_EQ(Standing(Human, 2), (TStanding{40, 30, 20, 1}));
     EXPECT_TRUE(Log().empty());
 }
 
