@@ -1131,6 +1131,22 @@ public:
     // for the sub-type: the table's value, the integer minimum when absent;
     // for sub-type -1 the lowest of the seven values, at most 0.
     int32_t GetTheaterLeaderBonus(int32_t theater, int32_t subType) const;
+
+    // ---- Replacement pool entries (UFactionRempls.cpp) ----
+    // The record of the nation tag (exact, case counting) in the pool (pool
+    // set) or the maximum list; nothing when none.
+    TRempls* FindRempls(const std::string& nationTag, bool pool) const;
+    // The slot of the tag's record (made when missing) takes the amount,
+    // kept within 0..999. A slot outside 0..199 is logged as critical and
+    // changes nothing.
+    void ChangeRemplNumber(const std::string& nationTag, int32_t slot, int32_t amount, bool pool);
+    // The non-zero slots over every nation tag.
+    int32_t CountRempls(bool pool) const;
+    // The n-th non-zero slot (from 0; past the end the last), tags in list
+    // order and slots 0 to 199: its tag, slot and value. Nothing at all for
+    // n below 0; else the outputs are cleared first and stay so when there
+    // is no entry.
+    void GetRemplEntry(int32_t n, std::string& nationTag, int32_t& slot, int32_t& value, bool pool) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -74,17 +74,8 @@ void TRegion::SetColonialStatus(int32_t value) {
 }
 
 int32_t TRegionCmns::GetColPenList(int32_t regionUID, std::vector<TFaction*>& list) const {
-    list.clear();
-    const TRegionCmn* common = Get(regionUID);
-    if (!common) return 0;
-    int32_t sum = 0;
-    for (int32_t i = 0; i < common->Presence.Count(); ++i) {
-        const TRegionInfos* infos = common->Presence.Get(i);
-        if (infos->ColonialPenetration <= 0) continue;
-        list.push_back(infos->Faction);
-        sum += infos->ColonialPenetration;
-    }
-    return sum;
+    return ListPresenceAbove0("TRegionCmns.GetColPenList", regionUID, &TRegionInfos::ColonialPenetration,
+                              &list);
 }
 
 int32_t TRegionCmns::GetBestColonialStatus(int32_t regionUID) const {

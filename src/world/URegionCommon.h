@@ -910,6 +910,60 @@ public:
     // without common is logged as critical, the list untouched.
     void GetFactionWithUnitsList(int32_t kind, int32_t regionUID, bool clear, bool skipPassive, TIntList& list) const;
 
+    // ---- Control, loyalty and colonial standing (URegionControl.cpp) ----
+    // The faction's Control in its presence record; 0 without one.
+    int32_t GetControlValue(int32_t regionUID, const TFaction* faction) const;
+    // The factions of the presence records of Control above 0 into the list
+    // (emptied first), in record order; the sum of their Control. No list
+    // is logged as critical: 0.
+    int32_t GetControlList(int32_t regionUID, std::vector<TFaction*>* list) const;
+    // Nothing when there is no most loyal faction (same filter); else the
+    // faction of the highest Loyalty strictly below the top one's among
+    // the other records (the first on ties), nothing when none.
+    TFaction* GetSecondMostLoyalFaction(int32_t regionUID, int32_t factionUID) const;
+    // Under rulSimpleLoyalty, over the area's regions of known common
+    // loyalty, each weighing its city level (1 without city) + 2 x its
+    // development level: the loyal and the disloyal points. Outside the
+    // rule, or for an unknown area, logged as critical, outputs untouched.
+    void GetLoyaltyPoints(int32_t areaUID, int32_t& loyal, int32_t& disloyal) const;
+    // The lowest, highest and average known loyalty of the faction's records
+    // in the area's regions, and the regions of the lowest and highest (the
+    // first found); 0, 0, 0, -1, -1 when none is known. An unknown area
+    // (critical) or faction (logged by the look-up) leaves INT32_MAX,
+    // INT32_MIN, 0, -1, -1.
+    void GetLoyaltyInfos(int32_t factionUID, int32_t areaUID, int32_t& lowest, int32_t& highest,
+                         int32_t& average, int32_t& lowestRegion, int32_t& highestRegion) const;
+    // The faction other than the one left out of the highest colonial
+    // penetration above 0 (the first on ties), and that penetration;
+    // nothing and 0 when none.
+    TFaction* GetBestColPenFaction(int32_t regionUID, const TFaction* excluded) const;
+    int32_t GetBestOtherColPen(int32_t regionUID, const TFaction* excluded) const;
+    // The colonial penetration of the records whose faction the faction
+    // does not count as an enemy, its own included.
+    int32_t GetNonHostileColPen(const TFaction* faction, int32_t regionUID) const;
+
+    // ---- Absorption and region transfer (URegionAbsorb.cpp) ----
+    // The giver's loyalty (all of it, else at most 5), Control and colonial
+    // penetration in the region pass to the receiver (within 100; a colony,
+    // 101, stays one), the receiver keeps the higher colonial status, legit
+    // ownership follows, and with withStructures the giver's structures
+    // there change hands.
+    void TransferRegionState(TFaction* receiver, TFaction* giver, int32_t regionUID, bool allLoyalty,
+                             bool withStructures);
+    // The absorber takes over the absorbed faction, wholly (area -1) or in
+    // the area: everyone is told; its assets, stacks (land and naval ones
+    // surviving by percentage, air ones always), replacements, legit
+    // regions (diplomacy mode 2) and its regional Control, loyalty and
+    // colonial standing pass by the percentages, and its structures there
+    // change hands. A caught fault ends it, logged with the step and index;
+    // what moved stays moved.
+    void AbsorbFaction(TFaction* absorber, TFaction* absorbed, int32_t percMatAssets, int32_t percImmatAssets,
+                       int32_t percLoy, int32_t percMC, int32_t percColPen, int32_t percLand, int32_t percNav,
+                       int32_t areaUID);
+    // Every region with a controller takes it as legit owner; then the legit
+    // owners are rebuilt.
+    void SetLegitOwnersFromControllers();
+
 private:
     // Presence records freed by the last full rebuild, handed out again by
     // the next one instead of allocating 50,000 records every turn.
@@ -923,6 +977,13 @@ private:
 
     // ---- Victory points (URegionVictory.cpp) ----
     mutable int32_t FTotalVP = -1; // -1: not summed yet
+
+    // ---- Presence lists (URegionControl.cpp) ----
+    // The factions of the region's presence records whose field is above 0
+    // into the list (emptied first), in record order; the sum of those
+    // values. No list is logged as critical under the operation: 0.
+    int32_t ListPresenceAbove0(const char* operation, int32_t regionUID, int32_t TRegionInfos::*field,
+                               std::vector<TFaction*>* list) const;
 };
 
 namespace URegionCommon {

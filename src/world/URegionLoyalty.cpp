@@ -183,21 +183,7 @@ void TRegionCmns::LoyaltyOnCaptureCity(TFaction* faction, int32_t regionUID) {
 }
 
 int32_t TRegionCmns::GetLoyaltyList(int32_t regionUID, std::vector<TFaction*>* list) const {
-    if (!list) {
-        UProfiler::WriteLog({"TRegionCmns.GetLoyaltyList", "List is not initialized"}, 3);
-        return 0;
-    }
-    list->clear();
-    const TRegionCmn* common = Get(regionUID);
-    if (!common) return 0;
-    int32_t total = 0;
-    for (int32_t i = 0; i < common->Presence.Count(); ++i) {
-        const TRegionInfos* infos = common->Presence.Get(i);
-        if (!infos->Faction || infos->Loyalty <= 0) continue;
-        list->push_back(infos->Faction);
-        total += infos->Loyalty;
-    }
-    return total;
+    return ListPresenceAbove0("TRegionCmns.GetLoyaltyList", regionUID, &TRegionInfos::Loyalty, list);
 }
 
 bool TRegionCmns::ConvertLoyalties() {
