@@ -40,6 +40,13 @@ public:
                                             std::is_invocable_v<F&, TArgs...>,
                                         int> = 0>
     TFunctionRef(F&& f) : FObject(const_cast<void*>(static_cast<const void*>(std::addressof(f)))) {
+        // An empty std::function or a null function pointer stays an empty
+        // reference, so that callers can test it instead of calling it.
+        if constexpr (requires { static_cast<bool>(f); })
+            if (!static_cast<bool>(f)) {
+                FObject = nullptr;
+                return;
+            }
         FCall = [](void* object, TArgs... args) -> TResult {
             auto& callable = *static_cast<std::remove_reference_t<F>*>(object);
             if constexpr (std::is_void_v<TResult>)
@@ -48,7 +55,10 @@ public:
                 return callable(std::forward<TArgs>(args)...);
         };
     }
-    TResult operator()(TArgs... args) const { return FCall(FObject, std::forward<TArgs>(args)...); }
+    TResult operator()(TArgs... args) const {
+        if (!FCall) throw std::bad_function_call();
+        return FCall(FObject, std::forward<TArgs>(args)...);
+    }
     explicit operator bool() const { return FCall != nullptr; }
 
 private:

@@ -70,10 +70,15 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
             const char* Stack;
             int32_t Hide, Detection;
             bool Seen;
-        } const cases[] = {{"Northern Army", 1, 0, false},
-                           {"Frontier Corps", 1, 1, true},
-                           {"Colonel's Column", 1, 0, false},
-                           {"Portvane Squadron", 2, 0, false}};
+        };
+        std::vector<Case> cases{{"Northern Army", 1, 0, false},
+                                {"Frontier Corps", 1, 1, true},
+                                {"Colonel's Column", 1, 0, false},
+                                {"Portvane Squadron", 2, 0, false}};
+        // In 1855 a Borovian squadron lies in the Narrows, under the eyes of
+        // the Aster ships and shore at Saltmouth.
+        const bool late = name.find("1855") != std::string::npos;
+        if (late) cases.push_back({"Narrows Squadron", 1, 1, true});
         for (const Case& c : cases) {
             TGroup* group = Stack(bbb, c.Stack);
             ASSERT_NE(group, nullptr);
@@ -83,9 +88,13 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
             EXPECT_EQ(group->IsSeenBy(aaa, -1), c.Seen) << c.Stack;
             EXPECT_EQ(group->IsSeenBy(aaa, -1, TGroup::MarginForm), c.Detection - c.Hide) << c.Stack;
         }
-        const std::vector<std::string> all{"Northern Army", "Frontier Corps", "Colonel's Column", "Portvane Squadron"};
-        EXPECT_EQ(WrittenStacks(game, bbb, aaa->UID),
-                  (std::vector<std::string>{"Northern Army", "Frontier Corps", "Colonel's Column"}));
+        std::vector<std::string> all{"Northern Army", "Frontier Corps", "Colonel's Column", "Portvane Squadron"};
+        std::vector<std::string> seen{"Northern Army", "Frontier Corps", "Colonel's Column"};
+        if (late) {
+            all.push_back("Narrows Squadron");
+            seen.push_back("Narrows Squadron");
+        }
+        EXPECT_EQ(WrittenStacks(game, bbb, aaa->UID), seen);
         EXPECT_EQ(WrittenStacks(game, bbb, -1), all);
         EXPECT_EQ(WrittenStacks(game, bbb, bbb->UID), all);
         EXPECT_EQ(Faults(), std::vector<std::string>{});
