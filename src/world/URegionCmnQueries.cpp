@@ -5,6 +5,7 @@
 #include "world/URegionCommon.h"
 
 #include "core/UProfiler.h"
+#include "database/UArea.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
@@ -167,4 +168,11 @@ void TRegionCmns::GetCommerceShipFactions(int32_t regionUID, std::vector<TFactio
         if (!faction || std::find(list.begin(), list.end(), faction) != list.end()) continue;
         if (group->GetAbilityTotal(TGroup::CommerceShipAbility) > 0) list.push_back(faction);
     }
+}
+
+const TArea* URegionCommon::KnownArea(const char* operation, int32_t areaUID) {
+    const TAreas* areas = UArea::Areas;
+    if (areas && areaUID >= 0 && areaUID < areas->Count()) return areas->Get(areaUID);
+    UProfiler::WriteLog({operation, "Unknown area", areaUID}, 3);
+    return nullptr;
 }

@@ -50,6 +50,7 @@ class TRegion;
 class TRegionCmn;
 class TRegionCmns;
 class TRegionDef;
+class TArea;
 
 // One faction's presence in a region common, rebuilt with the commons; the
 // same record serves for the borders of a region.
@@ -992,6 +993,11 @@ namespace URegionCommon {
 // region (flag 16: structures or colonial standing changed; 4: a stack
 // joined or left).
 void RequestUpdate(int32_t regionUID, int32_t flags);
+
+// ---- Areas (URegionCmnQueries.cpp) ----
+// The area of the UID; nothing, after the critical "Unknown area" line under
+// the operation's name, for a UID no area bears.
+const TArea* KnownArea(const char* operation, int32_t areaUID);
 
 // ---- Loyalty (URegionLoyalty.cpp) ----
 // The console's loyalty clean-up switch: while on, assimilation takes a

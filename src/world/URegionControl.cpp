@@ -15,15 +15,6 @@
 
 namespace {
 
-// The area of the UID; nothing, after the critical "Unknown area" line under
-// the operation's name, for a UID no area bears.
-const TArea* KnownArea(const char* operation, int32_t areaUID) {
-    const TAreas* areas = UArea::Areas;
-    if (areas && areaUID >= 0 && areaUID < areas->Count()) return areas->Get(areaUID);
-    UProfiler::WriteLog({operation, "Unknown area", areaUID}, 3);
-    return nullptr;
-}
-
 // The presence record of the highest colonial penetration above 0 whose
 // faction is not the one left out, the first on ties; nothing when none.
 const TRegionInfos* BestColPenInfos(const TRegionCmn* common, const TFaction* excluded) {
@@ -92,7 +83,7 @@ void TRegionCmns::GetLoyaltyPoints(int32_t areaUID, int32_t& loyal, int32_t& dis
         UProfiler::WriteLog({"TRegionCmns.GetLoyaltyPoints", "Not in simple loyalty"}, 3);
         return;
     }
-    const TArea* area = KnownArea("TRegionCmns.GetLoyaltyPoints", areaUID);
+    const TArea* area = URegionCommon::KnownArea("TRegionCmns.GetLoyaltyPoints", areaUID);
     if (!area) return;
     loyal = 0;
     disloyal = 0;
@@ -117,7 +108,7 @@ void TRegionCmns::GetLoyaltyInfos(int32_t factionUID, int32_t areaUID, int32_t& 
     average = 0;
     lowestRegion = -1;
     highestRegion = -1;
-    const TArea* area = KnownArea("TRegionCmns.GetLoyaltyInfos", areaUID);
+    const TArea* area = URegionCommon::KnownArea("TRegionCmns.GetLoyaltyInfos", areaUID);
     if (!area) return;
     TFaction* faction = Factions ? Factions->GetFactionByUID(factionUID, true) : nullptr;
     if (!faction) return;

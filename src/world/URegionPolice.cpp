@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t CriticalSeverity = 3;
 constexpr int32_t GroupAppliance = 2;
 constexpr int32_t PassivePosture = 2;
 constexpr int32_t LandKind = 0;
@@ -60,12 +59,8 @@ TSubUnit* TRegionCmns::GetLeaderByAbiInRegion(int32_t factionUID, int32_t region
 }
 
 TSubUnit* TRegionCmns::GetLeaderByAbiInArea(int32_t areaUID, int32_t factionUID, int32_t kind) const {
-    const TAreas* areas = UArea::Areas;
-    const TArea* area = areas && areaUID >= 0 && areaUID < areas->Count() ? areas->Get(areaUID) : nullptr;
-    if (!area) {
-        UProfiler::WriteLog({"TRegionCmns.GetLeaderByAbiInArea", "Unknown area", areaUID}, CriticalSeverity);
-        return nullptr;
-    }
+    const TArea* area = URegionCommon::KnownArea("TRegionCmns.GetLeaderByAbiInArea", areaUID);
+    if (!area) return nullptr;
     TSubUnit* best = nullptr;
     int32_t bestValue = 0;
     for (int32_t i = 0; i < area->Count(); ++i)

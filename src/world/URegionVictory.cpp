@@ -21,15 +21,6 @@
 
 namespace {
 
-// The area of the UID for the operations whose callers must name an existing
-// area: anything else is logged as critical under the operation's name.
-const TArea* KnownArea(int32_t areaUID, const char* operation) {
-    const TAreas* areas = UArea::Areas;
-    if (areas && areaUID >= 0 && areaUID < areas->Count()) return areas->Get(areaUID);
-    UProfiler::WriteLog({operation, "Unknown area", areaUID}, 3);
-    return nullptr;
-}
-
 // The area of the UID for the sums over an area: a UID without definition is
 // logged by the areas themselves and the sum is 0.
 const TArea* SummedArea(int32_t areaUID) {
@@ -58,7 +49,7 @@ namespace {
 void CitiesInArea(const TRegionCmns& commons, TIntList* output, int32_t areaUID, bool vpOnly,
                   const char* operation, const std::function<bool(const TFaction&)>& ownerTest) {
     if (!ClearOutput(output, operation)) return;
-    const TArea* area = KnownArea(areaUID, operation);
+    const TArea* area = URegionCommon::KnownArea(operation, areaUID);
     if (!area) return;
     for (int32_t i = 0; i < area->Count(); ++i) {
         const int32_t region = area->GetValue(i);
@@ -86,7 +77,7 @@ void TRegionCmns::GetFriendlyCitiesInArea(TIntList* output, int32_t areaUID, int
                                           bool vpOnly) const {
     constexpr const char* operation = "TRegionCmns.GetFriendlyCitiesInArea";
     if (!ClearOutput(output, operation)) return;
-    if (const TArea* area = KnownArea(areaUID, operation))
+    if (const TArea* area = URegionCommon::KnownArea(operation, areaUID))
         GetFriendlyCitiesInRegionList(*area, *output, vpOnly, factionUID);
 }
 
@@ -94,7 +85,7 @@ void TRegionCmns::GetOwnedHarborsInArea(TList<TStructure>* output, int32_t areaU
                                         const TFaction* faction) const {
     constexpr const char* operation = "TRegionCmns.GetOwnedHarborsInArea";
     if (!ClearOutput(output, operation)) return;
-    const TArea* area = KnownArea(areaUID, operation);
+    const TArea* area = URegionCommon::KnownArea(operation, areaUID);
     if (!area || !faction) return;
     for (int32_t i = 0; i < area->Count(); ++i) {
         const int32_t region = area->GetValue(i);
