@@ -100,17 +100,23 @@ int32_t AILevelAddition(const TFaction* faction) {
 } // namespace
 
 bool TSubUnit::MaxCohesionLeavesNoTrace() const {
-    // Faction modifiers of no family log under FullDebug; the element's own
-    // experience level is read at the end.
-    if (USettings::FullDebug || FExpLevel == -1) return false;
+    // The element's own experience level is read at the end; faction
+    // modifiers asked with no family (or the faction-wide scope) may log
+    // under FullDebug.
+    constexpr int32_t FactionWideScope = 199;
+    if (FExpLevel == -1) return false;
+    if (USettings::FullDebug && (Model().Family == -1 || Model().Family == FactionWideScope)) return false;
     TGroup* group = GetGroup();
     TUnit* unit = GetUnit();
     if (!group || !unit) return true;
-    // The unit's cohesion abilities fix their elements' experience levels.
+    // The unit's own cohesion abilities fix their elements' experience
+    // levels and home-area tests.
+    constexpr int32_t UnitAppliance = 1;
     for (int32_t e = 0; e < unit->Count(); ++e) {
         const TObjectList<TAbiSubU>& abilities = unit->GetSubUnit(e)->Abilities;
         for (int32_t a = 0; a < abilities.Count(); ++a)
-            if (const TAbiDef* def = abilities.Get(a)->Def; def && def->Kind == 17) return false;
+            if (const TAbiDef* def = abilities.Get(a)->Def; def && def->Kind == 17 && def->GetAppliance() == UnitAppliance)
+                return false;
     }
     // The stack-wide cohesion abilities (kinds 17 and 6) ask for the
     // commander, read the experience levels of the elements that hold them
