@@ -9,8 +9,10 @@
 #include "platform/UPlatApp.h"
 #include "settings/USettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -441,10 +443,28 @@ bool TListUnitDefs::CheckDatas() const {
     return result;
 }
 
+namespace {
+
+// The text is an integer written in its one plain decimal form ("0", "17",
+// "-3": no sign but a minus, no leading zero, no spaces, no overflow).
+bool IsPlainDecimal(const std::string& text) {
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t digits = text.size() - first;
+    if (digits == 0 || digits > 9 || (text[first] == '0' && (digits > 1 || first == 1))) return false;
+    return std::all_of(text.begin() + std::ptrdiff_t(first), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
 TUnitDef* TListUnitDefs::FindSingleModelDef(int32_t modelUID) const {
+    // A key in plain decimal form holds the model UID exactly when it is the
+    // UID's own text; only other forms are read as numbers.
+    const std::string uidText = std::to_string(modelUID);
     for (int32_t i = Count() - 1; i >= 0; --i) {
         TUnitDef* def = Item(i);
-        if (def->Composition.GetCount() == 1 && def->Composition.Keys.GetValue(0) == modelUID) return def;
+        if (def->Composition.GetCount() != 1) continue;
+        const std::string& key = def->Composition.Keys.Get(0);
+        if (IsPlainDecimal(key) ? key == uidText : def->Composition.Keys.GetValue(0) == modelUID) return def;
     }
     return nullptr;
 }

@@ -422,8 +422,8 @@ TFactions::TFactions(TObject* owner) : Owner(dynamic_cast<TGameSim*>(owner)) {
 }
 
 TFaction* TFactions::GetFactionByUID(int32_t uid, bool report) const {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (Get(i)->UID == uid) return Get(i);
+    for (const auto& faction : FItems)
+        if (faction->UID == uid) return faction.get();
     if (report) UProfiler::WriteLog({"TFactions.GetFactionByUID", "The faction of UID", uid, "was not found"}, 3);
     return nullptr;
 }

@@ -1197,6 +1197,11 @@ public:
     // minimum as modifier); 0, logged, when the region has no theater.
     int32_t IsSeenBy(const TFaction* faction, int32_t weather, TMarginForm);
 
+    // ---- For the element's cohesion percent (USubUnitMoves.cpp) ----
+    // The commander is chosen and still in the stack: GetLeader would
+    // answer without choosing again.
+    bool LeaderIsCurrent() const;
+
 private:
     void InitFields();
     // Appends the unit: its elements take the faction and the unit's UID,

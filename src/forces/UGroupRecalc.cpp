@@ -75,7 +75,8 @@ int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TS
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     const int32_t terrain = defs && defs->IsRegion(SubSpace) ? defs->Get(SubSpace)->GetTerrainType() : -1;
     const TModel* elementModel = element ? element->GetModel() : nullptr;
-    std::array<TAbiSubU*, TAbiDefs::FamilyCount> best{};
+    // The best ability of each family, kept in the list itself (one entry
+    // per family, few families per unit), then ordered by family.
     std::vector<TAbiSubU*> own;
     for (int32_t e = 0; e < Count(); ++e) {
         GetSubUnit(e)->GetAbilities(UnitAppliance, kind, true, &own);
@@ -87,12 +88,17 @@ int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TS
             if (element && (!elementModel || !def->IsInListParams1(elementModel->ModelSubType) ||
                             !def->IsInListParams3(elementModel->Family)))
                 continue;
-            TAbiSubU*& slot = best[size_t(def->Family)];
-            if (!slot || ability->EffLevel > slot->EffLevel) slot = ability;
+            const auto slot = std::find_if(list.begin(), list.end(), [def](const TAbiSubU* kept) {
+                return kept->Def->Family == def->Family;
+            });
+            if (slot == list.end())
+                list.push_back(ability);
+            else if (ability->EffLevel > (*slot)->EffLevel)
+                *slot = ability;
         }
     }
-    for (TAbiSubU* ability : best)
-        if (ability) list.push_back(ability);
+    std::sort(list.begin(), list.end(),
+              [](const TAbiSubU* a, const TAbiSubU* b) { return a->Def->Family < b->Def->Family; });
     return int32_t(list.size());
 }
 

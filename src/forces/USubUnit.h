@@ -506,6 +506,13 @@ private:
     TUnit* FUnit = nullptr;
     int32_t FExpLevel = -1;
     bool FHasModel = false; // a model was given at creation or read from the block
+
+    // ---- Cohesion percent at turn start (USubUnitMoves.cpp) ----
+    // True when MaxCohesion would only compute its value: it would log
+    // nothing and fix no lazily computed value (the experience level, the
+    // stack's commander, the faction's legacy morale) of any element, so
+    // that a caller that throws the value away may leave it uncomputed.
+    bool MaxCohesionLeavesNoTrace() const;
 };
 
 // A temporary list of elements (it owns them).

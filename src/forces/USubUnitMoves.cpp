@@ -5,9 +5,12 @@
 
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
+#include "database/UAbiDef.h"
+#include "database/UArea.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/UUnit.h"
@@ -96,13 +99,82 @@ int32_t AILevelAddition(const TFaction* faction) {
 
 } // namespace
 
+bool TSubUnit::MaxCohesionLeavesNoTrace() const {
+    // The element's own experience level is read at the end; faction
+    // modifiers asked with no family (or the faction-wide scope) may log
+    // under FullDebug.
+    constexpr int32_t FactionWideScope = 199;
+    if (FExpLevel == -1) return false;
+    if (USettings::FullDebug && (Model().Family == -1 || Model().Family == FactionWideScope)) return false;
+    TGroup* group = GetGroup();
+    TUnit* unit = GetUnit();
+    if (!group || !unit) return true;
+    // The unit's own cohesion abilities fix their elements' experience
+    // levels and home-area tests.
+    constexpr int32_t UnitAppliance = 1;
+    for (int32_t e = 0; e < unit->Count(); ++e) {
+        const TObjectList<TAbiSubU>& abilities = unit->GetSubUnit(e)->Abilities;
+        for (int32_t a = 0; a < abilities.Count(); ++a)
+            if (const TAbiDef* def = abilities.Get(a)->Def; def && def->Kind == 17 && def->GetAppliance() == UnitAppliance)
+                return false;
+    }
+    // The stack-wide cohesion abilities (kinds 17 and 6) ask for the
+    // commander, read the experience levels of the elements that hold them
+    // and test the commander's abilities against their areas.
+    if (group->GroupAbilityFlags[17] || group->GroupAbilityFlags[6]) {
+        if (!group->LeaderIsCurrent()) return false;
+        const TAreas* areas = UArea::Areas;
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* member = group->GetUnit(u);
+            for (int32_t e = 0; e < member->Count(); ++e) {
+                const TSubUnit* element = member->GetSubUnit(e);
+                for (int32_t a = 0; a < element->Abilities.Count(); ++a) {
+                    const TAbiDef* def = element->Abilities.Get(a)->Def;
+                    if (!def || (def->Kind != 17 && def->Kind != 6)) continue;
+                    if (element->FExpLevel == -1) return false;
+                    const int32_t slot = def->Params[size_t(TAbiDef::AreaSlot)];
+                    if (slot != -1 && slot != -999 && areas && (slot < 0 || slot >= areas->Count())) return false;
+                }
+            }
+        }
+    }
+    // The home area is looked up quietly only in range.
+    int32_t area = Model().HomeArea;
+    if (area == -1) {
+        const TListUnitDefs* defs = UUnitDef::ListUnitDefs;
+        if (defs && unit->UnitType >= defs->Count()) return false;
+        const TUnitDef* def = unit->GetUnitDef();
+        area = def ? def->HomeArea : -1;
+    }
+    if (area != -1 && UArea::Areas && (area < 0 || area >= UArea::Areas->Count())) return false;
+    // Reading the morale moves a legacy stock into the faction's resources.
+    const TGameSim* world = UGameSim::GameSim;
+    const TFactions* factions = world ? world->Factions() : nullptr;
+    const TFaction* faction = factions ? factions->GetFactionByUID(group->FactionUID, false) : nullptr;
+    return !faction || USettings::rulNationalMorale < 0 || faction->LegacyMorale <= 0;
+}
+
+bool TGroup::LeaderIsCurrent() const {
+    if (!FLeaderValid) return false;
+    if (FLeaderUID == -1) return true;
+    const TUnit* unit = GetUnitByUID(FLeaderUnitUID, true);
+    return unit && unit->GetByUID(FLeaderUID, true);
+}
+
 int32_t TSubUnit::GetCohesionPercent(bool turnStart) {
     if (!USettings::rulCohesion || IsPureLeader()) return 100;
-    int32_t divisor = MaxCohesion();
     const TGameSim* world = UGameSim::GameSim;
-    if (turnStart && world && world->Host() && world->Host()->Processing) {
-        if (TurnMaxCohesion == 0) TurnMaxCohesion = divisor;
+    const bool fixedDivisor = turnStart && world && world->Host() && world->Host()->Processing;
+    int32_t divisor = 0;
+    if (fixedDivisor && TurnMaxCohesion != 0 && MaxCohesionLeavesNoTrace()) {
+        // The turn's divisor is fixed: the current maximum would be thrown away.
         divisor = TurnMaxCohesion;
+    } else {
+        divisor = MaxCohesion();
+        if (fixedDivisor) {
+            if (TurnMaxCohesion == 0) TurnMaxCohesion = divisor;
+            divisor = TurnMaxCohesion;
+        }
     }
     if (divisor <= 0) return 0;
     const int32_t numerator = turnStart ? TurnStartCohesion : GetCohesion();

@@ -610,6 +610,7 @@ bool TRegion::UnSerialize(TLineView lines) {
 
 void TListRegions::AddRegion(std::unique_ptr<TRegion> region) {
     if (!region) return;
+    ListChanged();
     // The list is only grown here, so it is already in UID order: the new
     // record goes after every record whose UID is not above its own, where
     // a stable sort of the whole list would put it.
@@ -623,8 +624,40 @@ void TListRegions::RemoveRegion(TRegion* region) {
     if (index >= 0) Delete(index);
 }
 
+bool TListRegions::BuildIndex() {
+    // Only a list in strictly ascending UID order is indexed: there the
+    // binary search finds the one record of a UID or none, as the index does.
+    // Region UIDs are small; a list with far larger ones keeps the search.
+    const int32_t count = Count();
+    if (count == 0) return false;
+    int32_t last = -1;
+    for (const auto& item : FItems) {
+        if (item->UID <= last) return false;
+        last = item->UID;
+    }
+    if (int64_t(last) > int64_t(count) * 16 + 4096) return false;
+    FIndexByUID.assign(size_t(last) + 1, -1);
+    for (int32_t i = 0; i < count; ++i) FIndexByUID[size_t(FItems[size_t(i)]->UID)] = i;
+    return true;
+}
+
+int32_t TListRegions::IndexOfUID(int32_t regionUID) {
+    // A list that changes between look-ups (while records are read or made)
+    // is searched; one that stays the same for a few look-ups is indexed.
+    constexpr int32_t FindsBeforeIndex = 8;
+    if (FIndexState == TIndexState::Stale && ++FFindsSinceChange >= FindsBeforeIndex)
+        FIndexState = BuildIndex() ? TIndexState::Built : TIndexState::Refused;
+    if (FIndexState != TIndexState::Built) return UGlobProc::FastFind(*this, regionUID);
+    if (regionUID < 0 || size_t(regionUID) >= FIndexByUID.size()) return -1;
+    const int32_t index = FIndexByUID[size_t(regionUID)];
+    if (index < 0 || FItems[size_t(index)]->UID == regionUID) return index;
+    // A record whose UID was changed in place: search, and index again later.
+    ListChanged();
+    return UGlobProc::FastFind(*this, regionUID);
+}
+
 TRegion* TListRegions::Fetch(int32_t regionUID, bool create) {
-    const int32_t index = UGlobProc::FastFind(*this, regionUID);
+    const int32_t index = IndexOfUID(regionUID);
     if (index >= 0) return Get(index);
     if (!create) return nullptr;
     TRegion* result = nullptr;

@@ -482,4 +482,51 @@ public:
     // record that is not empty.
     void CreateNeighbourRecords();
     bool HasStructureNamed(const std::string& name) const;
+
+    // ---- Record look-up by region UID (URegion.cpp) ----
+    // Every change of the list passes here, so that Fetch may keep an index
+    // from region UID to record while the list stays as it is.
+    int32_t Add(std::unique_ptr<TRegion> item) {
+        ListChanged();
+        return TObjectList<TRegion>::Add(std::move(item));
+    }
+    void Insert(int32_t index, std::unique_ptr<TRegion> item) {
+        ListChanged();
+        TObjectList<TRegion>::Insert(index, std::move(item));
+    }
+    void Delete(int32_t index) {
+        ListChanged();
+        TObjectList<TRegion>::Delete(index);
+    }
+    std::unique_ptr<TRegion> Extract(int32_t index) {
+        ListChanged();
+        return TObjectList<TRegion>::Extract(index);
+    }
+    void Exchange(int32_t a, int32_t b) {
+        ListChanged();
+        TObjectList<TRegion>::Exchange(a, b);
+    }
+    void Clear() override {
+        ListChanged();
+        TObjectList<TRegion>::Clear();
+    }
+    template <typename Compare> void Sort(Compare compare) {
+        ListChanged();
+        TObjectList<TRegion>::Sort(compare);
+    }
+
+private:
+    void ListChanged() {
+        FIndexState = TIndexState::Stale;
+        FFindsSinceChange = 0;
+    }
+    // The index of the record of the region UID, -1 when none: what
+    // UGlobProc::FastFind answers.
+    int32_t IndexOfUID(int32_t regionUID);
+    bool BuildIndex();
+
+    enum class TIndexState { Stale, Built, Refused };
+    TIndexState FIndexState = TIndexState::Stale;
+    int32_t FFindsSinceChange = 0;
+    std::vector<int32_t> FIndexByUID; // record index by region UID, -1 when none
 };

@@ -1,5 +1,6 @@
 // A faction's region records stay in UID order whatever order they are
 // created or added in, so that a search by UID finds every one of them.
+#include "core/UGlobProc.h"
 #include "database/URegionDefs.h"
 #include "world/URegion.h"
 
@@ -54,4 +55,43 @@ TEST_F(RegionRecordOrder, ARecordWithAUIDAlreadyListedGoesAfterTheOthersOfThatUI
     ASSERT_EQ(UIDs(list), (std::vector<int32_t>{2, 3, 4, 4}));
     EXPECT_EQ(list.Get(2), first);
     EXPECT_EQ(list.Get(3), added);
+}
+
+// Many look-ups of an unchanged list, then a change of every kind: after
+// each change a look-up of every UID finds what the binary search over the
+// list finds, the record itself or nothing.
+TEST_F(RegionRecordOrder, LookUpsAfterEveryKindOfChangeFindWhatTheSearchFinds) {
+    TListRegions list(nullptr);
+    for (int32_t uid = 0; uid < 40; uid += 2) list.Fetch(uid, true);
+    const auto agrees = [&list](const char* change) {
+        // Enough look-ups between changes for a kept index to be used.
+        for (int32_t round = 0; round < 3; ++round)
+            for (int32_t uid = -2; uid < 50; ++uid) {
+                const int32_t index = UGlobProc::FastFind(list, uid);
+                EXPECT_EQ(list.Fetch(uid, false), index < 0 ? nullptr : list.Get(index)) << change << ", UID " << uid;
+            }
+    };
+    agrees("unchanged");
+    list.AddRegion(std::make_unique<TRegion>(41, &list));
+    agrees("record added");
+    list.RemoveRegion(list.Fetch(10, false));
+    agrees("record removed");
+    list.Delete(0);
+    agrees("record deleted");
+    std::unique_ptr<TRegion> taken = list.Extract(3);
+    agrees("record taken out");
+    list.Insert(list.Count(), std::move(taken));
+    agrees("record put back at the end");
+    list.Sort(UGlobProc::CompareUID);
+    agrees("sorted again");
+    list.Add(std::make_unique<TRegion>(45, &list));
+    agrees("record appended");
+    list.Exchange(0, 1);
+    agrees("records exchanged");
+    list.AddRegion(std::make_unique<TRegion>(20, &list));
+    agrees("UID listed twice");
+    list.Clear();
+    agrees("list cleared");
+    list.Fetch(7, true);
+    agrees("record made after clearing");
 }
