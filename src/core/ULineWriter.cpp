@@ -4,9 +4,21 @@
 #include <algorithm>
 #include <charconv>
 
+namespace {
+
+// The indentation of the deeper levels, taken from one run of blanks.
+constexpr size_t BlankRun = 64;
+const char Blanks[BlankRun + 1] = "                                                                ";
+
+} // namespace
+
 void TLineWriter::Line(std::string_view text) {
+    const size_t indent = size_t(2 * FDepth);
     FStarts.push_back(FText.size());
-    FText.append(size_t(2 * FDepth), ' ');
+    if (indent <= BlankRun)
+        FText.append(Blanks, indent);
+    else
+        FText.append(indent, ' ');
     FText.append(text);
     FText.append("\r\n", 2);
 }
