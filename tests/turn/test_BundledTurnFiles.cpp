@@ -4,6 +4,7 @@
 // on its own, in plain and in zip form.
 #include "turn/BundledScenarioTest.h"
 
+#include "core/UGlobVar.h"
 #include "core/ULineWriter.h"
 #include "core/UZulZip.h"
 #include "platform/UPlatFiles.h"
@@ -23,6 +24,8 @@ protected:
         USettings::EditorMode = false;
         USettings::sysNFS = false;
         USettings::rulNoTurnFileForAI = false;
+        UGlobVar::ExtHost = "hst";
+        UGlobVar::ExtTurn = "trn";
     }
     void TearDown() override {
         USettings::FoWActivated = Saved.FoW;
@@ -31,6 +34,8 @@ protected:
         USettings::sysNFS = Saved.NFS;
         USettings::rulNoTurnFileForAI = Saved.NoTurnFileForAI;
         UGlobVar::GameFolder.clear();
+        UGlobVar::ExtHost = Saved.ExtHost;
+        UGlobVar::ExtTurn = Saved.ExtTurn;
         BundledScenarioTest::TearDown();
     }
 
@@ -58,6 +63,7 @@ private:
     struct {
         bool FoW = USettings::FoWActivated, UseZip = USettings::UseZip, EditorMode = USettings::EditorMode;
         bool NFS = USettings::sysNFS, NoTurnFileForAI = USettings::rulNoTurnFileForAI;
+        std::string ExtHost = UGlobVar::ExtHost, ExtTurn = UGlobVar::ExtTurn;
     } Saved;
 };
 
