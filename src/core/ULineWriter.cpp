@@ -3,18 +3,50 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+
+namespace {
+
+// A line short enough to be put together on the stack, so that it is added
+// to the text in one piece.
+constexpr size_t ShortLine = 128;
+
+} // namespace
 
 void TLineWriter::Line(std::string_view text) {
+    const size_t indent = size_t(2 * FDepth);
     FStarts.push_back(FText.size());
-    FText.append(size_t(2 * FDepth), ' ');
-    FText.append(text);
-    FText.append("\r\n", 2);
+    const size_t length = indent + text.size() + 2;
+    if (length > ShortLine) {
+        FText.append(indent, ' ');
+        FText.append(text);
+        FText.append("\r\n", 2);
+        return;
+    }
+    char line[ShortLine];
+    std::memset(line, ' ', indent);
+    if (!text.empty()) std::memcpy(line + indent, text.data(), text.size());
+    line[length - 2] = '\r';
+    line[length - 1] = '\n';
+    FText.append(line, length);
 }
 
 void TLineWriter::Line(int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    Line(std::string_view(digits, size_t(result.ptr - digits)));
+    const size_t indent = size_t(2 * FDepth);
+    // The digits of any integer fit with room to spare.
+    if (indent > ShortLine - 16) {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        Line(std::string_view(digits, size_t(result.ptr - digits)));
+        return;
+    }
+    FStarts.push_back(FText.size());
+    char line[ShortLine];
+    std::memset(line, ' ', indent);
+    char* end = std::to_chars(line + indent, line + sizeof line, value).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    FText.append(line, size_t(end - line));
 }
 
 bool TLineWriter::CopyBlock(const void* key) {
@@ -28,7 +60,11 @@ bool TLineWriter::CopyBlock(const void* key) {
     const size_t to = end < source.FStarts.size() ? source.FStarts[end] : source.FText.size();
     // The line starts move by the distance between the two texts.
     const size_t at = FText.size();
-    for (size_t i = entry.FirstLine; i < end; ++i) FStarts.push_back(source.FStarts[i] - from + at);
+    const size_t first = FStarts.size();
+    FStarts.resize(first + entry.LineCount);
+    const size_t* in = source.FStarts.data() + entry.FirstLine;
+    size_t* out = FStarts.data() + first;
+    for (size_t i = 0; i < entry.LineCount; ++i) out[i] = in[i] - from + at;
     FText.append(source.FText, from, to - from);
     return true;
 }

@@ -74,6 +74,12 @@ public:
     void RecordInto(TBlockCopies& copies) { FRecordInto = &copies; }
     // Copies blocks from the copies of another writer.
     void CopyFrom(const TBlockCopies& copies) { FCopyFrom = &copies; }
+    // Room for this many more bytes and lines, so that a large text is not
+    // copied each time it outgrows its buffer.
+    void Reserve(size_t bytes, size_t lines) {
+        FText.reserve(FText.size() + bytes);
+        FStarts.reserve(FStarts.size() + lines);
+    }
     // Empties the text, keeping its room for the next one.
     void Clear() {
         FText.clear();

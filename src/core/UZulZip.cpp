@@ -51,16 +51,23 @@ private:
 
 } // namespace
 
+bool AddToZipUnlogged(const std::string& file, const std::string& archive, const std::string& password,
+                      bool keepSource, std::string& error) {
+    if (!UPlatZip::AddFile(archive, file, NameOf(UPlatFiles::NormalizePath(file)), password, error)) return false;
+    if (!keepSource) UPlatFiles::DeleteFile(file);
+    return true;
+}
+
+void LogAddToZipFailure(const std::string& file, const std::string& archive, const std::string& error) {
+    UProfiler::WriteLog({"UZulZip.AddToZip", "Unable to add file", file, "to archive", archive, error}, 2);
+}
+
 bool AddToZip(const std::string& file, const std::string& archive, const std::string& password,
               bool keepSource) {
     std::string error;
-    if (!UPlatZip::AddFile(archive, file, NameOf(UPlatFiles::NormalizePath(file)), password, error)) {
-        UProfiler::WriteLog({"UZulZip.AddToZip", "Unable to add file", file, "to archive", archive, error},
-                            2);
-        return false;
-    }
-    if (!keepSource) UPlatFiles::DeleteFile(file);
-    return true;
+    if (AddToZipUnlogged(file, archive, password, keepSource, error)) return true;
+    LogAddToZipFailure(file, archive, error);
+    return false;
 }
 
 bool ExtractFromZip(const std::string& archive, const std::string& password) {

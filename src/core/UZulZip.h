@@ -33,6 +33,13 @@ const std::string& ArchivePassword();
 // could not be written.
 bool AddToZip(const std::string& file, const std::string& archive, const std::string& password,
               bool keepSource);
+// AddToZip without its log line, for a save made on another thread: the
+// reason of a failure in `error`, to be logged with LogAddToZipFailure by
+// the thread that owns the log.
+bool AddToZipUnlogged(const std::string& file, const std::string& archive, const std::string& password,
+                      bool keepSource, std::string& error);
+// The line AddToZip logs when the file could not be added.
+void LogAddToZipFailure(const std::string& file, const std::string& archive, const std::string& error);
 
 // Unpacks the archive's single ".tmp" member beside the archive, under the
 // archive's own name with the extension ".tmp" (an existing file of that name

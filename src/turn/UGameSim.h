@@ -544,6 +544,13 @@ private:
     // Every faction's two victory-point ranks, then LeadingFaction and
     // SecondFaction.
     void RankFactions();
+    // The size of the last text saved of the whole world [0] and of a
+    // faction's view [1], in bytes and lines: the room a writer takes before
+    // the next save (UGameSimFile.cpp).
+    struct TSavedSize {
+        size_t Bytes = 0, Lines = 0;
+    };
+    std::array<TSavedSize, 2> FSavedSizes{};
 };
 
 namespace UGameSim {

@@ -144,6 +144,12 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
         return faction ? faction->Description : std::string("--");
     };
     const bool diplomacy = rulDiplomacyMode > 0;
+    // Room for a text as large as the last one of its kind, with a margin:
+    // the text is never copied as it grows.
+    TSavedSize& saved = FSavedSizes[viewer ? 1 : 0];
+    const TSavedSize& hint = saved.Lines > 0 ? saved : FSavedSizes[viewer ? 0 : 1];
+    out.Reserve(hint.Bytes + hint.Bytes / 16, hint.Lines + hint.Lines / 16);
+    const size_t startBytes = out.Text().size(), startLines = out.LineCount();
 
     out.Line(StartTag);
     out.Line(std::to_string(named ? named->UID : -1));
@@ -210,6 +216,7 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
             for (int32_t i = 0; i < EventStates()->Count(); ++i) keep(EventStates()->Get(i)->Serialize(&block));
     }
     out.Line(EndTag);
+    saved = {out.Text().size() - startBytes, out.LineCount() - startLines};
 }
 
 // ---- Reader ------------------------------------------------------------------------------------

@@ -21,8 +21,13 @@
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 
+#include <array>
+#include <cctype>
 #include <chrono>
+#include <deque>
+#include <future>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -46,24 +51,181 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The text saved under the file name, or in zip form: saved beside it with
-// the extension ".tmp", packed into an archive with the extension ".zip",
-// which then takes the file's name. False when the file could not be
-// written.
-bool SaveText(const std::string& file, const std::string& text, bool zipped) {
-    if (!zipped) return UPlatFiles::WriteFile(file, text);
-    const std::string stem = ZUProcUtils::CutLastExtension(file);
-    const std::string tmp = stem + ".tmp", zip = stem + ".zip";
-    if (!UPlatFiles::WriteFile(tmp, text)) return false;
-    if (!UZulZip::AddToZip(tmp, zip, UZulZip::ArchivePassword(), false)) {
-        UPlatFiles::DeleteFile(tmp);
-        return false;
+// One attempt at saving the text under the file name, or in zip form: saved
+// beside it with the extension ".tmp", packed into an archive with the
+// extension ".zip", which then takes the file's name. It touches nothing but
+// the files, so that it may run on a thread of its own: a failed packing
+// leaves its log line to the caller (Report).
+struct TSaveAttempt {
+    bool Saved = false;
+    // The packing failed with this reason, for the line AddToZip logs.
+    bool PackFailed = false;
+    std::string Tmp, Zip, PackError;
+
+    void Report() const {
+        if (PackFailed) UZulZip::LogAddToZipFailure(Tmp, Zip, PackError);
     }
-    if (UPlatFiles::FileExists(file)) UPlatFiles::DeleteFile(file);
-    if (UPlatFiles::RenamePath(zip, file)) return true;
-    UPlatFiles::DeleteFile(zip);
+};
+
+TSaveAttempt TrySaveText(const std::string& file, const std::string& text, bool zipped,
+                         const std::string& password) {
+    TSaveAttempt attempt;
+    try {
+        if (!zipped) {
+            attempt.Saved = UPlatFiles::WriteFile(file, text);
+            return attempt;
+        }
+        const std::string stem = ZUProcUtils::CutLastExtension(file);
+        attempt.Tmp = stem + ".tmp";
+        attempt.Zip = stem + ".zip";
+        if (!UPlatFiles::WriteFile(attempt.Tmp, text)) return attempt;
+        if (!UZulZip::AddToZipUnlogged(attempt.Tmp, attempt.Zip, password, false, attempt.PackError)) {
+            attempt.PackFailed = true;
+            UPlatFiles::DeleteFile(attempt.Tmp);
+            return attempt;
+        }
+        if (UPlatFiles::FileExists(file)) UPlatFiles::DeleteFile(file);
+        if (UPlatFiles::RenamePath(attempt.Zip, file)) {
+            attempt.Saved = true;
+            return attempt;
+        }
+        UPlatFiles::DeleteFile(attempt.Zip);
+    } catch (const std::exception&) {
+        attempt.Saved = false;
+    }
+    return attempt;
+}
+
+// The text saved under the file name, or in zip form; false when the file
+// could not be written.
+bool SaveText(const std::string& file, const std::string& text, bool zipped) {
+    const TSaveAttempt attempt = TrySaveText(file, text, zipped, UZulZip::ArchivePassword());
+    attempt.Report();
+    return attempt.Saved;
+}
+
+// After a first attempt: the failed save tried once more, a second later,
+// and the host's status told when that failed too.
+bool FinishSave(THost& host, const std::string& file, const std::string& text, const TSaveAttempt& first,
+                bool retryZipped, int32_t retryStep) {
+    first.Report();
+    if (first.Saved) return true;
+    UPlatSystem::SleepMs(RetryDelayMs);
+    if (retryStep >= 0) host.PostStep = retryStep;
+    bool saved = false;
+    try {
+        saved = SaveText(file, text, retryZipped);
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    if (saved) return true;
+    host.ShowHostStatus(ULocalTexts::strSaveLocked);
     return false;
 }
+
+// Whether two saves reach the same files: the same name, or the same stem
+// for the ".tmp" and ".zip" files beside them, with case ignored (a name
+// resolves to an existing file whatever its case).
+bool SameFiles(const std::string& a, const std::string& b) {
+    const std::string x = ZUProcUtils::CutLastExtension(a), y = ZUProcUtils::CutLastExtension(b);
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(x[i])) != std::tolower(static_cast<unsigned char>(y[i])))
+            return false;
+    return true;
+}
+
+// The saves of the host file and the turn files, their first attempts made
+// on threads of their own while the next turn file is written: each file
+// is a file of its own, so they land as they would one after the other.
+// The outcomes are taken in the order the saves were started, and a failed
+// save is tried again then, as SaveGameFileWithRetry does.
+class TParallelSaves {
+public:
+    // At most this many turn texts in hand at once.
+    static constexpr size_t TurnWriters = 3;
+
+    TParallelSaves(THost& host, const TBlockCopies& copies) : FHost(host) {
+        for (TLineWriter& writer : FWriters) writer.CopyFrom(copies);
+    }
+    TParallelSaves(const TParallelSaves&) = delete;
+    TParallelSaves& operator=(const TParallelSaves&) = delete;
+    // Nothing is left running; outcomes not taken are lost only when a
+    // fault already ended the files.
+    ~TParallelSaves() {
+        for (TPending& pending : FPending)
+            if (pending.Attempt.valid()) pending.Attempt.wait();
+    }
+
+    // The writer for the next turn text, once the save that used it is
+    // over.
+    TLineWriter& NextWriter() {
+        const size_t slot = FStarted % TurnWriters;
+        while (WriterBusy(slot)) FinishOldest();
+        FWriters[slot].Clear();
+        return FWriters[slot];
+    }
+    // The save of the text of the writer NextWriter gave (or of another
+    // text that lives until Finish).
+    void Start(const std::string& file, const std::string& text, bool zipped, bool retryZipped, int32_t retryStep,
+               bool turnWriter) {
+        Settle(file);
+        TPending pending{file, &text, retryZipped, retryStep,
+                         turnWriter ? int32_t(FStarted++ % TurnWriters) : -1, {}};
+        const std::string password = UZulZip::ArchivePassword();
+        pending.Attempt = std::async(std::launch::async | std::launch::deferred, [file, &text, zipped, password] {
+            return TrySaveText(file, text, zipped, password);
+        });
+        FPending.push_back(std::move(pending));
+    }
+    // The started saves of the same files as `file` finished first: then
+    // the files are written or deleted in the order they are asked for.
+    void Settle(const std::string& file) {
+        for (size_t i = FPending.size(); i > 0; --i)
+            if (SameFiles(FPending[i - 1].File, file)) {
+                while (i-- > 0) FinishOldest();
+                return;
+            }
+    }
+    // Every started save finished; false when one of them failed.
+    bool FinishAll() {
+        while (!FPending.empty()) FinishOldest();
+        return FWritten;
+    }
+
+private:
+    struct TPending {
+        std::string File;
+        const std::string* Text;
+        bool RetryZipped;
+        int32_t RetryStep;
+        int32_t Writer;
+        std::future<TSaveAttempt> Attempt;
+    };
+
+    bool WriterBusy(size_t slot) const {
+        for (const TPending& pending : FPending)
+            if (pending.Writer == int32_t(slot)) return true;
+        return false;
+    }
+    void FinishOldest() {
+        TPending pending = std::move(FPending.front());
+        FPending.pop_front();
+        // The step the host is at stays as it is: a retry's own step ends
+        // with it, as the next step follows it when saves are made one by one.
+        const int32_t step = FHost.PostStep;
+        FWritten = FinishSave(FHost, pending.File, *pending.Text, pending.Attempt.get(), pending.RetryZipped,
+                              pending.RetryStep) &&
+                   FWritten;
+        FHost.PostStep = step;
+    }
+
+    THost& FHost;
+    bool FWritten = true;
+    size_t FStarted = 0;
+    std::array<TLineWriter, TurnWriters> FWriters;
+    std::deque<TPending> FPending;
+};
 
 // Zip form for the host's files: UseZip on outside the editor.
 bool ZipGameFiles() {
@@ -79,23 +241,8 @@ bool THost::SaveGameFileWithRetry(const std::string& file, const std::vector<std
 
 bool THost::SaveGameFileWithRetry(const std::string& file, const std::string& text, bool zipped, bool retryZipped,
                                   int32_t retryStep) {
-    bool saved = false;
-    try {
-        saved = SaveText(file, text, zipped);
-    } catch (const std::exception&) {
-        saved = false;
-    }
-    if (saved) return true;
-    UPlatSystem::SleepMs(RetryDelayMs);
-    if (retryStep >= 0) PostStep = retryStep;
-    try {
-        saved = SaveText(file, text, retryZipped);
-    } catch (const std::exception&) {
-        saved = false;
-    }
-    if (saved) return true;
-    ShowHostStatus(ULocalTexts::strSaveLocked);
-    return false;
+    return FinishSave(*this, file, text, TrySaveText(file, text, zipped, UZulZip::ArchivePassword()), retryZipped,
+                      retryStep);
 }
 
 void THost::PrepareNewGame() {
@@ -175,33 +322,45 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
             UPlatSystem::SleepMs(HostFileDelayMs);
             if (ZipGameFiles()) PostStep = 80;
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
-            written = SaveGameFileWithRetry(hostFile, host.Text(), ZipGameFiles(), false, -1) && written;
+            TParallelSaves saves(*this, copies);
+            try {
+                saves.Start(hostFile, host.Text(), ZipGameFiles(), false, -1, false);
 
-            PostStep = 100;
-            if (USettings::sysNFS) return;
-            TLineWriter turn;
-            turn.CopyFrom(copies);
-            for (int32_t i = 0; i < factions.Count(); ++i) {
-                TFaction* faction = factions.Get(i);
-                TurnFileFactionUID = faction->UID;
-                const std::string turnFile = base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
-                const bool wanted = !USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame;
-                if (wanted && faction->IsFullFaction()) {
-                    // The faction's view ends with its file, also on a fault.
-                    struct TTurnFileFaction {
-                        int32_t& UID;
-                        ~TTurnFileFaction() { UID = -1; }
-                    } turnFileFaction{TurnFileFactionUID};
-                    PostStep = 110;
-                    turn.Clear();
-                    world.Serialize(turn, faction);
-                    written = SaveGameFileWithRetry(turnFile, turn.Text(), ZipGameFiles() || world.MultiplayerGame,
-                                                    ZipGameFiles(), 130) &&
-                              written;
-                    PostStep = 140;
-                } else if (UPlatFiles::FileExists(turnFile)) {
-                    UPlatFiles::DeleteFile(turnFile);
+                PostStep = 100;
+                if (USettings::sysNFS) {
+                    written = saves.FinishAll() && written;
+                    return;
                 }
+                for (int32_t i = 0; i < factions.Count(); ++i) {
+                    TFaction* faction = factions.Get(i);
+                    TurnFileFactionUID = faction->UID;
+                    const std::string turnFile =
+                        base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
+                    const bool wanted =
+                        !USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame;
+                    if (wanted && faction->IsFullFaction()) {
+                        // The faction's view ends with its file, also on a fault.
+                        struct TTurnFileFaction {
+                            int32_t& UID;
+                            ~TTurnFileFaction() { UID = -1; }
+                        } turnFileFaction{TurnFileFactionUID};
+                        TLineWriter& turn = saves.NextWriter();
+                        PostStep = 110;
+                        world.Serialize(turn, faction);
+                        saves.Start(turnFile, turn.Text(), ZipGameFiles() || world.MultiplayerGame, ZipGameFiles(),
+                                    130, true);
+                        PostStep = 140;
+                    } else {
+                        saves.Settle(turnFile);
+                        if (UPlatFiles::FileExists(turnFile)) UPlatFiles::DeleteFile(turnFile);
+                    }
+                }
+                written = saves.FinishAll() && written;
+            } catch (...) {
+                // The saves already started end as they would have before the
+                // fault.
+                written = saves.FinishAll() && written;
+                throw;
             }
         },
         3, [this] { return TLogValues{PostStep}; });

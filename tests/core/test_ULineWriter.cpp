@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,3 +152,28 @@ TEST(LineWriter, BlocksRecordedByOneWriterAreCopiedByAnotherAtTheSameDepthOnly) 
 }
 
 } // namespace
+
+TEST(LineWriter, LongLinesAndDeepBlocksKeepTheirIndentationAndLineEnds) {
+    // Texts and integers, short and long, at depths from none to deeper
+    // than any saved file nests: each line is its indentation, its text
+    // and CR LF.
+    const std::vector<std::string> texts = {"", "x", std::string(100, 'a'), std::string(300, 'b')};
+    const std::vector<int32_t> values = {0, -7, INT32_MIN};
+    TLineWriter out;
+    std::string expected;
+    std::vector<std::unique_ptr<TLineWriter::TNested>> levels;
+    for (int32_t depth = 0; depth <= 70; ++depth) {
+        const std::string indent(size_t(2 * depth), ' ');
+        for (const std::string& text : texts) {
+            out.Line(text);
+            expected += indent + text + "\r\n";
+        }
+        for (const int32_t value : values) {
+            out.Line(value);
+            expected += indent + std::to_string(value) + "\r\n";
+        }
+        levels.push_back(std::make_unique<TLineWriter::TNested>(out));
+    }
+    EXPECT_EQ(out.Text(), expected);
+    EXPECT_EQ(out.LineCount(), 71u * (texts.size() + values.size()));
+}

@@ -1,0 +1,102 @@
+// The files of the next turn of a bundled scenario under the fog of war: the
+// host file and the turn files of its seven factions, saved while the next
+// faction's view is being written, hold the same bytes as each text written
+// on its own, in plain and in zip form.
+#include "turn/BundledScenarioTest.h"
+
+#include "core/UGlobVar.h"
+#include "core/ULineWriter.h"
+#include "core/UZulZip.h"
+#include "platform/UPlatFiles.h"
+#include "turn/UHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class BundledTurnFilesTest : public BundledScenarioTest {
+protected:
+    void SetUp() override {
+        BundledScenarioTest::SetUp();
+        USettings::FoWActivated = true;
+        USettings::EditorMode = false;
+        USettings::sysNFS = false;
+        USettings::rulNoTurnFileForAI = false;
+        UGlobVar::ExtHost = "hst";
+        UGlobVar::ExtTurn = "trn";
+    }
+    void TearDown() override {
+        USettings::FoWActivated = Saved.FoW;
+        USettings::UseZip = Saved.UseZip;
+        USettings::EditorMode = Saved.EditorMode;
+        USettings::sysNFS = Saved.NFS;
+        USettings::rulNoTurnFileForAI = Saved.NoTurnFileForAI;
+        UGlobVar::GameFolder.clear();
+        UGlobVar::ExtHost = Saved.ExtHost;
+        UGlobVar::ExtTurn = Saved.ExtTurn;
+        BundledScenarioTest::TearDown();
+    }
+
+    // The text of a game file, unpacked when it is an archive.
+    static std::string FileText(const std::string& file, bool zipped) {
+        std::string text;
+        if (!zipped) return TestSupport::ReadFile(file);
+        EXPECT_TRUE(UZulZip::ReadZippedText(file, UZulZip::ArchivePassword(), text)) << file;
+        return text;
+    }
+    // The world written on its own: the host file (viewer nullptr) or the
+    // viewer's turn file.
+    static std::string WrittenAlone(TGameSim& game, TFaction* viewer) {
+        THost& host = *game.Host();
+        host.WritingHostFile = viewer == nullptr;
+        host.TurnFileFactionUID = viewer ? viewer->UID : -1;
+        TLineWriter out;
+        game.Serialize(out, viewer);
+        host.WritingHostFile = false;
+        host.TurnFileFactionUID = -1;
+        return out.TakeText();
+    }
+
+private:
+    struct {
+        bool FoW = USettings::FoWActivated, UseZip = USettings::UseZip, EditorMode = USettings::EditorMode;
+        bool NFS = USettings::sysNFS, NoTurnFileForAI = USettings::rulNoTurnFileForAI;
+        std::string ExtHost = UGlobVar::ExtHost, ExtTurn = UGlobVar::ExtTurn;
+    } Saved;
+};
+
+} // namespace
+
+TEST_F(BundledTurnFilesTest, EveryFileHoldsTheBytesOfItsTextWrittenAlone) {
+    for (const bool zipped : {false, true}) {
+        SCOPED_TRACE(zipped ? "zipped" : "plain");
+        USettings::UseZip = zipped;
+        TGameSim& game = Load("1855");
+        const std::string folder = Dir.File(zipped ? "Zipped" : "Plain");
+        ASSERT_TRUE(UPlatFiles::CreateDirs(folder));
+        game.GameFileName = folder + "/Campaign.hst";
+        game.GameFileMode = 1;
+        THost& host = *game.Host();
+        host.Hosting = true;
+        ASSERT_TRUE(host.GenerateTurnFiles(folder));
+        EXPECT_EQ(host.TurnFileFactionUID, -1);
+
+        EXPECT_EQ(FileText(folder + "/Campaign.hst", zipped), WrittenAlone(game, nullptr));
+        int32_t turnFiles = 0;
+        for (int32_t i = 0; i < game.Factions()->Count(); ++i) {
+            TFaction* faction = game.Factions()->Get(i);
+            SCOPED_TRACE(faction->GetFactionFileID());
+            const std::string file = folder + "/Campaign~" + faction->GetFactionFileID() + ".trn";
+            ASSERT_EQ(UPlatFiles::FileExists(file), faction->IsFullFaction());
+            if (!faction->IsFullFaction()) continue;
+            ++turnFiles;
+            EXPECT_EQ(FileText(file, zipped), WrittenAlone(game, faction));
+        }
+        host.Hosting = false;
+        // More files than the turn texts the host keeps in hand at once.
+        EXPECT_GE(turnFiles, 5);
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
