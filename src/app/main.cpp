@@ -17,7 +17,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,9 +70,43 @@ void PrintSummary() {
     std::fflush(stderr);
 }
 
+// A loaded game is millions of small objects: on first touch every 4 KiB
+// page of the heap costs the process a page fault, and those faults cost
+// more than the loading itself. The C library's allocator asks the system
+// for transparent huge pages when its "glibc.malloc.hugetlb" tunable is set,
+// and keeps freed memory for reuse instead of returning it (and touching it
+// afresh) with the larger trim and mapping thresholds. Tunables are read
+// only when a process starts: the program starts itself once more, same
+// process, arguments and folders, with them added to its environment. A
+// tunable the environment sets already is left as it is; a start that fails
+// runs on as it was. The sanitizer builds keep their own allocator.
+void RestartWithLargePages(char** argv) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    static const char* const Name = "GLIBC_TUNABLES";
+    const char* given = std::getenv(Name);
+    const std::string before = given ? given : "";
+    if (before.find("glibc.malloc.hugetlb") != std::string::npos) return;
+    std::string tunables = before;
+    for (const char* tunable : {"glibc.malloc.hugetlb=1", "glibc.malloc.trim_threshold=1073741824",
+                                "glibc.malloc.mmap_threshold=33554432"}) {
+        const std::string name(tunable, std::string(tunable).find('='));
+        if (before.find(name) != std::string::npos) continue;
+        if (!tunables.empty()) tunables += ':';
+        tunables += tunable;
+    }
+    if (setenv(Name, tunables.c_str(), 1) != 0) return;
+    execv("/proc/self/exe", argv);
+    if (given) setenv(Name, given, 1);
+    else unsetenv(Name);
+#else
+    (void)argv;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    RestartWithLargePages(argv);
     std::vector<std::string> params;
     for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
     UPlatApp::SetCommandLine(params);
