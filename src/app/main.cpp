@@ -19,8 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,42 +74,40 @@ void PrintSummary() {
 }
 
 // A loaded game is millions of small objects: on first touch every 4 KiB
-// page of the heap costs the process a page fault, and those faults cost
-// more than the loading itself. The C library's allocator asks the system
-// for transparent huge pages when its "glibc.malloc.hugetlb" tunable is set,
-// and keeps freed memory for reuse instead of returning it (and touching it
-// afresh) with the larger trim and mapping thresholds. Tunables are read
-// only when a process starts: the program starts itself once more, same
-// process, arguments and folders, with them added to its environment. A
-// tunable the environment sets already is left as it is; a start that fails
-// runs on as it was. The sanitizer builds keep their own allocator.
-void RestartWithLargePages(char** argv) {
+// page of the heap costs the process a page fault, and on a virtual machine
+// those faults cost more than the loading itself. The heap is therefore
+// reserved at once, large, and marked for transparent huge pages (one fault
+// per 2 MiB); the allocator keeps freed memory for reuse instead of handing
+// it back (and touching it afresh later), and serves blocks up to 32 MiB from
+// that heap. Only the pages' size and the moment they are touched change:
+// every allocation behaves as before. Where the system refuses a step, the
+// heap stays as the allocator makes it. The sanitizer builds keep their own
+// allocator.
+void UseLargeHeapPages() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    static const char* const Name = "GLIBC_TUNABLES";
-    const char* given = std::getenv(Name);
-    const std::string before = given ? given : "";
-    if (before.find("glibc.malloc.hugetlb") != std::string::npos) return;
-    std::string tunables = before;
-    for (const char* tunable : {"glibc.malloc.hugetlb=1", "glibc.malloc.trim_threshold=1073741824",
-                                "glibc.malloc.mmap_threshold=33554432"}) {
-        const std::string name(tunable, std::string(tunable).find('='));
-        if (before.find(name) != std::string::npos) continue;
-        if (!tunables.empty()) tunables += ':';
-        tunables += tunable;
-    }
-    if (setenv(Name, tunables.c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv);
-    if (given) setenv(Name, given, 1);
-    else unsetenv(Name);
-#else
-    (void)argv;
+    constexpr size_t Reserve = size_t(1) << 30;
+    constexpr uintptr_t HugePage = uintptr_t(1) << 21;
+    if (!mallopt(M_MMAP_THRESHOLD, 32 << 20) || !mallopt(M_TRIM_THRESHOLD, INT32_MAX) ||
+        !mallopt(M_TOP_PAD, int(Reserve)))
+        return;
+    // A block larger than the heap's free top makes the allocator extend the
+    // heap by the block and the padding; freed, it joins the free top again.
+    void* const before = sbrk(0);
+    // (Through a volatile pointer: the compiler may not drop the pair.)
+    void* volatile block = std::malloc(size_t(1) << 20);
+    std::free(block);
+    mallopt(M_TOP_PAD, 128 << 10); // the allocator's default padding from now on
+    const uintptr_t from = (uintptr_t(before) + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t to = uintptr_t(sbrk(0)) & ~(HugePage - 1);
+    if (before != reinterpret_cast<void*>(-1) && to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 #endif
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    RestartWithLargePages(argv);
+    UseLargeHeapPages();
     std::vector<std::string> params;
     for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
     UPlatApp::SetCommandLine(params);
