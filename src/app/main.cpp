@@ -13,17 +13,13 @@
 #include "core/UProfiler.h"
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
 #include "shell/UMain.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -73,41 +69,11 @@ void PrintSummary() {
     std::fflush(stderr);
 }
 
-// A loaded game is millions of small objects: on first touch every 4 KiB
-// page of the heap costs the process a page fault, and on a virtual machine
-// those faults cost more than the loading itself. The heap is therefore
-// reserved at once, large, and marked for transparent huge pages (one fault
-// per 2 MiB); the allocator keeps freed memory for reuse instead of handing
-// it back (and touching it afresh later), and serves blocks up to 32 MiB from
-// that heap. Only the pages' size and the moment they are touched change:
-// every allocation behaves as before. Where the system refuses a step, the
-// heap stays as the allocator makes it. The sanitizer builds keep their own
-// allocator.
-void UseLargeHeapPages() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    constexpr size_t Reserve = size_t(1) << 30;
-    constexpr uintptr_t HugePage = uintptr_t(1) << 21;
-    if (!mallopt(M_MMAP_THRESHOLD, 32 << 20) || !mallopt(M_TRIM_THRESHOLD, INT32_MAX) ||
-        !mallopt(M_TOP_PAD, int(Reserve)))
-        return;
-    // A block larger than the heap's free top makes the allocator extend the
-    // heap by the block and the padding; freed, it joins the free top again.
-    void* const before = sbrk(0);
-    // (Through a volatile pointer: the compiler may not drop the pair.)
-    void* volatile block = std::malloc(size_t(1) << 20);
-    std::free(block);
-    mallopt(M_TOP_PAD, 128 << 10); // the allocator's default padding from now on
-    const uintptr_t from = (uintptr_t(before) + HugePage - 1) & ~(HugePage - 1);
-    const uintptr_t to = uintptr_t(sbrk(0)) & ~(HugePage - 1);
-    if (before != reinterpret_cast<void*>(-1) && to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    UseLargeHeapPages();
+    // First thing: the heap that the game will live in.
+    UPlatSystem::UseLargeHeapPages();
     std::vector<std::string> params;
     for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
     UPlatApp::SetCommandLine(params);
