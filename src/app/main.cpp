@@ -13,6 +13,7 @@
 #include "core/UProfiler.h"
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
 #include "shell/UMain.h"
 
 #include <cstdint>
@@ -71,6 +72,8 @@ void PrintSummary() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // First thing: the heap that the game will live in.
+    UPlatSystem::UseLargeHeapPages();
     std::vector<std::string> params;
     for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
     UPlatApp::SetCommandLine(params);

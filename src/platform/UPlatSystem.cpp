@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 #include <mutex>
 #include <pwd.h>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/utsname.h>
 #include <thread>
 #include <unistd.h>
@@ -169,6 +171,27 @@ std::string OSRelease() {
     utsname names{};
     if (uname(&names) == 0) return names.release;
     return "";
+}
+
+void UseLargeHeapPages() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    constexpr size_t Reserve = size_t(1) << 30;
+    constexpr uintptr_t HugePage = uintptr_t(1) << 21;
+    if (!mallopt(M_MMAP_THRESHOLD, 32 << 20) || !mallopt(M_TRIM_THRESHOLD, INT_MAX) ||
+        !mallopt(M_TOP_PAD, int(Reserve)))
+        return;
+    // A block larger than the heap's free top makes the allocator extend the
+    // heap by the block and the padding; freed, it joins the free top again
+    // (through a volatile pointer, which the compiler may not drop).
+    void* const before = sbrk(0);
+    void* volatile block = std::malloc(size_t(1) << 20);
+    std::free(block);
+    mallopt(M_TOP_PAD, 128 << 10); // the allocator's default padding from now on
+    const uintptr_t from = (uintptr_t(before) + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t to = uintptr_t(sbrk(0)) & ~(HugePage - 1);
+    if (before != reinterpret_cast<void*>(-1) && to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
 } // namespace UPlatSystem

@@ -53,4 +53,15 @@ bool MemoryCounters(TMemoryCounters& counters);
 std::string OSName();
 std::string OSRelease();
 
+// Makes the heap of the process fit a loaded game, millions of small
+// objects: reserved at once and backed by large pages where the system
+// offers them, so that first touching its memory costs one page fault per
+// 2 MiB instead of one per 4 KiB (on a virtual machine those faults cost
+// more than the loading itself); freed memory is kept for reuse instead of
+// being handed back and touched afresh, and blocks up to 32 MiB come from
+// that heap. Allocations behave as before; only the pages change. Called
+// once, first thing, by the program; nothing in sanitizer builds, whose
+// allocator is their own.
+void UseLargeHeapPages();
+
 } // namespace UPlatSystem

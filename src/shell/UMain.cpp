@@ -122,6 +122,24 @@ public:
         Release(FFontTable, UFontHandler::FontTable);
     }
 
+    // At the end of a process that ends next: the objects stay where their
+    // global pointers find them, and the system takes their memory back at
+    // once, faster than freeing the millions of objects of a loaded game one
+    // by one. Their destructors only free memory (the world's refresh timer
+    // of a background host never runs).
+    void LeaveToTheSystem() {
+        (void)FGameSim.release();
+        (void)FRegionDefs.release();
+        (void)FDoodadDefs.release();
+        (void)FFactionDefs.release();
+        (void)FStrucDefs.release();
+        (void)FAbiDefs.release();
+        (void)FTheaters.release();
+        (void)FAreas.release();
+        (void)FTerrainDefs.release();
+        (void)FFontTable.release();
+    }
+
 private:
     template <class T>
     static void Release(std::unique_ptr<T>& owned, T*& global) {
@@ -315,7 +333,7 @@ bool RunBackgroundHost(const std::string& savedGame) {
         LogHosting({"Saved Game does not exists...  Exiting."});
     }
 
-    objects.Free();
+    objects.LeaveToTheSystem();
     UProfiler::CloseLogs();
     return hosted;
 }
