@@ -1,11 +1,8 @@
 // Views into line lists and the record search over them.
 #include "core/ULineView.h"
 
-#include "core/ZUProcUtils.h"
-
 #include <algorithm>
 #include <stdexcept>
-#include <string_view>
 
 namespace {
 
@@ -13,14 +10,25 @@ char UpperChar(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
 // The line, trimmed as every reader trims it, starts with the tag, ASCII
-// case ignored.
+// case ignored. Every line of a file passes here several times and few are
+// tags: the leading blanks are skipped and the tag compared at once, the end
+// of the line looked at only when the tag matched.
 bool StartsWithTag(const std::string& line, const std::string& tag) {
-    const std::string_view text = ZUProcUtils::TrimView(line);
-    if (text.size() < tag.size()) return false;
+    const char* text = line.data();
+    const size_t size = line.size();
+    size_t first = 0;
+    while (first < size && IsBlankOrControl(text[first])) ++first;
+    if (size - first < tag.size()) return false;
     for (size_t i = 0; i < tag.size(); ++i)
-        if (UpperChar(text[i]) != UpperChar(tag[i])) return false;
-    return true;
+        if (UpperChar(text[first + i]) != UpperChar(tag[i])) return false;
+    // The trimmed text must still hold the whole tag (a tag ending in blanks
+    // is longer than a line whose blanks the trimming took).
+    size_t last = size;
+    while (last > first && IsBlankOrControl(text[last - 1])) --last;
+    return last - first >= tag.size();
 }
 
 } // namespace
