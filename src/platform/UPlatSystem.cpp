@@ -8,6 +8,7 @@
 #include <mutex>
 #include <pwd.h>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/utsname.h>
 #include <thread>
 #include <unistd.h>
@@ -115,6 +116,22 @@ bool DebuggerAttached() {
     while (std::getline(in, line))
         if (line.rfind("TracerPid:", 0) == 0) return std::atoi(line.c_str() + 10) != 0;
     return false;
+}
+
+void AdviseLargeBuffer(void* data, size_t bytes) {
+    constexpr uintptr_t HugePage = uintptr_t(1) << 21;
+    if (!data || bytes < 2 * HugePage) return;
+    // Only the whole huge pages inside the buffer: its edges may share pages
+    // with other allocations.
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t last = (begin + bytes) & ~(HugePage - 1);
+#ifdef MADV_HUGEPAGE
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)first;
+    (void)last;
+#endif
 }
 
 int64_t ProcessWorkingSet() {
