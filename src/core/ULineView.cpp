@@ -1,29 +1,10 @@
 // Views into line lists and the record search over them.
 #include "core/ULineView.h"
 
-#include "core/ZUProcUtils.h"
+#include "core/UTagMarks.h"
 
 #include <algorithm>
 #include <stdexcept>
-#include <string_view>
-
-namespace {
-
-char UpperChar(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-// The line, trimmed as every reader trims it, starts with the tag, ASCII
-// case ignored.
-bool StartsWithTag(const std::string& line, const std::string& tag) {
-    const std::string_view text = ZUProcUtils::TrimView(line);
-    if (text.size() < tag.size()) return false;
-    for (size_t i = 0; i < tag.size(); ++i)
-        if (UpperChar(text[i]) != UpperChar(tag[i])) return false;
-    return true;
-}
-
-} // namespace
 
 const std::string& TLineView::at(size_t index) const {
     if (index >= FCount)
@@ -40,10 +21,10 @@ TLineView TLineView::Sub(size_t first, size_t count) const {
 bool ULineView::NextRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag,
                            int32_t& lineIndex, TLineView& record) {
     size_t i = lineIndex < 0 ? 0 : size_t(lineIndex);
-    while (i < lines.size() && !StartsWithTag(lines[i], openTag)) ++i;
+    while (i < lines.size() && !UTagMarks::StartsWithTag(lines[i], openTag)) ++i;
     const size_t start = std::min(i, lines.size());
     for (; i < lines.size(); ++i) {
-        if (StartsWithTag(lines[i], closeTag)) {
+        if (UTagMarks::StartsWithTag(lines[i], closeTag)) {
             record = lines.Sub(start, i + 1 - start);
             lineIndex = int32_t(i);
             return true;
@@ -59,14 +40,14 @@ bool ULineView::FindRecord(const TLineView& lines, const std::string& openTag, c
     int32_t seen = -1;
     size_t start = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!StartsWithTag(lines[i], openTag)) continue;
+        if (!UTagMarks::StartsWithTag(lines[i], openTag)) continue;
         if (++seen == index) {
             start = i;
             break;
         }
     }
     for (size_t i = start; i < lines.size(); ++i) {
-        if (StartsWithTag(lines[i], closeTag)) {
+        if (UTagMarks::StartsWithTag(lines[i], closeTag)) {
             record = lines.Sub(start, i + 1 - start);
             return true;
         }

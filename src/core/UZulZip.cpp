@@ -93,18 +93,21 @@ bool ExtractFromZip(const std::string& archive, const std::string& password) {
     return false;
 }
 
-bool ReadZippedText(const std::string& archive, const std::string& password, std::string& text) {
+bool TryReadZippedText(const std::string& archive, const std::string& password, std::string& text) {
     // The single ".tmp" member an extraction would leave, read in memory.
     text.clear();
     std::vector<std::pair<std::string, std::string>> files;
     std::string error;
     UPlatZip::ReadFiles(archive, password, "*.tmp", files, error);
-    if (files.size() != 1) {
-        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "None or more than one extracted file"}, 2);
-        return false;
-    }
+    if (files.size() != 1) return false;
     text = std::move(files[0].second);
     return true;
+}
+
+bool ReadZippedText(const std::string& archive, const std::string& password, std::string& text) {
+    if (TryReadZippedText(archive, password, text)) return true;
+    UProfiler::WriteLog({"UZulZip.ExtractFromZip", "None or more than one extracted file"}, 2);
+    return false;
 }
 
 } // namespace UZulZip

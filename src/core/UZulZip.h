@@ -50,5 +50,8 @@ bool ExtractFromZip(const std::string& archive, const std::string& password);
 // The text of the archive's single ".tmp" member, leaving no file behind;
 // false (and an empty text) on the same failures as ExtractFromZip.
 bool ReadZippedText(const std::string& archive, const std::string& password, std::string& text);
+// The same read with nothing logged: false (and an empty text) when the
+// archive gives no ".tmp" member or more than one.
+bool TryReadZippedText(const std::string& archive, const std::string& password, std::string& text);
 
 } // namespace UZulZip

@@ -13,9 +13,6 @@ namespace ZUProcUtils {
 
 namespace {
 
-// Blanks and control characters: what trimming removes.
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
@@ -197,13 +194,6 @@ bool FindDelimiterPair(const std::string& text, const std::string& delimiter, in
 }
 
 } // namespace
-
-std::string_view TrimView(std::string_view text) {
-    size_t first = 0, last = text.size();
-    while (first < last && IsBlankOrControl(text[first])) ++first;
-    while (last > first && IsBlankOrControl(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 

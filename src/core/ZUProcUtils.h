@@ -74,7 +74,13 @@ void DeleteField(std::string& text, int32_t n, char separator);
 
 // The text without the blanks and control characters (bytes up to 0x20) at
 // both ends.
-std::string_view TrimView(std::string_view text);
+// Inline: every number and tag of a loaded file is trimmed first.
+inline std::string_view TrimView(std::string_view text) {
+    size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
+    return text.substr(first, last - first);
+}
 std::string Trim(std::string_view text);
 // ASCII letters upper-cased, every other byte unchanged.
 std::string UpperAsciiText(std::string_view text);

@@ -13,6 +13,7 @@
 #include "core/UGlobProc.h"
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
+#include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatCrypto.h"
 #include "database/URegionDefs.h"
@@ -449,11 +450,13 @@ bool TFaction::UnSerialize(TLineView lines) {
         ReadReplacements();
         ReadBlockSlots();
 
-        // Region records.
+        // Region records; the records' tags marked in one pass over the block.
+        enum : int32_t { RegionOpen, RegionClose, GroupOpen, GroupClose, EventOpen, EventClose };
+        const TTagMarks marks(block, {"{Region}", "{/Region}", "{Group}", "{/Group}", "{Event}", "{/Event}"});
         FRegions->Clear();
         TLineView record;
         int32_t index = int32_t(line);
-        while (ULineView::NextRecord(block, "{Region}", "{/Region}", index, record)) {
+        while (marks.NextRecord(RegionOpen, RegionClose, index, record)) {
             ++index;
             std::unique_ptr<TRegion> region = TRegion::CreateFromBlock(record, FRegions.get());
             if (!region) continue;
@@ -463,7 +466,7 @@ bool TFaction::UnSerialize(TLineView lines) {
         // Stacks.
         Clear();
         index = int32_t(line);
-        while (ULineView::NextRecord(block, "{Group}", "{/Group}", index, record)) {
+        while (marks.NextRecord(GroupOpen, GroupClose, index, record)) {
             ++index;
             std::unique_ptr<TGroup> group = TGroup::CreateFromText(record);
             if (!group) continue;
@@ -489,7 +492,7 @@ bool TFaction::UnSerialize(TLineView lines) {
         TGameEvents& events = GetGameEvents();
         events.Clear();
         index = int32_t(line);
-        while (ULineView::NextRecord(block, "{Event}", "{/Event}", index, record)) {
+        while (marks.NextRecord(EventOpen, EventClose, index, record)) {
             ++index;
             events.Add(TGameEvent::CreateFromBlock(record));
         }

@@ -253,6 +253,8 @@ int OpenResolved(const std::string& path) {
 
 // Reads up to `count` bytes from the start of an open file into `data`.
 bool ReadAll(int fd, size_t count, std::string& data) {
+    data.reserve(count);
+    UPlatSystem::AdviseLargeBuffer(data.data(), count);
     data.resize(count);
     size_t got = 0;
     while (got < count) {
@@ -401,6 +403,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
     ForEachLine(text, [&count](const char*, size_t) { ++count; });
     std::vector<std::string> lines;
     lines.reserve(count);
+    UPlatSystem::AdviseLargeBuffer(lines.data(), count * sizeof(std::string));
     ForEachLine(text, [&](const char* start, size_t length) { lines.emplace_back(start, length); });
     return lines;
 }

@@ -119,6 +119,22 @@ bool DebuggerAttached() {
     return false;
 }
 
+void AdviseLargeBuffer(void* data, size_t bytes) {
+    constexpr uintptr_t HugePage = uintptr_t(1) << 21;
+    if (!data || bytes < 2 * HugePage) return;
+    // Only the whole huge pages inside the buffer: its edges may share pages
+    // with other allocations.
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t last = (begin + bytes) & ~(HugePage - 1);
+#ifdef MADV_HUGEPAGE
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)first;
+    (void)last;
+#endif
+}
+
 int64_t ProcessWorkingSet() {
     std::ifstream in("/proc/self/statm");
     long pages = 0, resident = 0;

@@ -2,6 +2,7 @@
 // temporary folders, user and computer name, clocks and sleeping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,12 @@ std::string TimeOfDayText();
 
 // True when a debugger is attached to the process.
 bool DebuggerAttached();
+
+// A hint for a large buffer about to be filled: where the system can, it
+// backs the buffer with huge pages, so that filling it takes one page fault
+// per 2 MiB instead of one per 4 KiB. Buffers below a few MiB are left
+// alone. Nothing changes in what the buffer holds.
+void AdviseLargeBuffer(void* data, size_t bytes);
 
 // Resident set size of the process in bytes, -1 when unknown.
 int64_t ProcessWorkingSet();

@@ -1,6 +1,7 @@
 #include "platform/UPlatZip.h"
 
 #include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
 
 #include <strings.h>
 #include <zip.h>
@@ -53,6 +54,8 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::s
         room = size_t(stat.size) + 1;
     bool ok = true;
     size_t used = 0;
+    data.reserve(room);
+    UPlatSystem::AdviseLargeBuffer(data.data(), room);
     data.resize(room);
     for (;;) {
         if (used == data.size()) data.resize(data.size() * 2);

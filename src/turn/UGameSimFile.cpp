@@ -12,6 +12,7 @@
 #include "core/ULineWriter.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
+#include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
 #include "factions/UEcoModule.h"
@@ -326,11 +327,19 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             step = 30;
             // Every record is read in place, as a view into the file's lines.
             const TLineView all(in);
+            // The record tags, marked in one pass over the lines.
+            enum : int32_t {
+                RegionDataOpen, RegionDataClose, PopulationOpen, PopulationClose, WeatherOpen, WeatherClose,
+                FactionOpen, FactionClose, EventStateOpen, EventStateClose
+            };
+            const TTagMarks marks(all, {"{GlobalRegionData}", "{/GlobalRegionData}", "{RegionPopulation}",
+                                        "{/RegionPopulation}", "{Weather Patterns}", "{/Weather Patterns}",
+                                        "{Faction}", "{/Faction}", "{EventState}", "{/EventState}"});
             TLineView record;
             if (URegionDefs::RegionDefs) {
                 NewRegionCmns();
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    if (!ULineView::NextRecord(all, "{GlobalRegionData}", "{/GlobalRegionData}", at, record))
+                    if (!marks.NextRecord(RegionDataOpen, RegionDataClose, at, record))
                         break;
                     if (TRegionCmn* common = FRegionCmns->Fetch(FRegionCmns->GetUIDFromSerializedRegion(record)))
                         common->UnSerialize(record);
@@ -338,19 +347,19 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
                 // Files written before the population was saved have no such
                 // blocks: their regions keep the values they were created with.
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    if (!ULineView::NextRecord(all, "{RegionPopulation}", "{/RegionPopulation}", at, record)) break;
+                    if (!marks.NextRecord(PopulationOpen, PopulationClose, at, record)) break;
                     if (TRegionCmn* common = FRegionCmns->Fetch(FRegionCmns->GetUIDFromSerializedRegion(record)))
                         common->UnSerializePopulation(record);
                 }
             }
 
             step = 40;
-            if (FWeather && ULineView::FindRecord(all, "{Weather Patterns}", "{/Weather Patterns}", 0, record))
+            if (FWeather && marks.FindRecord(WeatherOpen, WeatherClose, 0, record))
                 FWeather->UnSerialize(record);
 
             step = 50;
             for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                if (!ULineView::NextRecord(all, "{Faction}", "{/Faction}", at, record)) break;
+                if (!marks.NextRecord(FactionOpen, FactionClose, at, record)) break;
                 FFactions->Add(TFaction::CreateForLoad(FFactions.get(), -2));
                 FFactions->Get(FFactions->Count() - 1)->UnSerialize(record);
                 UpdateProgress();
@@ -361,7 +370,7 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             if (EventStates()) {
                 EventStates()->Clear();
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                    if (!ULineView::NextRecord(all, "{EventState}", "{/EventState}", at, record)) break;
+                    if (!marks.NextRecord(EventStateOpen, EventStateClose, at, record)) break;
                     auto state = std::make_unique<TEventState>();
                     state->UnSerialize(record);
                     EventStates()->Add(std::move(state));

@@ -243,5 +243,18 @@ void THost::LoadGameFile(const std::string& file, std::vector<std::string>& line
         const std::string& File;
         ~TRemove() { UPlatFiles::DeleteFile(File); }
     } remove{tmp};
+    // The text of the archive's single ".tmp" member is the text the file
+    // unpacked beside the archive would hold: it is cut into lines in memory.
+    // Any other archive (none or several such members, or one that holds an
+    // archive again) is unpacked beside it and read from there, with that
+    // way's logs.
+    {
+        std::string text;
+        if (UZulZip::TryReadZippedText(file, UZulZip::ArchivePassword(), text) &&
+            ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) != ZUProcUtils::FileKindZip) {
+            lines = UPlatFiles::SplitLines(text);
+            return;
+        }
+    }
     if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) UGlobProc::LoadTextFile(tmp, lines);
 }

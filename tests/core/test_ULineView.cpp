@@ -1,7 +1,9 @@
 // The record search over line views finds the same records as the file
-// parser's copying search, on nested, unclosed and mixed-case records.
+// parser's copying search, on nested, unclosed and mixed-case records; the
+// tag marks find the same records as the search.
 #include "core/UFileParser.h"
 #include "core/ULineView.h"
+#include "core/UTagMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,35 @@ TEST(LineView, FindRecordFindsWhatTheParserCopies) {
         EXPECT_EQ(ULineView::FindRecord(Lines, "{Group}", "{/Group}", index, viewed), copiedFound);
         EXPECT_EQ(viewed.ToVector(), copied);
     }
+}
+
+TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
+    // Blank lines, a tag that starts another, one that ends in a blank and
+    // one that no line holds.
+    std::vector<std::string> lines = Lines;
+    lines.insert(lines.end(), {"", "   ", "{Event}x", "\t", "{/event}", "{Group"});
+    const std::vector<const char*> tags = {"{Group}",  "{/Group}", "{Unit}",  "{/Unit}", "{Faction}", "{/Faction}",
+                                           "{Event}",  "{/Event}", "{Group",  "{Group} ", "{Nothing}"};
+    const TTagMarks marks(lines, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
+                                  "{/Event}", "{Group", "{Group} ", "{Nothing}"});
+    for (int32_t open = 0; open < int32_t(tags.size()); ++open)
+        for (int32_t close = 0; close < int32_t(tags.size()); ++close) {
+            SCOPED_TRACE(std::string(tags[size_t(open)]) + " " + tags[size_t(close)]);
+            for (int32_t from = -2; from <= int32_t(lines.size()) + 1; ++from) {
+                int32_t searchedAt = from, markedAt = from;
+                TLineView searched, marked;
+                EXPECT_EQ(marks.NextRecord(open, close, markedAt, marked),
+                          ULineView::NextRecord(lines, tags[size_t(open)], tags[size_t(close)], searchedAt, searched));
+                EXPECT_EQ(markedAt, searchedAt);
+                EXPECT_EQ(marked.ToVector(), searched.ToVector());
+            }
+            for (int32_t index = 0; index < 6; ++index) {
+                TLineView searched, marked;
+                EXPECT_EQ(marks.FindRecord(open, close, index, marked),
+                          ULineView::FindRecord(lines, tags[size_t(open)], tags[size_t(close)], index, searched));
+                EXPECT_EQ(marked.ToVector(), searched.ToVector());
+            }
+        }
 }
 
 TEST(LineView, ViewsOfNoListAndOfPartsOfAList) {

@@ -1,13 +1,18 @@
 // The host's shared utilities: the every-n-turns test over turns in a row,
 // the scaling of per-turn counts, trace points with and without FullDebug,
 // and the records and war flags refreshed in every faction before the rule
-// phases (tribal factions keep no history values).
+// phases (tribal factions keep no history values); a zipped game file read
+// into the lines of its text.
 #include "turn/GameWorldTest.h"
 
 #include "affairs/UFactionHistory.h"
+#include "core/LogLines.h"
+#include "core/UZulZip.h"
 #include "core/UGlobVar.h"
 #include "database/UMerchandise.h"
 #include "platform/UPlatApp.h"
+#include "platform/UPlatFiles.h"
+#include "platform/UPlatZip.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
 
@@ -203,3 +208,53 @@ TEST_F(HostFactionsTest, BeforeTheRulesEveryFactionGetsItsWarFlagsAndStartStocks
 }
 
 } // namespace
+
+// The archive's text read in memory, or (two texts, an archive inside the
+// archive) through the file unpacked beside it: the lines of the text file
+// either way, and no ".tmp" file left beside the archive, not even one that
+// was there before.
+TEST(HostGameFile, AZippedFileReadsTheLinesOfItsTextAndLeavesNoTmpFileBeside) {
+    TestSupport::TTempDir dir;
+    TestSupport::ResetLogger(dir.File("main.log"));
+    const std::string text = "{Gamesim}\r\n1\n\r\n2\r  3 \r\n{/Gamesim}";
+    std::vector<std::string> plain;
+    THost::LoadGameFile(dir.Write("Plain.hst", text), plain);
+    ASSERT_EQ(plain, UPlatFiles::SplitLines(text));
+
+    const auto zip = [&dir](const std::string& name, const std::vector<std::pair<std::string, std::string>>& members) {
+        const std::string archive = dir.File(name);
+        for (const auto& [member, data] : members) {
+            const std::string source = dir.Write("source", data);
+            std::string error;
+            EXPECT_TRUE(UPlatZip::AddFile(archive, source, member, UZulZip::ArchivePassword(), error)) << error;
+        }
+        return archive;
+    };
+    std::string inner;
+    ASSERT_TRUE(UPlatFiles::ReadFile(zip("Inner.zip", {{"Inner.tmp", text}}), inner));
+    const std::string noText = LogLines::Expected(2, {"UZulZip.ExtractFromZip", "None or more than one extracted file"});
+    const struct {
+        const char* Stem;
+        std::vector<std::pair<std::string, std::string>> Members;
+        std::vector<std::string> Lines;
+        std::vector<std::string> Log;
+    } cases[] = {
+        {"One", {{"One.tmp", text}}, plain, {}},
+        {"Other", {{"notes.txt", "no game"}, {"Saved.tmp", text}}, plain, {}},
+        {"Nested", {{"Nested.tmp", inner}}, plain, {}},
+        {"Two", {{"a.tmp", text}, {"b.tmp", text}}, {}, {noText}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stem);
+        const std::string log = dir.File(std::string(c.Stem) + ".log");
+        TestSupport::ResetLogger(log);
+        const std::string archive = zip(std::string(c.Stem) + ".hst", c.Members);
+        dir.Write(std::string(c.Stem) + ".tmp", "stale");
+        std::vector<std::string> lines = {"old"};
+        THost::LoadGameFile(archive, lines);
+        EXPECT_EQ(lines, c.Lines);
+        EXPECT_FALSE(UPlatFiles::FileExists(dir.File(std::string(c.Stem) + ".tmp")));
+        EXPECT_EQ(LogLines::Bodies(log), c.Log);
+    }
+    TestSupport::ResetLogger();
+}
