@@ -18,12 +18,17 @@
 #include "world/UStructures.h"
 #include "world/UWeather.h"
 #include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The program sets its heap up before anything else (see main); the
+// benchmarks measure its work under the same conditions.
+inline const bool BenchHeapReady = (UPlatSystem::UseLargeHeapPages(), true);
 
 class TGeneratedFolder {
 public:

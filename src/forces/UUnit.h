@@ -246,7 +246,11 @@ public:
     TSubUnit* GetMoveSubUnit();
     // The Move Type of that element's model; -1 for an empty unit.
     int32_t GetMoveType();
-    void ClearMoveCostCache() { MoveCostCache.clear(); }
+    // An unordered map's clear walks its whole bucket array even when it is
+    // empty, and this runs for every unit at each recalculation.
+    void ClearMoveCostCache() {
+        if (!MoveCostCache.empty()) MoveCostCache.clear();
+    }
     // Marks every per-terrain bonus not computed and resets each element's
     // terrain bonus cache.
     void ResetMoveCaches();
