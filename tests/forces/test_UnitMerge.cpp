@@ -42,7 +42,10 @@ protected:
 
     static std::string UidText(const std::vector<int32_t>& uids) {
         std::string text;
-        for (int32_t uid : uids) text += (text.empty() ? "" : " ") + std::to_string(uid);
+        for (int32_t uid : uids) {
+            if (!text.empty()) text += ' ';
+            text += std::to_string(uid);
+        }
         return text;
     }
     // The units of the group other than the one given.

@@ -142,8 +142,9 @@ protected:
 
     // Runs the program with the two parameters; its exit status.
     int RunHost(const std::string& savedGame) const {
-        const std::string command = "'" + Root() + "/zul' host '" + savedGame + "' >'" + Dir.File("out.txt") +
-                                    "' 2>'" + Dir.File("err.txt") + "'";
+        std::string command = "'";
+        command.append(Root()).append("/zul' host '").append(savedGame).append("' >'");
+        command.append(Dir.File("out.txt")).append("' 2>'").append(Dir.File("err.txt")).append("'");
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
