@@ -59,4 +59,44 @@ bool NextRecord(const TLineView& lines, const std::string& openTag, const std::s
 bool FindRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag, int32_t index,
                 TLineView& record);
 
+// The same two searches with the tag tests given: opens(i) and closes(i)
+// tell whether line i starts with the opening and the closing tag.
+template <class Opens, class Closes>
+bool NextRecordWhere(const TLineView& lines, Opens opens, Closes closes, int32_t& lineIndex, TLineView& record) {
+    size_t i = lineIndex < 0 ? 0 : size_t(lineIndex);
+    while (i < lines.size() && !opens(i)) ++i;
+    const size_t start = i < lines.size() ? i : lines.size();
+    for (; i < lines.size(); ++i) {
+        if (closes(i)) {
+            record = lines.Sub(start, i + 1 - start);
+            lineIndex = int32_t(i);
+            return true;
+        }
+    }
+    record = lines.Sub(start, lines.size() - start);
+    lineIndex = int32_t(lines.size());
+    return false;
+}
+
+template <class Opens, class Closes>
+bool FindRecordWhere(const TLineView& lines, Opens opens, Closes closes, int32_t index, TLineView& record) {
+    int32_t seen = -1;
+    size_t start = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!opens(i)) continue;
+        if (++seen == index) {
+            start = i;
+            break;
+        }
+    }
+    for (size_t i = start; i < lines.size(); ++i) {
+        if (closes(i)) {
+            record = lines.Sub(start, i + 1 - start);
+            return true;
+        }
+    }
+    record = lines.Sub(start, lines.size() - start);
+    return false;
+}
+
 } // namespace ULineView

@@ -62,39 +62,12 @@ TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> 
 }
 
 bool TTagMarks::NextRecord(int32_t openTag, int32_t closeTag, int32_t& lineIndex, TLineView& record) const {
-    const size_t count = FLines.size();
-    size_t i = lineIndex < 0 ? 0 : size_t(lineIndex);
-    while (i < count && !Has(i, openTag)) ++i;
-    const size_t start = std::min(i, count);
-    for (; i < count; ++i) {
-        if (Has(i, closeTag)) {
-            record = FLines.Sub(start, i + 1 - start);
-            lineIndex = int32_t(i);
-            return true;
-        }
-    }
-    record = FLines.Sub(start, count - start);
-    lineIndex = int32_t(count);
-    return false;
+    return ULineView::NextRecordWhere(
+        FLines, [&](size_t i) { return Has(i, openTag); }, [&](size_t i) { return Has(i, closeTag); }, lineIndex,
+        record);
 }
 
 bool TTagMarks::FindRecord(int32_t openTag, int32_t closeTag, int32_t index, TLineView& record) const {
-    const size_t count = FLines.size();
-    int32_t seen = -1;
-    size_t start = count;
-    for (size_t i = 0; i < count; ++i) {
-        if (!Has(i, openTag)) continue;
-        if (++seen == index) {
-            start = i;
-            break;
-        }
-    }
-    for (size_t i = start; i < count; ++i) {
-        if (Has(i, closeTag)) {
-            record = FLines.Sub(start, i + 1 - start);
-            return true;
-        }
-    }
-    record = FLines.Sub(start, count - start);
-    return false;
+    return ULineView::FindRecordWhere(
+        FLines, [&](size_t i) { return Has(i, openTag); }, [&](size_t i) { return Has(i, closeTag); }, index, record);
 }

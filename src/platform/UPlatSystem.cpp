@@ -192,7 +192,6 @@ std::string OSRelease() {
 void UseLargeHeapPages() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     constexpr size_t Reserve = size_t(1) << 30;
-    constexpr uintptr_t HugePage = uintptr_t(1) << 21;
     if (!mallopt(M_MMAP_THRESHOLD, 32 << 20) || !mallopt(M_TRIM_THRESHOLD, INT_MAX) ||
         !mallopt(M_TOP_PAD, int(Reserve)))
         return;
@@ -203,10 +202,9 @@ void UseLargeHeapPages() {
     void* volatile block = std::malloc(size_t(1) << 20);
     std::free(block);
     mallopt(M_TOP_PAD, 128 << 10); // the allocator's default padding from now on
-    const uintptr_t from = (uintptr_t(before) + HugePage - 1) & ~(HugePage - 1);
-    const uintptr_t to = uintptr_t(sbrk(0)) & ~(HugePage - 1);
-    if (before != reinterpret_cast<void*>(-1) && to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    const void* const after = sbrk(0);
+    if (before != reinterpret_cast<void*>(-1) && after > before)
+        AdviseLargeBuffer(before, size_t(static_cast<const char*>(after) - static_cast<const char*>(before)));
 #endif
 }
 

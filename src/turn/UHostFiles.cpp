@@ -22,7 +22,6 @@
 #include "turn/UGameSim.h"
 
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <deque>
 #include <future>
@@ -127,12 +126,8 @@ bool FinishSave(THost& host, const std::string& file, const std::string& text, c
 // for the ".tmp" and ".zip" files beside them, with case ignored (a name
 // resolves to an existing file whatever its case).
 bool SameFiles(const std::string& a, const std::string& b) {
-    const std::string x = ZUProcUtils::CutLastExtension(a), y = ZUProcUtils::CutLastExtension(b);
-    if (x.size() != y.size()) return false;
-    for (size_t i = 0; i < x.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(x[i])) != std::tolower(static_cast<unsigned char>(y[i])))
-            return false;
-    return true;
+    return ZUProcUtils::UpperAsciiText(ZUProcUtils::CutLastExtension(a)) ==
+           ZUProcUtils::UpperAsciiText(ZUProcUtils::CutLastExtension(b));
 }
 
 // The saves of the host file and the turn files, their first attempts made
