@@ -226,6 +226,13 @@ void TPathFinder::PrefetchNeighbours(const TPathNode* node) {
     }
 }
 
+void TPathFinder::PrefetchLinks(const TPathNode* node) {
+    if (!node) return;
+    __builtin_prefetch(&node->FSearchStamp);
+    __builtin_prefetch(&node->FBackSlots[0]);
+    __builtin_prefetch(&node->Neighbours[3]);
+}
+
 void TPathFinder::Reach(TPathNode* node) {
     if (node->FSearchStamp == FSearchStamp) return;
     node->Reset(false);
@@ -290,7 +297,7 @@ void TPathFinder::LeaveBuckets() {
     FHighBucket = -1;
 }
 
-TPathNode* TPathFinder::PickOpen() {
+TPathNode* TPathFinder::PickOpen(uint32_t& seq) {
     while (FUseBuckets && FLowBucket <= FHighBucket) {
         TBucket& bucket = FBuckets[size_t(FLowBucket)];
         if (bucket.Empty()) {
@@ -298,14 +305,17 @@ TPathNode* TPathFinder::PickOpen() {
             ++FLowBucket;
             continue;
         }
-        const uint32_t seq = bucket.Places[bucket.Head++];
+        seq = bucket.Places[bucket.Head++];
+        // The next node of the bucket is most likely the next one expanded:
+        // its links are asked for while this one is.
+        if (!bucket.Empty()) PrefetchLinks(OpenList[bucket.Places[bucket.Head]]);
         // Every total here is below the ceiling.
         const uint64_t key = (uint64_t(uint32_t(FLowBucket) ^ 0x80000000u) << 32) | seq;
         if (FLiveKeys[seq] == key) return OpenList[seq];
     }
     while (!FOpenQueue.empty()) {
         const uint64_t key = FOpenQueue.front();
-        const uint32_t seq = uint32_t(key);
+        seq = uint32_t(key);
         if (FLiveKeys[seq] == key) {
             if (int32_t(uint32_t(key >> 32) ^ 0x80000000u) >= ImpossibleCost) return nullptr;
             std::pop_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
@@ -318,9 +328,9 @@ TPathNode* TPathFinder::PickOpen() {
     return nullptr;
 }
 
-void TPathFinder::MoveToClosed(TPathNode* node) {
-    OpenList[node->FOpenSeq] = nullptr;
-    FLiveKeys[node->FOpenSeq] = NoOpenKey;
+void TPathFinder::MoveToClosed(TPathNode* node, uint32_t seq) {
+    OpenList[seq] = nullptr;
+    FLiveKeys[seq] = NoOpenKey;
     --FOpenCount;
     node->FInOpen = false;
     ClosedList.push_back(node);
@@ -367,10 +377,11 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
         }
         AppendOpen(next);
     }
-    MoveToClosed(start);
+    MoveToClosed(start, 0);
 
     while (!found && FOpenCount > 0) {
-        TPathNode* best = PickOpen();
+        uint32_t seq = 0;
+        TPathNode* best = PickOpen(seq);
         if (!best) {
             CloseUpOpenList();
             UProfiler::WriteLog({"TPathFinder.Search",
@@ -380,7 +391,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
             route.clear();
             return false;
         }
-        MoveToClosed(best);
+        MoveToClosed(best, seq);
         if (best == end) {
             BuildPath();
             found = true;

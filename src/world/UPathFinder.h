@@ -216,6 +216,9 @@ private:
     // Asks the memory for the parts of the node's neighbours that the next
     // steps read.
     static void PrefetchNeighbours(const TPathNode* node);
+    // Asks the memory for what expanding the node reads (a null is skipped:
+    // an expanded node leaves a null in the open list).
+    static void PrefetchLinks(const TPathNode* node);
     // Drops the nulls the expanded nodes left in the open list.
     void CloseUpOpenList();
     // Evaluates the node's total and appends it to the open list.
@@ -226,10 +229,11 @@ private:
     // Moves the entries kept by total into FOpenQueue.
     void LeaveBuckets();
     // The open node of the lowest total, the earliest opened among equals,
-    // taken off the queue; null when no open node is below the impossible
-    // cost.
-    TPathNode* PickOpen();
-    void MoveToClosed(TPathNode* node);
+    // taken off the queue, and its place in the open list; null when no open
+    // node is below the impossible cost.
+    TPathNode* PickOpen(uint32_t& seq);
+    // The node at that place of the open list into the closed list.
+    void MoveToClosed(TPathNode* node, uint32_t seq);
     // The path list from the end node back along the parents to the start.
     void BuildPath();
     // From the start, the node of the lowest estimate below NotEvaluated,
