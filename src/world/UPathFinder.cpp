@@ -79,6 +79,10 @@ bool TPathNode::AddNeighborByUID(int32_t uid, bool log) {
 }
 
 void TPathNode::ClearNeighbours() {
+    // The neighbours that linked back keep no slot of this node: a back
+    // slot at or above 0 always names a link that leads back.
+    for (size_t i = 0; i < size_t(MaxNeighbours); ++i)
+        if (FBackSlots[i] >= 0) Neighbours[i]->FBackSlots[size_t(FBackSlots[i])] = -1;
     Neighbours.fill(nullptr);
     FBackSlots.fill(-1);
     if (Finder) Finder->DropLastingCosts();
@@ -106,8 +110,11 @@ void TPathNode::SyncCache() {
     // Costs cached before the finder's last clearing count as none, but
     // for the lasting ones.
     if (FCacheStamp != Finder->FCacheStamp) {
-        for (size_t i = 0; i < FCachedSlots; ++i)
-            if (!(FLastingSlots >> i & 1u)) StepCosts[i] = NoStepCost;
+        // Most often every cached cost is a lasting one: nothing to clear.
+        const uint32_t cached = FCachedSlots >= 32 ? ~0u : (1u << FCachedSlots) - 1u;
+        if ((FLastingSlots & cached) != cached)
+            for (size_t i = 0; i < FCachedSlots; ++i)
+                if (!(FLastingSlots >> i & 1u)) StepCosts[i] = NoStepCost;
         FCacheStamp = Finder->FCacheStamp;
     }
 }
@@ -207,15 +214,23 @@ bool TPathFinder::Find(int32_t startUid, int32_t endUid, TIntList& route, bool r
 
 void TPathFinder::PrefetchNeighbours(const TPathNode* node) {
     // The nodes of a large map do not stay in the cache from one search to
-    // the next: asking for all of them at once overlaps the waits.
-    for (const TPathNode* next : node->Neighbours) {
-        if (!next) break;
-        const char* bytes = reinterpret_cast<const char*>(next);
-        __builtin_prefetch(bytes);
+    // the next: asking for all of them at once overlaps the waits. A step
+    // reads the node's search state and the cached cost of the step, and
+    // the node's first links are read when it is expanded, soon after.
+    for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours) && node->Neighbours[i]; ++i) {
+        const TPathNode* next = node->Neighbours[i];
         __builtin_prefetch(&next->FSearchStamp);
-        __builtin_prefetch(&next->StepCosts[0]);
-        __builtin_prefetch(&next->Neighbours[0]);
+        __builtin_prefetch(&next->StepCosts[size_t(std::max<int8_t>(node->FBackSlots[i], 0))]);
+        __builtin_prefetch(&next->FBackSlots[0]);
+        __builtin_prefetch(&next->Neighbours[3]);
     }
+}
+
+void TPathFinder::PrefetchLinks(const TPathNode* node) {
+    if (!node) return;
+    __builtin_prefetch(&node->FSearchStamp);
+    __builtin_prefetch(&node->FBackSlots[0]);
+    __builtin_prefetch(&node->Neighbours[3]);
 }
 
 void TPathFinder::Reach(TPathNode* node) {
@@ -243,9 +258,13 @@ void TPathFinder::QueueOpen(TPathNode* node) {
     FLiveKeys[node->FOpenSeq] = key;
     if (FUseBuckets) {
         if (totalCost >= 0 && totalCost < ImpossibleCost) {
-            std::vector<uint32_t>& bucket = FBuckets[size_t(totalCost)];
-            bucket.push_back(node->FOpenSeq);
-            std::push_heap(bucket.begin(), bucket.end(), std::greater<>());
+            std::vector<uint32_t>& places = FBuckets[size_t(totalCost)].Places;
+            if (places.empty() || places.back() <= node->FOpenSeq)
+                places.push_back(node->FOpenSeq);
+            else
+                places.insert(std::upper_bound(places.begin() + ptrdiff_t(FBuckets[size_t(totalCost)].Head),
+                                               places.end(), node->FOpenSeq),
+                              node->FOpenSeq);
             FLowBucket = std::min(FLowBucket, totalCost);
             FHighBucket = std::max(FHighBucket, totalCost);
             return;
@@ -258,7 +277,7 @@ void TPathFinder::QueueOpen(TPathNode* node) {
 
 void TPathFinder::ClearQueue() {
     FOpenQueue.clear();
-    for (int32_t t = FLowBucket; t <= FHighBucket; ++t) FBuckets[size_t(t)].clear();
+    for (int32_t t = FLowBucket; t <= FHighBucket; ++t) FBuckets[size_t(t)].Clear();
     FUseBuckets = ImpossibleCost > 0 && ImpossibleCost <= MaxBuckets;
     if (FUseBuckets && FBuckets.size() < size_t(ImpossibleCost)) FBuckets.resize(size_t(ImpossibleCost));
     FLowBucket = FUseBuckets ? ImpossibleCost : 0;
@@ -268,8 +287,9 @@ void TPathFinder::ClearQueue() {
 void TPathFinder::LeaveBuckets() {
     for (int32_t t = FLowBucket; t <= FHighBucket; ++t) {
         const uint64_t total = uint32_t(t) ^ 0x80000000u;
-        for (const uint32_t seq : FBuckets[size_t(t)]) FOpenQueue.push_back(total << 32 | seq);
-        FBuckets[size_t(t)].clear();
+        TBucket& bucket = FBuckets[size_t(t)];
+        for (size_t i = bucket.Head; i < bucket.Places.size(); ++i) FOpenQueue.push_back(total << 32 | bucket.Places[i]);
+        bucket.Clear();
     }
     std::make_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
     FUseBuckets = false;
@@ -277,23 +297,25 @@ void TPathFinder::LeaveBuckets() {
     FHighBucket = -1;
 }
 
-TPathNode* TPathFinder::PickOpen() {
+TPathNode* TPathFinder::PickOpen(uint32_t& seq) {
     while (FUseBuckets && FLowBucket <= FHighBucket) {
-        std::vector<uint32_t>& bucket = FBuckets[size_t(FLowBucket)];
-        if (bucket.empty()) {
+        TBucket& bucket = FBuckets[size_t(FLowBucket)];
+        if (bucket.Empty()) {
+            bucket.Clear();
             ++FLowBucket;
             continue;
         }
-        const uint32_t seq = bucket.front();
-        std::pop_heap(bucket.begin(), bucket.end(), std::greater<>());
-        bucket.pop_back();
+        seq = bucket.Places[bucket.Head++];
+        // The next node of the bucket is most likely the next one expanded:
+        // its links are asked for while this one is.
+        if (!bucket.Empty()) PrefetchLinks(OpenList[bucket.Places[bucket.Head]]);
         // Every total here is below the ceiling.
         const uint64_t key = (uint64_t(uint32_t(FLowBucket) ^ 0x80000000u) << 32) | seq;
         if (FLiveKeys[seq] == key) return OpenList[seq];
     }
     while (!FOpenQueue.empty()) {
         const uint64_t key = FOpenQueue.front();
-        const uint32_t seq = uint32_t(key);
+        seq = uint32_t(key);
         if (FLiveKeys[seq] == key) {
             if (int32_t(uint32_t(key >> 32) ^ 0x80000000u) >= ImpossibleCost) return nullptr;
             std::pop_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
@@ -306,9 +328,9 @@ TPathNode* TPathFinder::PickOpen() {
     return nullptr;
 }
 
-void TPathFinder::MoveToClosed(TPathNode* node) {
-    OpenList[node->FOpenSeq] = nullptr;
-    FLiveKeys[node->FOpenSeq] = NoOpenKey;
+void TPathFinder::MoveToClosed(TPathNode* node, uint32_t seq) {
+    OpenList[seq] = nullptr;
+    FLiveKeys[seq] = NoOpenKey;
     --FOpenCount;
     node->FInOpen = false;
     ClosedList.push_back(node);
@@ -355,10 +377,11 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
         }
         AppendOpen(next);
     }
-    MoveToClosed(start);
+    MoveToClosed(start, 0);
 
     while (!found && FOpenCount > 0) {
-        TPathNode* best = PickOpen();
+        uint32_t seq = 0;
+        TPathNode* best = PickOpen(seq);
         if (!best) {
             CloseUpOpenList();
             UProfiler::WriteLog({"TPathFinder.Search",
@@ -368,7 +391,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
             route.clear();
             return false;
         }
-        MoveToClosed(best);
+        MoveToClosed(best, seq);
         if (best == end) {
             BuildPath();
             found = true;
@@ -403,12 +426,20 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     return found;
 }
 
-int32_t TPathFinder::StepInto(TPathNode* from, size_t i) {
+int32_t TPathFinder::StepInto(TPathNode* from, size_t i) const {
     TPathNode* to = from->Neighbours[i];
     const int8_t back = from->FBackSlots[i];
     // The slot that holds `from` is known unless the link is one-way or
     // joins a node to itself (asked, and reported, the long way).
-    if (back >= 0 && to != from && to->Neighbours[size_t(back)] == from) return to->GetSlotCost(size_t(back), from);
+    if (back >= 0 && to != from) {
+        const size_t slot = size_t(back);
+        // A cost cached since this finder's last clearing and dropping is
+        // taken as it is (what TPathNode::GetSlotCost would answer).
+        if (to->Finder == this && to->FCacheStamp == FCacheStamp && to->FLastingStamp == FLastingStamp &&
+            to->StepCosts[slot] != TPathNode::NoStepCost)
+            return to->StepCosts[slot];
+        return to->GetSlotCost(slot, from);
+    }
     return to->GetNodeCost(from);
 }
 

@@ -19,27 +19,30 @@ class TPathFinder;
 
 // One region of the graph. UID is the region UID (-1 until set), Name the
 // region's name.
-class TPathNode : public TUIDObject {
+//
+// A search steps into a node far more often than it expands one, and the
+// nodes of a large map do not stay in the cache: a node starts on a cache
+// line, the state a step into the node reads (stamps, marks, costs, parent,
+// finder) fills the line after the inherited fields, the first cached step
+// costs the next one, and a node's own links with their back slots come
+// after, read only when the node is expanded.
+class alignas(64) TPathNode : public TUIDObject {
     // The search state of a node is stamped with the search that set it: a
     // node the current search has not reached yet reads as reset, so a
-    // search resets only the nodes it reaches. Kept in front of the costs
-    // so that a step into the node reads one line of its state.
+    // search resets only the nodes it reaches.
     friend class TPathFinder;
     uint32_t FSearchStamp = 0; // the finder's search that set the state
     uint32_t FCacheStamp = 0;  // the finder's cache age of the step costs
-    // Place in the open list: among equal totals the lowest is expanded
-    // first.
-    uint32_t FOpenSeq = 0;
-    // Membership of the current search's lists.
-    bool FInOpen = false;
-    bool FInClosed = false;
-    // The slots below this one may hold a cached step cost.
-    uint8_t FCachedSlots = 0;
     // The finder's age of the lasting step costs when this node's were
     // marked, and the marks: slots whose cached cost outlives a reset (see
     // TPathFinder::CostTable).
     uint32_t FLastingStamp = 0;
     uint32_t FLastingSlots = 0;
+    // Membership of the current search's lists.
+    bool FInOpen = false;
+    bool FInClosed = false;
+    // The slots below this one may hold a cached step cost.
+    uint8_t FCachedSlots = 0;
 
     // Brings the cached step costs up to the finder's last clearing.
     void SyncCache();
@@ -56,25 +59,33 @@ public:
     // A node of the finder with UID -1, every slot empty and no cached cost.
     explicit TPathNode(TPathFinder* finder);
 
-    int32_t TotalCost = NotEvaluated; // path cost plus estimate
     int32_t PathCost = 0;             // from the start along the parents
-    int32_t Estimate = NotEvaluated;  // remaining cost guessed
+    int32_t TotalCost = NotEvaluated; // path cost plus estimate
     TPathNode* Parent = nullptr;      // best predecessor found so far
+    TPathFinder* Finder;
+    int32_t Estimate = NotEvaluated; // remaining cost guessed
+
+private:
+    // Place in the open list: among equal totals the lowest is expanded
+    // first.
+    uint32_t FOpenSeq = 0;
+
+public:
     // Cost of the step into this node from the neighbour in the same slot.
     std::array<int32_t, MaxNeighbours> StepCosts;
-    TPathFinder* Finder;
-    std::array<TPathNode*, MaxNeighbours> Neighbours; // empty slots are null
-    int32_t X = 0, Y = 0;                             // the region's centre
 
 private:
     // For each slot, the slot this node holds in that neighbour's links, -1
     // when the neighbour does not link back: the step from this node into
     // Neighbours[i] is cached in Neighbours[i]->StepCosts[FBackSlots[i]].
-    // Read only of the node being expanded, so kept apart from the state a
-    // step into the node reads.
+    // Both ends keep their slots in step (see ClearNeighbours). Beside the
+    // first links, which are read with it when the node is expanded.
     std::array<int8_t, MaxNeighbours> FBackSlots;
 
 public:
+    std::array<TPathNode*, MaxNeighbours> Neighbours; // empty slots are null
+    int32_t X = 0, Y = 0;                             // the region's centre
+
     // Links the node of that UID of the same finder into the lowest empty
     // slot; false when the slots are full, the node is already linked or the
     // finder has no such node (each logged when `log` is set).
@@ -163,10 +174,22 @@ private:
     std::vector<uint64_t> FOpenQueue;
     // While every queued total lies in 0 .. ImpossibleCost - 1, the queue is
     // kept by total instead: bucket t holds the places of the nodes queued
-    // with total t, lowest place first, and no bucket below FLowBucket nor
-    // above FHighBucket holds an entry. A total outside moves every entry
-    // into FOpenQueue for the rest of the search.
-    std::vector<std::vector<uint32_t>> FBuckets;
+    // with total t, and no bucket below FLowBucket nor above FHighBucket
+    // holds an entry. A total outside moves every entry into FOpenQueue for
+    // the rest of the search.
+    struct TBucket {
+        // Ascending from Head: places mostly come in ascending order (a node
+        // opened later has a higher place), so the lowest is taken off the
+        // front and a place is most often appended.
+        std::vector<uint32_t> Places;
+        size_t Head = 0;
+        bool Empty() const { return Head == Places.size(); }
+        void Clear() {
+            Places.clear();
+            Head = 0;
+        }
+    };
+    std::vector<TBucket> FBuckets;
     int32_t FLowBucket = 0;
     int32_t FHighBucket = -1;
     bool FUseBuckets = false;
@@ -186,13 +209,16 @@ private:
     // The lasting step costs no longer hold.
     void DropLastingCosts();
     // The cost of the step from the node into its neighbour in slot i.
-    static int32_t StepInto(TPathNode* from, size_t i);
+    int32_t StepInto(TPathNode* from, size_t i) const;
     // The node as the current search sees it: reset when this search has
     // not reached it yet.
     void Reach(TPathNode* node);
     // Asks the memory for the parts of the node's neighbours that the next
     // steps read.
     static void PrefetchNeighbours(const TPathNode* node);
+    // Asks the memory for what expanding the node reads (a null is skipped:
+    // an expanded node leaves a null in the open list).
+    static void PrefetchLinks(const TPathNode* node);
     // Drops the nulls the expanded nodes left in the open list.
     void CloseUpOpenList();
     // Evaluates the node's total and appends it to the open list.
@@ -203,10 +229,11 @@ private:
     // Moves the entries kept by total into FOpenQueue.
     void LeaveBuckets();
     // The open node of the lowest total, the earliest opened among equals,
-    // taken off the queue; null when no open node is below the impossible
-    // cost.
-    TPathNode* PickOpen();
-    void MoveToClosed(TPathNode* node);
+    // taken off the queue, and its place in the open list; null when no open
+    // node is below the impossible cost.
+    TPathNode* PickOpen(uint32_t& seq);
+    // The node at that place of the open list into the closed list.
+    void MoveToClosed(TPathNode* node, uint32_t seq);
     // The path list from the end node back along the parents to the start.
     void BuildPath();
     // From the start, the node of the lowest estimate below NotEvaluated,

@@ -259,6 +259,70 @@ TEST_F(PathFinderTest, ASearchAfterOthersAnswersAsAFreshFinder) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(PathFinderTest, NodesRelinkedAfterAClearAnswerAsAFinderLinkedSoFromTheStart) {
+    // A 4 x 4 grid whose steps cost differently each way. A finder that has
+    // searched, then had some nodes' links cleared and made again (in
+    // another order, some now one-way), answers as a finder linked so from
+    // the start: routes, path costs, the open and closed lists and the
+    // number of costs asked.
+    constexpr int32_t side = 4;
+    std::vector<std::vector<int32_t>> links(side * side);
+    for (int32_t uid = 0; uid < side * side; ++uid)
+        for (const int32_t next : {uid % side < side - 1 ? uid + 1 : -1, uid + side < side * side ? uid + side : -1,
+                                   uid % side > 0 ? uid - 1 : -1, uid >= side ? uid - side : -1})
+            if (next >= 0) links[size_t(uid)].push_back(next);
+    const auto build = [](TPathFinder& finder, const std::vector<std::vector<int32_t>>& lists, int32_t& calls) {
+        for (int32_t uid = 0; uid < int32_t(lists.size()); ++uid) {
+            auto node = std::make_unique<TPathNode>(&finder);
+            node->UID = uid;
+            finder.Add(node, true);
+        }
+        for (int32_t uid = 0; uid < int32_t(lists.size()); ++uid)
+            for (const int32_t next : lists[size_t(uid)]) finder.GetNodeByUID(uid)->AddNeighborByUID(next, true);
+        finder.OnGetNodeCost = [&calls](TPathNode* from, TPathNode* to) {
+            ++calls;
+            if (from->UID * to->UID == 30) return 3000;
+            return 1 + (from->UID * 5 + to->UID * 3) % 4;
+        };
+    };
+    const auto answer = [](TPathFinder& finder, int32_t from, int32_t to) {
+        TIntList route;
+        std::string text = finder.Find(from, to, route, true, true) ? "found" : "not found";
+        for (int32_t i = 0; i < route.Count(); ++i)
+            text += " " + std::to_string(route.GetValue(i)) + "/" +
+                    std::to_string(finder.GetNodeByUID(route.GetValue(i))->PathCost);
+        for (const std::vector<TPathNode*>* list : {&finder.OpenList, &finder.ClosedList}) {
+            text += " |";
+            for (const TPathNode* node : *list) text += " " + std::to_string(node->UID);
+        }
+        return text;
+    };
+    const std::vector<std::array<int32_t, 2>> searches = {{0, 15}, {15, 0}, {5, 10}, {12, 3}, {6, 9}, {9, 4}};
+    TPathFinder reused(0.0f, 3000, false);
+    int32_t reusedCalls = 0;
+    build(reused, links, reusedCalls);
+    for (const auto& [from, to] : searches) answer(reused, from, to);
+    // 5 drops its link to 6 (6 still leads to 5), 10 and 3 take theirs in
+    // another order, and 9 drops every link.
+    const std::vector<std::pair<int32_t, std::vector<int32_t>>> relinks = {
+        {5, {1, 4, 9}}, {10, {11, 6, 9, 14}}, {3, {7, 2}}, {9, {}}};
+    for (const auto& [uid, list] : relinks) {
+        reused.GetNodeByUID(uid)->ClearNeighbours();
+        links[size_t(uid)] = list;
+        for (const int32_t next : list) reused.GetNodeByUID(uid)->AddNeighborByUID(next, true);
+    }
+    TPathFinder fresh(0.0f, 3000, false);
+    int32_t freshCalls = 0;
+    build(fresh, links, freshCalls);
+    for (const auto& [from, to] : searches) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        reusedCalls = freshCalls = 0;
+        EXPECT_EQ(answer(reused, from, to), answer(fresh, from, to));
+        EXPECT_EQ(reusedCalls, freshCalls);
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(PathFinderTest, TiesOnAGridOfEqualStepsKeepTheirRoutesAndExpansionOrder) {
     // A 6 x 6 grid of equal steps (two dearer links, one impossible) where
     // most routes tie with others: the route, the expanded nodes in order
