@@ -49,6 +49,29 @@ void TLineWriter::Line(int32_t value) {
     FText.append(line, size_t(end - line));
 }
 
+void TLineWriter::IntegerLines(const int32_t* values, size_t count) {
+    const size_t indent = size_t(2 * FDepth);
+    if (indent > ShortLine - 16) {
+        for (size_t i = 0; i < count; ++i) Line(values[i]);
+        return;
+    }
+    // The lines are put together on the stack and added when it is full.
+    char lines[8 * ShortLine];
+    char* end = lines;
+    for (size_t i = 0; i < count; ++i) {
+        if (size_t(end - lines) + indent + 16 > sizeof lines) {
+            FText.append(lines, size_t(end - lines));
+            end = lines;
+        }
+        FStarts.push_back(FText.size() + size_t(end - lines));
+        std::memset(end, ' ', indent);
+        end = std::to_chars(end + indent, lines + sizeof lines, values[i]).ptr;
+        *end++ = '\r';
+        *end++ = '\n';
+    }
+    FText.append(lines, size_t(end - lines));
+}
+
 bool TLineWriter::CopyBlock(const void* key) {
     const auto found = FCopyFrom->FEntries.find(key);
     if (found == FCopyFrom->FEntries.end() || found->second.Depth != FDepth) return false;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,10 @@ public:
     void Line(std::string_view text);
     // The decimal form of the integer as a line.
     void Line(int32_t value);
+    // The decimal form of each integer as a line, as Line(value) writes it,
+    // added to the text a few at a time rather than line by line.
+    void IntegerLines(const int32_t* values, size_t count);
+    void IntegerLines(std::initializer_list<int32_t> values) { IntegerLines(values.begin(), values.size()); }
     // A text slot: "NULL" for an empty text.
     void TextOrNull(std::string_view text) { Line(text.empty() ? std::string_view("NULL") : text); }
     // Each line of a block written as a list, at the current depth.

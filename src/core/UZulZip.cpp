@@ -58,6 +58,14 @@ bool AddToZipUnlogged(const std::string& file, const std::string& archive, const
     return true;
 }
 
+bool AddTextToZipUnlogged(const std::string& file, const std::string& text, const std::string& archive,
+                          const std::string& password, bool keepSource, std::string& error) {
+    if (!UPlatZip::AddText(archive, file, text, NameOf(UPlatFiles::NormalizePath(file)), password, error))
+        return false;
+    if (!keepSource) UPlatFiles::DeleteFile(file);
+    return true;
+}
+
 void LogAddToZipFailure(const std::string& file, const std::string& archive, const std::string& error) {
     UProfiler::WriteLog({"UZulZip.AddToZip", "Unable to add file", file, "to archive", archive, error}, 2);
 }
@@ -66,6 +74,14 @@ bool AddToZip(const std::string& file, const std::string& archive, const std::st
               bool keepSource) {
     std::string error;
     if (AddToZipUnlogged(file, archive, password, keepSource, error)) return true;
+    LogAddToZipFailure(file, archive, error);
+    return false;
+}
+
+bool AddTextToZip(const std::string& file, const std::string& text, const std::string& archive,
+                  const std::string& password, bool keepSource) {
+    std::string error;
+    if (AddTextToZipUnlogged(file, text, archive, password, keepSource, error)) return true;
     LogAddToZipFailure(file, archive, error);
     return false;
 }

@@ -38,6 +38,13 @@ bool AddToZip(const std::string& file, const std::string& archive, const std::st
 // the thread that owns the log.
 bool AddToZipUnlogged(const std::string& file, const std::string& archive, const std::string& password,
                       bool keepSource, std::string& error);
+// AddToZip and AddToZipUnlogged for a file that holds exactly `text`, just
+// written by the caller: the same member, its data packed from the text in
+// memory instead of read back from the file.
+bool AddTextToZip(const std::string& file, const std::string& text, const std::string& archive,
+                  const std::string& password, bool keepSource);
+bool AddTextToZipUnlogged(const std::string& file, const std::string& text, const std::string& archive,
+                          const std::string& password, bool keepSource, std::string& error);
 // The line AddToZip logs when the file could not be added.
 void LogAddToZipFailure(const std::string& file, const std::string& archive, const std::string& error);
 

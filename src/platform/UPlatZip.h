@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,13 @@ namespace UPlatZip {
 // and an existing archive is left as it was.
 bool AddFile(const std::string& archive, const std::string& file, const std::string& memberName,
              const std::string& password, std::string& error);
+
+// AddFile for a file that holds exactly `text` (its caller has just written
+// it): the member is the same, with the file's time and permissions, but its
+// data are packed from the text in memory, in pieces on several threads,
+// instead of being read back from the file.
+bool AddText(const std::string& archive, const std::string& file, std::string_view text,
+             const std::string& memberName, const std::string& password, std::string& error);
 
 // Unpacks every file member of the archive into the folder, each under its
 // name without folders, never replacing a file already there. A member that

@@ -78,7 +78,7 @@ TSaveAttempt TrySaveText(const std::string& file, const std::string& text, bool 
         attempt.Tmp = stem + ".tmp";
         attempt.Zip = stem + ".zip";
         if (!UPlatFiles::WriteFile(attempt.Tmp, text)) return attempt;
-        if (!UZulZip::AddToZipUnlogged(attempt.Tmp, attempt.Zip, password, false, attempt.PackError)) {
+        if (!UZulZip::AddTextToZipUnlogged(attempt.Tmp, text, attempt.Zip, password, false, attempt.PackError)) {
             attempt.PackFailed = true;
             UPlatFiles::DeleteFile(attempt.Tmp);
             return attempt;

@@ -177,3 +177,28 @@ TEST(LineWriter, LongLinesAndDeepBlocksKeepTheirIndentationAndLineEnds) {
     EXPECT_EQ(out.Text(), expected);
     EXPECT_EQ(out.LineCount(), 71u * (texts.size() + values.size()));
 }
+
+TEST(LineWriter, IntegerListsAreTheLinesOfTheirIntegers) {
+    // Lists long enough to be added in several parts, at depths from none to
+    // deeper than lines put together on the stack allow: the same text and
+    // lines as one Line call for each integer.
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < 150; ++i) values.push_back(i % 3 == 0 ? INT32_MIN + i : i * 7919 - 500000);
+    TLineWriter listed, single;
+    std::vector<std::unique_ptr<TLineWriter::TNested>> levels;
+    for (int32_t depth = 0; depth <= 70; ++depth) {
+        listed.IntegerLines(values.data(), values.size());
+        listed.IntegerLines({INT32_MAX, 0});
+        listed.IntegerLines(values.data(), 0);
+        for (const int32_t value : values) single.Line(value);
+        single.Line(INT32_MAX);
+        single.Line(0);
+        listed.Line("{Next}");
+        single.Line("{Next}");
+        levels.push_back(std::make_unique<TLineWriter::TNested>(listed));
+        levels.push_back(std::make_unique<TLineWriter::TNested>(single));
+    }
+    EXPECT_EQ(listed.Text(), single.Text());
+    EXPECT_EQ(listed.Lines(), single.Lines());
+    EXPECT_EQ(listed.LineCount(), 71u * (values.size() + 3));
+}

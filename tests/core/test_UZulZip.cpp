@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 #include <gtest/gtest.h>
 
 using TestSupport::TTempDir;
@@ -78,6 +79,70 @@ TEST_F(ZipTest, WrittenArchivesOpenWithUnzip) {
     EXPECT_TRUE(UPlatFiles::FileExists(plain)); // kept on request
     EXPECT_EQ(Shell(Work, "unzip -P wrong -d open Open.zip"), 0);
     EXPECT_EQ(TestSupport::ReadFile(Work + "/open/Open.tmp"), GameText);
+    EXPECT_TRUE(LogBodies().empty());
+}
+
+namespace {
+
+// A text of several packing pieces (1 MB each) and a part of one: lines that
+// repeat with small changes, as in a game file.
+std::string LongGameText() {
+    std::string text;
+    for (int i = 0; text.size() < 2'500'000; ++i) {
+        text += "  Unit ";
+        text += std::to_string(i);
+        text += " = ";
+        text += std::to_string(i * 7919 % 1000);
+        text += "\r\n";
+    }
+    return text;
+}
+
+// What Python's zip module reads of an archive's members: name, time,
+// system, permissions, method, flags, sizes and checksum.
+std::string MemberRecords(const std::string& archive, const std::string& out) {
+    const std::string script = "import sys, zipfile\n"
+                               "for m in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                               "    print(m.filename, m.date_time, m.create_system, m.external_attr, "
+                               "m.compress_type, m.flag_bits, m.file_size, m.CRC)\n";
+    const int status = std::system(("python3 -c '" + script + "' '" + archive + "' > '" + out + "'").c_str());
+    return status == 0 ? TestSupport::ReadFile(out) : "python3 failed";
+}
+
+} // namespace
+
+TEST_F(ZipTest, TextsPackedFromMemoryAreTheMembersOfTheirFiles) {
+    const std::string longText = LongGameText();
+    struct Case {
+        std::string name, text;
+    };
+    const Case cases[] = {{"Empty", ""}, {"Short", GameText}, {"Long", longText}};
+    for (const Case& c : cases)
+        for (const std::string& password : {Password, std::string()}) {
+            SCOPED_TRACE(c.name + (password.empty() ? " without password" : " with password"));
+            const std::string file = Work + "/" + c.name + ".tmp";
+            const std::string packed = Work + "/Packed.hst", read = Work + "/Read.hst";
+            UPlatFiles::DeleteFile(packed);
+            UPlatFiles::DeleteFile(read);
+            UPlatFiles::WriteFile(file, c.text);
+            ASSERT_TRUE(UZulZip::AddToZip(file, read, password, true));
+            ASSERT_TRUE(UZulZip::AddTextToZip(file, c.text, packed, password, false));
+            EXPECT_FALSE(UPlatFiles::FileExists(file));
+
+            std::string text = "stale";
+            EXPECT_TRUE(UZulZip::ReadZippedText(packed, password, text));
+            EXPECT_TRUE(text == c.text) << text.size() << " bytes read of " << c.text.size();
+            // The zip tool checks and unpacks it to the same bytes.
+            EXPECT_EQ(Shell(Work, "unzip -tq -P '" + password + "' Packed.hst"), 0);
+            UPlatFiles::RemoveTree(Work + "/out");
+            EXPECT_EQ(Shell(Work, "unzip -q -P '" + password + "' -d out Packed.hst"), 0);
+            EXPECT_TRUE(TestSupport::ReadFile(Work + "/out/" + c.name + ".tmp") == c.text);
+            if (!password.empty()) {
+                EXPECT_NE(Shell(Work, "unzip -tq -P wrong Packed.hst"), 0);
+            }
+            // Recorded as the member libzip makes from the file itself.
+            EXPECT_EQ(MemberRecords(packed, Work + "/packed.txt"), MemberRecords(read, Work + "/read.txt"));
+        }
     EXPECT_TRUE(LogBodies().empty());
 }
 
@@ -205,11 +270,14 @@ TEST_F(ZipTest, AFailedAddKeepsTheFile) {
 
     EXPECT_FALSE(UZulZip::AddToZip(file, Work + "/Plain.hst", Password, false));
     EXPECT_FALSE(UZulZip::AddToZip(file, Work + "/no/such/folder/Game.hst", Password, false));
+    // The same with the text packed from memory.
+    EXPECT_FALSE(UZulZip::AddTextToZip(file, GameText, Work + "/Plain.hst", Password, false));
+    EXPECT_FALSE(UZulZip::AddTextToZip(file, GameText, Work + "/no/such/folder/Game.hst", Password, false));
     EXPECT_EQ(TestSupport::ReadFile(file), GameText);
     EXPECT_EQ(TestSupport::ReadFile(Work + "/Plain.hst"), "a plain game file, no archive");
 
     const auto bodies = LogBodies();
-    ASSERT_EQ(bodies.size(), 2u);
+    ASSERT_EQ(bodies.size(), 4u);
     for (const auto& body : bodies)
         EXPECT_EQ(
             body.rfind(LogLines::Expected(2, {"UZulZip.AddToZip", "Unable to add file", file, "to archive"}),
