@@ -98,15 +98,25 @@ std::string LongGameText() {
     return text;
 }
 
-// What Python's zip module reads of an archive's members: name, time,
-// system, permissions, method, flags, sizes and checksum.
-std::string MemberRecords(const std::string& archive, const std::string& out) {
-    const std::string script = "import sys, zipfile\n"
-                               "for m in zipfile.ZipFile(sys.argv[1]).infolist():\n"
-                               "    print(m.filename, m.date_time, m.create_system, m.external_attr, "
-                               "m.compress_type, m.flag_bits, m.file_size, m.CRC)\n";
-    const int status = std::system(("python3 -c '" + script + "' '" + archive + "' > '" + out + "'").c_str());
-    return status == 0 ? TestSupport::ReadFile(out) : "python3 failed";
+// The central directory record of an archive's first member, less its
+// packed size and where its data lie: the system and version that made it,
+// the version needed, flags, method, time, date, checksum, size, extra field
+// and comment lengths, attributes and name.
+std::string MemberRecord(const std::string& archive) {
+    std::string data;
+    UPlatFiles::ReadFile(archive, data);
+    const auto u16 = [&data](size_t at) {
+        return at + 2 <= data.size() ? uint32_t(uint8_t(data[at])) | uint32_t(uint8_t(data[at + 1])) << 8 : 0u;
+    };
+    const auto u32 = [&u16](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const size_t end = data.rfind("PK\x05\x06");
+    if (end == std::string::npos) return "no archive";
+    const size_t at = u32(end + 16);
+    if (data.compare(at, 4, "PK\x01\x02") != 0 || at + 46 > data.size()) return "no central directory";
+    std::string record;
+    for (const size_t field : {4, 6, 8, 10, 12, 14, 30, 32, 34, 36}) record += std::to_string(u16(at + field)) + " ";
+    for (const size_t field : {16, 24, 38}) record += std::to_string(u32(at + field)) + " ";
+    return record + data.substr(at + 46, u16(at + 28));
 }
 
 } // namespace
@@ -141,7 +151,9 @@ TEST_F(ZipTest, TextsPackedFromMemoryAreTheMembersOfTheirFiles) {
                 EXPECT_NE(Shell(Work, "unzip -tq -P wrong Packed.hst"), 0);
             }
             // Recorded as the member libzip makes from the file itself.
-            EXPECT_EQ(MemberRecords(packed, Work + "/packed.txt"), MemberRecords(read, Work + "/read.txt"));
+            const std::string record = MemberRecord(packed);
+            EXPECT_EQ(record.substr(record.rfind(' ') + 1), c.name + ".tmp");
+            EXPECT_EQ(record, MemberRecord(read));
         }
     EXPECT_TRUE(LogBodies().empty());
 }
