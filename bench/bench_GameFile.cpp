@@ -42,8 +42,7 @@ bool SaveText(TGameSim& game, std::string& text) {
 bool ZipText(const std::string& text, const std::string& archive) {
     const std::string tmp = archive.substr(0, archive.rfind('.')) + ".tmp";
     UPlatFiles::DeleteFile(archive);
-    return UPlatFiles::WriteFile(tmp, text) &&
-           UZulZip::AddTextToZip(tmp, text, archive, UZulZip::ArchivePassword(), false);
+    return UZulZip::SaveTextToZip(tmp, text, archive, UZulZip::ArchivePassword(), false);
 }
 
 bool SaveZipped(TGameSim& game, const std::string& archive) {

@@ -58,12 +58,14 @@ bool AddToZipUnlogged(const std::string& file, const std::string& archive, const
     return true;
 }
 
-bool AddTextToZipUnlogged(const std::string& file, const std::string& text, const std::string& archive,
-                          const std::string& password, bool keepSource, std::string& error) {
-    if (!UPlatZip::AddText(archive, file, text, NameOf(UPlatFiles::NormalizePath(file)), password, error))
-        return false;
-    if (!keepSource) UPlatFiles::DeleteFile(file);
-    return true;
+bool SaveTextToZipUnlogged(const std::string& file, const std::string& text, const std::string& archive,
+                           const std::string& password, bool keepSource, bool& written, std::string& error) {
+    written = false;
+    const bool added =
+        UPlatZip::WriteAndAddText(archive, file, text, NameOf(UPlatFiles::NormalizePath(file)), password,
+                                  [&] { return written = UPlatFiles::WriteFile(file, text); }, error);
+    if (added && !keepSource) UPlatFiles::DeleteFile(file);
+    return added;
 }
 
 void LogAddToZipFailure(const std::string& file, const std::string& archive, const std::string& error) {
@@ -78,11 +80,12 @@ bool AddToZip(const std::string& file, const std::string& archive, const std::st
     return false;
 }
 
-bool AddTextToZip(const std::string& file, const std::string& text, const std::string& archive,
-                  const std::string& password, bool keepSource) {
+bool SaveTextToZip(const std::string& file, const std::string& text, const std::string& archive,
+                   const std::string& password, bool keepSource) {
+    bool written = false;
     std::string error;
-    if (AddTextToZipUnlogged(file, text, archive, password, keepSource, error)) return true;
-    LogAddToZipFailure(file, archive, error);
+    if (SaveTextToZipUnlogged(file, text, archive, password, keepSource, written, error)) return true;
+    if (written) LogAddToZipFailure(file, archive, error);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <strings.h>
@@ -158,8 +159,10 @@ private:
     std::unique_ptr<unsigned char[]> FOutput;
 };
 
-// The text packed; false when a piece could not be packed.
-bool PackText(std::string_view text, TPackedText& packed) {
+// The text packed; false when a piece could not be packed or `meanwhile`,
+// which runs on the calling thread while the others start on the pieces,
+// returned false.
+bool PackText(std::string_view text, TPackedText& packed, const std::function<bool()>& meanwhile) {
     const size_t count = std::max<size_t>(1, (text.size() + PackPieceSize - 1) / PackPieceSize);
     packed.Pieces.assign(count, std::string());
     std::vector<uint32_t> crcs(count);
@@ -181,6 +184,13 @@ bool PackText(std::string_view text, TPackedText& packed) {
         for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
     } catch (const std::system_error&) {
         // Fewer helpers: the threads that started share the pieces.
+    }
+    try {
+        if (!meanwhile()) failed = true;
+    } catch (...) {
+        failed = true;
+        for (std::thread& helper : helpers) helper.join();
+        throw;
     }
     work();
     for (std::thread& helper : helpers) helper.join();
@@ -331,18 +341,32 @@ bool AddFile(const std::string& archive, const std::string& file, const std::str
         FastDeflateLevel, password, error);
 }
 
-bool AddText(const std::string& archive, const std::string& file, std::string_view text,
-             const std::string& memberName, const std::string& password, std::string& error) {
+bool WriteAndAddText(const std::string& archive, const std::string& file, std::string_view text,
+                     const std::string& memberName, const std::string& password,
+                     const std::function<bool()>& writeFile, std::string& error) {
     error.clear();
+    // An empty file is stored, not packed.
+    if (text.empty()) {
+        if (!writeFile()) {
+            error = "file not written";
+            return false;
+        }
+        return AddFile(archive, file, memberName, password, error);
+    }
+    bool written = false;
+    TPackedText packed;
+    const bool wasPacked = PackText(text, packed, [&] { return written = writeFile(); });
+    if (!written) {
+        error = "file not written";
+        return false;
+    }
+    // Should a piece fail to pack, libzip packs the file itself.
+    if (!wasPacked) return AddFile(archive, file, memberName, password, error);
     struct stat info;
     if (!UPlatFiles::FileExists(file) || ::stat(UPlatFiles::ResolvePath(file).c_str(), &info) != 0) {
         error = "file not found";
         return false;
     }
-    // An empty file is stored, not packed; and should a piece fail to pack,
-    // libzip packs the file itself.
-    TPackedText packed;
-    if (text.empty() || !PackText(text, packed)) return AddFile(archive, file, memberName, password, error);
     TPackedSource source{packed, info.st_mtime, uint32_t(info.st_mode), 0, 0, {}};
     zip_error_init(&source.Error);
     const bool added = AddSource(

@@ -2,6 +2,7 @@
 // common zip tool reads and writes), over libzip.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,12 +17,14 @@ namespace UPlatZip {
 bool AddFile(const std::string& archive, const std::string& file, const std::string& memberName,
              const std::string& password, std::string& error);
 
-// AddFile for a file that holds exactly `text` (its caller has just written
-// it): the member is the same, with the file's time and permissions, but its
-// data are packed from the text in memory, in pieces on several threads,
-// instead of being read back from the file.
-bool AddText(const std::string& archive, const std::string& file, std::string_view text,
-             const std::string& memberName, const std::string& password, std::string& error);
+// Writes the file that holds `text` with `writeFile` and adds it as AddFile
+// does: the same member, with the file's time and permissions, but its data
+// packed from the text in memory, in pieces on several threads that start
+// while the calling thread writes the file, instead of read back from the
+// file. When `writeFile` returns false the archive is left as it was.
+bool WriteAndAddText(const std::string& archive, const std::string& file, std::string_view text,
+                     const std::string& memberName, const std::string& password,
+                     const std::function<bool()>& writeFile, std::string& error);
 
 // Unpacks every file member of the archive into the folder, each under its
 // name without folders, never replacing a file already there. A member that

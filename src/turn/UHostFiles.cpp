@@ -77,8 +77,10 @@ TSaveAttempt TrySaveText(const std::string& file, const std::string& text, bool 
         const std::string stem = ZUProcUtils::CutLastExtension(file);
         attempt.Tmp = stem + ".tmp";
         attempt.Zip = stem + ".zip";
-        if (!UPlatFiles::WriteFile(attempt.Tmp, text)) return attempt;
-        if (!UZulZip::AddTextToZipUnlogged(attempt.Tmp, text, attempt.Zip, password, false, attempt.PackError)) {
+        bool written = false;
+        if (!UZulZip::SaveTextToZipUnlogged(attempt.Tmp, text, attempt.Zip, password, false, written,
+                                            attempt.PackError)) {
+            if (!written) return attempt;
             attempt.PackFailed = true;
             UPlatFiles::DeleteFile(attempt.Tmp);
             return attempt;

@@ -121,7 +121,7 @@ std::string MemberRecord(const std::string& archive) {
 
 } // namespace
 
-TEST_F(ZipTest, TextsPackedFromMemoryAreTheMembersOfTheirFiles) {
+TEST_F(ZipTest, TextsSavedAndPackedFromMemoryAreTheMembersOfTheirFiles) {
     const std::string longText = LongGameText();
     struct Case {
         std::string name, text;
@@ -134,9 +134,11 @@ TEST_F(ZipTest, TextsPackedFromMemoryAreTheMembersOfTheirFiles) {
             const std::string packed = Work + "/Packed.hst", read = Work + "/Read.hst";
             UPlatFiles::DeleteFile(packed);
             UPlatFiles::DeleteFile(read);
-            UPlatFiles::WriteFile(file, c.text);
-            ASSERT_TRUE(UZulZip::AddToZip(file, read, password, true));
-            ASSERT_TRUE(UZulZip::AddTextToZip(file, c.text, packed, password, false));
+            UPlatFiles::WriteFile(file, "an older text");
+            ASSERT_TRUE(UZulZip::SaveTextToZip(file, c.text, packed, password, true));
+            EXPECT_TRUE(TestSupport::ReadFile(file) == c.text); // written, and kept on request
+            // The file packed by libzip, for comparison.
+            ASSERT_TRUE(UZulZip::AddToZip(file, read, password, false));
             EXPECT_FALSE(UPlatFiles::FileExists(file));
 
             std::string text = "stale";
@@ -282,9 +284,13 @@ TEST_F(ZipTest, AFailedAddKeepsTheFile) {
 
     EXPECT_FALSE(UZulZip::AddToZip(file, Work + "/Plain.hst", Password, false));
     EXPECT_FALSE(UZulZip::AddToZip(file, Work + "/no/such/folder/Game.hst", Password, false));
-    // The same with the text packed from memory.
-    EXPECT_FALSE(UZulZip::AddTextToZip(file, GameText, Work + "/Plain.hst", Password, false));
-    EXPECT_FALSE(UZulZip::AddTextToZip(file, GameText, Work + "/no/such/folder/Game.hst", Password, false));
+    // The same with the text saved and packed from memory; a file that
+    // cannot be written is no failure to add.
+    EXPECT_FALSE(UZulZip::SaveTextToZip(file, GameText, Work + "/Plain.hst", Password, false));
+    EXPECT_FALSE(UZulZip::SaveTextToZip(file, GameText, Work + "/no/such/folder/Game.hst", Password, false));
+    EXPECT_FALSE(UZulZip::SaveTextToZip(Work + "/no/such/folder/Game.tmp", GameText, Work + "/Game.hst",
+                                        Password, false));
+    EXPECT_FALSE(UPlatFiles::FileExists(Work + "/Game.hst"));
     EXPECT_EQ(TestSupport::ReadFile(file), GameText);
     EXPECT_EQ(TestSupport::ReadFile(Work + "/Plain.hst"), "a plain game file, no archive");
 
