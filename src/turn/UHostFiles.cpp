@@ -143,7 +143,11 @@ public:
     static constexpr size_t TurnWriters = 3;
 
     TParallelSaves(THost& host, const TBlockCopies& copies) : FHost(host) {
-        for (TLineWriter& writer : FWriters) writer.CopyFrom(copies);
+        // Only the turn texts are wanted of them.
+        for (TLineWriter& writer : FWriters) {
+            writer.CopyFrom(copies);
+            writer.TextOnly();
+        }
     }
     TParallelSaves(const TParallelSaves&) = delete;
     TParallelSaves& operator=(const TParallelSaves&) = delete;

@@ -149,6 +149,31 @@ TEST(LineWriter, BlocksRecordedByOneWriterAreCopiedByAnotherAtTheSameDepthOnly) 
     }
     EXPECT_EQ(written, 4);
     EXPECT_EQ(copy.Lines(), (std::vector<std::string>{"  {A}", "    1", "  {/A}"}));
+
+    // A copy that keeps only its text: the same text and line count, no
+    // lines handed out.
+    TLineWriter textOnly;
+    textOnly.CopyFrom(copies);
+    textOnly.TextOnly();
+    textOnly.Line("head");
+    {
+        const TLineWriter::TNested nested(textOnly);
+        block(textOnly, second, "changed");
+        block(textOnly, third, "C");
+    }
+    block(textOnly, first, "A");
+    textOnly.IntegerLines({5});
+    EXPECT_EQ(written, 6);
+    EXPECT_EQ(textOnly.Text(),
+              "head\r\n  {B}\r\n    2\r\n  {/B}\r\n  {C}\r\n    3\r\n  {/C}\r\n{A}\r\n  1\r\n{/A}\r\n5\r\n");
+    EXPECT_EQ(textOnly.LineCount(), 11u);
+    EXPECT_TRUE(textOnly.Lines().empty());
+    textOnly.Clear();
+    EXPECT_EQ(textOnly.LineCount(), 0u);
+    // A recording writer keeps its lines.
+    source.TextOnly();
+    EXPECT_EQ(source.Lines().size(), source.LineCount());
+    EXPECT_EQ(source.LineCount(), 8u);
 }
 
 } // namespace
