@@ -8,7 +8,9 @@
 // The steps are also timed one by one: writing the world into lines and one
 // text (Serialize), storing and zipping that text (Zip), reading and
 // unpacking the archive (Unzip), cutting the text into lines (SplitLines) and
-// reading the world from them (UnSerialize). The counter text_hash is a hash
+// reading the world from them (UnSerialize). The archive's data are packed
+// on several threads, so BM_SaveZipped and BM_Zip run a second time with the
+// CPU time of every thread (process_time). The counter text_hash is a hash
 // of the saved text and loaded_hash one of the text saved after a load, to
 // compare the files of two builds. The save benchmarks save the world as
 // built; the load benchmarks read the file saved from it. When
@@ -40,7 +42,7 @@ bool SaveText(TGameSim& game, std::string& text) {
 bool ZipText(const std::string& text, const std::string& archive) {
     const std::string tmp = archive.substr(0, archive.rfind('.')) + ".tmp";
     UPlatFiles::DeleteFile(archive);
-    return UPlatFiles::WriteFile(tmp, text) && UZulZip::AddToZip(tmp, archive, UZulZip::ArchivePassword(), false);
+    return UZulZip::SaveTextToZip(tmp, text, archive, UZulZip::ArchivePassword(), false);
 }
 
 bool SaveZipped(TGameSim& game, const std::string& archive) {
@@ -91,6 +93,9 @@ void BM_SaveZipped(benchmark::State& state) {
     state.counters["stacks"] = double(bench.Game.Stacks());
 }
 BENCHMARK(BM_SaveZipped)->Unit(benchmark::kMillisecond);
+// The same with the CPU time of every thread: the archive's data are packed
+// on several threads.
+BENCHMARK(BM_SaveZipped)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_Serialize(benchmark::State& state) {
     TGameFileBench& bench = Bench();
@@ -108,6 +113,7 @@ void BM_Zip(benchmark::State& state) {
         if (!ZipText(bench.BuiltText, bench.Archive)) state.SkipWithError("zip failed");
 }
 BENCHMARK(BM_Zip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zip)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // ---- Load: the file of the built world -----------------------------------------
 

@@ -15,7 +15,7 @@ constexpr size_t ShortLine = 128;
 
 void TLineWriter::Line(std::string_view text) {
     const size_t indent = size_t(2 * FDepth);
-    FStarts.push_back(FText.size());
+    StartLine(FText.size());
     const size_t length = indent + text.size() + 2;
     if (length > ShortLine) {
         FText.append(indent, ' ');
@@ -40,13 +40,36 @@ void TLineWriter::Line(int32_t value) {
         Line(std::string_view(digits, size_t(result.ptr - digits)));
         return;
     }
-    FStarts.push_back(FText.size());
+    StartLine(FText.size());
     char line[ShortLine];
     std::memset(line, ' ', indent);
     char* end = std::to_chars(line + indent, line + sizeof line, value).ptr;
     *end++ = '\r';
     *end++ = '\n';
     FText.append(line, size_t(end - line));
+}
+
+void TLineWriter::IntegerLines(const int32_t* values, size_t count) {
+    const size_t indent = size_t(2 * FDepth);
+    if (indent > ShortLine - 16) {
+        for (size_t i = 0; i < count; ++i) Line(values[i]);
+        return;
+    }
+    // The lines are put together on the stack and added when it is full.
+    char lines[8 * ShortLine];
+    char* end = lines;
+    for (size_t i = 0; i < count; ++i) {
+        if (size_t(end - lines) + indent + 16 > sizeof lines) {
+            FText.append(lines, size_t(end - lines));
+            end = lines;
+        }
+        StartLine(FText.size() + size_t(end - lines));
+        std::memset(end, ' ', indent);
+        end = std::to_chars(end + indent, lines + sizeof lines, values[i]).ptr;
+        *end++ = '\r';
+        *end++ = '\n';
+    }
+    FText.append(lines, size_t(end - lines));
 }
 
 bool TLineWriter::CopyBlock(const void* key) {
@@ -59,22 +82,26 @@ bool TLineWriter::CopyBlock(const void* key) {
     const size_t from = source.FStarts[entry.FirstLine];
     const size_t to = end < source.FStarts.size() ? source.FStarts[end] : source.FText.size();
     // The line starts move by the distance between the two texts.
-    const size_t at = FText.size();
-    const size_t first = FStarts.size();
-    FStarts.resize(first + entry.LineCount);
-    const size_t* in = source.FStarts.data() + entry.FirstLine;
-    size_t* out = FStarts.data() + first;
-    for (size_t i = 0; i < entry.LineCount; ++i) out[i] = in[i] - from + at;
+    FLineCount += entry.LineCount;
+    if (FKeepStarts) {
+        const size_t at = FText.size();
+        const size_t first = FStarts.size();
+        FStarts.resize(first + entry.LineCount);
+        const size_t* in = source.FStarts.data() + entry.FirstLine;
+        size_t* out = FStarts.data() + first;
+        for (size_t i = 0; i < entry.LineCount; ++i) out[i] = in[i] - from + at;
+    }
     FText.append(source.FText, from, to - from);
     return true;
 }
 
 void TLineWriter::Keep(const void* key, size_t firstLine) {
-    FRecordInto->FEntries[key] = {firstLine, FStarts.size() - firstLine, FDepth};
+    FRecordInto->FEntries[key] = {firstLine, LineCount() - firstLine, FDepth};
 }
 
 std::string TLineWriter::TakeText() {
     FStarts.clear();
+    FLineCount = 0;
     return std::move(FText);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,10 @@ public:
     void Line(std::string_view text);
     // The decimal form of the integer as a line.
     void Line(int32_t value);
+    // The decimal form of each integer as a line, as Line(value) writes it,
+    // added to the text a few at a time rather than line by line.
+    void IntegerLines(const int32_t* values, size_t count);
+    void IntegerLines(std::initializer_list<int32_t> values) { IntegerLines(values.begin(), values.size()); }
     // A text slot: "NULL" for an empty text.
     void TextOrNull(std::string_view text) { Line(text.empty() ? std::string_view("NULL") : text); }
     // Each line of a block written as a list, at the current depth.
@@ -66,28 +71,40 @@ public:
     // (and kept in them when this writer records into them).
     template <class TWrite> void Block(const void* key, TWrite&& write) {
         if (FCopyFrom && CopyBlock(key)) return;
-        const size_t first = FStarts.size();
+        const size_t first = LineCount();
         write();
         if (FRecordInto) Keep(key, first);
     }
-    // Records this writer's blocks into the copies.
-    void RecordInto(TBlockCopies& copies) { FRecordInto = &copies; }
+    // Records this writer's blocks into the copies (its lines are then kept
+    // as lines, see TextOnly).
+    void RecordInto(TBlockCopies& copies) {
+        FRecordInto = &copies;
+        FKeepStarts = true;
+    }
+    // For a writer whose text is all that is wanted of it: the lines are
+    // counted but where each starts is not kept, so Lines and AppendLinesTo
+    // give nothing, and it cannot record blocks. Called before anything is
+    // written.
+    void TextOnly() {
+        if (!FRecordInto) FKeepStarts = false;
+    }
     // Copies blocks from the copies of another writer.
     void CopyFrom(const TBlockCopies& copies) { FCopyFrom = &copies; }
     // Room for this many more bytes and lines, so that a large text is not
     // copied each time it outgrows its buffer.
     void Reserve(size_t bytes, size_t lines) {
         FText.reserve(FText.size() + bytes);
-        FStarts.reserve(FStarts.size() + lines);
+        if (FKeepStarts) FStarts.reserve(FStarts.size() + lines);
     }
     // Empties the text, keeping its room for the next one.
     void Clear() {
         FText.clear();
         FStarts.clear();
+        FLineCount = 0;
         FDepth = 0;
     }
 
-    size_t LineCount() const { return FStarts.size(); }
+    size_t LineCount() const { return FLineCount; }
 
     // The text: every line with its indentation and CR LF.
     const std::string& Text() const { return FText; }
@@ -98,12 +115,19 @@ public:
     std::vector<std::string> Lines() const;
 
 private:
+    // A line begins at this place of the text.
+    void StartLine(size_t at) {
+        ++FLineCount;
+        if (FKeepStarts) FStarts.push_back(at);
+    }
     bool CopyBlock(const void* key);
     void Keep(const void* key, size_t firstLine);
 
     std::string FText;
     // Where each line starts in the text.
     std::vector<size_t> FStarts;
+    size_t FLineCount = 0;
+    bool FKeepStarts = true;
     int32_t FDepth = 0;
     TBlockCopies* FRecordInto = nullptr;
     const TBlockCopies* FCopyFrom = nullptr;

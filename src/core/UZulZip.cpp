@@ -58,6 +58,16 @@ bool AddToZipUnlogged(const std::string& file, const std::string& archive, const
     return true;
 }
 
+bool SaveTextToZipUnlogged(const std::string& file, const std::string& text, const std::string& archive,
+                           const std::string& password, bool keepSource, bool& written, std::string& error) {
+    written = false;
+    const bool added =
+        UPlatZip::WriteAndAddText(archive, file, text, NameOf(UPlatFiles::NormalizePath(file)), password,
+                                  [&] { return written = UPlatFiles::WriteFile(file, text); }, error);
+    if (added && !keepSource) UPlatFiles::DeleteFile(file);
+    return added;
+}
+
 void LogAddToZipFailure(const std::string& file, const std::string& archive, const std::string& error) {
     UProfiler::WriteLog({"UZulZip.AddToZip", "Unable to add file", file, "to archive", archive, error}, 2);
 }
@@ -67,6 +77,15 @@ bool AddToZip(const std::string& file, const std::string& archive, const std::st
     std::string error;
     if (AddToZipUnlogged(file, archive, password, keepSource, error)) return true;
     LogAddToZipFailure(file, archive, error);
+    return false;
+}
+
+bool SaveTextToZip(const std::string& file, const std::string& text, const std::string& archive,
+                   const std::string& password, bool keepSource) {
+    bool written = false;
+    std::string error;
+    if (SaveTextToZipUnlogged(file, text, archive, password, keepSource, written, error)) return true;
+    if (written) LogAddToZipFailure(file, archive, error);
     return false;
 }
 

@@ -38,6 +38,17 @@ bool AddToZip(const std::string& file, const std::string& archive, const std::st
 // the thread that owns the log.
 bool AddToZipUnlogged(const std::string& file, const std::string& archive, const std::string& password,
                       bool keepSource, std::string& error);
+// Saves the text as `file` and adds that file as AddToZip does: the same
+// member, its data packed from the text in memory (while the file is
+// written) instead of read back from the file. False when the file could
+// not be written (nothing logged, the archive left as it was) or, with the
+// file left in place, when it could not be added (logged as AddToZip logs).
+bool SaveTextToZip(const std::string& file, const std::string& text, const std::string& archive,
+                   const std::string& password, bool keepSource);
+// SaveTextToZip without its log line: `written` tells whether the file was
+// written, and `error` why it could not be added.
+bool SaveTextToZipUnlogged(const std::string& file, const std::string& text, const std::string& archive,
+                           const std::string& password, bool keepSource, bool& written, std::string& error);
 // The line AddToZip logs when the file could not be added.
 void LogAddToZipFailure(const std::string& file, const std::string& archive, const std::string& error);
 

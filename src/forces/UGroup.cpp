@@ -327,13 +327,12 @@ void TGroup::Serialize(TLineWriter& out) {
     AgendasText = faction && faction->AILevel > 0 ? Agendas.Serialize() : std::string();
     RefreshKindTag();
     out.Line(BlockStart);
-    for (int32_t value :
-         {UID, LinkGroupUID, StartGameSpace, StartSubSpace, MaxUnits, FactionUID, PosX, PosY, EndGameSpace,
-          EndSubSpace, TargetFactionUID, TargetGroupUID, RetreatFromFactionUID, Facing, DestPosX, DestPosY, Posture,
-          PrevSubSpace, InCity, EntrenchLevel, SpecOrderDays, InterceptFactionUID, InterceptUnitUID, InitialPosture,
-          Locked, ROE, Reserved27, Sentry, RedeployTarget})
-        out.Line(value);
-    for (int32_t value : Reserved30) out.Line(value);
+    out.IntegerLines({UID, LinkGroupUID, StartGameSpace, StartSubSpace, MaxUnits, FactionUID, PosX, PosY,
+                      EndGameSpace, EndSubSpace, TargetFactionUID, TargetGroupUID, RetreatFromFactionUID, Facing,
+                      DestPosX, DestPosY, Posture, PrevSubSpace, InCity, EntrenchLevel, SpecOrderDays,
+                      InterceptFactionUID, InterceptUnitUID, InitialPosture, Locked, ROE, Reserved27, Sentry,
+                      RedeployTarget});
+    out.IntegerLines(std::data(Reserved30), std::size(Reserved30));
     for (const std::string* text : {&AutoName, &CreationText, &PathText, &SpecOrdersText, &AINote, &AgendasText,
                                     &CustomName, &KindTag, &NamingRecord, &Reserved10Text})
         out.TextOrNull(*text);

@@ -141,11 +141,10 @@ bool TSubUnit::Serialize(std::vector<std::string>* lines) const {
 
 void TSubUnit::Serialize(TLineWriter& out) const {
     out.Line(BlockStart);
-    for (int32_t value : {UID, ModelUID, Hits, Experience, Raising, Supply, Ammo, Power, UnsuppliedTurns, Cohesion,
-                          StrategicBonus, OffensiveBonus, DefensiveBonus, SeniorityOffset, POLOffset, Promotable,
-                          StrategicAdj, OffensiveAdj, DefensiveAdj, DeathChanceOffset, Promotions, UpgradeMark,
-                          AirMissions, SpawnCount, SpawnerUID})
-        out.Line(value);
+    out.IntegerLines({UID, ModelUID, Hits, Experience, Raising, Supply, Ammo, Power, UnsuppliedTurns, Cohesion,
+                      StrategicBonus, OffensiveBonus, DefensiveBonus, SeniorityOffset, POLOffset, Promotable,
+                      StrategicAdj, OffensiveAdj, DefensiveAdj, DeathChanceOffset, Promotions, UpgradeMark,
+                      AirMissions, SpawnCount, SpawnerUID});
     out.TextOrNull(Name);
     out.Line(BlockEnd);
 }

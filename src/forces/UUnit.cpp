@@ -378,11 +378,9 @@ bool TUnit::Serialize(std::vector<std::string>* lines) {
 void TUnit::Serialize(TLineWriter& out) {
     RefreshPowerText();
     out.Line(BlockStart);
-    for (int32_t value : {UID, UnitType, FormationLevel, SubSpace, Activated, ParentGroupUID, FactionUID, DaysSpent,
-                          Supplied, Busy, MoveTarget, HideOverride, Fixed, BesiegedIn, PrivFormation,
-                          LeaderOrderRegion, PrevTarget, PrevDaysSpent, AwaitingPayment, BoundStructure, Reserved21,
-                          Reserved22})
-        out.Line(value);
+    out.IntegerLines({UID, UnitType, FormationLevel, SubSpace, Activated, ParentGroupUID, FactionUID, DaysSpent,
+                      Supplied, Busy, MoveTarget, HideOverride, Fixed, BesiegedIn, PrivFormation, LeaderOrderRegion,
+                      PrevTarget, PrevDaysSpent, AwaitingPayment, BoundStructure, Reserved21, Reserved22});
     for (const std::string* text : {&Name, &ShortNameText, &LdrFormationName, &InternalName, &Reserved5Text,
                                     &MergeHistory, &CommanderText, &Commander2Text, &GHQName, &HQName, &PowerText,
                                     &Reserved12Text})

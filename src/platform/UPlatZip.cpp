@@ -3,8 +3,18 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
 #include <strings.h>
+#include <system_error>
+#include <thread>
 #include <zip.h>
+#include <zlib.h>
 
 namespace UPlatZip {
 
@@ -12,6 +22,9 @@ namespace {
 
 // The deflate level of added members (1 fastest .. 9 smallest).
 constexpr zip_uint32_t FastDeflateLevel = 2;
+// The general-purpose flag bits that tell the deflate level of a member:
+// "fast", as libzip marks the members it packs at FastDeflateLevel.
+constexpr zip_uint16_t DeflateSpeedMask = 0x0006, DeflateFastFlag = 0x0004;
 
 std::string ErrorText(int code) {
     zip_error_t error;
@@ -77,22 +90,207 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::s
     return ok;
 }
 
-} // namespace
+// ---- Texts packed in pieces ---------------------------------------------------
+//
+// A text is packed as one raw deflate stream made of pieces of PackPieceSize
+// bytes, each packed on its own so that several threads share the work. Each
+// piece starts from the 32 KB before it as its dictionary (what an unpacker
+// holds at that point) and ends with a sync flush, on a byte boundary; the
+// last one ends the stream. Joined in order the pieces are one valid stream,
+// the same whatever the number of threads.
+constexpr size_t PackPieceSize = size_t(1) << 20;
+constexpr int PackWindowBits = 15;
+// A smaller hash table than libzip's own deflate (memory level 9): faster on
+// long game texts, which it packs as small.
+constexpr int PackMemLevel = 7;
+// The threads that pack one text, the calling one included.
+constexpr unsigned MaxPackThreads = 4;
+// Room for the packed data of one call to deflate.
+constexpr size_t PackOutputSize = size_t(128) << 10;
 
-bool AddFile(const std::string& archive, const std::string& file, const std::string& memberName,
-             const std::string& password, std::string& error) {
-    error.clear();
-    if (!UPlatFiles::FileExists(file)) {
-        error = "file not found";
-        return false;
+struct TPackedText {
+    std::vector<std::string> Pieces;
+    uint64_t Size = 0, PackedSize = 0;
+    uint32_t Crc = 0;
+};
+
+// One thread's deflate stream, reset for each piece it packs.
+class TPieceDeflater {
+public:
+    TPieceDeflater() : FOutput(new unsigned char[PackOutputSize]) {
+        FReady = deflateInit2(&FStream, int(FastDeflateLevel), Z_DEFLATED, -PackWindowBits, PackMemLevel,
+                              Z_DEFAULT_STRATEGY) == Z_OK;
     }
+    ~TPieceDeflater() {
+        if (FReady) deflateEnd(&FStream);
+    }
+    TPieceDeflater(const TPieceDeflater&) = delete;
+    TPieceDeflater& operator=(const TPieceDeflater&) = delete;
+
+    // The piece of the text that starts at `from`, packed into `out`, and
+    // the checksum of its bytes.
+    bool Pack(std::string_view text, size_t from, std::string& out, uint32_t& crc) {
+        if (!FReady || deflateReset(&FStream) != Z_OK) return false;
+        const auto* data = reinterpret_cast<const Bytef*>(text.data());
+        const size_t to = std::min(text.size(), from + PackPieceSize);
+        const size_t window = std::min(from, size_t(1) << PackWindowBits);
+        if (window > 0 && deflateSetDictionary(&FStream, data + from - window, uInt(window)) != Z_OK) return false;
+        const bool last = to == text.size();
+        FStream.next_in = const_cast<Bytef*>(data + from);
+        FStream.avail_in = uInt(to - from);
+        out.clear();
+        // Until the stream is ended, or the flush left room to spare (then
+        // every byte of the piece is out).
+        for (;;) {
+            FStream.next_out = FOutput.get();
+            FStream.avail_out = uInt(PackOutputSize);
+            const int result = deflate(&FStream, last ? Z_FINISH : Z_SYNC_FLUSH);
+            if (result == Z_STREAM_ERROR) return false;
+            out.append(reinterpret_cast<const char*>(FOutput.get()), PackOutputSize - FStream.avail_out);
+            if (last ? result == Z_STREAM_END : FStream.avail_out > 0) break;
+        }
+        crc = uint32_t(crc32_z(0, data + from, to - from));
+        return true;
+    }
+
+private:
+    z_stream FStream{};
+    bool FReady = false;
+    std::unique_ptr<unsigned char[]> FOutput;
+};
+
+// The text packed; false when a piece could not be packed or `meanwhile`,
+// which runs on the calling thread while the others start on the pieces,
+// returned false.
+bool PackText(std::string_view text, TPackedText& packed, const std::function<bool()>& meanwhile) {
+    const size_t count = std::max<size_t>(1, (text.size() + PackPieceSize - 1) / PackPieceSize);
+    packed.Pieces.assign(count, std::string());
+    std::vector<uint32_t> crcs(count);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        try {
+            TPieceDeflater deflater;
+            for (size_t i = next++; i < count && !failed; i = next++)
+                if (!deflater.Pack(text, i * PackPieceSize, packed.Pieces[i], crcs[i])) failed = true;
+        } catch (...) {
+            failed = true;
+        }
+    };
+    const size_t threads =
+        std::min<size_t>({count, size_t(std::max(1u, std::thread::hardware_concurrency())), MaxPackThreads});
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers: the threads that started share the pieces.
+    }
+    try {
+        if (!meanwhile()) failed = true;
+    } catch (...) {
+        failed = true;
+        for (std::thread& helper : helpers) helper.join();
+        throw;
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    if (failed) return false;
+    packed.Size = text.size();
+    packed.Crc = crcs[0];
+    packed.PackedSize = packed.Pieces[0].size();
+    for (size_t i = 1; i < count; ++i) {
+        const size_t length = std::min(text.size(), (i + 1) * PackPieceSize) - i * PackPieceSize;
+        packed.Crc = uint32_t(crc32_combine(packed.Crc, crcs[i], z_off_t(length)));
+        packed.PackedSize += packed.Pieces[i].size();
+    }
+    return true;
+}
+
+// A libzip source of already packed data: libzip stores them as they are
+// (encrypting them when asked), with the sizes, checksum, time and
+// permissions given here.
+struct TPackedSource {
+    const TPackedText& Packed;
+    time_t ModTime;
+    uint32_t Mode;
+    size_t Piece = 0, Offset = 0;
+    zip_error_t Error;
+};
+
+zip_int64_t PackedSourceCall(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    TPackedSource& source = *static_cast<TPackedSource*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        source.Piece = source.Offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        auto* out = static_cast<char*>(data);
+        zip_uint64_t done = 0;
+        while (done < length && source.Piece < source.Packed.Pieces.size()) {
+            const std::string& piece = source.Packed.Pieces[source.Piece];
+            const size_t take = size_t(std::min<zip_uint64_t>(length - done, piece.size() - source.Offset));
+            std::memcpy(out + done, piece.data() + source.Offset, take);
+            done += take;
+            source.Offset += take;
+            if (source.Offset == piece.size()) {
+                ++source.Piece;
+                source.Offset = 0;
+            }
+        }
+        return zip_int64_t(done);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME |
+                      ZIP_STAT_ENCRYPTION_METHOD;
+        stat->size = source.Packed.Size;
+        stat->comp_size = source.Packed.PackedSize;
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->encryption_method = ZIP_EM_NONE;
+        stat->crc = source.Packed.Crc;
+        stat->mtime = source.ModTime;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        // What libzip records for a file of ours that it packs itself.
+        auto* attributes = static_cast<zip_file_attributes_t*>(data);
+        attributes->valid |= ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES |
+                             ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        attributes->host_system = ZIP_OPSYS_UNIX;
+        attributes->external_file_attributes = (source.Mode & 0xFFFFu) << 16;
+        attributes->general_purpose_bit_flags = DeflateFastFlag;
+        attributes->general_purpose_bit_mask = DeflateSpeedMask;
+        return 0;
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source.Error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES,
+                                              zip_source_cmd_t(-1));
+    default:
+        zip_error_set(&source.Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// Adds the source that `makeSource` makes for the open archive as
+// `memberName` (see AddFile); `packAt` is the deflate level to pack it at,
+// or 0 for data the source gives packed.
+template <class TMakeSource>
+bool AddSource(const std::string& archive, const std::string& memberName, TMakeSource&& makeSource,
+               zip_uint32_t packAt, const std::string& password, std::string& error) {
     int code = 0;
     zip_t* zip = zip_open(UPlatFiles::ResolvePath(archive).c_str(), ZIP_CREATE, &code);
     if (!zip) {
         error = ErrorText(code);
         return false;
     }
-    zip_source_t* source = zip_source_file(zip, UPlatFiles::ResolvePath(file).c_str(), 0, -1);
+    zip_source_t* source = makeSource(zip);
     if (!source) {
         error = ErrorText(zip);
         zip_discard(zip);
@@ -107,7 +305,7 @@ bool AddFile(const std::string& archive, const std::string& file, const std::str
     }
     // Game texts are large and very repetitive: a fast deflate level packs
     // them nearly as well as the default one in less than half the time.
-    if (zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, FastDeflateLevel) != 0) {
+    if (packAt != 0 && zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, packAt) != 0) {
         error = ErrorText(zip);
         zip_discard(zip);
         return false;
@@ -126,6 +324,56 @@ bool AddFile(const std::string& archive, const std::string& file, const std::str
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool AddFile(const std::string& archive, const std::string& file, const std::string& memberName,
+             const std::string& password, std::string& error) {
+    error.clear();
+    if (!UPlatFiles::FileExists(file)) {
+        error = "file not found";
+        return false;
+    }
+    const std::string path = UPlatFiles::ResolvePath(file);
+    return AddSource(
+        archive, memberName, [&](zip_t* zip) { return zip_source_file(zip, path.c_str(), 0, -1); },
+        FastDeflateLevel, password, error);
+}
+
+bool WriteAndAddText(const std::string& archive, const std::string& file, std::string_view text,
+                     const std::string& memberName, const std::string& password,
+                     const std::function<bool()>& writeFile, std::string& error) {
+    error.clear();
+    // An empty file is stored, not packed.
+    if (text.empty()) {
+        if (!writeFile()) {
+            error = "file not written";
+            return false;
+        }
+        return AddFile(archive, file, memberName, password, error);
+    }
+    bool written = false;
+    TPackedText packed;
+    const bool wasPacked = PackText(text, packed, [&] { return written = writeFile(); });
+    if (!written) {
+        error = "file not written";
+        return false;
+    }
+    // Should a piece fail to pack, libzip packs the file itself.
+    if (!wasPacked) return AddFile(archive, file, memberName, password, error);
+    struct stat info;
+    if (!UPlatFiles::FileExists(file) || ::stat(UPlatFiles::ResolvePath(file).c_str(), &info) != 0) {
+        error = "file not found";
+        return false;
+    }
+    TPackedSource source{packed, info.st_mtime, uint32_t(info.st_mode), 0, 0, {}};
+    zip_error_init(&source.Error);
+    const bool added = AddSource(
+        archive, memberName, [&](zip_t* zip) { return zip_source_function(zip, PackedSourceCall, &source); }, 0,
+        password, error);
+    zip_error_fini(&source.Error);
+    return added;
 }
 
 int ExtractFiles(const std::string& archive, const std::string& password, const std::string& folder,

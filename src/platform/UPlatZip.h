@@ -2,7 +2,9 @@
 // common zip tool reads and writes), over libzip.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,15 @@ namespace UPlatZip {
 // and an existing archive is left as it was.
 bool AddFile(const std::string& archive, const std::string& file, const std::string& memberName,
              const std::string& password, std::string& error);
+
+// Writes the file that holds `text` with `writeFile` and adds it as AddFile
+// does: the same member, with the file's time and permissions, but its data
+// packed from the text in memory, in pieces on several threads that start
+// while the calling thread writes the file, instead of read back from the
+// file. When `writeFile` returns false the archive is left as it was.
+bool WriteAndAddText(const std::string& archive, const std::string& file, std::string_view text,
+                     const std::string& memberName, const std::string& password,
+                     const std::function<bool()>& writeFile, std::string& error);
 
 // Unpacks every file member of the archive into the folder, each under its
 // name without folders, never replacing a file already there. A member that

@@ -77,8 +77,10 @@ TSaveAttempt TrySaveText(const std::string& file, const std::string& text, bool 
         const std::string stem = ZUProcUtils::CutLastExtension(file);
         attempt.Tmp = stem + ".tmp";
         attempt.Zip = stem + ".zip";
-        if (!UPlatFiles::WriteFile(attempt.Tmp, text)) return attempt;
-        if (!UZulZip::AddToZipUnlogged(attempt.Tmp, attempt.Zip, password, false, attempt.PackError)) {
+        bool written = false;
+        if (!UZulZip::SaveTextToZipUnlogged(attempt.Tmp, text, attempt.Zip, password, false, written,
+                                            attempt.PackError)) {
+            if (!written) return attempt;
             attempt.PackFailed = true;
             UPlatFiles::DeleteFile(attempt.Tmp);
             return attempt;
@@ -141,7 +143,11 @@ public:
     static constexpr size_t TurnWriters = 3;
 
     TParallelSaves(THost& host, const TBlockCopies& copies) : FHost(host) {
-        for (TLineWriter& writer : FWriters) writer.CopyFrom(copies);
+        // Only the turn texts are wanted of them.
+        for (TLineWriter& writer : FWriters) {
+            writer.CopyFrom(copies);
+            writer.TextOnly();
+        }
     }
     TParallelSaves(const TParallelSaves&) = delete;
     TParallelSaves& operator=(const TParallelSaves&) = delete;

@@ -149,6 +149,31 @@ TEST(LineWriter, BlocksRecordedByOneWriterAreCopiedByAnotherAtTheSameDepthOnly) 
     }
     EXPECT_EQ(written, 4);
     EXPECT_EQ(copy.Lines(), (std::vector<std::string>{"  {A}", "    1", "  {/A}"}));
+
+    // A copy that keeps only its text: the same text and line count, no
+    // lines handed out.
+    TLineWriter textOnly;
+    textOnly.CopyFrom(copies);
+    textOnly.TextOnly();
+    textOnly.Line("head");
+    {
+        const TLineWriter::TNested nested(textOnly);
+        block(textOnly, second, "changed");
+        block(textOnly, third, "C");
+    }
+    block(textOnly, first, "A");
+    textOnly.IntegerLines({5});
+    EXPECT_EQ(written, 6);
+    EXPECT_EQ(textOnly.Text(),
+              "head\r\n  {B}\r\n    2\r\n  {/B}\r\n  {C}\r\n    3\r\n  {/C}\r\n{A}\r\n  1\r\n{/A}\r\n5\r\n");
+    EXPECT_EQ(textOnly.LineCount(), 11u);
+    EXPECT_TRUE(textOnly.Lines().empty());
+    textOnly.Clear();
+    EXPECT_EQ(textOnly.LineCount(), 0u);
+    // A recording writer keeps its lines.
+    source.TextOnly();
+    EXPECT_EQ(source.Lines().size(), source.LineCount());
+    EXPECT_EQ(source.LineCount(), 8u);
 }
 
 } // namespace
@@ -176,4 +201,29 @@ TEST(LineWriter, LongLinesAndDeepBlocksKeepTheirIndentationAndLineEnds) {
     }
     EXPECT_EQ(out.Text(), expected);
     EXPECT_EQ(out.LineCount(), 71u * (texts.size() + values.size()));
+}
+
+TEST(LineWriter, IntegerListsAreTheLinesOfTheirIntegers) {
+    // Lists long enough to be added in several parts, at depths from none to
+    // deeper than lines put together on the stack allow: the same text and
+    // lines as one Line call for each integer.
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < 150; ++i) values.push_back(i % 3 == 0 ? INT32_MIN + i : i * 7919 - 500000);
+    TLineWriter listed, single;
+    std::vector<std::unique_ptr<TLineWriter::TNested>> levels;
+    for (int32_t depth = 0; depth <= 70; ++depth) {
+        listed.IntegerLines(values.data(), values.size());
+        listed.IntegerLines({INT32_MAX, 0});
+        listed.IntegerLines(values.data(), 0);
+        for (const int32_t value : values) single.Line(value);
+        single.Line(INT32_MAX);
+        single.Line(0);
+        listed.Line("{Next}");
+        single.Line("{Next}");
+        levels.push_back(std::make_unique<TLineWriter::TNested>(listed));
+        levels.push_back(std::make_unique<TLineWriter::TNested>(single));
+    }
+    EXPECT_EQ(listed.Text(), single.Text());
+    EXPECT_EQ(listed.Lines(), single.Lines());
+    EXPECT_EQ(listed.LineCount(), 71u * (values.size() + 3));
 }

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 #include <gtest/gtest.h>
 
 using TestSupport::TTempDir;
@@ -78,6 +79,84 @@ TEST_F(ZipTest, WrittenArchivesOpenWithUnzip) {
     EXPECT_TRUE(UPlatFiles::FileExists(plain)); // kept on request
     EXPECT_EQ(Shell(Work, "unzip -P wrong -d open Open.zip"), 0);
     EXPECT_EQ(TestSupport::ReadFile(Work + "/open/Open.tmp"), GameText);
+    EXPECT_TRUE(LogBodies().empty());
+}
+
+namespace {
+
+// A text of several packing pieces (1 MB each) and a part of one: lines that
+// repeat with small changes, as in a game file.
+std::string LongGameText() {
+    std::string text;
+    for (int i = 0; text.size() < 2'500'000; ++i) {
+        text += "  Unit ";
+        text += std::to_string(i);
+        text += " = ";
+        text += std::to_string(i * 7919 % 1000);
+        text += "\r\n";
+    }
+    return text;
+}
+
+// The central directory record of an archive's first member, less its
+// packed size and where its data lie: the system and version that made it,
+// the version needed, flags, method, time, date, checksum, size, extra field
+// and comment lengths, attributes and name.
+std::string MemberRecord(const std::string& archive) {
+    std::string data;
+    UPlatFiles::ReadFile(archive, data);
+    const auto u16 = [&data](size_t at) {
+        return at + 2 <= data.size() ? uint32_t(uint8_t(data[at])) | uint32_t(uint8_t(data[at + 1])) << 8 : 0u;
+    };
+    const auto u32 = [&u16](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const size_t end = data.rfind("PK\x05\x06");
+    if (end == std::string::npos) return "no archive";
+    const size_t at = u32(end + 16);
+    if (data.compare(at, 4, "PK\x01\x02") != 0 || at + 46 > data.size()) return "no central directory";
+    std::string record;
+    for (const size_t field : {4, 6, 8, 10, 12, 14, 30, 32, 34, 36}) record += std::to_string(u16(at + field)) + " ";
+    for (const size_t field : {16, 24, 38}) record += std::to_string(u32(at + field)) + " ";
+    return record + data.substr(at + 46, u16(at + 28));
+}
+
+} // namespace
+
+TEST_F(ZipTest, TextsSavedAndPackedFromMemoryAreTheMembersOfTheirFiles) {
+    const std::string longText = LongGameText();
+    struct Case {
+        std::string name, text;
+    };
+    const Case cases[] = {{"Empty", ""}, {"Short", GameText}, {"Long", longText}};
+    for (const Case& c : cases)
+        for (const std::string& password : {Password, std::string()}) {
+            SCOPED_TRACE(c.name + (password.empty() ? " without password" : " with password"));
+            const std::string file = Work + "/" + c.name + ".tmp";
+            const std::string packed = Work + "/Packed.hst", read = Work + "/Read.hst";
+            UPlatFiles::DeleteFile(packed);
+            UPlatFiles::DeleteFile(read);
+            UPlatFiles::WriteFile(file, "an older text");
+            ASSERT_TRUE(UZulZip::SaveTextToZip(file, c.text, packed, password, true));
+            EXPECT_TRUE(TestSupport::ReadFile(file) == c.text); // written, and kept on request
+            // The file packed by libzip, for comparison.
+            ASSERT_TRUE(UZulZip::AddToZip(file, read, password, false));
+            EXPECT_FALSE(UPlatFiles::FileExists(file));
+
+            std::string text = "stale";
+            EXPECT_TRUE(UZulZip::ReadZippedText(packed, password, text));
+            EXPECT_TRUE(text == c.text) << text.size() << " bytes read of " << c.text.size();
+            // The zip tool checks and unpacks it to the same bytes.
+            EXPECT_EQ(Shell(Work, "unzip -tq -P '" + password + "' Packed.hst"), 0);
+            UPlatFiles::RemoveTree(Work + "/out");
+            EXPECT_EQ(Shell(Work, "unzip -q -P '" + password + "' -d out Packed.hst"), 0);
+            EXPECT_TRUE(TestSupport::ReadFile(Work + "/out/" + c.name + ".tmp") == c.text);
+            if (!password.empty()) {
+                EXPECT_NE(Shell(Work, "unzip -tq -P wrong Packed.hst"), 0);
+            }
+            // Recorded as the member libzip makes from the file itself.
+            const std::string record = MemberRecord(packed);
+            EXPECT_EQ(record.substr(record.rfind(' ') + 1), c.name + ".tmp");
+            EXPECT_EQ(record, MemberRecord(read));
+        }
     EXPECT_TRUE(LogBodies().empty());
 }
 
@@ -205,11 +284,18 @@ TEST_F(ZipTest, AFailedAddKeepsTheFile) {
 
     EXPECT_FALSE(UZulZip::AddToZip(file, Work + "/Plain.hst", Password, false));
     EXPECT_FALSE(UZulZip::AddToZip(file, Work + "/no/such/folder/Game.hst", Password, false));
+    // The same with the text saved and packed from memory; a file that
+    // cannot be written is no failure to add.
+    EXPECT_FALSE(UZulZip::SaveTextToZip(file, GameText, Work + "/Plain.hst", Password, false));
+    EXPECT_FALSE(UZulZip::SaveTextToZip(file, GameText, Work + "/no/such/folder/Game.hst", Password, false));
+    EXPECT_FALSE(UZulZip::SaveTextToZip(Work + "/no/such/folder/Game.tmp", GameText, Work + "/Game.hst",
+                                        Password, false));
+    EXPECT_FALSE(UPlatFiles::FileExists(Work + "/Game.hst"));
     EXPECT_EQ(TestSupport::ReadFile(file), GameText);
     EXPECT_EQ(TestSupport::ReadFile(Work + "/Plain.hst"), "a plain game file, no archive");
 
     const auto bodies = LogBodies();
-    ASSERT_EQ(bodies.size(), 2u);
+    ASSERT_EQ(bodies.size(), 4u);
     for (const auto& body : bodies)
         EXPECT_EQ(
             body.rfind(LogLines::Expected(2, {"UZulZip.AddToZip", "Unable to add file", file, "to archive"}),
