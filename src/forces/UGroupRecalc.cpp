@@ -139,6 +139,10 @@ void TGroup::CalcAbilityFlags() {
     // The stack abilities (StackAppliance) and unit abilities (UnitAppliance)
     // of every element, in stack order.
     std::vector<uint32_t> stackKinds, unitKinds;
+    size_t elements = 0;
+    for (int32_t u = 0; u < Count(); ++u) elements += size_t(GetUnit(u)->Count());
+    stackKinds.reserve(elements);
+    unitKinds.reserve(elements);
     uint32_t anyStackKind = 0;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);

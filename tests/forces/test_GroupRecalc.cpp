@@ -312,7 +312,7 @@ TEST_F(AbilityFlagsTest, TheFlagsAndLevelsAreThoseOfTheAbilityQueries) {
     TUnit* second = Add(Brigade, "Second");
     TUnit* train = Add(Train, "Train");
     second->Activated = 1;
-    first->GetSubUnit(0)->Experience = 100000; // a level for the ability growing with experience
+    first->GetSubUnit(0)->SetExperience(100000); // a level for the ability growing with experience
     Stack.CalcLeader();
     ASSERT_EQ(Stack.GetLeader(), general->GetSubUnit(0));
 
