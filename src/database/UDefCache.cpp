@@ -481,6 +481,7 @@ void TListUnitDefs::Unserialize(const TStringList& lines) {
         Add(std::move(def));
     }
     Sort(UGlobProc::CompareUID);
+    IndexSingleModelDefs();
 }
 
 // ---- TDefCache ------------------------------------------------------------------------------

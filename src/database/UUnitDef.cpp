@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -425,6 +426,7 @@ void TListUnitDefs::AfterLoad() {
                 if (text->find(UFileParser::AliasMarker) != std::string::npos)
                     TFileParser::ResolveParseVar(std::string(*text), false, *text);
         }
+    IndexSingleModelDefs();
     if (!checked) {
         UProfiler::WriteLog({"UnitDefs.LoadFromFile", "Error(s) while checking datas, the application will now terminate."},
                             3);
@@ -457,6 +459,23 @@ bool IsPlainDecimal(const std::string& text) {
 } // namespace
 
 TUnitDef* TListUnitDefs::FindSingleModelDef(int32_t modelUID) const {
+    if (FSingleModelIndexed && Count() == FSingleModelCount) {
+        const auto found = FSingleModelIndex.find(modelUID);
+        if (found == FSingleModelIndex.end()) {
+            if (FSingleModelUnreadable < 0) return nullptr;
+        } else {
+            const TSingleModelEntry& entry = found->second;
+            TUnitDef* def = Item(entry.Index);
+            // The match rests on the one key's text alone.
+            if (def == entry.Def && def->Composition.GetCount() == 1 && def->Composition.Keys.Get(0) == entry.Key &&
+                FSingleModelUnreadable < entry.Index)
+                return def;
+        }
+    }
+    return ScanSingleModelDef(modelUID);
+}
+
+TUnitDef* TListUnitDefs::ScanSingleModelDef(int32_t modelUID) const {
     // A key in plain decimal form holds the model UID exactly when it is the
     // UID's own text; only other forms are read as numbers.
     const std::string uidText = std::to_string(modelUID);
@@ -467,6 +486,38 @@ TUnitDef* TListUnitDefs::FindSingleModelDef(int32_t modelUID) const {
         if (IsPlainDecimal(key) ? key == uidText : def->Composition.Keys.GetValue(0) == modelUID) return def;
     }
     return nullptr;
+}
+
+void TListUnitDefs::IndexSingleModelDefs() {
+    FSingleModelIndex.clear();
+    FSingleModelUnreadable = -1;
+    // From the first to the last: a later unit type of the same model takes
+    // the entry over, as the search from the last finds it first.
+    for (int32_t i = 0; i < Count(); ++i) {
+        TUnitDef* def = Item(i);
+        if (def->Composition.GetCount() != 1) continue;
+        const std::string& key = def->Composition.Keys.Get(0);
+        int32_t model = 0;
+        if (IsPlainDecimal(key)) {
+            model = std::stoi(key);
+        } else {
+            try {
+                model = def->Composition.Keys.GetValue(0);
+            } catch (const std::invalid_argument&) {
+                FSingleModelUnreadable = i;
+                continue;
+            }
+        }
+        FSingleModelIndex[model] = TSingleModelEntry{i, def, key};
+    }
+    FSingleModelCount = Count();
+    FSingleModelIndexed = true;
+}
+
+void TListUnitDefs::Clear() {
+    FSingleModelIndexed = false;
+    FSingleModelIndex.clear();
+    TDefDatabaseOf::Clear();
 }
 
 int32_t TListUnitDefs::CountFitting(const TDoubleList& list, int32_t start, int32_t places) const {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TDefCache;
@@ -177,9 +178,17 @@ public:
     // and sorts them by UID.
     void Serialize(TStringList& lines) const;
     void Unserialize(const TStringList& lines);
+    // Empties the database and drops the single-model index.
+    void Clear() override;
 
     // The first unit type, from the last to the first, whose composition is
-    // one entry of the model; nothing when none.
+    // one entry of the model; nothing when none. Answered from an index of
+    // the single-entry unit types, built when the database is loaded or read
+    // from its cache and dropped when it is cleared; while the count differs
+    // from the indexed one, or the unit type the index gives no longer
+    // matches, the unit types are searched one by one instead. Unit types
+    // are not edited after loading: a composition changed in place is
+    // noticed only on the unit type the index gives.
     TUnitDef* FindSingleModelDef(int32_t modelUID) const;
     // How many entries of a list keyed by unit type index, from index
     // `start` on, fit into `places`: a double-length type takes two places.
@@ -196,8 +205,26 @@ protected:
     void AfterLoad() override;
 
 private:
+    // One indexed unit type: its position and the text of its one key.
+    struct TSingleModelEntry {
+        int32_t Index = -1;
+        TUnitDef* Def = nullptr;
+        std::string Key;
+    };
+    // The search of FindSingleModelDef, unit type by unit type.
+    TUnitDef* ScanSingleModelDef(int32_t modelUID) const;
+    // Rebuilds the single-model index from the unit types as they are.
+    void IndexSingleModelDefs();
+
     TDefCache* FCache = nullptr;       // the cache, while the constructor loads
     std::vector<TUnitDef*> FFileOrder; // the unit types read, in file order, for the cache
+    // Model UID -> the last single-entry unit type of the model.
+    std::unordered_map<int32_t, TSingleModelEntry> FSingleModelIndex;
+    bool FSingleModelIndexed = false;
+    int32_t FSingleModelCount = 0;     // Count() when the index was built
+    // The last single-entry unit type whose key is no integer, -1 none: the
+    // search fails on it (raises) before it reaches any earlier one.
+    int32_t FSingleModelUnreadable = -1;
 };
 
 namespace UUnitDef {

@@ -23,7 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -356,16 +357,28 @@ int32_t TGroup::GetPowerSortKey() {
 
 void TGroup::CalcMostNumerousUnitDef(int32_t kind, bool leaveOutSupport) {
     if (kind < 0 || kind > 2) return;
-    const bool skipSupport = leaveOutSupport && CountCombatUnits(false) > 0;
-    std::map<int32_t, int32_t> counts; // by type index, so the first index wins ties
+    // Support units are left out when some unit fights. The count of
+    // fighting units reads the units only: it is taken once a unit of the
+    // kind is met, so a stack without one does not count.
+    int32_t skipSupport = leaveOutSupport ? -1 : 0; // -1: not counted yet
+    // Few unit types per stack: counted in order of appearance, the lowest
+    // type index taking ties below.
+    std::vector<std::pair<int32_t, int32_t>> counts;
     for (int32_t u = 0; u < Count(); ++u) {
         const TUnit* unit = GetUnit(u);
-        if (unit->GetKind() != kind || (skipSupport && unit->IsSupportOnly())) continue;
-        ++counts[unit->UnitType];
+        if (unit->GetKind() != kind) continue;
+        if (skipSupport < 0) skipSupport = CountCombatUnits(false) > 0 ? 1 : 0;
+        if (skipSupport == 1 && unit->IsSupportOnly()) continue;
+        const auto found = std::find_if(counts.begin(), counts.end(),
+                                        [unit](const auto& entry) { return entry.first == unit->UnitType; });
+        if (found == counts.end())
+            counts.emplace_back(unit->UnitType, 1);
+        else
+            ++found->second;
     }
     int32_t best = 0, most = 0;
     for (const auto& [type, n] : counts)
-        if (n > most) {
+        if (n > most || (n == most && type < best)) {
             best = type;
             most = n;
         }

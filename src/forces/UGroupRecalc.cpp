@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int32_t UnitAppliance = 1;
+constexpr int32_t StackAppliance = 2;
+constexpr int32_t LeaderAppliance = 3;
 constexpr int32_t NamingFullScore = 100;
 constexpr int32_t OtherCommanderPenalty = 50;
 constexpr int32_t DaysPerDistancePoint = 50;
@@ -105,14 +107,101 @@ int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TS
 // ---- Ability flags -------------------------------------------------------------------------------
 
 void TGroup::CalcAbilityFlags() {
-    std::vector<TAbiSubU*> found;
+    // The flags are what GetAllAbilities and GetRegionAbilities count for
+    // each kind. Those ask every element once per kind; here each element's
+    // abilities are sorted by kind first, and an element is asked for a kind
+    // only when it has an ability of that kind and appliance: asking the
+    // others finds nothing and changes nothing. The elements that are asked
+    // are asked in the same order and with the same calls, so the levels
+    // they set are the same.
+    const auto kindsOf = [](const TSubUnit& element, int32_t appliance) {
+        uint32_t kinds = 0;
+        for (int32_t i = 0; i < element.Abilities.Count(); ++i) {
+            const TAbiDef* def = element.Abilities.Get(i)->Def;
+            if (def && def->Kind >= 0 && def->Kind < UUnit::AbilityFlagCount && def->GetAppliance() == appliance)
+                kinds |= 1u << def->Kind;
+        }
+        return kinds;
+    };
+    const auto terrainOf = [](int32_t region) {
+        const TRegionDefs* defs = URegionDefs::RegionDefs;
+        return defs && defs->IsRegion(region) ? defs->Get(region)->GetTerrainType() : -1;
+    };
+    const auto inFamilies = [](const TAbiDef* def) {
+        return def && def->Family >= 0 && def->Family < TAbiDefs::FamilyCount;
+    };
+    static_assert(UUnit::AbilityFlagCount <= 32, "one bit per ability kind");
+
+    std::vector<TAbiSubU*> own;
     GroupAbilityFlags.fill(false);
-    for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind)
-        GroupAbilityFlags[size_t(kind)] = GetAllAbilities(kind, found, nullptr) > 0;
+    TSubUnit* leader = GetLeader();
+    const uint32_t leaderKinds = leader ? kindsOf(*leader, LeaderAppliance) : 0;
+    // The stack abilities (StackAppliance) and unit abilities (UnitAppliance)
+    // of every element, in stack order.
+    std::vector<uint32_t> stackKinds, unitKinds;
+    size_t elements = 0;
+    for (int32_t u = 0; u < Count(); ++u) elements += size_t(GetUnit(u)->Count());
+    stackKinds.reserve(elements);
+    unitKinds.reserve(elements);
+    uint32_t anyStackKind = 0;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
-        for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind)
-            unit->AbilityFlags[size_t(kind)] = unit->GetRegionAbilities(kind, found, nullptr) > 0;
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            const TSubUnit& element = *unit->GetSubUnit(e);
+            stackKinds.push_back(kindsOf(element, StackAppliance));
+            unitKinds.push_back(kindsOf(element, UnitAppliance));
+            anyStackKind |= stackKinds.back();
+        }
+    }
+    const int32_t terrain = terrainOf(StartSubSpace);
+    for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind) {
+        const uint32_t bit = 1u << kind;
+        bool found = false;
+        if (leaderKinds & bit) {
+            leader->GetAbilities(LeaderAppliance, kind, true, &own);
+            for (const TAbiSubU* ability : own) {
+                if (!ability->Def) continue;
+                // Both tests are made, as the count makes them: the area
+                // test logs an area that does not exist.
+                const bool inTerrain = ability->Def->IsInListParams(terrain);
+                const bool inArea = ability->Def->IsInArea(StartSubSpace);
+                if (inTerrain || inArea) found = true;
+            }
+        }
+        if (anyStackKind & bit) {
+            size_t slot = 0;
+            for (int32_t u = 0; u < Count(); ++u) {
+                TUnit* unit = GetUnit(u);
+                for (int32_t e = 0; e < unit->Count(); ++e, ++slot) {
+                    if (!(stackKinds[slot] & bit)) continue;
+                    unit->GetSubUnit(e)->GetAbilities(StackAppliance, kind, true, &own);
+                    for (const TAbiSubU* ability : own)
+                        if (inFamilies(ability->Def) && ability->Def->IsInListParams(terrain)) found = true;
+                }
+            }
+        }
+        GroupAbilityFlags[size_t(kind)] = found;
+    }
+    size_t first = 0; // the unit's first element in the kinds
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        const int32_t unitTerrain = terrainOf(unit->SubSpace);
+        uint32_t anyUnitKind = 0;
+        for (int32_t e = 0; e < unit->Count(); ++e) anyUnitKind |= unitKinds[first + size_t(e)];
+        for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind) {
+            const uint32_t bit = 1u << kind;
+            bool found = false;
+            if (anyUnitKind & bit) {
+                for (int32_t e = 0; e < unit->Count(); ++e) {
+                    if (!(unitKinds[first + size_t(e)] & bit)) continue;
+                    unit->GetSubUnit(e)->GetAbilities(UnitAppliance, kind, true, &own);
+                    for (const TAbiSubU* ability : own)
+                        if (inFamilies(ability->Def) && ability->Def->IsInListParams(unitTerrain)) found = true;
+                }
+            }
+            unit->AbilityFlags[size_t(kind)] = found;
+        }
+        first += size_t(unit->Count());
     }
 }
 

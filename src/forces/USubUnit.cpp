@@ -548,7 +548,9 @@ bool TSubUnit::IsNavalLeader() const {
 }
 
 bool TSubUnit::IsLeader() const {
-    return GetLeaderRank() > 0 && (IsLandLeader() || IsNavalLeader());
+    // GetLeaderRank() > 0 and IsLandLeader() or IsNavalLeader(), the model looked up once.
+    const TModel& model = Model();
+    return model.LeaderRank + Promotions > 0 && (model.LandLeader || model.NavalLeader);
 }
 
 bool TSubUnit::IsLeaderForDomain(int32_t domain) const {

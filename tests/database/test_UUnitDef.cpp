@@ -360,3 +360,43 @@ TEST_F(UnitDefTest, PlacesTakenAndSingleModelTypes) {
     EXPECT_EQ(units.FindSingleModelDef(3), units.Get(1));
     EXPECT_EQ(units.FindSingleModelDef(2), nullptr);
 }
+
+TEST_F(UnitDefTest, SingleModelTypesFollowTheDatabaseAsItChanges) {
+    TListUnitDefs& units = Units({"Name = A\r\nModelType0 = 1|3\r\n", "Name = B\r\nModelType0 = 3|2\r\n",
+                                  "Name = C\r\nModelType0 = 1|1\r\n", "Name = D\r\nModelType0 = 1|1\r\nModelType1 = 2|1\r\n",
+                                  "Name = E\r\nModelType0 = 3|1\r\n"});
+    // The unit types looked at one by one, from the last to the first.
+    const auto oneByOne = [&units](int32_t model) -> TUnitDef* {
+        for (int32_t i = units.Count() - 1; i >= 0; --i) {
+            TUnitDef* def = units.Item(i);
+            if (def->Composition.GetCount() == 1 && def->Composition.Keys.GetValue(0) == model) return def;
+        }
+        return nullptr;
+    };
+    const auto expectSame = [&](const char* when) {
+        for (int32_t model = -1; model <= 6; ++model)
+            EXPECT_EQ(units.FindSingleModelDef(model), oneByOne(model)) << when << ", model " << model;
+    };
+    expectSame("loaded");
+    EXPECT_EQ(units.FindSingleModelDef(3), units.Get(4));
+
+    units.Get(4)->Composition.Add(5, 1);         // the type found for model 3 now has two entries
+    units.Get(2)->Composition.Keys.Put(0, "01"); // another text of the same model
+    expectSame("compositions edited");
+    EXPECT_EQ(units.FindSingleModelDef(3), units.Get(1));
+
+    auto added = std::make_unique<TUnitDef>();
+    added->UID = 5;
+    added->Composition.Add(6, 2);
+    units.Add(std::move(added));
+    expectSame("a unit type added");
+    EXPECT_EQ(units.FindSingleModelDef(6), units.Get(5));
+
+    TStringList lines;
+    units.Serialize(lines);
+    units.Unserialize(lines);
+    expectSame("read from the cache lines");
+
+    units.Clear();
+    expectSame("emptied");
+}

@@ -1,12 +1,17 @@
 // A stack's recalculation at the depth asked, its automatic name from a
-// naming record, the commander's army name or the faction, and the small
-// queries on its retreat and battle target.
+// naming record, the commander's army name or the faction, its ability
+// flags, and the small queries on its retreat and battle target.
 #include "forces/ForcesTest.h"
 #include "world/StackWorldTest.h"
 
 #include "turn/UHost.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -240,6 +245,107 @@ TEST_F(PathCheckTest, APathEndingShortOfTheDestinationMakesItsLastRegionTheDesti
     group->Update(4);
     EXPECT_EQ(group->GetPathList().ToFieldText(), "3|4|");
     EXPECT_EQ(group->EndSubSpace, 4);
+}
+
+// Beside the shared models: abilities of every appliance on the general, the
+// line infantry and the wagons, some of which do not count where the stack
+// stands (another terrain, another area, an area that does not exist, level
+// 0, a family out of range, effective only for an activated unit, a kind
+// past the flags).
+class AbilityFlagsTest : public ForcesTest {
+protected:
+    void SetUp() override {
+        ForcesTest::SetUp();
+        const std::pair<int32_t, const char*> abilities[] = {
+            {3, "Kind = 3\r\nAppliance = GROUP\r\nFamily = 5\r\n"},
+            {4, "Kind = 5\r\nAppliance = UNIT\r\nFamily = 6\r\n"},
+            {5, "Kind = 7\r\nAppliance = UNIT\r\nListParams0 = 2\r\n"},
+            {6, "Kind = 9\r\nAppliance = LEADER\r\nListParams0 = 2\r\nArea = 2\r\n"},
+            {7, "Kind = 12\r\nAppliance = LEADER\r\nListParams0 = 2\r\nArea = 1\r\n"},
+            {8, "Kind = 11\r\nAppliance = GROUP\r\nLevel = 0\r\n"},
+            {9, "Kind = 13\r\nAppliance = UNIT\r\nFamily = -1\r\n"},
+            {10, "Kind = 15\r\nAppliance = UNIT\r\nLevel = 0\r\nProgRate = 1\r\n"},
+            {11, "Kind = 2\r\nParam0 = 5\r\n"},
+            {12, "Kind = 26\r\nAppliance = GROUP\r\nEffectivity = 1\r\n"},
+            {13, "Kind = 27\r\nAppliance = GROUP\r\n"},
+            {14, "Kind = 9\r\nAppliance = LEADER\r\nListParams0 = 2\r\nArea = 7\r\n"},
+        };
+        for (const auto& [uid, keys] : abilities) {
+            const std::string id = std::to_string(uid);
+            Dir.Write("Abilities/a" + id + ".abi", "UID = " + id + "\r\nName = Ability " + id + "\r\n" + keys);
+        }
+        Abilities = std::make_unique<TAbiDefs>(Dir.File("Abilities"));
+        UAbiDef::AbiDefs = Abilities.get();
+        Model(General, "Name = General Harrow\r\nFamily = 0\r\nLeaderRank = 3\r\nLandLeader = 1\r\nHits = 1\r\n"
+                       "Ability0 = 6\r\nAbility1 = 7\r\nAbility2 = 14\r\nAbility3 = 3\r\nAbility4 = 4\r\n");
+        Model(LineInf, "Name = Line Infantry\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 12\r\nProgRate = 10\r\n"
+                       "HomeArea = 1\r\nAbility0 = 1\r\nAbility1 = 4\r\nAbility2 = 5\r\nAbility3 = 8\r\n"
+                       "Ability4 = 9\r\nAbility5 = 10\r\nAbility6 = 11\r\nAbility7 = 12\r\nAbility8 = 13\r\n");
+        Model(Wagons, "Name = Wagons\r\nFamily = 72\r\nHits = 4\r\nAbility0 = 3\r\nAbility1 = 11\r\n");
+        LoadModels();
+        ClearLog();
+    }
+    TUnit* Add(int32_t type, const std::string& name) {
+        TUnit* unit = InStack(FilledUnit(type, name));
+        Stack.CalcKind();
+        return unit;
+    }
+    std::vector<TAbiSubU*> EveryAbility() {
+        std::vector<TAbiSubU*> all;
+        for (int32_t u = 0; u < Stack.Count(); ++u)
+            for (int32_t e = 0; e < Stack.GetUnit(u)->Count(); ++e)
+                for (int32_t i = 0; i < Stack.GetUnit(u)->GetSubUnit(e)->Abilities.Count(); ++i)
+                    all.push_back(Stack.GetUnit(u)->GetSubUnit(e)->Abilities.Get(i));
+        return all;
+    }
+    static std::vector<int32_t> KindsSet(const bool* flags, size_t count) {
+        std::vector<int32_t> kinds;
+        for (size_t k = 0; k < count; ++k)
+            if (flags[k]) kinds.push_back(int32_t(k));
+        return kinds;
+    }
+};
+
+TEST_F(AbilityFlagsTest, TheFlagsAndLevelsAreThoseOfTheAbilityQueries) {
+    TUnit* general = Add(LoneGeneral, "Harrow");
+    TUnit* first = Add(Brigade, "First");
+    TUnit* second = Add(Brigade, "Second");
+    TUnit* train = Add(Train, "Train");
+    second->Activated = 1;
+    first->GetSubUnit(0)->SetExperience(100000); // a level for the ability growing with experience
+    Stack.CalcLeader();
+    ASSERT_EQ(Stack.GetLeader(), general->GetSubUnit(0));
+
+    for (TAbiSubU* ability : EveryAbility()) ability->EffLevel = -99;
+    Stack.CalcAbilityFlags();
+    const std::vector<std::string> flagsLog = Log();
+    std::vector<int32_t> levels;
+    for (const TAbiSubU* ability : EveryAbility()) levels.push_back(ability->EffLevel);
+    const std::array<bool, 28> groupFlags = Stack.GroupAbilityFlags;
+    EXPECT_EQ(KindsSet(groupFlags.data(), groupFlags.size()), (std::vector<int32_t>{2, 3, 12, 26}));
+    EXPECT_EQ(KindsSet(general->AbilityFlags.data(), general->AbilityFlags.size()), std::vector<int32_t>{5});
+    EXPECT_EQ(KindsSet(first->AbilityFlags.data(), first->AbilityFlags.size()), (std::vector<int32_t>{5, 15}));
+    EXPECT_EQ(KindsSet(second->AbilityFlags.data(), second->AbilityFlags.size()), std::vector<int32_t>{5});
+    EXPECT_EQ(KindsSet(train->AbilityFlags.data(), train->AbilityFlags.size()), std::vector<int32_t>{});
+    // The area that does not exist is logged once, for its kind.
+    EXPECT_EQ(flagsLog.size(), 1u);
+
+    // Asked kind by kind, the stack then each unit, the queries give the same
+    // counts, set the same levels and log the same.
+    for (TAbiSubU* ability : EveryAbility()) ability->EffLevel = -99;
+    ClearLog();
+    std::vector<TAbiSubU*> list;
+    for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind)
+        EXPECT_EQ(groupFlags[size_t(kind)], Stack.GetAllAbilities(kind, list, nullptr) > 0) << kind;
+    for (int32_t u = 0; u < Stack.Count(); ++u)
+        for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind)
+            EXPECT_EQ(Stack.GetUnit(u)->AbilityFlags[size_t(kind)],
+                      Stack.GetUnit(u)->GetRegionAbilities(kind, list, nullptr) > 0)
+                << u << " " << kind;
+    std::vector<int32_t> queried;
+    for (const TAbiSubU* ability : EveryAbility()) queried.push_back(ability->EffLevel);
+    EXPECT_EQ(levels, queried);
+    EXPECT_EQ(Log(), flagsLog);
 }
 
 } // namespace
