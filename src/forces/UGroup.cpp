@@ -443,6 +443,11 @@ bool TGroup::UnSerialize(TLineView lines) {
         // QuietForRecalc) switches back to the recalculation after each
         // unit, so that the log keeps every line it had.
         const bool suspended = SuspendUpdate;
+        struct TResume {
+            bool& Flag;
+            bool Was;
+            ~TResume() { Flag = Was; }
+        } resume{SuspendUpdate, suspended};
         bool deferred = !suspended && RegionQuietForRecalc(StartSubSpace);
         int32_t index = int32_t(line);
         TLineView record;
