@@ -13,6 +13,7 @@
 #include "core/UGlobProc.h"
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatCrypto.h"
@@ -422,9 +423,7 @@ bool TFaction::UnSerialize(TLineView lines) {
         size_t line = 1;
         for (int32_t* value : BlockIntegers()) {
             if (line >= block.size()) break;
-            const std::string text = ZUProcUtils::Trim(block[line]);
-            if (!ZUProcUtils::IsNumeric(text)) break;
-            *value = ZUProcUtils::SafeStrToInt(text, true, 0);
+            if (!URecordFields::ReadIntegerLine(block[line], *value)) break;
             ++line;
         }
         for (std::string* slot : BlockSlots()) {

@@ -4,10 +4,13 @@
 #include "core/UGlobProc.h"
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/ZUProcUtils.h"
+#include "database/UArea.h"
 #include "database/UModels.h"
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
+#include "database/UTerrainDef.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/USubUnit.h"
@@ -56,6 +59,43 @@ private:
     TGroup& FGroup;
     bool FWas;
 };
+
+// The family code that stands for a whole faction in the faction
+// modifiers; under FullDebug a modifier asked for it is logged.
+constexpr int32_t FactionWideFamily = 199;
+
+// False when the quick recalculation of a stack holding the unit would log
+// a fault of the unit's data: a unit type outside the unit definitions
+// (every look-up of it is logged), an element whose model has a sub-type or
+// move type out of range (the sub-type and day-cost look-ups log them) or,
+// under FullDebug, the faction-wide family (the modifier look-up logs it),
+// or a home area outside the areas (the home-area test logs it). Such a
+// unit is read with the recalculation after each unit, as any unit taken in.
+bool QuietForRecalc(const TUnit& unit) {
+    const TListUnitDefs* defs = UUnitDef::ListUnitDefs;
+    if (defs && unit.UnitType >= defs->Count()) return false;
+    const TAreas* areas = UArea::Areas;
+    for (int32_t e = 0; e < unit.Count(); ++e) {
+        const TSubUnit* element = unit.Get(e);
+        if (const TModel* model = element->GetModel())
+            if (model->ModelSubType > 6 || model->MoveType < 0 || model->MoveType >= UTerrainDef::MoveTypeCount ||
+                (USettings::FullDebug && model->Family == FactionWideFamily))
+                return false;
+        const int32_t area = element->GetHomeArea();
+        if (areas && area != -1 && (area < 0 || area >= areas->Count())) return false;
+    }
+    return true;
+}
+
+// False when, under FullDebug, the region common found at the stack's
+// region is another region's: the cross-country look-up of the quick
+// recalculation logs it.
+bool RegionQuietForRecalc(int32_t region) {
+    if (!USettings::FullDebug) return true;
+    const TGameSim* world = UGameSim::GameSim;
+    const TRegionCmn* common = world && world->RegionCmns() ? world->RegionCmns()->Get(region) : nullptr;
+    return !common || common->UID == region;
+}
 
 int32_t NoZero(int32_t value) {
     return value == 0 ? -1 : value;
@@ -369,9 +409,7 @@ bool TGroup::UnSerialize(TLineView lines) {
         // The end tag is no integer, so the integer part stops inside the block.
         size_t line = 1;
         for (size_t k = 0; k < integers.size(); ++k, ++line) {
-            const std::string text = ZUProcUtils::Trim(block[line]);
-            if (!ZUProcUtils::IsNumeric(text)) break;
-            *integers[k] = ZUProcUtils::SafeStrToInt(text, true, 0);
+            if (!URecordFields::ReadIntegerLine(block[line], *integers[k])) break;
         }
         // Only a tag line ends the texts; a name that merely holds a brace
         // loads as written.
@@ -391,6 +429,25 @@ bool TGroup::UnSerialize(TLineView lines) {
         PrevInCity = InCity == 1;
         FKind = -1;
         Clear();
+        // Taking a unit in recalculates the stack's quick values (depth 2).
+        // While the units are read, that recalculation is made once, after
+        // the last unit, instead of after each one: every value it sets
+        // (commander, kind, transport capacity, cargo weights, most numerous
+        // types, bombardment range, the assault order under a posture) is
+        // worked out afresh from the units held, and the caches it fills in
+        // the elements (experience level) depend on the element, its faction
+        // and the stack's region only, none of which the reading of the
+        // other units changes; between two units nothing reads those values.
+        // A unit whose data would make those steps write a log line (see
+        // QuietForRecalc) switches back to the recalculation after each
+        // unit, so that the log keeps every line it had.
+        const bool suspended = SuspendUpdate;
+        struct TResume {
+            bool& Flag;
+            bool Was;
+            ~TResume() { Flag = Was; }
+        } resume{SuspendUpdate, suspended};
+        bool deferred = !suspended && RegionQuietForRecalc(StartSubSpace);
         int32_t index = int32_t(line);
         TLineView record;
         while (ULineView::NextRecord(block, UnitStart, UnitEnd, index, record)) {
@@ -399,8 +456,12 @@ bool TGroup::UnSerialize(TLineView lines) {
             if (!unit || unit->Count() == 0) continue;
             // The unit belongs to this block's stack, whatever UID it names.
             if (unit->ParentGroupUID != UID) unit->SetParentGroupUID(-1);
+            if (deferred && !QuietForRecalc(*unit)) deferred = false;
+            SuspendUpdate = suspended || deferred;
             AddUnit(unit, 2);
         }
+        SuspendUpdate = suspended;
+        if (deferred) Update(2);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/UGlobProc.h"
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
 #include "database/UFactionDef.h"
@@ -162,9 +163,7 @@ bool TSubUnit::UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID)
             &Promotions,    &UpgradeMark,    &AirMissions,    &SpawnCount,      &SpawnerUID};
         size_t line = 1;
         for (size_t n = 0; n < IntegerFields; ++n, ++line) {
-            const std::string text = ZUProcUtils::Trim(block.at(line));
-            if (!ZUProcUtils::IsNumeric(text)) break;
-            *fields[n] = ZUProcUtils::SafeStrToInt(text, true, 0);
+            if (!URecordFields::ReadIntegerLine(block.at(line), *fields[n])) break;
         }
         // The name follows the last integer; only a tag line, not a name that
         // merely holds a brace, stands for a missing name.

@@ -5,6 +5,7 @@
 #include "core/ULineWriter.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
 #include "database/UModels.h"
@@ -407,9 +408,7 @@ bool TUnit::UnSerialize(TLineView lines) {
             &CommanderText, &Commander2Text, &GHQName,         &HQName,       &PowerText,     &Reserved12Text};
         size_t line = 1;
         for (size_t k = 0; k < IntegerFields; ++k, ++line) {
-            const std::string text = ZUProcUtils::Trim(block.at(line));
-            if (!ZUProcUtils::IsNumeric(text)) break;
-            *integers[k] = ZUProcUtils::SafeStrToInt(text, true, 0);
+            if (!URecordFields::ReadIntegerLine(block.at(line), *integers[k])) break;
         }
         // Only a tag line ends the texts; a name that merely holds a brace
         // loads as written.

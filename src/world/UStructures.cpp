@@ -4,6 +4,7 @@
 #include "core/UGlobProc.h"
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
 #include "database/UStrucDef.h"
@@ -354,9 +355,7 @@ bool TStructure::UnSerialize(TLineView lines) {
                                                       &DestroyRequest};
         size_t line = 1;
         for (size_t n = 0; n < IntegerFields && line < block.size(); ++n, ++line) {
-            const std::string text = ZUProcUtils::Trim(block[line]);
-            if (!ZUProcUtils::IsNumeric(text)) break;
-            *fields[n] = ZUProcUtils::SafeStrToInt(text, true, 0);
+            if (!URecordFields::ReadIntegerLine(block[line], *fields[n])) break;
         }
         for (std::string* field : {&Name, &Text2}) {
             if (line >= block.size()) break;

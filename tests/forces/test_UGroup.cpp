@@ -204,6 +204,84 @@ TEST_F(GroupTest, TheBlockLayoutAndItsRoundTrip) {
     EXPECT_EQ(Written(Stack)[41], TAIAgenda(900).Serialize() + "&");
 }
 
+// A stack read from its block ends with the same values, elements and log
+// as the same units taken in one after another, each followed by the quick
+// recalculation: with a posture (the assault order dropped), with a lone
+// leader among troops, and with a unit of an unknown type (its look-ups
+// logged as often as before).
+TEST_F(GroupTest, ReadingAStackMatchesTakingItsUnitsInOneByOne) {
+    struct TCase {
+        std::vector<int32_t> Types;
+        int32_t Posture;
+        int32_t UnknownTypeAt; // -1: none
+    };
+    const std::vector<TCase> cases = {
+        {{LoneGeneral, Brigade, Train}, 0, -1},
+        {{Brigade, Train, Brigade, LoneGeneral}, 1, -1},
+        {{Brigade, Train, Corps}, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "units " << c.Types.size() << " unknown at " << c.UnknownTypeAt);
+        TGroup source;
+        source.UID = 900;
+        source.FactionUID = 5;
+        source.StartSubSpace = source.EndSubSpace = 7;
+        source.Posture = c.Posture;
+        source.SpecOrders.AddValue(6);
+        source.SpecOrders.AddValue(7);
+        source.SpecOrderDays = 3;
+        for (size_t i = 0; i < c.Types.size(); ++i) {
+            TUnit* unit = Put(source, c.Types[i], "Unit " + std::to_string(i));
+            if (int32_t(i) == c.UnknownTypeAt) unit->UnitType = 99;
+        }
+        const std::vector<std::string> lines = Written(source);
+        std::vector<std::vector<std::string>> units;
+        for (int32_t i = 0; i < source.Count(); ++i) {
+            units.emplace_back();
+            EXPECT_TRUE(source.GetUnit(i)->Serialize(&units.back()));
+        }
+        std::vector<std::string> header(lines.begin(), lines.begin() + 46);
+        header.push_back(lines.back());
+
+        ClearLog();
+        UGlobProc::ResetGameUIDs();
+        const std::unique_ptr<TGroup> read = TGroup::CreateFromText(lines);
+        const std::vector<std::string> readLog = Log();
+
+        ClearLog();
+        UGlobProc::ResetGameUIDs();
+        const std::unique_ptr<TGroup> built = TGroup::CreateFromText(header);
+        ASSERT_TRUE(read && built);
+        for (const std::vector<std::string>& block : units) {
+            std::unique_ptr<TUnit> unit = TUnit::CreateFromText(block);
+            ASSERT_TRUE(unit);
+            EXPECT_TRUE(built->AddUnit(unit, 2));
+        }
+        const std::vector<std::string> builtLog = Log();
+
+        EXPECT_EQ(readLog, builtLog);
+        EXPECT_EQ(read->Count(), int32_t(c.Types.size()));
+        EXPECT_EQ(read->SpecOrders.ToFieldText(), built->SpecOrders.ToFieldText());
+        EXPECT_EQ(read->SpecOrderDays, built->SpecOrderDays);
+        const TSubUnit* readLeader = read->GetLeader();
+        const TSubUnit* builtLeader = built->GetLeader();
+        EXPECT_EQ(readLeader ? readLeader->UID : -1, builtLeader ? builtLeader->UID : -1);
+        EXPECT_EQ(read->GetKind(), built->GetKind());
+        EXPECT_EQ(read->GetTransportCapacity(), built->GetTransportCapacity());
+        EXPECT_EQ(read->GetBombardRange(), built->GetBombardRange());
+        for (int32_t kind = 0; kind < 3; ++kind)
+            EXPECT_EQ(read->GetMostNumerousUnitDef(kind), built->GetMostNumerousUnitDef(kind));
+        for (int32_t terrain = 0; terrain < 3; ++terrain)
+            EXPECT_EQ(read->GetCargoWeightForTerrain(terrain), built->GetCargoWeightForTerrain(terrain));
+        for (int32_t u = 0; u < read->Count(); ++u)
+            for (int32_t e = 0; e < read->GetUnit(u)->Count(); ++e)
+                EXPECT_EQ(read->GetUnit(u)->GetSubUnit(e)->GetExperienceLevel(),
+                          built->GetUnit(u)->GetSubUnit(e)->GetExperienceLevel());
+        ClearLog();
+        EXPECT_EQ(Written(*read), Written(*built));
+    }
+}
+
 TEST_F(GroupTest, ShortBlocksKeepTheFieldsTheyDoNotReach) {
     std::vector<std::string> block = {"{Group}"};
     for (int32_t i = 1; i <= 30; ++i) block.push_back(std::to_string(i == 1 ? 1200 : i == 5 ? -1 : i == 6 ? 5 : i > 6 ? i : 0));

@@ -1,0 +1,16 @@
+// The fields of a record's lines as the block readers take them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace URecordFields {
+
+// The integer line of a record: when the trimmed text passes
+// ZUProcUtils::IsNumeric, value := ZUProcUtils::SafeStrToInt of it (silent,
+// default 0) and the result is true; otherwise value is left as it was and
+// the result is false. The usual decimal lines are read in one pass; every
+// text gets the answers of the two calls.
+bool ReadIntegerLine(std::string_view text, int32_t& value);
+
+} // namespace URecordFields

@@ -1,0 +1,35 @@
+// The integer lines of records.
+#include "core/URecordFields.h"
+
+#include "core/ZUProcUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The reader answers as the numeric test of the trimmed text followed by the
+// silent conversion, and leaves the value alone when the line is no number.
+TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
+    const std::vector<std::string> texts = {
+        "0", "7", " 42 ", "\t-15\r", "-0", "007", "-2147483648", "2147483647", "2147483648", "-2147483649",
+        "4294967296", "00000000012", "-00000000012", "99999999999", "", " ", "-", "--5", "5-", "1-2", "+5",
+        "$10", "x1F", "0x10", "-$FFFFFFFF", "$FFFFFFFF", "1.5", "12a", "{Unit}", "NULL", "1 2"};
+    for (const std::string& text : texts) {
+        const std::string trimmed = ZUProcUtils::Trim(text);
+        int32_t value = 12345;
+        const bool read = URecordFields::ReadIntegerLine(text, value);
+        EXPECT_EQ(read, ZUProcUtils::IsNumeric(trimmed)) << text;
+        EXPECT_EQ(value, read ? ZUProcUtils::SafeStrToInt(trimmed, true, 0) : 12345) << text;
+    }
+    int32_t value = 0;
+    EXPECT_TRUE(URecordFields::ReadIntegerLine(" -2147483648", value));
+    EXPECT_EQ(value, INT32_MIN);
+    EXPECT_TRUE(URecordFields::ReadIntegerLine("+5", value));
+    EXPECT_EQ(value, 0); // numeric, but the conversion takes no sign but "-"
+}
+
+} // namespace
