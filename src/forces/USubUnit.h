@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -513,6 +514,11 @@ private:
     // stack's commander, the faction's legacy morale) of any element, so
     // that a caller that throws the value away may leave it uncomputed.
     bool MaxCohesionLeavesNoTrace() const;
+
+    // ---- Combat worth (USubUnitFire.cpp) ----
+    // The troop quality; maxCohesion receives the cohesion maximum it read
+    // (it stays empty when none was read to the end).
+    int32_t GetTQ(std::optional<int32_t>& maxCohesion);
 };
 
 // A temporary list of elements (it owns them).

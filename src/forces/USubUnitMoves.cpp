@@ -13,6 +13,7 @@
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -176,11 +177,11 @@ int32_t TSubUnit::GetCohesionPercent(bool turnStart) {
             divisor = TurnMaxCohesion;
         }
     }
-    if (divisor <= 0) return 0;
-    const int32_t numerator = turnStart ? TurnStartCohesion : GetCohesion();
-    return std::clamp(int32_t(int64_t(numerator) * 100 / divisor), 0, 100);
+    return USubUnitValues::CohesionPercentOf(turnStart ? TurnStartCohesion : GetCohesion(), divisor);
 }
 
+// TGroup::CalcWeightPerTerrain asks this once per move class (model move type
+// and kind, river mark, unit, stack): a new input here belongs in that class.
 int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather) {
     const TModel& model = Model();
     const TTerrainDef* terrain = Terrain(terrainType);
