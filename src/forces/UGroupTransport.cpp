@@ -124,8 +124,9 @@ void TGroup::CalcWeightPerTerrain() {
     const size_t terrains = size_t(TerrainCount());
     FCargoWeights.assign(terrains, 0);
     // Whether an element can enter a terrain depends only on its move class:
-    // each class is asked once per terrain, by its first element. An element
-    // whose cost may log (FullDebug, a move type out of range) is asked itself.
+    // the terrains closed to each class are marked once, by its first element.
+    // An element whose cost may log (FullDebug, a move type out of range) is
+    // asked itself, terrain by terrain.
     struct TEntry {
         TSubUnit* Element;
         const TModel* Model;
@@ -133,21 +134,23 @@ void TGroup::CalcWeightPerTerrain() {
     };
     std::vector<TEntry> elements;
     std::vector<TMoveClass> classes;
+    std::vector<TSubUnit*> firstOfClass;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
+            const size_t known = classes.size();
             elements.push_back({element, element->GetModel(), MoveClassIndex(*element, classes)});
+            if (classes.size() > known) firstOfClass.push_back(element);
         }
     }
-    std::vector<int8_t> blocked(classes.size() * terrains, -1);
+    std::vector<int8_t> blocked(classes.size() * terrains);
+    for (size_t c = 0; c < classes.size(); ++c)
+        firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
     const auto isBlocked = [&](size_t k, size_t t) {
-        TSubUnit* element = elements[k].Element;
-        const int32_t c = elements[k].Class;
-        if (c < 0) return element->GetTerrainDayCost(int32_t(t), weather) >= Impossible;
-        int8_t& answer = blocked[size_t(c) * terrains + t];
-        if (answer < 0) answer = element->GetTerrainDayCost(int32_t(t), weather) >= Impossible ? 1 : 0;
-        return answer == 1;
+        const TEntry& entry = elements[k];
+        if (entry.Class < 0) return entry.Element->GetTerrainDayCost(int32_t(t), weather) >= Impossible;
+        return blocked[size_t(entry.Class) * terrains + t] == 1;
     };
     for (size_t t = 0; t < terrains; ++t) {
         int64_t weight = 0;
