@@ -11,8 +11,10 @@
 #include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
+#include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/UMap.h"
+#include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
 #include <algorithm>
@@ -41,6 +43,43 @@ template <typename Visit> bool EachElement(const std::vector<TUnit*>& units, Vis
         for (int32_t e = 0; e < unit->Count(); ++e)
             if (!visit(unit->GetSubUnit(e))) return false;
     return true;
+}
+
+// What an element's day cost on a terrain depends on, besides the terrain and
+// the weather. A leader's cap only lowers a cost that is already possible.
+struct TMoveClass {
+    int32_t MoveType;
+    int32_t ModelKind;
+    bool RiverMark;
+    bool InUnit;
+    const TGroup* Group;
+    bool operator==(const TMoveClass&) const = default;
+};
+
+// Whether looking up the city scape of the stack's region stays silent: with
+// FullDebug a region record that is not its region's is logged.
+bool CityScapeQuiet(const TGroup* group) {
+    if (!USettings::FullDebug || !group) return true;
+    const TGameSim* world = UGameSim::GameSim;
+    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    const TRegionCmn* common = cmns ? cmns->Get(group->StartSubSpace) : nullptr;
+    return !common || common->UID == group->StartSubSpace;
+}
+
+// The index of the element's move class in classes (added when new); -1 when
+// asking its cost may log, so that it is asked for each element.
+int32_t MoveClassIndex(const TSubUnit& element, std::vector<TMoveClass>& classes) {
+    static const TModel noModel; // what an element without a model moves as
+    const TModel* found = element.GetModel();
+    const TModel& model = found ? *found : noModel;
+    if (model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount || !CityScapeQuiet(element.GetGroup()))
+        return -1;
+    const TMoveClass key{model.MoveType, model.ModelKind, element.RiverMark, element.GetUnit() != nullptr,
+                         element.GetGroup()};
+    const auto known = std::find(classes.begin(), classes.end(), key);
+    if (known != classes.end()) return int32_t(known - classes.begin());
+    classes.push_back(key);
+    return int32_t(classes.size() - 1);
 }
 
 } // namespace
@@ -82,15 +121,45 @@ void TGroup::CalcWeightPerTerrain() {
     // The weather of the stack's region decides which terrains its elements
     // cannot cross.
     const int32_t weather = WeatherOf(StartSubSpace);
-    FCargoWeights.assign(size_t(TerrainCount()), 0);
-    for (size_t t = 0; t < FCargoWeights.size(); ++t) {
+    const size_t terrains = size_t(TerrainCount());
+    FCargoWeights.assign(terrains, 0);
+    // Whether an element can enter a terrain depends only on its move class:
+    // the terrains closed to each class are marked once, by its first element.
+    // An element whose cost may log (FullDebug, a move type out of range) is
+    // asked itself, terrain by terrain.
+    struct TEntry {
+        TSubUnit* Element;
+        const TModel* Model;
+        int32_t Class;
+    };
+    std::vector<TEntry> elements;
+    std::vector<TMoveClass> classes;
+    std::vector<TSubUnit*> firstOfClass;
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            const size_t known = classes.size();
+            elements.push_back({element, element->GetModel(), MoveClassIndex(*element, classes)});
+            if (classes.size() > known) firstOfClass.push_back(element);
+        }
+    }
+    std::vector<int8_t> blocked(classes.size() * terrains);
+    for (size_t c = 0; c < classes.size(); ++c)
+        firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
+    const auto isBlocked = [&](size_t k, size_t t) {
+        const TEntry& entry = elements[k];
+        if (entry.Class < 0) return entry.Element->GetTerrainDayCost(int32_t(t), weather) >= Impossible;
+        return blocked[size_t(entry.Class) * terrains + t] == 1;
+    };
+    for (size_t t = 0; t < terrains; ++t) {
         int64_t weight = 0;
+        size_t k = 0;
         for (int32_t u = 0; u < Count() && weight != INT32_MAX; ++u) {
             TUnit* unit = GetUnit(u);
-            for (int32_t e = 0; e < unit->Count(); ++e) {
-                TSubUnit* element = unit->GetSubUnit(e);
-                if (element->GetTerrainDayCost(int32_t(t), weather) < Impossible) continue;
-                const TModel* model = element->GetModel();
+            for (int32_t e = 0; e < unit->Count(); ++e, ++k) {
+                if (!isBlocked(k, t)) continue;
+                const TModel* model = elements[k].Model;
                 if (!model || model->Weight == WeightlessMark) {
                     weight = INT32_MAX;
                     break;

@@ -26,6 +26,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -513,6 +515,17 @@ private:
     // stack's commander, the faction's legacy morale) of any element, so
     // that a caller that throws the value away may leave it uncomputed.
     bool MaxCohesionLeavesNoTrace() const;
+
+    // ---- Combat worth (USubUnitFire.cpp) ----
+    // The troop quality; maxCohesion receives the cohesion maximum it read
+    // (it stays empty when none was read to the end).
+    int32_t GetTQ(std::optional<int32_t>& maxCohesion);
+
+public:
+    // ---- Closed terrains (USubUnitMoves.cpp) ----
+    // For each terrain type from 0, 1 where the element's day cost in the
+    // weather is impossible, else 0; the stack's city scape is looked up once.
+    void MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked);
 };
 
 // A temporary list of elements (it owns them).

@@ -17,6 +17,7 @@
 #include "world/UWeather.h"
 
 #include <algorithm>
+#include <optional>
 
 using USubUnitValues::ExpTerm;
 using USubUnitValues::Guarded;
@@ -142,12 +143,18 @@ int32_t TSubUnit::GetProtection() const {
 }
 
 int32_t TSubUnit::GetTQ() {
+    std::optional<int32_t> maxCohesion;
+    return GetTQ(maxCohesion);
+}
+
+int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion) {
     return Guarded("TSubUnit.GetTQ", *this, 0, [&] {
         int32_t v = Model().TQ;
         if (!GetUnit()) return v;
         if (IsOutsideHomeArea()) v += USettings::areaOutsideHomeTQ;
         const int64_t cohesion = GetCohesion();
-        const int64_t max = MaxCohesion();
+        maxCohesion = MaxCohesion();
+        const int64_t max = *maxCohesion;
         if (cohesion * 100 <= max * TQLowCohesionPerc)
             v -= 2;
         else if (cohesion * 100 <= max * TQMidCohesionPerc)
@@ -290,9 +297,18 @@ double TSubUnit::GetCombatValue() {
         const double protection = GetProtection();
         const double r = (GetAssault(true) + GetAssault(false)) / 15.0 + GetOffFire(MediumRange) / 8.0 +
                          GetDefFire(MediumRange) / 8.0 + protection / 2.0 + model.Hits / 10.0;
-        double t = GetInitiative(MediumRange) / 8.0 + GetTQ() / 4.0 + GetRange(MediumRange) / 4.0 +
+        std::optional<int32_t> maxCohesion;
+        double t = GetInitiative(MediumRange) / 8.0 + GetTQ(maxCohesion) / 4.0 + GetRange(MediumRange) / 4.0 +
                    protection / 6.0 + model.Hits / 20.0;
-        if (USettings::rulCohesion) t = t * GetCohesionPercent(false) / 100.0;
+        if (USettings::rulCohesion) {
+            // The maximum the troop quality read is the one the percent reads
+            // (nothing it depends on has changed since): it is read again only
+            // where reading it leaves a trace. Pure leaders were left above.
+            const int32_t percent = maxCohesion && MaxCohesionLeavesNoTrace()
+                                        ? USubUnitValues::CohesionPercentOf(GetCohesion(), *maxCohesion)
+                                        : GetCohesionPercent(false);
+            t = t * percent / 100.0;
+        }
         double v = r * t + 2.0 * CountCombatAbilities(Abilities);
         v = v * (Hits + 0.5) / model.Hits;
         const int32_t store = GetAmmoStore();

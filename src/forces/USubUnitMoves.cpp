@@ -13,6 +13,7 @@
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -85,6 +86,47 @@ int32_t CommandPenaltyOf(TGroup& group) {
     if (group.IsActive()) return group.GetBaseStackCmdPenalty();
     const TFaction* faction = group.GetFaction();
     return faction ? faction->GetMaxStackCmdPenalty() : USettings::ldrMaxStackCmdPenalty;
+}
+
+// What an element's day cost reads besides the terrain and the weather. The
+// city scape of the stack's region is looked up on first need only (with
+// FullDebug a record that is not its region's is logged).
+struct TDayCostBasis {
+    const TModel& Model;
+    const TGroup* Group;
+    bool InUnit;
+    bool Shallow; // may cross by the shallow move type: a river mark or order
+    int8_t CityScape = -1; // -1 not looked up yet
+};
+
+TDayCostBasis DayCostBasis(const TSubUnit& element, const TModel& model) {
+    const TGroup* group = element.GetGroup();
+    const bool inUnit = element.GetUnit() != nullptr;
+    return {model, group, inUnit, inUnit && (element.RiverMark || HasOrder(group, OrderRiverMove))};
+}
+
+// The day cost on the terrain, at least 1, before a leader's cap.
+int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBasis& basis) {
+    const TModel& model = basis.Model;
+    int32_t b = terrain.GetDayCost(weather, model.MoveType);
+    if (b >= Impossible && basis.Shallow) b = terrain.GetDayCost(weather, ShallowMoveType);
+    if (b >= Impossible && terrain.Kind == 0 && model.ModelKind == 0 && basis.InUnit && basis.Group) {
+        if (basis.CityScape < 0) {
+            const TGameSim* world = UGameSim::GameSim;
+            basis.CityScape =
+                world && world->RegionCmns() && world->RegionCmns()->HasCityScape(basis.Group->StartSubSpace) ? 1 : 0;
+        }
+        if (basis.CityScape == 1) {
+            for (const int32_t row : {3, 2, 1, 0}) {
+                const int32_t cost = terrain.GetDayCost(row, model.MoveType);
+                if (cost < Impossible) {
+                    b = cost;
+                    break;
+                }
+            }
+        }
+    }
+    return std::max(1, b);
 }
 
 // The AI-level addition to the move ratio.
@@ -176,35 +218,29 @@ int32_t TSubUnit::GetCohesionPercent(bool turnStart) {
             divisor = TurnMaxCohesion;
         }
     }
-    if (divisor <= 0) return 0;
-    const int32_t numerator = turnStart ? TurnStartCohesion : GetCohesion();
-    return std::clamp(int32_t(int64_t(numerator) * 100 / divisor), 0, 100);
+    return USubUnitValues::CohesionPercentOf(turnStart ? TurnStartCohesion : GetCohesion(), divisor);
 }
 
 int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather) {
     const TModel& model = Model();
     const TTerrainDef* terrain = Terrain(terrainType);
     if (!terrain) return Impossible;
-    int32_t b = terrain->GetDayCost(weather, model.MoveType);
-    const TGroup* group = GetGroup();
-    if (b >= Impossible && GetUnit() && (RiverMark || HasOrder(group, OrderRiverMove)))
-        b = terrain->GetDayCost(weather, ShallowMoveType);
-    if (b >= Impossible && terrain->Kind == 0 && model.ModelKind == 0 && GetUnit() && group) {
-        const TGameSim* world = UGameSim::GameSim;
-        if (world && world->RegionCmns() && world->RegionCmns()->HasCityScape(group->StartSubSpace)) {
-            for (const int32_t row : {3, 2, 1, 0}) {
-                const int32_t cost = terrain->GetDayCost(row, model.MoveType);
-                if (cost < Impossible) {
-                    b = cost;
-                    break;
-                }
-            }
-        }
-    }
-    const int32_t c = std::max(1, b);
+    TDayCostBasis basis = DayCostBasis(*this, model);
+    const int32_t c = UncappedDayCost(*terrain, weather, basis);
     if (model.Hits <= 1 && IsLeader() && !ProbeMark && c < Impossible)
         return std::min(c, USettings::terLeaderCostOther);
     return c;
+}
+
+// TGroup::CalcWeightPerTerrain asks this once per move class (model move type
+// and kind, river mark, unit, stack): a new input here belongs in that class.
+void TSubUnit::MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked) {
+    // A leader's cap only lowers a cost that is already possible.
+    TDayCostBasis basis = DayCostBasis(*this, Model());
+    for (size_t t = 0; t < blocked.size(); ++t) {
+        const TTerrainDef* terrain = Terrain(int32_t(t));
+        blocked[t] = !terrain || UncappedDayCost(*terrain, weather, basis) >= Impossible ? 1 : 0;
+    }
 }
 
 int32_t TSubUnit::GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft) {

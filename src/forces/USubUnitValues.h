@@ -5,6 +5,7 @@
 #include "core/UProfiler.h"
 #include "forces/USubUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -35,14 +36,25 @@ inline int32_t SlotByDomain(const TSubUnit& su, int32_t land, int32_t naval, int
     }
 }
 
+// The cohesion in percent of a maximum: 0 for a maximum of 0 or less, else
+// the truncated share clamped into 0..100.
+inline int32_t CohesionPercentOf(int32_t cohesion, int32_t max) {
+    if (max <= 0) return 0;
+    return std::clamp(int32_t(int64_t(cohesion) * 100 / max), 0, 100);
+}
+
 // Runs the value's body; an exception is logged with the element's UID and
-// name and gives the neutral value.
+// name and gives the neutral value. The body runs inline: only an exception
+// goes through the shared guard, which rethrows it to log the same line.
 template <typename T, typename F>
 T Guarded(const char* label, const TSubUnit& su, T neutral, F&& body) {
-    T result = neutral;
-    UProfiler::GuardedCall(
-        label, [&] { result = body(); }, 2, [&] { return TLogValues{"SU Infos:", su.UID, su.Name}; });
-    return result;
+    try {
+        return body();
+    } catch (...) {
+        UProfiler::GuardedCall(
+            label, [] { throw; }, 2, [&] { return TLogValues{"SU Infos:", su.UID, su.Name}; });
+        return neutral;
+    }
 }
 
 } // namespace USubUnitValues

@@ -6,9 +6,12 @@
 
 #include "database/UFactionMod.h"
 #include "forces/USubUnit.h"
+#include "forces/USubUnitValues.h"
 #include "settings/USettings.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -168,6 +171,20 @@ TEST_F(ElementFireTest, AModelOutsideTheListReadsModelZero) {
     EXPECT_EQ(su->GetRange(-3), 1);
     EXPECT_EQ(su->GetCombatValue(), 0.0); // a pure leader
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ElementFireTest, AFailingValueLogsItsLabelWithTheElementAndGivesItsNeutral) {
+    const std::unique_ptr<TSubUnit> su = Element(Gunners);
+    su->Name = "Gunners";
+    const std::string uid = std::to_string(su->UID);
+    EXPECT_EQ(USubUnitValues::Guarded("TSubUnit.Value", *su, 7, []() -> int32_t { throw std::runtime_error("boom"); }),
+              7);
+    EXPECT_EQ(USubUnitValues::Guarded("TSubUnit.Worth", *su, 0.5, []() -> double { throw 3; }), 0.5);
+    EXPECT_EQ(USubUnitValues::Guarded("TSubUnit.Value", *su, 7, [] { return 4; }), 4);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TSubUnit.Value", "Exception caught:", "boom", "SU Infos:", uid, "Gunners"}),
+                         Line(2, {"TSubUnit.Worth", "Exception caught:", "Unknown exception", "SU Infos:", uid,
+                                  "Gunners"})}));
 }
 
 } // namespace

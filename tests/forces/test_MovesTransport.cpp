@@ -95,6 +95,29 @@ TEST_F(TransportTest, AFleetCarriesTheWeightOfWhatCannotMoveOnTheTerrain) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(TransportTest, TheTerrainsMarkedClosedAreThoseOfImpossibleDayCosts) {
+    for (auto& row : Terrains->Item(1)->DayCost) row[8] = 5; // shallow crossings of the sea
+    TSubUnit* soldier = Army->GetUnit(0)->GetSubUnit(0);
+    TSubUnit* ship = Fleet->GetUnit(0)->GetSubUnit(0);
+    const size_t terrains = size_t(Terrains->Count());
+    for (TSubUnit* element : {soldier, ship})
+        for (const bool river : {false, true})
+            for (const int32_t weather : {-1, 0, 2, 4}) {
+                element->RiverMark = river;
+                std::vector<int8_t> blocked(terrains, -1);
+                element->MarkBlockedTerrains(weather, blocked);
+                for (size_t t = 0; t < terrains; ++t)
+                    EXPECT_EQ(blocked[t] == 1,
+                              element->GetTerrainDayCost(int32_t(t), weather) >= TSubUnit::ImpossibleCost)
+                        << element->GetName() << " river " << river << " weather " << weather << " terrain " << t;
+            }
+    // The river mark lets the brigade wade the sea: nothing left to carry there.
+    EXPECT_EQ(soldier->GetTerrainDayCost(1, 0), 5);
+    soldier->RiverMark = false;
+    ship->RiverMark = false;
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(TransportTest, OverloadedFleetsPayDoubleOnOpenSea) {
     TUnit* ships = Fleet->GetUnit(0);
     EXPECT_EQ(ships->GetMoveCost(6, 5, true), 3);
