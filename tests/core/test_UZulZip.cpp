@@ -69,8 +69,12 @@ TEST_F(ZipTest, WrittenArchivesOpenWithUnzip) {
     EXPECT_EQ(Shell(Work, "unzip -P '" + Password + "' -d out Game~ABC.zip"), 0);
     EXPECT_EQ(TestSupport::ReadFile(Work + "/out/Game~ABC.tmp"), GameText);
     EXPECT_EQ(UPlatFiles::ListDir(Work + "/out").size(), 1u);
+    // A wrong password fails the one-byte header check, or, once in 256
+    // archives, passes it and fails the checksum, leaving scrambled data.
     EXPECT_NE(Shell(Work, "unzip -P wrong -d bad Game~ABC.zip"), 0);
-    EXPECT_FALSE(UPlatFiles::FileExists(Work + "/bad/Game~ABC.tmp"));
+    if (UPlatFiles::FileExists(Work + "/bad/Game~ABC.tmp")) {
+        EXPECT_NE(TestSupport::ReadFile(Work + "/bad/Game~ABC.tmp"), GameText);
+    }
 
     // With an empty password the member is stored without encryption.
     const std::string plain = Work + "/Open.tmp";
