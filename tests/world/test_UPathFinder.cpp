@@ -17,6 +17,21 @@
 
 namespace {
 
+// A search's answer: the route with each node's path cost, then the open and
+// closed lists.
+std::string SearchAnswer(TPathFinder& finder, int32_t from, int32_t to, bool reset, bool noShortcut) {
+    TIntList route;
+    std::string text = finder.Find(from, to, route, reset, noShortcut) ? "found" : "not found";
+    for (int32_t i = 0; i < route.Count(); ++i)
+        text += " " + std::to_string(route.GetValue(i)) + "/" +
+                std::to_string(finder.GetNodeByUID(route.GetValue(i))->PathCost);
+    for (const std::vector<TPathNode*>* list : {&finder.OpenList, &finder.ClosedList}) {
+        text += " |";
+        for (const TPathNode* node : *list) text += " " + std::to_string(node->UID);
+    }
+    return text;
+}
+
 class PathFinderTest : public DbTest {
 protected:
     // A finder as the factions make them: uniform-cost search, ceiling 3000.
@@ -222,19 +237,7 @@ TEST_F(PathFinderTest, ASearchAfterOthersAnswersAsAFreshFinder) {
             return 1 + (from->UID * 3 + to->UID) % 4;
         };
     };
-    // The route with each node's path cost, then the open and closed lists.
-    const auto answer = [](TPathFinder& finder, int32_t from, int32_t to, bool reset, bool noShortcut) {
-        TIntList route;
-        std::string text = finder.Find(from, to, route, reset, noShortcut) ? "found" : "not found";
-        for (int32_t i = 0; i < route.Count(); ++i)
-            text += " " + std::to_string(route.GetValue(i)) + "/" +
-                    std::to_string(finder.GetNodeByUID(route.GetValue(i))->PathCost);
-        for (const std::vector<TPathNode*>* list : {&finder.OpenList, &finder.ClosedList}) {
-            text += " |";
-            for (const TPathNode* node : *list) text += " " + std::to_string(node->UID);
-        }
-        return text;
-    };
+    const auto answer = SearchAnswer;
     TPathFinder reused(0.0f, 3000, false);
     int32_t reusedCalls = 0;
     build(reused, reusedCalls);
@@ -286,16 +289,7 @@ TEST_F(PathFinderTest, NodesRelinkedAfterAClearAnswerAsAFinderLinkedSoFromTheSta
         };
     };
     const auto answer = [](TPathFinder& finder, int32_t from, int32_t to) {
-        TIntList route;
-        std::string text = finder.Find(from, to, route, true, true) ? "found" : "not found";
-        for (int32_t i = 0; i < route.Count(); ++i)
-            text += " " + std::to_string(route.GetValue(i)) + "/" +
-                    std::to_string(finder.GetNodeByUID(route.GetValue(i))->PathCost);
-        for (const std::vector<TPathNode*>* list : {&finder.OpenList, &finder.ClosedList}) {
-            text += " |";
-            for (const TPathNode* node : *list) text += " " + std::to_string(node->UID);
-        }
-        return text;
+        return SearchAnswer(finder, from, to, true, true);
     };
     const std::vector<std::array<int32_t, 2>> searches = {{0, 15}, {15, 0}, {5, 10}, {12, 3}, {6, 9}, {9, 4}};
     TPathFinder reused(0.0f, 3000, false);
