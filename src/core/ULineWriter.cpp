@@ -32,27 +32,19 @@ void TLineWriter::Line(std::string_view text) {
 }
 
 void TLineWriter::Line(int32_t value) {
-    const size_t indent = size_t(2 * FDepth);
-    // The digits of any integer fit with room to spare.
-    if (indent > ShortLine - 16) {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        Line(std::string_view(digits, size_t(result.ptr - digits)));
-        return;
-    }
-    StartLine(FText.size());
-    char line[ShortLine];
-    std::memset(line, ' ', indent);
-    char* end = std::to_chars(line + indent, line + sizeof line, value).ptr;
-    *end++ = '\r';
-    *end++ = '\n';
-    FText.append(line, size_t(end - line));
+    IntegerLines(&value, 1);
 }
 
 void TLineWriter::IntegerLines(const int32_t* values, size_t count) {
     const size_t indent = size_t(2 * FDepth);
+    // The digits of any integer fit with room to spare; a deeper line is
+    // written as a text.
     if (indent > ShortLine - 16) {
-        for (size_t i = 0; i < count; ++i) Line(values[i]);
+        for (size_t i = 0; i < count; ++i) {
+            char digits[16];
+            const auto result = std::to_chars(digits, digits + sizeof digits, values[i]);
+            Line(std::string_view(digits, size_t(result.ptr - digits)));
+        }
         return;
     }
     // The lines are put together on the stack and added when it is full.

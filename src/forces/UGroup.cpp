@@ -87,14 +87,11 @@ bool QuietForRecalc(const TUnit& unit) {
     return true;
 }
 
-// False when, under FullDebug, the region common found at the stack's
-// region is another region's: the cross-country look-up of the quick
-// recalculation logs it.
+// False when the quick recalculation's look-up of the region common at the
+// stack's region would be logged (FullDebug, another region's record).
 bool RegionQuietForRecalc(int32_t region) {
-    if (!USettings::FullDebug) return true;
     const TGameSim* world = UGameSim::GameSim;
-    const TRegionCmn* common = world && world->RegionCmns() ? world->RegionCmns()->Get(region) : nullptr;
-    return !common || common->UID == region;
+    return !world || !world->RegionCmns() || world->RegionCmns()->FetchIsQuiet(region);
 }
 
 int32_t NoZero(int32_t value) {

@@ -11,7 +11,6 @@
 #include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
-#include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/UMap.h"
 #include "world/URegionCommon.h"
@@ -59,11 +58,8 @@ struct TMoveClass {
 // Whether looking up the city scape of the stack's region stays silent: with
 // FullDebug a region record that is not its region's is logged.
 bool CityScapeQuiet(const TGroup* group) {
-    if (!USettings::FullDebug || !group) return true;
     const TGameSim* world = UGameSim::GameSim;
-    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
-    const TRegionCmn* common = cmns ? cmns->Get(group->StartSubSpace) : nullptr;
-    return !common || common->UID == group->StartSubSpace;
+    return !group || !world || !world->RegionCmns() || world->RegionCmns()->FetchIsQuiet(group->StartSubSpace);
 }
 
 // The index of the element's move class in classes (added when new); -1 when

@@ -447,12 +447,16 @@ TRegionCmn* TRegionCmns::Get(int32_t index) const {
 }
 
 TRegionCmn* TRegionCmns::Fetch(int32_t regionUID) const {
-    TRegionCmn* common = Get(regionUID);
-    if (common && USettings::FullDebug && common->UID != regionUID) {
+    if (!FetchIsQuiet(regionUID)) {
         UProfiler::WriteLog({"TRegionCmns.Fetch", "Erroneous logic, please verify."}, 2);
         return nullptr;
     }
-    return common;
+    return Get(regionUID);
+}
+
+bool TRegionCmns::FetchIsQuiet(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    return !USettings::FullDebug || !common || common->UID == regionUID;
 }
 
 int32_t TRegionCmns::GetUIDFromSerializedRegion(TLineView lines) const {

@@ -339,6 +339,8 @@ public:
     // Get, and with FullDebug a record whose UID is not the index is logged:
     // nothing.
     TRegionCmn* Fetch(int32_t regionUID) const;
+    // Whether Fetch of the region writes nothing to the log.
+    bool FetchIsQuiet(int32_t regionUID) const;
     // The UID of a "{GlobalRegionData}" block (its second line); a value
     // naming no region is logged and gives -1, so that the block is skipped.
     int32_t GetUIDFromSerializedRegion(TLineView lines) const;
