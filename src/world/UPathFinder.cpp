@@ -263,7 +263,6 @@ void TPathFinder::Reach(TPathNode* node) {
     node->FInOpen = false;
     node->FInClosed = false;
     node->FSearchStamp = FSearchStamp;
-    FReached.push_back(node);
 }
 
 void TPathFinder::AppendOpen(TPathNode* node) {
@@ -331,14 +330,9 @@ TPathNode* TPathFinder::PickOpen(uint32_t& seq) {
             continue;
         }
         seq = bucket.Places[bucket.Head++];
-        // The next nodes of the bucket are most likely the next ones
-        // expanded: the links of the one after next are asked for while
-        // this one is, and the neighbours of the next one, whose links were
-        // asked for on the last pick.
-        if (!bucket.Empty()) {
-            if (bucket.Head + 1 < bucket.Places.size()) PrefetchLinks(OpenList[bucket.Places[bucket.Head + 1]]);
-            if (const TPathNode* next = OpenList[bucket.Places[bucket.Head]]) PrefetchNeighbours(next);
-        }
+        // The next node of the bucket is most likely the next one expanded:
+        // its links are asked for while this one is.
+        if (!bucket.Empty()) PrefetchLinks(OpenList[bucket.Places[bucket.Head]]);
         // Every total here is below the ceiling.
         const uint64_t key = (uint64_t(uint32_t(FLowBucket) ^ 0x80000000u) << 32) | seq;
         if (FLiveKeys[seq] == key) return OpenList[seq];
@@ -383,7 +377,6 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     // Every node is reset, each when the search first reaches it; the
     // cached step costs are cleared the same way, when first asked.
     NewStamps(reset);
-    FReached.clear();
 
     // The start leaves the open list before anything is picked: it is
     // never evaluated (an evaluated start would count as the closest node).
@@ -512,16 +505,14 @@ void TPathFinder::NewStamps(bool clearCache) {
         FLastingTable = CostTable;
     }
     // After 2^32 searches a stamp comes round again: every node is then
-    // reset for real, once, and stamped 0, which no search uses.
-    if (++FSearchStamp == 0) {
+    // reset for real, once, and stamped with the new value.
+    if (++FSearchStamp == 0)
         for (int32_t i = 0; i < Count(); ++i) {
             TPathNode* node = Get(i);
             node->Reset(false);
             node->FInOpen = node->FInClosed = false;
             node->FSearchStamp = 0;
         }
-        FSearchStamp = 1;
-    }
     if (clearCache && ++FCacheStamp == 0)
         for (int32_t i = 0; i < Count(); ++i) Get(i)->Reset(true);
 }
@@ -538,23 +529,8 @@ void TPathFinder::BuildPath() {
 }
 
 TPathNode* TPathFinder::GetClosestNode() {
-    // Only the nodes this search reached hold an estimate: the lowest of
-    // theirs, and among equals the lowest UID, which in a list sorted by
-    // unique UIDs is the first in the list.
+    TPathNode* closest = StartNode;
     int32_t lowest = StartNode->Estimate;
-    for (const TPathNode* node : FReached) lowest = std::min(lowest, node->Estimate);
-    if (lowest == StartNode->Estimate) return StartNode;
-    TPathNode* closest = nullptr;
-    bool tied = false;
-    for (TPathNode* node : FReached) {
-        if (node->Estimate != lowest) continue;
-        tied = tied || (closest && node->UID == closest->UID);
-        if (!closest || node->UID < closest->UID) closest = node;
-    }
-    if (!tied && GetNodeByUID(closest->UID) == closest) return closest;
-    // Nodes of one UID (unset, -1) are taken in list order.
-    closest = StartNode;
-    lowest = StartNode->Estimate;
     for (int32_t i = 0; i < Count(); ++i) {
         TPathNode* node = Get(i);
         // A node this search has not reached holds no estimate.

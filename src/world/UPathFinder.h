@@ -212,9 +212,6 @@ private:
     // During a search an expanded node leaves a null in the open list (its
     // place stays its place); the list is closed up when the search ends.
     int32_t FOpenCount = 0;
-    // The nodes the current search has reached, in the order it reached
-    // them.
-    std::vector<TPathNode*> FReached;
     // The route of a search as nodes, for Find.
     std::vector<TPathNode*> FRoute;
 
