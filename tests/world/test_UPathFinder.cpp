@@ -388,10 +388,7 @@ TEST_F(PathFinderTest, AnUnreachableEndGivesTheLowestUIDAmongTheClosestReached) 
         PF->GetNodeByUID(uid)->X = places[size_t(uid)].first;
         PF->GetNodeByUID(uid)->Y = places[size_t(uid)].second;
     }
-    Link(0, 2);
-    Link(2, 3);
-    Link(0, 4);
-    Link(4, 1);
+    for (const auto& [a, b] : {std::pair{0, 2}, std::pair{2, 3}, std::pair{0, 4}, std::pair{4, 1}}) Link(a, b);
     bool found = true;
     EXPECT_EQ(Route(0, 5, true, &found), "0 4 1");
     EXPECT_FALSE(found);
