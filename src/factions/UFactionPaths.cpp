@@ -84,6 +84,7 @@ void TFaction::BuildPathNodes() {
     if (!FPathFinder) FPathFinder.reset(new TPathFinder(DistanceFactor, ImpossibleCost, false));
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!defs) return;
+    FPathFinder->Reserve(FPathFinder->Count() + defs->Count());
     for (int32_t r = 0; r < defs->Count(); ++r) {
         const TRegionDef* def = defs->Get(r);
         auto node = std::make_unique<TPathNode>(FPathFinder.get());
@@ -99,12 +100,14 @@ void TFaction::BuildPFLinks() {
     ClearPFLinks();
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!FPathFinder || FPathFinder->Count() == 0 || Count() == 0 || IsDormant() || !defs) return;
+    // The nodes were made with UIDs 0 .. n - 1, each once: a target's node
+    // is found at its index, and is the one AddNeighborByUID would link.
     for (int32_t r = 0; r < defs->Count() && r < FPathFinder->Count(); ++r) {
         TPathNode* node = FPathFinder->GetNode(r);
         const TRegionLinks& links = defs->GetLinks(r);
         for (int32_t i = 0; i < links.Count(); ++i) {
             const int32_t target = links.Get(i)->RegionID;
-            if (!IsLinkCut(r, target)) node->AddNeighborByUID(target, false);
+            if (!IsLinkCut(r, target)) node->AddNeighbor(FPathFinder->GetNodeByUID(target));
         }
     }
 }
@@ -148,7 +151,7 @@ void TFaction::ClearPFLinks() {
                             3);
         return;
     }
-    for (int32_t i = 0; i < FPathFinder->Count(); ++i) FPathFinder->GetNode(i)->ClearNeighbours();
+    FPathFinder->ClearLinks();
 }
 
 bool TFaction::LinkingExsts(int32_t a, int32_t b) {

@@ -40,10 +40,38 @@ TPathNode::TPathNode(TPathFinder* finder) : Finder(finder) {
     FBackSlots.fill(-1);
 }
 
+int32_t TPathNode::FirstEmptySlot() const {
+    // Slots fill from the lowest and are emptied all at once.
+    for (int32_t i = 0; i < MaxNeighbours; ++i)
+        if (!Neighbours[size_t(i)]) return i;
+    return -1;
+}
+
+void TPathNode::LinkSlot(int32_t empty, TPathNode* node) {
+    Neighbours[size_t(empty)] = node;
+    // Both ends learn where the other holds them.
+    for (size_t k = 0; k < size_t(MaxNeighbours) && node->Neighbours[k]; ++k)
+        if (node->Neighbours[k] == this) {
+            FBackSlots[size_t(empty)] = int8_t(k);
+            node->FBackSlots[k] = int8_t(empty);
+            break;
+        }
+    Finder->DropLastingCosts();
+}
+
+bool TPathNode::AddNeighbor(TPathNode* node) {
+    const int32_t empty = FirstEmptySlot();
+    if (empty < 0 || !node) return false;
+    // The finder's UIDs are unique: the neighbour of that UID, if any, is
+    // the node itself.
+    for (size_t i = 0; i < size_t(empty); ++i)
+        if (Neighbours[i] == node) return false;
+    LinkSlot(empty, node);
+    return true;
+}
+
 bool TPathNode::AddNeighborByUID(int32_t uid, bool log) {
-    int32_t empty = -1;
-    for (int32_t i = 0; i < MaxNeighbours && empty < 0; ++i)
-        if (!Neighbours[size_t(i)]) empty = i;
+    const int32_t empty = FirstEmptySlot();
     if (empty < 0) {
         if (log)
             UProfiler::WriteLog({"TPathNode.AddNeighborByUID", "all neighbors are already filled in node (UID)", UID,
@@ -66,15 +94,7 @@ bool TPathNode::AddNeighborByUID(int32_t uid, bool log) {
                 {"TPathNode.AddNeighborByUID", "The Node of UID", uid, "has not been found in the Pathfinder"}, 2);
         return false;
     }
-    Neighbours[size_t(empty)] = node;
-    // Both ends learn where the other holds them.
-    for (size_t k = 0; k < size_t(MaxNeighbours) && node->Neighbours[k]; ++k)
-        if (node->Neighbours[k] == this) {
-            FBackSlots[size_t(empty)] = int8_t(k);
-            node->FBackSlots[k] = int8_t(empty);
-            break;
-        }
-    Finder->DropLastingCosts();
+    LinkSlot(empty, node);
     return true;
 }
 
@@ -175,21 +195,25 @@ TPathFinder::TPathFinder(float distanceFactor, int32_t impossibleCost, bool useE
 
 int32_t TPathFinder::Add(std::unique_ptr<TPathNode>& node, bool log) {
     if (!node) return -1;
-    if (node->UID != -1 && GetNodeByUID(node->UID)) {
+    // Nodes come in ascending UID order when a finder is built: the list is
+    // then already sorted, and a UID above the last one is new.
+    const bool sorted = Count() == 0 || Get(Count() - 1)->UID <= node->UID;
+    const bool above = Count() == 0 || Get(Count() - 1)->UID < node->UID;
+    if (node->UID != -1 && !above && GetNodeByUID(node->UID)) {
         if (log)
             UProfiler::WriteLog(
                 {"TPathFinder.Add", "The UID", node->UID, "is already registered into the pathfinder"}, 2);
         return -1;
     }
-    // Nodes come in ascending UID order when a finder is built: the list is
-    // then already sorted.
-    const bool sorted = Count() == 0 || Get(Count() - 1)->UID <= node->UID;
     const int32_t index = TObjectList<TPathNode>::Add(std::move(node));
     if (!sorted) Sort(UGlobProc::CompareUID);
     return index;
 }
 
 TPathNode* TPathFinder::GetNodeByUID(int32_t uid) const {
+    // A faction's finder holds the regions 0 .. n - 1 at their own index;
+    // in a list sorted by unique UID that node is the one the search finds.
+    if (uid >= 0 && uid < Count() && FItems[size_t(uid)]->UID == uid) return FItems[size_t(uid)].get();
     const int32_t index = UGlobProc::FastFind(*this, uid);
     return index < 0 ? nullptr : Get(index);
 }
@@ -441,6 +465,27 @@ int32_t TPathFinder::StepInto(TPathNode* from, size_t i) const {
         return to->GetSlotCost(slot, from);
     }
     return to->GetNodeCost(from);
+}
+
+void TPathFinder::ClearLinks() {
+    // A node links only to nodes of its own finder: when every node here is
+    // this finder's, emptying every node's slots leaves no back slot to
+    // mend elsewhere.
+    const bool own = std::all_of(FItems.begin(), FItems.end(),
+                                 [this](const std::unique_ptr<TPathNode>& node) { return node->Finder == this; });
+    if (!own) {
+        for (const std::unique_ptr<TPathNode>& node : FItems) node->ClearNeighbours();
+        return;
+    }
+    for (const std::unique_ptr<TPathNode>& node : FItems) {
+        node->Neighbours.fill(nullptr);
+        node->FBackSlots.fill(-1);
+    }
+    DropLastingCosts();
+}
+
+void TPathFinder::Reserve(int32_t count) {
+    FItems.reserve(size_t(std::max(count, 0)));
 }
 
 void TPathFinder::DropLastingCosts() {

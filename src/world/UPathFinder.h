@@ -48,6 +48,11 @@ class alignas(64) TPathNode : public TUIDObject {
     void SyncCache();
     // The cost of the step from `from`, the neighbour in slot i.
     int32_t GetSlotCost(size_t i, TPathNode* from);
+    // The lowest empty slot, -1 when every slot is filled.
+    int32_t FirstEmptySlot() const;
+    // Links the node into that empty slot, both ends learning their back
+    // slots.
+    void LinkSlot(int32_t empty, TPathNode* node);
 
 public:
     static constexpr int32_t MaxNeighbours = 32;
@@ -90,6 +95,9 @@ public:
     // slot; false when the slots are full, the node is already linked or the
     // finder has no such node (each logged when `log` is set).
     bool AddNeighborByUID(int32_t uid, bool log);
+    // As AddNeighborByUID(node->UID, false) for a node of the same finder
+    // when the finder's UIDs are unique, without looking the node up.
+    bool AddNeighbor(TPathNode* node);
     // The cost of the step from `from` into this node: cached per slot when
     // `from` is a neighbour, asked afresh (not cached) over a one-way link,
     // 1 when the finder has no step cost.
@@ -146,6 +154,10 @@ public:
     int32_t Add(std::unique_ptr<TPathNode>& node, bool log);
     TPathNode* GetNodeByUID(int32_t uid) const;
     TPathNode* GetNode(int32_t index) const { return Get(index); }
+    // Empties every node's slots (as ClearNeighbours on each node).
+    void ClearLinks();
+    // Room for that many nodes.
+    void Reserve(int32_t count);
 
     // Clears `route`, searches from the region startUid to endUid and writes
     // the route's region UIDs, start first: the whole route when the end was

@@ -317,6 +317,84 @@ TEST_F(PathFinderTest, NodesRelinkedAfterAClearAnswerAsAFinderLinkedSoFromTheSta
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(PathFinderTest, LinksMadeAndClearedInBulkAnswerAsLinksMadeOneAtATime) {
+    // 36 nodes; node 0 asks for 35 links (3 refused: its slots are full),
+    // others ask for a link twice, to themselves, one way or to a UID the
+    // finder lacks. One finder links by UID and clears node by node, the
+    // other links the nodes it was handed and clears every node at once;
+    // both keep lasting costs between searches until the links change.
+    constexpr int32_t count = 36;
+    const auto build = [](TPathFinder& finder, int32_t& calls) {
+        for (int32_t uid = 0; uid < count; ++uid) {
+            auto node = std::make_unique<TPathNode>(&finder);
+            node->UID = uid;
+            finder.Add(node, true);
+        }
+        finder.CostTable = 1;
+        finder.OnGetNodeCost = [&calls, &finder](TPathNode* from, TPathNode* to) {
+            ++calls;
+            finder.LastingCost = (from->UID + to->UID) % 3 != 0;
+            if ((from->UID * to->UID) % 11 == 5) return 3000;
+            return 1 + (from->UID * 7 + to->UID) % 5;
+        };
+    };
+    std::vector<std::pair<int32_t, int32_t>> first, second;
+    for (int32_t uid = 1; uid < count; ++uid) first.emplace_back(0, uid);
+    for (int32_t uid = 1; uid < count; ++uid) {
+        for (const int32_t next : {uid + 1, uid + 5, uid - 1, uid + 1, uid, 99})
+            if (next >= 0) first.emplace_back(uid, next);
+        for (const int32_t next : {uid - 1, uid + 2, uid + 7, uid - 2, uid + 2, 40})
+            if (next >= 0 && next != 3) second.emplace_back(uid, next);
+    }
+    TPathFinder single(0.0f, 3000, false), bulk(0.0f, 3000, false);
+    int32_t singleCalls = 0, bulkCalls = 0;
+    build(single, singleCalls);
+    build(bulk, bulkCalls);
+    const auto compare = [&](const std::vector<std::pair<int32_t, int32_t>>& links) {
+        for (const auto& [from, to] : links)
+            EXPECT_EQ(single.GetNodeByUID(from)->AddNeighborByUID(to, false),
+                      bulk.GetNodeByUID(from)->AddNeighbor(bulk.GetNodeByUID(to)))
+                << from << " to " << to;
+        for (const auto& [from, to, reset] : std::vector<std::array<int32_t, 3>>{
+                 {1, 30, 1}, {30, 1, 1}, {0, 35, 1}, {17, 2, 0}, {1, 30, 1}, {3, 22, 1}, {35, 0, 1}}) {
+            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+            singleCalls = bulkCalls = 0;
+            EXPECT_EQ(SearchAnswer(single, from, to, reset != 0, true), SearchAnswer(bulk, from, to, reset != 0, true));
+            EXPECT_EQ(singleCalls, bulkCalls);
+        }
+        for (int32_t uid = 0; uid < count; ++uid) {
+            const TPathNode* a = single.GetNodeByUID(uid);
+            const TPathNode* b = bulk.GetNodeByUID(uid);
+            for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours); ++i) {
+                EXPECT_EQ(a->Neighbours[i] ? a->Neighbours[i]->UID : -2, b->Neighbours[i] ? b->Neighbours[i]->UID : -2);
+                EXPECT_EQ(a->StepCosts[i], b->StepCosts[i]) << uid << " slot " << i;
+            }
+        }
+    };
+    compare(first);
+    for (int32_t uid = 0; uid < count; ++uid) single.GetNodeByUID(uid)->ClearNeighbours();
+    bulk.ClearLinks();
+    compare(second);
+}
+
+TEST_F(PathFinderTest, AnUnreachableEndGivesTheLowestUIDAmongTheClosestReached) {
+    // With the estimate on: 3 and 1 are as far from the unreachable end 5
+    // (50), 3 reached first through 2 (104 away); 4 is 120 away.
+    NewFinder(1.0f, true);
+    AddNodes(6);
+    const std::array<std::pair<int32_t, int32_t>, 6> places = {
+        {{0, 0}, {-10, 50}, {30, 0}, {10, 50}, {0, -20}, {0, 100}}};
+    for (int32_t uid = 0; uid < 6; ++uid) {
+        PF->GetNodeByUID(uid)->X = places[size_t(uid)].first;
+        PF->GetNodeByUID(uid)->Y = places[size_t(uid)].second;
+    }
+    for (const auto& [a, b] : {std::pair{0, 2}, std::pair{2, 3}, std::pair{0, 4}, std::pair{4, 1}}) Link(a, b);
+    bool found = true;
+    EXPECT_EQ(Route(0, 5, true, &found), "0 4 1");
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(PathFinderTest, TiesOnAGridOfEqualStepsKeepTheirRoutesAndExpansionOrder) {
     // A 6 x 6 grid of equal steps (two dearer links, one impossible) where
     // most routes tie with others: the route, the expanded nodes in order
