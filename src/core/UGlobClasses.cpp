@@ -102,12 +102,14 @@ int32_t TStringList::Add(const std::string& text) {
 
 int32_t TStringList::AddObject(const std::string& text, TObject* object) {
     FItems.push_back(TItem{text, object});
+    ++FEdits.N;
     return Count() - 1;
 }
 
 void TStringList::Insert(int32_t index, const std::string& text) {
     if (index != Count()) CheckIndex(index);
     FItems.insert(FItems.begin() + index, TItem{text, nullptr});
+    ++FEdits.N;
 }
 
 const std::string& TStringList::Get(int32_t index) const {
@@ -118,6 +120,7 @@ const std::string& TStringList::Get(int32_t index) const {
 void TStringList::Put(int32_t index, const std::string& text) {
     CheckIndex(index);
     FItems[size_t(index)].Text = text;
+    ++FEdits.N;
 }
 
 TObject* TStringList::GetObject(int32_t index) const {
@@ -133,10 +136,12 @@ void TStringList::PutObject(int32_t index, TObject* object) {
 void TStringList::Delete(int32_t index) {
     CheckIndex(index);
     FItems.erase(FItems.begin() + index);
+    ++FEdits.N;
 }
 
 void TStringList::Clear() {
     FItems.clear();
+    ++FEdits.N;
 }
 
 int32_t TStringList::IndexOf(const std::string& text) const {
@@ -180,6 +185,7 @@ int32_t TListGen::AddItem(int32_t textCount, int32_t integerCount, int32_t int64
 
 int32_t TIntList::AddValue(int32_t value) {
     FItems.push_back(TItem{ZUProcUtils::IntToString(value), nullptr}); // Add, without copying the text
+    ++FEdits.N;
     return Count() - 1;
 }
 
@@ -195,12 +201,54 @@ void TIntList::SetValue(int32_t index, int32_t value) {
     Put(index, ZUProcUtils::IntToString(value));
 }
 
-bool TIntList::Contains(int32_t value, bool sorted) const {
+bool TIntList::ContainsByScan(int32_t value, bool sorted) const {
     for (int32_t i = 0; i < Count(); ++i) {
         const int32_t v = GetValue(i);
         if (v == value) return true;
         if (sorted && v > value) return false;
     }
+    return false;
+}
+
+const TIntList::TValueIndex* TIntList::CurrentIndex() const {
+    TIndexHolder& holder = FIndex;
+    if (holder.Index && holder.Edits == FEdits.N) return holder.Index.get();
+    if (!holder.Asked || holder.Edits != FEdits.N) {
+        holder.Index.reset();
+        holder.Asked = true;
+        holder.Edits = FEdits.N;
+        return nullptr;
+    }
+    auto index = std::make_unique<TValueIndex>();
+    index->Values.reserve(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        int32_t v = 0;
+        if (!ZUProcUtils::TryStrToIntDef(FItems[i].Text, v, ZUProcUtils::NoValue)) {
+            index->FirstBad = int32_t(i);
+            break;
+        }
+        index->Values.push_back(v);
+    }
+    index->Sorted = index->Values;
+    std::sort(index->Sorted.begin(), index->Sorted.end());
+    holder.Index = std::move(index);
+    return holder.Index.get();
+}
+
+bool TIntList::Contains(int32_t value, bool sorted) const {
+    const TValueIndex* index = CurrentIndex();
+    if (!index) return ContainsByScan(value, sorted);
+    // The scan's answers: the first line holding the value, or (sorted) the
+    // first greater one, decides; reaching a line that is no integer raises.
+    if (sorted) {
+        for (const int32_t v : index->Values) {
+            if (v == value) return true;
+            if (v > value) return false;
+        }
+    } else if (std::binary_search(index->Sorted.begin(), index->Sorted.end(), value)) {
+        return true;
+    }
+    if (index->FirstBad >= 0) GetValue(index->FirstBad);
     return false;
 }
 
@@ -289,6 +337,7 @@ void TIntList::CopyFrom(const TIntList& source) {
     FItems.reserve(source.FItems.size());
     for (const TItem& item : source.FItems)
         FItems.push_back(TItem{item.Text, nullptr});
+    ++FEdits.N;
 }
 
 // ---- TIntegerList ------------------------------------------------------------------

@@ -168,11 +168,26 @@ public:
 protected:
     void CheckIndex(int32_t index) const;
 
+    // Counts the edits of the lines, so that a value kept from them can tell
+    // whether it is still good. A copy starts a count of its own and an
+    // assignment counts as an edit: a count seen on one list never vouches
+    // for lines copied in from another.
+    struct TEditCount {
+        uint32_t N = 0;
+        TEditCount() = default;
+        TEditCount(const TEditCount&) noexcept {}
+        TEditCount& operator=(const TEditCount&) noexcept {
+            ++N;
+            return *this;
+        }
+    };
+
     struct TItem {
         std::string Text;
         TObject* Object = nullptr;
     };
     std::vector<TItem> FItems;
+    TEditCount FEdits; // every change of FItems' texts counts one
 };
 
 // ---- Identified objects and generic holders ------------------------------------
@@ -290,6 +305,36 @@ public:
     void ScaleToMax(int32_t scale);
     // Clears, then appends every value of the source in order.
     virtual void CopyFrom(const TIntList& source);
+
+private:
+    // The values of the lines for Contains, kept while no line changes: an
+    // area's region list is asked for membership many times per step cost.
+    // Built on the second question asked of unchanged lines, so that a list
+    // edited between questions keeps the plain scan. Not for concurrent
+    // readers of the same list.
+    struct TValueIndex {
+        std::vector<int32_t> Values; // the lines up to the first that is no integer
+        std::vector<int32_t> Sorted; // the same, ascending
+        int32_t FirstBad = -1;       // index of that line, -1 when every line is an integer
+    };
+    struct TIndexHolder {
+        uint32_t Edits = 0;  // the list's edit count when Asked or Index was taken
+        bool Asked = false;  // asked once at that count
+        std::unique_ptr<TValueIndex> Index;
+        TIndexHolder() = default;
+        TIndexHolder(const TIndexHolder&) noexcept {}
+        TIndexHolder& operator=(const TIndexHolder&) noexcept {
+            Asked = false;
+            Index.reset();
+            return *this;
+        }
+    };
+    mutable TIndexHolder FIndex;
+
+    // The index for the lines as they are now, or null when the plain scan
+    // should answer.
+    const TValueIndex* CurrentIndex() const;
+    bool ContainsByScan(int32_t value, bool sorted) const;
 };
 
 // A list of plain 32-bit integers, optionally refusing duplicates.

@@ -20,4 +20,7 @@ bool SameText(const std::string& a, const std::string& b);
 // ignored; empty when no entry has it.
 std::vector<std::string> FindEntry(const std::string& attributes, const std::string& name);
 
+// True when FindEntry would find such an entry; reads the text in place.
+bool HasEntry(const std::string& attributes, const std::string& name);
+
 } // namespace UDefAttributes

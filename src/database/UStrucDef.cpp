@@ -149,7 +149,7 @@ TStrucDef::TStrucDef(const TStrucDefStruc& rec) : TStrucDefValues(rec) {
 }
 
 bool TStrucDef::HasAttribute(const std::string& name) const {
-    return !UDefAttributes::FindEntry(Attributes, name).empty();
+    return UDefAttributes::HasEntry(Attributes, name);
 }
 
 std::string TStrucDef::GetAttributeText(const std::string& name, int32_t n) const {

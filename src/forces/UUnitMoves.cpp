@@ -23,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -36,7 +37,8 @@ THost* HostOf() {
 
 constexpr int32_t OverloadedPercent = 200;
 constexpr int32_t OrderRiverMove = 21;
-constexpr const char* CanalAttribute = "*Is_Canal*";
+// A text object once: the structure test takes a string.
+const std::string CanalAttribute = "*Is_Canal*";
 
 // The faction may dock in a harbour of the region (asked only of regions
 // that have a common).

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace TestSupport;
 
 namespace {
@@ -223,6 +225,76 @@ TEST(IntList, CopyFromReplacesTheContent) {
     EXPECT_EQ(Values(target), (std::vector<int32_t>{4, 5}));
     target.CopyFrom(target);
     EXPECT_EQ(Values(target), (std::vector<int32_t>{4, 5}));
+}
+
+// Contains keeps the lines' values once asked twice of unchanged lines: after
+// every kind of edit its answers (a raised error included) stay those of a
+// scan of the lines as they are.
+TEST(IntList, ContainsFollowsEveryEdit) {
+    // The scan's answer: 1 found, 0 not found, -1 raised.
+    const auto scan = [](const TIntList& list, int32_t value, bool sorted) {
+        try {
+            for (int32_t i = 0; i < list.Count(); ++i) {
+                const int32_t v = list.GetValue(i);
+                if (v == value) return 1;
+                if (sorted && v > value) return 0;
+            }
+            return 0;
+        } catch (const std::invalid_argument&) {
+            return -1;
+        }
+    };
+    const auto asked = [](const TIntList& list, int32_t value, bool sorted) {
+        try {
+            return list.Contains(value, sorted) ? 1 : 0;
+        } catch (const std::invalid_argument&) {
+            return -1;
+        }
+    };
+    const TIntList other = IntList({7, 2, 9});
+    const struct {
+        const char* Name;
+        std::function<void(TIntList&)> Edit;
+    } edits[] = {
+        {"AddValue", [](TIntList& l) { l.AddValue(4); }},
+        {"Add", [](TIntList& l) { l.Add("6"); }},
+        {"Insert", [](TIntList& l) { l.Insert(0, "-2"); }},
+        {"Put", [](TIntList& l) { l.Put(1, "11"); }},
+        {"SetValue", [](TIntList& l) { l.SetValue(0, 3); }},
+        {"Delete", [](TIntList& l) { l.Delete(0); }},
+        {"RemoveValue", [](TIntList& l) { l.RemoveValue(4); }},
+        {"SortValues", [](TIntList& l) { l.SortValues(false); }},
+        {"Add a text", [](TIntList& l) { l.Add("x"); }},
+        {"AddValue after the text", [](TIntList& l) { l.AddValue(8); }},
+        {"Put over the text", [](TIntList& l) { l.Put(l.Count() - 2, "1"); }},
+        {"ReadFrmStr", [](TIntList& l) { l.ReadFrmStr("5|0|", false); }},
+        {"ScaleToMax", [](TIntList& l) { l.ScaleToMax(10); }},
+        {"Clear", [](TIntList& l) { l.Clear(); }},
+        {"CopyFrom", [&](TIntList& l) { l.CopyFrom(other); }},
+        {"SortPaired", [](TIntList& l) {
+             TIntList keys = IntList({1, 2, 3});
+             l.SortPaired(keys, true, true);
+         }},
+        {"assignment", [](TIntList& l) { l = IntList({10, -1}); }},
+        {"assignment as a string list", [](TIntList& l) {
+             TStringList texts;
+             texts.Add("12");
+             texts.Add("y");
+             static_cast<TStringList&>(l) = texts;
+         }},
+        {"SetFromText", [](TIntList& l) { l.SetFromText("3||1"); }},
+    };
+    TIntList list = IntList({5, 1});
+    for (const auto& e : edits) {
+        e.Edit(list);
+        const TIntList copy = list; // a copy keeps nothing of the list's index
+        for (int32_t round = 0; round < 3; ++round)
+            for (const bool sorted : {false, true})
+                for (int32_t v = -3; v <= 13; ++v) {
+                    EXPECT_EQ(asked(list, v, sorted), scan(list, v, sorted)) << e.Name << " " << v << " " << sorted;
+                    EXPECT_EQ(asked(copy, v, sorted), scan(list, v, sorted)) << e.Name << " " << v << " " << sorted;
+                }
+    }
 }
 
 // ---- TIntegerList and TIntListArray -----------------------------------------------------

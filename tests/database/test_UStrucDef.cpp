@@ -4,6 +4,7 @@
 #include "DbTest.h"
 
 #include "core/UFontHandler.h"
+#include "database/UDefAttributes.h"
 #include "database/UMerchandise.h"
 #include "database/UStrucDef.h"
 
@@ -241,6 +242,18 @@ TEST_F(StrucDefTest, GoodsListsEndAtTheFirstMissingEntryAndSkipBadOnes) {
                            "a merchandise (Input) has an improper amount, check the value used."}),
                   Line(2, {"TStrucDefs.LoadFromFile", "0", "Struc0",
                            "a merchandise (Output) has an improper UID, check the alias used."})}));
+}
+
+// The in-place test answers as the entry search does, over the ways an
+// attribute text may cut its entries and words.
+TEST(DefAttributes, HasEntryAgreesWithFindEntry) {
+    const char* texts[] = {"", "|", "||", " ", " | ", "*A*", " *a* 1 2", "*B*|*A*", "*B*||  *A*  3|",
+                           "|*A*", "*AB*|*A", "* A*", "*A*x", "x *A*", "*a*\t1", "  |*b* *a*|*c*"};
+    const char* names[] = {"*A*", "*a*", "*B*", "", "*A", "x"};
+    for (const char* text : texts)
+        for (const char* name : names)
+            EXPECT_EQ(UDefAttributes::HasEntry(text, name), !UDefAttributes::FindEntry(text, name).empty())
+                << "'" << text << "' '" << name << "'";
 }
 
 TEST_F(StrucDefTest, AttributeQueriesIgnoreTheCaseOfTheName) {
