@@ -92,16 +92,23 @@ void ExpectSearchesAsPlain(const std::vector<std::string>& lines, size_t first, 
         }
 }
 
+// The mixed lines and a view of them with their tag index.
+struct TIndexedLines {
+    const std::vector<std::string> Lines = MixedLines();
+    TTagLines Index;
+    const TLineView View = ULineView::WithTagIndex(TLineView(Lines), Index);
+};
+
 TEST(LineView, IndexedViewsFindWhatThePlainSearchFinds) {
-    const std::vector<std::string> lines = MixedLines();
+    const TIndexedLines indexed;
+    const std::vector<std::string>& lines = indexed.Lines;
+    const TLineView& all = indexed.View;
+    ASSERT_EQ(all.TagLines(), &indexed.Index);
     const std::vector<const char*> tags = {"{Group}", "{/Group}", "{unit}", "{/Unit}", "{Event}", "{/Event}",
                                            "{Group",  "{Group} ", "x{Group}", "- {/Group}", ""};
-    TTagLines index;
-    const TLineView all = ULineView::WithTagIndex(TLineView(lines), index);
-    ASSERT_EQ(all.TagLines(), &index);
     // A view that has an index keeps it.
     TTagLines unused;
-    EXPECT_EQ(ULineView::WithTagIndex(all.Sub(3, 4), unused).TagLines(), &index);
+    EXPECT_EQ(ULineView::WithTagIndex(all.Sub(3, 4), unused).TagLines(), &indexed.Index);
     for (const auto& [first, count] : std::vector<std::pair<size_t, size_t>>{{0, lines.size()}, {2, 6}, {11, 12}}) {
         SCOPED_TRACE("lines " + std::to_string(first) + " + " + std::to_string(count));
         ExpectSearchesAsPlain(lines, first, all.Sub(first, count), tags);
@@ -113,14 +120,12 @@ TEST(LineView, IndexedViewsFindWhatThePlainSearchFinds) {
 }
 
 TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
-    const std::vector<std::string> lines = MixedLines();
+    const TIndexedLines indexed;
     const std::vector<const char*> tags = {"{Group}",  "{/Group}", "{Unit}",  "{/Unit}", "{Faction}", "{/Faction}",
                                            "{Event}",  "{/Event}", "{Group",  "{Group} ", "{Nothing}"};
-    TTagLines index;
-    const TLineView indexed = ULineView::WithTagIndex(TLineView(lines), index);
     // Marks over the plain list, over an indexed view, over an indexed part,
     // and with tags that do not all begin with a brace.
-    for (const TLineView& view : {TLineView(lines), indexed, indexed.Sub(2, 14)}) {
+    for (const TLineView& view : {TLineView(indexed.Lines), indexed.View, indexed.View.Sub(2, 14)}) {
         const TTagMarks marks(view, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
                                      "{/Event}", "{Group", "{Group} ", "{Nothing}"});
         const TTagMarks mixed(view, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
