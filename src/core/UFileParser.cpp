@@ -175,7 +175,7 @@ int32_t ScanForKey(const std::vector<std::string>& lines, std::string_view searc
 
 // The value rule of the list lookups: after the key, a run of blanks, a run
 // of "=" and a run of blanks go.
-std::string ListValueAfterKey(const std::string& trimmedLine, size_t keyLength) {
+std::string_view ListValueAfterKey(std::string_view trimmedLine, size_t keyLength) {
     size_t p = keyLength;
     while (p < trimmedLine.size() && trimmedLine[p] == ' ')
         ++p;
@@ -703,7 +703,7 @@ void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::s
     for (auto& line : lines) {
         TrimInPlace(line);
         if (KeyOfLine(line, lineKey) && EqualsNoCase(lineKey, searched)) {
-            value = ListValueAfterKey(line, searched.size());
+            value = std::string(ListValueAfterKey(line, searched.size()));
             return;
         }
     }
@@ -716,7 +716,7 @@ void TFileParser::ParseLine(const std::string& key, const std::string& line, con
     const std::string trimmed = Trim(line);
     std::string_view lineKey;
     if (!searched.empty() && KeyOfLine(trimmed, lineKey) && EqualsNoCase(lineKey, searched))
-        value = ListValueAfterKey(trimmed, searched.size());
+        value = std::string(ListValueAfterKey(trimmed, searched.size()));
 }
 
 void TFileParser::ParseLineText(const std::string& key, const std::string& line, std::string& value) {
@@ -724,9 +724,13 @@ void TFileParser::ParseLineText(const std::string& key, const std::string& line,
 }
 
 int32_t TFileParser::ReadIntFromLine(const std::string& key, const std::string& line) {
-    std::string value;
-    ParseLine(key, line, "0", value);
-    return ZUProcUtils::SafeStrToInt(value, true, 0);
+    // ParseLine with the default "0", read in place: the value of a line
+    // whose key differs is 0.
+    const std::string_view searched = TrimView(key);
+    const std::string_view trimmed = TrimView(line);
+    std::string_view lineKey;
+    if (searched.empty() || !KeyOfLine(trimmed, lineKey) || !EqualsNoCase(lineKey, searched)) return 0;
+    return ZUProcUtils::SafeStrToInt(ListValueAfterKey(trimmed, searched.size()), true, 0);
 }
 
 std::string TFileParser::ExtractKey(const std::string& line) {

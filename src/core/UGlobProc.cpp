@@ -529,9 +529,15 @@ bool UGlobProc::IsTagLine(const std::string& trimmed) {
 
 bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const TLineView& lines,
                            const std::string& startTag, const std::string& endTag) {
+    return CheckBlock(label, [&object] { return object; }, lines, startTag, endTag);
+}
+
+bool UGlobProc::CheckBlock(const char* label, TFunctionRef<TLogValues()> object, const TLineView& lines,
+                           const std::string& startTag, const std::string& endTag) {
     const auto log = [&](const TLogValues& message, int32_t severity) {
         TLogValues values = {label};
-        values.insert(values.end(), object.begin(), object.end());
+        const TLogValues named = object();
+        values.insert(values.end(), named.begin(), named.end());
         values.insert(values.end(), message.begin(), message.end());
         UProfiler::WriteLog(values, severity);
     };
@@ -543,11 +549,11 @@ bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const TL
         log({"Too few entries", lines->size()}, 1);
         return false;
     }
-    if (ZUProcUtils::Trim(lines->front()) != startTag) {
+    if (ZUProcUtils::TrimView(lines->front()) != startTag) {
         log({"Wrong start tag, found:", lines->front(), "expected:", startTag}, 1);
         return false;
     }
-    if (ZUProcUtils::Trim(lines->back()) != endTag) {
+    if (ZUProcUtils::TrimView(lines->back()) != endTag) {
         log({"Wrong end tag, found:", lines->back(), "expected:", endTag}, 1);
         return false;
     }

@@ -331,5 +331,9 @@ bool IsTagLine(const std::string& trimmed);
 // (its prefix, UID and name) and gives false.
 bool CheckBlock(const char* label, const TLogValues& object, const TLineView& lines,
                 const std::string& startTag, const std::string& endTag);
+// The same with the object's values made only when a failure is logged:
+// readers of many small blocks build no log values for the blocks that pass.
+bool CheckBlock(const char* label, TFunctionRef<TLogValues()> object, const TLineView& lines,
+                const std::string& startTag, const std::string& endTag);
 
 } // namespace UGlobProc

@@ -6,6 +6,16 @@
 #include <algorithm>
 #include <stdexcept>
 
+void TTagLines::Build(const TLineView& lines) {
+    FBase = lines.begin();
+    FLines.clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const size_t first = UTagMarks::TrimmedStart(line);
+        if (first < line.size() && line[first] == '{') FLines.push_back(uint32_t(i));
+    }
+}
+
 const std::string& TLineView::at(size_t index) const {
     if (index >= FCount)
         throw std::out_of_range("vector::_M_range_check: __n (which is " + std::to_string(index) +
@@ -15,19 +25,63 @@ const std::string& TLineView::at(size_t index) const {
 
 TLineView TLineView::Sub(size_t first, size_t count) const {
     first = std::min(first, FCount);
-    return TLineView(FFirst + first, std::min(count, FCount - first));
+    return TLineView(FFirst + first, std::min(count, FCount - first), FTags);
 }
+
+namespace {
+
+// A line can start with a tag that begins with a brace only when its
+// trimmed text does: such searches may keep to the indexed lines.
+bool BraceTags(const std::string& openTag, const std::string& closeTag) {
+    return !openTag.empty() && openTag[0] == '{' && !closeTag.empty() && closeTag[0] == '{';
+}
+
+// The first line from `from` on that passes test, or lines.size().
+template <class Test> size_t FirstLine(const TLineView& lines, bool braces, size_t from, Test test) {
+    if (braces) return lines.FindBraceLine(from, test);
+    for (size_t i = from; i < lines.size(); ++i)
+        if (test(i)) return i;
+    return lines.size();
+}
+
+} // namespace
 
 bool ULineView::NextRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag,
                            int32_t& lineIndex, TLineView& record) {
-    return NextRecordWhere(
-        lines, [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], openTag); },
-        [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); }, lineIndex, record);
+    const bool braces = BraceTags(openTag, closeTag);
+    const size_t start = FirstLine(lines, braces, lineIndex < 0 ? 0 : size_t(lineIndex),
+                                   [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], openTag); });
+    const size_t end =
+        FirstLine(lines, braces, start, [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); });
+    if (end < lines.size()) {
+        record = lines.Sub(start, end + 1 - start);
+        lineIndex = int32_t(end);
+        return true;
+    }
+    record = lines.Sub(start, lines.size() - start);
+    lineIndex = int32_t(lines.size());
+    return false;
 }
 
 bool ULineView::FindRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag,
                            int32_t index, TLineView& record) {
-    return FindRecordWhere(
-        lines, [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], openTag); },
-        [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); }, index, record);
+    const bool braces = BraceTags(openTag, closeTag);
+    int32_t seen = -1;
+    const size_t start = FirstLine(lines, braces, 0, [&](size_t i) {
+        return UTagMarks::StartsWithTag(lines[i], openTag) && ++seen == index;
+    });
+    const size_t end =
+        FirstLine(lines, braces, start, [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); });
+    if (end < lines.size()) {
+        record = lines.Sub(start, end + 1 - start);
+        return true;
+    }
+    record = lines.Sub(start, lines.size() - start);
+    return false;
+}
+
+TLineView ULineView::WithTagIndex(const TLineView& lines, TTagLines& storage) {
+    if (lines.TagLines()) return lines;
+    storage.Build(lines);
+    return lines.WithTagLines(&storage);
 }

@@ -3,10 +3,33 @@
 // the nested records inside such a run.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class TLineView;
+
+// The lines of a run whose trimmed text (blanks and control characters taken
+// from the start) begins with "{", as every record tag does: the record
+// searches over a view that carries this index look at these lines only
+// instead of testing every line. Made in one pass over the lines, which
+// must neither move nor change while views carry it.
+class TTagLines {
+public:
+    TTagLines() = default;
+    explicit TTagLines(const TLineView& lines) { Build(lines); }
+    void Build(const TLineView& lines);
+
+    // Line numbers within the indexed run, ascending.
+    const std::vector<uint32_t>& Lines() const { return FLines; }
+    const std::string* Base() const { return FBase; }
+
+private:
+    const std::string* FBase = nullptr;
+    std::vector<uint32_t> FLines;
+};
 
 class TLineView {
 public:
@@ -18,7 +41,8 @@ public:
     TLineView(const std::vector<std::string>* lines)
         : FFirst(lines ? lines->data() : nullptr), FCount(lines ? lines->size() : 0), FValid(lines != nullptr) {}
     TLineView(const std::vector<std::string>& lines) : FFirst(lines.data()), FCount(lines.size()), FValid(true) {}
-    TLineView(const std::string* first, size_t count) : FFirst(first), FCount(count), FValid(true) {}
+    TLineView(const std::string* first, size_t count, const TTagLines* tags = nullptr)
+        : FFirst(first), FCount(count), FValid(true), FTags(tags) {}
 
     bool Valid() const { return FValid; }
     size_t size() const { return FCount; }
@@ -30,8 +54,19 @@ public:
     const std::string& back() const { return FFirst[FCount - 1]; }
     const std::string* begin() const { return FFirst; }
     const std::string* end() const { return FFirst + FCount; }
-    // The lines from `first` on, `count` of them (clipped to the view).
+    // The lines from `first` on, `count` of them (clipped to the view); they
+    // keep the view's tag index.
     TLineView Sub(size_t first, size_t count) const;
+    // The index of the tag lines this view is part of, or nothing.
+    const TTagLines* TagLines() const { return FTags; }
+    // The same lines with the index given (made over these lines or a run
+    // that holds them).
+    TLineView WithTagLines(const TTagLines* tags) const { return TLineView(FFirst, FCount, tags); }
+    // Calls visit(i) for the lines i from `from` on, ascending, that may
+    // start with a tag beginning with "{" (every line when the view has no
+    // index), until visit returns true; the result is that line, or size()
+    // when none.
+    template <class Visit> size_t FindBraceLine(size_t from, Visit visit) const;
     // The view without its last line.
     void DropBack() { --FCount; }
     std::vector<std::string> ToVector() const { return std::vector<std::string>(begin(), end()); }
@@ -44,7 +79,22 @@ private:
     const std::string* FFirst = nullptr;
     size_t FCount = 0;
     bool FValid = false;
+    const TTagLines* FTags = nullptr;
 };
+
+template <class Visit> size_t TLineView::FindBraceLine(size_t from, Visit visit) const {
+    if (!FTags) {
+        for (size_t i = from; i < FCount; ++i)
+            if (visit(i)) return i;
+        return FCount;
+    }
+    const std::vector<uint32_t>& lines = FTags->Lines();
+    const size_t offset = size_t(FFirst - FTags->Base());
+    auto at = std::lower_bound(lines.begin(), lines.end(), offset + from);
+    for (; at != lines.end() && *at < offset + FCount; ++at)
+        if (visit(*at - offset)) return *at - offset;
+    return FCount;
+}
 
 namespace ULineView {
 
@@ -59,44 +109,8 @@ bool NextRecord(const TLineView& lines, const std::string& openTag, const std::s
 bool FindRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag, int32_t index,
                 TLineView& record);
 
-// The same two searches with the tag tests given: opens(i) and closes(i)
-// tell whether line i starts with the opening and the closing tag.
-template <class Opens, class Closes>
-bool NextRecordWhere(const TLineView& lines, Opens opens, Closes closes, int32_t& lineIndex, TLineView& record) {
-    size_t i = lineIndex < 0 ? 0 : size_t(lineIndex);
-    while (i < lines.size() && !opens(i)) ++i;
-    const size_t start = i < lines.size() ? i : lines.size();
-    for (; i < lines.size(); ++i) {
-        if (closes(i)) {
-            record = lines.Sub(start, i + 1 - start);
-            lineIndex = int32_t(i);
-            return true;
-        }
-    }
-    record = lines.Sub(start, lines.size() - start);
-    lineIndex = int32_t(lines.size());
-    return false;
-}
-
-template <class Opens, class Closes>
-bool FindRecordWhere(const TLineView& lines, Opens opens, Closes closes, int32_t index, TLineView& record) {
-    int32_t seen = -1;
-    size_t start = lines.size();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!opens(i)) continue;
-        if (++seen == index) {
-            start = i;
-            break;
-        }
-    }
-    for (size_t i = start; i < lines.size(); ++i) {
-        if (closes(i)) {
-            record = lines.Sub(start, i + 1 - start);
-            return true;
-        }
-    }
-    record = lines.Sub(start, lines.size() - start);
-    return false;
-}
+// The lines themselves when they carry a tag index, else the lines with an
+// index made into `storage`, which must outlive the views read from them.
+TLineView WithTagIndex(const TLineView& lines, TTagLines& storage);
 
 } // namespace ULineView

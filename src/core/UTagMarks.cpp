@@ -2,7 +2,8 @@
 #include "core/UTagMarks.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -12,16 +13,10 @@ char UpperChar(char c) {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-} // namespace
-
-// Every line of a file passes here and few are tags: the leading blanks are
-// skipped and the tag compared at once, the end of the line looked at only
-// when the tag matched.
-bool UTagMarks::StartsWithTag(const std::string& line, const std::string& tag) {
+// The trimmed line, starting at `first`, starts with the tag.
+bool StartsWithTagAt(const std::string& line, size_t first, const std::string& tag) {
     const char* text = line.data();
     const size_t size = line.size();
-    size_t first = 0;
-    while (first < size && IsBlankOrControl(text[first])) ++first;
     if (size - first < tag.size()) return false;
     for (size_t i = 0; i < tag.size(); ++i)
         if (UpperChar(text[first + i]) != UpperChar(tag[i])) return false;
@@ -32,42 +27,95 @@ bool UTagMarks::StartsWithTag(const std::string& line, const std::string& tag) {
     return last - first >= tag.size();
 }
 
-TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> tags)
-    : FLines(lines), FMarks(lines.size(), 0) {
+} // namespace
+
+size_t UTagMarks::TrimmedStart(const std::string& line) {
+    const char* text = line.data();
+    const size_t size = line.size();
+    size_t first = 0;
+    // Saved blocks are indented with blanks: eight bytes are looked at
+    // together, up to the first that is no blank; the bytewise test then
+    // takes any control characters.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t blanks = 0x2020202020202020ull;
+        while (size - first >= 8) {
+            uint64_t word;
+            std::memcpy(&word, text + first, 8);
+            if (word != blanks) {
+                first += size_t(std::countr_zero(word ^ blanks)) / 8;
+                break;
+            }
+            first += 8;
+        }
+    }
+    while (first < size && IsBlankOrControl(text[first])) ++first;
+    return first;
+}
+
+// Every line of a file passes here and few are tags: the leading blanks are
+// skipped and the tag compared at once, the end of the line looked at only
+// when the tag matched.
+bool UTagMarks::StartsWithTag(const std::string& line, const std::string& tag) {
+    return StartsWithTagAt(line, TrimmedStart(line), tag);
+}
+
+TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> tags) : FLines(lines) {
     std::vector<std::string> texts;
     for (const char* tag : tags) texts.emplace_back(tag);
-    if (texts.size() > 16) throw std::length_error("TTagMarks: more than 16 tags");
+    FMarked.resize(texts.size());
     // The first byte of the trimmed line rules most lines out at once.
     bool anyFirst[256] = {};
     bool emptyTag = false;
+    bool braces = true;
     for (const std::string& tag : texts) {
         if (tag.empty()) {
             emptyTag = true;
+            braces = false;
             continue;
         }
+        braces = braces && tag[0] == '{';
         anyFirst[static_cast<unsigned char>(UpperChar(tag[0]))] = true;
         const char lower = tag[0] >= 'A' && tag[0] <= 'Z' ? char(tag[0] - 'A' + 'a') : tag[0];
         anyFirst[static_cast<unsigned char>(lower)] = true;
     }
-    for (size_t i = 0; i < lines.size(); ++i) {
+    const auto mark = [&](size_t i) {
         const std::string& line = lines[i];
-        size_t first = 0;
-        while (first < line.size() && IsBlankOrControl(line[first])) ++first;
-        if (!emptyTag && (first == line.size() || !anyFirst[static_cast<unsigned char>(line[first])])) continue;
-        uint16_t marks = 0;
+        const size_t first = UTagMarks::TrimmedStart(line);
+        if (!emptyTag && (first == line.size() || !anyFirst[static_cast<unsigned char>(line[first])])) return false;
         for (size_t t = 0; t < texts.size(); ++t)
-            if (UTagMarks::StartsWithTag(line, texts[t])) marks = uint16_t(marks | (1u << t));
-        FMarks[i] = marks;
+            if (StartsWithTagAt(line, first, texts[t])) FMarked[t].push_back(uint32_t(i));
+        return false;
+    };
+    if (braces)
+        lines.FindBraceLine(0, mark);
+    else
+        for (size_t i = 0; i < lines.size(); ++i) mark(i);
+}
+
+bool TTagMarks::RecordFrom(size_t start, int32_t closeTag, size_t& end, TLineView& record) const {
+    const std::vector<uint32_t>& closes = FMarked[size_t(closeTag)];
+    const auto close = std::lower_bound(closes.begin(), closes.end(), start);
+    end = close == closes.end() ? FLines.size() : size_t(*close);
+    if (end < FLines.size()) {
+        record = FLines.Sub(start, end + 1 - start);
+        return true;
     }
+    record = FLines.Sub(start, FLines.size() - start);
+    return false;
 }
 
 bool TTagMarks::NextRecord(int32_t openTag, int32_t closeTag, int32_t& lineIndex, TLineView& record) const {
-    return ULineView::NextRecordWhere(
-        FLines, [&](size_t i) { return Has(i, openTag); }, [&](size_t i) { return Has(i, closeTag); }, lineIndex,
-        record);
+    const std::vector<uint32_t>& opens = FMarked[size_t(openTag)];
+    const auto open = std::lower_bound(opens.begin(), opens.end(), lineIndex < 0 ? 0 : size_t(lineIndex));
+    size_t end = 0;
+    const bool closed = RecordFrom(open == opens.end() ? FLines.size() : size_t(*open), closeTag, end, record);
+    lineIndex = int32_t(end);
+    return closed;
 }
 
 bool TTagMarks::FindRecord(int32_t openTag, int32_t closeTag, int32_t index, TLineView& record) const {
-    return ULineView::FindRecordWhere(
-        FLines, [&](size_t i) { return Has(i, openTag); }, [&](size_t i) { return Has(i, closeTag); }, index, record);
+    const std::vector<uint32_t>& opens = FMarked[size_t(openTag)];
+    const size_t start = index >= 0 && size_t(index) < opens.size() ? size_t(opens[size_t(index)]) : FLines.size();
+    size_t end = 0;
+    return RecordFrom(start, closeTag, end, record);
 }

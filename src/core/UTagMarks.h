@@ -16,13 +16,17 @@ namespace UTagMarks {
 // The line, trimmed as every reader trims it (blanks and control
 // characters at both ends), starts with the tag, ASCII case ignored.
 bool StartsWithTag(const std::string& line, const std::string& tag);
+// Where the trimmed text of the line starts (its size when all blank).
+size_t TrimmedStart(const std::string& line);
 
 } // namespace UTagMarks
 
-// The lines of a view that start with one of a few tags, found in one pass,
-// so that the records of several kinds are looked for without reading every
-// line again for each kind. A line is marked for each tag it starts with,
-// tested as NextRecord tests it; up to 16 tags, numbered in the order given.
+// The lines of a view that start with one of a few tags, found in one pass
+// (over the indexed lines only when the view carries a tag index and every
+// tag begins with a brace), so that the records of several kinds are looked
+// for without reading every line again for each kind. A line is marked for
+// each tag it starts with, tested as NextRecord tests it; the tags are
+// numbered in the order given.
 class TTagMarks {
 public:
     TTagMarks(const TLineView& lines, std::initializer_list<const char*> tags);
@@ -33,7 +37,10 @@ public:
     bool FindRecord(int32_t openTag, int32_t closeTag, int32_t index, TLineView& record) const;
 
 private:
-    bool Has(size_t line, int32_t tag) const { return (FMarks[line] >> tag) & 1u; }
+    // The record from the line `start` to the first line from there on
+    // marked with closeTag; end is that line, or the view's size.
+    bool RecordFrom(size_t start, int32_t closeTag, size_t& end, TLineView& record) const;
     TLineView FLines;
-    std::vector<uint16_t> FMarks;
+    // For each tag, the lines marked with it, ascending.
+    std::vector<std::vector<uint32_t>> FMarked;
 };

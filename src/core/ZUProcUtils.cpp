@@ -341,7 +341,7 @@ bool TryStrToIntDef(const std::string& text, int32_t& value, int32_t def) {
     return false;
 }
 
-int32_t SafeStrToInt(const std::string& text, bool silent, int32_t def) {
+int32_t SafeStrToInt(std::string_view text, bool silent, int32_t def) {
     if (text.empty()) return def;
     // A text of blanks only passes the character test (it has no other
     // character) and then fails to convert, like a lone minus sign.

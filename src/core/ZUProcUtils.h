@@ -107,7 +107,7 @@ bool TryStrToIntDef(const std::string& text, int32_t& value, int32_t def);
 // when silent; otherwise std::invalid_argument (malformed) or
 // std::out_of_range (too large) is thrown, both with the message
 // "'<trimmed text>' is not a valid integer value".
-int32_t SafeStrToInt(const std::string& text, bool silent, int32_t def);
+int32_t SafeStrToInt(std::string_view text, bool silent, int32_t def);
 
 // flag := the text is exactly "1".
 void TextToBool(const std::string& text, bool& flag);

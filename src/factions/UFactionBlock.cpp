@@ -449,7 +449,10 @@ bool TFaction::UnSerialize(TLineView lines) {
         ReadReplacements();
         ReadBlockSlots();
 
-        // Region records; the records' tags marked in one pass over the block.
+        // Region records; the records' tags marked in one pass over the block
+        // (over its tag lines, indexed here unless the whole file's are).
+        TTagLines tagLines;
+        block = ULineView::WithTagIndex(block, tagLines);
         enum : int32_t { RegionOpen, RegionClose, GroupOpen, GroupClose, EventOpen, EventClose };
         const TTagMarks marks(block, {"{Region}", "{/Region}", "{Group}", "{/Group}", "{Event}", "{/Event}"});
         FRegions->Clear();

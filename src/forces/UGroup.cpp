@@ -387,7 +387,7 @@ bool TGroup::UnSerialize(TLineView lines) {
         UProfiler::WriteLog({label, Prefix, UID, GetName(), "Uninitialized container data"}, 3);
         return false;
     }
-    if (!UGlobProc::CheckBlock(label, {Prefix, UID, GetName()}, lines, BlockStart, BlockEnd)) return false;
+    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {Prefix, UID, GetName()}; }, lines, BlockStart, BlockEnd)) return false;
     const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, UGroup::IntegerFields> integers = {

@@ -152,7 +152,7 @@ void TSubUnit::Serialize(TLineWriter& out) const {
 
 bool TSubUnit::UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID) {
     const char* const label = "TSubUnit.UnSerialize";
-    if (!UGlobProc::CheckBlock(label, {Prefix, UID, Name}, lines, BlockStart, BlockEnd)) return false;
+    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {Prefix, UID, Name}; }, lines, BlockStart, BlockEnd)) return false;
     const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, IntegerFields> fields = {

@@ -325,8 +325,11 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             if (MapAleas()) MapAleas()->UnSerialize(line(29));
 
             step = 30;
-            // Every record is read in place, as a view into the file's lines.
-            const TLineView all(in);
+            // Every record is read in place, as a view into the file's lines;
+            // the lines that may hold a record tag are indexed once for all
+            // the record searches of the load.
+            TTagLines tagLines;
+            const TLineView all = ULineView::WithTagIndex(TLineView(in), tagLines);
             // The record tags, marked in one pass over the lines.
             enum : int32_t {
                 RegionDataOpen, RegionDataClose, PopulationOpen, PopulationClose, WeatherOpen, WeatherClose,

@@ -113,7 +113,7 @@ bool TRegionCmn::Serialize(std::vector<std::string>* lines) const {
 
 bool TRegionCmn::UnSerialize(TLineView lines) {
     const char* const label = "TRegionCmn.UnSerialize";
-    if (!UGlobProc::CheckBlock(label, {"Region (UID):", UID}, lines, StartTag, EndTag)) return false;
+    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {"Region (UID):", UID}; }, lines, StartTag, EndTag)) return false;
     const TLineView& block = *lines;
     // A block with both tags but not every integer line is refused whole
     // rather than read in part.

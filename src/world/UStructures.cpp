@@ -345,7 +345,7 @@ void TStructure::Serialize(TLineWriter& out) const {
 
 bool TStructure::UnSerialize(TLineView lines) {
     const char* const label = "TStructure.UnSerialize";
-    if (!UGlobProc::CheckBlock(label, {"Structure (UID, Name):", UID, Name}, lines, StrucStart, StrucEnd))
+    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {"Structure (UID, Name):", UID, Name}; }, lines, StrucStart, StrucEnd))
         return false;
     const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {

@@ -1,6 +1,7 @@
 // The record search over line views finds the same records as the file
-// parser's copying search, on nested, unclosed and mixed-case records; the
-// tag marks find the same records as the search.
+// parser's copying search, on nested, unclosed and mixed-case records, with
+// and without an index of the tag lines; the tag marks find the same
+// records as the search.
 #include "core/UFileParser.h"
 #include "core/ULineView.h"
 #include "core/UTagMarks.h"
@@ -52,33 +53,110 @@ TEST(LineView, FindRecordFindsWhatTheParserCopies) {
     }
 }
 
-TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
-    // Blank lines, a tag that starts another, one that ends in a blank and
-    // one that no line holds.
+// Blank lines, a tag that starts another, one that ends in a blank, one that
+// no line holds, a brace after a control character and lines that hold a
+// brace further on.
+std::vector<std::string> MixedLines() {
     std::vector<std::string> lines = Lines;
-    lines.insert(lines.end(), {"", "   ", "{Event}x", "\t", "{/event}", "{Group"});
-    const std::vector<const char*> tags = {"{Group}",  "{/Group}", "{Unit}",  "{/Unit}", "{Faction}", "{/Faction}",
-                                           "{Event}",  "{/Event}", "{Group",  "{Group} ", "{Nothing}"};
-    const TTagMarks marks(lines, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
-                                  "{/Event}", "{Group", "{Group} ", "{Nothing}"});
-    for (int32_t open = 0; open < int32_t(tags.size()); ++open)
-        for (int32_t close = 0; close < int32_t(tags.size()); ++close) {
-            SCOPED_TRACE(std::string(tags[size_t(open)]) + " " + tags[size_t(close)]);
-            for (int32_t from = -2; from <= int32_t(lines.size()) + 1; ++from) {
-                int32_t searchedAt = from, markedAt = from;
-                TLineView searched, marked;
-                EXPECT_EQ(marks.NextRecord(open, close, markedAt, marked),
-                          ULineView::NextRecord(lines, tags[size_t(open)], tags[size_t(close)], searchedAt, searched));
-                EXPECT_EQ(markedAt, searchedAt);
-                EXPECT_EQ(marked.ToVector(), searched.ToVector());
+    lines.insert(lines.end(), {"", "   ", "{Event}x", "\t", "{/event}", "{Group", "\x01{Unit}", "x{Group}",
+                               "  - {/Group}", "{/Unit}"});
+    return lines;
+}
+
+// The plain search over the list, which tests every line, gives the answers
+// that the searches over `view` (a view of lines [first, first + size) of the
+// list, with or without a tag index) must give.
+void ExpectSearchesAsPlain(const std::vector<std::string>& lines, size_t first, const TLineView& view,
+                           const std::vector<const char*>& tags) {
+    const std::vector<std::string> part(lines.begin() + std::ptrdiff_t(first),
+                                        lines.begin() + std::ptrdiff_t(first + view.size()));
+    for (const char* open : tags)
+        for (const char* close : tags) {
+            SCOPED_TRACE(std::string(open) + " " + close);
+            for (int32_t from = -2; from <= int32_t(part.size()) + 1; ++from) {
+                int32_t plainAt = from, viewedAt = from;
+                std::vector<std::string> plain;
+                TLineView viewed;
+                EXPECT_EQ(ULineView::NextRecord(view, open, close, viewedAt, viewed),
+                          TFileParser::ReadNextRecord(part, open, close, plainAt, plain, false));
+                EXPECT_EQ(viewedAt, plainAt);
+                EXPECT_EQ(viewed.ToVector(), plain);
             }
-            for (int32_t index = 0; index < 6; ++index) {
-                TLineView searched, marked;
-                EXPECT_EQ(marks.FindRecord(open, close, index, marked),
-                          ULineView::FindRecord(lines, tags[size_t(open)], tags[size_t(close)], index, searched));
-                EXPECT_EQ(marked.ToVector(), searched.ToVector());
+            for (int32_t index = -1; index < 6; ++index) {
+                std::vector<std::string> plain;
+                TLineView viewed;
+                EXPECT_EQ(ULineView::FindRecord(view, open, close, index, viewed),
+                          TFileParser::ReadRecord(part, open, close, index, plain, false));
+                EXPECT_EQ(viewed.ToVector(), plain);
             }
         }
+}
+
+// The mixed lines and a view of them with their tag index.
+struct TIndexedLines {
+    const std::vector<std::string> Lines = MixedLines();
+    TTagLines Index;
+    const TLineView View = ULineView::WithTagIndex(TLineView(Lines), Index);
+};
+
+TEST(LineView, IndexedViewsFindWhatThePlainSearchFinds) {
+    const TIndexedLines indexed;
+    const std::vector<std::string>& lines = indexed.Lines;
+    const TLineView& all = indexed.View;
+    ASSERT_EQ(all.TagLines(), &indexed.Index);
+    const std::vector<const char*> tags = {"{Group}", "{/Group}", "{unit}", "{/Unit}", "{Event}", "{/Event}",
+                                           "{Group",  "{Group} ", "x{Group}", "- {/Group}", ""};
+    // A view that has an index keeps it.
+    TTagLines unused;
+    EXPECT_EQ(ULineView::WithTagIndex(all.Sub(3, 4), unused).TagLines(), &indexed.Index);
+    for (const auto& [first, count] : std::vector<std::pair<size_t, size_t>>{{0, lines.size()}, {2, 6}, {11, 12}}) {
+        SCOPED_TRACE("lines " + std::to_string(first) + " + " + std::to_string(count));
+        ExpectSearchesAsPlain(lines, first, all.Sub(first, count), tags);
+        ExpectSearchesAsPlain(lines, first, TLineView(lines).Sub(first, count), tags);
+        // An index made over the part alone.
+        TTagLines own;
+        ExpectSearchesAsPlain(lines, first, ULineView::WithTagIndex(TLineView(lines).Sub(first, count), own), tags);
+    }
+}
+
+TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
+    const TIndexedLines indexed;
+    const std::vector<const char*> tags = {"{Group}",  "{/Group}", "{Unit}",  "{/Unit}", "{Faction}", "{/Faction}",
+                                           "{Event}",  "{/Event}", "{Group",  "{Group} ", "{Nothing}"};
+    // Marks over the plain list, over an indexed view, over an indexed part,
+    // and with tags that do not all begin with a brace.
+    for (const TLineView& view : {TLineView(indexed.Lines), indexed.View, indexed.View.Sub(2, 14)}) {
+        const TTagMarks marks(view, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
+                                     "{/Event}", "{Group", "{Group} ", "{Nothing}"});
+        const TTagMarks mixed(view, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
+                                     "{/Event}", "{Group", "{Group} ", "x{Group}"});
+        for (int32_t open = 0; open < int32_t(tags.size()); ++open)
+            for (int32_t close = 0; close < int32_t(tags.size()); ++close) {
+                SCOPED_TRACE(std::string(tags[size_t(open)]) + " " + tags[size_t(close)]);
+                for (int32_t from = -2; from <= int32_t(view.size()) + 1; ++from) {
+                    int32_t searchedAt = from, markedAt = from;
+                    TLineView searched, marked;
+                    EXPECT_EQ(marks.NextRecord(open, close, markedAt, marked),
+                              ULineView::NextRecord(view, tags[size_t(open)], tags[size_t(close)], searchedAt,
+                                                    searched));
+                    EXPECT_EQ(markedAt, searchedAt);
+                    EXPECT_EQ(marked.ToVector(), searched.ToVector());
+                }
+                for (int32_t index = -1; index < 6; ++index) {
+                    TLineView searched, marked;
+                    EXPECT_EQ(marks.FindRecord(open, close, index, marked),
+                              ULineView::FindRecord(view, tags[size_t(open)], tags[size_t(close)], index, searched));
+                    EXPECT_EQ(marked.ToVector(), searched.ToVector());
+                }
+            }
+        int32_t at = 0;
+        TLineView record, searched;
+        int32_t searchedAt = 0;
+        EXPECT_EQ(mixed.NextRecord(10, 1, at, record),
+                  ULineView::NextRecord(view, "x{Group}", "{/Group}", searchedAt, searched));
+        EXPECT_EQ(at, searchedAt);
+        EXPECT_EQ(record.ToVector(), searched.ToVector());
+    }
 }
 
 TEST(LineView, ViewsOfNoListAndOfPartsOfAList) {
