@@ -346,19 +346,28 @@ bool TRegionCmn::Update(int32_t flags) {
         "TRegionCmn.Update",
         [&] {
             if (Commons && (flags & (4 | 16)) != 0) {
-                ClearRebuiltLists(*this);
+                // The old presence records are filled again rather than
+                // freed and allocated anew.
+                TSpareInfos spare;
+                spare.reserve(size_t(Presence.Count()));
+                ClearRebuiltLists(*this, &spare);
                 TFactions* factions = Commons->Factions;
                 const int32_t count = factions ? factions->Count() : 0;
+                // Each faction's record here, as the siege pass would fetch it
+                // again: building the presence list creates no record and
+                // removes none, and a record is only created by the first pass.
+                std::vector<TRegion*> records(size_t(count), nullptr);
                 for (int32_t k = 0; k < count; ++k) {
                     TFaction* faction = factions->Get(k);
                     stepFaction = faction;
-                    if (TRegion* record = Commons->FetchForRebuild(faction, UID)) AddPresence(*this, faction, *record);
+                    TRegion* record = Commons->FetchForRebuild(faction, UID);
+                    records[size_t(k)] = record;
+                    if (record) AddPresence(*this, faction, *record, &spare);
                 }
                 for (int32_t k = 0; k < count; ++k) {
-                    TFaction* faction = factions->Get(k);
                     step = "Siege";
-                    stepFaction = faction;
-                    if (TRegion* record = faction->GetRegions().Fetch(UID, false)) record->UpdateSiegeFlag();
+                    stepFaction = factions->Get(k);
+                    if (TRegion* record = records[size_t(k)]) record->UpdateSiegeFlag();
                 }
                 CalcOwner();
             }
