@@ -191,8 +191,7 @@ bool THost::MoveGroups() {
         }
 
         stepText.clear();
-        if (commons)
-            for (const int32_t region : touched) commons->Update(region, RegionUpdateFlag);
+        if (commons) commons->UpdateOnce(touched, RegionUpdateFlag);
         touched.clear();
     };
 
