@@ -60,6 +60,15 @@ protected:
         }
     }
     TRegion* Record(TFaction* faction, int32_t region) const { return faction->GetRegions().Fetch(region, true); }
+    // The faction's record of the region with a fort of its own.
+    TRegion* FortRecord(TFaction* faction, int32_t region) const {
+        TRegion* record = Record(faction, region);
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(0, faction->UID, rec);
+        std::unique_ptr<TStructure> fort = TStructure::Create(&record->GetStructures(), rec);
+        record->AddStructure(fort);
+        return record;
+    }
     void Rebuild() const { World.RegionCmns()->BaseUpdates(); }
 
     std::unique_ptr<TStrucDefs> StrucDefs;
@@ -123,11 +132,8 @@ TEST_F(SiegeAndStraitTest, ADisloyalRegionHeldOnlyByALoneLeaderIsBesiegedUnderTh
 }
 
 TEST_F(SiegeAndStraitTest, TheRebuildMarksBesiegedRecordsThatHoldStructures) {
-    TRegion* held = Record(Human, 3);
-    TStructureStruc rec;
-    UStructures::InitStructureStruc(0, Human->UID, rec);
-    std::unique_ptr<TStructure> fort = TStructure::Create(&held->GetStructures(), rec);
-    ASSERT_TRUE(held->AddStructure(fort));
+    TRegion* held = FortRecord(Human, 3);
+    ASSERT_EQ(held->GetStructures().Count(), 1);
     TRegion* open = Record(Human, 4);
     StackOf(Computer, 3, {Brigade});
     StackOf(Computer, 4, {Brigade});
@@ -171,16 +177,12 @@ TEST_F(SiegeAndStraitTest, HostileFleetsBesideACrossingCutItOnSomeTurns) {
     EXPECT_TRUE(Log().empty());
 }
 
-
 // The day's closing update of the regions stacks left and entered names a
 // region as often as stacks passed through it; each region is updated once
 // and ends as the update of every entry leaves it, with the same log.
 TEST_F(SiegeAndStraitTest, UpdatingEachListedRegionOnceEndsAsUpdatingEveryEntry) {
-    TRegion* held = Record(Human, 3);
-    TStructureStruc rec;
-    UStructures::InitStructureStruc(0, Human->UID, rec);
-    std::unique_ptr<TStructure> fort = TStructure::Create(&held->GetStructures(), rec);
-    ASSERT_TRUE(held->AddStructure(fort));
+    TRegion* held = FortRecord(Human, 3);
+    ASSERT_EQ(held->GetStructures().Count(), 1);
     Record(Computer, 5)->SetControl(40);
     Rebuild();
     // Stacks come and go while the commons are not updated: they are stale.
