@@ -349,12 +349,12 @@ public:
     int32_t GetUIDFromSerializedRegion(TLineView lines) const;
     // The region's record updated (TRegionCmn::Update); a missing one is logged.
     void Update(int32_t regionUID, int32_t flags);
-    // Update of each region of the list in turn, with what a region's update
-    // leaves in the world, but a region that was updated earlier in the list
-    // without a fault or a log line is not updated again: its update reads
-    // only its own record, its factions' records there and their stacks,
-    // which the updates of other regions leave as they are, so a second
-    // update would find what the first left and write it again.
+    // Update of each region of the list in turn, with what that leaves in the
+    // world and the log; but a region updated earlier in the list without a
+    // caught fault is not updated again: its update reads only its own record,
+    // its factions' records there and their stacks, which other regions'
+    // updates leave as they are (its other lines, a stack's kind or a missing
+    // picture, are logged once only). A logged look-up comes at each place.
     void UpdateOnce(const std::vector<int32_t>& regionUIDs, int32_t flags);
     // The full turn rebuild of every region; false after a caught fault.
     bool BaseUpdates();
