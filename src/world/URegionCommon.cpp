@@ -337,28 +337,42 @@ void ClearRebuiltLists(TRegionCmn& common, TSpareInfos* spare = nullptr) {
 } // namespace
 
 bool TRegionCmn::Update(int32_t flags) {
+    Rebuild(flags);
+    return true;
+}
+
+bool TRegionCmn::Rebuild(int32_t flags) {
     if (Commons && Commons->UpdatesSuspended) return true;
     // The step named in a failure line: a fixed text and the faction being
     // walked, whose name is only built when a failure is logged.
     const char* step = "BaseUpd";
     const TFaction* stepFaction = nullptr;
-    UProfiler::GuardedCall(
+    return UProfiler::GuardedCall(
         "TRegionCmn.Update",
         [&] {
             if (Commons && (flags & (4 | 16)) != 0) {
-                ClearRebuiltLists(*this);
+                // The old presence records are filled again rather than
+                // freed and allocated anew.
+                TSpareInfos spare;
+                spare.reserve(size_t(Presence.Count()));
+                ClearRebuiltLists(*this, &spare);
                 TFactions* factions = Commons->Factions;
                 const int32_t count = factions ? factions->Count() : 0;
+                // Each faction's record here, as the siege pass would fetch it
+                // again: building the presence list creates no record and
+                // removes none, and a record is only created by the first pass.
+                std::vector<TRegion*> records(size_t(count), nullptr);
                 for (int32_t k = 0; k < count; ++k) {
                     TFaction* faction = factions->Get(k);
                     stepFaction = faction;
-                    if (TRegion* record = Commons->FetchForRebuild(faction, UID)) AddPresence(*this, faction, *record);
+                    TRegion* record = Commons->FetchForRebuild(faction, UID);
+                    records[size_t(k)] = record;
+                    if (record) AddPresence(*this, faction, *record, &spare);
                 }
                 for (int32_t k = 0; k < count; ++k) {
-                    TFaction* faction = factions->Get(k);
                     step = "Siege";
-                    stepFaction = faction;
-                    if (TRegion* record = faction->GetRegions().Fetch(UID, false)) record->UpdateSiegeFlag();
+                    stepFaction = factions->Get(k);
+                    if (TRegion* record = records[size_t(k)]) record->UpdateSiegeFlag();
                 }
                 CalcOwner();
             }
@@ -369,7 +383,6 @@ bool TRegionCmn::Update(int32_t flags) {
             if (stepFaction) text.append(" ").append(stepFaction->GetName());
             return TLogValues{"Step:", text, "Region:", UID};
         });
-    return true;
 }
 
 void TRegionCmn::CalcOwner() {
@@ -477,6 +490,20 @@ void TRegionCmns::Update(int32_t regionUID, int32_t flags) {
         return;
     }
     common->Update(flags);
+}
+
+void TRegionCmns::UpdateOnce(const std::vector<int32_t>& regionUIDs, int32_t flags) {
+    std::vector<bool> done(size_t(Count()), false);
+    for (const int32_t uid : regionUIDs) {
+        // A missing record or a logged look-up is left to Update, each time.
+        TRegionCmn* common = FetchIsQuiet(uid) ? Get(uid) : nullptr;
+        if (!common) {
+            Update(uid, flags);
+            continue;
+        }
+        if (done[size_t(uid)]) continue;
+        if (common->Rebuild(flags)) done[size_t(uid)] = true;
+    }
 }
 
 TRegion* TRegionCmns::FetchForRebuild(TFaction* faction, int32_t regionUID) const {

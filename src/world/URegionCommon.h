@@ -112,6 +112,9 @@ public:
     // dynamic graphics. Nothing while the commons' updates are suspended.
     // Always true.
     bool Update(int32_t flags);
+    // Update, telling whether it ran to its end: false after a caught fault
+    // (logged).
+    bool Rebuild(int32_t flags);
     // The owner of the last exclusive structure, else the faction of the
     // highest positive Control (the earlier on ties), else none.
     void CalcOwner();
@@ -346,6 +349,13 @@ public:
     int32_t GetUIDFromSerializedRegion(TLineView lines) const;
     // The region's record updated (TRegionCmn::Update); a missing one is logged.
     void Update(int32_t regionUID, int32_t flags);
+    // Update of each region of the list in turn, with what that leaves in the
+    // world and the log; but a region updated earlier in the list without a
+    // caught fault is not updated again: its update reads only its own record,
+    // its factions' records there and their stacks, which other regions'
+    // updates leave as they are (its other lines, a stack's kind or a missing
+    // picture, are logged once only). A logged look-up comes at each place.
+    void UpdateOnce(const std::vector<int32_t>& regionUIDs, int32_t flags);
     // The full turn rebuild of every region; false after a caught fault.
     bool BaseUpdates();
     // The lane traffic of every region from the map's lanes; false after a

@@ -60,6 +60,15 @@ protected:
         }
     }
     TRegion* Record(TFaction* faction, int32_t region) const { return faction->GetRegions().Fetch(region, true); }
+    // The faction's record of the region with a fort of its own.
+    TRegion* FortRecord(TFaction* faction, int32_t region) const {
+        TRegion* record = Record(faction, region);
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(0, faction->UID, rec);
+        std::unique_ptr<TStructure> fort = TStructure::Create(&record->GetStructures(), rec);
+        record->AddStructure(fort);
+        return record;
+    }
     void Rebuild() const { World.RegionCmns()->BaseUpdates(); }
 
     std::unique_ptr<TStrucDefs> StrucDefs;
@@ -123,11 +132,8 @@ TEST_F(SiegeAndStraitTest, ADisloyalRegionHeldOnlyByALoneLeaderIsBesiegedUnderTh
 }
 
 TEST_F(SiegeAndStraitTest, TheRebuildMarksBesiegedRecordsThatHoldStructures) {
-    TRegion* held = Record(Human, 3);
-    TStructureStruc rec;
-    UStructures::InitStructureStruc(0, Human->UID, rec);
-    std::unique_ptr<TStructure> fort = TStructure::Create(&held->GetStructures(), rec);
-    ASSERT_TRUE(held->AddStructure(fort));
+    TRegion* held = FortRecord(Human, 3);
+    ASSERT_EQ(held->GetStructures().Count(), 1);
     TRegion* open = Record(Human, 4);
     StackOf(Computer, 3, {Brigade});
     StackOf(Computer, 4, {Brigade});
@@ -169,6 +175,79 @@ TEST_F(SiegeAndStraitTest, HostileFleetsBesideACrossingCutItOnSomeTurns) {
     }
     EXPECT_NE(own, nullptr);
     EXPECT_TRUE(Log().empty());
+}
+
+// The day's closing update of the regions stacks left and entered names a
+// region as often as stacks passed through it; each region is updated once
+// and ends as the update of every entry leaves it, with the same log.
+TEST_F(SiegeAndStraitTest, UpdatingEachListedRegionOnceEndsAsUpdatingEveryEntry) {
+    TRegion* held = FortRecord(Human, 3);
+    ASSERT_EQ(held->GetStructures().Count(), 1);
+    Record(Computer, 5)->SetControl(40);
+    Rebuild();
+    // Stacks come and go while the commons are not updated: they are stale.
+    TRegionCmns& commons = *World.RegionCmns();
+    commons.UpdatesSuspended = true;
+    StackOf(Computer, 3, {Brigade});
+    StackOf(Computer, 4, {Brigade, Brigade});
+    StackOf(Human, 4, {Brigade});
+    StackOf(Human, 5, {LoneGeneral});
+    Record(Human, 5)->SetControl(60);
+    commons.UpdatesSuspended = false;
+    struct TState {
+        std::vector<std::vector<const void*>> Lists;
+        std::vector<std::vector<int32_t>> Presence;
+        std::vector<const TFaction*> Owners;
+        std::vector<int32_t> Records;
+        bool operator==(const TState&) const = default;
+    };
+    const auto state = [&] {
+        TState result;
+        for (int32_t r = 0; r < commons.Count(); ++r) {
+            const TRegionCmn* common = commons.Get(r);
+            std::vector<const void*> items;
+            for (int32_t i = 0; i < common->Groups.Count(); ++i) items.push_back(common->Groups.Get(i));
+            for (int32_t i = 0; i < common->Structures.Count(); ++i) items.push_back(common->Structures.Get(i));
+            result.Lists.push_back(items);
+            std::vector<int32_t> presence;
+            for (int32_t i = 0; i < common->Presence.Count(); ++i) {
+                const TRegionInfos& infos = *common->Presence.Get(i);
+                presence.insert(presence.end(), {infos.RegionUID, infos.Faction->UID, infos.Control, infos.Loyalty});
+            }
+            result.Presence.push_back(presence);
+            result.Owners.push_back(common->Owner);
+        }
+        for (TFaction* faction : {Human, Computer}) {
+            const TListRegions& records = faction->GetRegions();
+            for (int32_t i = 0; i < records.Count(); ++i)
+                result.Records.insert(result.Records.end(), {records.Get(i)->UID, records.Get(i)->Besieged ? 1 : 0});
+        }
+        return result;
+    };
+    const TState stale = state();
+    // An unknown region is logged at each of its places.
+    USettings::FullDebug = true;
+    const std::vector<int32_t> touched = {3, 4, 4, 3, 99, 5, 4, 99, 5};
+    for (const int32_t region : touched) commons.Update(region, 16);
+    const TState everyEntry = state();
+    const std::vector<std::string> everyEntryLog = Log();
+    EXPECT_NE(everyEntry, stale);
+    EXPECT_TRUE(held->Besieged);
+    EXPECT_EQ(everyEntryLog.size(), 2u);
+
+    // The same stale lists again (the records the first pass made stay).
+    for (const int32_t region : {3, 4, 5}) {
+        TRegionCmn* common = commons.Get(region);
+        common->Groups.Clear();
+        common->Structures.Clear();
+        common->Presence.Clear();
+        common->Owner = nullptr;
+    }
+    held->Besieged = false;
+    ClearLog();
+    commons.UpdateOnce(touched, 16);
+    EXPECT_EQ(state(), everyEntry);
+    EXPECT_EQ(Log(), everyEntryLog);
 }
 
 } // namespace

@@ -77,7 +77,8 @@ bool THost::MoveGroups() {
     std::vector<TGroup*> removal;
     std::vector<int32_t> touched;
     // The stack and the operation under way, added to an exception's message.
-    std::string stepText;
+    // Both texts keep their storage from one stack to the next.
+    std::string stepText, stackText;
     auto remove = [&removal](TGroup* group) {
         if (std::find(removal.begin(), removal.end(), group) == removal.end()) removal.push_back(group);
     };
@@ -97,9 +98,9 @@ bool THost::MoveGroups() {
             for (int32_t g = faction->Count() - 1; g >= 0; --g) {
                 if (g >= faction->Count()) continue;
                 TGroup* group = faction->Get(g);
-                const std::string stackText = std::to_string(group->UID) + " " + group->GetName();
+                stackText.assign(std::to_string(group->UID)).append(" ").append(group->GetName());
                 stepText = stackText;
-                auto operation = [&](const char* name) { stepText = stackText + " | " + name; };
+                auto operation = [&](const char* name) { stepText.assign(stackText).append(" | ").append(name); };
 
                 if (day == 1 && group->HasMoveOrder()) {
                     if (!group->PathExists(group->EndSubSpace, true, true, true)) continue;
@@ -190,8 +191,7 @@ bool THost::MoveGroups() {
         }
 
         stepText.clear();
-        if (commons)
-            for (const int32_t region : touched) commons->Update(region, RegionUpdateFlag);
+        if (commons) commons->UpdateOnce(touched, RegionUpdateFlag);
         touched.clear();
     };
 
