@@ -179,9 +179,9 @@ public:
     }
 
     // The writer for the next turn text, once the save that used it is
-    // over.
+    // over. Each writer handed out is started (Start) in the same order.
     TLineWriter& NextWriter() {
-        const size_t slot = FStarted % TurnWriters;
+        const size_t slot = FHanded++ % TurnWriters;
         while (WriterBusy(slot)) FinishOldest();
         FWriters[slot].Clear();
         return FWriters[slot];
@@ -243,7 +243,7 @@ private:
 
     THost& FHost;
     bool FWritten = true;
-    size_t FStarted = 0;
+    size_t FHanded = 0, FStarted = 0;
     std::array<TLineWriter, TurnWriters> FWriters;
     std::deque<TPending> FPending;
 };
@@ -341,36 +341,73 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                 } flag(WritingHostFile);
                 world.Serialize(host, nullptr);
             }
-            UPlatSystem::SleepMs(HostFileDelayMs);
-            if (ZipGameFiles()) PostStep = 80;
+            const auto textMade = std::chrono::steady_clock::now();
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
             TParallelSaves saves(*this, copies);
-            try {
+            // The faction's view ends with its file, also on a fault.
+            struct TTurnFileFaction {
+                int32_t& UID;
+                ~TTurnFileFaction() { UID = -1; }
+            };
+            // The faction's turn text made into the next writer.
+            const auto makeTurnText = [&](TFaction* faction) {
+                TLineWriter& turn = saves.NextWriter();
+                PostStep = 110;
+                world.Serialize(turn, faction);
+                return TSaveText{nullptr, turn.Parts()};
+            };
+            const auto wantsTurnFile = [&](const TFaction* faction) {
+                return (!USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame) &&
+                       faction->IsFullFaction();
+            };
+            const auto turnFileOf = [&](const TFaction* faction) {
+                return base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
+            };
+            const auto startTurnSave = [&](const std::string& file, const TSaveText& text) {
+                saves.Start(file, text, ZipGameFiles() || world.MultiplayerGame, ZipGameFiles(), 130, true);
+            };
+            // The host file is saved once the pause after its text is over;
+            // meanwhile the first turn texts (as many as there are writers,
+            // up to the first faction without a turn file) are made, and
+            // saved right after it, in their order.
+            std::vector<std::pair<std::string, TSaveText>> early;
+            int32_t next = 0;
+            bool hostStarted = false;
+            const auto startEarlySaves = [&] {
+                hostStarted = true;
+                const auto paused = std::chrono::steady_clock::now() - textMade;
+                const auto pause = std::chrono::milliseconds(HostFileDelayMs);
+                if (paused < pause)
+                    UPlatSystem::SleepMs(
+                        uint32_t(std::chrono::ceil<std::chrono::milliseconds>(pause - paused).count()));
+                if (ZipGameFiles()) PostStep = 80;
                 saves.Start(hostFile, {&host.Text(), {}}, ZipGameFiles(), false, -1, false);
+                for (const auto& [file, text] : early) startTurnSave(file, text);
+            };
+            try {
+                if (!USettings::sysNFS)
+                    for (; next < factions.Count() && early.size() < TParallelSaves::TurnWriters; ++next) {
+                        TFaction* faction = factions.Get(next);
+                        if (!wantsTurnFile(faction)) break;
+                        TurnFileFactionUID = faction->UID;
+                        const TTurnFileFaction turnFileFaction{TurnFileFactionUID};
+                        early.emplace_back(turnFileOf(faction), makeTurnText(faction));
+                        PostStep = 140;
+                    }
+                startEarlySaves();
 
-                PostStep = 100;
+                PostStep = early.empty() ? 100 : 140;
                 if (USettings::sysNFS) {
                     written = saves.FinishAll() && written;
                     return;
                 }
-                for (int32_t i = 0; i < factions.Count(); ++i) {
+                for (int32_t i = next; i < factions.Count(); ++i) {
                     TFaction* faction = factions.Get(i);
                     TurnFileFactionUID = faction->UID;
-                    const std::string turnFile =
-                        base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
-                    const bool wanted =
-                        !USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame;
-                    if (wanted && faction->IsFullFaction()) {
-                        // The faction's view ends with its file, also on a fault.
-                        struct TTurnFileFaction {
-                            int32_t& UID;
-                            ~TTurnFileFaction() { UID = -1; }
-                        } turnFileFaction{TurnFileFactionUID};
-                        TLineWriter& turn = saves.NextWriter();
-                        PostStep = 110;
-                        world.Serialize(turn, faction);
-                        saves.Start(turnFile, {nullptr, turn.Parts()}, ZipGameFiles() || world.MultiplayerGame,
-                                    ZipGameFiles(), 130, true);
+                    const std::string turnFile = turnFileOf(faction);
+                    if (wantsTurnFile(faction)) {
+                        const TTurnFileFaction turnFileFaction{TurnFileFactionUID};
+                        startTurnSave(turnFile, makeTurnText(faction));
                         PostStep = 140;
                     } else {
                         saves.Settle(turnFile);
@@ -380,7 +417,13 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                 written = saves.FinishAll() && written;
             } catch (...) {
                 // The saves already started end as they would have before the
-                // fault.
+                // fault; the host file and the turn texts made during the
+                // pause are saved as they would have been by then.
+                if (!hostStarted) {
+                    const int32_t step = PostStep;
+                    startEarlySaves();
+                    PostStep = step;
+                }
                 written = saves.FinishAll() && written;
                 throw;
             }
