@@ -157,42 +157,37 @@ TEST(LineWriter, BlocksRecordedByOneWriterAreCopiedByAnotherAtTheSameDepthOnly) 
     EXPECT_EQ(written, 4);
     EXPECT_EQ(copy.Lines(), (std::vector<std::string>{"  {A}", "    1", "  {/A}"}));
 
-    // A copy that keeps only its text: the same text and line count, no
+    // A copy that keeps only its text, and one that refers to the copied
+    // blocks: the same text (the latter's parts joined) and line count, no
     // lines handed out.
+    const auto writeCopy = [&](TLineWriter& out) {
+        out.Line("head");
+        {
+            const TLineWriter::TNested nested(out);
+            block(out, second, "changed");
+            block(out, third, "C");
+        }
+        block(out, first, "A");
+        out.IntegerLines({5});
+    };
+    const std::string expected =
+        "head\r\n  {B}\r\n    2\r\n  {/B}\r\n  {C}\r\n    3\r\n  {/C}\r\n{A}\r\n  1\r\n{/A}\r\n5\r\n";
     TLineWriter textOnly;
     textOnly.CopyFrom(copies);
     textOnly.TextOnly();
-    textOnly.Line("head");
-    {
-        const TLineWriter::TNested nested(textOnly);
-        block(textOnly, second, "changed");
-        block(textOnly, third, "C");
-    }
-    block(textOnly, first, "A");
-    textOnly.IntegerLines({5});
+    writeCopy(textOnly);
     EXPECT_EQ(written, 6);
-    EXPECT_EQ(textOnly.Text(),
-              "head\r\n  {B}\r\n    2\r\n  {/B}\r\n  {C}\r\n    3\r\n  {/C}\r\n{A}\r\n  1\r\n{/A}\r\n5\r\n");
+    EXPECT_EQ(textOnly.Text(), expected);
     EXPECT_EQ(textOnly.LineCount(), 11u);
     EXPECT_TRUE(textOnly.Lines().empty());
     textOnly.Clear();
     EXPECT_EQ(textOnly.LineCount(), 0u);
-    // A copy that refers to the copied blocks: its parts join into the
-    // same text and line count.
     TLineWriter referring;
     referring.CopyFrom(copies);
     referring.ReferToCopies();
-    referring.Line("head");
-    {
-        const TLineWriter::TNested nested(referring);
-        block(referring, second, "changed");
-        block(referring, third, "C");
-    }
-    block(referring, first, "A");
-    referring.IntegerLines({5});
+    writeCopy(referring);
     EXPECT_EQ(written, 8);
-    EXPECT_EQ(Joined(referring.Parts()),
-              "head\r\n  {B}\r\n    2\r\n  {/B}\r\n  {C}\r\n    3\r\n  {/C}\r\n{A}\r\n  1\r\n{/A}\r\n5\r\n");
+    EXPECT_EQ(Joined(referring.Parts()), expected);
     EXPECT_EQ(referring.LineCount(), 11u);
     EXPECT_TRUE(referring.Lines().empty());
     // A recording writer keeps its lines.
