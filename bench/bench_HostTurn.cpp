@@ -5,10 +5,13 @@
 // THost::MakeStep per day to the last day's post-turn sequence, which
 // writes the backup, the host file and every faction's turn file and reads
 // the player's new turn file back. Before each turn the game folder is
-// emptied and the host file of the starting world written again (not
-// timed). The counters give the shares of the pre-turn sequence, the first
-// day (with its path planning), the other days, and the last call (its day,
-// the post-turn sequence and the files).
+// emptied and the host file of the starting world and the order file of
+// every faction written again (not timed): each order file is the faction's
+// block written by the engine's writer, stored plain as the engine stores
+// it with zip off, so that the intake merges every faction's orders. The
+// counters give the shares of the pre-turn sequence, the first day (with
+// its path planning), the other days, and the last call (its day, the
+// post-turn sequence and the files).
 #include "BenchSupport.h"
 
 #include "core/UGlobProc.h"
@@ -24,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +47,11 @@ struct THostTurnBench {
         UGlobVar::ExtTurn = "trn";
         UGlobVar::ExtOrders = "ord";
         USettings::UseZip = false;
+        // The generated factions name no file identifier: each takes its tag,
+        // so that every faction has an order file and a turn file of its own.
+        TFactionDefs& defs = *UFactionDef::FactionDefs;
+        for (int32_t i = 0; i < defs.Count(); ++i)
+            if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
         // Every third stack marches to the region half the map away.
         const int32_t regions = game.RegionCmns()->Count();
         int32_t n = 0;
@@ -58,7 +67,15 @@ struct THostTurnBench {
         }
         game.GameLoaded = true;
         game.Serialize(&HostLines, nullptr);
-        for (const std::string& line : HostLines) HostText.append(line).append("\r\n");
+        HostText = Joined(HostLines);
+        const std::string hostFile = Folder + "/Full size." + UGlobVar::ExtHost;
+        std::vector<std::string> lines;
+        for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+            TFaction* faction = game.Factions()->Get(f);
+            faction->Serialize(&lines);
+            Orders.push_back({Folder + "/" + THost::GetOrdersFileName(hostFile, faction->GetFactionFileID()),
+                              Joined(lines)});
+        }
         PlayerFile = Folder + "/Full size~" + game.CurrentFaction->GetFactionFileID() + ".trn";
     }
     ~THostTurnBench() { UPlatFiles::RemoveTree(Folder); }
@@ -68,6 +85,7 @@ struct THostTurnBench {
         UPlatFiles::RemoveTree(Folder);
         UPlatFiles::CreateDirs(Folder);
         UPlatFiles::WriteFile(Folder + "/Full size.hst", HostText);
+        for (const auto& [file, text] : Orders) UPlatFiles::WriteFile(file, text);
         TGameSim& game = Game.Game();
         game.GameFileName = PlayerFile;
         game.GameFileMode = 2;
@@ -78,6 +96,15 @@ struct THostTurnBench {
     std::string Folder = UPlatFiles::CreateTempDir() + "/Full size";
     std::vector<std::string> HostLines;
     std::string HostText, PlayerFile;
+    // Every faction's order file and its text.
+    std::vector<std::pair<std::string, std::string>> Orders;
+
+private:
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text.append(line).append("\r\n");
+        return text;
+    }
 };
 
 THostTurnBench& Bench() {
