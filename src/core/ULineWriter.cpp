@@ -64,67 +64,17 @@ void TLineWriter::IntegerLines(const int32_t* values, size_t count) {
     FText.append(lines, size_t(end - lines));
 }
 
-size_t TBlockCopies::SlotOf(const void* key) const {
-    // The address mixed so that objects of one size spread over the table.
-    uint64_t hash = uint64_t(reinterpret_cast<uintptr_t>(key));
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdULL;
-    hash ^= hash >> 33;
-    const size_t mask = FSlots.size() - 1;
-    size_t slot = size_t(hash) & mask;
-    while (FSlots[slot].Key && FSlots[slot].Key != key) slot = (slot + 1) & mask;
-    return slot;
-}
-
-void TBlockCopies::Keep(const void* key, const TEntry& entry) {
-    if (!key) {
-        FHasNull = true;
-        FNullEntry = entry;
-        return;
-    }
-    if (2 * (FTaken + 1) > FSlots.size()) {
-        std::vector<TSlot> old(std::max<size_t>(64, 2 * FSlots.size()));
-        old.swap(FSlots);
-        for (const TSlot& slot : old)
-            if (slot.Key) FSlots[SlotOf(slot.Key)] = slot;
-    }
-    TSlot& slot = FSlots[SlotOf(key)];
-    if (!slot.Key) ++FTaken;
-    slot = {key, entry};
-}
-
-const TBlockCopies::TEntry* TBlockCopies::Find(const void* key) const {
-    if (!key) return FHasNull ? &FNullEntry : nullptr;
-    if (FSlots.empty()) return nullptr;
-    const TSlot& slot = FSlots[SlotOf(key)];
-    return slot.Key ? &slot.Entry : nullptr;
-}
-
 bool TLineWriter::CopyBlock(const void* key) {
-    const TBlockCopies::TEntry* found = FCopyFrom->Find(key);
-    if (!found || found->Depth != FDepth) return false;
+    const auto found = FCopyFrom->FEntries.find(key);
+    if (found == FCopyFrom->FEntries.end() || found->second.Depth != FDepth) return false;
     const TLineWriter& source = FCopyFrom->FSource;
-    const TBlockCopies::TEntry& entry = *found;
+    const TBlockCopies::TEntry& entry = found->second;
     if (entry.LineCount == 0) return true;
     const size_t end = entry.FirstLine + entry.LineCount;
     const size_t from = source.FStarts[entry.FirstLine];
     const size_t to = end < source.FStarts.size() ? source.FStarts[end] : source.FText.size();
-    FLineCount += entry.LineCount;
-    if (FRefer) {
-        // The own lines written since the last part end there; a block that
-        // follows the last one in the source only lengthens its part.
-        if (FText.size() > FOwnFrom) {
-            FParts.push_back({&FText, FOwnFrom, FText.size() - FOwnFrom});
-            FOwnFrom = FText.size();
-        }
-        if (!FParts.empty() && FParts.back().Text == &source.FText &&
-            FParts.back().From + FParts.back().Size == from)
-            FParts.back().Size += to - from;
-        else
-            FParts.push_back({&source.FText, from, to - from});
-        return true;
-    }
     // The line starts move by the distance between the two texts.
+    FLineCount += entry.LineCount;
     if (FKeepStarts) {
         const size_t at = FText.size();
         const size_t first = FStarts.size();
@@ -138,22 +88,11 @@ bool TLineWriter::CopyBlock(const void* key) {
 }
 
 void TLineWriter::Keep(const void* key, size_t firstLine) {
-    FRecordInto->Keep(key, {firstLine, LineCount() - firstLine, FDepth});
-}
-
-std::vector<std::string_view> TLineWriter::Parts() const {
-    std::vector<std::string_view> parts;
-    parts.reserve(FParts.size() + 1);
-    for (const TPart& part : FParts) parts.emplace_back(part.Text->data() + part.From, part.Size);
-    if (FText.size() > FOwnFrom || parts.empty())
-        parts.emplace_back(FText.data() + FOwnFrom, FText.size() - FOwnFrom);
-    return parts;
+    FRecordInto->FEntries[key] = {firstLine, LineCount() - firstLine, FDepth};
 }
 
 std::string TLineWriter::TakeText() {
     FStarts.clear();
-    FParts.clear();
-    FOwnFrom = 0;
     FLineCount = 0;
     return std::move(FText);
 }

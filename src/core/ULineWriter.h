@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TLineWriter;
@@ -31,25 +32,8 @@ private:
         size_t FirstLine, LineCount;
         int32_t Depth;
     };
-    // The entry of the key, kept again over an older one.
-    void Keep(const void* key, const TEntry& entry);
-    // The entry of the key; nothing when it was never kept.
-    const TEntry* Find(const void* key) const;
-
-    // The entries by key in one open-addressed table (a file copies tens of
-    // thousands of blocks, each looked up once): a slot without a key is
-    // free, at most half of them are taken. The null key has a slot of its
-    // own.
-    struct TSlot {
-        const void* Key = nullptr;
-        TEntry Entry{};
-    };
-    size_t SlotOf(const void* key) const;
     const TLineWriter& FSource;
-    std::vector<TSlot> FSlots;
-    size_t FTaken = 0;
-    bool FHasNull = false;
-    TEntry FNullEntry{};
+    std::unordered_map<const void*, TEntry> FEntries;
 };
 
 class TLineWriter {
@@ -106,16 +90,6 @@ public:
     }
     // Copies blocks from the copies of another writer.
     void CopyFrom(const TBlockCopies& copies) { FCopyFrom = &copies; }
-    // For a text only saved as it stands (see TextOnly): the blocks it
-    // copies are not copied but referred to where the recording writer's
-    // text holds them, so that a text made mostly of copied blocks costs no
-    // copy of them. The whole text is then Parts(); Text() holds only the
-    // lines this writer wrote itself. The recording writer's text must
-    // outlive the parts. Called before anything is written.
-    void ReferToCopies() {
-        TextOnly();
-        FRefer = !FRecordInto;
-    }
     // Room for this many more bytes and lines, so that a large text is not
     // copied each time it outgrows its buffer.
     void Reserve(size_t bytes, size_t lines) {
@@ -126,21 +100,14 @@ public:
     void Clear() {
         FText.clear();
         FStarts.clear();
-        FParts.clear();
-        FOwnFrom = 0;
         FLineCount = 0;
         FDepth = 0;
     }
 
     size_t LineCount() const { return FLineCount; }
 
-    // The text: every line with its indentation and CR LF (of a writer
-    // that refers to copies, only the lines it wrote itself).
+    // The text: every line with its indentation and CR LF.
     const std::string& Text() const { return FText; }
-    // The whole text as consecutive parts: for a writer that refers to
-    // copies, its own lines and the copied blocks in the order written;
-    // else the text alone. Valid until the writer is written to again.
-    std::vector<std::string_view> Parts() const;
     std::string TakeText();
     // The lines appended to the list, each with its indentation and without
     // its line end.
@@ -157,16 +124,6 @@ private:
     void Keep(const void* key, size_t firstLine);
 
     std::string FText;
-    // Of a writer that refers to copies: the parts of its text before the
-    // own lines from FOwnFrom on, each a range of its own text or of the
-    // recording writer's.
-    struct TPart {
-        const std::string* Text;
-        size_t From, Size;
-    };
-    std::vector<TPart> FParts;
-    size_t FOwnFrom = 0;
-    bool FRefer = false;
     // Where each line starts in the text.
     std::vector<size_t> FStarts;
     size_t FLineCount = 0;

@@ -20,7 +20,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -436,47 +435,11 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 bool WriteFile(const std::string& path, const std::string& data) {
-    return WriteFileParts(path, {std::string_view(data)});
-}
-
-bool WriteFileParts(const std::string& path, const std::vector<std::string_view>& parts) {
-    // Created or emptied as a stream opened for writing does; the parts go
-    // to the kernel straight from where they lie, as many at once as a call
-    // takes.
-    const int fd = ::open(ResolvePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    constexpr size_t Batch = 256;
-    std::vector<iovec> vectors;
-    vectors.reserve(std::min(parts.size(), Batch));
-    bool written = true;
-    for (size_t next = 0; written && next < parts.size();) {
-        vectors.clear();
-        for (; next < parts.size() && vectors.size() < Batch; ++next)
-            if (!parts[next].empty())
-                vectors.push_back({const_cast<char*>(parts[next].data()), parts[next].size()});
-        iovec* pending = vectors.data();
-        size_t count = vectors.size();
-        while (count > 0) {
-            const ssize_t n = ::writev(fd, pending, int(count));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                written = false;
-                break;
-            }
-            // A short write goes on where it stopped.
-            size_t done = size_t(n);
-            while (count > 0 && done >= pending->iov_len) {
-                done -= pending->iov_len;
-                ++pending;
-                --count;
-            }
-            if (count > 0) {
-                pending->iov_base = static_cast<char*>(pending->iov_base) + done;
-                pending->iov_len -= done;
-            }
-        }
-    }
-    return ::close(fd) == 0 && written;
+    std::ofstream out(ResolvePath(path), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), std::streamsize(data.size()));
+    out.close();
+    return !out.fail();
 }
 
 bool AppendFile(const std::string& path, const std::string& data) {

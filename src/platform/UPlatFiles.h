@@ -58,9 +58,6 @@ std::vector<std::string> SplitLines(std::string_view text);
 // allocation once lines of their length have been seen.
 void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare);
 bool WriteFile(const std::string& path, const std::string& data);
-// Writes the parts one after the other as the file's whole content, as
-// WriteFile writes their joined text, without joining them first.
-bool WriteFileParts(const std::string& path, const std::vector<std::string_view>& parts);
 bool AppendFile(const std::string& path, const std::string& data);
 bool DeleteFile(const std::string& path);
 bool CreateDirs(const std::string& path);

@@ -26,7 +26,6 @@
 #include <deque>
 #include <future>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -51,14 +50,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// A text to save: in one piece, or in the parts of a writer that refers to
-// copied blocks (TLineWriter::ReferToCopies), which are written one after
-// the other and joined only for the zip form.
-struct TSaveText {
-    const std::string* Whole = nullptr;
-    std::vector<std::string_view> Parts;
-};
-
 // One attempt at saving the text under the file name, or in zip form: saved
 // beside it with the extension ".tmp", packed into an archive with the
 // extension ".zip", which then takes the file's name. It touches nothing but
@@ -75,23 +66,14 @@ struct TSaveAttempt {
     }
 };
 
-TSaveAttempt TrySaveText(const std::string& file, const TSaveText& save, bool zipped,
+TSaveAttempt TrySaveText(const std::string& file, const std::string& text, bool zipped,
                          const std::string& password) {
     TSaveAttempt attempt;
     try {
         if (!zipped) {
-            attempt.Saved = save.Whole ? UPlatFiles::WriteFile(file, *save.Whole)
-                                       : UPlatFiles::WriteFileParts(file, save.Parts);
+            attempt.Saved = UPlatFiles::WriteFile(file, text);
             return attempt;
         }
-        std::string joined;
-        if (!save.Whole) {
-            size_t size = 0;
-            for (const std::string_view part : save.Parts) size += part.size();
-            joined.reserve(size);
-            for (const std::string_view part : save.Parts) joined.append(part);
-        }
-        const std::string& text = save.Whole ? *save.Whole : joined;
         const std::string stem = ZUProcUtils::CutLastExtension(file);
         attempt.Tmp = stem + ".tmp";
         attempt.Zip = stem + ".zip";
@@ -117,7 +99,7 @@ TSaveAttempt TrySaveText(const std::string& file, const TSaveText& save, bool zi
 
 // The text saved under the file name, or in zip form; false when the file
 // could not be written.
-bool SaveText(const std::string& file, const TSaveText& text, bool zipped) {
+bool SaveText(const std::string& file, const std::string& text, bool zipped) {
     const TSaveAttempt attempt = TrySaveText(file, text, zipped, UZulZip::ArchivePassword());
     attempt.Report();
     return attempt.Saved;
@@ -125,7 +107,7 @@ bool SaveText(const std::string& file, const TSaveText& text, bool zipped) {
 
 // After a first attempt: the failed save tried once more, a second later,
 // and the host's status told when that failed too.
-bool FinishSave(THost& host, const std::string& file, const TSaveText& text, const TSaveAttempt& first,
+bool FinishSave(THost& host, const std::string& file, const std::string& text, const TSaveAttempt& first,
                 bool retryZipped, int32_t retryStep) {
     first.Report();
     if (first.Saved) return true;
@@ -157,16 +139,14 @@ bool SameFiles(const std::string& a, const std::string& b) {
 // save is tried again then, as SaveGameFileWithRetry does.
 class TParallelSaves {
 public:
-    // At most this many turn texts in hand at once. A turn text holds
-    // little but its own lines: its copied blocks are referred to in the
-    // host file's text.
+    // At most this many turn texts in hand at once.
     static constexpr size_t TurnWriters = 3;
 
     TParallelSaves(THost& host, const TBlockCopies& copies) : FHost(host) {
         // Only the turn texts are wanted of them.
         for (TLineWriter& writer : FWriters) {
             writer.CopyFrom(copies);
-            writer.ReferToCopies();
+            writer.TextOnly();
         }
     }
     TParallelSaves(const TParallelSaves&) = delete;
@@ -179,22 +159,22 @@ public:
     }
 
     // The writer for the next turn text, once the save that used it is
-    // over. Each writer handed out is started (Start) in the same order.
+    // over.
     TLineWriter& NextWriter() {
-        const size_t slot = FHanded++ % TurnWriters;
+        const size_t slot = FStarted % TurnWriters;
         while (WriterBusy(slot)) FinishOldest();
         FWriters[slot].Clear();
         return FWriters[slot];
     }
     // The save of the text of the writer NextWriter gave (or of another
     // text that lives until Finish).
-    void Start(const std::string& file, const TSaveText& text, bool zipped, bool retryZipped, int32_t retryStep,
+    void Start(const std::string& file, const std::string& text, bool zipped, bool retryZipped, int32_t retryStep,
                bool turnWriter) {
         Settle(file);
-        TPending pending{file, text, retryZipped, retryStep,
+        TPending pending{file, &text, retryZipped, retryStep,
                          turnWriter ? int32_t(FStarted++ % TurnWriters) : -1, {}};
         const std::string password = UZulZip::ArchivePassword();
-        pending.Attempt = std::async(std::launch::async | std::launch::deferred, [file, text, zipped, password] {
+        pending.Attempt = std::async(std::launch::async | std::launch::deferred, [file, &text, zipped, password] {
             return TrySaveText(file, text, zipped, password);
         });
         FPending.push_back(std::move(pending));
@@ -217,7 +197,7 @@ public:
 private:
     struct TPending {
         std::string File;
-        TSaveText Text;
+        const std::string* Text;
         bool RetryZipped;
         int32_t RetryStep;
         int32_t Writer;
@@ -235,7 +215,7 @@ private:
         // The step the host is at stays as it is: a retry's own step ends
         // with it, as the next step follows it when saves are made one by one.
         const int32_t step = FHost.PostStep;
-        FWritten = FinishSave(FHost, pending.File, pending.Text, pending.Attempt.get(), pending.RetryZipped,
+        FWritten = FinishSave(FHost, pending.File, *pending.Text, pending.Attempt.get(), pending.RetryZipped,
                               pending.RetryStep) &&
                    FWritten;
         FHost.PostStep = step;
@@ -243,7 +223,7 @@ private:
 
     THost& FHost;
     bool FWritten = true;
-    size_t FHanded = 0, FStarted = 0;
+    size_t FStarted = 0;
     std::array<TLineWriter, TurnWriters> FWriters;
     std::deque<TPending> FPending;
 };
@@ -262,8 +242,7 @@ bool THost::SaveGameFileWithRetry(const std::string& file, const std::vector<std
 
 bool THost::SaveGameFileWithRetry(const std::string& file, const std::string& text, bool zipped, bool retryZipped,
                                   int32_t retryStep) {
-    const TSaveText save{&text, {}};
-    return FinishSave(*this, file, save, TrySaveText(file, save, zipped, UZulZip::ArchivePassword()), retryZipped,
+    return FinishSave(*this, file, text, TrySaveText(file, text, zipped, UZulZip::ArchivePassword()), retryZipped,
                       retryStep);
 }
 
@@ -341,73 +320,36 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                 } flag(WritingHostFile);
                 world.Serialize(host, nullptr);
             }
-            const auto textMade = std::chrono::steady_clock::now();
+            UPlatSystem::SleepMs(HostFileDelayMs);
+            if (ZipGameFiles()) PostStep = 80;
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
             TParallelSaves saves(*this, copies);
-            // The faction's view ends with its file, also on a fault.
-            struct TTurnFileFaction {
-                int32_t& UID;
-                ~TTurnFileFaction() { UID = -1; }
-            };
-            // The faction's turn text made into the next writer.
-            const auto makeTurnText = [&](TFaction* faction) {
-                TLineWriter& turn = saves.NextWriter();
-                PostStep = 110;
-                world.Serialize(turn, faction);
-                return TSaveText{nullptr, turn.Parts()};
-            };
-            const auto wantsTurnFile = [&](const TFaction* faction) {
-                return (!USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame) &&
-                       faction->IsFullFaction();
-            };
-            const auto turnFileOf = [&](const TFaction* faction) {
-                return base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
-            };
-            const auto startTurnSave = [&](const std::string& file, const TSaveText& text) {
-                saves.Start(file, text, ZipGameFiles() || world.MultiplayerGame, ZipGameFiles(), 130, true);
-            };
-            // The host file is saved once the pause after its text is over;
-            // meanwhile the first turn texts (as many as there are writers,
-            // up to the first faction without a turn file) are made, and
-            // saved right after it, in their order.
-            std::vector<std::pair<std::string, TSaveText>> early;
-            int32_t next = 0;
-            bool hostStarted = false;
-            const auto startEarlySaves = [&] {
-                hostStarted = true;
-                const auto paused = std::chrono::steady_clock::now() - textMade;
-                const auto pause = std::chrono::milliseconds(HostFileDelayMs);
-                if (paused < pause)
-                    UPlatSystem::SleepMs(
-                        uint32_t(std::chrono::ceil<std::chrono::milliseconds>(pause - paused).count()));
-                if (ZipGameFiles()) PostStep = 80;
-                saves.Start(hostFile, {&host.Text(), {}}, ZipGameFiles(), false, -1, false);
-                for (const auto& [file, text] : early) startTurnSave(file, text);
-            };
             try {
-                if (!USettings::sysNFS)
-                    for (; next < factions.Count() && early.size() < TParallelSaves::TurnWriters; ++next) {
-                        TFaction* faction = factions.Get(next);
-                        if (!wantsTurnFile(faction)) break;
-                        TurnFileFactionUID = faction->UID;
-                        const TTurnFileFaction turnFileFaction{TurnFileFactionUID};
-                        early.emplace_back(turnFileOf(faction), makeTurnText(faction));
-                        PostStep = 140;
-                    }
-                startEarlySaves();
+                saves.Start(hostFile, host.Text(), ZipGameFiles(), false, -1, false);
 
-                PostStep = early.empty() ? 100 : 140;
+                PostStep = 100;
                 if (USettings::sysNFS) {
                     written = saves.FinishAll() && written;
                     return;
                 }
-                for (int32_t i = next; i < factions.Count(); ++i) {
+                for (int32_t i = 0; i < factions.Count(); ++i) {
                     TFaction* faction = factions.Get(i);
                     TurnFileFactionUID = faction->UID;
-                    const std::string turnFile = turnFileOf(faction);
-                    if (wantsTurnFile(faction)) {
-                        const TTurnFileFaction turnFileFaction{TurnFileFactionUID};
-                        startTurnSave(turnFile, makeTurnText(faction));
+                    const std::string turnFile =
+                        base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
+                    const bool wanted =
+                        !USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame;
+                    if (wanted && faction->IsFullFaction()) {
+                        // The faction's view ends with its file, also on a fault.
+                        struct TTurnFileFaction {
+                            int32_t& UID;
+                            ~TTurnFileFaction() { UID = -1; }
+                        } turnFileFaction{TurnFileFactionUID};
+                        TLineWriter& turn = saves.NextWriter();
+                        PostStep = 110;
+                        world.Serialize(turn, faction);
+                        saves.Start(turnFile, turn.Text(), ZipGameFiles() || world.MultiplayerGame, ZipGameFiles(),
+                                    130, true);
                         PostStep = 140;
                     } else {
                         saves.Settle(turnFile);
@@ -417,13 +359,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                 written = saves.FinishAll() && written;
             } catch (...) {
                 // The saves already started end as they would have before the
-                // fault; the host file and the turn texts made during the
-                // pause are saved as they would have been by then.
-                if (!hostStarted) {
-                    const int32_t step = PostStep;
-                    startEarlySaves();
-                    PostStep = step;
-                }
+                // fault.
                 written = saves.FinishAll() && written;
                 throw;
             }

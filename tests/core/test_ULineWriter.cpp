@@ -7,16 +7,9 @@
 #include <climits>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
-
-std::string Joined(const std::vector<std::string_view>& parts) {
-    std::string text;
-    for (const std::string_view part : parts) text.append(part);
-    return text;
-}
 
 // A block of three levels as the saved blocks nest: each level's lines two
 // blanks deeper than its holder's; a text line keeps its own leading blanks.
@@ -157,81 +150,30 @@ TEST(LineWriter, BlocksRecordedByOneWriterAreCopiedByAnotherAtTheSameDepthOnly) 
     EXPECT_EQ(written, 4);
     EXPECT_EQ(copy.Lines(), (std::vector<std::string>{"  {A}", "    1", "  {/A}"}));
 
-    // A copy that keeps only its text, and one that refers to the copied
-    // blocks: the same text (the latter's parts joined) and line count, no
+    // A copy that keeps only its text: the same text and line count, no
     // lines handed out.
-    const auto writeCopy = [&](TLineWriter& out) {
-        out.Line("head");
-        {
-            const TLineWriter::TNested nested(out);
-            block(out, second, "changed");
-            block(out, third, "C");
-        }
-        block(out, first, "A");
-        out.IntegerLines({5});
-    };
-    const std::string expected =
-        "head\r\n  {B}\r\n    2\r\n  {/B}\r\n  {C}\r\n    3\r\n  {/C}\r\n{A}\r\n  1\r\n{/A}\r\n5\r\n";
     TLineWriter textOnly;
     textOnly.CopyFrom(copies);
     textOnly.TextOnly();
-    writeCopy(textOnly);
+    textOnly.Line("head");
+    {
+        const TLineWriter::TNested nested(textOnly);
+        block(textOnly, second, "changed");
+        block(textOnly, third, "C");
+    }
+    block(textOnly, first, "A");
+    textOnly.IntegerLines({5});
     EXPECT_EQ(written, 6);
-    EXPECT_EQ(textOnly.Text(), expected);
+    EXPECT_EQ(textOnly.Text(),
+              "head\r\n  {B}\r\n    2\r\n  {/B}\r\n  {C}\r\n    3\r\n  {/C}\r\n{A}\r\n  1\r\n{/A}\r\n5\r\n");
     EXPECT_EQ(textOnly.LineCount(), 11u);
     EXPECT_TRUE(textOnly.Lines().empty());
     textOnly.Clear();
     EXPECT_EQ(textOnly.LineCount(), 0u);
-    TLineWriter referring;
-    referring.CopyFrom(copies);
-    referring.ReferToCopies();
-    writeCopy(referring);
-    EXPECT_EQ(written, 8);
-    EXPECT_EQ(Joined(referring.Parts()), expected);
-    EXPECT_EQ(referring.LineCount(), 11u);
-    EXPECT_TRUE(referring.Lines().empty());
     // A recording writer keeps its lines.
     source.TextOnly();
     EXPECT_EQ(source.Lines().size(), source.LineCount());
     EXPECT_EQ(source.LineCount(), 8u);
-}
-
-TEST(LineWriter, AWriterThatRefersToCopiesGivesItsTextInParts) {
-    // Blocks that follow each other in the source make one part; the own
-    // lines between them parts of their own; a cleared writer starts anew.
-    const int a = 1, b = 2, c = 3;
-    const auto block = [](TLineWriter& out, const int& key) {
-        out.Block(&key, [&] { out.Line(key); });
-    };
-    TLineWriter source;
-    TBlockCopies copies(source);
-    source.RecordInto(copies);
-    source.Line("{File}");
-    {
-        const TLineWriter::TNested nested(source);
-        for (const int* key : {&a, &b, &c}) block(source, *key);
-    }
-    TLineWriter referring;
-    referring.CopyFrom(copies);
-    referring.ReferToCopies();
-    for (int32_t round = 0; round < 2; ++round) {
-        referring.Clear();
-        referring.Line("head");
-        {
-            const TLineWriter::TNested nested(referring);
-            block(referring, a);
-            block(referring, b);
-            referring.Line("own");
-            block(referring, c);
-        }
-        EXPECT_EQ(referring.Parts(),
-                  (std::vector<std::string_view>{"head\r\n", "  1\r\n  2\r\n", "  own\r\n", "  3\r\n"}));
-        EXPECT_EQ(referring.Text(), "head\r\n  own\r\n");
-        EXPECT_EQ(referring.LineCount(), 5u);
-    }
-    // Nothing written: one empty part.
-    referring.Clear();
-    EXPECT_EQ(referring.Parts(), (std::vector<std::string_view>{""}));
 }
 
 } // namespace

@@ -114,30 +114,3 @@ TEST(PlatFiles, SplittingIntoListsReusesTheirStrings) {
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(spare.size(), 6u);
 }
-
-TEST(PlatFiles, PartsAreWrittenAsTheirJoinedText) {
-    // No parts, empty parts among others, more parts than one system call
-    // takes; a longer file is replaced whole; a folder cannot be written.
-    TestSupport::TTempDir dir;
-    const std::string file = dir.Path() + "/Turn.trn";
-    std::vector<std::string> texts;
-    for (int32_t i = 0; i < 700; ++i) texts.push_back(i % 3 == 0 ? std::string() : std::to_string(i) + "\r\n");
-    const std::vector<std::vector<std::string_view>> cases = {
-        {},
-        {"", "", ""},
-        {"a", "", "bc\r\n", std::string_view(texts[1])},
-        std::vector<std::string_view>(texts.begin(), texts.end()),
-    };
-    ASSERT_TRUE(WriteFile(file, std::string(5000, 'x')));
-    for (const std::vector<std::string_view>& parts : cases) {
-        std::string joined;
-        for (const std::string_view part : parts) joined.append(part);
-        ASSERT_TRUE(WriteFileParts(file, parts));
-        std::string data;
-        ASSERT_TRUE(ReadFile(file, data));
-        EXPECT_EQ(data, joined);
-    }
-    dir.Write("Folder/x.txt", "");
-    EXPECT_FALSE(WriteFileParts(dir.Path() + "/Folder", {"a"}));
-    EXPECT_FALSE(WriteFile(dir.Path() + "/Folder", "a"));
-}
