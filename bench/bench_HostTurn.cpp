@@ -52,7 +52,10 @@ struct THostTurnBench {
         TFactionDefs& defs = *UFactionDef::FactionDefs;
         for (int32_t i = 0; i < defs.Count(); ++i)
             if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
-        // Every third stack marches to the region half the map away.
+        // Every third stack marches to a region half the map away, ordered as
+        // a player orders it: the destination set and its path planned at
+        // once. A stack that finds no route there (its target lies across
+        // water or in the mountains) takes the next region that it reaches.
         const int32_t regions = game.RegionCmns()->Count();
         int32_t n = 0;
         for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
@@ -60,9 +63,24 @@ struct THostTurnBench {
             for (int32_t g = 0; g < faction->Count(); ++g, ++n) {
                 if (n % 3 != 0) continue;
                 TGroup* group = faction->GetGroup(g);
-                group->SetPosGuard(true);
-                group->SetEndSubSpace((group->StartSubSpace + regions / 2) % regions);
-                group->SetPosGuard(false);
+                const int32_t start = group->StartSubSpace;
+                bool ordered = false;
+                for (int32_t step = 0; step < MaxTargetTries && !ordered; ++step) {
+                    const int32_t target = (start + regions / 2 + step) % regions;
+                    if (target == start) continue;
+                    group->SetPosGuard(true);
+                    group->SetEndSubSpace(target);
+                    group->SetPosGuard(false);
+                    ordered = group->PathExists(target, true, false, true) && group->GetPathList().Count() > 1;
+                }
+                if (ordered) {
+                    ++Ordered;
+                } else {
+                    group->SetPosGuard(true);
+                    group->SetEndSubSpace(start);
+                    group->SetPosGuard(false);
+                    group->GetPathList().Clear();
+                }
             }
         }
         game.GameLoaded = true;
@@ -92,7 +110,10 @@ struct THostTurnBench {
         game.GameLoaded = true;
     }
 
+    static constexpr int32_t MaxTargetTries = 64;
     TBenchGame Game;
+    // The stacks ordered to march.
+    int32_t Ordered = 0;
     std::string Folder = UPlatFiles::CreateTempDir() + "/Full size";
     std::vector<std::string> HostLines;
     std::string HostText, PlayerFile;
@@ -161,6 +182,7 @@ void BM_HostTurn(benchmark::State& state) {
     UProfiler::SetLogWatcher(nullptr);
     state.counters["days"] = days;
     state.counters["stacks"] = double(bench.Game.Stacks());
+    state.counters["ordered"] = bench.Ordered;
 }
 BENCHMARK(BM_HostTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
