@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -36,6 +37,13 @@ using TClock = std::chrono::steady_clock;
 
 double Seconds(TClock::time_point from, TClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// FNV-1a over the text, folded to 32 bits so that a counter holds it exactly.
+double TextHash(const std::string& text) {
+    uint64_t hash = 1469598103934665603ull;
+    for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return double(uint32_t(hash ^ (hash >> 32)));
 }
 
 struct THostTurnBench {
@@ -180,6 +188,14 @@ void BM_HostTurn(benchmark::State& state) {
         state.counters["last_day_and_files_pct"] = 100.0 * last / total;
     }
     UProfiler::SetLogWatcher(nullptr);
+    // What the last turn wrote, for comparing builds: the host file and the
+    // player's new turn file.
+    std::string written;
+    if (UPlatFiles::ReadFile(bench.Folder + "/Full size." + UGlobVar::ExtHost, written)) {
+        state.counters["host_hash"] = TextHash(written);
+        state.counters["host_kb"] = double(written.size()) / 1024;
+    }
+    if (UPlatFiles::ReadFile(bench.PlayerFile, written)) state.counters["turn_hash"] = TextHash(written);
     state.counters["days"] = days;
     state.counters["stacks"] = double(bench.Game.Stacks());
     state.counters["ordered"] = bench.Ordered;
