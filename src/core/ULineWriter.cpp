@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -64,11 +65,44 @@ void TLineWriter::IntegerLines(const int32_t* values, size_t count) {
     FText.append(lines, size_t(end - lines));
 }
 
+void TBlockCopies::Keep(const TEntry& entry) {
+    FEntries.push_back(entry);
+    FSortedValid = false;
+}
+
+void TBlockCopies::Sort() const {
+    if (FSortedValid) return;
+    FSorted.resize(FEntries.size());
+    for (size_t i = 0; i < FEntries.size(); ++i) FSorted[i] = {reinterpret_cast<uintptr_t>(FEntries[i].Key), i};
+    std::sort(FSorted.begin(), FSorted.end());
+    // Of the blocks of one key, the last kept is the one copied.
+    for (size_t i = 0; i < FSorted.size(); ++i)
+        FEntries[FSorted[i].second].Latest = i + 1 == FSorted.size() || FSorted[i + 1].first != FSorted[i].first;
+    FSortedValid = true;
+}
+
+size_t TBlockCopies::Find(const void* key) const {
+    // The last of the key's positions: the block kept last.
+    const uintptr_t wanted = reinterpret_cast<uintptr_t>(key);
+    const auto after =
+        std::upper_bound(FSorted.begin(), FSorted.end(), wanted,
+                         [](uintptr_t k, const std::pair<uintptr_t, size_t>& item) { return k < item.first; });
+    if (after == FSorted.begin() || std::prev(after)->first != wanted) return FEntries.size();
+    return std::prev(after)->second;
+}
+
 bool TLineWriter::CopyBlock(const void* key) {
-    const auto found = FCopyFrom->FEntries.find(key);
-    if (found == FCopyFrom->FEntries.end() || found->second.Depth != FDepth) return false;
-    const TLineWriter& source = FCopyFrom->FSource;
-    const TBlockCopies::TEntry& entry = found->second;
+    const TBlockCopies& copies = *FCopyFrom;
+    copies.Sort();
+    size_t found = FNextCopy;
+    if (found >= copies.FEntries.size() || copies.FEntries[found].Key != key || !copies.FEntries[found].Latest) {
+        found = copies.Find(key);
+        if (found == copies.FEntries.size()) return false;
+    }
+    const TBlockCopies::TEntry& entry = copies.FEntries[found];
+    if (entry.Depth != FDepth) return false;
+    FNextCopy = found + 1;
+    const TLineWriter& source = copies.FSource;
     if (entry.LineCount == 0) return true;
     const size_t end = entry.FirstLine + entry.LineCount;
     const size_t from = source.FStarts[entry.FirstLine];
@@ -88,7 +122,7 @@ bool TLineWriter::CopyBlock(const void* key) {
 }
 
 void TLineWriter::Keep(const void* key, size_t firstLine) {
-    FRecordInto->FEntries[key] = {firstLine, LineCount() - firstLine, FDepth};
+    FRecordInto->Keep({key, firstLine, LineCount() - firstLine, FDepth, true});
 }
 
 std::string TLineWriter::TakeText() {

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TLineWriter;
@@ -29,11 +29,31 @@ public:
 private:
     friend class TLineWriter;
     struct TEntry {
+        const void* Key;
         size_t FirstLine, LineCount;
         int32_t Depth;
+        // No later block of the same key was kept (known once sorted).
+        bool Latest;
     };
+    // The block of the key, kept again over an older one.
+    void Keep(const TEntry& entry);
+    // The keys sorted and the older blocks of a key marked, when a block
+    // was kept since the last time.
+    void Sort() const;
+    // The position in FEntries of the key's latest block; FEntries.size()
+    // when it was never kept. After Sort.
+    size_t Find(const void* key) const;
+
     const TLineWriter& FSource;
-    std::unordered_map<const void*, TEntry> FEntries;
+    // The blocks in the order they were kept: a later file copies most of
+    // them in that same order, so a copying writer first tries the block
+    // after the one it copied last and only then looks the key up.
+    mutable std::vector<TEntry> FEntries;
+    // The keys and their positions sorted by key then position, made at the
+    // first look-up after a block was kept (copies are made once the
+    // recording is over, on one thread).
+    mutable std::vector<std::pair<uintptr_t, size_t>> FSorted;
+    mutable bool FSortedValid = false;
 };
 
 class TLineWriter {
@@ -89,7 +109,10 @@ public:
         if (!FRecordInto) FKeepStarts = false;
     }
     // Copies blocks from the copies of another writer.
-    void CopyFrom(const TBlockCopies& copies) { FCopyFrom = &copies; }
+    void CopyFrom(const TBlockCopies& copies) {
+        FCopyFrom = &copies;
+        FNextCopy = 0;
+    }
     // Room for this many more bytes and lines, so that a large text is not
     // copied each time it outgrows its buffer.
     void Reserve(size_t bytes, size_t lines) {
@@ -102,6 +125,7 @@ public:
         FStarts.clear();
         FLineCount = 0;
         FDepth = 0;
+        FNextCopy = 0;
     }
 
     size_t LineCount() const { return FLineCount; }
@@ -131,4 +155,6 @@ private:
     int32_t FDepth = 0;
     TBlockCopies* FRecordInto = nullptr;
     const TBlockCopies* FCopyFrom = nullptr;
+    // The position in FCopyFrom's blocks after the block copied last.
+    size_t FNextCopy = 0;
 };

@@ -278,10 +278,13 @@ void TFaction::Serialize(TLineWriter& out) {
             }
             out.Block(group, [&] { group->Serialize(out); });
         }
+        // An empty record writes nothing: kept as an empty block, a copying
+        // writer passes it by without looking at the record again.
         for (int32_t i = 0; i < FRegions->Count(); ++i) {
             const TRegion* region = FRegions->Get(i);
-            if (region->IsEmpty()) continue;
-            out.Block(region, [&] { region->Serialize(out); });
+            out.Block(region, [&] {
+                if (!region->IsEmpty()) region->Serialize(out);
+            });
         }
         const TGameEvents& events = GetGameEvents();
         const bool filterEvents = hosting && !host->WritingHostFile;

@@ -212,7 +212,9 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
                     keep(common->SerializePopulation(&block));
                 });
             }
-        if (FWeather) keep(FWeather->Serialize(&block));
+        // The weather reads the same in every file.
+        if (const TWeather* weather = FWeather.get())
+            out.Block(weather, [&] { keep(weather->Serialize(&block)); });
         if (!viewer && EventStates())
             for (int32_t i = 0; i < EventStates()->Count(); ++i) keep(EventStates()->Get(i)->Serialize(&block));
     }

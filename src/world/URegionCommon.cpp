@@ -361,13 +361,16 @@ bool TRegionCmn::Rebuild(int32_t flags) {
                 // Each faction's record here, as the siege pass would fetch it
                 // again: building the presence list creates no record and
                 // removes none, and a record is only created by the first pass.
+                // All records are looked up before any is read: their look-ups
+                // do not wait for one another.
                 std::vector<TRegion*> records(size_t(count), nullptr);
                 for (int32_t k = 0; k < count; ++k) {
-                    TFaction* faction = factions->Get(k);
-                    stepFaction = faction;
-                    TRegion* record = Commons->FetchForRebuild(faction, UID);
-                    records[size_t(k)] = record;
-                    if (record) AddPresence(*this, faction, *record, &spare);
+                    stepFaction = factions->Get(k);
+                    records[size_t(k)] = Commons->FetchForRebuild(factions->Get(k), UID);
+                }
+                for (int32_t k = 0; k < count; ++k) {
+                    stepFaction = factions->Get(k);
+                    if (TRegion* record = records[size_t(k)]) AddPresence(*this, factions->Get(k), *record, &spare);
                 }
                 for (int32_t k = 0; k < count; ++k) {
                     step = "Siege";

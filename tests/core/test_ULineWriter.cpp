@@ -176,6 +176,68 @@ TEST(LineWriter, BlocksRecordedByOneWriterAreCopiedByAnotherAtTheSameDepthOnly) 
     EXPECT_EQ(source.LineCount(), 8u);
 }
 
+TEST(LineWriter, ACopyingWriterFindsEachBlockWhateverOrderItAsksInAndCopiesAKeysLastBlock) {
+    // Six objects; the recording writes each as a block of its value, the
+    // fourth twice (its first block is stale) and the fifth as an empty
+    // block. Each case asks for some of them in its own order: the text is
+    // the recorded blocks in that order, written only where never recorded.
+    const int keys[6] = {0, 1, 2, 3, 4, 5};
+    int value[6] = {10, 11, 12, 13, 14, 15};
+    int written = 0;
+    const auto block = [&](TLineWriter& out, int k) {
+        out.Block(&keys[k], [&] {
+            ++written;
+            if (value[k] == 0) return;
+            out.Line(std::string("{").append(std::to_string(k)).append("}"));
+            out.Line(value[k]);
+        });
+    };
+    TLineWriter source;
+    TBlockCopies copies(source);
+    source.RecordInto(copies);
+    value[3] = 99;
+    block(source, 3);
+    value[3] = 13;
+    value[4] = 0;
+    for (int k = 0; k < 5; ++k) block(source, k);
+
+    const std::vector<std::vector<int>> cases = {
+        {0, 1, 2, 3, 4},    // the recorded order
+        {0, 2, 4},          // some skipped
+        {4, 3, 2, 1, 0},    // backwards
+        {3, 3, 1, 1},       // asked twice
+        {5, 0, 5, 1},       // one never recorded
+    };
+    for (const std::vector<int>& order : cases) {
+        std::string expected;
+        size_t lines = 0;
+        for (int k : order)
+            if (value[k] != 0) {
+                expected.append("{").append(std::to_string(k)).append("}\r\n");
+                expected.append(std::to_string(value[k])).append("\r\n");
+                lines += 2;
+            }
+        for (const bool textOnly : {false, true}) {
+            TLineWriter copy;
+            copy.CopyFrom(copies);
+            if (textOnly) copy.TextOnly();
+            written = 0;
+            // A value changed after the recording shows which blocks were copied.
+            value[0] += 100;
+            for (int k : order) block(copy, k);
+            value[0] -= 100;
+            int neverRecorded = 0;
+            for (int k : order) neverRecorded += k == 5;
+            EXPECT_EQ(copy.Text(), expected) << "order of " << order.size() << " starting " << order[0];
+            EXPECT_EQ(written, neverRecorded);
+            EXPECT_EQ(copy.LineCount(), lines);
+            if (!textOnly) {
+                EXPECT_EQ(copy.Lines().size(), lines);
+            }
+        }
+    }
+}
+
 } // namespace
 
 TEST(LineWriter, LongLinesAndDeepBlocksKeepTheirIndentationAndLineEnds) {
