@@ -12,10 +12,12 @@
 #include "factions/UFaction.h"
 
 #include "core/UProfiler.h"
+#include "database/UFactionDef.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 
 #include <algorithm>
+#include <string_view>
 
 using namespace USettings;
 
@@ -23,9 +25,29 @@ namespace {
 
 constexpr int32_t TribalKind = 3;
 
-bool IsRebelOrEmpty(const TFaction& faction) {
-    const std::string tag = faction.GetFactionTag();
+// The faction's tag as GetFactionTag gives it, read in place: false (and
+// nothing read) when the definition look-up would log an index out of range,
+// so that the caller asks GetFactionTag and the log stays as it was.
+bool QuietTag(const TFaction& faction, std::string_view& tag) {
+    const TFactionDefs* defs = UFactionDef::FactionDefs;
+    if (faction.DefIndex < 0 || !defs) {
+        tag = {};
+        return true;
+    }
+    if (faction.DefIndex >= defs->Count()) return false;
+    const TFactionDef* def = defs->Get(faction.DefIndex);
+    tag = def ? std::string_view(def->FactionTag) : std::string_view();
+    return true;
+}
+
+bool IsRebelOrEmptyTag(std::string_view tag) {
     return tag == "REB" || tag == "NON";
+}
+
+bool IsRebelOrEmpty(const TFaction& faction) {
+    std::string_view tag;
+    if (QuietTag(faction, tag)) return IsRebelOrEmptyTag(tag);
+    return IsRebelOrEmptyTag(faction.GetFactionTag());
 }
 
 bool IsTribal(const TFaction& faction) {
@@ -54,8 +76,13 @@ int32_t NewRelationship(int32_t current, int32_t value, bool add) {
 int32_t TFaction::GetRelationship(const TFaction* other, bool check) const {
     if (!other) return 0;
     if (other == this) return RelMax;
-    if (GetFactionTag() == "REB" || other->GetFactionTag() == "REB") return RelMin;
-    if (GetFactionTag() == "NON" || other->GetFactionTag() == "NON") return RelMin;
+    std::string_view own, others;
+    if (QuietTag(*this, own) && QuietTag(*other, others)) {
+        if (IsRebelOrEmptyTag(own) || IsRebelOrEmptyTag(others)) return RelMin;
+    } else {
+        if (GetFactionTag() == "REB" || other->GetFactionTag() == "REB") return RelMin;
+        if (GetFactionTag() == "NON" || other->GetFactionTag() == "NON") return RelMin;
+    }
     if (rulSimpleLoyalty) return LoyaltySide != other->LoyaltySide ? RelMin : RelMax;
     const TIntSymMatrix* matrix = RelationMatrixOf(*this);
     int32_t value = matrix ? matrix->GetValueByUID(UID, other->UID, RelUnset) : RelUnset;

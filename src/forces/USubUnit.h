@@ -526,6 +526,16 @@ public:
     // For each terrain type from 0, 1 where the element's day cost in the
     // weather is impossible, else 0; the stack's city scape is looked up once.
     void MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked);
+
+private:
+    // ---- One step's cost (USubUnitMoves.cpp) ----
+    // What the parts of one step's cost read alike (the entered region's
+    // weather, the stack's faction), each read by the first part that needs it.
+    struct TStepReads;
+    // GetFinalMoveRatio and GetDayCost sharing those reads: GetMoveCost
+    // reads them once for both.
+    int32_t FinalMoveRatioIn(int32_t region, TStepReads& reads);
+    int32_t DayCostIn(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft, TStepReads& reads);
 };
 
 // A temporary list of elements (it owns them).

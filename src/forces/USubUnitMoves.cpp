@@ -141,6 +141,27 @@ int32_t AILevelAddition(const TFaction* faction) {
 
 } // namespace
 
+// Neither the weather nor the stack's faction changes while one step's cost is
+// worked out, so the parts that read them share one read.
+struct TSubUnit::TStepReads {
+    static constexpr int32_t NotRead = INT32_MIN;
+    int32_t Weather = NotRead;
+    TFaction* Faction = nullptr;
+    bool FactionRead = false;
+
+    int32_t WeatherIn(int32_t region) {
+        if (Weather == NotRead) Weather = WeatherOf(region);
+        return Weather;
+    }
+    TFaction* FactionOf(const TGroup& group) {
+        if (!FactionRead) {
+            Faction = group.GetFaction();
+            FactionRead = true;
+        }
+        return Faction;
+    }
+};
+
 bool TSubUnit::MaxCohesionLeavesNoTrace() const {
     // The element's own experience level is read at the end; faction
     // modifiers asked with no family (or the faction-wide scope) may log
@@ -244,16 +265,22 @@ void TSubUnit::MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked) {
 }
 
 int32_t TSubUnit::GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft) {
+    TStepReads reads;
+    return DayCostIn(region, terrainType, landing, regionLeft, reads);
+}
+
+int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft,
+                            TStepReads& reads) {
     int32_t result = Impossible;
     int32_t step = 10;
     UProfiler::GuardedCall(
         "TSubUnit.GetDayCost",
         [&] {
-            const int32_t weather = WeatherOf(region);
+            const int32_t weather = reads.WeatherIn(region);
             result = GetTerrainDayCost(terrainType, weather);
             TUnit* unit = GetUnit();
             TGroup* group = GetGroup();
-            TFaction* faction = group ? group->GetFaction() : nullptr;
+            TFaction* faction = group ? reads.FactionOf(*group) : nullptr;
             if (!unit || !faction) return;
             const TModel& model = Model();
             step = 20;
@@ -368,6 +395,11 @@ int32_t TSubUnit::GetMoveRatio() const {
 }
 
 int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
+    TStepReads reads;
+    return FinalMoveRatioIn(region, reads);
+}
+
+int32_t TSubUnit::FinalMoveRatioIn(int32_t region, TStepReads& reads) {
     int32_t m = 0;
     int32_t step = 10;
     UProfiler::GuardedCall(
@@ -380,14 +412,14 @@ int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
             TGroup* group = GetGroup();
             step = 20;
             if (unit && group) {
-                m = std::max(0, m + AILevelAddition(group->GetFaction()));
+                m = std::max(0, m + AILevelAddition(reads.FactionOf(*group)));
             }
             if (ProbeMark) return;
             step = 30;
             if (IsOutsideHomeArea()) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
             step = 40;
             const int32_t terrain = TerrainOf(region);
-            const int32_t weather = WeatherOf(region);
+            const int32_t weather = reads.WeatherIn(region);
             const TRegionDefs* defs = URegionDefs::RegionDefs;
             if (group && group->GetKind() == 2 && model.Weight != WeightlessMark &&
                 GetTerrainDayCost(terrain, weather) >= Impossible) {
@@ -464,12 +496,13 @@ int32_t TSubUnit::GetMoveCost(int32_t regionLeft, int32_t region) {
     UProfiler::GuardedCall(
         "TSubUnit.GetMoveCost",
         [&] {
-            const int32_t c = GetFinalMoveRatio(region);
+            TStepReads reads;
+            const int32_t c = FinalMoveRatioIn(region, reads);
             if (c <= 0) return;
             step = 20;
-            const int32_t d = GetDayCost(region, TerrainOf(region), true, regionLeft);
+            const int32_t d = DayCostIn(region, TerrainOf(region), true, regionLeft, reads);
             TGroup* group = GetGroup();
-            TFaction* faction = group ? group->GetFaction() : nullptr;
+            TFaction* faction = group ? reads.FactionOf(*group) : nullptr;
             if (!GetUnit() || !faction) {
                 result = d;
                 return;

@@ -130,6 +130,26 @@ TEST_F(RelationsTest, RebelsAndTheEmptyFactionAreAtWarWhateverTheMatrixHolds) {
     EXPECT_EQ(A->GetRelationship(rebels, true), -100); // the tag still decides the value
 }
 
+// The tags are read in place; a definition index past the definitions still
+// reads (and logs) the tag as often as the rebel and empty tests ask for it.
+TEST_F(RelationsTest, ADefinitionIndexPastTheDefinitionsLogsEachTagRead) {
+    USettings::FullDebug = true; // restored by the fixture
+    World->RelationMatrix.SetValueByUID(40, A->UID, B->UID);
+    B->DefIndex = 99;
+    // Each side asks for its tag and the other's twice (rebels, then empty
+    // faction); the broken side logs on each read.
+    for (const bool brokenFirst : {true, false}) {
+        SCOPED_TRACE(brokenFirst);
+        ClearLog();
+        for (int read = 0; read < 2; ++read) (void)B->GetFactionTag();
+        const std::vector<std::string> twoReads = Log();
+        ASSERT_EQ(twoReads.size(), 2u);
+        ClearLog();
+        EXPECT_EQ(brokenFirst ? B->GetRelationship(A, false) : A->GetRelationship(B, false), 40);
+        EXPECT_EQ(Log(), twoReads);
+    }
+}
+
 // ---- Simple loyalty and mode 0 -------------------------------------------------------------
 
 TEST_F(RelationsTest, SimpleLoyaltyFollowsTheSides) {
