@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TFaction;
@@ -89,6 +90,85 @@ int32_t CompareUnitsByRaisingDays(const TUnit* a, const TUnit* b);
 constexpr int32_t AbilityFlagCount = 27;
 
 } // namespace UUnit
+
+// The step costs a unit keeps during a turn, by key value. An open-addressing
+// table of (key, cost) slots: each stack recalculation empties it, and an
+// unordered map would free and later allocate again one node per step, so
+// here emptying only starts a new generation and a slot of an older one
+// counts as free. It answers as a map would: find gives the cost kept under a
+// key since the last clear, or end() when there is none.
+class TMoveCostCache {
+public:
+    struct TSlot {
+        int32_t first = 0;   // the key
+        int32_t second = 0;  // the cost kept under it
+        uint32_t Generation = 0; // the slot holds a key of this generation only
+    };
+    using iterator = TSlot*;
+
+    bool empty() const { return FSize == 0; }
+    size_t size() const { return FSize; }
+    void clear() {
+        if (FSize == 0) return;
+        FSize = 0;
+        if (++FGeneration == 0) { // wrapped: no slot may look current
+            for (TSlot& slot : FSlots) slot.Generation = 0;
+            FGeneration = 1;
+        }
+    }
+    iterator end() { return nullptr; }
+    const TSlot* find(int32_t key) const {
+        if (FSize == 0) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & FMask) {
+            const TSlot& slot = FSlots[i];
+            if (slot.Generation != FGeneration) return nullptr;
+            if (slot.first == key) return &slot;
+        }
+    }
+    iterator find(int32_t key) { return const_cast<TSlot*>(std::as_const(*this).find(key)); }
+    // The cost kept under the key, a new 0 when there was none.
+    int32_t& operator[](int32_t key) {
+        if (TSlot* found = find(key)) return found->second;
+        if ((FSize + 1) * 2 > FSlots.size()) Grow();
+        size_t i = Home(key);
+        while (FSlots[i].Generation == FGeneration) i = (i + 1) & FMask;
+        FSlots[i] = TSlot{key, 0, FGeneration};
+        ++FSize;
+        return FSlots[i].second;
+    }
+    // The same keys with the same costs.
+    bool operator==(const std::unordered_map<int32_t, int32_t>& other) const {
+        if (other.size() != FSize) return false;
+        for (const auto& [key, cost] : other) {
+            const TSlot* found = find(key);
+            if (!found || found->second != cost) return false;
+        }
+        return true;
+    }
+
+private:
+    size_t Home(int32_t key) const { return size_t((uint32_t(key) * 0x9E3779B9u) >> FShift) & FMask; }
+    void Grow() {
+        std::vector<TSlot> old;
+        old.swap(FSlots);
+        const uint32_t generation = FGeneration;
+        const size_t capacity = old.empty() ? 16 : old.size() * 2;
+        FSlots.assign(capacity, TSlot{});
+        FMask = capacity - 1;
+        FShift = 32;
+        for (size_t c = capacity; c > 1; c >>= 1) --FShift;
+        FGeneration = 1;
+        FSize = 0;
+        for (const TSlot& slot : old)
+            if (slot.Generation == generation) (*this)[slot.first] = slot.second;
+    }
+
+    std::vector<TSlot> FSlots; // a power of two of them, at most half in use
+    size_t FMask = 0;
+    uint32_t FShift = 32;
+    uint32_t FGeneration = 1;
+    size_t FSize = 0;
+};
 
 class TUnit : public TObjectList<TSubUnit> {
 public:
@@ -246,8 +326,7 @@ public:
     TSubUnit* GetMoveSubUnit();
     // The Move Type of that element's model; -1 for an empty unit.
     int32_t GetMoveType();
-    // An unordered map's clear walks its whole bucket array even when it is
-    // empty, and this runs for every unit at each recalculation.
+    // Runs for every unit at each recalculation of its stack.
     void ClearMoveCostCache() {
         if (!MoveCostCache.empty()) MoveCostCache.clear();
     }
@@ -267,7 +346,7 @@ public:
     static std::string MoveCostKey(int32_t from, int32_t to);
     // The step costs kept this turn, by key value: the path finder asks for
     // them thousands of times per route, so no text is built to find one.
-    std::unordered_map<int32_t, int32_t> MoveCostCache;
+    TMoveCostCache MoveCostCache;
 
     // ---- Cohesion and stocks of the unit and its stack (UUnitConditions.cpp) ----------------------
     // round(sum of the elements' cohesion / element count); 0 when empty.
