@@ -53,14 +53,8 @@ bool ULineView::NextRecord(const TLineView& lines, const std::string& openTag, c
                                    [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], openTag); });
     const size_t end =
         FirstLine(lines, braces, start, [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); });
-    if (end < lines.size()) {
-        record = lines.Sub(start, end + 1 - start);
-        lineIndex = int32_t(end);
-        return true;
-    }
-    record = lines.Sub(start, lines.size() - start);
-    lineIndex = int32_t(lines.size());
-    return false;
+    lineIndex = int32_t(end);
+    return RecordThrough(lines, start, end, record);
 }
 
 bool ULineView::FindRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag,
@@ -72,6 +66,10 @@ bool ULineView::FindRecord(const TLineView& lines, const std::string& openTag, c
     });
     const size_t end =
         FirstLine(lines, braces, start, [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); });
+    return RecordThrough(lines, start, end, record);
+}
+
+bool ULineView::RecordThrough(const TLineView& lines, size_t start, size_t end, TLineView& record) {
     if (end < lines.size()) {
         record = lines.Sub(start, end + 1 - start);
         return true;

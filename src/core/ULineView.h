@@ -109,6 +109,10 @@ bool NextRecord(const TLineView& lines, const std::string& openTag, const std::s
 bool FindRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag, int32_t index,
                 TLineView& record);
 
+// The record from line `start` through line `end` when `end` is a line of
+// the view (true), else from `start` to the view's end (false).
+bool RecordThrough(const TLineView& lines, size_t start, size_t end, TLineView& record);
+
 // The lines themselves when they carry a tag index, else the lines with an
 // index made into `storage`, which must outlive the views read from them.
 TLineView WithTagIndex(const TLineView& lines, TTagLines& storage);

@@ -96,12 +96,7 @@ bool TTagMarks::RecordFrom(size_t start, int32_t closeTag, size_t& end, TLineVie
     const std::vector<uint32_t>& closes = FMarked[size_t(closeTag)];
     const auto close = std::lower_bound(closes.begin(), closes.end(), start);
     end = close == closes.end() ? FLines.size() : size_t(*close);
-    if (end < FLines.size()) {
-        record = FLines.Sub(start, end + 1 - start);
-        return true;
-    }
-    record = FLines.Sub(start, FLines.size() - start);
-    return false;
+    return ULineView::RecordThrough(FLines, start, end, record);
 }
 
 bool TTagMarks::NextRecord(int32_t openTag, int32_t closeTag, int32_t& lineIndex, TLineView& record) const {

@@ -387,7 +387,8 @@ bool TGroup::UnSerialize(TLineView lines) {
         UProfiler::WriteLog({label, Prefix, UID, GetName(), "Uninitialized container data"}, 3);
         return false;
     }
-    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {Prefix, UID, GetName()}; }, lines, BlockStart, BlockEnd)) return false;
+    const auto named = [&]() -> TLogValues { return {Prefix, UID, GetName()}; };
+    if (!UGlobProc::CheckBlock(label, named, lines, BlockStart, BlockEnd)) return false;
     const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, UGroup::IntegerFields> integers = {

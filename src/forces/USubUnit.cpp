@@ -152,7 +152,8 @@ void TSubUnit::Serialize(TLineWriter& out) const {
 
 bool TSubUnit::UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID) {
     const char* const label = "TSubUnit.UnSerialize";
-    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {Prefix, UID, Name}; }, lines, BlockStart, BlockEnd)) return false;
+    const auto named = [&]() -> TLogValues { return {Prefix, UID, Name}; };
+    if (!UGlobProc::CheckBlock(label, named, lines, BlockStart, BlockEnd)) return false;
     const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, IntegerFields> fields = {

@@ -395,7 +395,8 @@ void TUnit::Serialize(TLineWriter& out) {
 
 bool TUnit::UnSerialize(TLineView lines) {
     const char* const label = "TUnit.UnSerialize";
-    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {Prefix, UID, Name}; }, lines, BlockStart, BlockEnd)) return false;
+    const auto named = [&]() -> TLogValues { return {Prefix, UID, Name}; };
+    if (!UGlobProc::CheckBlock(label, named, lines, BlockStart, BlockEnd)) return false;
     const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
         const std::array<int32_t*, IntegerFields> integers = {

@@ -587,7 +587,8 @@ void TRegion::Serialize(TLineWriter& out) const {
 
 bool TRegion::UnSerialize(TLineView lines) {
     const char* const label = "TRegion.UnSerialize";
-    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {"Region (UID):", UID}; }, lines, StartTag, EndTag)) return false;
+    const auto named = [&]() -> TLogValues { return {"Region (UID):", UID}; };
+    if (!UGlobProc::CheckBlock(label, named, lines, StartTag, EndTag)) return false;
     const TLineView& block = *lines;
     auto value = [&block](size_t index, const char* key) {
         return index < block.size() ? TFileParser::ReadIntFromLine(key, block[index]) : 0;

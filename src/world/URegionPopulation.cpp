@@ -326,7 +326,8 @@ bool TRegionCmn::SerializePopulation(std::vector<std::string>* lines) const {
 
 bool TRegionCmn::UnSerializePopulation(TLineView lines) {
     const char* const label = "TRegionCmn.UnSerializePopulation";
-    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {"Region (UID):", UID}; }, lines, PopStartTag, PopEndTag)) return false;
+    const auto named = [&]() -> TLogValues { return {"Region (UID):", UID}; };
+    if (!UGlobProc::CheckBlock(label, named, lines, PopStartTag, PopEndTag)) return false;
     const TLineView& block = *lines;
     if (block.size() < PopLines) {
         UProfiler::WriteLog({label, "Region (UID):", UID, "Too few entries", block.size()}, 1);

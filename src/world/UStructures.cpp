@@ -345,7 +345,8 @@ void TStructure::Serialize(TLineWriter& out) const {
 
 bool TStructure::UnSerialize(TLineView lines) {
     const char* const label = "TStructure.UnSerialize";
-    if (!UGlobProc::CheckBlock(label, [&]() -> TLogValues { return {"Structure (UID, Name):", UID, Name}; }, lines, StrucStart, StrucEnd))
+    const auto named = [&]() -> TLogValues { return {"Structure (UID, Name):", UID, Name}; };
+    if (!UGlobProc::CheckBlock(label, named, lines, StrucStart, StrucEnd))
         return false;
     const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
