@@ -487,6 +487,9 @@ bool TFaction::UnSerialize(TLineView lines) {
         }
         for (int32_t i = 0; i < Count(); ++i) {
             TGroup* group = Get(i);
+            // Under the loading mark: the stack keeps the path and rules of
+            // engagement it was saved with.
+            const TGroupLoadingScope loading(*group);
             group->Update(4);
             for (int32_t u = group->Count() - 1; u >= 0; --u)
                 if (group->GetUnit(u)->Count() == 0) group->DeleteUnit(group->GetUnit(u), false);

@@ -47,19 +47,6 @@ private:
     bool FWas;
 };
 
-// Raises a stack's loading mark for one scope.
-class TLoadingScope {
-public:
-    explicit TLoadingScope(TGroup& group) : FGroup(group), FWas(group.Loading) { group.Loading = true; }
-    ~TLoadingScope() { FGroup.Loading = FWas; }
-    TLoadingScope(const TLoadingScope&) = delete;
-    TLoadingScope& operator=(const TLoadingScope&) = delete;
-
-private:
-    TGroup& FGroup;
-    bool FWas;
-};
-
 // The family code that stands for a whole faction in the faction
 // modifiers; under FullDebug a modifier asked for it is logged.
 constexpr int32_t FactionWideFamily = 199;
@@ -382,7 +369,7 @@ void TGroup::Serialize(TLineWriter& out) {
 
 bool TGroup::UnSerialize(TLineView lines) {
     const char* const label = "TGroup.UnSerialize";
-    const TLoadingScope loading(*this);
+    const TGroupLoadingScope loading(*this);
     if (!lines.Valid()) {
         UProfiler::WriteLog({label, Prefix, UID, GetName(), "Uninitialized container data"}, 3);
         return false;

@@ -1262,6 +1262,20 @@ private:
     bool FCreatingGHQ = false;
 };
 
+// Raises a stack's loading mark for one scope: the stack is being read, or
+// its faction recalculates it after reading it.
+class TGroupLoadingScope {
+public:
+    explicit TGroupLoadingScope(TGroup& group) : FGroup(group), FWas(group.Loading) { group.Loading = true; }
+    ~TGroupLoadingScope() { FGroup.Loading = FWas; }
+    TGroupLoadingScope(const TGroupLoadingScope&) = delete;
+    TGroupLoadingScope& operator=(const TGroupLoadingScope&) = delete;
+
+private:
+    TGroup& FGroup;
+    bool FWas;
+};
+
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:
 // the region records and the region commons only refer to stacks that their
 // factions own.
