@@ -11,6 +11,7 @@
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
 #include "forces/USubUnit.h"
+#include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -229,6 +230,9 @@ int32_t TGroup::GetMoveCost(int32_t gameSpace, int32_t from, int32_t to) {
 }
 
 int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
+    // Costing the path changes nothing its steps read: what does not depend
+    // on the step is read once.
+    const USubUnitValues::TPathCostScope scope(*this);
     TIntList& list = path ? *path : FPath;
     if (wholePath) steps = list.Count() - 1;
     int32_t sum = 0;

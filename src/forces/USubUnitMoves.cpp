@@ -141,6 +141,87 @@ int32_t AILevelAddition(const TFaction* faction) {
 
 } // namespace
 
+// What one path costing has read. The stack is the scope's; units and
+// elements are few, so the lists are searched in order.
+struct USubUnitValues::TPathCostScope::TReads {
+    static constexpr int32_t NotRead = INT32_MIN;
+    struct TUnitReads {
+        const TUnit* Unit;
+        TSubUnit* Mover = nullptr;
+        bool MoverRead = false;
+        TFaction* Faction = nullptr;
+        bool FactionRead = false;
+    };
+    struct TElementReads {
+        const TSubUnit* Element;
+        int8_t Outside = -1; // IsOutsideHomeArea, -1 not read
+        int32_t Cohesion = NotRead; // GetCohesionPercent(true) on its quiet path
+    };
+
+    TReads(const TGroup& group, TReads* outer) : Group(&group), Outer(outer) {}
+
+    const TGroup* Group;
+    TReads* Outer;
+    TFaction* Faction = nullptr; // the stack's
+    bool FactionRead = false;
+    std::vector<TUnitReads> Units;
+    std::vector<TElementReads> Elements;
+
+    TUnitReads& Of(const TUnit& unit) {
+        for (TUnitReads& reads : Units)
+            if (reads.Unit == &unit) return reads;
+        return Units.emplace_back(TUnitReads{&unit});
+    }
+    TElementReads& Of(const TSubUnit& element) {
+        for (TElementReads& reads : Elements)
+            if (reads.Element == &element) return reads;
+        return Elements.emplace_back(TElementReads{&element});
+    }
+};
+
+namespace {
+
+// Per thread: a path costed on another thread reads its own.
+thread_local USubUnitValues::TPathCostScope::TReads* CurrentPath = nullptr;
+
+// The reads of the path being costed when the stack is the scope's.
+USubUnitValues::TPathCostScope::TReads* PathReadsFor(const TGroup* group) {
+    return CurrentPath && group && CurrentPath->Group == group ? CurrentPath : nullptr;
+}
+
+} // namespace
+
+USubUnitValues::TPathCostScope::TPathCostScope(const TGroup& group)
+    : FReads(std::make_unique<TReads>(group, CurrentPath)) {
+    CurrentPath = FReads.get();
+}
+
+USubUnitValues::TPathCostScope::~TPathCostScope() {
+    CurrentPath = FReads->Outer;
+}
+
+TSubUnit* USubUnitValues::PathMoveSubUnit(TUnit& unit) {
+    TPathCostScope::TReads* path = PathReadsFor(unit.GetParentGroup());
+    if (!path || unit.Count() == 0) return unit.GetMoveSubUnit(); // an empty unit is logged each time
+    TPathCostScope::TReads::TUnitReads& reads = path->Of(unit);
+    if (!reads.MoverRead) {
+        reads.Mover = unit.GetMoveSubUnit();
+        reads.MoverRead = true;
+    }
+    return reads.Mover;
+}
+
+TFaction* USubUnitValues::PathUnitFaction(const TUnit& unit) {
+    TPathCostScope::TReads* path = PathReadsFor(unit.GetParentGroup());
+    if (!path) return unit.GetFaction();
+    TPathCostScope::TReads::TUnitReads& reads = path->Of(unit);
+    if (!reads.FactionRead) {
+        reads.Faction = unit.GetFaction();
+        reads.FactionRead = true;
+    }
+    return reads.Faction;
+}
+
 // Neither the weather nor the stack's faction changes while one step's cost is
 // worked out, so the parts that read them share one read.
 struct TSubUnit::TStepReads {
@@ -155,12 +236,52 @@ struct TSubUnit::TStepReads {
     }
     TFaction* FactionOf(const TGroup& group) {
         if (!FactionRead) {
-            Faction = group.GetFaction();
+            if (USubUnitValues::TPathCostScope::TReads* path = PathReadsFor(&group)) {
+                if (!path->FactionRead) {
+                    path->Faction = group.GetFaction();
+                    path->FactionRead = true;
+                }
+                Faction = path->Faction;
+            } else {
+                Faction = group.GetFaction();
+            }
             FactionRead = true;
         }
         return Faction;
     }
 };
+
+namespace {
+
+// The home area test without a log line: the unit definition and the area
+// are looked up in range only (as in MaxCohesionLeavesNoTrace).
+bool OutsideHomeAreaIsQuiet(const TSubUnit& element) {
+    const TModel* model = element.GetModel();
+    if (!model) return false;
+    int32_t area = model->HomeArea;
+    if (area == -1) {
+        const TUnit* unit = element.GetUnit();
+        if (!unit) return true;
+        const TListUnitDefs* defs = UUnitDef::ListUnitDefs;
+        if (defs && unit->UnitType >= defs->Count()) return false;
+        const TUnitDef* def = unit->GetUnitDef();
+        area = def ? def->HomeArea : -1;
+    }
+    return area == -1 || !UArea::Areas || (area >= 0 && area < UArea::Areas->Count());
+}
+
+// IsOutsideHomeArea, kept for the path costing where the test logs nothing.
+bool PathOutsideHomeArea(const TSubUnit& element) {
+    USubUnitValues::TPathCostScope::TReads* path = PathReadsFor(element.GetGroup());
+    if (!path) return element.IsOutsideHomeArea();
+    USubUnitValues::TPathCostScope::TReads::TElementReads& reads = path->Of(element);
+    if (reads.Outside >= 0) return reads.Outside == 1;
+    const bool outside = element.IsOutsideHomeArea();
+    if (OutsideHomeAreaIsQuiet(element)) reads.Outside = outside ? 1 : 0;
+    return outside;
+}
+
+} // namespace
 
 bool TSubUnit::MaxCohesionLeavesNoTrace() const {
     // The element's own experience level is read at the end; faction
@@ -228,10 +349,18 @@ int32_t TSubUnit::GetCohesionPercent(bool turnStart) {
     if (!USettings::rulCohesion || IsPureLeader()) return 100;
     const TGameSim* world = UGameSim::GameSim;
     const bool fixedDivisor = turnStart && world && world->Host() && world->Host()->Processing;
+    // While a path of the stack is costed, the quiet read below gives the
+    // same percent every time: nothing it reads changes, and what its test
+    // reads only turns it from false to true (experience levels are kept,
+    // legacy morale is moved out).
+    USubUnitValues::TPathCostScope::TReads* path = fixedDivisor ? PathReadsFor(GetGroup()) : nullptr;
+    USubUnitValues::TPathCostScope::TReads::TElementReads* kept = path ? &path->Of(*this) : nullptr;
+    if (kept && kept->Cohesion != USubUnitValues::TPathCostScope::TReads::NotRead) return kept->Cohesion;
     int32_t divisor = 0;
     if (fixedDivisor && TurnMaxCohesion != 0 && MaxCohesionLeavesNoTrace()) {
         // The turn's divisor is fixed: the current maximum would be thrown away.
         divisor = TurnMaxCohesion;
+        if (kept) return kept->Cohesion = USubUnitValues::CohesionPercentOf(TurnStartCohesion, divisor);
     } else {
         divisor = MaxCohesion();
         if (fixedDivisor) {
@@ -416,7 +545,7 @@ int32_t TSubUnit::FinalMoveRatioIn(int32_t region, TStepReads& reads) {
             }
             if (ProbeMark) return;
             step = 30;
-            if (IsOutsideHomeArea()) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
+            if (PathOutsideHomeArea(*this)) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
             step = 40;
             const int32_t terrain = TerrainOf(region);
             const int32_t weather = reads.WeatherIn(region);

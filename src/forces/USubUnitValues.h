@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace USubUnitValues {
 
@@ -56,5 +57,29 @@ T Guarded(const char* label, const TSubUnit& su, T neutral, F&& body) {
         return neutral;
     }
 }
+
+// While it lives, the step costs of the stack's elements read once what does
+// not change from step to step of one path: the factions, the mover of each
+// unit, whether an element is outside its home area, and its cohesion
+// percent where reading that leaves no trace in the log. Costing a path
+// changes none of what these read. An inner scope (of any stack) hides the
+// outer one until it ends.
+class TPathCostScope {
+public:
+    explicit TPathCostScope(const TGroup& group);
+    ~TPathCostScope();
+    TPathCostScope(const TPathCostScope&) = delete;
+    TPathCostScope& operator=(const TPathCostScope&) = delete;
+
+    struct TReads;
+
+private:
+    std::unique_ptr<TReads> FReads;
+};
+
+// The unit's mover (TUnit::GetMoveSubUnit) and faction, read once per scope
+// of its stack.
+TSubUnit* PathMoveSubUnit(TUnit& unit);
+TFaction* PathUnitFaction(const TUnit& unit);
 
 } // namespace USubUnitValues

@@ -11,6 +11,7 @@
 #include "database/UTerrainDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnitValues.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
@@ -110,7 +111,7 @@ bool TUnit::IsRegionBlocked(int32_t region) {
     const bool loneLeader = IsLoneLeader();
     const bool canal = (loneLeader || (group && group->GetKind() == 2)) && IsLand(region) &&
                        cmns->HasStructureWithAttribute(region, CanalAttribute);
-    TFaction* faction = GetFaction();
+    TFaction* faction = USubUnitValues::PathUnitFaction(*this);
     if (!canal && faction && !faction->MayEnterRegion(region, GetKind() == 2, loneLeader)) return true;
     if ((GetKind() == 0 && !IsLand(region) && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
         const TRegion* record = faction ? faction->GetRegions().Fetch(region, false) : nullptr;
@@ -165,7 +166,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
             step = 30;
             const TRegionDefs* defs = URegionDefs::RegionDefs;
             const TTerrainDef* crossing = withCrossing && defs ? defs->GetCrossing(from, to) : nullptr;
-            TSubUnit* mover = GetMoveSubUnit();
+            TSubUnit* mover = USubUnitValues::PathMoveSubUnit(*this);
             const int32_t g = mover->GetMoveCost(from, to);
             // The landing rules of the computer opponent's planning join with
             // its theatre estimates.

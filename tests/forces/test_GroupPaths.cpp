@@ -330,3 +330,33 @@ TEST_F(GroupPathsTest, AStepIntoNoRegionIsImpossibleAndLoggedAsCritical) {
 }
 
 } // namespace
+
+TEST_F(GroupPathsTest, APathCostsTheSumOfItsStepsAskedOneByOne) {
+    // The path costing reads the movers and factions once; the steps asked
+    // alone read them each time.
+    // Carts pay 6 days where the others pay 4; region 5 is impassable.
+    for (auto& row : Terrains->Item(0)->DayCost) row[size_t(6)] = 6;
+    Regions->Get(5)->SetTerrainType(1);
+    for (auto& row : Terrains->Item(1)->DayCost) row.fill(3000);
+    TGroup* const stacks[] = {StackOf(Human, 2, {HeavyBrigade}), StackOf(Human, 2, {MountedGeneral}),
+                              StackOf(Human, 2, {HeavyBrigade, CartTrain, MountedGeneral}),
+                              StackOf(Human, 2, {RangerCompany, CartTrain})};
+    for (TGroup* group : stacks) {
+        SetPath(group, {2, 3, 4, 5, 6});
+        std::vector<int32_t> sums{0};
+        std::vector<int32_t> reasons;
+        for (int32_t i = 1; i < 5; ++i) {
+            sums.push_back(sums.back() + group->GetMoveCost(UGameSim::MAINMAP, Path(group)[size_t(i - 1)],
+                                                            Path(group)[size_t(i)]));
+            reasons.push_back(group->ImpossibleMoveReason);
+        }
+        EXPECT_TRUE(Log().empty()) << Id(group);
+        for (int32_t steps = 1; steps < 5; ++steps) {
+            SCOPED_TRACE(Id(group) + " steps " + std::to_string(steps));
+            EXPECT_EQ(group->GetPathCost(false, steps, nullptr), std::max(1, sums[size_t(steps)]));
+            EXPECT_EQ(group->ImpossibleMoveReason, reasons[size_t(steps - 1)]);
+        }
+        EXPECT_EQ(group->GetPathCost(true, 0, nullptr), sums.back());
+        EXPECT_TRUE(Log().empty()) << Id(group);
+    }
+}
