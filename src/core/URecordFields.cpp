@@ -28,3 +28,17 @@ bool URecordFields::ReadIntegerLine(std::string_view text, int32_t& value) {
     value = ZUProcUtils::SafeStrToInt(trimmed, true, 0);
     return true;
 }
+
+bool URecordFields::ReadTextLine(std::string_view text, std::string& value) {
+    // Compared as a view: the text is copied once, into the field.
+    const std::string_view s = ZUProcUtils::TrimView(text);
+    if (s.size() >= 2 && s.front() == '{' && s.back() == '}') {
+        value.clear();
+        return false;
+    }
+    if (s == "NULL")
+        value.clear();
+    else
+        value.assign(s);
+    return true;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace URecordFields {
@@ -12,5 +13,11 @@ namespace URecordFields {
 // the result is false. The usual decimal lines are read in one pass; every
 // text gets the answers of the two calls.
 bool ReadIntegerLine(std::string_view text, int32_t& value);
+
+// The text line of a record, read as the block readers read their text
+// fields: a trimmed text that is a tag line (see UGlobProc::IsTagLine) ends
+// the texts, value is cleared and the result is false; otherwise value is
+// the trimmed text, empty for "NULL", and the result is true.
+bool ReadTextLine(std::string_view text, std::string& value);
 
 } // namespace URecordFields

@@ -2,6 +2,7 @@
 #include "core/UTagMarks.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -78,12 +79,44 @@ TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> 
         const char lower = tag[0] >= 'A' && tag[0] <= 'Z' ? char(tag[0] - 'A' + 'a') : tag[0];
         anyFirst[static_cast<unsigned char>(lower)] = true;
     }
+    // The record tags all begin with a brace, so the first byte lets every
+    // tag line through: the two bytes after it choose the tags worth
+    // comparing. A tag can match only where the trimmed line holds its second
+    // and third bytes, case ignored; the bytes are folded into a small table,
+    // and bytes that share a slot only make a tag be compared in vain. Tags
+    // shorter than three bytes are compared on every line that passes; with
+    // an empty tag or more tags than a mask holds, every tag is.
+    constexpr size_t PairSlots = 1024;
+    const auto pairSlot = [](char second, char third) {
+        return (size_t(static_cast<unsigned char>(UpperChar(second)) & 0x1F) << 5) |
+               (size_t(static_cast<unsigned char>(UpperChar(third)) & 0x1F));
+    };
+    std::array<uint64_t, PairSlots> pairTags{};
+    uint64_t everyLine = 0;
+    for (size_t t = 0; t < texts.size() && t < 64; ++t) {
+        if (texts[t].size() < 3)
+            everyLine |= uint64_t(1) << t;
+        else
+            pairTags[pairSlot(texts[t][1], texts[t][2])] |= uint64_t(1) << t;
+    }
+    const auto markAll = [&](const std::string& line, size_t first, size_t i) {
+        for (size_t t = 0; t < texts.size(); ++t)
+            if (StartsWithTagAt(line, first, texts[t])) FMarked[t].push_back(uint32_t(i));
+    };
     const auto mark = [&](size_t i) {
         const std::string& line = lines[i];
         const size_t first = UTagMarks::TrimmedStart(line);
         if (!emptyTag && (first == line.size() || !anyFirst[static_cast<unsigned char>(line[first])])) return false;
-        for (size_t t = 0; t < texts.size(); ++t)
+        if (emptyTag || texts.size() > 64) {
+            markAll(line, first, i);
+            return false;
+        }
+        uint64_t candidates = everyLine;
+        if (line.size() - first >= 3) candidates |= pairTags[pairSlot(line[first + 1], line[first + 2])];
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const size_t t = size_t(std::countr_zero(candidates));
             if (StartsWithTagAt(line, first, texts[t])) FMarked[t].push_back(uint32_t(i));
+        }
         return false;
     };
     if (braces)

@@ -431,12 +431,7 @@ bool TFaction::UnSerialize(TLineView lines) {
         }
         for (std::string* slot : BlockSlots()) {
             if (line >= block.size()) break;
-            const std::string text = ZUProcUtils::Trim(block[line]);
-            if (UGlobProc::IsTagLine(text)) {
-                slot->clear();
-                break;
-            }
-            *slot = text == "NULL" ? std::string() : text;
+            if (!URecordFields::ReadTextLine(block[line], *slot)) break;
             ++line;
         }
 

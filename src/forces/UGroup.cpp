@@ -399,12 +399,7 @@ bool TGroup::UnSerialize(TLineView lines) {
         // Only a tag line ends the texts; a name that merely holds a brace
         // loads as written.
         for (size_t k = 0; k < texts.size() && line < block.size(); ++k, ++line) {
-            const std::string text = ZUProcUtils::Trim(block[line]);
-            if (UGlobProc::IsTagLine(text)) {
-                texts[k]->clear();
-                break;
-            }
-            *texts[k] = text == "NULL" ? std::string() : text;
+            if (!URecordFields::ReadTextLine(block[line], *texts[k])) break;
         }
         FPath.ReadFrmStr(PathText, true);
         SpecOrders.ReadFrmStr(SpecOrdersText, true);

@@ -168,8 +168,7 @@ bool TSubUnit::UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID)
         }
         // The name follows the last integer; only a tag line, not a name that
         // merely holds a brace, stands for a missing name.
-        const std::string text = ZUProcUtils::Trim(block.at(line));
-        Name = text == "NULL" || UGlobProc::IsTagLine(text) ? std::string() : text;
+        URecordFields::ReadTextLine(block.at(line), Name);
         UGlobProc::MakeGameUID(UID, false);
         FHasModel = true;
         FFactionUID = factionUID;

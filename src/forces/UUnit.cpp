@@ -414,12 +414,7 @@ bool TUnit::UnSerialize(TLineView lines) {
         // Only a tag line ends the texts; a name that merely holds a brace
         // loads as written.
         for (size_t k = 0; k < TextFields; ++k, ++line) {
-            const std::string text = ZUProcUtils::Trim(block.at(line));
-            if (UGlobProc::IsTagLine(text)) {
-                texts[k]->clear();
-                break;
-            }
-            *texts[k] = text == "NULL" ? std::string() : text;
+            if (!URecordFields::ReadTextLine(block.at(line), *texts[k])) break;
         }
         UGlobProc::MakeGameUID(UID, false);
         FSubType = -1;

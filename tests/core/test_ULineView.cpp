@@ -122,12 +122,14 @@ TEST(LineView, IndexedViewsFindWhatThePlainSearchFinds) {
 TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
     const TIndexedLines indexed;
     const std::vector<const char*> tags = {"{Group}",  "{/Group}", "{Unit}",  "{/Unit}", "{Faction}", "{/Faction}",
-                                           "{Event}",  "{/Event}", "{Group",  "{Group} ", "{Nothing}"};
+                                           "{Event}",  "{/Event}", "{Group",  "{Group} ", "{Nothing}",
+                                           "{g",       "{/e"};
     // Marks over the plain list, over an indexed view, over an indexed part,
-    // and with tags that do not all begin with a brace.
+    // and with tags that do not all begin with a brace; short tags and tags
+    // in another case are compared as the search compares them.
     for (const TLineView& view : {TLineView(indexed.Lines), indexed.View, indexed.View.Sub(2, 14)}) {
         const TTagMarks marks(view, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
-                                     "{/Event}", "{Group", "{Group} ", "{Nothing}"});
+                                     "{/Event}", "{Group", "{Group} ", "{Nothing}", "{g", "{/e"});
         const TTagMarks mixed(view, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
                                      "{/Event}", "{Group", "{Group} ", "x{Group}"});
         for (int32_t open = 0; open < int32_t(tags.size()); ++open)

@@ -1,4 +1,4 @@
-// The integer lines of records.
+// The integer and text lines of records.
 #include "core/URecordFields.h"
 
 #include "core/ZUProcUtils.h"
@@ -30,6 +30,25 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
     EXPECT_EQ(value, INT32_MIN);
     EXPECT_TRUE(URecordFields::ReadIntegerLine("+5", value));
     EXPECT_EQ(value, 0); // numeric, but the conversion takes no sign but "-"
+}
+
+// A text line: trimmed, "NULL" for an empty text, and only a whole tag line
+// (not a text that merely holds a brace) ends the texts with the field cleared.
+TEST(RecordFields, ATextLineReadsTrimmedUntilATagLine) {
+    struct TCase {
+        std::string Line;
+        bool Read;
+        std::string Value;
+    };
+    const std::vector<TCase> cases = {
+        {"  Name of a stack ", true, "Name of a stack"}, {"\tNULL\r", true, ""},   {"null", true, "null"},
+        {"", true, ""},  {"{Unit}", false, ""},  {"   {/Group}  ", false, ""}, {"{}", false, ""},
+        {"{", true, "{"}, {"{Brace", true, "{Brace"}, {"Brace}", true, "Brace}"}, {"a {b}", true, "a {b}"}};
+    for (const TCase& c : cases) {
+        std::string value = "previous value, longer than a short string";
+        EXPECT_EQ(URecordFields::ReadTextLine(c.Line, value), c.Read) << c.Line;
+        EXPECT_EQ(value, c.Value) << c.Line;
+    }
 }
 
 } // namespace
