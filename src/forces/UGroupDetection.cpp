@@ -223,7 +223,8 @@ void TGroup::CalcBombardRange() {
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
             if (naval && element->GetKind() == 0) continue;
-            range = std::max({range, element->GetRange(LongRange), element->GetRange(MediumRange)});
+            const TFaction* faction = element->GetFaction();
+            range = std::max({range, element->GetRange(LongRange, faction), element->GetRange(MediumRange, faction)});
         }
     }
     FBombardRange = range;

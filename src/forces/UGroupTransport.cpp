@@ -62,13 +62,34 @@ bool CityScapeQuiet(const TGroup* group) {
     return !group || !world || !world->RegionCmns() || world->RegionCmns()->FetchIsQuiet(group->StartSubSpace);
 }
 
+// CityScapeQuiet of the stacks the elements of one stack name, remembered
+// for the last stack asked: while the elements are sorted into their move
+// classes nothing it reads (the setting, the region records, the stack's
+// region) changes.
+class TQuietMemo {
+public:
+    bool Get(const TGroup* group) {
+        if (!FKnown || group != FGroup) {
+            FQuiet = CityScapeQuiet(group);
+            FGroup = group;
+            FKnown = true;
+        }
+        return FQuiet;
+    }
+
+private:
+    const TGroup* FGroup = nullptr;
+    bool FKnown = false;
+    bool FQuiet = false;
+};
+
 // The index of the element's move class in classes (added when new); -1 when
 // asking its cost may log, so that it is asked for each element.
-int32_t MoveClassIndex(const TSubUnit& element, std::vector<TMoveClass>& classes) {
+int32_t MoveClassIndex(const TSubUnit& element, std::vector<TMoveClass>& classes, TQuietMemo& quiet) {
     static const TModel noModel; // what an element without a model moves as
     const TModel* found = element.GetModel();
     const TModel& model = found ? *found : noModel;
-    if (model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount || !CityScapeQuiet(element.GetGroup()))
+    if (model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount || !quiet.Get(element.GetGroup()))
         return -1;
     const TMoveClass key{model.MoveType, model.ModelKind, element.RiverMark, element.GetUnit() != nullptr,
                          element.GetGroup()};
@@ -123,24 +144,46 @@ void TGroup::CalcWeightPerTerrain() {
     // the terrains closed to each class are marked once, by its first element.
     // An element whose cost may log (FullDebug, a move type out of range) is
     // asked itself, terrain by terrain.
+    // The lists live on between calls (one set per call in progress), so that
+    // a recalculation allocates nothing once they have grown.
     struct TEntry {
         TSubUnit* Element;
         const TModel* Model;
         int32_t Class;
     };
-    std::vector<TEntry> elements;
-    std::vector<TMoveClass> classes;
-    std::vector<TSubUnit*> firstOfClass;
+    struct TScratch {
+        std::vector<TEntry> Elements;
+        std::vector<TMoveClass> Classes;
+        std::vector<TSubUnit*> FirstOfClass;
+        std::vector<int8_t> Blocked;
+        bool Busy = false;
+    };
+    thread_local TScratch shared;
+    TScratch own;
+    TScratch& scratch = shared.Busy ? own : shared;
+    scratch.Busy = true;
+    struct TRelease {
+        TScratch& Scratch;
+        ~TRelease() { Scratch.Busy = false; }
+    } release{scratch};
+    std::vector<TEntry>& elements = scratch.Elements;
+    std::vector<TMoveClass>& classes = scratch.Classes;
+    std::vector<TSubUnit*>& firstOfClass = scratch.FirstOfClass;
+    elements.clear();
+    classes.clear();
+    firstOfClass.clear();
+    TQuietMemo quiet;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
             const size_t known = classes.size();
-            elements.push_back({element, element->GetModel(), MoveClassIndex(*element, classes)});
+            elements.push_back({element, element->GetModel(), MoveClassIndex(*element, classes, quiet)});
             if (classes.size() > known) firstOfClass.push_back(element);
         }
     }
-    std::vector<int8_t> blocked(classes.size() * terrains);
+    std::vector<int8_t>& blocked = scratch.Blocked;
+    blocked.assign(classes.size() * terrains, 0);
     for (size_t c = 0; c < classes.size(); ++c)
         firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
     const auto isBlocked = [&](size_t k, size_t t) {

@@ -522,6 +522,18 @@ private:
     int32_t GetTQ(std::optional<int32_t>& maxCohesion);
 
 public:
+    // ---- Values for a faction looked up once (USubUnitFire.cpp, USubUnitRatings.cpp) ----
+    // The values of the same names for the element's faction (GetFaction()),
+    // as the caller looked it up: it cannot change while values are read.
+    int32_t GetTQ(std::optional<int32_t>& maxCohesion, const TFaction* faction);
+    int32_t GetOffFire(int32_t rangeKind, const TFaction* faction);
+    int32_t GetDefFire(int32_t rangeKind, const TFaction* faction);
+    int32_t GetInitiative(int32_t rangeKind, const TFaction* faction);
+    int32_t GetRange(int32_t rangeKind, const TFaction* faction);
+    int32_t GetAssault(bool attack, const TFaction* faction);
+    int32_t ScaleByFacMod(int32_t value, int32_t kind, const TFaction* faction) const;
+    int32_t GetCICMod(int32_t slot, const TFaction* faction) const;
+
     // ---- Closed terrains (USubUnitMoves.cpp) ----
     // For each terrain type from 0, 1 where the element's day cost in the
     // weather is impossible, else 0; the stack's city scape is looked up once.

@@ -81,7 +81,10 @@ int32_t TSubUnit::GetFacMod(int32_t kind) const {
 }
 
 int32_t TSubUnit::ScaleByFacMod(int32_t value, int32_t kind) const {
-    const TFaction* faction = GetFaction();
+    return ScaleByFacMod(value, kind, GetFaction());
+}
+
+int32_t TSubUnit::ScaleByFacMod(int32_t value, int32_t kind, const TFaction* faction) const {
     if (!faction) return value;
     return Round(double(value) / 100.0 * (faction->FM_GetFacModValue(kind, Model().Family) + 100));
 }
@@ -97,36 +100,57 @@ int32_t TSubUnit::GetCICMod(int32_t slot) const {
     return group ? GetCICModOf(GetFaction(), group->StartSubSpace, slot) : 0;
 }
 
+int32_t TSubUnit::GetCICMod(int32_t slot, const TFaction* faction) const {
+    const TGroup* group = GetGroup();
+    return group ? GetCICModOf(faction, group->StartSubSpace, slot) : 0;
+}
+
 // ---- Fire and assault ------------------------------------------------------------------------------
 
 int32_t TSubUnit::GetOffFire(int32_t rangeKind) {
+    return GetOffFire(rangeKind, GetFaction());
+}
+
+int32_t TSubUnit::GetOffFire(int32_t rangeKind, const TFaction* faction) {
     return Guarded("TSubUnit.GetOffFire", *this, 0, [&] {
-        return ScaleByFacMod(Model().OffFire, KindByRange(rangeKind, 51, 52, 53, 36)) +
+        return ScaleByFacMod(Model().OffFire, KindByRange(rangeKind, 51, 52, 53, 36), faction) +
                ExpTerm(GetExperienceLevel(), USettings::expGainPtsOffFire);
     });
 }
 
 int32_t TSubUnit::GetDefFire(int32_t rangeKind) {
+    return GetDefFire(rangeKind, GetFaction());
+}
+
+int32_t TSubUnit::GetDefFire(int32_t rangeKind, const TFaction* faction) {
     return Guarded("TSubUnit.GetDefFire", *this, 0, [&] {
-        return ScaleByFacMod(Model().DefFire, KindByRange(rangeKind, 54, 55, 56, 37)) +
+        return ScaleByFacMod(Model().DefFire, KindByRange(rangeKind, 54, 55, 56, 37), faction) +
                ExpTerm(GetExperienceLevel(), USettings::expGainPtsDefFire);
     });
 }
 
 int32_t TSubUnit::GetInitiative(int32_t rangeKind) {
+    return GetInitiative(rangeKind, GetFaction());
+}
+
+int32_t TSubUnit::GetInitiative(int32_t rangeKind, const TFaction* faction) {
     return Guarded("TSubUnit.GetInitiative", *this, 0, [&] {
         if (!GetGroup()) return Model().Initiative;
-        const int32_t v = Model().Initiative + GetCICMod(SlotByDomain(*this, 6, 7, 8));
-        return ScaleByFacMod(v, KindByRange(rangeKind, 47, 48, 49, 50)) +
+        const int32_t v = Model().Initiative + GetCICMod(SlotByDomain(*this, 6, 7, 8), faction);
+        return ScaleByFacMod(v, KindByRange(rangeKind, 47, 48, 49, 50), faction) +
                ExpTerm(GetExperienceLevel(), USettings::expGainPtsInit);
     });
 }
 
 int32_t TSubUnit::GetRange(int32_t rangeKind) {
+    return GetRange(rangeKind, GetFaction());
+}
+
+int32_t TSubUnit::GetRange(int32_t rangeKind, const TFaction* faction) {
     return Guarded("TSubUnit.GetRange", *this, 0, [&] {
-        int32_t v = ScaleByFacMod(Model().Range, 45);
+        int32_t v = ScaleByFacMod(Model().Range, 45, faction);
         if (rangeKind == LongRange || rangeKind == MediumRange || rangeKind == ShortRange)
-            v = ScaleByFacMod(v, KindByRange(rangeKind, 44, 45, 46, 0));
+            v = ScaleByFacMod(v, KindByRange(rangeKind, 44, 45, 46, 0), faction);
         return v + ExpTerm(GetExperienceLevel(), USettings::expGainPtsRange);
     });
 }
@@ -148,6 +172,10 @@ int32_t TSubUnit::GetTQ() {
 }
 
 int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion) {
+    return GetTQ(maxCohesion, GetFaction());
+}
+
+int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, const TFaction* faction) {
     return Guarded("TSubUnit.GetTQ", *this, 0, [&] {
         int32_t v = Model().TQ;
         if (!GetUnit()) return v;
@@ -160,7 +188,7 @@ int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion) {
         else if (cohesion * 100 <= max * TQMidCohesionPerc)
             v -= 1;
         if (!GetGroup()) return v;
-        v = ScaleByFacMod(v + GetCICMod(SlotByDomain(*this, 9, 10, 11)), 38);
+        v = ScaleByFacMod(v + GetCICMod(SlotByDomain(*this, 9, 10, 11), faction), 38, faction);
         return std::max(1, v + ExpTerm(GetExperienceLevel(), USettings::expGainPtsDisc));
     });
 }
@@ -294,12 +322,15 @@ double TSubUnit::GetCombatValue() {
     return Guarded("TSubUnit.GetCombatValue", *this, 0.0, [&] {
         const TModel& model = Model();
         if (model.Family == SupplyFamily || IsPureLeader() || model.Hits == 0) return 0.0;
-        const double protection = GetProtection();
-        const double r = (GetAssault(true) + GetAssault(false)) / 15.0 + GetOffFire(MediumRange) / 8.0 +
-                         GetDefFire(MediumRange) / 8.0 + protection / 2.0 + model.Hits / 10.0;
+        // The terms read the element's faction, looked up once here.
+        const TFaction* faction = GetFaction();
+        const double protection = ScaleByFacMod(model.Protection, 39, faction);
+        const double r = (GetAssault(true, faction) + GetAssault(false, faction)) / 15.0 +
+                         GetOffFire(MediumRange, faction) / 8.0 + GetDefFire(MediumRange, faction) / 8.0 +
+                         protection / 2.0 + model.Hits / 10.0;
         std::optional<int32_t> maxCohesion;
-        double t = GetInitiative(MediumRange) / 8.0 + GetTQ(maxCohesion) / 4.0 + GetRange(MediumRange) / 4.0 +
-                   protection / 6.0 + model.Hits / 20.0;
+        double t = GetInitiative(MediumRange, faction) / 8.0 + GetTQ(maxCohesion, faction) / 4.0 +
+                   GetRange(MediumRange, faction) / 4.0 + protection / 6.0 + model.Hits / 20.0;
         if (USettings::rulCohesion) {
             // The maximum the troop quality read is the one the percent reads
             // (nothing it depends on has changed since): it is read again only

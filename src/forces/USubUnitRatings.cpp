@@ -43,7 +43,11 @@ int32_t TSubUnit::RatingInStack(int32_t rating, int32_t penalty, int32_t theater
 }
 
 int32_t TSubUnit::GetAssault(bool attack) {
+    return GetAssault(attack, GetFaction());
+}
+
+int32_t TSubUnit::GetAssault(bool attack, const TFaction* faction) {
     const int32_t e = GetExperienceLevel();
-    const int32_t value = FMScaled(Model().Assault + e / 2, GetFaction(), attack ? 36 : 37, Model().Family);
+    const int32_t value = FMScaled(Model().Assault + e / 2, faction, attack ? 36 : 37, Model().Family);
     return value + int32_t(std::nearbyint(double(e) * USettings::expGainPtsAslt / 100.0));
 }

@@ -87,6 +87,11 @@ TEST_F(TransportTest, AFleetCarriesTheWeightOfWhatCannotMoveOnTheTerrain) {
     EXPECT_EQ(Fleet->GetCargoWeightForTerrain(0), INT32_MAX); // ships cannot be carried ashore
     EXPECT_TRUE(Fleet->CanCarryFor(1));
     EXPECT_FALSE(Fleet->CanCarryFor(0));
+    // A smaller stack weighed after it counts only its own elements.
+    TGroup* empty = StackOf(Human, 6, {Squadron});
+    empty->Update(1);
+    EXPECT_EQ(empty->GetCargoWeightForTerrain(1), 0);
+    EXPECT_EQ(empty->GetCargoWeightForTerrain(0), INT32_MAX);
     UModels::Models->Get(LineInf)->Weight = 7; // 21 > 20
     EXPECT_TRUE(Fleet->CanCarryFor(1)); // cached until the stack is recalculated
     Fleet->Update(1);
