@@ -102,7 +102,30 @@ void TFaction::BuildPFLinks() {
     if (!FPathFinder || FPathFinder->Count() == 0 || Count() == 0 || IsDormant() || !defs) return;
     // The nodes were made with UIDs 0 .. n - 1, each once: a target's node
     // is found at its index, and is the one AddNeighborByUID would link.
-    for (int32_t r = 0; r < defs->Count() && r < FPathFinder->Count(); ++r) {
+    const int32_t regions = std::min(defs->Count(), FPathFinder->Count());
+    // The links of a region are objects of their own, and so are the nodes
+    // they lead to: the links two regions ahead and the nodes one region
+    // ahead are asked for while this region's links are made.
+    const auto prefetchLinks = [&](int32_t r) {
+        if (r >= regions) return;
+        const TRegionLinks& links = defs->GetLinks(r);
+        for (int32_t i = 0; i < links.Count(); ++i) __builtin_prefetch(&links.Get(i)->RegionID);
+    };
+    const auto prefetchTargets = [&](int32_t r) {
+        if (r >= regions) return;
+        TPathFinder::PrefetchLinks(FPathFinder->GetNode(r));
+        const TRegionLinks& links = defs->GetLinks(r);
+        for (int32_t i = 0; i < links.Count(); ++i) {
+            const int32_t target = links.Get(i)->RegionID;
+            if (target >= 0 && target < FPathFinder->Count()) TPathFinder::PrefetchLinks(FPathFinder->GetNode(target));
+        }
+    };
+    prefetchLinks(0);
+    prefetchLinks(1);
+    prefetchTargets(0);
+    for (int32_t r = 0; r < regions; ++r) {
+        prefetchLinks(r + 2);
+        prefetchTargets(r + 1);
         TPathNode* node = FPathFinder->GetNode(r);
         const TRegionLinks& links = defs->GetLinks(r);
         for (int32_t i = 0; i < links.Count(); ++i) {

@@ -118,6 +118,13 @@ void TStepCostShare::TSteps::Rehash(size_t tableSize) {
         if (slot.first != EmptyKey) Place(slot.first, slot.second);
 }
 
+size_t TStepCostShare::TProfileHash::operator()(const std::vector<int32_t>& profile) const {
+    // FNV-1a over the values.
+    uint64_t hash = 1469598103934665603ull;
+    for (const int32_t value : profile) hash = (hash ^ uint32_t(value)) * 1099511628211ull;
+    return size_t(hash ^ (hash >> 32));
+}
+
 TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& profile, int32_t turn, int32_t day) {
     if (turn != FTurn || day != FDay) {
         Clear();

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,7 +69,13 @@ public:
     size_t ProfileCount() const { return FProfiles.size(); }
 
 private:
+    // A profile runs to a hundred values or more, most of them alike from
+    // one profile to the next: one hash of the whole and one comparison
+    // find it.
+    struct TProfileHash {
+        size_t operator()(const std::vector<int32_t>& profile) const;
+    };
     int32_t FTurn = INT32_MIN;
     int32_t FDay = INT32_MIN;
-    std::map<std::vector<int32_t>, TSteps> FProfiles;
+    std::unordered_map<std::vector<int32_t>, TSteps, TProfileHash> FProfiles;
 };

@@ -158,6 +158,10 @@ public:
     void ClearLinks();
     // Room for that many nodes.
     void Reserve(int32_t count);
+    // Asks the memory for what expanding the node reads, its first links
+    // and their back slots, which linking it reads too (a null is skipped:
+    // an expanded node leaves a null in the open list).
+    static void PrefetchLinks(const TPathNode* node);
 
     // Clears `route`, searches from the region startUid to endUid and writes
     // the route's region UIDs, start first: the whole route when the end was
@@ -228,9 +232,6 @@ private:
     // Asks the memory for the parts of the node's neighbours that the next
     // steps read.
     static void PrefetchNeighbours(const TPathNode* node);
-    // Asks the memory for what expanding the node reads (a null is skipped:
-    // an expanded node leaves a null in the open list).
-    static void PrefetchLinks(const TPathNode* node);
     // Drops the nulls the expanded nodes left in the open list.
     void CloseUpOpenList();
     // Evaluates the node's total and appends it to the open list.
