@@ -523,7 +523,7 @@ std::string JoinValues(const TLogValues& values) { return UProfiler::JoinValues(
 
 } // namespace UGlobProc
 
-bool UGlobProc::IsTagLine(const std::string& trimmed) {
+bool UGlobProc::IsTagLine(std::string_view trimmed) {
     return trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -323,7 +324,7 @@ inline int32_t IfThenInt(bool condition, int32_t whenTrue, int32_t whenFalse) {
 
 // A trimmed line that is a block tag ("{...}"): it ends the text lines of a
 // saved block; a name that merely holds a brace does not.
-bool IsTagLine(const std::string& trimmed);
+bool IsTagLine(std::string_view trimmed);
 
 // The checks a saved-block reader makes before it reads: a list, at least
 // two lines, the start tag on the first and the end tag on the last line

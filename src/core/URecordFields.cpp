@@ -1,6 +1,7 @@
 // The fields of a record's lines.
 #include "core/URecordFields.h"
 
+#include "core/UGlobProc.h"
 #include "core/ZUProcUtils.h"
 
 #include <climits>
@@ -32,7 +33,7 @@ bool URecordFields::ReadIntegerLine(std::string_view text, int32_t& value) {
 bool URecordFields::ReadTextLine(std::string_view text, std::string& value) {
     // Compared as a view: the text is copied once, into the field.
     const std::string_view s = ZUProcUtils::TrimView(text);
-    if (s.size() >= 2 && s.front() == '{' && s.back() == '}') {
+    if (UGlobProc::IsTagLine(s)) {
         value.clear();
         return false;
     }

@@ -360,12 +360,7 @@ bool TStructure::UnSerialize(TLineView lines) {
         }
         for (std::string* field : {&Name, &Text2}) {
             if (line >= block.size()) break;
-            const std::string text = ZUProcUtils::Trim(block[line++]);
-            if (UGlobProc::IsTagLine(text)) {
-                field->clear();
-                break;
-            }
-            *field = text == "NULL" ? std::string() : text;
+            if (!URecordFields::ReadTextLine(block[line++], *field)) break;
         }
         UGlobProc::MakeGameUID(UID, false);
         if (!ReplayViewed()) ResolveFaction();
