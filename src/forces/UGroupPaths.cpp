@@ -133,6 +133,9 @@ bool TGroup::PathExists(int32_t target, bool replace, bool force, bool noShortcu
             }
             if (representatives.empty()) representatives.push_back(first);
             step = 50;
+            // A search costs steps of this stack only and changes nothing its
+            // steps read: what does not depend on the step is read once.
+            const USubUnitValues::TPathCostScope scope(*this);
             // One representative whose route becomes the whole path: its
             // search writes the path itself, nothing is copied.
             if (representatives.size() == 1 && (replace || FPath.Count() == 0)) {
@@ -236,13 +239,20 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
     TIntList& list = path ? *path : FPath;
     if (wholePath) steps = list.Count() - 1;
     int32_t sum = 0;
+    // Each line is read once: a step leaves from the region the step before
+    // entered.
+    int32_t left = 0;
     for (int32_t i = 1; i <= steps && i < list.Count(); ++i) {
-        if (i == 1 && list.GetValue(0) != StartSubSpace) {
-            UProfiler::WriteLog({"TGroup.GetPathCost",
-                                 "The start region is not listed as the first region in the path, for group (UID/Name)",
-                                 UID, GetName()},
-                                3);
-            return sum;
+        if (i == 1) {
+            left = list.GetValue(0);
+            if (left != StartSubSpace) {
+                UProfiler::WriteLog(
+                    {"TGroup.GetPathCost",
+                     "The start region is not listed as the first region in the path, for group (UID/Name)", UID,
+                     GetName()},
+                    3);
+                return sum;
+            }
         }
         const int32_t region = list.GetValue(i);
         if (region == GetRgnToBeUnloaded(false))
@@ -250,7 +260,8 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
         else if (region == GetRgnToBeLoaded(false))
             sum += GetTransportMoveDays();
         else
-            sum += GetMoveCost(StartGameSpace, list.GetValue(i - 1), region);
+            sum += GetMoveCost(StartGameSpace, left, region);
+        left = region;
         if (i == 1) {
             bool allToward = true;
             for (int32_t u = 0; u < Count() && allToward; ++u) allToward = GetUnit(u)->MoveTarget == region;

@@ -548,6 +548,8 @@ private:
     // reads them once for both.
     int32_t FinalMoveRatioIn(int32_t region, TStepReads& reads);
     int32_t DayCostIn(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft, TStepReads& reads);
+    // GetTerrainDayCost with those reads.
+    int32_t TerrainDayCostIn(int32_t terrainType, int32_t weather, TStepReads& reads);
 };
 
 // A temporary list of elements (it owns them).

@@ -23,6 +23,7 @@
 #include "world/UWeather.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -76,17 +77,13 @@ int32_t TransportLvlOf(int32_t region) {
     return cmn ? cmn->TransportLvl : 0;
 }
 
-bool HasOrder(const TGroup* group, int32_t code) {
-    return group && group->HasSpecOrder(code);
-}
+// Whether the stack holds the special order (read once per path costing of
+// the stack).
+bool HasOrder(const TGroup* group, int32_t code);
 
 // The command penalty that slows the stack: its own while it is active,
-// else the faction's largest.
-int32_t CommandPenaltyOf(TGroup& group) {
-    if (group.IsActive()) return group.GetBaseStackCmdPenalty();
-    const TFaction* faction = group.GetFaction();
-    return faction ? faction->GetMaxStackCmdPenalty() : USettings::ldrMaxStackCmdPenalty;
-}
+// else the faction's largest (read once per path costing of the stack).
+int32_t CommandPenaltyOf(TGroup& group);
 
 // What an element's day cost reads besides the terrain and the weather. The
 // city scape of the stack's region is looked up on first need only (with
@@ -142,41 +139,112 @@ int32_t AILevelAddition(const TFaction* faction) {
 } // namespace
 
 // What one path costing has read. The stack is the scope's; units and
-// elements are few, so the lists are searched in order.
+// elements are few, so their lists are searched.
 struct USubUnitValues::TPathCostScope::TReads {
     static constexpr int32_t NotRead = INT32_MIN;
     struct TUnitReads {
-        const TUnit* Unit;
+        const TUnit* Unit = nullptr;
         TSubUnit* Mover = nullptr;
         bool MoverRead = false;
         TFaction* Faction = nullptr;
         bool FactionRead = false;
+
+        void Start(const TUnit& unit) { *this = TUnitReads{&unit}; }
     };
     struct TElementReads {
-        const TSubUnit* Element;
+        const TSubUnit* Element = nullptr;
         int8_t Outside = -1; // IsOutsideHomeArea, -1 not read
         int32_t Cohesion = NotRead; // GetCohesionPercent(true) on its quiet path
+        // The move ratio as far as the home-area test, kept where that test
+        // is kept; then, by terrain type + 1, what the terrain bonuses, the
+        // forced march and the command penalty make of it.
+        int32_t RatioHead = NotRead;
+        int8_t Raising = -1; // its unit's IsRaising, -1 not read
+        int8_t PureLeader = -1; // IsPureLeader, -1 not read
+        // The cohesion's share of the move ratio in percent, NoScale where
+        // the cohesion does not count; kept where the percent is kept.
+        int32_t CohesionScale = NotRead;
+        std::vector<int32_t> RatioByTerrain;
+        // GetTerrainDayCost by terrain type and weather (WeatherSlots per terrain).
+        std::vector<int32_t> DayCosts;
+
+        static constexpr int32_t NoScale = -1;
+
+        bool IsPureLeader() {
+            if (PureLeader < 0) PureLeader = Element->IsPureLeader() ? 1 : 0;
+            return PureLeader == 1;
+        }
+        // Nothing read yet; the lists keep their room.
+        void Start(const TSubUnit& element) {
+            Element = &element;
+            Outside = -1;
+            Cohesion = NotRead;
+            RatioHead = NotRead;
+            Raising = -1;
+            PureLeader = -1;
+            CohesionScale = NotRead;
+            RatioByTerrain.clear();
+            DayCosts.clear();
+        }
     };
 
-    TReads(const TGroup& group, TReads* outer) : Group(&group), Outer(outer) {}
-
-    const TGroup* Group;
-    TReads* Outer;
+    const TGroup* Group = nullptr;
+    TReads* Outer = nullptr;
     TFaction* Faction = nullptr; // the stack's
     bool FactionRead = false;
-    std::vector<TUnitReads> Units;
-    std::vector<TElementReads> Elements;
+    // The stack's command penalty on the move ratio (CommandPenaltyOf), and
+    // its special orders as asked (HasSpecOrder), -1 not read.
+    int32_t CommandPenalty = NotRead;
+    std::array<int8_t, 3> Orders{-1, -1, -1};
 
-    TUnitReads& Of(const TUnit& unit) {
-        for (TUnitReads& reads : Units)
-            if (reads.Unit == &unit) return reads;
-        return Units.emplace_back(TUnitReads{&unit});
+    // Nothing read yet for the stack. The reads of a closed scope are used
+    // again: the first of a turn's many path costings make the room the
+    // later ones fill.
+    void Start(const TGroup& group, TReads* outer) {
+        Group = &group;
+        Outer = outer;
+        Faction = nullptr;
+        FactionRead = false;
+        CommandPenalty = NotRead;
+        Orders.fill(-1);
+        FUnits.Clear();
+        FElements.Clear();
     }
-    TElementReads& Of(const TSubUnit& element) {
-        for (TElementReads& reads : Elements)
-            if (reads.Element == &element) return reads;
-        return Elements.emplace_back(TElementReads{&element});
-    }
+
+    TUnitReads& Of(const TUnit& unit) { return FUnits.Of(unit); }
+    TElementReads& Of(const TSubUnit& element) { return FElements.Of(element); }
+
+private:
+    // The reads of the units or elements asked so far. The steps ask for
+    // them in the same order every time, so the search starts at the one
+    // asked last. Reads stay where they are while others are added: a step
+    // holds on to its element's.
+    template <typename T> class TList {
+    public:
+        template <typename TOf> T& Of(const TOf& of) {
+            for (size_t n = 0, i = FLast; n < FCount; ++n, i = i + 1 == FCount ? 0 : i + 1)
+                if (FKeys[i] == &of) {
+                    FLast = i;
+                    return *FItems[i];
+                }
+            if (FCount == FItems.size()) {
+                FItems.push_back(std::make_unique<T>());
+                FKeys.push_back(nullptr);
+            }
+            FKeys[FCount] = &of;
+            FItems[FCount]->Start(of);
+            FLast = FCount;
+            return *FItems[FCount++];
+        }
+        void Clear() { FCount = FLast = 0; }
+
+    private:
+        std::vector<const void*> FKeys;
+        std::vector<std::unique_ptr<T>> FItems;
+        size_t FCount = 0, FLast = 0;
+    };
+    TList<TUnitReads> FUnits;
+    TList<TElementReads> FElements;
 };
 
 namespace {
@@ -189,15 +257,59 @@ USubUnitValues::TPathCostScope::TReads* PathReadsFor(const TGroup* group) {
     return CurrentPath && group && CurrentPath->Group == group ? CurrentPath : nullptr;
 }
 
+// The special orders are asked without a trace; no step changes them.
+bool HasOrder(const TGroup* group, int32_t code) {
+    if (!group) return false;
+    const int32_t slot = code == OrderForcedMarch ? 0 : code == OrderRailMove ? 1 : code == OrderRiverMove ? 2 : -1;
+    USubUnitValues::TPathCostScope::TReads* path = slot >= 0 ? PathReadsFor(group) : nullptr;
+    if (!path) return group->HasSpecOrder(code);
+    int8_t& kept = path->Orders[size_t(slot)];
+    if (kept < 0) kept = group->HasSpecOrder(code) ? 1 : 0;
+    return kept == 1;
+}
+
+int32_t CommandPenaltyOf(TGroup& group) {
+    using TReads = USubUnitValues::TPathCostScope::TReads;
+    TReads* path = PathReadsFor(&group);
+    if (path && path->CommandPenalty != TReads::NotRead) return path->CommandPenalty;
+    // The commander, the command points and cost and the faction are what
+    // the penalty reads; a stack short of command works its penalty out
+    // under a guard that logs a failure, so that one is asked every time.
+    int32_t penalty = 0;
+    bool keep = true;
+    if (group.IsActive()) {
+        penalty = group.GetBaseStackCmdPenalty();
+        const int32_t cost = group.GetCommandCost();
+        keep = cost == 0 || group.GetCommandPoints() >= cost;
+    } else {
+        const TFaction* faction = group.GetFaction();
+        penalty = faction ? faction->GetMaxStackCmdPenalty() : USettings::ldrMaxStackCmdPenalty;
+    }
+    if (path && keep) path->CommandPenalty = penalty;
+    return penalty;
+}
+
 } // namespace
 
-USubUnitValues::TPathCostScope::TPathCostScope(const TGroup& group)
-    : FReads(std::make_unique<TReads>(group, CurrentPath)) {
-    CurrentPath = FReads.get();
+namespace {
+
+// Per thread, the reads of the open scopes, innermost last, and of closed
+// ones kept for their room.
+thread_local std::vector<std::unique_ptr<USubUnitValues::TPathCostScope::TReads>> ScopeReads;
+thread_local size_t OpenScopes = 0;
+
+} // namespace
+
+USubUnitValues::TPathCostScope::TPathCostScope(const TGroup& group) {
+    if (OpenScopes == ScopeReads.size()) ScopeReads.push_back(std::make_unique<TReads>());
+    FReads = ScopeReads[OpenScopes++].get();
+    FReads->Start(group, CurrentPath);
+    CurrentPath = FReads;
 }
 
 USubUnitValues::TPathCostScope::~TPathCostScope() {
     CurrentPath = FReads->Outer;
+    --OpenScopes;
 }
 
 TSubUnit* USubUnitValues::PathMoveSubUnit(TUnit& unit) {
@@ -224,15 +336,34 @@ TFaction* USubUnitValues::PathUnitFaction(const TUnit& unit) {
 
 // Neither the weather nor the stack's faction changes while one step's cost is
 // worked out, so the parts that read them share one read.
+// The same holds for the entered region's terrain, and for the element's
+// reads of the path costing, looked up once per step.
 struct TSubUnit::TStepReads {
+    using TElementReads = USubUnitValues::TPathCostScope::TReads::TElementReads;
     static constexpr int32_t NotRead = INT32_MIN;
     int32_t Weather = NotRead;
+    int32_t Terrain = NotRead;
     TFaction* Faction = nullptr;
     bool FactionRead = false;
+    TElementReads* Element = nullptr;
+    bool ElementRead = false;
 
     int32_t WeatherIn(int32_t region) {
         if (Weather == NotRead) Weather = WeatherOf(region);
         return Weather;
+    }
+    int32_t TerrainIn(int32_t region) {
+        if (Terrain == NotRead) Terrain = TerrainOf(region);
+        return Terrain;
+    }
+    // The element's reads while a path of its stack is costed, else null.
+    TElementReads* ElementOf(const TSubUnit& element) {
+        if (!ElementRead) {
+            USubUnitValues::TPathCostScope::TReads* path = PathReadsFor(element.GetGroup());
+            Element = path ? &path->Of(element) : nullptr;
+            ElementRead = true;
+        }
+        return Element;
     }
     TFaction* FactionOf(const TGroup& group) {
         if (!FactionRead) {
@@ -252,6 +383,16 @@ struct TSubUnit::TStepReads {
 };
 
 namespace {
+
+// The slot of a kept value, the list grown to hold it (NotRead in the new
+// slots).
+int32_t& KeptSlot(std::vector<int32_t>& slots, size_t index) {
+    if (index >= slots.size()) slots.resize(index + 1, USubUnitValues::TPathCostScope::TReads::NotRead);
+    return slots[index];
+}
+
+// The weathers a day cost is kept for: none (-1) and the five kinds.
+constexpr int32_t WeatherSlots = UTerrainDef::WeatherCount + 1;
 
 // The home area test without a log line: the unit definition and the area
 // are looked up in range only (as in MaxCohesionLeavesNoTrace).
@@ -372,13 +513,28 @@ int32_t TSubUnit::GetCohesionPercent(bool turnStart) {
 }
 
 int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather) {
-    const TModel& model = Model();
+    TStepReads reads;
+    return TerrainDayCostIn(terrainType, weather, reads);
+}
+
+int32_t TSubUnit::TerrainDayCostIn(int32_t terrainType, int32_t weather, TStepReads& reads) {
     const TTerrainDef* terrain = Terrain(terrainType);
     if (!terrain) return Impossible;
+    // While a path of the stack is costed, the answer on a terrain in a
+    // weather is kept: it reads the element, its unit, the stack's river
+    // order and the settings, which no step changes. An answer that needed
+    // the city scape, or a move type the terrain logs as erroneous, is worked
+    // out every time, so that its log lines stay.
+    TStepReads::TElementReads* kept =
+        weather >= -1 && weather < UTerrainDef::WeatherCount ? reads.ElementOf(*this) : nullptr;
+    int32_t* slot =
+        kept ? &KeptSlot(kept->DayCosts, size_t(terrainType) * WeatherSlots + size_t(weather + 1)) : nullptr;
+    if (slot && *slot != TStepReads::NotRead) return *slot;
+    const TModel& model = Model();
     TDayCostBasis basis = DayCostBasis(*this, model);
-    const int32_t c = UncappedDayCost(*terrain, weather, basis);
-    if (model.Hits <= 1 && IsLeader() && !ProbeMark && c < Impossible)
-        return std::min(c, USettings::terLeaderCostOther);
+    int32_t c = UncappedDayCost(*terrain, weather, basis);
+    if (model.Hits <= 1 && IsLeader() && !ProbeMark && c < Impossible) c = std::min(c, USettings::terLeaderCostOther);
+    if (slot && basis.CityScape < 0 && model.MoveType >= 0 && model.MoveType < UTerrainDef::MoveTypeCount) *slot = c;
     return c;
 }
 
@@ -406,7 +562,7 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
         "TSubUnit.GetDayCost",
         [&] {
             const int32_t weather = reads.WeatherIn(region);
-            result = GetTerrainDayCost(terrainType, weather);
+            result = TerrainDayCostIn(terrainType, weather, reads);
             TUnit* unit = GetUnit();
             TGroup* group = GetGroup();
             TFaction* faction = group ? reads.FactionOf(*group) : nullptr;
@@ -416,7 +572,8 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             if (result < Impossible && unit->Supplied == 0)
                 result = Round(double(100 + model.SupMovePen) * result / 100);
             step = 30;
-            if (IsPureLeader() && result < Impossible) {
+            TStepReads::TElementReads* kept = reads.ElementOf(*this);
+            if ((kept ? kept->IsPureLeader() : IsPureLeader()) && result < Impossible) {
                 TRegionCmn* cmn = CommonOf(region);
                 if (cmn && cmn->GetDevelopmentLevel() <= 0) {
                     if (result > USettings::terLeaderCostWild) result = USettings::terLeaderCostWild;
@@ -427,7 +584,7 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             step = 40;
             const TRegionDefs* defs = URegionDefs::RegionDefs;
             const bool landStack = group->GetKind() == 0;
-            if (landStack && regionLeft != -1 && defs && (RiverMark || group->HasSpecOrder(OrderRiverMove)) &&
+            if (landStack && regionLeft != -1 && defs && (RiverMark || HasOrder(group, OrderRiverMove)) &&
                 defs->IsLandOrClosedWater(region, weather) &&
                 defs->IsNavigable(regionLeft, WeatherOf(regionLeft))) {
                 result = TGroup::GetLandingMoveDays();
@@ -450,7 +607,7 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             const TTerrainDef* terrain = Terrain(terrainType);
             double r0 = result;
             if (result < Impossible && level != 0 && model.ModelKind == 0 && terrain && !terrain->IsCrossing) {
-                const double c0 = GetTerrainDayCost(0, weather);
+                const double c0 = TerrainDayCostIn(0, weather, reads);
                 int32_t real = USettings::terPercCostRealRoad, clear = USettings::terPercCostClearRoad;
                 if (level == 1) {
                     real = USettings::terPercCostRealTrack;
@@ -476,7 +633,7 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
                 }
             }
             if (level < 2 && level != 1 && regionLeft != -1 &&
-                (RailMark || group->HasSpecOrder(OrderRailMove) || model.MoveType == RailBoundMoveType) &&
+                (RailMark || HasOrder(group, OrderRailMove) || model.MoveType == RailBoundMoveType) &&
                 faction->AreRailConnected(regionLeft, region, true)) {
                 r0 = 1;
                 result = 1;
@@ -529,52 +686,85 @@ int32_t TSubUnit::GetFinalMoveRatio(int32_t region) {
 }
 
 int32_t TSubUnit::FinalMoveRatioIn(int32_t region, TStepReads& reads) {
+    constexpr int32_t NotRead = TStepReads::NotRead;
     int32_t m = 0;
     int32_t step = 10;
     UProfiler::GuardedCall(
         "TSubUnit.GetFinalMoveRatio",
         [&] {
             const TModel& model = Model();
-            m = model.MoveRatio;
-            if (m == 0) return;
             TUnit* unit = GetUnit();
             TGroup* group = GetGroup();
-            step = 20;
-            if (unit && group) {
-                m = std::max(0, m + AILevelAddition(reads.FactionOf(*group)));
+            // While a path of the stack is costed, the parts that do not
+            // depend on the step are kept: the ratio as far as the home-area
+            // test (where that test is kept), whether the unit is raised, and
+            // by terrain what the bonuses and the command make of the ratio
+            // (where the command penalty is kept).
+            TStepReads::TElementReads* kept = unit && group ? reads.ElementOf(*this) : nullptr;
+            if (kept && kept->RatioHead != NotRead) {
+                m = kept->RatioHead;
+            } else {
+                m = model.MoveRatio;
+                if (m == 0) return;
+                step = 20;
+                if (unit && group) {
+                    m = std::max(0, m + AILevelAddition(reads.FactionOf(*group)));
+                }
+                if (ProbeMark) return;
+                step = 30;
+                if (PathOutsideHomeArea(*this)) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
+                if (kept && kept->Outside >= 0) kept->RatioHead = m;
             }
-            if (ProbeMark) return;
-            step = 30;
-            if (PathOutsideHomeArea(*this)) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
             step = 40;
-            const int32_t terrain = TerrainOf(region);
+            const int32_t terrain = reads.TerrainIn(region);
             const int32_t weather = reads.WeatherIn(region);
             const TRegionDefs* defs = URegionDefs::RegionDefs;
             if (group && group->GetKind() == 2 && model.Weight != WeightlessMark &&
-                GetTerrainDayCost(terrain, weather) >= Impossible) {
+                TerrainDayCostIn(terrain, weather, reads) >= Impossible) {
                 m = group->GetMoveRatioByTransportation();
                 return;
             }
-            if (group && group->GetKind() == 0 && (RiverMark || group->HasSpecOrder(OrderRiverMove)) && defs &&
+            if (group && group->GetKind() == 0 && (RiverMark || HasOrder(group, OrderRiverMove)) && defs &&
                 defs->IsNavigable(region, weather)) {
                 m = 100;
                 return;
             }
             step = 50;
-            if (unit && unit->IsRaising()) {
+            if (kept) {
+                if (kept->Raising < 0) kept->Raising = unit->IsRaising() ? 1 : 0;
+                if (kept->Raising == 1) {
+                    m = 0;
+                    return;
+                }
+            } else if (unit && unit->IsRaising()) {
                 m = 0;
                 return;
             }
-            m += GetTerrainMoveBonus(terrain);
-            if (unit) m += unit->GetTerrainAbilityBonus(terrain);
-            if (group) m += group->GetGroupTerrainMoveBonus(terrain);
-            if (group) m += group->GetLeaderTerrainMoveBonus(terrain);
-            step = 60;
-            if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
-            if (group) m = Round(double(100 - CommandPenaltyOf(*group)) * m / 100);
+            int32_t* byTerrain = kept && kept->RatioHead != NotRead && terrain >= -1
+                                     ? &KeptSlot(kept->RatioByTerrain, size_t(terrain + 1))
+                                     : nullptr;
+            if (byTerrain && *byTerrain != NotRead) {
+                m = *byTerrain;
+            } else {
+                m += GetTerrainMoveBonus(terrain);
+                if (unit) m += unit->GetTerrainAbilityBonus(terrain);
+                if (group) m += group->GetGroupTerrainMoveBonus(terrain);
+                if (group) m += group->GetLeaderTerrainMoveBonus(terrain);
+                step = 60;
+                if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
+                if (group) m = Round(double(100 - CommandPenaltyOf(*group)) * m / 100);
+                if (byTerrain && PathReadsFor(group)->CommandPenalty != NotRead) *byTerrain = m;
+            }
             step = 70;
-            if (USettings::rulCohesion && !IsPureLeader())
-                m = UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare) * m / 100;
+            if (kept && kept->CohesionScale != NotRead) {
+                if (kept->CohesionScale != TStepReads::TElementReads::NoScale) m = kept->CohesionScale * m / 100;
+            } else if (USettings::rulCohesion && !(kept ? kept->IsPureLeader() : IsPureLeader())) {
+                const int32_t scale = UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare);
+                m = scale * m / 100;
+                if (kept && kept->Cohesion != NotRead) kept->CohesionScale = scale;
+            } else if (kept) {
+                kept->CohesionScale = TStepReads::TElementReads::NoScale;
+            }
             step = 80;
             if (USettings::rulEconomyMode >= 2 && USettings::rulPowerUsage > 0 && model.ModelKind == 2 &&
                 model.PowerStore < 1 && model.PowerUsage > 1) {
@@ -605,7 +795,7 @@ int32_t TSubUnit::GetFinalMoveRatio_ForCrossing(int32_t terrainType) {
             if (ProbeMark) return;
             step = 30;
             if (IsOutsideHomeArea()) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
-            if (group->HasSpecOrder(OrderForcedMarch)) m += ForcedMarchBonus;
+            if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
             step = 40;
             m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType) +
                  group->GetGroupTerrainMoveBonus(terrainType);
@@ -629,7 +819,7 @@ int32_t TSubUnit::GetMoveCost(int32_t regionLeft, int32_t region) {
             const int32_t c = FinalMoveRatioIn(region, reads);
             if (c <= 0) return;
             step = 20;
-            const int32_t d = DayCostIn(region, TerrainOf(region), true, regionLeft, reads);
+            const int32_t d = DayCostIn(region, reads.TerrainIn(region), true, regionLeft, reads);
             TGroup* group = GetGroup();
             TFaction* faction = group ? reads.FactionOf(*group) : nullptr;
             if (!GetUnit() || !faction) {
@@ -640,7 +830,7 @@ int32_t TSubUnit::GetMoveCost(int32_t regionLeft, int32_t region) {
             if (d < Impossible) result = int32_t(std::min<double>(std::nearbyint(double(d) * 100 / c), Impossible));
             step = 40;
             if (result < Impossible && regionLeft != -1 &&
-                (RailMark || group->HasSpecOrder(OrderRailMove) || Model().MoveType == RailBoundMoveType) &&
+                (RailMark || HasOrder(group, OrderRailMove) || Model().MoveType == RailBoundMoveType) &&
                 faction->AreRailConnected(regionLeft, region, true))
                 result = 1;
             step = 50;
@@ -668,7 +858,7 @@ int32_t TSubUnit::GetCrossingMoveCost(int32_t terrainType, int32_t regionLeft, i
     TGroup* group = GetGroup();
     TFaction* faction = group ? group->GetFaction() : nullptr;
     if (d > 0 && d < Impossible && regionLeft != -1 && GetUnit() && faction &&
-        (RailMark || group->HasSpecOrder(OrderRailMove) || Model().MoveType == RailBoundMoveType) &&
+        (RailMark || HasOrder(group, OrderRailMove) || Model().MoveType == RailBoundMoveType) &&
         faction->AreRailConnected(regionLeft, region, true))
         d = 0;
     if (USettings::sysSimplePFCost && d != Impossible) d = 0;

@@ -74,7 +74,7 @@ public:
     struct TReads;
 
 private:
-    std::unique_ptr<TReads> FReads;
+    TReads* FReads; // the thread's, used again once the scope ends
 };
 
 // The unit's mover (TUnit::GetMoveSubUnit) and faction, read once per scope

@@ -164,7 +164,7 @@ const TArea* TWeather::WeatherArea(int32_t index) const {
 void TWeather::ResetForRoll() {
     const int32_t start = WeatherAreas.Count() == 0 ? 0 : -1;
     for (int32_t r = 0; r < RegionWeather.Count(); ++r)
-        RegionWeather.SetValue(r, start);
+        RegionWeather.SetKind(r, start);
 }
 
 bool TWeather::IsTutorial() const {
@@ -282,6 +282,34 @@ void TWeather::SpreadWeather(const TArea& area, int32_t region) {
     }
 }
 
+// ---- Kinds by region ------------------------------------------------------------------------
+
+int32_t TRegionWeatherList::KindAt(int32_t index) const {
+    if (!KindsCurrent()) {
+        FKinds.Values.clear();
+        for (const TItem& item : FItems) {
+            int32_t value = 0;
+            if (!ZUProcUtils::TryStrToIntDef(item.Text, value, ZUProcUtils::NoValue)) break;
+            FKinds.Values.push_back(value);
+        }
+        FKinds.Edits = FEdits.N;
+        FKinds.Read = true;
+    }
+    // A line that is no integer raises as GetValue does.
+    return size_t(index) < FKinds.Values.size() ? FKinds.Values[size_t(index)] : GetValue(index);
+}
+
+void TRegionWeatherList::SetKind(int32_t index, int32_t kind) {
+    const bool current = KindsCurrent();
+    SetValue(index, kind);
+    // The new line reads as the kind; a line at or after one that is no
+    // integer changes what is read, and the lines are read again.
+    if (current && size_t(index) < FKinds.Values.size()) {
+        FKinds.Values[size_t(index)] = kind;
+        FKinds.Edits = FEdits.N;
+    }
+}
+
 // ---- Queries ----------------------------------------------------------------------------
 
 void TWeather::SetWeather(int32_t region, int32_t kind) {
@@ -289,11 +317,11 @@ void TWeather::SetWeather(int32_t region, int32_t kind) {
         UProfiler::WriteLog({"TWeather.SetWeather", "not a valid region UID:", region, "weather ignored"}, 2);
         return;
     }
-    RegionWeather.SetValue(region, kind);
+    RegionWeather.SetKind(region, kind);
 }
 
 int32_t TWeather::GetWeather(int32_t region) const {
-    return IsRegion(region) ? RegionWeather.GetValue(region) : -1;
+    return IsRegion(region) ? RegionWeather.KindAt(region) : -1;
 }
 
 int32_t TWeather::GetWeatherHarshness(int32_t region) const {
@@ -444,7 +472,7 @@ bool TWeather::UnSerialize(TLineView lines) {
     return UProfiler::GuardedCall(label, [&] {
         ClearParticles();
         for (int32_t r = 0; r < RegionWeather.Count(); ++r)
-            RegionWeather.SetValue(r, 0);
+            RegionWeather.SetKind(r, 0);
         for (int32_t i = 1; i < count - 1; ++i) {
             const std::string& line = (*lines)[size_t(i)];
             const int32_t region = SavedLineRegion(line);

@@ -40,6 +40,35 @@ class TGameSim;
 class TParticleEngine;
 class TTerrainDef;
 
+// The weather kinds by region UID: an integer list whose lines are read far
+// more often than written (step costs, supply and detection read a kind), so
+// its numbers are kept beside the lines and read again only after an edit
+// that did not go through SetKind.
+class TRegionWeatherList : public TIntList {
+public:
+    // GetValue(index) for an index in range.
+    int32_t KindAt(int32_t index) const;
+    // SetValue(index, kind), the kept numbers kept in step.
+    void SetKind(int32_t index, int32_t kind);
+
+private:
+    struct TKinds {
+        std::vector<int32_t> Values; // the lines up to the first that is no integer
+        uint32_t Edits = 0;          // the list's edit count they were read at
+        bool Read = false;
+        TKinds() = default;
+        // A copy or an assignment reads its lines anew.
+        TKinds(const TKinds&) noexcept {}
+        TKinds& operator=(const TKinds&) noexcept {
+            Read = false;
+            return *this;
+        }
+    };
+    mutable TKinds FKinds;
+
+    bool KindsCurrent() const { return FKinds.Read && FKinds.Edits == FEdits.N; }
+};
+
 class TWeather : public TObject {
 public:
     // Builds the model from the module's "Weathers" folder and the global
@@ -56,7 +85,7 @@ public:
     TIntList WeatherAreas;      // area UIDs, in the order of "WeatherAreas.ini" (or of the areas)
     TStringList PatternKeys;    // "area|month|terrain" of every pattern line, as written
     TStringList PatternValues;  // "kind|percent" of the same lines
-    TIntList RegionWeather;     // weather kind by region UID
+    TRegionWeatherList RegionWeather; // weather kind by region UID
     TParticleEngine* Particles = nullptr; // owned: the weather particles of the map screen
     int32_t ParticleSetting = 0;          // the engine's limit of visible particles
 

@@ -6,6 +6,7 @@
 // movement type).
 #include "world/StackWorldTest.h"
 
+#include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "forces/USubUnit.h"
 #include "support/TestSupport.h"
@@ -69,6 +70,27 @@ protected:
         for (int32_t r : regions) group->GetPathList().AddValue(r);
     }
     std::string Id(const TGroup* group) const { return std::to_string(group->UID); }
+    // Along the path, the stack's path cost of every number of steps, with
+    // the move-block reason it leaves, is what its steps asked one by one
+    // (outside any path costing) sum to; nothing is logged.
+    void ExpectPathCostsOfItsSteps(TGroup* group, const std::vector<int32_t>& path) {
+        SetPath(group, path);
+        const int32_t count = int32_t(path.size());
+        std::vector<int32_t> sums{0};
+        std::vector<int32_t> reasons;
+        for (int32_t i = 1; i < count; ++i) {
+            sums.push_back(sums.back() + group->GetMoveCost(UGameSim::MAINMAP, path[size_t(i - 1)], path[size_t(i)]));
+            reasons.push_back(group->ImpossibleMoveReason);
+        }
+        EXPECT_TRUE(Log().empty()) << Id(group);
+        for (int32_t steps = 1; steps < count; ++steps) {
+            SCOPED_TRACE(Id(group) + " steps " + std::to_string(steps));
+            EXPECT_EQ(group->GetPathCost(false, steps, nullptr), std::max(1, sums[size_t(steps)]));
+            EXPECT_EQ(group->ImpossibleMoveReason, reasons[size_t(steps - 1)]);
+        }
+        EXPECT_EQ(group->GetPathCost(true, 0, nullptr), sums.back());
+        EXPECT_TRUE(Log().empty()) << Id(group);
+    }
 };
 
 TEST_F(GroupPathsTest, TheMoveTypeIsTheHeaviestOfTheUnitsAndOfTheLoneLeadersOnlyWhenNoneCounts) {
@@ -341,22 +363,36 @@ TEST_F(GroupPathsTest, APathCostsTheSumOfItsStepsAskedOneByOne) {
     TGroup* const stacks[] = {StackOf(Human, 2, {HeavyBrigade}), StackOf(Human, 2, {MountedGeneral}),
                               StackOf(Human, 2, {HeavyBrigade, CartTrain, MountedGeneral}),
                               StackOf(Human, 2, {RangerCompany, CartTrain})};
-    for (TGroup* group : stacks) {
-        SetPath(group, {2, 3, 4, 5, 6});
-        std::vector<int32_t> sums{0};
-        std::vector<int32_t> reasons;
-        for (int32_t i = 1; i < 5; ++i) {
-            sums.push_back(sums.back() + group->GetMoveCost(UGameSim::MAINMAP, Path(group)[size_t(i - 1)],
-                                                            Path(group)[size_t(i)]));
-            reasons.push_back(group->ImpossibleMoveReason);
-        }
-        EXPECT_TRUE(Log().empty()) << Id(group);
-        for (int32_t steps = 1; steps < 5; ++steps) {
-            SCOPED_TRACE(Id(group) + " steps " + std::to_string(steps));
-            EXPECT_EQ(group->GetPathCost(false, steps, nullptr), std::max(1, sums[size_t(steps)]));
-            EXPECT_EQ(group->ImpossibleMoveReason, reasons[size_t(steps - 1)]);
-        }
-        EXPECT_EQ(group->GetPathCost(true, 0, nullptr), sums.back());
-        EXPECT_TRUE(Log().empty()) << Id(group);
+    for (TGroup* group : stacks) ExpectPathCostsOfItsSteps(group, {2, 3, 4, 5, 6});
+}
+
+TEST_F(GroupPathsTest, KeptStepReadsAnswerAsTheStepsAskedOneByOne) {
+    // The path costing keeps, per element, the move ratio by terrain and the
+    // day cost by terrain and weather, and per stack its orders and command
+    // penalty; the steps asked alone work them out each time. Region 4 is
+    // water that land movers cross in 4 days as on land, rangers in 5; the
+    // line infantry's ability 1 is made a stack-wide movement ability of 20
+    // points on land only. A forced march, a unit being raised and a lone
+    // commander (who pays by the region's development) change what is kept;
+    // the corps' brigadier commands the infantry who set its pace.
+    Regions->Get(4)->SetTerrainType(1);
+    for (auto& row : Terrains->Item(1)->DayCost) {
+        row.fill(4);
+        row[size_t(0)] = 5;
     }
+    TAbiDef& march = *UAbiDef::AbiDefs->Get(1);
+    march.Kind = 1;
+    march.Appliance = 2;
+    march.Params[0] = 20;
+    march.ListParams[0].AddValue(0);
+    TGroup* marching = StackOf(Human, 1, {HeavyBrigade, CartTrain, MountedGeneral});
+    marching->SetSpecOrder(7, true, false);
+    TGroup* raising = StackOf(Human, 1, {RangerCompany, CartTrain});
+    raising->GetUnit(1)->GetSubUnit(0)->Raising = 1;
+    TGroup* corps = StackOf(Human, 1, {Corps});
+    for (TGroup* group : {StackOf(Human, 1, {RangerCompany}), StackOf(Human, 1, {MountedGeneral}),
+                          StackOf(Human, 1, {HeavyBrigade, RangerCompany}), marching, raising, corps})
+        ExpectPathCostsOfItsSteps(group, {1, 2, 3, 4, 5, 4, 3});
+    // The ability shortens the corps' land steps only.
+    EXPECT_LT(corps->GetMoveCost(UGameSim::MAINMAP, 1, 2), corps->GetMoveCost(UGameSim::MAINMAP, 3, 4));
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <memory>
 
 namespace {
@@ -472,6 +473,55 @@ TEST_F(WeatherTest, SavedBlockFaultsAreLogged) {
     EXPECT_FALSE(Weather->UnSerialize(nullptr));
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TWeather.Serialize", "Uninialized container data"}),
                                                Line(3, {head, error, "Uninialized container data"})}));
+}
+
+// The kinds kept beside the lines read as the lines do after every kind of
+// edit: through SetKind, through the list's own writes and copies, and past a
+// line that is no integer (which raises as GetValue does).
+TEST(RegionWeatherList, KeptKindsReadAsTheLines) {
+    TRegionWeatherList list;
+    const auto expectSame = [&list](const std::string& step) {
+        for (int32_t r = 0; r < list.Count(); ++r) {
+            int32_t plain = 0;
+            bool plainRaises = false;
+            try {
+                plain = list.GetValue(r);
+            } catch (const std::invalid_argument&) {
+                plainRaises = true;
+            }
+            if (plainRaises) {
+                EXPECT_THROW(list.KindAt(r), std::invalid_argument) << step << " region " << r;
+            } else {
+                EXPECT_EQ(list.KindAt(r), plain) << step << " region " << r;
+            }
+        }
+    };
+    list.SetFromText("0|1|2|3|4|-1|");
+    expectSame("read");
+    list.SetKind(2, 4);
+    list.SetKind(5, 0);
+    expectSame("set kinds");
+    EXPECT_EQ(list.ToFieldText(), "0|1|4|3|4|0|");
+    list.SetValue(1, 3);
+    expectSame("set value");
+    list.Put(3, "x");
+    expectSame("a line that is no integer");
+    list.SetKind(4, 1);
+    list.SetKind(3, 2);
+    expectSame("set kinds past it, then on it");
+    list.Delete(0);
+    list.AddValue(2);
+    expectSame("delete and add");
+    TRegionWeatherList copy = list;
+    copy.SetValue(0, 1);
+    expectSame("a copy changed");
+    list = copy;
+    expectSame("assigned");
+    TIntList other;
+    other.SetFromText("4|4|");
+    list.CopyFrom(other);
+    expectSame("copied from another list");
+    EXPECT_EQ(list.Count(), 2);
 }
 
 // The bundled module: every land and sea region lies in a weather area, and
