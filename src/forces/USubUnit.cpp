@@ -409,7 +409,8 @@ int32_t TSubUnit::MaxHits() const {
 
 int32_t TSubUnit::MaxCohesion() {
     if (!USettings::rulCohesion) return 1;
-    int32_t v = Model().Cohesion;
+    const TModel& model = Model();
+    int32_t v = model.Cohesion;
     TGroup* group = GetGroup();
     TFaction* faction = group ? FactionOf(group->FactionUID) : nullptr;
     TUnit* unit = GetUnit();
@@ -440,7 +441,7 @@ int32_t TSubUnit::MaxCohesion() {
         v -= 5 * USettings::areaOutsideHomeTQ;
     else if (IsInHomeArea(group->StartSubSpace))
         v += USettings::cohLocalAreaBonus;
-    const int32_t family = Model().Family;
+    const int32_t family = model.Family;
     const bool holding = group->Posture == 1 || group->Posture == 2;
     v += faction->FM_GetFacModValue(holding ? 16 : 15, family);
     v = ScaledByFM(v, faction->FM_GetFacModValue(holding ? 18 : 17, family));
