@@ -408,31 +408,27 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-namespace {
-
-// The first byte of [start, start + length) that is no blank or control
-// character, or 0 when there is none. Saved lines are indented with
-// blanks: eight bytes are looked at together while they are all blanks.
-unsigned char FirstVisible(const char* start, size_t length) {
-    size_t at = 0;
+size_t VisibleStart(const char* text, size_t size) {
+    size_t first = 0;
+    // Saved lines are indented with blanks: eight bytes are looked at
+    // together, up to the first that is no blank; the bytewise test then
+    // takes any control characters.
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t blanks = 0x2020202020202020ull;
-        while (length - at >= 8) {
+        while (size - first >= 8) {
             uint64_t word;
-            std::memcpy(&word, start + at, 8);
+            std::memcpy(&word, text + first, 8);
             if (word != blanks) {
-                at += size_t(std::countr_zero(word ^ blanks)) / 8;
+                first += size_t(std::countr_zero(word ^ blanks)) / 8;
                 break;
             }
-            at += 8;
+            first += 8;
         }
     }
-    for (; at < length; ++at)
-        if (static_cast<unsigned char>(start[at]) > 0x20) return static_cast<unsigned char>(start[at]);
-    return 0;
+    while (first < size && static_cast<unsigned char>(text[first]) <= 0x20)
+        ++first;
+    return first;
 }
-
-} // namespace
 
 std::vector<std::string> SplitLines(std::string_view text, char mark, std::vector<uint32_t>& marked) {
     size_t count = 0;
@@ -443,7 +439,9 @@ std::vector<std::string> SplitLines(std::string_view text, char mark, std::vecto
     marked.clear();
     const unsigned char wanted = static_cast<unsigned char>(mark);
     ForEachLine(text, [&](const char* start, size_t length) {
-        if (FirstVisible(start, length) == wanted) marked.push_back(uint32_t(lines.size()));
+        const size_t first = VisibleStart(start, length);
+        if (first < length && static_cast<unsigned char>(start[first]) == wanted)
+            marked.push_back(uint32_t(lines.size()));
         lines.emplace_back(start, length);
     });
     return lines;
