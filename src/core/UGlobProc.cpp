@@ -69,13 +69,34 @@ int32_t ReadTextFile(const std::string& file, std::string& text) {
     return kind;
 }
 
-bool LoadTextFile(const std::string& file, std::vector<std::string>& lines) {
-    // One buffer, reused for every file its thread reads here.
+namespace {
+// One buffer, reused for every file its thread reads into lines.
+std::string& LoadBuffer() {
     thread_local std::string buffer;
+    return buffer;
+}
+} // namespace
+
+bool LoadTextFile(const std::string& file, std::vector<std::string>& lines) {
+    std::string& buffer = LoadBuffer();
     const int32_t kind = ReadTextFile(file, buffer);
     if (kind == ZUProcUtils::FileKindMissing) return false;
     lines = UPlatFiles::SplitLines(buffer);
     return kind == ZUProcUtils::FileKindZip;
+}
+
+bool LoadTextFile(const std::string& file, std::vector<std::string>& lines, TTagLines& tags) {
+    std::string& buffer = LoadBuffer();
+    const int32_t kind = ReadTextFile(file, buffer);
+    if (kind == ZUProcUtils::FileKindMissing) return false;
+    SplitIndexedLines(buffer, lines, tags);
+    return kind == ZUProcUtils::FileKindZip;
+}
+
+void SplitIndexedLines(std::string_view text, std::vector<std::string>& lines, TTagLines& tags) {
+    std::vector<uint32_t> marked;
+    lines = UPlatFiles::SplitLines(text, '{', marked);
+    tags.Assign(lines.data(), std::move(marked));
 }
 
 // ---- Render commands and colours ---------------------------------------------

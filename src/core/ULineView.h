@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TLineView;
@@ -21,6 +22,13 @@ public:
     TTagLines() = default;
     explicit TTagLines(const TLineView& lines) { Build(lines); }
     void Build(const TLineView& lines);
+    // The index of the list whose first line is `base`, from its tag lines
+    // found elsewhere (while the list was split from its text): the same
+    // line numbers Build finds, ascending.
+    void Assign(const std::string* base, std::vector<uint32_t> lines) {
+        FBase = base;
+        FLines = std::move(lines);
+    }
 
     // Line numbers within the indexed run, ascending.
     const std::vector<uint32_t>& Lines() const { return FLines; }

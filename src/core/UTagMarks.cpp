@@ -1,10 +1,11 @@
 // Tag marks over line views, and the tag test of the record search.
 #include "core/UTagMarks.h"
 
+#include "platform/UPlatFiles.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 
 namespace {
 
@@ -31,26 +32,7 @@ bool StartsWithTagAt(const std::string& line, size_t first, const std::string& t
 } // namespace
 
 size_t UTagMarks::TrimmedStart(const std::string& line) {
-    const char* text = line.data();
-    const size_t size = line.size();
-    size_t first = 0;
-    // Saved blocks are indented with blanks: eight bytes are looked at
-    // together, up to the first that is no blank; the bytewise test then
-    // takes any control characters.
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t blanks = 0x2020202020202020ull;
-        while (size - first >= 8) {
-            uint64_t word;
-            std::memcpy(&word, text + first, 8);
-            if (word != blanks) {
-                first += size_t(std::countr_zero(word ^ blanks)) / 8;
-                break;
-            }
-            first += 8;
-        }
-    }
-    while (first < size && IsBlankOrControl(text[first])) ++first;
-    return first;
+    return UPlatFiles::VisibleStart(line.data(), line.size());
 }
 
 // Every line of a file passes here and few are tags: the leading blanks are

@@ -408,6 +408,45 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+size_t VisibleStart(const char* text, size_t size) {
+    size_t first = 0;
+    // Saved lines are indented with blanks: eight bytes are looked at
+    // together, up to the first that is no blank; the bytewise test then
+    // takes any control characters.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t blanks = 0x2020202020202020ull;
+        while (size - first >= 8) {
+            uint64_t word;
+            std::memcpy(&word, text + first, 8);
+            if (word != blanks) {
+                first += size_t(std::countr_zero(word ^ blanks)) / 8;
+                break;
+            }
+            first += 8;
+        }
+    }
+    while (first < size && static_cast<unsigned char>(text[first]) <= 0x20)
+        ++first;
+    return first;
+}
+
+std::vector<std::string> SplitLines(std::string_view text, char mark, std::vector<uint32_t>& marked) {
+    size_t count = 0;
+    ForEachLine(text, [&count](const char*, size_t) { ++count; });
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    UPlatSystem::AdviseLargeBuffer(lines.data(), count * sizeof(std::string));
+    marked.clear();
+    const unsigned char wanted = static_cast<unsigned char>(mark);
+    ForEachLine(text, [&](const char* start, size_t length) {
+        const size_t first = VisibleStart(start, length);
+        if (first < length && static_cast<unsigned char>(start[first]) == wanted)
+            marked.push_back(uint32_t(lines.size()));
+        lines.emplace_back(start, length);
+    });
+    return lines;
+}
+
 void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare) {
     size_t count = 0;
     ForEachLine(text, [&](const char* start, size_t length) {

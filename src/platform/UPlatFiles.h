@@ -52,6 +52,14 @@ bool ReadFileHead(const std::string& path, size_t count, std::string& data);
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 // Splits a text into lines the same way.
 std::vector<std::string> SplitLines(std::string_view text);
+// Where the text starts past its leading blanks and control characters
+// (byte values up to 32); `size` when it holds nothing else.
+size_t VisibleStart(const char* text, size_t size);
+// SplitLines, and the numbers of the lines whose first byte that is no
+// blank or control character (byte values up to 32) is `mark`, ascending,
+// into `marked`: found while each line is at hand rather than in a second
+// pass over the lines.
+std::vector<std::string> SplitLines(std::string_view text, char mark, std::vector<uint32_t>& marked);
 // Splits a text into `lines` the same way, reusing the strings (and their
 // memory) that `lines` and `spare` hold: the lines left over go to `spare`,
 // from which later splits take them again. A file's lines then cost no

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TMerchandises;
+class TTagLines;
 class TModels;
 class TListUnitDefs;
 class TEthnics;
@@ -372,6 +373,10 @@ public:
     // was read. Refused blocks leave the world untouched; a fault in the
     // middle leaves what was read, logged with its step.
     bool UnSerialize(std::vector<std::string>* lines);
+    // The same, with the index of the list's tag lines made as it was split
+    // (UGlobProc::SplitIndexedLines) in place of one made here. The index is
+    // kept true to the list when blank lines are dropped from its start.
+    bool UnSerialize(std::vector<std::string>* lines, TTagLines* tags);
     // Empties the world before a load: factions, current faction, the
     // region commons' view of them, GameLoaded and the view state.
     void Flush();

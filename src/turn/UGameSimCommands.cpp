@@ -226,10 +226,11 @@ void TGameSim::OnLoadGame_FilePicked(const std::string& file) {
     THourGlass cursor(*this);
     UProfiler::GuardedCall(label, [&] {
         std::vector<std::string> lines;
-        const bool zipped = UGlobProc::LoadTextFile(path, lines);
+        TTagLines tags;
+        const bool zipped = UGlobProc::LoadTextFile(path, lines, tags);
         UProfiler::WriteLog({label, path, " :Turn file loaded, # of entries:", int32_t(lines.size())}, 0);
         // A refused game file leaves the world as it was: nothing else changes.
-        if (!UnSerialize(&lines)) return;
+        if (!UnSerialize(&lines, &tags)) return;
 
         TGameStateLink& states = GameStates();
         if (zipped && CurrentFaction && !CurrentFaction->CheckPassword(USettings::Password)) {
@@ -267,11 +268,12 @@ bool TGameSim::LoadOrdersFile(const std::string& file) {
         "TGameSim.LoadOrdersFile",
         [&] {
             std::vector<std::string> lines;
-            const bool zipped = UGlobProc::LoadTextFile(file, lines);
+            TTagLines tags;
+            const bool zipped = UGlobProc::LoadTextFile(file, lines, tags);
             if (!CurrentFaction || lines.size() <= OrdersTurnLine ||
                 ZUProcUtils::SafeStrToInt(lines[OrdersTurnLine], true, 0) != CurrentTurn)
                 return;
-            CurrentFaction->UnSerialize(&lines);
+            CurrentFaction->UnSerialize(TLineView(lines.data(), lines.size(), &tags));
             if (zipped && !CurrentFaction->CheckPassword(USettings::Password)) {
                 ShowZipWarning();
                 Flush();

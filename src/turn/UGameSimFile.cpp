@@ -225,6 +225,10 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
 // ---- Reader ------------------------------------------------------------------------------------
 
 bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
+    return UnSerialize(lines, nullptr);
+}
+
+bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
     const char* const label = "TGameSim.UnSerialize";
     Loading = true;
     PushCursor(crHourGlass);
@@ -244,7 +248,16 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
         return finish();
     }
     std::vector<std::string>& in = *lines;
-    while (!in.empty() && ZUProcUtils::TrimView(in.front()).empty()) in.erase(in.begin());
+    // An index made with the lines holds no blank line, so the blank lines
+    // dropped from the end leave it as it is; those dropped from the start
+    // move every line, and the index is made again.
+    if (tags && (in.empty() || tags->Base() != in.data())) tags = nullptr;
+    bool frontDropped = false;
+    while (!in.empty() && ZUProcUtils::TrimView(in.front()).empty()) {
+        in.erase(in.begin());
+        frontDropped = true;
+    }
+    if (tags && frontDropped) tags->Build(TLineView(in));
     while (!in.empty() && ZUProcUtils::TrimView(in.back()).empty()) in.pop_back();
     if (in.size() < 2) {
         UProfiler::WriteLog({label, "Too few entries", int32_t(in.size())}, SeverityError);
@@ -331,7 +344,8 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
             // the lines that may hold a record tag are indexed once for all
             // the record searches of the load.
             TTagLines tagLines;
-            const TLineView all = ULineView::WithTagIndex(TLineView(in), tagLines);
+            const TLineView all =
+                tags ? TLineView(in).WithTagLines(tags) : ULineView::WithTagIndex(TLineView(in), tagLines);
             // The record tags, marked in one pass over the lines.
             enum : int32_t {
                 RegionDataOpen, RegionDataClose, PopulationOpen, PopulationClose, WeatherOpen, WeatherClose,

@@ -25,6 +25,7 @@ class TBattleEngine;
 class TFaction;
 class TFactions;
 class TGroup;
+class TTagLines;
 class TUnit;
 
 class THost : public TObject {
@@ -79,6 +80,11 @@ public:
     int32_t TurnFileFactionUID = -1;
     TGameSim* GameSim = nullptr;
     bool WritingHostFile = false;
+    // The size of the host text written last, in bytes and lines: the next
+    // one is about as large, so its writer makes that room at once instead
+    // of outgrowing its buffer again and again.
+    size_t LastHostTextBytes = 0;
+    size_t LastHostTextLines = 0;
     std::unique_ptr<TAIEngine> AIEngine;
     // Factions whose orders the AI engine computed in this hosting.
     int32_t AIFactionCount = 0;
@@ -185,8 +191,11 @@ public:
     // one for another turn, gives the faction's own current block.
     void ReadOrderFiles();
     // The lines of a file that may be a zip archive (read through its
-    // ".tmp" beside it, deleted afterwards).
-    static void LoadGameFile(const std::string& file, std::vector<std::string>& lines);
+    // ".tmp" beside it, deleted afterwards). With `tags`, also the index of
+    // the lines that may start a record tag, made while the text is split;
+    // it is left empty when no file was read.
+    static void LoadGameFile(const std::string& file, std::vector<std::string>& lines,
+                             TTagLines* tags = nullptr);
 
     // ---- Pre-turn phases (phases/*.cpp) ----
     // Order intake.

@@ -142,7 +142,10 @@ public:
     // At most this many turn texts in hand at once.
     static constexpr size_t TurnWriters = 3;
 
-    TParallelSaves(THost& host, const TBlockCopies& copies) : FHost(host) {
+    // `textBytes`: about the size of a turn text, made room for in each
+    // writer at once.
+    TParallelSaves(THost& host, const TBlockCopies& copies, size_t textBytes)
+        : FHost(host), FTextBytes(textBytes) {
         // Only the turn texts are wanted of them.
         for (TLineWriter& writer : FWriters) {
             writer.CopyFrom(copies);
@@ -164,6 +167,7 @@ public:
         const size_t slot = FStarted % TurnWriters;
         while (WriterBusy(slot)) FinishOldest();
         FWriters[slot].Clear();
+        FWriters[slot].Reserve(FTextBytes, 0);
         return FWriters[slot];
     }
     // The save of the text of the writer NextWriter gave (or of another
@@ -222,6 +226,7 @@ private:
     }
 
     THost& FHost;
+    const size_t FTextBytes;
     bool FWritten = true;
     size_t FStarted = 0;
     std::array<TLineWriter, TurnWriters> FWriters;
@@ -312,6 +317,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
             TLineWriter host;
             TBlockCopies copies(host);
             host.RecordInto(copies);
+            host.Reserve(LastHostTextBytes, LastHostTextLines);
             {
                 struct THostFileFlag {
                     bool& Flag;
@@ -323,7 +329,10 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
             UPlatSystem::SleepMs(HostFileDelayMs);
             if (ZipGameFiles()) PostStep = 80;
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
-            TParallelSaves saves(*this, copies);
+            LastHostTextBytes = host.Text().size();
+            LastHostTextLines = host.LineCount();
+            // A turn text is about as large as the host text.
+            TParallelSaves saves(*this, copies, host.Text().size());
             try {
                 saves.Start(hostFile, host.Text(), ZipGameFiles(), false, -1, false);
 

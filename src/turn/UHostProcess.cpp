@@ -141,6 +141,7 @@ bool THost::ProcessTurn() {
     bool loaded = true;
     const bool ran = UProfiler::GuardedCall("THost.LoadHostFile", [&] {
         std::vector<std::string> lines;
+        TTagLines tags;
         world.PushCursor(TGameSim::crHourGlass);
         struct TCursor {
             TGameSim& World;
@@ -161,7 +162,7 @@ bool THost::ProcessTurn() {
             return;
         }
         world.GameFileMode = 1;
-        LoadGameFile(world.GameFileName, lines);
+        LoadGameFile(world.GameFileName, lines, &tags);
         UGameStateLink::GameStates().ShowBattleReport(false);
         world.ShowStatusText(ULocalTexts::strLoadingHostFile, 0, 0);
         Repaint(-1);
@@ -177,7 +178,7 @@ bool THost::ProcessTurn() {
         // The reader only drops blank lines at the ends: a second read of the
         // same lines reads the same world, so they are read without a copy.
         auto readWorld = [&] {
-            if (!world.UnSerialize(&lines)) return false;
+            if (!world.UnSerialize(&lines, &tags)) return false;
             restorePlayer();
             world.MapOffsetX = viewX;
             world.MapOffsetY = viewY;
@@ -232,10 +233,17 @@ bool THost::ProcessTurn() {
     return true;
 }
 
-void THost::LoadGameFile(const std::string& file, std::vector<std::string>& lines) {
+void THost::LoadGameFile(const std::string& file, std::vector<std::string>& lines, TTagLines* tags) {
     lines.clear();
+    if (tags) tags->Assign(nullptr, {});
+    const auto loadText = [&](const std::string& name) {
+        if (tags)
+            UGlobProc::LoadTextFile(name, lines, *tags);
+        else
+            UGlobProc::LoadTextFile(name, lines);
+    };
     if (ZUProcUtils::DetectFileKind(file) != ZUProcUtils::FileKindZip) {
-        UGlobProc::LoadTextFile(file, lines);
+        loadText(file);
         return;
     }
     const std::string tmp = FolderOf(file) + ZUProcUtils::ExtractFileTitle(file) + ".tmp";
@@ -252,9 +260,12 @@ void THost::LoadGameFile(const std::string& file, std::vector<std::string>& line
         std::string text;
         if (UZulZip::TryReadZippedText(file, UZulZip::ArchivePassword(), text) &&
             ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) != ZUProcUtils::FileKindZip) {
-            lines = UPlatFiles::SplitLines(text);
+            if (tags)
+                UGlobProc::SplitIndexedLines(text, lines, *tags);
+            else
+                lines = UPlatFiles::SplitLines(text);
             return;
         }
     }
-    if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) UGlobProc::LoadTextFile(tmp, lines);
+    if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) loadText(tmp);
 }

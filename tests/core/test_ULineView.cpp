@@ -1,8 +1,10 @@
 // The record search over line views finds the same records as the file
 // parser's copying search, on nested, unclosed and mixed-case records, with
 // and without an index of the tag lines; the tag marks find the same
-// records as the search.
+// records as the search; an index made while a text is split is the one
+// made over its lines.
 #include "core/UFileParser.h"
+#include "core/UGlobProc.h"
 #include "core/ULineView.h"
 #include "core/UTagMarks.h"
 
@@ -158,6 +160,32 @@ TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
                   ULineView::NextRecord(view, "x{Group}", "{/Group}", searchedAt, searched));
         EXPECT_EQ(at, searchedAt);
         EXPECT_EQ(record.ToVector(), searched.ToVector());
+    }
+}
+
+TEST(LineView, AnIndexMadeWhileSplittingIsTheIndexOfTheLines) {
+    // The mixed lines, lines indented past a word of blanks (with a tab or a
+    // control character after it) and blank ones, joined by every kind of
+    // line end, with and without one at the end.
+    std::vector<std::string> lines = MixedLines();
+    lines.insert(lines.end(), {"          {Group}", "        \t{/Group}", "                ", "        ",
+                               "         \x02 {Unit}", "        x {Unit}", "\x7F{Unit}", "\xA0{", "{"});
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    for (const bool lastEnded : {true, false}) {
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (i + 1 < lines.size() || lastEnded)
+                text += lines[i] + ends[i % 3];
+            else
+                text += lines[i];
+        std::vector<std::string> split;
+        TTagLines splitIndex;
+        UGlobProc::SplitIndexedLines(text, split, splitIndex);
+        ASSERT_EQ(split, lines);
+        TTagLines built;
+        built.Build(TLineView(split));
+        EXPECT_EQ(splitIndex.Base(), split.data());
+        EXPECT_EQ(splitIndex.Lines(), built.Lines());
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "affairs/UDiplomacy.h"
 #include "affairs/UTreatyMatrix.h"
+#include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
+#include "core/ULineView.h"
 #include "core/ULineWriter.h"
 #include "core/ULocalize.h"
 #include "core/ZUProcUtils.h"
@@ -279,6 +281,23 @@ TEST_F(GameFileTest, RefusedBlocksLeaveTheWorldUntouched) {
     EXPECT_EQ(Game->Factions()->Count(), 2);
     EXPECT_EQ(Game->CurrentFaction, Game->Factions()->Get(0));
     EXPECT_TRUE(Game->GameLoaded);
+
+    // The same lines with the index of their tag lines made as their text
+    // was split: the index follows the lines when the blank lines in front
+    // are dropped, for this read and for a second read of the same lines.
+    const std::vector<std::string> world = Write();
+    std::string text;
+    for (const std::string& line : padded) text += line + "\r\n";
+    std::vector<std::string> split;
+    TTagLines tags;
+    UGlobProc::SplitIndexedLines(text, split, tags);
+    for (int32_t read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        ClearLog();
+        EXPECT_TRUE(Game->UnSerialize(&split, &tags));
+        EXPECT_TRUE(LogOfLoad().empty());
+        EXPECT_EQ(Write(), world);
+    }
 }
 
 TEST_F(GameFileTest, AShortHeaderStopsAtItsEnd) {

@@ -240,12 +240,14 @@ bool THost::PostHostProcess() {
                                         2);
                 world.GameFileMode = 2;
                 std::vector<std::string> lines;
+                TTagLines tags;
                 if (!UPlatFiles::FileExists(world.GameFileName))
                     throw std::runtime_error("Missing turn file " + world.GameFileName);
-                LoadGameFile(world.GameFileName, lines);
+                LoadGameFile(world.GameFileName, lines, &tags);
                 ProcessMessages();
                 PostStep = 460;
-                if (!world.UnSerialize(&lines)) throw std::runtime_error("Unreadable turn file " + world.GameFileName);
+                if (!world.UnSerialize(&lines, &tags))
+                    throw std::runtime_error("Unreadable turn file " + world.GameFileName);
                 ProcessMessages();
                 PostStep = 465;
             } else {

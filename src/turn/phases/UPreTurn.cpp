@@ -104,6 +104,8 @@ void THost::ReadOrderFiles() {
         return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     }();
     std::vector<std::string> lines;
+    // The tag lines of an order file, found while it is split.
+    TTagLines tags;
     for (int32_t i = 0; i < factions.Count(); ++i) {
         TFaction* faction = factions.Get(i);
         const std::string file = folder + GetOrdersFileName(world.GameFileName, faction->GetFactionFileID());
@@ -111,8 +113,10 @@ void THost::ReadOrderFiles() {
         lines.clear();
         TFaction* order = OrderFactions->Get(OrderFactions->Add(TFaction::CreateForLoad(OrderFactions.get(), -1)));
         order->OrdersMode = true;
+        bool indexed = false;
         if (UPlatFiles::FileExists(file)) {
-            LoadGameFile(file, lines);
+            LoadGameFile(file, lines, &tags);
+            indexed = !lines.empty() && tags.Base() == lines.data();
             // Orders given for another turn are dropped.
             if (lines.size() <= OrderTurnLine)
                 throw std::out_of_range("Order file " + file + " ends before its turn line");
@@ -121,10 +125,11 @@ void THost::ReadOrderFiles() {
         ProcessMessages();
         if (lines.empty()) {
             // The faction's current state stands for its orders.
+            indexed = false;
             TurnFileFactionUID = faction->UID;
             faction->Serialize(&lines);
         }
-        order->UnSerialize(&lines);
+        order->UnSerialize(indexed ? TLineView(lines.data(), lines.size(), &tags) : TLineView(&lines));
         faction->AILevel = order->AILevel;
     }
 }
