@@ -191,6 +191,18 @@ int32_t TIntList::AddValue(int32_t value) {
 
 int32_t TIntList::GetValue(int32_t index) const {
     const std::string& line = Get(index);
+    // The lines AddValue writes (up to nine digits, a minus sign before a
+    // negative value) read directly; the full reader gives them the same
+    // value and takes every other line.
+    const size_t size = line.size();
+    const size_t first = size > 0 && line[0] == '-' ? 1 : 0;
+    if (size > first && size - first <= 9) {
+        int32_t digits = 0;
+        size_t i = first;
+        for (; i < size && line[i] >= '0' && line[i] <= '9'; ++i)
+            digits = digits * 10 + (line[i] - '0');
+        if (i == size) return first ? -digits : digits;
+    }
     int32_t value = 0;
     if (!ZUProcUtils::TryStrToIntDef(line, value, ZUProcUtils::NoValue))
         throw std::invalid_argument("'" + line + "' is not a valid integer value");

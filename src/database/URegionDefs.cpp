@@ -188,7 +188,14 @@ int32_t TRegionDefs::GetHideBonus(int32_t region, int32_t weather) const {
 }
 
 bool TRegionDefs::IsLandRegion(int32_t region) const {
-    const TTerrainDef* terrain = GetTerrainDef(region);
+    const TRegionDef* def = Get(region);
+    if (!def) return false;
+    // A known terrain type straight from the list (the definitions' look-up
+    // gives that same entry); any other goes through it for its log line.
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t type = def->GetTerrainType();
+    if (terrains && type >= 0 && type < terrains->Count()) return terrains->Item(type)->Kind == 0;
+    const TTerrainDef* terrain = def->GetTerrainDef();
     return terrain && terrain->Kind == 0;
 }
 

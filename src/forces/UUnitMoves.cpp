@@ -112,8 +112,9 @@ bool TUnit::IsRegionBlocked(int32_t region) {
     const bool canal = (loneLeader || (group && group->GetKind() == 2)) && IsLand(region) &&
                        cmns->HasStructureWithAttribute(region, CanalAttribute);
     TFaction* faction = USubUnitValues::PathUnitFaction(*this);
-    if (!canal && faction && !faction->MayEnterRegion(region, GetKind() == 2, loneLeader)) return true;
-    if ((GetKind() == 0 && !IsLand(region) && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
+    const int32_t kind = GetKind();
+    if (!canal && faction && !faction->MayEnterRegion(region, kind == 2, loneLeader)) return true;
+    if ((kind == 0 && !IsLand(region) && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
         const TRegion* record = faction ? faction->GetRegions().Fetch(region, false) : nullptr;
         return record && record->IsBesieged(false, false);
     }

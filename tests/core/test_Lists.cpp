@@ -297,6 +297,25 @@ TEST(IntList, ContainsFollowsEveryEdit) {
     }
 }
 
+// GetValue reads the lines AddValue writes on its own: every line gives the
+// value (or the error) of the full integer reader.
+TEST(IntList, GetValueAgreesWithTheIntegerReader) {
+    const char* texts[] = {"0",          "7",           "-0",          "007",       "-12",    "123456789",
+                           "-123456789", "1234567890",  "2147483647",  "2147483648", "-2147483648",
+                           "-2147483649", "9999999999", "",            "-",         "--1",    "+5",
+                           " 5",         "5 ",          "$1F",         "0x10",      "-x10",   "12a",
+                           "1-2",        "x"};
+    for (const char* text : texts) {
+        TIntList list;
+        list.Add(text);
+        int32_t expected = 0;
+        if (ZUProcUtils::TryStrToIntDef(text, expected, ZUProcUtils::NoValue))
+            EXPECT_EQ(list.GetValue(0), expected) << '"' << text << '"';
+        else
+            EXPECT_THROW(list.GetValue(0), std::invalid_argument) << '"' << text << '"';
+    }
+}
+
 // ---- TIntegerList and TIntListArray -----------------------------------------------------
 
 TEST_F(ListLogTest, IntegerList) {

@@ -175,6 +175,24 @@ TEST_F(RegionDefsTest, LandAndWater) {
     EXPECT_EQ(Log(), std::vector<std::string>{});
 }
 
+// IsLandRegion reads a known terrain type straight from the terrain list:
+// its answers and log lines are those of the terrain look-up, for unknown
+// terrain types and regions as well.
+TEST_F(RegionDefsTest, LandTestAgreesWithTheTerrainLookUp) {
+    TRegionDefs defs(RegionsFolder());
+    defs.Get(6)->SetTerrainType(99); // no such terrain
+    for (int32_t region = -1; region <= defs.Count(); ++region) {
+        ClearLog();
+        const TTerrainDef* terrain = defs.GetTerrainDef(region);
+        const bool expected = terrain && terrain->Kind == 0;
+        const std::vector<std::string> lookUpLog = Log();
+        EXPECT_EQ(lookUpLog.empty(), region >= 0 && region < defs.Count() && region != 6) << region;
+        ClearLog();
+        EXPECT_EQ(defs.IsLandRegion(region), expected) << region;
+        EXPECT_EQ(Log(), lookUpLog) << region;
+    }
+}
+
 TEST_F(RegionDefsTest, Neighbours) {
     TRegionDefs defs(RegionsFolder());
     ClearLog();
