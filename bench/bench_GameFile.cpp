@@ -20,6 +20,7 @@
 #include "BenchSupport.h"
 
 #include "core/UGlobProc.h"
+#include "core/ULineView.h"
 #include "core/ULineWriter.h"
 #include "core/UZulZip.h"
 #include "platform/UPlatFiles.h"
@@ -52,8 +53,9 @@ bool SaveZipped(TGameSim& game, const std::string& archive) {
 
 bool LoadZipped(TGameSim& game, const std::string& archive) {
     std::vector<std::string> lines;
-    UGlobProc::LoadTextFile(archive, lines);
-    return game.UnSerialize(&lines);
+    TTagLines tags; // made while the text is split, as the game's own loads do
+    UGlobProc::LoadTextFile(archive, lines, tags);
+    return game.UnSerialize(&lines, &tags);
 }
 
 // FNV-1a over the text, folded to 32 bits so that a counter holds it exactly.

@@ -14,6 +14,7 @@
 #include "BenchSupport.h"
 
 #include "core/UGlobVar.h"
+#include "core/ULineView.h"
 #include "core/UZulZip.h"
 #include "platform/UPlatFiles.h"
 #include "turn/UHost.h"
@@ -97,9 +98,10 @@ void BM_HostFileRead(benchmark::State& state) {
     TPreTurnBench& bench = Bench();
     TGameSim& game = bench.Game.Game();
     std::vector<std::string> lines;
+    TTagLines tags; // made while the text is split, as the host's own read does
     for (auto _ : state) {
-        THost::LoadGameFile(bench.HostFile, lines);
-        if (!game.UnSerialize(&lines)) state.SkipWithError("host file not read");
+        THost::LoadGameFile(bench.HostFile, lines, &tags);
+        if (!game.UnSerialize(&lines, &tags)) state.SkipWithError("host file not read");
     }
 }
 BENCHMARK(BM_HostFileRead)->Unit(benchmark::kMillisecond);
