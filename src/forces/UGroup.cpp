@@ -801,6 +801,7 @@ void TGroup::CopyStateFrom(const TGroup& other) {
 
 void TGroup::Update(int32_t depth) {
     if (depth == 0 || SuspendUpdate || Count() == 0) return;
+    const TTheaterLookupScope theaters;
     int32_t step = 0;
     UProfiler::GuardedCall(
         "TGroup.Update",

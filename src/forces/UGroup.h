@@ -53,6 +53,7 @@ class TTerrainDef;
 class TStrucDef;
 
 class TArea;
+class TTheaters;
 class TFactionDef;
 class TTerrainDef;
 class TGroup;
@@ -97,6 +98,16 @@ void InitGroupStruc(TGroupStruc& rec);
 
 // The kinds of a stack, as `TGroup::GetKind` answers them.
 constexpr int32_t LandKind = 0, AirKind = 1, NavalKind = 2;
+
+// The element holds an ability of the kind and appliance, one that
+// TSubUnit::GetAbilities looks at: asking an element that holds none finds
+// nothing and sets no level (UGroupLeader.cpp).
+bool HoldsAbilityOf(const TSubUnit& element, int32_t appliance, int32_t kind);
+// Keeps the ability in a list of the best ability of each family: it takes
+// its family's place when its level is higher (the first stays on equal
+// levels). SortByFamily then orders such a list by family.
+void KeepBestOfFamily(std::vector<TAbiSubU*>& list, TAbiSubU* ability);
+void SortByFamily(std::vector<TAbiSubU*>& list);
 
 constexpr int32_t IntegerFields = 35;
 constexpr int32_t TextFields = 10;
@@ -1274,6 +1285,30 @@ public:
 private:
     TGroup& FGroup;
     bool FWas;
+};
+
+// For one scope, the theater of a region is looked up once
+// (TSubUnit::GetCICModOf): a stack's recalculation asks the theater of its
+// region for each element again and again. The theaters and the regions'
+// grand areas are module data, read at start-up and not changed by play.
+// It remembers one region; a scope opened inside another leaves the outer
+// one in charge.
+class TTheaterLookupScope {
+public:
+    TTheaterLookupScope();
+    ~TTheaterLookupScope();
+    TTheaterLookupScope(const TTheaterLookupScope&) = delete;
+    TTheaterLookupScope& operator=(const TTheaterLookupScope&) = delete;
+
+    // The theater of the region among the theaters: remembered by the open
+    // scope, looked up when none is open.
+    static TArea* TheaterOf(const TTheaters& theaters, int32_t region);
+
+private:
+    bool FOpened; // false inside another scope
+    const TTheaters* FTheaters = nullptr;
+    int32_t FRegion = -1;
+    TArea* FTheater = nullptr;
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:

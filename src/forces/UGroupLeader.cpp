@@ -16,7 +16,6 @@
 #include "turn/UGameSim.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 
@@ -59,6 +58,31 @@ int32_t CountItems(const std::string& list) {
 }
 
 } // namespace
+
+// ---- Best abilities by family ----------------------------------------------------------------------
+
+bool UGroup::HoldsAbilityOf(const TSubUnit& element, int32_t appliance, int32_t kind) {
+    for (int32_t i = 0; i < element.Abilities.Count(); ++i) {
+        const TAbiDef* def = element.Abilities.Get(i)->Def;
+        if (def && def->Kind == kind && def->GetAppliance() == appliance) return true;
+    }
+    return false;
+}
+
+void UGroup::KeepBestOfFamily(std::vector<TAbiSubU*>& list, TAbiSubU* ability) {
+    const int32_t family = ability->Def->Family;
+    const auto slot = std::find_if(list.begin(), list.end(),
+                                   [family](const TAbiSubU* kept) { return kept->Def->Family == family; });
+    if (slot == list.end())
+        list.push_back(ability);
+    else if (ability->EffLevel > (*slot)->EffLevel)
+        *slot = ability;
+}
+
+void UGroup::SortByFamily(std::vector<TAbiSubU*>& list) {
+    std::sort(list.begin(), list.end(),
+              [](const TAbiSubU* a, const TAbiSubU* b) { return a->Def->Family < b->Def->Family; });
+}
 
 // ---- Commander -----------------------------------------------------------------------------------
 
@@ -141,24 +165,32 @@ int32_t TGroup::GetLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list, T
 
 int32_t TGroup::GetGroupAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {
     list.clear();
-    std::array<TAbiSubU*, TAbiDefs::FamilyCount> best{};
-    const int32_t terrain = TerrainOf(StartSubSpace);
+    // The best ability of each family, kept in the list itself (one entry
+    // per family, few families per stack), then ordered by family. An
+    // element is asked only when it holds a stack ability of the kind:
+    // asking the others finds nothing and sets no level.
+    int32_t terrain = 0;
+    bool terrainKnown = false;
     std::vector<TAbiSubU*> own;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
-            unit->GetSubUnit(e)->GetAbilities(StackAppliance, kind, true, &own);
+            TSubUnit* holder = unit->GetSubUnit(e);
+            if (!UGroup::HoldsAbilityOf(*holder, StackAppliance, kind)) continue;
+            holder->GetAbilities(StackAppliance, kind, true, &own);
             for (TAbiSubU* ability : own) {
                 const TAbiDef* def = ability->Def;
                 if (!def || def->Family < 0 || def->Family >= TAbiDefs::FamilyCount) continue;
+                if (!terrainKnown) {
+                    terrain = TerrainOf(StartSubSpace);
+                    terrainKnown = true;
+                }
                 if (!def->IsInListParams(terrain) || (element && !AppliesTo(*def, element))) continue;
-                TAbiSubU*& slot = best[size_t(def->Family)];
-                if (!slot || ability->EffLevel > slot->EffLevel) slot = ability;
+                UGroup::KeepBestOfFamily(list, ability);
             }
         }
     }
-    for (TAbiSubU* ability : best)
-        if (ability) list.push_back(ability);
+    UGroup::SortByFamily(list);
     return int32_t(list.size());
 }
 

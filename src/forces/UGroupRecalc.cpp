@@ -74,6 +74,13 @@ int32_t LabelWidthOf(const std::string& text) {
 
 int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {
     list.clear();
+    // An element asked for the unit abilities of a kind it holds none of
+    // finds nothing and sets no level: a unit without any answers at once
+    // (the maximum cohesion asks this of every element, mostly in vain).
+    bool held = false;
+    for (int32_t e = 0; e < Count() && !held; ++e)
+        held = UGroup::HoldsAbilityOf(*GetSubUnit(e), UnitAppliance, kind);
+    if (!held) return 0;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     const int32_t terrain = defs && defs->IsRegion(SubSpace) ? defs->Get(SubSpace)->GetTerrainType() : -1;
     const TModel* elementModel = element ? element->GetModel() : nullptr;
@@ -90,17 +97,10 @@ int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TS
             if (element && (!elementModel || !def->IsInListParams1(elementModel->ModelSubType) ||
                             !def->IsInListParams3(elementModel->Family)))
                 continue;
-            const auto slot = std::find_if(list.begin(), list.end(), [def](const TAbiSubU* kept) {
-                return kept->Def->Family == def->Family;
-            });
-            if (slot == list.end())
-                list.push_back(ability);
-            else if (ability->EffLevel > (*slot)->EffLevel)
-                *slot = ability;
+            UGroup::KeepBestOfFamily(list, ability);
         }
     }
-    std::sort(list.begin(), list.end(),
-              [](const TAbiSubU* a, const TAbiSubU* b) { return a->Def->Family < b->Def->Family; });
+    UGroup::SortByFamily(list);
     return int32_t(list.size());
 }
 

@@ -150,6 +150,7 @@ void TGroup::CalcWeightPerTerrain() {
         TSubUnit* Element;
         const TModel* Model;
         int32_t Class;
+        const int8_t* Row; // the class's blocked terrains; none for an element asked itself
     };
     struct TScratch {
         std::vector<TEntry> Elements;
@@ -178,7 +179,8 @@ void TGroup::CalcWeightPerTerrain() {
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
             const size_t known = classes.size();
-            elements.push_back({element, element->GetModel(), MoveClassIndex(*element, classes, quiet)});
+            elements.push_back(
+                {element, element->GetModel(), MoveClassIndex(*element, classes, quiet), nullptr});
             if (classes.size() > known) firstOfClass.push_back(element);
         }
     }
@@ -186,25 +188,24 @@ void TGroup::CalcWeightPerTerrain() {
     blocked.assign(classes.size() * terrains, 0);
     for (size_t c = 0; c < classes.size(); ++c)
         firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
-    const auto isBlocked = [&](size_t k, size_t t) {
-        const TEntry& entry = elements[k];
-        if (entry.Class < 0) return entry.Element->GetTerrainDayCost(int32_t(t), weather) >= Impossible;
-        return blocked[size_t(entry.Class) * terrains + t] == 1;
-    };
+    for (TEntry& entry : elements)
+        if (entry.Class >= 0) entry.Row = blocked.data() + size_t(entry.Class) * terrains;
+    // Terrain by terrain, the elements in stack order; a weightless element
+    // that cannot cross ends the terrain (the sum never reaches INT32_MAX
+    // otherwise).
     for (size_t t = 0; t < terrains; ++t) {
         int64_t weight = 0;
-        size_t k = 0;
-        for (int32_t u = 0; u < Count() && weight != INT32_MAX; ++u) {
-            TUnit* unit = GetUnit(u);
-            for (int32_t e = 0; e < unit->Count(); ++e, ++k) {
-                if (!isBlocked(k, t)) continue;
-                const TModel* model = elements[k].Model;
-                if (!model || model->Weight == WeightlessMark) {
-                    weight = INT32_MAX;
-                    break;
-                }
-                weight = std::min<int64_t>(weight + model->Weight, INT32_MAX - 1);
+        for (const TEntry& entry : elements) {
+            const bool isBlocked = entry.Row
+                                       ? entry.Row[t] == 1
+                                       : entry.Element->GetTerrainDayCost(int32_t(t), weather) >= Impossible;
+            if (!isBlocked) continue;
+            const TModel* model = entry.Model;
+            if (!model || model->Weight == WeightlessMark) {
+                weight = INT32_MAX;
+                break;
             }
+            weight = std::min<int64_t>(weight + model->Weight, INT32_MAX - 1);
         }
         FCargoWeights[t] = int32_t(weight);
     }

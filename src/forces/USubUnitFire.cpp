@@ -41,6 +41,9 @@ constexpr int32_t TQMidCohesionPerc = 50;
 
 // Supply wagons are no combat element.
 constexpr int32_t SupplyFamily = 72;
+// The family code of the faction-wide modifiers: under FullDebug a modifier
+// of a kind that has scopes logs when asked for it.
+constexpr int32_t FactionWideFamily = 199;
 constexpr double NavalAmmoFactor = 5;
 
 // The faction-modifier kind of the range kind: long, medium, short, else assault.
@@ -71,7 +74,31 @@ bool AtLeastPercentOf(int64_t a, int64_t percent, int64_t b) {
     return a * 100 >= percent * b;
 }
 
+// The open theater look-up scope of the thread.
+thread_local TTheaterLookupScope* OpenTheaterScope = nullptr;
+
 } // namespace
+
+// ---- Theater look-up scope -------------------------------------------------------------------------
+
+TTheaterLookupScope::TTheaterLookupScope() : FOpened(!OpenTheaterScope) {
+    if (FOpened) OpenTheaterScope = this;
+}
+
+TTheaterLookupScope::~TTheaterLookupScope() {
+    if (FOpened) OpenTheaterScope = nullptr;
+}
+
+TArea* TTheaterLookupScope::TheaterOf(const TTheaters& theaters, int32_t region) {
+    TTheaterLookupScope* scope = OpenTheaterScope;
+    if (!scope) return theaters.GetTheaterOfRegion(region);
+    if (scope->FTheaters != &theaters || scope->FRegion != region) {
+        scope->FTheater = theaters.GetTheaterOfRegion(region);
+        scope->FTheaters = &theaters;
+        scope->FRegion = region;
+    }
+    return scope->FTheater;
+}
 
 // ---- Modifiers -------------------------------------------------------------------------------------
 
@@ -91,7 +118,7 @@ int32_t TSubUnit::ScaleByFacMod(int32_t value, int32_t kind, const TFaction* fac
 
 int32_t TSubUnit::GetCICModOf(const TFaction* faction, int32_t region, int32_t slot) {
     const TTheaters* theaters = UArea::Theaters;
-    const TArea* theater = faction && theaters ? theaters->GetTheaterOfRegion(region) : nullptr;
+    const TArea* theater = faction && theaters ? TTheaterLookupScope::TheaterOf(*theaters, region) : nullptr;
     return theater ? faction->GetCICAbiMod(theater->UID, slot) : 0;
 }
 
@@ -322,8 +349,10 @@ double TSubUnit::GetCombatValue() {
     return Guarded("TSubUnit.GetCombatValue", *this, 0.0, [&] {
         const TModel& model = Model();
         if (model.Family == SupplyFamily || IsPureLeader() || model.Hits == 0) return 0.0;
-        // The terms read the element's faction, looked up once here.
+        // The terms read the element's faction, looked up once here, and
+        // the theater of its stack's region, once in the scope.
         const TFaction* faction = GetFaction();
+        const TTheaterLookupScope theaters;
         const double protection = ScaleByFacMod(model.Protection, 39, faction);
         const double r = (GetAssault(true, faction) + GetAssault(false, faction)) / 15.0 +
                          GetOffFire(MediumRange, faction) / 8.0 + GetDefFire(MediumRange, faction) / 8.0 +
@@ -342,9 +371,14 @@ double TSubUnit::GetCombatValue() {
         }
         double v = r * t + 2.0 * CountCombatAbilities(Abilities);
         v = v * (Hits + 0.5) / model.Hits;
-        const int32_t store = GetAmmoStore();
-        if (GetKind() == 2 && store > 0 && GetAmmoUsage() > 0)
-            v = (100.0 - double(store - Ammo) / store * 10.0 * NavalAmmoFactor) * v / 100.0;
+        // Only a naval element's ammunition counts. Another's store is read
+        // only where reading it may log (FullDebug, the faction-wide family).
+        const bool naval = GetKind() == 2;
+        if (naval || (USettings::FullDebug && (model.Family == -1 || model.Family == FactionWideFamily))) {
+            const int32_t store = GetAmmoStore();
+            if (naval && store > 0 && GetAmmoUsage() > 0)
+                v = (100.0 - double(store - Ammo) / store * 10.0 * NavalAmmoFactor) * v / 100.0;
+        }
         return v;
     });
 }

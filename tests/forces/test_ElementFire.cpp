@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
 class ElementFireTest : public ForcesTest {
 protected:
-    enum More { Gunners = 7, Fighters = 8, Harrow = 9 };
+    enum More { Gunners = 7, Fighters = 8, Harrow = 9, Irregulars = 10 };
     static constexpr int32_t BatteryType = 5;
 
     void SetUp() override {
@@ -30,6 +32,8 @@ protected:
                         "AirMissionNb = 4\r\nAttributes = *AirFighter*\r\n");
         Model(Harrow, "Name = General Harrow\r\nFamily = 0\r\nLeaderRank = 3\r\nLandLeader = 1\r\nStrategic = 5\r\n"
                       "Offensive = 4\r\nDefensive = 4\r\nHits = 1\r\n");
+        Model(Irregulars, "Name = Irregulars\r\nFamily = 199\r\nHits = 10\r\nCohesion = 100\r\nTQ = 3\r\n"
+                          "AmmoStore = 20\r\nAmmoUsage = 2\r\n");
         LoadModels();
         Unit(BatteryType, "Name = Battery\r\nModelType0 = 7|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
@@ -142,6 +146,21 @@ TEST_F(ElementFireTest, CombatAndLeaderWorth) {
     EXPECT_NEAR(su->GetCombatValue(), 3.4 * (4.25 + 1.0 / 3.0) * 10.5 / 10, 1e-9);
     su->SetHits(5);
     EXPECT_NEAR(su->GetCombatValue(), 3.4 * (4.25 + 1.0 / 3.0) * 5.5 / 10, 1e-9);
+}
+
+TEST_F(ElementFireTest, TheWorthReadsTheAmmunitionStoreOfALandElementOnlyWhereReadingItLogs) {
+    // A scope given to the store's modifier (kind 76) makes asking it for
+    // the faction-wide family log under FullDebug: the worth of a land
+    // element of that family still asks it, once, and stays the same.
+    Modifier(40, 76, 50);
+    const std::unique_ptr<TSubUnit> su = Element(Irregulars);
+    const double worth = su->GetCombatValue();
+    EXPECT_GT(worth, 0.0);
+    EXPECT_TRUE(Log().empty());
+    USettings::FullDebug = true;
+    EXPECT_EQ(su->GetCombatValue(), worth);
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TFaction.FM_GetFacModValue", "The Faction Modifier", "76",
+                                                       "should not have a scope defined in the DB."})});
 }
 
 TEST_F(ElementFireTest, DivisorsOfZeroGiveZero) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,6 +147,44 @@ TEST_F(FogOfWarTest, TheTheaterTableHoldsTheBestLeadersAbilityPerCategory) {
     Cmns().BaseUpdates();
     Human->CalcTheaterLeaderBonuses();
     EXPECT_EQ(Bonuses(Human, 0), std::vector<int32_t>(7, 0));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(FogOfWarTest, TheTheaterLookUpScopeAnswersAsTheLookUp) {
+    // The theater modifiers of the faction: slot 6 is 2 in the first theater
+    // and 5 in the second.
+    for (const auto& [theater, value] : {std::pair{Areas.Get(0)->UID, 2}, std::pair{Areas.Get(1)->UID, 5}}) {
+        auto mods = std::make_unique<TCICAbiMods>();
+        mods->TheaterID = theater;
+        mods->Mods[6] = value;
+        Human->CICAbiMods.Add(std::move(mods));
+    }
+    // Regions of both theaters, of none, and no region, asked in turn.
+    const std::vector<int32_t> regions{3, 7, 3, 5, 4, 4, 7, -1, 99, 3};
+    std::vector<int32_t> plain;
+    for (int32_t region : regions)
+        plain.push_back(TSubUnit::GetCICModOf(Human, region, 6));
+    ASSERT_EQ(plain, (std::vector<int32_t>{2, 5, 2, 0, 2, 2, 5, 0, 0, 2}));
+    TTheaters second; // the second theater only
+    second.Add(Areas.Get(1));
+    {
+        const TTheaterLookupScope scope;
+        std::vector<int32_t> scoped;
+        for (int32_t region : regions) {
+            const TTheaterLookupScope inner; // left to the outer scope
+            scoped.push_back(TSubUnit::GetCICModOf(Human, region, 6));
+        }
+        EXPECT_EQ(scoped, plain);
+        // Other theaters in place: looked up in them, not remembered.
+        UArea::Theaters = &second;
+        EXPECT_EQ(TSubUnit::GetCICModOf(Human, 3, 6), 0);
+        EXPECT_EQ(TSubUnit::GetCICModOf(Human, 7, 6), 5);
+        UArea::Theaters = &Theaters;
+        EXPECT_EQ(TSubUnit::GetCICModOf(Human, 7, 6), 5);
+        EXPECT_EQ(TSubUnit::GetCICModOf(Human, 3, 6), 2);
+    }
+    EXPECT_EQ(TSubUnit::GetCICModOf(Human, 3, 6), 2);
+    EXPECT_EQ(TSubUnit::GetCICModOf(nullptr, 3, 6), 0);
     EXPECT_TRUE(Log().empty());
 }
 

@@ -4,11 +4,15 @@
 #include "forces/ForcesTest.h"
 #include "world/StackWorldTest.h"
 
+#include "database/UAbiDef.h"
+#include "database/UModel.h"
+#include "database/URegionDefs.h"
 #include "turn/UHost.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -346,6 +350,87 @@ TEST_F(AbilityFlagsTest, TheFlagsAndLevelsAreThoseOfTheAbilityQueries) {
     for (const TAbiSubU* ability : EveryAbility()) queried.push_back(ability->EffLevel);
     EXPECT_EQ(levels, queried);
     EXPECT_EQ(Log(), flagsLog);
+}
+
+TEST_F(AbilityFlagsTest, TheStackAndUnitAbilitiesAreTheBestOfEveryElementAskedByFamily) {
+    Add(LoneGeneral, "Harrow");
+    TUnit* first = Add(Brigade, "First");
+    Add(Brigade, "Second")->Activated = 1;
+    Add(Train, "Train");
+    first->GetSubUnit(0)->SetExperience(100000);
+    Stack.CalcLeader();
+    // The plain answer: every element asked for the kind, the best of each
+    // family (the first on equal levels) that counts in the region's terrain
+    // and for the element, ordered by family.
+    const auto plain = [](const std::vector<TSubUnit*>& holders, int32_t appliance, int32_t kind,
+                          int32_t region, const TSubUnit* element) {
+        const TRegionDefs* defs = URegionDefs::RegionDefs;
+        const int32_t terrain = defs && defs->IsRegion(region) ? defs->Get(region)->GetTerrainType() : -1;
+        const TModel* model = element ? element->GetModel() : nullptr;
+        std::map<int32_t, TAbiSubU*> best;
+        std::vector<TAbiSubU*> own;
+        for (TSubUnit* holder : holders) {
+            holder->GetAbilities(appliance, kind, true, &own);
+            for (TAbiSubU* ability : own) {
+                const TAbiDef* def = ability->Def;
+                if (!def || def->Family < 0 || def->Family >= TAbiDefs::FamilyCount ||
+                    !def->IsInListParams(terrain))
+                    continue;
+                if (model &&
+                    (!def->IsInListParams1(model->ModelSubType) || !def->IsInListParams3(model->Family)))
+                    continue;
+                const auto [slot, added] = best.emplace(def->Family, ability);
+                if (!added && ability->EffLevel > slot->second->EffLevel) slot->second = ability;
+            }
+        }
+        std::vector<TAbiSubU*> list;
+        for (const auto& entry : best)
+            list.push_back(entry.second);
+        return list;
+    };
+    const auto elementsOf = [](const TUnit& unit) {
+        std::vector<TSubUnit*> elements;
+        for (int32_t e = 0; e < unit.Count(); ++e)
+            elements.push_back(unit.GetSubUnit(e));
+        return elements;
+    };
+    std::vector<TSubUnit*> every;
+    for (int32_t u = 0; u < Stack.Count(); ++u)
+        for (TSubUnit* element : elementsOf(*Stack.GetUnit(u)))
+            every.push_back(element);
+    const auto levels = [&] {
+        std::vector<int32_t> kept;
+        for (const TAbiSubU* ability : EveryAbility())
+            kept.push_back(ability->EffLevel);
+        return kept;
+    };
+    constexpr int32_t StackAppliance = 2, UnitAppliance = 1;
+    for (TSubUnit* element :
+         {static_cast<TSubUnit*>(nullptr), first->GetSubUnit(0), Stack.GetUnit(0)->GetSubUnit(0)}) {
+        for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind) {
+            for (TAbiSubU* ability : EveryAbility())
+                ability->EffLevel = -99;
+            std::vector<TAbiSubU*> list;
+            Stack.GetGroupAbilities(kind, list, element);
+            std::vector<std::vector<TAbiSubU*>> answers{list};
+            for (int32_t u = 0; u < Stack.Count(); ++u) {
+                Stack.GetUnit(u)->GetRegionAbilities(kind, list, element);
+                answers.push_back(list);
+            }
+            const std::vector<int32_t> asked = levels();
+            for (TAbiSubU* ability : EveryAbility())
+                ability->EffLevel = -99;
+            std::vector<std::vector<TAbiSubU*>> expected{
+                plain(every, StackAppliance, kind, Stack.StartSubSpace, element)};
+            for (int32_t u = 0; u < Stack.Count(); ++u) {
+                const TUnit& unit = *Stack.GetUnit(u);
+                expected.push_back(plain(elementsOf(unit), UnitAppliance, kind, unit.SubSpace, element));
+            }
+            EXPECT_EQ(answers, expected) << kind;
+            EXPECT_EQ(asked, levels()) << kind;
+        }
+    }
+    EXPECT_TRUE(Log().empty());
 }
 
 } // namespace
