@@ -394,18 +394,26 @@ void ForEachLine(std::string_view text, Take take) {
     }
 }
 
-} // namespace
-
-std::vector<std::string> SplitLines(std::string_view text) {
-    // Counted first: a list of a million lines that grows moves them all
-    // several times.
+// The lines of the text, counted first: a list of a million lines that
+// grows moves them all several times. Each line is shown to the hook with
+// its index before it is copied.
+template <typename THook> std::vector<std::string> SplitCounted(std::string_view text, THook&& hook) {
     size_t count = 0;
     ForEachLine(text, [&count](const char*, size_t) { ++count; });
     std::vector<std::string> lines;
     lines.reserve(count);
     UPlatSystem::AdviseLargeBuffer(lines.data(), count * sizeof(std::string));
-    ForEachLine(text, [&](const char* start, size_t length) { lines.emplace_back(start, length); });
+    ForEachLine(text, [&](const char* start, size_t length) {
+        hook(start, length, lines.size());
+        lines.emplace_back(start, length);
+    });
     return lines;
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    return SplitCounted(text, [](const char*, size_t, size_t) {});
 }
 
 size_t VisibleStart(const char* text, size_t size) {
@@ -431,20 +439,12 @@ size_t VisibleStart(const char* text, size_t size) {
 }
 
 std::vector<std::string> SplitLines(std::string_view text, char mark, std::vector<uint32_t>& marked) {
-    size_t count = 0;
-    ForEachLine(text, [&count](const char*, size_t) { ++count; });
-    std::vector<std::string> lines;
-    lines.reserve(count);
-    UPlatSystem::AdviseLargeBuffer(lines.data(), count * sizeof(std::string));
     marked.clear();
     const unsigned char wanted = static_cast<unsigned char>(mark);
-    ForEachLine(text, [&](const char* start, size_t length) {
+    return SplitCounted(text, [&](const char* start, size_t length, size_t index) {
         const size_t first = VisibleStart(start, length);
-        if (first < length && static_cast<unsigned char>(start[first]) == wanted)
-            marked.push_back(uint32_t(lines.size()));
-        lines.emplace_back(start, length);
+        if (first < length && static_cast<unsigned char>(start[first]) == wanted) marked.push_back(uint32_t(index));
     });
-    return lines;
 }
 
 void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare) {
