@@ -44,28 +44,51 @@ template <class Test> size_t FirstLine(const TLineView& lines, bool braces, size
     return lines.size();
 }
 
+// The first line from `from` on that passes isOpen (start) and the first
+// line from there on that starts with closeTag (end), lines.size() for
+// none. Over a tag index, the search for the close goes on from the index
+// entry where the open line was found instead of searching the index again.
+template <class Open>
+void OpenAndClose(const TLineView& lines, bool braces, size_t from, Open isOpen, const std::string& closeTag,
+                  size_t& start, size_t& end) {
+    const auto isClose = [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); };
+    const TTagLines* tags = braces ? lines.TagLines() : nullptr;
+    if (!tags) {
+        start = FirstLine(lines, braces, from, isOpen);
+        end = FirstLine(lines, braces, start, isClose);
+        return;
+    }
+    const std::vector<uint32_t>& tagLines = tags->Lines();
+    const size_t offset = size_t(lines.begin() - tags->Base());
+    const size_t limit = offset + lines.size();
+    auto at = std::lower_bound(tagLines.begin(), tagLines.end(), offset + from);
+    const auto within = [&] { return at != tagLines.end() && *at < limit; };
+    while (within() && !isOpen(*at - offset)) ++at;
+    start = within() ? *at - offset : lines.size();
+    while (within() && !isClose(*at - offset)) ++at;
+    end = within() ? *at - offset : lines.size();
+}
+
 } // namespace
 
 bool ULineView::NextRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag,
                            int32_t& lineIndex, TLineView& record) {
-    const bool braces = BraceTags(openTag, closeTag);
-    const size_t start = FirstLine(lines, braces, lineIndex < 0 ? 0 : size_t(lineIndex),
-                                   [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], openTag); });
-    const size_t end =
-        FirstLine(lines, braces, start, [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); });
+    size_t start = 0, end = 0;
+    OpenAndClose(
+        lines, BraceTags(openTag, closeTag), lineIndex < 0 ? 0 : size_t(lineIndex),
+        [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], openTag); }, closeTag, start, end);
     lineIndex = int32_t(end);
     return RecordThrough(lines, start, end, record);
 }
 
 bool ULineView::FindRecord(const TLineView& lines, const std::string& openTag, const std::string& closeTag,
                            int32_t index, TLineView& record) {
-    const bool braces = BraceTags(openTag, closeTag);
     int32_t seen = -1;
-    const size_t start = FirstLine(lines, braces, 0, [&](size_t i) {
-        return UTagMarks::StartsWithTag(lines[i], openTag) && ++seen == index;
-    });
-    const size_t end =
-        FirstLine(lines, braces, start, [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], closeTag); });
+    size_t start = 0, end = 0;
+    OpenAndClose(
+        lines, BraceTags(openTag, closeTag), 0,
+        [&](size_t i) { return UTagMarks::StartsWithTag(lines[i], openTag) && ++seen == index; }, closeTag, start,
+        end);
     return RecordThrough(lines, start, end, record);
 }
 

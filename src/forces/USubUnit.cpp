@@ -162,13 +162,15 @@ bool TSubUnit::UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID)
             &StrategicBonus, &OffensiveBonus, &DefensiveBonus, &SeniorityOffset, &POLOffset,
             &Promotable,    &StrategicAdj,   &OffensiveAdj,   &DefensiveAdj,    &DeathChanceOffset,
             &Promotions,    &UpgradeMark,    &AirMissions,    &SpawnCount,      &SpawnerUID};
+        // The end tag is no integer, so the integers stop on the block's last
+        // line at the latest and every line read lies inside the block.
         size_t line = 1;
         for (size_t n = 0; n < IntegerFields; ++n, ++line) {
-            if (!URecordFields::ReadIntegerLine(block.at(line), *fields[n])) break;
+            if (!URecordFields::ReadIntegerLine(block[line], *fields[n])) break;
         }
         // The name follows the last integer; only a tag line, not a name that
         // merely holds a brace, stands for a missing name.
-        URecordFields::ReadTextLine(block.at(line), Name);
+        URecordFields::ReadTextLine(block[line], Name);
         UGlobProc::MakeGameUID(UID, false);
         FHasModel = true;
         FFactionUID = factionUID;

@@ -575,22 +575,29 @@ bool TStructures::UnSerialize(TLineView lines) {
         return false;
     }
     const TLineView& block = *lines;
-    const std::string first = block.empty() ? std::string() : block.front();
-    const std::string last = block.empty() ? std::string() : block.back();
-    if (ZUProcUtils::Trim(first) != ListStart) {
-        UProfiler::WriteLog(
-            {label, "Struc List of Rgn UID:", RegionUID, "Wrong start tag, found:", first, "expected:", ListStart},
-            1);
+    // The tags are compared in place; a line is copied only into a log line.
+    const std::string_view first = block.empty() ? std::string_view() : std::string_view(block.front());
+    const std::string_view last = block.empty() ? std::string_view() : std::string_view(block.back());
+    if (ZUProcUtils::TrimView(first) != ListStart) {
+        UProfiler::WriteLog({label, "Struc List of Rgn UID:", RegionUID, "Wrong start tag, found:", std::string(first),
+                             "expected:", ListStart},
+                            1);
         return false;
     }
-    if (block.size() < 2 || ZUProcUtils::Trim(last) != ListEnd) {
-        UProfiler::WriteLog(
-            {label, "Struc List of Rgn UID:", RegionUID, "Wrong end tag, found:", last, "expected:", ListEnd}, 1);
+    if (block.size() < 2 || ZUProcUtils::TrimView(last) != ListEnd) {
+        UProfiler::WriteLog({label, "Struc List of Rgn UID:", RegionUID, "Wrong end tag, found:", std::string(last),
+                             "expected:", ListEnd},
+                            1);
         return false;
     }
     RegionUID = ZUProcUtils::SafeStrToInt(block[1], true, 0);
+    // The n-th record opens on the first opening line after the (n-1)-th
+    // one's, so each search goes on from there instead of counting the
+    // opening lines from the start again: the records FindRecord gives for
+    // n = 0, 1, ... up to the first that no line closes.
     TLineView record;
-    for (int32_t n = 0; ULineView::FindRecord(block, StrucStart, StrucEnd, n, record); ++n) {
+    for (int32_t from = 0; ULineView::NextRecord(block, StrucStart, StrucEnd, from, record);) {
+        from = int32_t(record.begin() - block.begin()) + 1;
         std::unique_ptr<TStructure> structure = TStructure::CreateFromText(this, record);
         if (structure) AddStruc(structure, true);
     }

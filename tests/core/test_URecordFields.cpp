@@ -17,7 +17,10 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
     const std::vector<std::string> texts = {
         "0", "7", " 42 ", "\t-15\r", "-0", "007", "-2147483648", "2147483647", "2147483648", "-2147483649",
         "4294967296", "00000000012", "-00000000012", "99999999999", "", " ", "-", "--5", "5-", "1-2", "+5",
-        "$10", "x1F", "0x10", "-$FFFFFFFF", "$FFFFFFFF", "1.5", "12a", "{Unit}", "NULL", "1 2"};
+        "$10", "x1F", "0x10", "-$FFFFFFFF", "$FFFFFFFF", "1.5", "12a", "{Unit}", "NULL", "1 2",
+        // Indented as saved blocks are, past one or more eight-byte steps.
+        "        123456", "  \x01      \t  -77\r", "                ", "        \x7F" "1", "           2147483648  ",
+        "          -0000000001", "  9999999999", "   12345678901", "x       12", "       - 3", "\t        8"};
     for (const std::string& text : texts) {
         const std::string trimmed = ZUProcUtils::Trim(text);
         int32_t value = 12345;
@@ -43,7 +46,8 @@ TEST(RecordFields, ATextLineReadsTrimmedUntilATagLine) {
     const std::vector<TCase> cases = {
         {"  Name of a stack ", true, "Name of a stack"}, {"\tNULL\r", true, ""},   {"null", true, "null"},
         {"", true, ""},  {"{Unit}", false, ""},  {"   {/Group}  ", false, ""}, {"{}", false, ""},
-        {"{", true, "{"}, {"{Brace", true, "{Brace"}, {"Brace}", true, "Brace}"}, {"a {b}", true, "a {b}"}};
+        {"{", true, "{"}, {"{Brace", true, "{Brace"}, {"Brace}", true, "Brace}"}, {"a {b}", true, "a {b}"},
+        {"          Indented name \t", true, "Indented name"}, {"        \x02 {/SubUnit}", false, ""}};
     for (const TCase& c : cases) {
         std::string value = "previous value, longer than a short string";
         EXPECT_EQ(URecordFields::ReadTextLine(c.Line, value), c.Read) << c.Line;

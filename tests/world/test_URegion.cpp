@@ -289,6 +289,18 @@ TEST_F(RegionTest, StructureBlockShortFormsAndListReader) {
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TStructure.AddStruc", "A structure of kind", "1",
                                                         "is already in the region of UID", "2",
                                                         "and don't accept duplicates."})}));
+    // An unclosed record runs to the next closing line, and the record that
+    // opens inside it is read too (refused here as a second of its kind).
+    TStructures unclosed(2);
+    const std::vector<std::string> nested = {"{StrucList}", "2",  "{Structure}", "1610", "1", "1", "{Structure}",
+                                             "1611",        "1",  "1",           "{/Structure}", "{/StrucList}"};
+    ClearLog();
+    ASSERT_TRUE(unclosed.UnSerialize(&nested));
+    ASSERT_EQ(unclosed.Count(), 1);
+    EXPECT_EQ(unclosed.Get(0)->UID, 1610);
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TStructure.AddStruc", "A structure of kind", "1",
+                                                        "is already in the region of UID", "2",
+                                                        "and don't accept duplicates."})}));
     std::unique_ptr<TStructure> copy = TStructure::CreateCopy(*list.Get(0));
     EXPECT_GT(copy->UID, 1601);
     EXPECT_EQ(copy->DefUID, 1);
