@@ -3,12 +3,14 @@
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -730,7 +732,13 @@ int32_t TFileParser::ReadIntFromLine(const std::string& key, const std::string& 
     const std::string_view trimmed = TrimView(line);
     std::string_view lineKey;
     if (searched.empty() || !KeyOfLine(trimmed, lineKey) || !EqualsNoCase(lineKey, searched)) return 0;
-    return ZUProcUtils::SafeStrToInt(ListValueAfterKey(trimmed, searched.size()), true, 0);
+    const std::string_view text = ListValueAfterKey(trimmed, searched.size());
+    // The usual value, a plain decimal, is read at once: the conversion gives
+    // it the same number, and 0 when that does not fit 32 bits.
+    int64_t number = 0;
+    if (URecordFields::ReadPlainInteger(text, number))
+        return number < INT32_MIN || number > INT32_MAX ? 0 : int32_t(number);
+    return ZUProcUtils::SafeStrToInt(text, true, 0);
 }
 
 std::string TFileParser::ExtractKey(const std::string& line) {

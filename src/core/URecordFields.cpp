@@ -21,11 +21,11 @@ std::string_view TrimmedLine(std::string_view text) {
     return text.substr(first, last - first);
 }
 
-// An integer line as the saver writes it: blanks, an optional "-" and one to
-// ten digits, nothing after them. Its number (the trimmed text read as a
-// decimal, which the general reading gives it too) is read from the end,
-// the indentation compared eight bytes at a time; false for any other line.
-bool ReadSavedInteger(std::string_view text, int64_t& number) {
+} // namespace
+
+// The number is read from the end, the indentation compared eight bytes at a
+// time.
+bool URecordFields::ReadPlainInteger(std::string_view text, int64_t& number) {
     constexpr uint64_t EightBlanks = 0x2020202020202020ull;
     const char* p = text.data();
     size_t digits = text.size();
@@ -54,11 +54,9 @@ bool ReadSavedInteger(std::string_view text, int64_t& number) {
     return true;
 }
 
-} // namespace
-
 bool URecordFields::ReadIntegerLine(std::string_view text, int32_t& value) {
     int64_t number = 0;
-    if (ReadSavedInteger(text, number)) {
+    if (ReadPlainInteger(text, number)) {
         if (number < INT32_MIN || number > INT32_MAX) return false;
         value = int32_t(number);
         return true;

@@ -14,6 +14,12 @@ namespace URecordFields {
 // text gets the answers of the two calls.
 bool ReadIntegerLine(std::string_view text, int32_t& value);
 
+// A line as the saver writes an integer: blanks, an optional "-" and one to
+// ten digits, nothing after them; number is then the trimmed text read as a
+// decimal (ZUProcUtils::SafeStrToInt gives the same when it fits 32 bits).
+// False, with number untouched, for any other text.
+bool ReadPlainInteger(std::string_view text, int64_t& number);
+
 // The text line of a record, read as the block readers read their text
 // fields: a trimmed text that is a tag line (see UGlobProc::IsTagLine) ends
 // the texts, value is cleared and the result is false; otherwise value is

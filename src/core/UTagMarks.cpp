@@ -20,8 +20,12 @@ bool StartsWithTagAt(const std::string& line, size_t first, const std::string& t
     const char* text = line.data();
     const size_t size = line.size();
     if (size - first < tag.size()) return false;
-    for (size_t i = 0; i < tag.size(); ++i)
-        if (UpperChar(text[first + i]) != UpperChar(tag[i])) return false;
+    // Tags are mostly written as they are looked for: the case is folded
+    // only for bytes that differ.
+    for (size_t i = 0; i < tag.size(); ++i) {
+        const char c = text[first + i];
+        if (c != tag[i] && UpperChar(c) != UpperChar(tag[i])) return false;
+    }
     // The trimmed text must still hold the whole tag (a tag ending in blanks
     // is longer than a line whose blanks the trimming took).
     size_t last = size;
@@ -128,4 +132,35 @@ bool TTagMarks::FindRecord(int32_t openTag, int32_t closeTag, int32_t index, TLi
     const size_t start = index >= 0 && size_t(index) < opens.size() ? size_t(opens[size_t(index)]) : FLines.size();
     size_t end = 0;
     return RecordFrom(start, closeTag, end, record);
+}
+
+TRecordWalk::TRecordWalk(const TLineView& lines, const std::string& openTag, const std::string& closeTag,
+                         int32_t lineIndex)
+    : FLines(lines), FOpen(&openTag), FClose(&closeTag), FLineIndex(lineIndex) {
+    // Only searches for tags that begin with a brace keep to the indexed lines.
+    const bool braces = !openTag.empty() && openTag[0] == '{' && !closeTag.empty() && closeTag[0] == '{';
+    FTags = braces ? lines.TagLines() : nullptr;
+    if (!FTags) return;
+    const std::vector<uint32_t>& tagLines = FTags->Lines();
+    FOffset = size_t(lines.begin() - FTags->Base());
+    FAt = std::lower_bound(tagLines.begin(), tagLines.end(), FOffset + (lineIndex < 0 ? 0 : size_t(lineIndex)));
+    FEnd = tagLines.end();
+}
+
+bool TRecordWalk::Next(TLineView& record) {
+    if (!FTags) {
+        const bool closed = ULineView::NextRecord(FLines, *FOpen, *FClose, FLineIndex, record);
+        ++FLineIndex;
+        return closed;
+    }
+    // The search NextRecord makes over the index; its next start, the line
+    // after the closing one, is the index entry after the closing line's.
+    const size_t limit = FOffset + FLines.size();
+    const auto within = [&] { return FAt != FEnd && *FAt < limit; };
+    while (within() && !UTagMarks::StartsWithTag(FLines[*FAt - FOffset], *FOpen)) ++FAt;
+    const size_t start = within() ? *FAt - FOffset : FLines.size();
+    while (within() && !UTagMarks::StartsWithTag(FLines[*FAt - FOffset], *FClose)) ++FAt;
+    const size_t end = within() ? *FAt - FOffset : FLines.size();
+    if (within()) ++FAt;
+    return ULineView::RecordThrough(FLines, start, end, record);
 }

@@ -44,3 +44,28 @@ private:
     // For each tag, the lines marked with it, ascending.
     std::vector<std::vector<uint32_t>> FMarked;
 };
+
+// The records of one kind in a view, one after the other, as NextRecord
+// finds them when its line index is moved past each record's closing line:
+// the records a reader takes in turn. Over a tag index the place in the
+// index is kept from one record to the next instead of being searched for
+// again. The tags must outlive the walk.
+class TRecordWalk {
+public:
+    TRecordWalk(const TLineView& lines, const std::string& openTag, const std::string& closeTag, int32_t lineIndex);
+
+    // The next record, with ULineView::NextRecord's answer.
+    bool Next(TLineView& record);
+
+private:
+    TLineView FLines;
+    const std::string* FOpen;
+    const std::string* FClose;
+    // Without an index: the plain search's line index.
+    int32_t FLineIndex = 0;
+    // With one: the next index entry to test, the end of the entries, and
+    // the view's first line as a line number of the index.
+    const TTagLines* FTags = nullptr;
+    std::vector<uint32_t>::const_iterator FAt, FEnd;
+    size_t FOffset = 0;
+};

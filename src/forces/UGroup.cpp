@@ -5,6 +5,7 @@
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
+#include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
 #include "database/UModels.h"
@@ -428,10 +429,11 @@ bool TGroup::UnSerialize(TLineView lines) {
             ~TResume() { Flag = Was; }
         } resume{SuspendUpdate, suspended};
         bool deferred = !suspended && RegionQuietForRecalc(StartSubSpace);
-        int32_t index = int32_t(line);
+        // The records one after the other, as the record search finds them
+        // from the line after each closing line.
+        TRecordWalk records(block, UnitStart, UnitEnd, int32_t(line));
         TLineView record;
-        while (ULineView::NextRecord(block, UnitStart, UnitEnd, index, record)) {
-            ++index;
+        while (records.Next(record)) {
             std::unique_ptr<TUnit> unit = TUnit::CreateFromText(record);
             if (!unit || unit->Count() == 0) continue;
             // The unit belongs to this block's stack, whatever UID it names.

@@ -6,6 +6,7 @@
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
+#include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
 #include "database/UModels.h"
@@ -421,10 +422,11 @@ bool TUnit::UnSerialize(TLineView lines) {
         UGlobProc::MakeGameUID(UID, false);
         FSubType = -1;
         Clear();
-        int32_t index = int32_t(line);
+        // The records one after the other, as the record search finds them
+        // from the line after each closing line.
+        TRecordWalk records(block, ElementStart, ElementEnd, int32_t(line));
         TLineView record;
-        while (ULineView::NextRecord(block, ElementStart, ElementEnd, index, record)) {
-            ++index;
+        while (records.Next(record)) {
             std::unique_ptr<TSubUnit> su = TSubUnit::CreateFromText(record, FactionUID, UID);
             if (!su) continue;
             if (su->ModelUID < 0 || su->ModelUID >= ModelCount()) {

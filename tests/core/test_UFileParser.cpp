@@ -283,6 +283,13 @@ TEST_F(ParserTest, LineRulesOfListsAndSingleLines) {
     EXPECT_EQ(TFileParser::ReadIntFromLine("Men", "Men = 1200"), 1200);
     EXPECT_EQ(TFileParser::ReadIntFromLine("Men", "Men = many"), 0);
     EXPECT_EQ(TFileParser::ReadIntFromLine("Men", "Guns = 4"), 0);
+    // The integer of a line is the conversion of the value ParseLine finds.
+    for (const char* line : {"    Men              = 123", "  Men  =  -0000000042", "Men = 2147483647",
+                             "Men = -2147483648", "Men = 2147483648", "Men = 99999999999", "Men = 12 ", "Men = 1 2",
+                             "Men = -", "Men = \t7", "Men =", "Men = +5", "Men==8", "men = 9"}) {
+        TFileParser::ParseLine("Men", line, "0", value);
+        EXPECT_EQ(TFileParser::ReadIntFromLine("Men", line), ZUProcUtils::SafeStrToInt(value, true, 0)) << line;
+    }
 
     EXPECT_EQ(TFileParser::ExtractKey("  a b = c = d "), "a b");
     EXPECT_EQ(TFileParser::ExtractKey("no key"), "");

@@ -163,6 +163,32 @@ TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
     }
 }
 
+TEST(LineView, ARecordWalkTakesTheRecordsTheSearchFindsInTurn) {
+    const TIndexedLines indexed;
+    const std::vector<std::string> tags = {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Event}", "{/Event}",
+                                           "{Group",  "{Group} ", "x{Group}", ""};
+    // Over the plain list, the indexed view and indexed parts (a walk over an
+    // index and the search over it), from every start.
+    for (const TLineView& view : {TLineView(indexed.Lines), indexed.View, indexed.View.Sub(2, 14),
+                                  indexed.View.Sub(11, 12)})
+        for (const std::string& open : tags)
+            for (const std::string& close : tags)
+                for (int32_t from = -1; from <= int32_t(view.size()) + 1; ++from) {
+                    SCOPED_TRACE(open + " " + close + " from " + std::to_string(from));
+                    TRecordWalk walk(view, open, close, from);
+                    int32_t at = from;
+                    for (int32_t n = 0; n < 8; ++n) {
+                        TLineView walked, searched;
+                        const bool found = ULineView::NextRecord(view, open, close, at, searched);
+                        ++at;
+                        ASSERT_EQ(walk.Next(walked), found);
+                        EXPECT_EQ(walked.begin(), searched.begin());
+                        EXPECT_EQ(walked.size(), searched.size());
+                        if (!found) break;
+                    }
+                }
+}
+
 TEST(LineView, AnIndexMadeWhileSplittingIsTheIndexOfTheLines) {
     // The mixed lines, lines indented past a word of blanks (with a tab or a
     // control character after it) and blank ones, joined by every kind of
