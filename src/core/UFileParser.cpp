@@ -731,7 +731,11 @@ int32_t TFileParser::ReadIntFromLine(const std::string& key, const std::string& 
     const std::string_view searched = TrimView(key);
     const std::string_view trimmed = TrimView(line);
     std::string_view lineKey;
-    if (searched.empty() || !KeyOfLine(trimmed, lineKey) || !EqualsNoCase(lineKey, searched)) return 0;
+    // Saved keys are mostly written as they are asked for: the bytes are
+    // compared as they are before the case is folded.
+    if (searched.empty() || !KeyOfLine(trimmed, lineKey) ||
+        (lineKey != searched && !EqualsNoCase(lineKey, searched)))
+        return 0;
     const std::string_view text = ListValueAfterKey(trimmed, searched.size());
     // The usual value, a plain decimal, is read at once: the conversion gives
     // it the same number, and 0 when that does not fit 32 bits.
