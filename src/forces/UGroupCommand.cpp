@@ -22,6 +22,7 @@
 #include "world/URegion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -362,26 +363,35 @@ void TGroup::CalcMostNumerousUnitDef(int32_t kind, bool leaveOutSupport) {
     // kind is met, so a stack without one does not count.
     int32_t skipSupport = leaveOutSupport ? -1 : 0; // -1: not counted yet
     // Few unit types per stack: counted in order of appearance, the lowest
-    // type index taking ties below.
-    std::vector<std::pair<int32_t, int32_t>> counts;
+    // type index taking ties below; held on the stack unless the stack has
+    // more units than that.
+    using TTypeCount = std::pair<int32_t, int32_t>;
+    constexpr size_t InlineTypes = 16;
+    std::array<TTypeCount, InlineTypes> inlineCounts;
+    std::vector<TTypeCount> heapCounts;
+    if (size_t(Count()) > InlineTypes) heapCounts.resize(size_t(Count()));
+    TTypeCount* const counts = heapCounts.empty() ? inlineCounts.data() : heapCounts.data();
+    size_t types = 0;
     for (int32_t u = 0; u < Count(); ++u) {
         const TUnit* unit = GetUnit(u);
         if (unit->GetKind() != kind) continue;
         if (skipSupport < 0) skipSupport = CountCombatUnits(false) > 0 ? 1 : 0;
         if (skipSupport == 1 && unit->IsSupportOnly()) continue;
-        const auto found = std::find_if(counts.begin(), counts.end(),
-                                        [unit](const auto& entry) { return entry.first == unit->UnitType; });
-        if (found == counts.end())
-            counts.emplace_back(unit->UnitType, 1);
-        else
+        TTypeCount* const found = std::find_if(
+            counts, counts + types, [unit](const TTypeCount& entry) { return entry.first == unit->UnitType; });
+        if (found != counts + types)
             ++found->second;
+        else
+            counts[types++] = {unit->UnitType, 1};
     }
     int32_t best = 0, most = 0;
-    for (const auto& [type, n] : counts)
+    for (size_t i = 0; i < types; ++i) {
+        const auto [type, n] = counts[i];
         if (n > most || (n == most && type < best)) {
             best = type;
             most = n;
         }
+    }
     FMostNumerous[size_t(kind)] = best;
 }
 

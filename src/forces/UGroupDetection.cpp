@@ -33,7 +33,6 @@ constexpr int32_t FrontBlockCap = 90;
 constexpr int32_t FrontBlockEvasionFactor = 2;
 constexpr int32_t SkirmisherFamily = 3;
 constexpr int32_t SkirmishersToStayHidden = 4;
-constexpr int32_t LongRange = -4, MediumRange = -3;
 
 TRegionCmns* Commons() {
     return UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
@@ -218,13 +217,19 @@ TArea* TGroup::GetGrandArea() const {
 void TGroup::CalcBombardRange() {
     const bool naval = GetKind() == 2;
     int32_t range = 0;
+    int32_t factionUID = INT32_MIN; // none looked up yet
+    const TFaction* faction = nullptr;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
             if (naval && element->GetKind() == 0) continue;
-            const TFaction* faction = element->GetFaction();
-            range = std::max({range, element->GetRange(LongRange, faction), element->GetRange(MediumRange, faction)});
+            // The elements of a stack mostly share a faction: looked up once per UID.
+            if (element->GetFactionUID() != factionUID) {
+                factionUID = element->GetFactionUID();
+                faction = element->GetFaction();
+            }
+            range = std::max(range, element->GetLongOrMediumRange(faction));
         }
     }
     FBombardRange = range;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -43,12 +44,14 @@ int32_t TerrainOf(int32_t region) {
 // Appends every '|' item of the items not yet found as text within the list,
 // each followed by "|".
 void AppendNewItems(std::string& list, const std::string& items) {
+    const std::string_view all(items);
     size_t start = 0;
-    while (start <= items.size()) {
-        const size_t bar = items.find('|', start);
-        const std::string item = items.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        if (!item.empty() && list.find(item) == std::string::npos) list += item + "|";
-        if (bar == std::string::npos) break;
+    while (start <= all.size()) {
+        const size_t bar = all.find('|', start);
+        const size_t end = bar == std::string_view::npos ? all.size() : bar;
+        const std::string_view item = all.substr(start, end - start);
+        if (!item.empty() && list.find(item) == std::string::npos) list.append(item).push_back('|');
+        if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
 }
@@ -274,7 +277,7 @@ void TGroup::CalcCommands() {
                 if (unit->GetKind() != kind) continue;
                 step = 61 + u;
                 const TUnitDef* def = unit->GetUnitDef();
-                const std::string tag = def ? def->NationTag : std::string();
+                const std::string_view tag = def ? std::string_view(def->NationTag) : std::string_view();
                 const int32_t unitCost = unit->GetCmdCost();
                 if (commanding.find(tag) != std::string::npos || unit->IsSupportOnly() || oneNation) {
                     cost += unitCost;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <sstream>
 
@@ -137,24 +138,34 @@ void TGroup::CalcAbilityFlags() {
     TSubUnit* leader = GetLeader();
     const uint32_t leaderKinds = leader ? kindsOf(*leader, LeaderAppliance) : 0;
     // The stack abilities (StackAppliance) and unit abilities (UnitAppliance)
-    // of every element, in stack order.
-    std::vector<uint32_t> stackKinds, unitKinds;
+    // of every element, in stack order; held on the stack for usual sizes.
+    constexpr size_t InlineElements = 32;
+    std::array<uint32_t, 2 * InlineElements> inlineKinds;
+    std::vector<uint32_t> heapKinds;
     size_t elements = 0;
     for (int32_t u = 0; u < Count(); ++u) elements += size_t(GetUnit(u)->Count());
-    stackKinds.reserve(elements);
-    unitKinds.reserve(elements);
+    uint32_t* stackKinds = inlineKinds.data();
+    if (elements > InlineElements) {
+        heapKinds.resize(2 * elements);
+        stackKinds = heapKinds.data();
+    }
+    uint32_t* unitKinds = stackKinds + elements;
     uint32_t anyStackKind = 0;
+    size_t held = 0;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
-        for (int32_t e = 0; e < unit->Count(); ++e) {
+        for (int32_t e = 0; e < unit->Count(); ++e, ++held) {
             const TSubUnit& element = *unit->GetSubUnit(e);
-            stackKinds.push_back(kindsOf(element, StackAppliance));
-            unitKinds.push_back(kindsOf(element, UnitAppliance));
-            anyStackKind |= stackKinds.back();
+            stackKinds[held] = kindsOf(element, StackAppliance);
+            unitKinds[held] = kindsOf(element, UnitAppliance);
+            anyStackKind |= stackKinds[held];
         }
     }
+    // Only the kinds some element holds can be found; the others stay false.
+    // The kinds are visited in rising order, as a walk over all of them would.
     const int32_t terrain = terrainOf(StartSubSpace);
-    for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind) {
+    for (uint32_t pending = leaderKinds | anyStackKind; pending != 0; pending &= pending - 1) {
+        const int32_t kind = std::countr_zero(pending);
         const uint32_t bit = 1u << kind;
         bool found = false;
         if (leaderKinds & bit) {
@@ -188,16 +199,16 @@ void TGroup::CalcAbilityFlags() {
         const int32_t unitTerrain = terrainOf(unit->SubSpace);
         uint32_t anyUnitKind = 0;
         for (int32_t e = 0; e < unit->Count(); ++e) anyUnitKind |= unitKinds[first + size_t(e)];
-        for (int32_t kind = 0; kind < UUnit::AbilityFlagCount; ++kind) {
+        unit->AbilityFlags.fill(false);
+        for (uint32_t pending = anyUnitKind; pending != 0; pending &= pending - 1) {
+            const int32_t kind = std::countr_zero(pending);
             const uint32_t bit = 1u << kind;
             bool found = false;
-            if (anyUnitKind & bit) {
-                for (int32_t e = 0; e < unit->Count(); ++e) {
-                    if (!(unitKinds[first + size_t(e)] & bit)) continue;
-                    unit->GetSubUnit(e)->GetAbilities(UnitAppliance, kind, true, &own);
-                    for (const TAbiSubU* ability : own)
-                        if (inFamilies(ability->Def) && ability->Def->IsInListParams(unitTerrain)) found = true;
-                }
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                if (!(unitKinds[first + size_t(e)] & bit)) continue;
+                unit->GetSubUnit(e)->GetAbilities(UnitAppliance, kind, true, &own);
+                for (const TAbiSubU* ability : own)
+                    if (inFamilies(ability->Def) && ability->Def->IsInListParams(unitTerrain)) found = true;
             }
             unit->AbilityFlags[size_t(kind)] = found;
         }

@@ -124,8 +124,19 @@ bool TGroup::HasUnitBesiegedHere(int32_t region) {
 }
 
 void TGroup::CalcTransportCapacity() {
+    // The sum of TUnit::GetStackAbilityValueSum over the units. Only an
+    // element that holds a stack-wide transport ability is asked for its
+    // best one: for any other the question finds nothing and sets no level.
     int32_t capacity = 0;
-    for (int32_t u = 0; u < Count(); ++u) capacity += GetUnit(u)->GetStackAbilityValueSum();
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            if (!UGroup::HoldsAbilityOf(*element, TransportAppliance, TransportKind)) continue;
+            const TAbiSubU* ability = element->GetBestAbility(TransportAppliance, TransportKind);
+            if (ability && ability->Def) capacity += ability->Def->Params[0];
+        }
+    }
     FTransportCapacity = capacity;
 }
 
@@ -229,6 +240,7 @@ bool TGroup::HasTransportCapacity(int32_t region, TUnit* leaveOut, TGroup* partn
         for (int32_t u = 0; u < partner->Count(); ++u) units.push_back(partner->GetUnit(u));
     int64_t capacity = 0;
     EachElement(units, [&](TSubUnit* element) {
+        if (!UGroup::HoldsAbilityOf(*element, TransportAppliance, TransportKind)) return true;
         const TAbiSubU* ability = element->GetBestAbility(TransportAppliance, TransportKind);
         if (ability && ability->Def) capacity += ability->Def->Params[0];
         return true;

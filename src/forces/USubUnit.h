@@ -530,6 +530,8 @@ public:
     int32_t GetDefFire(int32_t rangeKind, const TFaction* faction);
     int32_t GetInitiative(int32_t rangeKind, const TFaction* faction);
     int32_t GetRange(int32_t rangeKind, const TFaction* faction);
+    // The larger of GetRange(long) and GetRange(medium), sharing their reads.
+    int32_t GetLongOrMediumRange(const TFaction* faction);
     int32_t GetAssault(bool attack, const TFaction* faction);
     int32_t ScaleByFacMod(int32_t value, int32_t kind, const TFaction* faction) const;
     int32_t GetCICMod(int32_t slot, const TFaction* faction) const;

@@ -249,13 +249,16 @@ double TSubUnit::GetCohesionRegain() {
 // ---- Movement losses ----------------------------------------------------------------------------------
 
 int32_t TSubUnit::GetCohMove() {
-    if (!GetFaction()) return Model().CohMove;
-    return std::max(0, ScaleByFacMod(Model().CohMove, 57) - ExpTerm(GetExperienceLevel(), USettings::expGainPtsCoh));
+    const TFaction* faction = GetFaction();
+    if (!faction) return Model().CohMove;
+    return std::max(0, ScaleByFacMod(Model().CohMove, 57, faction) -
+                           ExpTerm(GetExperienceLevel(), USettings::expGainPtsCoh));
 }
 
 int32_t TSubUnit::GetAtrMove() {
-    if (!GetFaction()) return Model().AtrMove;
-    return std::max(0, ScaleByFacMod(Model().AtrMove, 58) -
+    const TFaction* faction = GetFaction();
+    if (!faction) return Model().AtrMove;
+    return std::max(0, ScaleByFacMod(Model().AtrMove, 58, faction) -
                            Round(double(GetExperienceLevel()) * USettings::expGainPtsCoh / 200.0));
 }
 

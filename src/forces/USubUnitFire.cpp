@@ -74,6 +74,13 @@ bool AtLeastPercentOf(int64_t a, int64_t percent, int64_t b) {
     return a * 100 >= percent * b;
 }
 
+// ScaleByFacMod with the model's family as the caller read it: the value
+// scaled by the faction's modifier of the kind, itself without a faction.
+int32_t ScaledByFamily(int32_t value, int32_t kind, const TFaction* faction, int32_t family) {
+    if (!faction) return value;
+    return Round(double(value) / 100.0 * (faction->FM_GetFacModValue(kind, family) + 100));
+}
+
 // The open theater look-up scope of the thread.
 thread_local TTheaterLookupScope* OpenTheaterScope = nullptr;
 
@@ -113,7 +120,7 @@ int32_t TSubUnit::ScaleByFacMod(int32_t value, int32_t kind) const {
 
 int32_t TSubUnit::ScaleByFacMod(int32_t value, int32_t kind, const TFaction* faction) const {
     if (!faction) return value;
-    return Round(double(value) / 100.0 * (faction->FM_GetFacModValue(kind, Model().Family) + 100));
+    return ScaledByFamily(value, kind, faction, Model().Family);
 }
 
 int32_t TSubUnit::GetCICModOf(const TFaction* faction, int32_t region, int32_t slot) {
@@ -140,7 +147,8 @@ int32_t TSubUnit::GetOffFire(int32_t rangeKind) {
 
 int32_t TSubUnit::GetOffFire(int32_t rangeKind, const TFaction* faction) {
     return Guarded("TSubUnit.GetOffFire", *this, 0, [&] {
-        return ScaleByFacMod(Model().OffFire, KindByRange(rangeKind, 51, 52, 53, 36), faction) +
+        const TModel& model = Model();
+        return ScaledByFamily(model.OffFire, KindByRange(rangeKind, 51, 52, 53, 36), faction, model.Family) +
                ExpTerm(GetExperienceLevel(), USettings::expGainPtsOffFire);
     });
 }
@@ -151,7 +159,8 @@ int32_t TSubUnit::GetDefFire(int32_t rangeKind) {
 
 int32_t TSubUnit::GetDefFire(int32_t rangeKind, const TFaction* faction) {
     return Guarded("TSubUnit.GetDefFire", *this, 0, [&] {
-        return ScaleByFacMod(Model().DefFire, KindByRange(rangeKind, 54, 55, 56, 37), faction) +
+        const TModel& model = Model();
+        return ScaledByFamily(model.DefFire, KindByRange(rangeKind, 54, 55, 56, 37), faction, model.Family) +
                ExpTerm(GetExperienceLevel(), USettings::expGainPtsDefFire);
     });
 }
@@ -162,9 +171,10 @@ int32_t TSubUnit::GetInitiative(int32_t rangeKind) {
 
 int32_t TSubUnit::GetInitiative(int32_t rangeKind, const TFaction* faction) {
     return Guarded("TSubUnit.GetInitiative", *this, 0, [&] {
-        if (!GetGroup()) return Model().Initiative;
-        const int32_t v = Model().Initiative + GetCICMod(SlotByDomain(*this, 6, 7, 8), faction);
-        return ScaleByFacMod(v, KindByRange(rangeKind, 47, 48, 49, 50), faction) +
+        const TModel& model = Model();
+        if (!GetGroup()) return model.Initiative;
+        const int32_t v = model.Initiative + GetCICMod(SlotByDomain(*this, 6, 7, 8), faction);
+        return ScaledByFamily(v, KindByRange(rangeKind, 47, 48, 49, 50), faction, model.Family) +
                ExpTerm(GetExperienceLevel(), USettings::expGainPtsInit);
     });
 }
@@ -175,11 +185,27 @@ int32_t TSubUnit::GetRange(int32_t rangeKind) {
 
 int32_t TSubUnit::GetRange(int32_t rangeKind, const TFaction* faction) {
     return Guarded("TSubUnit.GetRange", *this, 0, [&] {
-        int32_t v = ScaleByFacMod(Model().Range, 45, faction);
+        const TModel& model = Model();
+        int32_t v = ScaledByFamily(model.Range, 45, faction, model.Family);
         if (rangeKind == LongRange || rangeKind == MediumRange || rangeKind == ShortRange)
-            v = ScaleByFacMod(v, KindByRange(rangeKind, 44, 45, 46, 0), faction);
+            v = ScaledByFamily(v, KindByRange(rangeKind, 44, 45, 46, 0), faction, model.Family);
         return v + ExpTerm(GetExperienceLevel(), USettings::expGainPtsRange);
     });
+}
+
+int32_t TSubUnit::GetLongOrMediumRange(const TFaction* faction) {
+    // Both ranges scale the model's range by the same modifier first, and add
+    // the same experience term: each is read once. Where a modifier look-up
+    // may log (FullDebug, no family or the faction-wide one) both ranges are
+    // asked in full, so that every line is written. Nothing here throws.
+    const TModel& model = Model();
+    const int32_t family = model.Family;
+    if (USettings::FullDebug && (family == -1 || family == FactionWideFamily))
+        return std::max(GetRange(LongRange, faction), GetRange(MediumRange, faction));
+    const int32_t base = ScaledByFamily(model.Range, 45, faction, family);
+    const int32_t experience = ExpTerm(GetExperienceLevel(), USettings::expGainPtsRange);
+    return std::max(ScaledByFamily(base, 44, faction, family) + experience,
+                    ScaledByFamily(base, 45, faction, family) + experience);
 }
 
 int32_t TSubUnit::GetROF(int32_t /*rangeKind*/) {
@@ -204,7 +230,8 @@ int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion) {
 
 int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, const TFaction* faction) {
     return Guarded("TSubUnit.GetTQ", *this, 0, [&] {
-        int32_t v = Model().TQ;
+        const TModel& model = Model();
+        int32_t v = model.TQ;
         if (!GetUnit()) return v;
         if (IsOutsideHomeArea()) v += USettings::areaOutsideHomeTQ;
         const int64_t cohesion = GetCohesion();
@@ -215,7 +242,7 @@ int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, const TFaction* fac
         else if (cohesion * 100 <= max * TQMidCohesionPerc)
             v -= 1;
         if (!GetGroup()) return v;
-        v = ScaleByFacMod(v + GetCICMod(SlotByDomain(*this, 9, 10, 11), faction), 38, faction);
+        v = ScaledByFamily(v + GetCICMod(SlotByDomain(*this, 9, 10, 11), faction), 38, faction, model.Family);
         return std::max(1, v + ExpTerm(GetExperienceLevel(), USettings::expGainPtsDisc));
     });
 }
@@ -353,7 +380,7 @@ double TSubUnit::GetCombatValue() {
         // the theater of its stack's region, once in the scope.
         const TFaction* faction = GetFaction();
         const TTheaterLookupScope theaters;
-        const double protection = ScaleByFacMod(model.Protection, 39, faction);
+        const double protection = ScaledByFamily(model.Protection, 39, faction, model.Family);
         const double r = (GetAssault(true, faction) + GetAssault(false, faction)) / 15.0 +
                          GetOffFire(MediumRange, faction) / 8.0 + GetDefFire(MediumRange, faction) / 8.0 +
                          protection / 2.0 + model.Hits / 10.0;

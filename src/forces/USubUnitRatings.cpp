@@ -48,6 +48,7 @@ int32_t TSubUnit::GetAssault(bool attack) {
 
 int32_t TSubUnit::GetAssault(bool attack, const TFaction* faction) {
     const int32_t e = GetExperienceLevel();
-    const int32_t value = FMScaled(Model().Assault + e / 2, faction, attack ? 36 : 37, Model().Family);
+    const TModel& model = Model();
+    const int32_t value = FMScaled(model.Assault + e / 2, faction, attack ? 36 : 37, model.Family);
     return value + int32_t(std::nearbyint(double(e) * USettings::expGainPtsAslt / 100.0));
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +94,34 @@ TEST_F(ElementFireTest, TheMediumRangeIsScaledTwiceByItsModifier) {
         EXPECT_EQ(su->GetRange(c.Kind), c.Range) << c.Kind;
     // Without faction the modifier is not read.
     EXPECT_EQ(Element(Gunners, 99)->GetRange(-3), 10);
+}
+
+TEST_F(ElementFireTest, TheLongerOfTheLongAndMediumRangesAnswersAndLogsAsAskingBoth) {
+    // Kinds 44 (long) and 45 (both ranges, medium twice) given a scope: under
+    // FullDebug the faction-wide family logs each look-up of them. Two ways
+    // of the modifiers make each range the longer one.
+    UModels::Models->Item(Irregulars)->Range = 12;
+    UModels::Models->Item(Irregulars)->ProgRate = 10;
+    for (const int32_t longer : {30, -30}) {
+        Modifier(40, 44, longer);
+        Modifier(40, 45, -longer / 3);
+        for (const bool debug : {false, true})
+            for (const int32_t model : {Gunners, Irregulars})
+                for (const int32_t faction : {5, 99})
+                    for (const int32_t experience : {0, 150}) {
+                        USettings::FullDebug = debug;
+                        const std::unique_ptr<TSubUnit> su = Element(model, faction);
+                        su->SetExperience(experience);
+                        const TFaction* owner = su->GetFaction();
+                        ClearLog();
+                        const int32_t plain = std::max(su->GetRange(-4, owner), su->GetRange(-3, owner));
+                        const std::vector<std::string> plainLog = Log();
+                        ClearLog();
+                        EXPECT_EQ(su->GetLongOrMediumRange(owner), plain)
+                            << longer << " " << debug << " " << model << " " << faction << " " << experience;
+                        EXPECT_EQ(Log(), plainLog);
+                    }
+    }
 }
 
 TEST_F(ElementFireTest, TroopQualityFallsWithCohesion) {

@@ -39,6 +39,39 @@ TEST_F(GroupDayChecksTest, AStackIsFixedByAHeldUnitOrByItsLowestMoveRatio) {
     }
 }
 
+TEST_F(GroupDayChecksTest, AStackOfSeveralUnitsIsFixedAsItsUnitsAndLowestMoveRatioSay) {
+    // The answer against the plain one (a held unit, else value >= the
+    // stack's lowest Move Ratio), over a brigade and a wagon train: a unit
+    // being raised makes the lowest 0 even where another unit's ratio is
+    // below 0, and a later held unit holds the stack whatever the ratios.
+    TUnit* brigade = InStack(FilledUnit(Brigade));
+    TUnit* train = InStack(FilledUnit(Train));
+    TModel& line = *brigade->GetSubUnit(0)->GetModel();
+    TModel& wagons = *train->GetSubUnit(0)->GetModel();
+    struct Case {
+        int32_t LineRatio, WagonRatio;
+        int32_t TrainFixed;
+        int32_t RaisedElement; // of the train; -1 for none
+    };
+    const Case cases[] = {
+        {60, 40, 0, -1}, {40, 60, 0, -1}, {-5, 40, 0, -1}, {-5, 40, 0, 1},  {60, 40, 0, 0},
+        {60, 0, 0, -1},  {60, 40, 3, -1}, {-5, 40, 3, 1},  {120, 110, 0, -1}, {0, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        line.MoveRatio = c.LineRatio;
+        wagons.MoveRatio = c.WagonRatio;
+        train->Fixed = c.TrainFixed;
+        for (int32_t e = 0; e < train->Count(); ++e)
+            train->GetSubUnit(e)->Raising = e == c.RaisedElement ? 1 : 0;
+        const bool held = brigade->Fixed != 0 || train->Fixed != 0;
+        for (const bool test : {false, true})
+            for (const int32_t value : {-10, -5, -1, 0, 39, 40, 60, 100, 120})
+                EXPECT_EQ(Stack.IsFixed(test, value), held || (test && value >= Stack.GetLowestMoveRatio()))
+                    << c.LineRatio << " " << c.WagonRatio << " " << c.TrainFixed << " " << c.RaisedElement
+                    << " " << test << " " << value;
+    }
+}
+
 TEST_F(GroupDayChecksTest, AMoveSpendsThePowerOfElementsWithAPowerStoreNotBelowZero) {
     TUnit* unit = InStack(FilledUnit(Brigade));
     TModel& model = *unit->GetSubUnit(0)->GetModel();
