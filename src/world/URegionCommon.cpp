@@ -576,7 +576,11 @@ bool TRegionCmns::BaseUpdates() {
             for (int32_t k = 0; k < factions; ++k) {
                 TFaction* faction = Factions->Get(k);
                 stepFaction = faction;
+                const TListRegions& records = faction->GetRegions();
                 for (int32_t j = 0; j < Count(); ++j) {
+                    // The record a few regions on is asked for while this
+                    // one is read.
+                    records.PrefetchRecord(j + 8);
                     TRegion* record = FetchForRebuild(faction, j);
                     if (!record) continue;
                     if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record, &FSpareInfos);
