@@ -611,18 +611,46 @@ bool TRegion::UnSerialize(TLineView lines) {
 
 void TListRegions::AddRegion(std::unique_ptr<TRegion> region) {
     if (!region) return;
-    ListChanged();
+    TRegion* record = region.get();
+    const int32_t uid = record->UID;
+    // An indexed list holds each UID once and stays so with a record of a
+    // UID it does not hold yet: the index takes the record in rather than
+    // being made again (a UID past it stretches it within the bound that
+    // BuildIndex sets).
+    bool keepIndex = false;
+    if (FIndexState == TIndexState::Built && uid >= 0) {
+        if (size_t(uid) < FRecordByUID.size())
+            keepIndex = FRecordByUID[size_t(uid)] == nullptr;
+        else
+            keepIndex = int64_t(uid) <= int64_t(Count() + 1) * 16 + 4096;
+    }
     // The list is only grown here, so it is already in UID order: the new
     // record goes after every record whose UID is not above its own, where
     // a stable sort of the whole list would put it.
-    const auto at = std::upper_bound(FItems.begin(), FItems.end(), region->UID,
-                                     [](int32_t uid, const std::unique_ptr<TRegion>& item) { return uid < item->UID; });
+    const auto at = std::upper_bound(FItems.begin(), FItems.end(), uid,
+                                     [](int32_t key, const std::unique_ptr<TRegion>& item) { return key < item->UID; });
     FItems.insert(at, std::move(region));
+    if (!keepIndex) {
+        ListChanged();
+        return;
+    }
+    if (size_t(uid) >= FRecordByUID.size()) FRecordByUID.resize(size_t(uid) + 1, nullptr);
+    FRecordByUID[size_t(uid)] = record;
 }
 
 void TListRegions::RemoveRegion(TRegion* region) {
     const int32_t index = IndexOf(region);
-    if (index >= 0) Delete(index);
+    if (index < 0) return;
+    // The record's entry goes from a built index, the others stay where
+    // they are.
+    const int32_t uid = region->UID;
+    if (FIndexState == TIndexState::Built && uid >= 0 && size_t(uid) < FRecordByUID.size() &&
+        FRecordByUID[size_t(uid)] == region) {
+        FRecordByUID[size_t(uid)] = nullptr;
+        TObjectList<TRegion>::Delete(index);
+        return;
+    }
+    Delete(index);
 }
 
 bool TListRegions::BuildIndex() {
@@ -637,29 +665,47 @@ bool TListRegions::BuildIndex() {
         last = item->UID;
     }
     if (int64_t(last) > int64_t(count) * 16 + 4096) return false;
-    FIndexByUID.assign(size_t(last) + 1, -1);
-    for (int32_t i = 0; i < count; ++i) FIndexByUID[size_t(FItems[size_t(i)]->UID)] = i;
+    FRecordByUID.assign(size_t(last) + 1, nullptr);
+    for (const auto& item : FItems) FRecordByUID[size_t(item->UID)] = item.get();
     return true;
 }
 
-int32_t TListRegions::IndexOfUID(int32_t regionUID) {
+TRegion* TListRegions::FindRecord(int32_t regionUID) {
+    const auto search = [this, regionUID]() -> TRegion* {
+        const int32_t index = UGlobProc::FastFind(*this, regionUID);
+        return index < 0 ? nullptr : Get(index);
+    };
     // A list that changes between look-ups (while records are read or made)
     // is searched; one that stays the same for a few look-ups is indexed.
     constexpr int32_t FindsBeforeIndex = 8;
     if (FIndexState == TIndexState::Stale && ++FFindsSinceChange >= FindsBeforeIndex)
         FIndexState = BuildIndex() ? TIndexState::Built : TIndexState::Refused;
-    if (FIndexState != TIndexState::Built) return UGlobProc::FastFind(*this, regionUID);
-    if (regionUID < 0 || size_t(regionUID) >= FIndexByUID.size()) return -1;
-    const int32_t index = FIndexByUID[size_t(regionUID)];
-    if (index < 0 || FItems[size_t(index)]->UID == regionUID) return index;
+    if (FIndexState != TIndexState::Built) return search();
+    if (regionUID < 0 || size_t(regionUID) >= FRecordByUID.size()) return nullptr;
+    TRegion* record = FRecordByUID[size_t(regionUID)];
+    if (!record || record->UID == regionUID) return record;
     // A record whose UID was changed in place: search, and index again later.
     ListChanged();
-    return UGlobProc::FastFind(*this, regionUID);
+    return search();
+}
+
+void TListRegions::PrefetchRecord(int32_t regionUID) const {
+    if (FIndexState != TIndexState::Built || regionUID < 0 || size_t(regionUID) >= FRecordByUID.size()) return;
+    const TRegion* record = FRecordByUID[size_t(regionUID)];
+    if (!record) return;
+    // What a rebuild of the region's common reads of the record: its UID,
+    // colonial values, control and loyalty just before its stacks, and its
+    // stacks and structures.
+    const char* groups = reinterpret_cast<const char*>(&record->GetGroups());
+    __builtin_prefetch(&record->UID);
+    __builtin_prefetch(&record->ColonialPenetration);
+    __builtin_prefetch(groups - 24);
+    __builtin_prefetch(groups + 8);
+    __builtin_prefetch(reinterpret_cast<const char*>(&record->GetStructures()) + 40);
 }
 
 TRegion* TListRegions::Fetch(int32_t regionUID, bool create) {
-    const int32_t index = IndexOfUID(regionUID);
-    if (index >= 0) return Get(index);
+    if (TRegion* found = FindRecord(regionUID)) return found;
     if (!create) return nullptr;
     TRegion* result = nullptr;
     UProfiler::GuardedCall("TListRegions.Fetch", [&] {

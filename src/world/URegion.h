@@ -482,6 +482,10 @@ public:
     // record that is not empty.
     void CreateNeighbourRecords();
     bool HasStructureNamed(const std::string& name) const;
+    // Asks the memory for the record of the region ahead of a Fetch of it,
+    // when the list is indexed: a caller about to fetch the records of one
+    // region from many lists has them all on their way at once.
+    void PrefetchRecord(int32_t regionUID) const;
 
     // ---- Record look-up by region UID (URegion.cpp) ----
     // Every change of the list passes here, so that Fetch may keep an index
@@ -520,13 +524,15 @@ private:
         FIndexState = TIndexState::Stale;
         FFindsSinceChange = 0;
     }
-    // The index of the record of the region UID, -1 when none: what
-    // UGlobProc::FastFind answers.
-    int32_t IndexOfUID(int32_t regionUID);
+    // The record of the region UID, nothing when none: the record
+    // UGlobProc::FastFind finds.
+    TRegion* FindRecord(int32_t regionUID);
     bool BuildIndex();
 
     enum class TIndexState { Stale, Built, Refused };
     TIndexState FIndexState = TIndexState::Stale;
     int32_t FFindsSinceChange = 0;
-    std::vector<int32_t> FIndexByUID; // record index by region UID, -1 when none
+    // The record by region UID, nothing when none. AddRegion and RemoveRegion
+    // keep a built index exact; every other change makes it stale.
+    std::vector<TRegion*> FRecordByUID;
 };

@@ -297,15 +297,32 @@ namespace {
 
 using TSpareInfos = std::vector<std::unique_ptr<TRegionInfos>>;
 
-// The presence entry of a faction's record in its region's common; its
-// record comes from spare when one is there.
-void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareInfos* spare = nullptr) {
+// The stacks and structures of a faction's record added to its region's
+// common.
+void AddRecordLists(TRegionCmn& common, const TRegion& record) {
     const TListGroups& groups = record.GetGroups();
     for (int32_t i = 0; i < groups.Count(); ++i)
         common.Groups.Add(groups.Get(i));
     const TStructures& structures = record.GetStructures();
     for (int32_t i = 0; i < structures.Count(); ++i)
         common.Structures.Add(structures.Get(i));
+}
+
+// A presence record filled from a faction's record of its region.
+void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record) {
+    infos.RegionUID = record.UID;
+    infos.Faction = faction;
+    infos.Control = record.GetControl();
+    infos.HasQueuedDecision = faction->HasQueuedDecision(record.UID) ? 1 : 0;
+    infos.Loyalty = record.GetLoyalty();
+    infos.ColonialPenetration = record.ColonialPenetration;
+    infos.ColonialStatus = record.ColonialStatus;
+}
+
+// The presence entry of a faction's record in its region's common; its
+// record comes from spare when one is there.
+void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareInfos* spare = nullptr) {
+    AddRecordLists(common, record);
     std::unique_ptr<TRegionInfos> infos;
     if (spare && !spare->empty()) {
         infos = std::move(spare->back());
@@ -314,14 +331,42 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareI
     } else {
         infos = std::make_unique<TRegionInfos>(&common);
     }
-    infos->RegionUID = record.UID;
-    infos->Faction = faction;
-    infos->Control = record.GetControl();
-    infos->HasQueuedDecision = faction->HasQueuedDecision(record.UID) ? 1 : 0;
-    infos->Loyalty = record.GetLoyalty();
-    infos->ColonialPenetration = record.ColonialPenetration;
-    infos->ColonialStatus = record.ColonialStatus;
+    FillPresence(*infos, faction, record);
     common.Presence.Add(std::move(infos));
+}
+
+// The presence list of the common made again from the faction's records of
+// its region (by index in factions, nothing where a faction has none), with the
+// stacks and structures of the records. The old presence records are filled
+// again in their places rather than freed and allocated anew; those left
+// over go once the list is made, or when making it stops half-way.
+// stepFaction follows the faction being read.
+void RefillPresence(TRegionCmn& common, const TFactions* factions, const std::vector<TRegion*>& records,
+                    const TFaction*& stepFaction) {
+    struct TTrimPresence {
+        TObjectList<TRegionInfos>& List;
+        int32_t Filled = 0;
+        ~TTrimPresence() {
+            while (List.Count() > Filled) List.Delete(List.Count() - 1);
+        }
+    } presence{common.Presence};
+    for (size_t k = 0; k < records.size(); ++k) {
+        TFaction* faction = factions->Get(int32_t(k));
+        stepFaction = faction;
+        const TRegion* record = records[k];
+        if (!record) continue;
+        AddRecordLists(common, *record);
+        if (presence.Filled < common.Presence.Count()) {
+            TRegionInfos& infos = *common.Presence.Get(presence.Filled);
+            infos = TRegionInfos(&common);
+            FillPresence(infos, faction, *record);
+        } else {
+            auto infos = std::make_unique<TRegionInfos>(&common);
+            FillPresence(*infos, faction, *record);
+            common.Presence.Add(std::move(infos));
+        }
+        ++presence.Filled;
+    }
 }
 
 // Empties the rebuilt lists; the presence records go to spare when given.
@@ -351,27 +396,25 @@ bool TRegionCmn::Rebuild(int32_t flags) {
         "TRegionCmn.Update",
         [&] {
             if (Commons && (flags & (4 | 16)) != 0) {
-                // The old presence records are filled again rather than
-                // freed and allocated anew.
-                TSpareInfos spare;
-                spare.reserve(size_t(Presence.Count()));
-                ClearRebuiltLists(*this, &spare);
+                Groups.Clear();
+                Structures.Clear();
                 TFactions* factions = Commons->Factions;
                 const int32_t count = factions ? factions->Count() : 0;
                 // Each faction's record here, as the siege pass would fetch it
                 // again: building the presence list creates no record and
                 // removes none, and a record is only created by the first pass.
-                // All records are looked up before any is read: their look-ups
-                // do not wait for one another.
+                // All records and the old presence records to fill again are
+                // asked for before any is looked up, and all records looked up
+                // before any is read: they come from memory together rather
+                // than one after the other.
+                for (int32_t k = 0; k < count; ++k) factions->Get(k)->GetRegions().PrefetchRecord(UID);
+                for (int32_t i = 0; i < Presence.Count(); ++i) __builtin_prefetch(Presence.Get(i), 1);
                 std::vector<TRegion*> records(size_t(count), nullptr);
                 for (int32_t k = 0; k < count; ++k) {
                     stepFaction = factions->Get(k);
                     records[size_t(k)] = Commons->FetchForRebuild(factions->Get(k), UID);
                 }
-                for (int32_t k = 0; k < count; ++k) {
-                    stepFaction = factions->Get(k);
-                    if (TRegion* record = records[size_t(k)]) AddPresence(*this, factions->Get(k), *record, &spare);
-                }
+                RefillPresence(*this, factions, records, stepFaction);
                 for (int32_t k = 0; k < count; ++k) {
                     step = "Siege";
                     stepFaction = factions->Get(k);
@@ -533,7 +576,11 @@ bool TRegionCmns::BaseUpdates() {
             for (int32_t k = 0; k < factions; ++k) {
                 TFaction* faction = Factions->Get(k);
                 stepFaction = faction;
+                const TListRegions& records = faction->GetRegions();
                 for (int32_t j = 0; j < Count(); ++j) {
+                    // The record a few regions on is asked for while this
+                    // one is read.
+                    records.PrefetchRecord(j + 8);
                     TRegion* record = FetchForRebuild(faction, j);
                     if (!record) continue;
                     if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record, &FSpareInfos);

@@ -76,6 +76,14 @@ TEST_F(RegionRecordOrder, LookUpsAfterEveryKindOfChangeFindWhatTheSearchFinds) {
     agrees("record added");
     list.RemoveRegion(list.Fetch(10, false));
     agrees("record removed");
+    list.AddRegion(std::make_unique<TRegion>(10, &list));
+    agrees("removed record's UID added again");
+    list.AddRegion(std::make_unique<TRegion>(48, &list));
+    agrees("record added past the last UID");
+    list.AddRegion(std::make_unique<TRegion>(100000, &list));
+    agrees("record added far past the last UID");
+    list.RemoveRegion(list.Fetch(100000, false));
+    agrees("far record removed");
     list.Delete(0);
     agrees("record deleted");
     std::unique_ptr<TRegion> taken = list.Extract(3);

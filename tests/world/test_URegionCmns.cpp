@@ -74,6 +74,43 @@ TEST_F(RegionCmnsTest, RebuildMakesPresenceRecordsAndLegitOwners) {
     EXPECT_EQ(B->GetCapitals().ToFieldText(), "1|");
 }
 
+// A rebuild of one region fills its old presence records again: the list
+// follows the records as they come and go, as a full rebuild makes it.
+TEST_F(RegionCmnsTest, RegionRebuildFollowsRecordsThatComeAndGo) {
+    struct TStep {
+        const char* Name;
+        bool BPassive, DropB;
+        int32_t ControlA, ControlB;
+        std::vector<std::pair<const TFaction*, int32_t>> Presence; // faction, control
+    };
+    SetControl(A, 1, 10);
+    SetControl(B, 1, 20);
+    ASSERT_TRUE(Commons->BaseUpdates());
+    const std::vector<TStep> steps = {
+        {"both present", false, false, 15, 25, {{A, 15}, {B, 25}}},
+        {"B's record gone", true, true, 35, 0, {{A, 35}}},
+        {"B's record made again", false, false, 45, 55, {{A, 45}, {B, 55}}},
+    };
+    TRegionCmn* common = Commons->Get(1);
+    for (const TStep& step : steps) {
+        B->Passive = step.BPassive ? 1 : 0;
+        if (step.DropB) B->GetRegions().RemoveRegion(B->GetRegions().Fetch(1, false));
+        A->GetRegions().Fetch(1, false)->SetControl(step.ControlA);
+        if (TRegion* record = B->GetRegions().Fetch(1, !step.BPassive)) record->SetControl(step.ControlB);
+        Commons->Update(1, 16);
+        std::vector<std::pair<const TFaction*, int32_t>> rebuilt;
+        for (int32_t i = 0; i < common->Presence.Count(); ++i)
+            rebuilt.emplace_back(common->Presence.Get(i)->Faction, common->Presence.Get(i)->Control);
+        EXPECT_EQ(rebuilt, step.Presence) << step.Name;
+        ASSERT_TRUE(Commons->BaseUpdates());
+        std::vector<std::pair<const TFaction*, int32_t>> full;
+        for (int32_t i = 0; i < common->Presence.Count(); ++i)
+            full.emplace_back(common->Presence.Get(i)->Faction, common->Presence.Get(i)->Control);
+        EXPECT_EQ(full, rebuilt) << step.Name;
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(RegionCmnsTest, LaneTrafficOfTrainAndShipLanes) {
     SetControl(A, 0, 50);
     SetControl(B, 1, 50);
