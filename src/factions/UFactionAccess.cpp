@@ -32,6 +32,9 @@ bool TFaction::GivesSupplyTo(const TFaction* other) const {
     return GetKind() == TribalKind && GetRelationship(other, false) >= RightsRelationship;
 }
 
+// While a stack's path is costed, TUnit::IsRegionBlocked shares the answer
+// among the units of a faction for the region: a rule that reads the naval or
+// lone-leader flag has to be kept apart there as well.
 bool TFaction::MayEnterRegion(int32_t region, bool naval, bool loneLeader) {
     if (IsLoading) return true;
     const TGameSim* world = World ? World : UGameSim::GameSim;

@@ -148,6 +148,8 @@ struct USubUnitValues::TPathCostScope::TReads {
         bool MoverRead = false;
         TFaction* Faction = nullptr;
         bool FactionRead = false;
+        int32_t Kind = NotRead;
+        int8_t LoneLeader = -1; // -1 not read
 
         void Start(const TUnit& unit) { *this = TUnitReads{&unit}; }
     };
@@ -196,6 +198,12 @@ struct USubUnitValues::TPathCostScope::TReads {
     // its special orders as asked (HasSpecOrder), -1 not read.
     int32_t CommandPenalty = NotRead;
     std::array<int8_t, 3> Orders{-1, -1, -1};
+    // The region a step entered last, and the crossing of the link it took
+    // (where looking it up logged nothing).
+    TRegionReads Region;
+    int32_t CrossingFrom = -1, CrossingTo = -1;
+    TTerrainDef* Crossing = nullptr;
+    bool CrossingKept = false;
 
     // Nothing read yet for the stack. The reads of a closed scope are used
     // again: the first of a turn's many path costings make the room the
@@ -207,6 +215,8 @@ struct USubUnitValues::TPathCostScope::TReads {
         FactionRead = false;
         CommandPenalty = NotRead;
         Orders.fill(-1);
+        Region = TRegionReads{};
+        CrossingKept = false;
         FUnits.Clear();
         FElements.Clear();
     }
@@ -321,6 +331,56 @@ TSubUnit* USubUnitValues::PathMoveSubUnit(TUnit& unit) {
         reads.MoverRead = true;
     }
     return reads.Mover;
+}
+
+int32_t USubUnitValues::PathUnitKind(const TUnit& unit) {
+    TPathCostScope::TReads* path = PathReadsFor(unit.GetParentGroup());
+    if (!path) return unit.GetKind();
+    TPathCostScope::TReads::TUnitReads& reads = path->Of(unit);
+    if (reads.Kind == TPathCostScope::TReads::NotRead) reads.Kind = unit.GetKind();
+    return reads.Kind;
+}
+
+bool USubUnitValues::PathLoneLeader(const TUnit& unit) {
+    TPathCostScope::TReads* path = PathReadsFor(unit.GetParentGroup());
+    if (!path) return unit.IsLoneLeader();
+    TPathCostScope::TReads::TUnitReads& reads = path->Of(unit);
+    if (reads.LoneLeader < 0) reads.LoneLeader = unit.IsLoneLeader() ? 1 : 0;
+    return reads.LoneLeader == 1;
+}
+
+USubUnitValues::TRegionReads* USubUnitValues::PathRegionReads(const TGroup* group, int32_t region) {
+    TPathCostScope::TReads* path = PathReadsFor(group);
+    if (!path) return nullptr;
+    if (path->Region.Region != region) {
+        path->Region = TRegionReads{};
+        path->Region.Region = region;
+    }
+    return &path->Region;
+}
+
+TTerrainDef* USubUnitValues::PathCrossing(const TGroup* group, int32_t from, int32_t to) {
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs) return nullptr;
+    TPathCostScope::TReads* path = PathReadsFor(group);
+    if (!path) return defs->GetCrossing(from, to);
+    if (path->CrossingKept && path->CrossingFrom == from && path->CrossingTo == to) return path->Crossing;
+    // GetCrossing logs unknown regions and a link terrain past the last one;
+    // a step over no link, or over a link of no terrain, crosses nothing.
+    bool quiet = false;
+    bool none = false;
+    if (from != -1 && to != -1 && defs->IsRegion(from)) {
+        const TRegionLink* link = defs->Get(from)->Links.FindLink(to);
+        const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+        quiet = !link || !terrains || link->LinkTerrain < terrains->Count();
+        none = !link || link->LinkTerrain < 0;
+    }
+    TTerrainDef* crossing = none ? nullptr : defs->GetCrossing(from, to);
+    path->CrossingKept = quiet;
+    path->CrossingFrom = from;
+    path->CrossingTo = to;
+    path->Crossing = crossing;
+    return crossing;
 }
 
 TFaction* USubUnitValues::PathUnitFaction(const TUnit& unit) {

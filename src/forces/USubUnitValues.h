@@ -59,11 +59,12 @@ T Guarded(const char* label, const TSubUnit& su, T neutral, F&& body) {
 }
 
 // While it lives, the step costs of the stack's elements read once what does
-// not change from step to step of one path: the factions, the mover of each
-// unit, whether an element is outside its home area, and its cohesion
-// percent where reading that leaves no trace in the log. Costing a path
-// changes none of what these read. An inner scope (of any stack) hides the
-// outer one until it ends.
+// not change from step to step of one path: the factions, the mover and kind
+// of each unit, whether an element is outside its home area, and its cohesion
+// percent where reading that leaves no trace in the log; and what the units
+// of one step read alike of the region entered and of the link taken.
+// Costing a path changes none of what these read. An inner scope (of any
+// stack) hides the outer one until it ends.
 class TPathCostScope {
 public:
     explicit TPathCostScope(const TGroup& group);
@@ -81,5 +82,29 @@ private:
 // of its stack.
 TSubUnit* PathMoveSubUnit(TUnit& unit);
 TFaction* PathUnitFaction(const TUnit& unit);
+// The unit's kind (TUnit::GetKind) and whether it is a lone leader, read once
+// per scope of its stack.
+int32_t PathUnitKind(const TUnit& unit);
+bool PathLoneLeader(const TUnit& unit);
+
+// What the units of a stack read of the region a step enters is the same for
+// each of them, and they are asked one after the other: while a path of the
+// stack is costed, these reads are kept for the region asked last, each made
+// on first need. A read that may write to the log is kept only where it did
+// not.
+struct TRegionReads {
+    static constexpr int8_t NotRead = -1;
+    int32_t Region = -1;
+    int8_t Blocked = NotRead; // the region's BlockState is not 0
+    int8_t Land = NotRead;    // a land region
+    // TFaction::MayEnterRegion for the faction.
+    const TFaction* EntryFaction = nullptr;
+    int8_t MayEnter = NotRead;
+};
+// The kept reads of the region while a path of the stack is costed, else null.
+TRegionReads* PathRegionReads(const TGroup* group, int32_t region);
+// The crossing terrain of the link (TRegionDefs::GetCrossing), kept for the
+// link asked last while a path of the stack is costed.
+TTerrainDef* PathCrossing(const TGroup* group, int32_t from, int32_t to);
 
 } // namespace USubUnitValues

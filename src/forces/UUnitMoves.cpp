@@ -6,6 +6,7 @@
 #include "ai/UAIEngine.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
+#include "database/UFactionDef.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
@@ -62,6 +63,22 @@ bool IsLand(int32_t region) {
     return defs && defs->IsRegion(region) && defs->IsLandRegion(region);
 }
 
+// The faction has no definition or one its index finds in range.
+bool DefinitionInRange(const TFaction& faction) {
+    const TFactionDefs* defs = UFactionDef::FactionDefs;
+    return faction.DefIndex < 0 || !defs || faction.DefIndex < defs->Count();
+}
+
+// TFaction::MayEnterRegion leaves no line in the log: the relationship it
+// may ask of the region's owner looks both definitions up in range.
+bool EntryIsQuiet(const TFaction& faction, int32_t region) {
+    const TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    const TRegionCmn* common = cmns ? cmns->Get(region) : nullptr;
+    const TFaction* owner = common ? common->Owner : nullptr;
+    return !owner || owner == &faction || (DefinitionInRange(*owner) && DefinitionInRange(faction));
+}
+
 } // namespace
 
 int32_t TUnit::MoveCostKeyValue(int32_t from, int32_t to) {
@@ -104,17 +121,47 @@ bool TUnit::IsRegionBlocked(int32_t region) {
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
     if (!cmns || region < 0 || region >= cmns->Count()) return false;
     TGroup* group = GetParentGroup();
-    if (cmns->Get(region)->BlockState != 0) {
+    // While a path of the stack is costed, what is read of the region is
+    // read once for all its units.
+    USubUnitValues::TRegionReads* kept = USubUnitValues::PathRegionReads(group, region);
+    constexpr int8_t NotRead = USubUnitValues::TRegionReads::NotRead;
+    const bool blocked = kept && kept->Blocked != NotRead ? kept->Blocked == 1 : cmns->Get(region)->BlockState != 0;
+    if (kept) kept->Blocked = blocked ? 1 : 0;
+    if (blocked) {
         if (group) group->ImpossibleMoveReason = 0;
         return true;
     }
-    const bool loneLeader = IsLoneLeader();
-    const bool canal = (loneLeader || (group && group->GetKind() == 2)) && IsLand(region) &&
+    const auto land = [&] {
+        if (!kept) return IsLand(region);
+        if (kept->Land != NotRead) return kept->Land == 1;
+        // A terrain type out of range is looked up again for its log line.
+        const TTerrainDef* terrain = TerrainOfRegion(region);
+        if (!terrain) return IsLand(region);
+        kept->Land = terrain->Kind == 0 ? 1 : 0;
+        return kept->Land == 1;
+    };
+    const bool loneLeader = USubUnitValues::PathLoneLeader(*this);
+    const bool canal = (loneLeader || (group && group->GetKind() == 2)) && land() &&
                        cmns->HasStructureWithAttribute(region, CanalAttribute);
     TFaction* faction = USubUnitValues::PathUnitFaction(*this);
-    const int32_t kind = GetKind();
-    if (!canal && faction && !faction->MayEnterRegion(region, kind == 2, loneLeader)) return true;
-    if ((kind == 0 && !IsLand(region) && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
+    const int32_t kind = USubUnitValues::PathUnitKind(*this);
+    if (!canal && faction) {
+        const bool naval = kind == 2;
+        bool mayEnter = false;
+        // The answer reads the faction and the region only (neither the
+        // naval nor the lone-leader flag), so the units of a faction share it.
+        if (kept && kept->MayEnter != NotRead && kept->EntryFaction == faction) {
+            mayEnter = kept->MayEnter == 1;
+        } else {
+            mayEnter = faction->MayEnterRegion(region, naval, loneLeader);
+            if (kept && EntryIsQuiet(*faction, region)) {
+                kept->EntryFaction = faction;
+                kept->MayEnter = mayEnter ? 1 : 0;
+            }
+        }
+        if (!mayEnter) return true;
+    }
+    if ((kind == 0 && !land() && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
         const TRegion* record = faction ? faction->GetRegions().Fetch(region, false) : nullptr;
         return record && record->IsBesieged(false, false);
     }
@@ -165,14 +212,13 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
             step = 20;
             if (IsRegionBlocked(to)) return;
             step = 30;
-            const TRegionDefs* defs = URegionDefs::RegionDefs;
-            const TTerrainDef* crossing = withCrossing && defs ? defs->GetCrossing(from, to) : nullptr;
+            const TTerrainDef* crossing = withCrossing ? USubUnitValues::PathCrossing(group, from, to) : nullptr;
             TSubUnit* mover = USubUnitValues::PathMoveSubUnit(*this);
             const int32_t g = mover->GetMoveCost(from, to);
             // The landing rules of the computer opponent's planning join with
             // its theatre estimates.
             step = 40;
-            const bool naval = GetKind() == 2;
+            const bool naval = USubUnitValues::PathUnitKind(*this) == 2;
             if (crossing) {
                 const int32_t h = mover->GetCrossingMoveCost(crossing->UID, from, to);
                 if (g >= Impossible || h >= Impossible) {

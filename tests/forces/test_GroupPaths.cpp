@@ -7,6 +7,7 @@
 #include "world/StackWorldTest.h"
 
 #include "database/UAbiDef.h"
+#include "database/UFactionDef.h"
 #include "database/UModel.h"
 #include "forces/USubUnit.h"
 #include "support/TestSupport.h"
@@ -395,4 +396,45 @@ TEST_F(GroupPathsTest, KeptStepReadsAnswerAsTheStepsAskedOneByOne) {
         ExpectPathCostsOfItsSteps(group, {1, 2, 3, 4, 5, 4, 3});
     // The ability shortens the corps' land steps only.
     EXPECT_LT(corps->GetMoveCost(UGameSim::MAINMAP, 1, 2), corps->GetMoveCost(UGameSim::MAINMAP, 3, 4));
+}
+
+TEST_F(GroupPathsTest, RegionReadsKeptForAStepAnswerAsTheStepsAskedOneByOne) {
+    // The path costing reads once per step, for every unit of the stack,
+    // whether the region entered is out of play or a land region, whether the
+    // faction may enter it and the crossing of the link taken; the steps
+    // asked alone read them for each unit. Region 2 is out of play, region 4
+    // belongs to the computer's faction, which grants no passage, and the
+    // link from 5 into 6 crosses a ford (the sea terrain made a crossing).
+    World.RegionCmns()->Get(2)->BlockState = 2;
+    World.RegionCmns()->Get(4)->Owner = Computer;
+    Terrains->Item(1)->IsCrossing = true;
+    for (auto& row : Terrains->Item(1)->DayCost) row.fill(2);
+    Regions->Get(5)->Links.FindLink(6)->LinkTerrain = 1;
+    TGroup* const stacks[] = {StackOf(Human, 1, {HeavyBrigade, CartTrain, MountedGeneral}),
+                              StackOf(Human, 1, {MountedGeneral, RangerCompany})};
+    for (TGroup* group : stacks) {
+        ExpectPathCostsOfItsSteps(group, {1, 2, 3, 4, 5, 6, 7});
+        ExpectPathCostsOfItsSteps(group, {1, 0, 1});
+    }
+    // A faction whose definition lies out of range is logged at each look-up
+    // of the relationship: the path costing logs the same lines as its steps.
+    Dir.Write("Factions/f0.fac", "UID = 0\r\nName = Aster\r\nFactionTag = AAA\r\nNativeTag = AAA\r\n");
+    const auto factionDefs = std::make_unique<TFactionDefs>(Dir.File("Factions"));
+    UFactionDef::FactionDefs = factionDefs.get();
+    const int32_t savedHuman = Human->DefIndex, savedComputer = Computer->DefIndex;
+    Human->DefIndex = 0;
+    Computer->DefIndex = 5;
+    ClearLog();
+    TGroup* group = stacks[0];
+    SetPath(group, {1, 4, 5});
+    const int32_t steps = group->GetMoveCost(UGameSim::MAINMAP, 1, 4) + group->GetMoveCost(UGameSim::MAINMAP, 4, 5);
+    const std::vector<std::string> stepLines = Log();
+    ClearLog();
+    EXPECT_EQ(group->GetPathCost(true, 0, nullptr), steps);
+    EXPECT_EQ(Log(), stepLines);
+    EXPECT_FALSE(stepLines.empty());
+    ClearLog();
+    UFactionDef::FactionDefs = nullptr;
+    Human->DefIndex = savedHuman;
+    Computer->DefIndex = savedComputer;
 }
