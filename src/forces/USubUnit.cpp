@@ -433,15 +433,34 @@ int32_t TSubUnit::MaxCohesion() {
     }
     unit->GetRegionAbilities(17, list, this);
     addCohesion();
-    if (group->GroupAbilityFlags[6] && IsInHomeArea(group->StartSubSpace)) {
+    // The home-area tests of IsInHomeArea and IsOutsideHomeArea, made in the
+    // same order with the same area lookups. The element's home area is
+    // looked up once when the lookup is quiet (its model names the area, or
+    // the unit's type is in the list of unit types); otherwise every test
+    // looks it up again, as each logs the type out of range.
+    const TListUnitDefs* unitDefs = UUnitDef::ListUnitDefs;
+    const bool quietArea = model.HomeArea != -1 || !unitDefs || unit->UnitType < unitDefs->Count();
+    const int32_t quietHomeArea = quietArea ? GetHomeArea() : -1;
+    const auto homeArea = [&] { return quietArea ? quietHomeArea : GetHomeArea(); };
+    const auto inHomeArea = [&](int32_t region) {
+        const int32_t area = homeArea();
+        return area != -1 && UArea::Areas && UArea::Areas->RegionInList(area, region);
+    };
+    if (group->GroupAbilityFlags[6] && inHomeArea(group->StartSubSpace)) {
         group->GetAllAbilities(6, list, this);
         for (const TAbiSubU* ability : list)
             if (ability->Def) v += ability->Def->Params[3];
     }
     if (USettings::rulNationalMorale >= 0) v = v * faction->GetMoraleProdPerc() / 100;
-    if (IsOutsideHomeArea())
+    bool outside = false; // IsOutsideHomeArea
+    if (homeArea() != -1) {
+        // The element's faction is the stack's one unless it was given another.
+        const TFaction* own = FFactionUID == group->FactionUID ? faction : GetFaction();
+        outside = own && !own->IsLoading && !inHomeArea(unit->SubSpace);
+    }
+    if (outside)
         v -= 5 * USettings::areaOutsideHomeTQ;
-    else if (IsInHomeArea(group->StartSubSpace))
+    else if (inHomeArea(group->StartSubSpace))
         v += USettings::cohLocalAreaBonus;
     const int32_t family = model.Family;
     const bool holding = group->Posture == 1 || group->Posture == 2;

@@ -224,6 +224,29 @@ TEST_F(SubUnitTest, MaxCohesionByHomeAreaAndExperience) {
     USettings::rulNationalMorale = savedMorale;
 }
 
+TEST_F(SubUnitTest, MaxCohesionLooksUpTheHomeAreaAsOftenAsThePlainTests) {
+    // An element whose model names no home area takes its unit type's. A
+    // type out of the list logs at every lookup: the maximum logs what
+    // IsOutsideHomeArea and then IsInHomeArea of the stack's region log.
+    const int32_t savedMorale = USettings::rulNationalMorale;
+    USettings::rulNationalMorale = -1;
+    UModels::Models->Item(LineInf)->HomeArea = -1;
+    TUnit* unit = InStack(FilledUnit(Brigade));
+    TSubUnit* su = unit->GetSubUnit(0);
+    for (const int32_t type : {int32_t(Brigade), 99}) {
+        SCOPED_TRACE(type);
+        unit->UnitType = type;
+        ClearLog();
+        if (!su->IsOutsideHomeArea()) su->IsInHomeArea(Stack.StartSubSpace);
+        const std::vector<std::string> plain = Log();
+        EXPECT_EQ(plain.empty(), type == Brigade);
+        ClearLog();
+        su->MaxCohesion();
+        EXPECT_EQ(Log(), plain);
+    }
+    USettings::rulNationalMorale = savedMorale;
+}
+
 TEST_F(SubUnitTest, AbilitiesGrowWithExperienceAndShrinkOutsideTheHomeArea) {
     TUnit* unit = InStack(FilledUnit(Brigade));
     TSubUnit* su = unit->GetSubUnit(0);
