@@ -421,10 +421,17 @@ TFactions::TFactions(TObject* owner) : Owner(dynamic_cast<TGameSim*>(owner)) {
     if (!Owner) UProfiler::WriteLog({"TFactions.Create", "Erroneous object creation."}, 3);
 }
 
+namespace {
+// Kept out of the look-up so that the search itself needs no stack frame.
+[[gnu::cold, gnu::noinline]] void ReportMissingFaction(int32_t uid) {
+    UProfiler::WriteLog({"TFactions.GetFactionByUID", "The faction of UID", uid, "was not found"}, 3);
+}
+} // namespace
+
 TFaction* TFactions::GetFactionByUID(int32_t uid, bool report) const {
     for (const auto& faction : FItems)
         if (faction->UID == uid) return faction.get();
-    if (report) UProfiler::WriteLog({"TFactions.GetFactionByUID", "The faction of UID", uid, "was not found"}, 3);
+    if (report) ReportMissingFaction(uid);
     return nullptr;
 }
 

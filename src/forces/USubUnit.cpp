@@ -254,14 +254,27 @@ TModel* TSubUnit::GetModelDirect() const {
 }
 
 TModel* TSubUnit::GetModel() const {
-    if (TModel* model = GetModelDirect()) return model;
-    return ModelCount() > 0 ? UModels::Models->Item(0) : nullptr;
+    // One read of the database: ModelUID's entry, else entry 0.
+    const TModels* models = UModels::Models;
+    const int32_t count = models ? models->Count() : 0;
+    if (count <= 0) return nullptr;
+    if (ModelUID >= 0 && ModelUID < count)
+        if (TModel* model = models->Item(ModelUID)) return model;
+    return models->Item(0);
 }
 
-const TModel& TSubUnit::Model() const {
+namespace {
+// The model the values read when the database holds none; out of line so
+// that Model() needs no guard check of a local static.
+[[gnu::cold, gnu::noinline]] const TModel& EmptyModel() {
     static const TModel empty;
-    const TModel* model = GetModel();
-    return model ? *model : empty;
+    return empty;
+}
+} // namespace
+
+const TModel& TSubUnit::Model() const {
+    if (const TModel* model = GetModel()) return *model;
+    return EmptyModel();
 }
 
 void TSubUnit::SetModelUID(int32_t modelUID) {

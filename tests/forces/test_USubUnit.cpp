@@ -1,7 +1,7 @@
-// Elements: creation from the record and its refusals, the model change
-// rules, the "{SubUnit}" block (exact lines, round trip, short and faulty
-// blocks), experience levels, max cohesion by home area and the strategic
-// rating.
+// Elements: creation from the record and its refusals, the model fallback,
+// the model change rules, the "{SubUnit}" block (exact lines, round trip,
+// short and faulty blocks), experience levels, max cohesion by home area and
+// the strategic rating.
 #include "forces/ForcesTest.h"
 
 #include "forces/USubUnit.h"
@@ -79,6 +79,27 @@ TEST_F(SubUnitTest, ANewElementTakesAnyFirstModelEvenWhenModelZeroIsALeader) {
     EXPECT_EQ(line->ModelUID, LineInf);
     EXPECT_FALSE(line->IsLeader());
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(SubUnitTest, AModelUIDOutsideTheDatabaseFallsBackToModelZero) {
+    const std::unique_ptr<TSubUnit> line = TSubUnit::Create(nullptr, Rec(LineInf));
+    const int32_t count = UModels::Models->Count();
+    TModel* const first = UModels::Models->Item(0);
+    struct Case {
+        int32_t UID;
+        TModel* Direct;
+    };
+    for (const Case& c : {Case{LineInf, UModels::Models->Item(LineInf)}, Case{0, first},
+                          Case{count - 1, UModels::Models->Item(count - 1)}, Case{count, nullptr},
+                          Case{-1, nullptr}, Case{INT32_MIN, nullptr}}) {
+        line->ModelUID = c.UID;
+        EXPECT_EQ(line->GetModelDirect(), c.Direct) << c.UID;
+        EXPECT_EQ(line->GetModel(), c.Direct ? c.Direct : first) << c.UID;
+    }
+    TModels* const models = UModels::Models;
+    UModels::Models = nullptr;
+    EXPECT_EQ(line->GetModel(), nullptr);
+    UModels::Models = models;
 }
 
 TEST_F(SubUnitTest, ModelChangesKeepLeadersAndNonLeadersApart) {
