@@ -44,6 +44,13 @@ constexpr int32_t SupplyFamily = 72;
 // The family code of the faction-wide modifiers: under FullDebug a modifier
 // of a kind that has scopes logs when asked for it.
 constexpr int32_t FactionWideFamily = 199;
+
+// True when a faction-modifier look-up for the family may write a log line
+// (FullDebug, no family or the faction-wide one): its reads are then made in
+// full, as often as the plain code makes them.
+bool FacModReadMayLog(int32_t family) {
+    return USettings::FullDebug && (family == -1 || family == FactionWideFamily);
+}
 constexpr double NavalAmmoFactor = 5;
 
 // The faction-modifier kind of the range kind: long, medium, short, else assault.
@@ -200,7 +207,7 @@ int32_t TSubUnit::GetLongOrMediumRange(const TFaction* faction) {
     // asked in full, so that every line is written. Nothing here throws.
     const TModel& model = Model();
     const int32_t family = model.Family;
-    if (USettings::FullDebug && (family == -1 || family == FactionWideFamily))
+    if (FacModReadMayLog(family))
         return std::max(GetRange(LongRange, faction), GetRange(MediumRange, faction));
     const int32_t base = ScaledByFamily(model.Range, 45, faction, family);
     const int32_t experience = ExpTerm(GetExperienceLevel(), USettings::expGainPtsRange);
@@ -401,7 +408,7 @@ double TSubUnit::GetCombatValue() {
         // Only a naval element's ammunition counts. Another's store is read
         // only where reading it may log (FullDebug, the faction-wide family).
         const bool naval = GetKind() == 2;
-        if (naval || (USettings::FullDebug && (model.Family == -1 || model.Family == FactionWideFamily))) {
+        if (naval || FacModReadMayLog(model.Family)) {
             const int32_t store = GetAmmoStore();
             if (naval && store > 0 && GetAmmoUsage() > 0)
                 v = (100.0 - double(store - Ammo) / store * 10.0 * NavalAmmoFactor) * v / 100.0;
