@@ -182,8 +182,19 @@ bool TFaction::LinkingExsts(int32_t a, int32_t b) {
         UProfiler::WriteLog({"TRegionDefs.LinkingExsts", "Undefined regions: start", a, "end:", b}, 3);
         return false;
     }
-    const TPathNode* node = GetPathFinder()->GetNodeByUID(a);
+    const TPathFinder* finder = GetPathFinder();
+    const TPathNode* node = finder->GetNodeByUID(a);
     if (!node) return false;
+    // The neighbours are nodes of the finder, whose UIDs are unique: the
+    // node of UID b is the one to look for, and the neighbours need not be
+    // read themselves.
+    if (const TPathNode* target = finder->GetNodeByUID(b)) {
+        for (const TPathNode* neighbour : node->Neighbours) {
+            if (!neighbour) break;
+            if (neighbour == target) return true;
+        }
+        return false;
+    }
     for (const TPathNode* neighbour : node->Neighbours) {
         if (!neighbour) break;
         if (neighbour->UID == b) return true;
