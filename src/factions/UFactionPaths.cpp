@@ -186,18 +186,12 @@ bool TFaction::LinkingExsts(int32_t a, int32_t b) {
     const TPathNode* node = finder->GetNodeByUID(a);
     if (!node) return false;
     // The neighbours are nodes of the finder, whose UIDs are unique: the
-    // node of UID b is the one to look for, and the neighbours need not be
-    // read themselves.
-    if (const TPathNode* target = finder->GetNodeByUID(b)) {
-        for (const TPathNode* neighbour : node->Neighbours) {
-            if (!neighbour) break;
-            if (neighbour == target) return true;
-        }
-        return false;
-    }
+    // node of UID b is the one looked for, without reading the neighbours
+    // themselves. A region without a node is looked for by UID.
+    const TPathNode* target = finder->GetNodeByUID(b);
     for (const TPathNode* neighbour : node->Neighbours) {
         if (!neighbour) break;
-        if (neighbour->UID == b) return true;
+        if (target ? neighbour == target : neighbour->UID == b) return true;
     }
     return false;
 }
