@@ -182,11 +182,16 @@ bool TFaction::LinkingExsts(int32_t a, int32_t b) {
         UProfiler::WriteLog({"TRegionDefs.LinkingExsts", "Undefined regions: start", a, "end:", b}, 3);
         return false;
     }
-    const TPathNode* node = GetPathFinder()->GetNodeByUID(a);
+    const TPathFinder* finder = GetPathFinder();
+    const TPathNode* node = finder->GetNodeByUID(a);
     if (!node) return false;
+    // The neighbours are nodes of the finder, whose UIDs are unique: the
+    // node of UID b is the one looked for, without reading the neighbours
+    // themselves. A region without a node is looked for by UID.
+    const TPathNode* target = finder->GetNodeByUID(b);
     for (const TPathNode* neighbour : node->Neighbours) {
         if (!neighbour) break;
-        if (neighbour->UID == b) return true;
+        if (target ? neighbour == target : neighbour->UID == b) return true;
     }
     return false;
 }

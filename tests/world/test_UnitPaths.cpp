@@ -80,6 +80,17 @@ TEST_F(UnitPathTest, RoutesGoThroughTheFactionsLinksAndStopAtClosedRegions) {
     EXPECT_EQ(regions, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_TRUE(Human->LinkingExsts(2, 3));
     EXPECT_FALSE(Human->LinkingExsts(2, 5));
+    // Every pair, against the UIDs of the first region's neighbours.
+    const TPathFinder* finder = Human->GetPathFinder();
+    for (int32_t a = 0; a < 8; ++a) {
+        for (int32_t b = -2; b < 10; ++b) {
+            if (b == -1) continue; // logged
+            bool linked = false;
+            for (const TPathNode* neighbour : finder->GetNodeByUID(a)->Neighbours)
+                linked = linked || (neighbour && neighbour->UID == b);
+            EXPECT_EQ(Human->LinkingExsts(a, b), linked) << a << " " << b;
+        }
+    }
     EXPECT_TRUE(Brigade->PathExists(4, 4, false, nullptr));
     World.RegionCmns()->Get(2)->BlockState = 2;
     EXPECT_FALSE(Brigade->PathExists(0, 3, false, &route));

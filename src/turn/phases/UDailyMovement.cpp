@@ -129,6 +129,11 @@ bool THost::MoveGroups() {
                     group->RestFlag = false;
                     continue;
                 }
+                // A standing stack that intercepts nothing has nothing left to
+                // do this day, held or not, except on the static-fire day:
+                // the walk over its elements that tells whether it is held is
+                // spared.
+                if (!staticFireDay && group->InterceptFactionUID == -1 && !group->HasMoveOrder()) continue;
                 if (group->IsFixed(true, 0)) continue;
 
                 operation("UpdateInterceptTarget");
