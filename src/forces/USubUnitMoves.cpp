@@ -367,15 +367,24 @@ TTerrainDef* USubUnitValues::PathCrossing(const TGroup* group, int32_t from, int
     if (path->CrossingKept && path->CrossingFrom == from && path->CrossingTo == to) return path->Crossing;
     // GetCrossing logs unknown regions and a link terrain past the last one;
     // a step over no link, or over a link of no terrain, crosses nothing.
+    // Where it logs nothing, its answer is read off the link found here.
     bool quiet = false;
-    bool none = false;
+    TTerrainDef* crossing = nullptr;
     if (from != -1 && to != -1 && defs->IsRegion(from)) {
         const TRegionLink* link = defs->Get(from)->Links.FindLink(to);
-        const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+        TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
         quiet = !link || !terrains || link->LinkTerrain < terrains->Count();
-        none = !link || link->LinkTerrain < 0;
+        if (link && terrains && link->LinkTerrain >= 0) {
+            if (quiet) {
+                TTerrainDef* terrain = terrains->Get(link->LinkTerrain);
+                crossing = terrain && terrain->IsCrossing ? terrain : nullptr;
+            } else {
+                crossing = defs->GetCrossing(from, to);
+            }
+        }
+    } else {
+        crossing = defs->GetCrossing(from, to);
     }
-    TTerrainDef* crossing = none ? nullptr : defs->GetCrossing(from, to);
     path->CrossingKept = quiet;
     path->CrossingFrom = from;
     path->CrossingTo = to;

@@ -97,6 +97,7 @@ struct TRegionReads {
     int32_t Region = -1;
     int8_t Blocked = NotRead; // the region's BlockState is not 0
     int8_t Land = NotRead;    // a land region
+    int8_t Canal = NotRead;   // a structure of the region is a canal
     // TFaction::MayEnterRegion for the faction.
     const TFaction* EntryFaction = nullptr;
     int8_t MayEnter = NotRead;

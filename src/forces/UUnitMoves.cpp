@@ -140,9 +140,16 @@ bool TUnit::IsRegionBlocked(int32_t region) {
         kept->Land = terrain->Kind == 0 ? 1 : 0;
         return kept->Land == 1;
     };
+    const auto canalIn = [&] {
+        if (!kept) return cmns->HasStructureWithAttribute(region, CanalAttribute);
+        if (kept->Canal != NotRead) return kept->Canal == 1;
+        bool quiet = true;
+        const bool canal = cmns->HasStructureWithAttribute(region, CanalAttribute, quiet);
+        if (quiet) kept->Canal = canal ? 1 : 0;
+        return canal;
+    };
     const bool loneLeader = USubUnitValues::PathLoneLeader(*this);
-    const bool canal = (loneLeader || (group && group->GetKind() == 2)) && land() &&
-                       cmns->HasStructureWithAttribute(region, CanalAttribute);
+    const bool canal = (loneLeader || (group && group->GetKind() == 2)) && land() && canalIn();
     TFaction* faction = USubUnitValues::PathUnitFaction(*this);
     const int32_t kind = USubUnitValues::PathUnitKind(*this);
     if (!canal && faction) {
@@ -200,10 +207,14 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
                 return;
             }
             step = 10;
-            const TModel* last = GetSubUnit(Count() - 1)->GetModel();
-            if (group->GetKind() == 2 && last && last->ModelKind == 0) {
-                result = 1;
-                return;
+            // A land element carried last by a fleet: the model is read
+            // (without a trace) for a fleet only.
+            if (group->GetKind() == 2) {
+                const TModel* last = GetSubUnit(Count() - 1)->GetModel();
+                if (last && last->ModelKind == 0) {
+                    result = 1;
+                    return;
+                }
             }
             if (const int32_t role = group->GetTransportRole(); role == 5 || role == 6) {
                 result = TGroup::GetTransportMoveDays();

@@ -7,6 +7,7 @@
 #include "core/UProfiler.h"
 #include "database/UArea.h"
 #include "database/UModel.h"
+#include "database/UStrucDef.h"
 #include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
@@ -36,10 +37,21 @@ bool CanCaptureUnpillaging(const TUnit& unit) {
 } // namespace
 
 bool TRegionCmns::HasStructureWithAttribute(int32_t regionUID, const std::string& name) const {
+    bool quiet = true;
+    return HasStructureWithAttribute(regionUID, name, quiet);
+}
+
+bool TRegionCmns::HasStructureWithAttribute(int32_t regionUID, const std::string& name, bool& quiet) const {
+    quiet = true;
     const TRegionCmn* common = Get(regionUID);
     if (!common) return false;
-    for (int32_t i = 0; i < common->Structures.Count(); ++i)
-        if (common->Structures.Get(i)->HasAttribute(name)) return true;
+    // A definition looked up out of range is logged.
+    const TStrucDefs* defs = UStrucDef::StrucDefs;
+    for (int32_t i = 0; i < common->Structures.Count(); ++i) {
+        const TStructure* structure = common->Structures.Get(i);
+        if (defs && (structure->DefUID < 0 || structure->DefUID >= defs->Count())) quiet = false;
+        if (structure->HasAttribute(name)) return true;
+    }
     return false;
 }
 

@@ -411,6 +411,9 @@ public:
     // Structure, colonial, harbour and presence queries (URegionCmnQueries.cpp)
     // A structure of the region whose definition's attributes hold the name.
     bool HasStructureWithAttribute(int32_t regionUID, const std::string& name) const;
+    // The same answer; quiet tells whether asking it wrote nothing to the log
+    // (each structure's definition looked up in range).
+    bool HasStructureWithAttribute(int32_t regionUID, const std::string& name, bool& quiet) const;
     // The presence record of highest colonial status (higher penetration on
     // equal status) above the starting -1/-1; nothing when none.
     TFaction* GetMainColonizer(int32_t regionUID) const;

@@ -5,6 +5,8 @@
 // (every region linked to its neighbours, land costs 4 days for every land
 // movement type).
 #include "world/StackWorldTest.h"
+#include "world/PlaceStructure.h"
+#include "world/StructureFiles.h"
 
 #include "database/UAbiDef.h"
 #include "database/UFactionDef.h"
@@ -91,6 +93,20 @@ protected:
         }
         EXPECT_EQ(group->GetPathCost(true, 0, nullptr), sums.back());
         EXPECT_TRUE(Log().empty()) << Id(group);
+    }
+    // Along a path whose steps log, the path costing logs the same lines as
+    // its steps asked one by one, and costs their sum.
+    void ExpectPathCostLogsAsItsSteps(TGroup* group, const std::vector<int32_t>& path) {
+        ClearLog();
+        SetPath(group, path);
+        int32_t steps = 0;
+        for (size_t i = 1; i < path.size(); ++i) steps += group->GetMoveCost(UGameSim::MAINMAP, path[i - 1], path[i]);
+        const std::vector<std::string> stepLines = Log();
+        ClearLog();
+        EXPECT_EQ(group->GetPathCost(true, 0, nullptr), steps);
+        EXPECT_EQ(Log(), stepLines);
+        EXPECT_FALSE(stepLines.empty());
+        ClearLog();
     }
 };
 
@@ -424,17 +440,30 @@ TEST_F(GroupPathsTest, RegionReadsKeptForAStepAnswerAsTheStepsAskedOneByOne) {
     const int32_t savedHuman = Human->DefIndex, savedComputer = Computer->DefIndex;
     Human->DefIndex = 0;
     Computer->DefIndex = 5;
-    ClearLog();
-    TGroup* group = stacks[0];
-    SetPath(group, {1, 4, 5});
-    const int32_t steps = group->GetMoveCost(UGameSim::MAINMAP, 1, 4) + group->GetMoveCost(UGameSim::MAINMAP, 4, 5);
-    const std::vector<std::string> stepLines = Log();
-    ClearLog();
-    EXPECT_EQ(group->GetPathCost(true, 0, nullptr), steps);
-    EXPECT_EQ(Log(), stepLines);
-    EXPECT_FALSE(stepLines.empty());
-    ClearLog();
+    ExpectPathCostLogsAsItsSteps(stacks[0], {1, 4, 5});
     UFactionDef::FactionDefs = nullptr;
     Human->DefIndex = savedHuman;
     Computer->DefIndex = savedComputer;
+}
+
+TEST_F(GroupPathsTest, ACanalReadOnceForAStepAnswersAsTheStepsAskedOneByOne) {
+    // Lone commanders entering a land region ask whether it has a canal
+    // (then only a siege stops them): the path costing asks that once per
+    // step, the steps asked alone ask it for each commander. Region 4
+    // belongs to the computer's faction and holds a canal.
+    const auto strucDefs = LoadStructureDefs(Dir, {"Name = Canal\r\nKind = 4\r\nIsExclusive = 0\r\n"
+                                                   "Attributes = *Is_Canal*\r\n"});
+    World.RegionCmns()->Get(4)->Owner = Computer;
+    TStructure* const canal = PlaceStructure(Computer, 4, 0, 1);
+    ASSERT_TRUE(World.RegionCmns()->HasStructureWithAttribute(4, "*Is_Canal*"));
+    TGroup* const commanders = StackOf(Human, 1, {MountedGeneral, MountedGeneral});
+    TGroup* const mixed = StackOf(Human, 1, {MountedGeneral, RangerCompany});
+    ClearLog();
+    for (TGroup* group : {commanders, mixed}) ExpectPathCostsOfItsSteps(group, {1, 2, 3, 4, 5, 6, 7});
+    EXPECT_LT(commanders->GetMoveCost(UGameSim::MAINMAP, 3, 4), TSubUnit::ImpossibleCost);
+    // A structure whose definition lies out of range is logged at each
+    // look-up: the path costing logs the same lines as its steps.
+    canal->DefUID = 5;
+    ExpectPathCostLogsAsItsSteps(commanders, {1, 2, 3, 4, 5});
+    UStrucDef::StrucDefs = nullptr;
 }
