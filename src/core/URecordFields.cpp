@@ -115,6 +115,23 @@ size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std
     return n;
 }
 
+// Most saved texts are empty, written "NULL" after the indentation: those
+// are read here.
+size_t URecordFields::ReadTextLines(const TLineView& lines, size_t first, std::span<std::string* const> fields) {
+    size_t n = 0;
+    for (size_t line = first; n < fields.size() && line < lines.size(); ++n, ++line) {
+        const std::string& text = lines[line];
+        const size_t size = text.size();
+        if (size >= 4 && std::memcmp(text.data() + size - 4, "NULL", 4) == 0 &&
+            SkipBlanks(text.data(), 0, size - 4) == size - 4) {
+            fields[n]->clear();
+            continue;
+        }
+        if (!ReadTextLine(text, *fields[n])) break;
+    }
+    return n;
+}
+
 int32_t URecordFields::ReadKeyedInteger(std::string_view key, const std::string& line) {
     const auto fallback = [&] { return TFileParser::ReadIntFromLine(std::string(key), line); };
     if (key.empty()) return fallback();

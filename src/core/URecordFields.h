@@ -28,6 +28,11 @@ size_t ReadIntegerLines(const TLineView& lines, size_t first, std::span<int32_t*
 // False, with number untouched, for any other text.
 bool ReadPlainInteger(std::string_view text, int64_t& number);
 
+// The text lines of a record from lines[first] on, one per field in turn,
+// read with ReadTextLine up to the first tag line (whose field is cleared) or
+// the end of the lines; the number of fields read before it.
+size_t ReadTextLines(const TLineView& lines, size_t first, std::span<std::string* const> fields);
+
 // TFileParser::ReadIntFromLine(key, line) for a key of visible bytes
 // without "=": a line in the saver's shape (blanks, the key as given, blanks,
 // "=", blanks and a plain integer as ReadPlainInteger takes it) is read in

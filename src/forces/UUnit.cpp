@@ -413,9 +413,7 @@ bool TUnit::UnSerialize(TLineView lines) {
         size_t line = 1 + URecordFields::ReadIntegerLines(block, 1, integers);
         // Only a tag line ends the texts; a name that merely holds a brace
         // loads as written.
-        for (size_t k = 0; k < TextFields; ++k, ++line) {
-            if (!URecordFields::ReadTextLine(block[line], *texts[k])) break;
-        }
+        line += URecordFields::ReadTextLines(block, line, texts);
         UGlobProc::MakeGameUID(UID, false);
         FSubType = -1;
         Clear();

@@ -77,11 +77,26 @@ TEST(RecordFields, ATextLineReadsTrimmedUntilATagLine) {
         {"  Name of a stack ", true, "Name of a stack"}, {"\tNULL\r", true, ""},   {"null", true, "null"},
         {"", true, ""},  {"{Unit}", false, ""},  {"   {/Group}  ", false, ""}, {"{}", false, ""},
         {"{", true, "{"}, {"{Brace", true, "{Brace"}, {"Brace}", true, "Brace}"}, {"a {b}", true, "a {b}"},
-        {"          Indented name \t", true, "Indented name"}, {"        \x02 {/SubUnit}", false, ""}};
+        {"          Indented name \t", true, "Indented name"}, {"        \x02 {/SubUnit}", false, ""},
+        {"      NULL", true, ""}, {"NULL", true, ""}, {"x NULL", true, "x NULL"}, {"\t NULL", true, ""},
+        {" NULL ", true, ""}, {"ANULL", true, "ANULL"}};
     for (const TCase& c : cases) {
         std::string value = "previous value, longer than a short string";
         EXPECT_EQ(URecordFields::ReadTextLine(c.Line, value), c.Read) << c.Line;
         EXPECT_EQ(value, c.Value) << c.Line;
+    }
+    // A record's text lines read in one call: the same texts, up to the first
+    // tag line, whose field is cleared too.
+    std::vector<std::string> lines;
+    for (const TCase& c : cases) lines.push_back(c.Line);
+    for (size_t first = 0; first < lines.size(); ++first) {
+        std::vector<std::string> read(lines.size() - first, "previous"), one(lines.size() - first, "previous");
+        std::vector<std::string*> fields;
+        for (std::string& field : read) fields.push_back(&field);
+        size_t count = 0;
+        while (first + count < lines.size() && URecordFields::ReadTextLine(lines[first + count], one[count])) ++count;
+        EXPECT_EQ(URecordFields::ReadTextLines(TLineView(lines), first, fields), count) << first;
+        EXPECT_EQ(read, one) << first;
     }
 }
 
