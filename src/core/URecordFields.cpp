@@ -1,10 +1,12 @@
 // The fields of a record's lines.
 #include "core/URecordFields.h"
 
+#include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -21,42 +23,48 @@ std::string_view TrimmedLine(std::string_view text) {
     return text.substr(first, last - first);
 }
 
+// The first byte from `at` on that is no blank ' ', or size. Record lines
+// are indented and their keys padded with blanks: eight bytes are compared
+// at a time.
+[[gnu::always_inline]] inline size_t SkipBlanks(const char* p, size_t at, size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t EightBlanks = 0x2020202020202020ull;
+        for (; size - at >= 8; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + at, 8);
+            if (word != EightBlanks) return at + size_t(std::countr_zero(word ^ EightBlanks)) / 8;
+        }
+    }
+    while (at < size && p[at] == ' ') ++at;
+    return at;
+}
+
+// ' '* '-'? and one to ten digits up to the end, the digits read forwards.
+[[gnu::always_inline]] inline bool PlainInteger(const char* p, size_t size, int64_t& number) {
+    size_t i = SkipBlanks(p, 0, size);
+    const bool negative = i < size && p[i] == '-';
+    if (negative) ++i;
+    const size_t digits = size - i;
+    if (digits == 0 || digits > 10) return false;
+    int64_t acc = 0;
+    for (; i < size; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(p[i])) - unsigned('0');
+        if (digit > 9) return false;
+        acc = acc * 10 + int64_t(digit);
+    }
+    number = negative ? -acc : acc;
+    return true;
+}
+
 } // namespace
 
-// The number is read from the end, the indentation compared eight bytes at a
-// time.
 bool URecordFields::ReadPlainInteger(std::string_view text, int64_t& number) {
-    constexpr uint64_t EightBlanks = 0x2020202020202020ull;
-    const char* p = text.data();
-    size_t digits = text.size();
-    int64_t acc = 0, scale = 1;
-    for (; digits > 0; --digits) {
-        const unsigned digit = unsigned(static_cast<unsigned char>(p[digits - 1])) - unsigned('0');
-        if (digit > 9) break;
-        if (text.size() - digits == 10) return false; // an eleventh digit
-        acc += int64_t(digit) * scale;
-        scale *= 10;
-    }
-    if (digits == text.size()) return false;
-    size_t indent = digits;
-    if (indent > 0 && p[indent - 1] == '-') {
-        --indent;
-        acc = -acc;
-    }
-    size_t i = 0;
-    for (uint64_t word = 0; i + 8 <= indent; i += 8) {
-        std::memcpy(&word, p + i, 8);
-        if (word != EightBlanks) return false;
-    }
-    for (; i < indent; ++i)
-        if (p[i] != ' ') return false;
-    number = acc;
-    return true;
+    return PlainInteger(text.data(), text.size(), number);
 }
 
 bool URecordFields::ReadIntegerLine(std::string_view text, int32_t& value) {
     int64_t number = 0;
-    if (ReadPlainInteger(text, number)) {
+    if (PlainInteger(text.data(), text.size(), number)) {
         if (number < INT32_MIN || number > INT32_MAX) return false;
         value = int32_t(number);
         return true;
@@ -81,6 +89,69 @@ bool URecordFields::ReadIntegerLine(std::string_view text, int32_t& value) {
     if (!ZUProcUtils::IsNumeric(trimmed)) return false;
     value = ZUProcUtils::SafeStrToInt(trimmed, true, 0);
     return true;
+}
+
+// The usual plain lines are read here, in the loop; any other line by
+// ReadIntegerLine. Most saved integers are one digit after the indentation.
+size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std::span<int32_t* const> fields) {
+    size_t n = 0;
+    for (size_t line = first; n < fields.size() && line < lines.size(); ++n, ++line) {
+        const std::string& text = lines[line];
+        const char* p = text.data();
+        const size_t size = text.size();
+        if (size >= 2 && p[size - 2] == ' ') {
+            const unsigned digit = unsigned(static_cast<unsigned char>(p[size - 1])) - unsigned('0');
+            if (digit <= 9 && SkipBlanks(p, 0, size - 1) == size - 1) {
+                *fields[n] = int32_t(digit);
+                continue;
+            }
+        }
+        int64_t number = 0;
+        if (PlainInteger(p, size, number) && number >= INT32_MIN && number <= INT32_MAX)
+            *fields[n] = int32_t(number);
+        else if (!ReadIntegerLine(text, *fields[n]))
+            break;
+    }
+    return n;
+}
+
+// Most saved texts are empty, written "NULL" after the indentation: those
+// are read here.
+size_t URecordFields::ReadTextLines(const TLineView& lines, size_t first, std::span<std::string* const> fields) {
+    size_t n = 0;
+    for (size_t line = first; n < fields.size() && line < lines.size(); ++n, ++line) {
+        const std::string& text = lines[line];
+        const size_t size = text.size();
+        if (size >= 4 && std::memcmp(text.data() + size - 4, "NULL", 4) == 0 &&
+            SkipBlanks(text.data(), 0, size - 4) == size - 4) {
+            fields[n]->clear();
+            continue;
+        }
+        if (!ReadTextLine(text, *fields[n])) break;
+    }
+    return n;
+}
+
+int32_t URecordFields::ReadKeyedInteger(std::string_view key, const std::string& line) {
+    const auto fallback = [&] { return TFileParser::ReadIntFromLine(std::string(key), line); };
+    if (key.empty()) return fallback();
+    for (const char c : key)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == '=') return fallback();
+    // The line's trimmed text starts with the key and its first "=" follows
+    // the key after blanks: that is the line's key, and the value is the text
+    // after the run of "=" and the blanks around it.
+    const char* text = line.data();
+    const size_t size = line.size();
+    size_t at = SkipBlanks(text, 0, size);
+    if (size - at <= key.size() || std::memcmp(text + at, key.data(), key.size()) != 0) return fallback();
+    at = SkipBlanks(text, at + key.size(), size);
+    if (at == size || text[at] != '=') return fallback();
+    while (at < size && text[at] == '=') ++at;
+    at = SkipBlanks(text, at, size);
+    // A plain integer up to the end: the trimmed value is the same text.
+    int64_t number = 0;
+    if (!PlainInteger(text + at, size - at, number)) return fallback();
+    return number < INT32_MIN || number > INT32_MAX ? 0 : int32_t(number);
 }
 
 bool URecordFields::ReadTextLine(std::string_view text, std::string& value) {

@@ -1,7 +1,10 @@
 // The fields of a record's lines as the block readers take them.
 #pragma once
 
+#include "core/ULineView.h"
+
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,11 +17,27 @@ namespace URecordFields {
 // text gets the answers of the two calls.
 bool ReadIntegerLine(std::string_view text, int32_t& value);
 
+// The integer lines of a record from lines[first] on, one per field in turn,
+// read with ReadIntegerLine up to the first line that is no integer or the
+// end of the lines; the number of fields read.
+size_t ReadIntegerLines(const TLineView& lines, size_t first, std::span<int32_t* const> fields);
+
 // A line as the saver writes an integer: blanks, an optional "-" and one to
 // ten digits, nothing after them; number is then the trimmed text read as a
 // decimal (ZUProcUtils::SafeStrToInt gives the same when it fits 32 bits).
 // False, with number untouched, for any other text.
 bool ReadPlainInteger(std::string_view text, int64_t& number);
+
+// The text lines of a record from lines[first] on, one per field in turn,
+// read with ReadTextLine up to the first tag line (whose field is cleared) or
+// the end of the lines; the number of fields read before it.
+size_t ReadTextLines(const TLineView& lines, size_t first, std::span<std::string* const> fields);
+
+// TFileParser::ReadIntFromLine(key, line) for a key of visible bytes
+// without "=": a line in the saver's shape (blanks, the key as given, blanks,
+// "=", blanks and a plain integer as ReadPlainInteger takes it) is read in
+// place; any other line, or any other key, is left to ReadIntFromLine.
+int32_t ReadKeyedInteger(std::string_view key, const std::string& line);
 
 // The text line of a record, read as the block readers read their text
 // fields: a trimmed text that is a tag line (see UGlobProc::IsTagLine) ends

@@ -393,15 +393,10 @@ bool TGroup::UnSerialize(TLineView lines) {
             &AutoName,    &CreationText, &PathText, &SpecOrdersText, &AINote,
             &AgendasText, &CustomName,   &KindTag,  &NamingRecord,   &Reserved10Text};
         // The end tag is no integer, so the integer part stops inside the block.
-        size_t line = 1;
-        for (size_t k = 0; k < integers.size(); ++k, ++line) {
-            if (!URecordFields::ReadIntegerLine(block[line], *integers[k])) break;
-        }
+        size_t line = 1 + URecordFields::ReadIntegerLines(block, 1, integers);
         // Only a tag line ends the texts; a name that merely holds a brace
         // loads as written.
-        for (size_t k = 0; k < texts.size() && line < block.size(); ++k, ++line) {
-            if (!URecordFields::ReadTextLine(block[line], *texts[k])) break;
-        }
+        line += URecordFields::ReadTextLines(block, line, texts);
         FPath.ReadFrmStr(PathText, true);
         SpecOrders.ReadFrmStr(SpecOrdersText, true);
         Agendas.UnSerialize(UID, AgendasText);

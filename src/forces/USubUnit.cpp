@@ -164,10 +164,7 @@ bool TSubUnit::UnSerialize(TLineView lines, int32_t factionUID, int32_t unitUID)
             &Promotions,    &UpgradeMark,    &AirMissions,    &SpawnCount,      &SpawnerUID};
         // The end tag is no integer, so the integers stop on the block's last
         // line at the latest and every line read lies inside the block.
-        size_t line = 1;
-        for (size_t n = 0; n < IntegerFields; ++n, ++line) {
-            if (!URecordFields::ReadIntegerLine(block[line], *fields[n])) break;
-        }
+        size_t line = 1 + URecordFields::ReadIntegerLines(block, 1, fields);
         // The name follows the last integer; only a tag line, not a name that
         // merely holds a brace, stands for a missing name.
         URecordFields::ReadTextLine(block[line], Name);

@@ -410,15 +410,10 @@ bool TUnit::UnSerialize(TLineView lines) {
             &CommanderText, &Commander2Text, &GHQName,         &HQName,       &PowerText,     &Reserved12Text};
         // The end tag is neither an integer nor a text, so both parts stop on
         // the block's last line at the latest: every line read lies inside it.
-        size_t line = 1;
-        for (size_t k = 0; k < IntegerFields; ++k, ++line) {
-            if (!URecordFields::ReadIntegerLine(block[line], *integers[k])) break;
-        }
+        size_t line = 1 + URecordFields::ReadIntegerLines(block, 1, integers);
         // Only a tag line ends the texts; a name that merely holds a brace
         // loads as written.
-        for (size_t k = 0; k < TextFields; ++k, ++line) {
-            if (!URecordFields::ReadTextLine(block[line], *texts[k])) break;
-        }
+        line += URecordFields::ReadTextLines(block, line, texts);
         UGlobProc::MakeGameUID(UID, false);
         FSubType = -1;
         Clear();

@@ -1,10 +1,10 @@
 #include "world/URegion.h"
 
-#include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
+#include "core/URecordFields.h"
 #include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <stdexcept>
 
 using ZUProcUtils::IntToString;
@@ -591,7 +592,7 @@ bool TRegion::UnSerialize(TLineView lines) {
     if (!UGlobProc::CheckBlock(label, named, lines, StartTag, EndTag)) return false;
     const TLineView& block = *lines;
     auto value = [&block](size_t index, const char* key) {
-        return index < block.size() ? TFileParser::ReadIntFromLine(key, block[index]) : 0;
+        return index < block.size() ? URecordFields::ReadKeyedInteger(key, block[index]) : 0;
     };
     UID = value(1, "UID");
     SetControl(value(2, "Control"));
@@ -729,8 +730,43 @@ void TListRegions::CreateNeighbourRecords() {
             for (int32_t l = 0; l < def->Links.Count(); ++l)
                 linked.push_back(def->Links.Get(l)->RegionID);
     }
-    for (int32_t uid : linked)
-        Fetch(uid, true);
+    // The records the fetches would make, made in the same order (a region
+    // without definition is logged as Fetch logs it, and tried again at its
+    // next link), then put in UID order in one merge instead of one insertion
+    // each. The list is in ascending UID order, as AddRegion keeps it; one
+    // that is not is fetched into record by record.
+    const bool ordered = std::is_sorted(FItems.begin(), FItems.end(),
+                                        [](const auto& a, const auto& b) { return a->UID < b->UID; });
+    if (!ordered) {
+        for (int32_t uid : linked) Fetch(uid, true);
+        return;
+    }
+    std::vector<std::unique_ptr<TRegion>> made;
+    std::vector<bool> madeUID;
+    const auto wasMade = [&](int32_t uid) {
+        if (uid >= 0) return size_t(uid) < madeUID.size() && madeUID[size_t(uid)];
+        return std::any_of(made.begin(), made.end(), [uid](const auto& region) { return region->UID == uid; });
+    };
+    for (int32_t uid : linked) {
+        if (FindRecord(uid) || wasMade(uid)) continue;
+        UProfiler::GuardedCall("TListRegions.Fetch", [&] { made.push_back(std::make_unique<TRegion>(uid, this)); });
+        if (uid >= 0 && !made.empty() && made.back()->UID == uid) {
+            if (size_t(uid) >= madeUID.size()) madeUID.resize(size_t(uid) + 1, false);
+            madeUID[size_t(uid)] = true;
+        }
+    }
+    if (made.empty()) return;
+    const auto byUID = [](const std::unique_ptr<TRegion>& a, const std::unique_ptr<TRegion>& b) {
+        return a->UID < b->UID;
+    };
+    std::sort(made.begin(), made.end(), byUID);
+    std::vector<std::unique_ptr<TRegion>> merged;
+    merged.reserve(FItems.size() + made.size());
+    std::merge(std::make_move_iterator(FItems.begin()), std::make_move_iterator(FItems.end()),
+               std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()), std::back_inserter(merged),
+               byUID);
+    FItems.swap(merged);
+    ListChanged();
 }
 
 bool TListRegions::HasStructureNamed(const std::string& name) const {

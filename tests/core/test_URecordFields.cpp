@@ -1,6 +1,7 @@
 // The integer and text lines of records.
 #include "core/URecordFields.h"
 
+#include "core/UFileParser.h"
 #include "core/ZUProcUtils.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
         "$10", "x1F", "0x10", "-$FFFFFFFF", "$FFFFFFFF", "1.5", "12a", "{Unit}", "NULL", "1 2",
         // Indented as saved blocks are, past one or more eight-byte steps.
         "        123456", "  \x01      \t  -77\r", "                ", "        \x7F" "1", "           2147483648  ",
-        "          -0000000001", "  9999999999", "   12345678901", "x       12", "       - 3", "\t        8"};
+        "          -0000000001", "  9999999999", "   12345678901", "x       12", "       - 3", "\t        8",
+        // One digit after blanks, or after something else.
+        "        7", " 5", "x 5", "\t 5", "- 5", "12345678 9"};
     for (const std::string& text : texts) {
         const std::string trimmed = ZUProcUtils::Trim(text);
         int32_t value = 12345;
@@ -28,11 +31,38 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
         EXPECT_EQ(read, ZUProcUtils::IsNumeric(trimmed)) << text;
         EXPECT_EQ(value, read ? ZUProcUtils::SafeStrToInt(trimmed, true, 0) : 12345) << text;
     }
+    // A record's integer lines read in one call: the same values, up to the
+    // first line that is no integer.
+    for (size_t first = 0; first < texts.size(); ++first) {
+        std::vector<int32_t> read(texts.size() - first, 12345), one(texts.size() - first, 12345);
+        std::vector<int32_t*> fields;
+        for (int32_t& field : read) fields.push_back(&field);
+        size_t count = 0;
+        while (first + count < texts.size() && URecordFields::ReadIntegerLine(texts[first + count], one[count]))
+            ++count;
+        EXPECT_EQ(URecordFields::ReadIntegerLines(TLineView(texts), first, fields), count) << first;
+        EXPECT_EQ(read, one) << first;
+    }
     int32_t value = 0;
     EXPECT_TRUE(URecordFields::ReadIntegerLine(" -2147483648", value));
     EXPECT_EQ(value, INT32_MIN);
     EXPECT_TRUE(URecordFields::ReadIntegerLine("+5", value));
     EXPECT_EQ(value, 0); // numeric, but the conversion takes no sign but "-"
+}
+
+// A keyed integer line reads as the parser reads it, whether the line has the
+// saver's shape (read in place) or not (left to the parser).
+TEST(RecordFields, AKeyedIntegerLineReadsAsTheParser) {
+    const std::vector<std::string> keys = {"UID", "Control", "uid", "A=B", " UID", ""};
+    const std::vector<std::string> lines = {
+        "      UID              = 17", "UID=5", "UID = -2147483648", "UID = 2147483648", "UID = 99999999999",
+        "  UID  ==  42", "UID = 42 ", "UID = 42\r", "UID = 4 2", "UID = $1F", "UID = ", "UID", "UID 12",
+        "UIDX = 3", "UI = 3", "  uid = 8", "\tUID = 9", "UID\t= 10", "UID =\t11", "Control          = 100",
+        "Control = -0000000001", "A=B = 4", " UID = 6", "= 7", "UID = 1 = 2", "UID = +3", "UID = -"};
+    for (const std::string& key : keys)
+        for (const std::string& line : lines)
+            EXPECT_EQ(URecordFields::ReadKeyedInteger(key, line), TFileParser::ReadIntFromLine(key, line))
+                << key << " / " << line;
 }
 
 // A text line: trimmed, "NULL" for an empty text, and only a whole tag line
@@ -47,11 +77,26 @@ TEST(RecordFields, ATextLineReadsTrimmedUntilATagLine) {
         {"  Name of a stack ", true, "Name of a stack"}, {"\tNULL\r", true, ""},   {"null", true, "null"},
         {"", true, ""},  {"{Unit}", false, ""},  {"   {/Group}  ", false, ""}, {"{}", false, ""},
         {"{", true, "{"}, {"{Brace", true, "{Brace"}, {"Brace}", true, "Brace}"}, {"a {b}", true, "a {b}"},
-        {"          Indented name \t", true, "Indented name"}, {"        \x02 {/SubUnit}", false, ""}};
+        {"          Indented name \t", true, "Indented name"}, {"        \x02 {/SubUnit}", false, ""},
+        {"      NULL", true, ""}, {"NULL", true, ""}, {"x NULL", true, "x NULL"}, {"\t NULL", true, ""},
+        {" NULL ", true, ""}, {"ANULL", true, "ANULL"}};
     for (const TCase& c : cases) {
         std::string value = "previous value, longer than a short string";
         EXPECT_EQ(URecordFields::ReadTextLine(c.Line, value), c.Read) << c.Line;
         EXPECT_EQ(value, c.Value) << c.Line;
+    }
+    // A record's text lines read in one call: the same texts, up to the first
+    // tag line, whose field is cleared too.
+    std::vector<std::string> lines;
+    for (const TCase& c : cases) lines.push_back(c.Line);
+    for (size_t first = 0; first < lines.size(); ++first) {
+        std::vector<std::string> read(lines.size() - first, "previous"), one(lines.size() - first, "previous");
+        std::vector<std::string*> fields;
+        for (std::string& field : read) fields.push_back(&field);
+        size_t count = 0;
+        while (first + count < lines.size() && URecordFields::ReadTextLine(lines[first + count], one[count])) ++count;
+        EXPECT_EQ(URecordFields::ReadTextLines(TLineView(lines), first, fields), count) << first;
+        EXPECT_EQ(read, one) << first;
     }
 }
 

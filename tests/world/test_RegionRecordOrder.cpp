@@ -1,7 +1,9 @@
 // A faction's region records stay in UID order whatever order they are
 // created or added in, so that a search by UID finds every one of them.
 #include "core/UGlobProc.h"
+#include "database/BundledMapTest.h"
 #include "database/URegionDefs.h"
+#include "world/UMap.h"
 #include "world/URegion.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +104,43 @@ TEST_F(RegionRecordOrder, LookUpsAfterEveryKindOfChangeFindWhatTheSearchFinds) {
     agrees("list cleared");
     list.Fetch(7, true);
     agrees("record made after clearing");
+}
+
+namespace {
+
+// The bundled module's map, for the links between its regions.
+class NeighbourRecords : public BundledMapFixture {};
+
+} // namespace
+
+// The neighbour records are made at once: the list holds what fetching the
+// linked regions of every record that is not empty, one after the other,
+// gives, in the same order and with each record made once.
+TEST_F(NeighbourRecords, AreTheRecordsTheFetchesOfEveryLinkMake) {
+    TListRegions made(nullptr), fetched(nullptr);
+    // Records of the faction: two held (control) and one empty, whose links
+    // bring in no record.
+    for (TListRegions* list : {&made, &fetched})
+        for (const int32_t uid : {31, 7, 14, 40}) {
+            TRegion* region = list->Fetch(uid, true);
+            ASSERT_NE(region, nullptr) << uid;
+            region->SetControl(uid == 14 ? 0 : 60);
+        }
+    made.CreateNeighbourRecords();
+    std::vector<int32_t> links;
+    for (int32_t i = 0; i < fetched.Count(); ++i) {
+        const TRegion* region = fetched.Get(i);
+        if (region->IsEmpty()) continue;
+        for (int32_t l = 0; l < region->GetDef()->Links.Count(); ++l)
+            links.push_back(region->GetDef()->Links.Get(l)->RegionID);
+    }
+    for (const int32_t uid : links) fetched.Fetch(uid, true);
+    ASSERT_GT(fetched.Count(), 4);
+    EXPECT_EQ(UIDs(made), UIDs(fetched));
+    for (int32_t i = 0; i < made.Count(); ++i) {
+        const TRegion* region = made.Get(i);
+        EXPECT_EQ(region->Name, fetched.Get(i)->Name);
+        EXPECT_EQ(region->List, &made);
+        EXPECT_EQ(made.Fetch(region->UID, false), region);
+    }
 }
