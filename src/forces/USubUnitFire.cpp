@@ -184,6 +184,8 @@ const double* TCombatValueScope::Find(const TInputs& inputs) const {
 }
 
 void TCombatValueScope::Keep(const TInputs& inputs, double worth) {
+    constexpr size_t TypicalStackElements = 32; // grown once for most stacks
+    if (FKept.capacity() == 0) FKept.reserve(TypicalStackElements);
     const auto at = std::lower_bound(FKept.begin(), FKept.end(), inputs.Element, KeptBefore);
     if (at != FKept.end() && at->Inputs.Element == inputs.Element)
         *at = {inputs, worth};
