@@ -463,8 +463,10 @@ double TSubUnit::GetCombatValue() {
     // it reads only the element, its unit and its stack's own fields (no
     // stack-wide cohesion ability: the stack's unit list and commander stay
     // unread), settings, module data and its factions' modifiers, theater
-    // modifiers and morale, and where it leaves no trace: no FullDebug, no
-    // faction missing, a maximum cohesion that is read quietly. What it read
+    // modifiers and morale, and where it leaves no trace: the faction found
+    // and the maximum cohesion read quietly (which also rules out the
+    // modifier reads that log under FullDebug: those of the model's family
+    // are the only ones made, the experience level is known). What it read
     // of the element, unit and stack is compared before a kept worth is
     // given; the rest is not written by the steps of the recalculation the
     // scope spans (ability flags, special orders, chain of command, command
@@ -473,8 +475,7 @@ double TSubUnit::GetCombatValue() {
     if (keeping) {
         const TCombatValueScope::TInputs inputs = TCombatValueScope::InputsOf(*this);
         const TGroup* group = inputs.Group;
-        if (USettings::FullDebug || !group || group->GroupAbilityFlags[CohesionAbilityKind] ||
-            group->GroupAbilityFlags[HomeCohesionAbilityKind])
+        if (!group || group->GroupAbilityFlags[CohesionAbilityKind] || group->GroupAbilityFlags[HomeCohesionAbilityKind])
             keeping = nullptr;
         else if (const double* kept = keeping->Find(inputs))
             return *kept;

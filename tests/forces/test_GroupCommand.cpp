@@ -340,12 +340,19 @@ TEST_F(GroupCommandTest, PowerAndItsSortingKey) {
 TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorkedOutFrom) {
     // The recalculation gives its power the worths its ordering worked out:
     // the same power as worked out afresh, also with a commander who takes
-    // his unit to the front.
+    // his unit to the front, and under FullDebug (whose modifier lines for
+    // the faction-wide family are written at each read: such worths are not
+    // kept).
     USettings::rulCohesion = true;
-    for (TGroup* group : {Make({Brigade, GuardT}), Make({GuardT, Brigade, MarshalT, BrigadierT})}) {
-        const int32_t power = group->GetPower();
-        EXPECT_EQ(group->CalcPower(), power);
+    for (const bool fullDebug : {false, true}) {
+        USettings::FullDebug = fullDebug;
+        for (TGroup* group : {Make({Brigade, GuardT}), Make({GuardT, Brigade, MarshalT, BrigadierT})}) {
+            const int32_t power = group->GetPower();
+            EXPECT_EQ(group->CalcPower(), power) << fullDebug;
+        }
     }
+    USettings::FullDebug = false;
+    ClearLog();
     // A faction modifier for the line infantry when holding (kind 16).
     TFactionMod mod;
     mod.Scope.AddValue(23);
@@ -354,6 +361,7 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
     TGroup* group = Make({Brigade});
     TUnit* unit = group->GetUnit(0);
     TSubUnit* element = unit->GetSubUnit(0);
+    element->Cohesion = 60;
     // Each change of what the worth reads of the element, its unit or its
     // stack gives the worth as worked out afresh.
     struct Case {
@@ -362,10 +370,10 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
     };
     const std::vector<Case> cases{
         {"hits", [&] { element->SetHits(element->Hits / 2); }},
-        {"cohesion", [&] { element->Cohesion /= 2; }},
-        {"the unit's region", [&] { unit->SubSpace = 3; }}, // out of its home area
-        {"the stack's region", [&] { group->StartSubSpace = 3; }},
-        {"the stack's posture", [&] { group->Posture = 1; }},
+        {"cohesion", [&] { element->Cohesion = 40; }},
+        {"the stack's posture", [&] { group->Posture = group->Posture == 0 ? 1 : 0; }}, // holding or not
+        {"the stack's region", [&] { group->StartSubSpace = 3; }}, // no home-area bonus
+        {"the unit's region", [&] { unit->SubSpace = 3; }},        // out of its home area
     };
     for (const Case& c : cases) {
         double before = 0, after = 0;
@@ -385,7 +393,7 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
     const double kept = element->GetCombatValue();
     TFactionMod scaled;
     scaled.Scope.AddValue(23);
-    scaled.Modifiers.Add(18, 50);
+    scaled.Modifiers.Add(39, 50); // protection
     Human->CalcFactionModifiers(scaled);
     EXPECT_EQ(element->GetCombatValue(), kept);
     TCombatValueScope::Forget();
