@@ -798,6 +798,9 @@ void TGroup::CopyStateFrom(const TGroup& other) {
 
 void TGroup::Update(int32_t depth) {
     if (depth == 0 || SuspendUpdate || Count() == 0) return;
+    // A recalculation inside another one's stretch of kept combat worths may
+    // change what they were worked out from.
+    TCombatValueScope::Forget();
     const TTheaterLookupScope theaters;
     int32_t step = 0;
     UProfiler::GuardedCall(
@@ -828,20 +831,25 @@ void TGroup::Update(int32_t depth) {
             if (depth <= 2) return;
             step = 250;
             UpdateROEStep();
-            step = 260;
-            SortUnits();
-            step = 300;
-            CalcAbilityFlags();
-            step = 390;
-            UpdateSpecOrdersStep();
-            step = 400;
-            UpdateChainOfCommand(step);
-            step = 580;
-            InvalidateSpecOrders();
-            step = 600;
-            CalcCommands();
-            step = 610;
-            CalcPower();
+            {
+                // The ordering and the power ask each element for its combat
+                // worth: the power is given the worths the ordering worked out.
+                const TCombatValueScope worths;
+                step = 260;
+                SortUnits();
+                step = 300;
+                CalcAbilityFlags();
+                step = 390;
+                UpdateSpecOrdersStep();
+                step = 400;
+                UpdateChainOfCommand(step);
+                step = 580;
+                InvalidateSpecOrders();
+                step = 600;
+                CalcCommands();
+                step = 610;
+                CalcPower();
+            }
             step = 620;
             ResetCache();
             step = 650;

@@ -1311,6 +1311,50 @@ private:
     TArea* FTheater = nullptr;
 };
 
+// For the stretch of a stack's recalculation from the ordering of its units
+// to its power (TGroup::Update), an element's combat worth is kept: the
+// ordering and the power ask every element for it, and nothing in between
+// changes what it is worked out from (see TSubUnit::GetCombatValue). A worth
+// is kept only where working it out leaves no trace and reads nothing of the
+// stack's unit list; it is given again only while the element, its unit and
+// its stack read as they did. A recalculation started inside the stretch
+// (of any stack) ends the keeping of the outer one.
+class TCombatValueScope {
+public:
+    TCombatValueScope();
+    ~TCombatValueScope();
+    TCombatValueScope(const TCombatValueScope&) = delete;
+    TCombatValueScope& operator=(const TCombatValueScope&) = delete;
+
+    // Stops the open scope, if any, from keeping and giving worths.
+    static void Forget();
+
+    // What a kept worth was worked out from, as far as it can change.
+    struct TInputs {
+        const TSubUnit* Element = nullptr;
+        const TUnit* Unit = nullptr;
+        const TGroup* Group = nullptr;
+        int32_t ModelUID = 0, Promotions = 0, Hits = 0, Cohesion = 0, Ammo = 0, ExpLevel = 0, FactionUID = 0;
+        int32_t AbilityCount = 0, UnitType = 0, UnitRegion = 0, GroupFactionUID = 0, GroupRegion = 0, Posture = 0;
+        bool operator==(const TInputs&) const = default;
+    };
+    struct TKept {
+        TInputs Inputs;
+        double Worth = 0;
+    };
+    static TInputs InputsOf(const TSubUnit& element);
+    // The open scope that keeps worths, or none.
+    static TCombatValueScope* Keeping();
+    // The kept worth of the inputs' element, if they are the same.
+    const double* Find(const TInputs& inputs) const;
+    void Keep(const TInputs& inputs, double worth);
+
+private:
+    TCombatValueScope* FOuter;
+    bool FLive = true;
+    std::vector<TKept> FKept; // by element address
+};
+
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:
 // the region records and the region commons only refer to stacks that their
 // factions own.

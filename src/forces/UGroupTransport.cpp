@@ -163,7 +163,12 @@ void TGroup::CalcWeightPerTerrain() {
         int32_t Class;
         const int8_t* Row; // the class's blocked terrains; none for an element asked itself
     };
+    struct TClassLoad {
+        int64_t Weight = 0;
+        bool Weightless = false;
+    };
     struct TScratch {
+        std::vector<TClassLoad> Loads;
         std::vector<TEntry> Elements;
         std::vector<TMoveClass> Classes;
         std::vector<TSubUnit*> FirstOfClass;
@@ -199,8 +204,39 @@ void TGroup::CalcWeightPerTerrain() {
     blocked.assign(classes.size() * terrains, 0);
     for (size_t c = 0; c < classes.size(); ++c)
         firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
-    for (TEntry& entry : elements)
-        if (entry.Class >= 0) entry.Row = blocked.data() + size_t(entry.Class) * terrains;
+    // Where every element goes by its class and no weight is negative, the
+    // weights are summed per class: the capped sum of the plain walk below is
+    // then the sum capped once, and a weightless element marks its class.
+    std::vector<TClassLoad>& loads = scratch.Loads;
+    loads.assign(classes.size(), TClassLoad{});
+    bool byClass = true;
+    for (TEntry& entry : elements) {
+        if (entry.Class < 0) {
+            byClass = false;
+            continue;
+        }
+        entry.Row = blocked.data() + size_t(entry.Class) * terrains;
+        TClassLoad& load = loads[size_t(entry.Class)];
+        if (!entry.Model || entry.Model->Weight == WeightlessMark)
+            load.Weightless = true;
+        else if (entry.Model->Weight < 0)
+            byClass = false;
+        else
+            load.Weight += entry.Model->Weight;
+    }
+    if (byClass) {
+        for (size_t t = 0; t < terrains; ++t) {
+            int64_t weight = 0;
+            bool weightless = false;
+            for (size_t c = 0; c < classes.size() && !weightless; ++c) {
+                if (blocked[c * terrains + t] != 1) continue;
+                weightless = loads[c].Weightless;
+                weight += loads[c].Weight;
+            }
+            FCargoWeights[t] = weightless ? INT32_MAX : int32_t(std::min<int64_t>(weight, INT32_MAX - 1));
+        }
+        return;
+    }
     // Terrain by terrain, the elements in stack order; a weightless element
     // that cannot cross ends the terrain (the sum never reaches INT32_MAX
     // otherwise).

@@ -517,6 +517,8 @@ private:
     bool MaxCohesionLeavesNoTrace() const;
 
     // ---- Combat worth (USubUnitFire.cpp) ----
+    // Reads what a kept worth depends on.
+    friend class TCombatValueScope;
     // The troop quality; maxCohesion receives the cohesion maximum it read
     // (it stays empty when none was read to the end).
     int32_t GetTQ(std::optional<int32_t>& maxCohesion);

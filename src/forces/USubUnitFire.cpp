@@ -17,6 +17,7 @@
 #include "world/UWeather.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using USubUnitValues::ExpTerm;
@@ -91,6 +92,14 @@ int32_t ScaledByFamily(int32_t value, int32_t kind, const TFaction* faction, int
 // The open theater look-up scope of the thread.
 thread_local TTheaterLookupScope* OpenTheaterScope = nullptr;
 
+// The innermost open worth-keeping scope of the thread.
+thread_local TCombatValueScope* OpenCombatValueScope = nullptr;
+
+// The ability kinds of the stack-wide cohesion abilities: while the stack
+// holds one, the maximum cohesion reads the stack's units and commander.
+constexpr int32_t CohesionAbilityKind = 17;
+constexpr int32_t HomeCohesionAbilityKind = 6;
+
 } // namespace
 
 // ---- Theater look-up scope -------------------------------------------------------------------------
@@ -112,6 +121,76 @@ TArea* TTheaterLookupScope::TheaterOf(const TTheaters& theaters, int32_t region)
         scope->FRegion = region;
     }
     return scope->FTheater;
+}
+
+// ---- Kept combat worth -----------------------------------------------------------------------------
+
+TCombatValueScope::TCombatValueScope() : FOuter(OpenCombatValueScope) {
+    OpenCombatValueScope = this;
+}
+
+TCombatValueScope::~TCombatValueScope() {
+    OpenCombatValueScope = FOuter;
+}
+
+void TCombatValueScope::Forget() {
+    if (TCombatValueScope* open = OpenCombatValueScope) {
+        open->FLive = false;
+        open->FKept.clear();
+    }
+}
+
+TCombatValueScope* TCombatValueScope::Keeping() {
+    TCombatValueScope* open = OpenCombatValueScope;
+    return open && open->FLive ? open : nullptr;
+}
+
+TCombatValueScope::TInputs TCombatValueScope::InputsOf(const TSubUnit& element) {
+    TInputs inputs;
+    inputs.Element = &element;
+    inputs.Unit = element.GetUnit();
+    inputs.Group = inputs.Unit ? inputs.Unit->GetParentGroup() : nullptr;
+    inputs.ModelUID = element.ModelUID;
+    inputs.Promotions = element.Promotions;
+    inputs.Hits = element.Hits;
+    inputs.Cohesion = element.Cohesion;
+    inputs.Ammo = element.Ammo;
+    inputs.ExpLevel = element.FExpLevel;
+    inputs.FactionUID = element.FFactionUID;
+    inputs.AbilityCount = element.Abilities.Count();
+    if (inputs.Unit) {
+        inputs.UnitType = inputs.Unit->UnitType;
+        inputs.UnitRegion = inputs.Unit->SubSpace;
+    }
+    if (inputs.Group) {
+        inputs.GroupFactionUID = inputs.Group->FactionUID;
+        inputs.GroupRegion = inputs.Group->StartSubSpace;
+        inputs.Posture = inputs.Group->Posture;
+    }
+    return inputs;
+}
+
+namespace {
+
+bool KeptBefore(const TCombatValueScope::TKept& kept, const TSubUnit* element) {
+    return std::less<const TSubUnit*>()(kept.Inputs.Element, element);
+}
+
+} // namespace
+
+const double* TCombatValueScope::Find(const TInputs& inputs) const {
+    const auto at = std::lower_bound(FKept.begin(), FKept.end(), inputs.Element, KeptBefore);
+    return at != FKept.end() && at->Inputs == inputs ? &at->Worth : nullptr;
+}
+
+void TCombatValueScope::Keep(const TInputs& inputs, double worth) {
+    constexpr size_t TypicalStackElements = 32; // grown once for most stacks
+    if (FKept.capacity() == 0) FKept.reserve(TypicalStackElements);
+    const auto at = std::lower_bound(FKept.begin(), FKept.end(), inputs.Element, KeptBefore);
+    if (at != FKept.end() && at->Inputs.Element == inputs.Element)
+        *at = {inputs, worth};
+    else
+        FKept.insert(at, {inputs, worth});
 }
 
 // ---- Modifiers -------------------------------------------------------------------------------------
@@ -380,6 +459,27 @@ int32_t TSubUnit::GetAirRoleClass(int32_t role, int32_t missions) {
 // ---- Worth --------------------------------------------------------------------------------------------
 
 double TSubUnit::GetCombatValue() {
+    // In a stack's recalculation the worth is kept (TCombatValueScope) where
+    // it reads only the element, its unit and its stack's own fields (no
+    // stack-wide cohesion ability: the stack's unit list and commander stay
+    // unread), settings, module data and its factions' modifiers, theater
+    // modifiers and morale, and where it leaves no trace: the faction found
+    // and the maximum cohesion read quietly (which also rules out the
+    // modifier reads that log under FullDebug: those of the model's family
+    // are the only ones made, the experience level is known). What it read
+    // of the element, unit and stack is compared before a kept worth is
+    // given; the rest is not written by the steps of the recalculation the
+    // scope spans (ability flags, special orders, chain of command, command
+    // points), and a recalculation inside them ends the keeping.
+    TCombatValueScope* keeping = TCombatValueScope::Keeping();
+    if (keeping) {
+        const TCombatValueScope::TInputs inputs = TCombatValueScope::InputsOf(*this);
+        const TGroup* group = inputs.Group;
+        if (!group || group->GroupAbilityFlags[CohesionAbilityKind] || group->GroupAbilityFlags[HomeCohesionAbilityKind])
+            keeping = nullptr;
+        else if (const double* kept = keeping->Find(inputs))
+            return *kept;
+    }
     return Guarded("TSubUnit.GetCombatValue", *this, 0.0, [&] {
         const TModel& model = Model();
         if (model.Family == SupplyFamily || IsPureLeader() || model.Hits == 0) return 0.0;
@@ -394,14 +494,18 @@ double TSubUnit::GetCombatValue() {
         std::optional<int32_t> maxCohesion;
         double t = GetInitiative(MediumRange, faction) / 8.0 + GetTQ(maxCohesion, faction) / 4.0 +
                    GetRange(MediumRange, faction) / 4.0 + protection / 6.0 + model.Hits / 20.0;
+        // Whether the maximum cohesion the troop quality read left no trace.
+        bool quiet = false;
         if (USettings::rulCohesion) {
             // The maximum the troop quality read is the one the percent reads
             // (nothing it depends on has changed since): it is read again only
             // where reading it leaves a trace. Pure leaders were left above.
-            const int32_t percent = maxCohesion && MaxCohesionLeavesNoTrace()
-                                        ? USubUnitValues::CohesionPercentOf(GetCohesion(), *maxCohesion)
-                                        : GetCohesionPercent(false);
+            quiet = maxCohesion && MaxCohesionLeavesNoTrace();
+            const int32_t percent =
+                quiet ? USubUnitValues::CohesionPercentOf(GetCohesion(), *maxCohesion) : GetCohesionPercent(false);
             t = t * percent / 100.0;
+        } else if (keeping) {
+            quiet = maxCohesion && MaxCohesionLeavesNoTrace();
         }
         double v = r * t + 2.0 * CountCombatAbilities(Abilities);
         v = v * (Hits + 0.5) / model.Hits;
@@ -413,6 +517,9 @@ double TSubUnit::GetCombatValue() {
             if (naval && store > 0 && GetAmmoUsage() > 0)
                 v = (100.0 - double(store - Ammo) / store * 10.0 * NavalAmmoFactor) * v / 100.0;
         }
+        // Kept as the element now reads: a lazily fixed experience level is
+        // then read, not worked out, as it would be by the next call.
+        if (keeping && quiet && faction) keeping->Keep(TCombatValueScope::InputsOf(*this), v);
         return v;
     });
 }

@@ -7,11 +7,14 @@
 #include "core/LogLines.h"
 #include "core/UGlobTypes.h"
 #include "database/UFactionDef.h"
+#include "database/UFactionMod.h"
 #include "platform/UPlatApp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -332,6 +335,70 @@ TEST_F(GroupCommandTest, PowerAndItsSortingKey) {
             ledSum += led->GetUnit(u)->GetSubUnit(0)->GetCombatValue();
     EXPECT_EQ(led->GetPower(), int32_t(std::nearbyint(ledSum * factor / 100)));
     EXPECT_EQ(led->GetPowerSortKey(), led->GetPower() + 10000 + 100);
+}
+
+TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorkedOutFrom) {
+    // The recalculation gives its power the worths its ordering worked out:
+    // the same power as worked out afresh, also with a commander who takes
+    // his unit to the front, and under FullDebug (whose modifier lines for
+    // the faction-wide family are written at each read: such worths are not
+    // kept).
+    USettings::rulCohesion = true;
+    for (const bool fullDebug : {false, true}) {
+        USettings::FullDebug = fullDebug;
+        for (TGroup* group : {Make({Brigade, GuardT}), Make({GuardT, Brigade, MarshalT, BrigadierT})}) {
+            const int32_t power = group->GetPower();
+            EXPECT_EQ(group->CalcPower(), power) << fullDebug;
+        }
+    }
+    USettings::FullDebug = false;
+    ClearLog();
+    // A faction modifier for the line infantry when holding (kind 16).
+    TFactionMod mod;
+    mod.Scope.AddValue(23);
+    mod.Modifiers.Add(16, 20);
+    Human->CalcFactionModifiers(mod);
+    TGroup* group = Make({Brigade});
+    TUnit* unit = group->GetUnit(0);
+    TSubUnit* element = unit->GetSubUnit(0);
+    element->Cohesion = 60;
+    // Each change of what the worth reads of the element, its unit or its
+    // stack gives the worth as worked out afresh.
+    struct Case {
+        const char* Change;
+        std::function<void()> Make;
+    };
+    const std::vector<Case> cases{
+        {"hits", [&] { element->SetHits(element->Hits / 2); }},
+        {"cohesion", [&] { element->Cohesion = 40; }},
+        {"the stack's posture", [&] { group->Posture = group->Posture == 0 ? 1 : 0; }}, // holding or not
+        {"the stack's region", [&] { group->StartSubSpace = 3; }}, // no home-area bonus
+        {"the unit's region", [&] { unit->SubSpace = 3; }},        // out of its home area
+    };
+    for (const Case& c : cases) {
+        double before = 0, after = 0;
+        {
+            const TCombatValueScope worths;
+            before = element->GetCombatValue();
+            EXPECT_EQ(element->GetCombatValue(), before) << c.Change;
+            c.Make();
+            after = element->GetCombatValue();
+        }
+        EXPECT_NE(after, before) << c.Change;
+        EXPECT_EQ(element->GetCombatValue(), after) << c.Change;
+    }
+    // A faction's modifiers are not written while worths are kept: a kept
+    // worth is given until a recalculation inside the stretch ends the keeping.
+    const TCombatValueScope worths;
+    const double kept = element->GetCombatValue();
+    TFactionMod scaled;
+    scaled.Scope.AddValue(23);
+    scaled.Modifiers.Add(39, 50); // protection
+    Human->CalcFactionModifiers(scaled);
+    EXPECT_EQ(element->GetCombatValue(), kept);
+    TCombatValueScope::Forget();
+    EXPECT_NE(element->GetCombatValue(), kept);
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(GroupCommandTest, SizeClassFittingUnitsAndMostNumerousType) {

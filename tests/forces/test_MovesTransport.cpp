@@ -10,8 +10,12 @@
 #include "database/UModel.h"
 #include "forces/USubUnit.h"
 #include "support/TestSupport.h"
+#include "world/UWeather.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -97,6 +101,40 @@ TEST_F(TransportTest, AFleetCarriesTheWeightOfWhatCannotMoveOnTheTerrain) {
     Fleet->Update(1);
     EXPECT_FALSE(Fleet->CanCarryFor(1));
     EXPECT_FALSE(StackOf(Human, 4, {Brigade})->CanCarryFor(1)); // only fleets carry
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, CargoWeightsSummedByMoveClassAreThoseOfTheElementByElementWalk) {
+    // The weight a terrain closes to the stack, worked out element by
+    // element in stack order: a weightless element closed out ends the sum.
+    const auto walked = [](TGroup* group, int32_t terrain) {
+        const int32_t weather = UGameSim::GameSim->Weather() ? UGameSim::GameSim->Weather()->GetWeather(group->StartSubSpace) : 0;
+        int64_t weight = 0;
+        for (int32_t u = 0; u < group->Count(); ++u)
+            for (int32_t e = 0; e < group->GetUnit(u)->Count(); ++e) {
+                TSubUnit* element = group->GetUnit(u)->GetSubUnit(e);
+                if (element->GetTerrainDayCost(terrain, weather) < TSubUnit::ImpossibleCost) continue;
+                if (element->GetModel()->Weight == -999) return int64_t(INT32_MAX);
+                weight = std::min<int64_t>(weight + element->GetModel()->Weight, INT32_MAX - 1);
+            }
+        return weight;
+    };
+    ASSERT_TRUE(Fleet->BorrowUnit(Army->GetUnit(0), false, false));
+    TModel* infantry = UModels::Models->Get(LineInf);
+    TModel* ships = UModels::Models->Get(TransportShips);
+    struct Case {
+        int32_t Infantry, Ships;
+    };
+    // Plain weights, capped sums, weightless elements, and negative weights
+    // (summed element by element).
+    for (const Case c : {Case{3, 0}, Case{INT32_MAX / 2, 5}, Case{-999, 2}, Case{4, -999}, Case{-2, 7}, Case{5, -3}}) {
+        infantry->Weight = c.Infantry;
+        ships->Weight = c.Ships;
+        Fleet->Update(1);
+        for (int32_t terrain = 0; terrain < Terrains->Count(); ++terrain)
+            EXPECT_EQ(Fleet->GetCargoWeightForTerrain(terrain), walked(Fleet, terrain))
+                << c.Infantry << " and " << c.Ships << " on terrain " << terrain;
+    }
     EXPECT_TRUE(Log().empty());
 }
 
