@@ -3,6 +3,7 @@
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
@@ -123,7 +124,7 @@ bool TRegionCmn::UnSerialize(TLineView lines) {
     }
     std::array<int32_t, 17> v{};
     for (size_t i = 0; i < IntKeys.size(); ++i)
-        v[i] = TFileParser::ReadIntFromLine(IntKeys[i], block[i + 1]);
+        v[i] = URecordFields::ReadKeyedInteger(IntKeys[i], block[i + 1]);
     UID = v[0];
     SetDevelopment(v[1]);
     Forage = v[2];

@@ -7,6 +7,7 @@
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
+#include "core/URecordFields.h"
 #include "core/URound.h"
 #include "core/ZUProcUtils.h"
 #include "database/UStrucDef.h"
@@ -335,7 +336,7 @@ bool TRegionCmn::UnSerializePopulation(TLineView lines) {
     }
     // The UID (line 1) names the record the game reader gave the block to.
     std::array<int32_t, 10> v{};
-    for (size_t i = 1; i < PopIntKeys.size(); ++i) v[i] = TFileParser::ReadIntFromLine(PopIntKeys[i], block[i + 1]);
+    for (size_t i = 1; i < PopIntKeys.size(); ++i) v[i] = URecordFields::ReadKeyedInteger(PopIntKeys[i], block[i + 1]);
     const size_t tail = PopIntKeys.size() + 1;
     std::array<std::string, 4> lists;
     for (size_t i = 0; i < lists.size(); ++i) TFileParser::ParseLineText(PopTailKeys[i + 1], block[tail + 1 + i], lists[i]);
@@ -349,7 +350,7 @@ bool TRegionCmn::UnSerializePopulation(TLineView lines) {
     SetPopAristocrats(v[7]);
     Education = ZUProcUtils::Clamp(v[8], 0, 100);
     Militancy = ZUProcUtils::Clamp(v[9], 0, 100);
-    Contentment = ZUProcUtils::Clamp(TFileParser::ReadIntFromLine(PopTailKeys[0], block[tail]), 0, 100);
+    Contentment = ZUProcUtils::Clamp(URecordFields::ReadKeyedInteger(PopTailKeys[0], block[tail]), 0, 100);
     Ethnics.UnSerialize(lists[0], true);
     Religions.UnSerialize(lists[1], true);
     HiddenResources.UnSerialize(lists[2], true);
