@@ -494,18 +494,16 @@ double TSubUnit::GetCombatValue() {
         std::optional<int32_t> maxCohesion;
         double t = GetInitiative(MediumRange, faction) / 8.0 + GetTQ(maxCohesion, faction) / 4.0 +
                    GetRange(MediumRange, faction) / 4.0 + protection / 6.0 + model.Hits / 20.0;
-        // Whether the maximum cohesion the troop quality read left no trace.
-        bool quiet = false;
+        // Whether the maximum cohesion the troop quality read left no trace,
+        // asked only where the answer is used.
+        const bool quiet = (USettings::rulCohesion || keeping) && maxCohesion && MaxCohesionLeavesNoTrace();
         if (USettings::rulCohesion) {
             // The maximum the troop quality read is the one the percent reads
             // (nothing it depends on has changed since): it is read again only
             // where reading it leaves a trace. Pure leaders were left above.
-            quiet = maxCohesion && MaxCohesionLeavesNoTrace();
             const int32_t percent =
                 quiet ? USubUnitValues::CohesionPercentOf(GetCohesion(), *maxCohesion) : GetCohesionPercent(false);
             t = t * percent / 100.0;
-        } else if (keeping) {
-            quiet = maxCohesion && MaxCohesionLeavesNoTrace();
         }
         double v = r * t + 2.0 * CountCombatAbilities(Abilities);
         v = v * (Hits + 0.5) / model.Hits;
