@@ -275,8 +275,8 @@ void THost::LoadGameFile(const std::string& file, std::vector<std::string>& line
     if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) loadText(tmp);
 }
 
-bool THost::ReadGameFileAhead(const std::string& file, const std::string& password, std::vector<std::string>& lines,
-                              TTagLines& tags, bool& zipped) {
+bool THost::ReadGameFileAhead(const std::string& file, const std::string& password,
+                              std::vector<std::string>& lines, TTagLines& tags, bool& zipped) {
     lines.clear();
     tags.Assign(nullptr, {});
     std::string text;
@@ -285,7 +285,8 @@ bool THost::ReadGameFileAhead(const std::string& file, const std::string& passwo
                              : UPlatFiles::ReadWhole(file, text) == UPlatFiles::TReadResult::Read;
     // A plain file that holds an archive, or an archive that holds one, is
     // read the way that logs.
-    if (!read || ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) == ZUProcUtils::FileKindZip)
+    if (!read ||
+        ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) == ZUProcUtils::FileKindZip)
         return false;
     UGlobProc::SplitIndexedLines(text, lines, tags);
     return true;

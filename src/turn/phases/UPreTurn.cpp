@@ -3,12 +3,12 @@
 // prepared.
 #include "turn/UHost.h"
 
+#include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
 #include "factions/UEcoModule.h"
-#include "affairs/UGameEvent.h"
 #include "factions/UFaction.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
@@ -47,19 +47,22 @@ struct TUIDFreeze {
 // fault comes where it came.
 class TOrderFileReads {
 public:
-    explicit TOrderFileReads(std::vector<std::string> files) : FFiles(std::move(files)), FSlots(FFiles.size()) {
+    explicit TOrderFileReads(std::vector<std::string> files)
+        : FFiles(std::move(files)), FSlots(FFiles.size()) {
         const std::string password = UZulZip::ArchivePassword();
-        const size_t helpers =
-            std::min<size_t>({FFiles.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), MaxHelpers});
+        const size_t helpers = std::min<size_t>(
+            {FFiles.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), MaxHelpers});
         try {
-            for (size_t h = 0; h < helpers; ++h) FHelpers.emplace_back([this, password] { Run(password); });
+            for (size_t h = 0; h < helpers; ++h)
+                FHelpers.emplace_back([this, password] { Run(password); });
         } catch (const std::system_error&) {
             // Fewer helpers (none: every faction reads its own file).
         }
     }
     ~TOrderFileReads() {
         FStop = true;
-        for (std::thread& helper : FHelpers) helper.join();
+        for (std::thread& helper : FHelpers)
+            helper.join();
     }
     TOrderFileReads(const TOrderFileReads&) = delete;
     TOrderFileReads& operator=(const TOrderFileReads&) = delete;
@@ -94,8 +97,9 @@ private:
         for (size_t index = FNext++; index < FSlots.size() && !FStop; index = FNext++) {
             TSlot& slot = FSlots[index];
             try {
-                slot.Read = UPlatFiles::FileExists(FFiles[index]) &&
-                            THost::ReadGameFileAhead(FFiles[index], password, slot.Lines, slot.Tags, slot.Zipped);
+                slot.Read =
+                    UPlatFiles::FileExists(FFiles[index]) &&
+                    THost::ReadGameFileAhead(FFiles[index], password, slot.Lines, slot.Tags, slot.Zipped);
             } catch (...) {
                 slot.Read = false;
             }
@@ -189,7 +193,8 @@ void THost::ReadOrderFiles() {
         return folder + GetOrdersFileName(world.GameFileName, faction.GetFactionFileID());
     };
     std::vector<std::string> files;
-    for (int32_t i = 0; i < factions.Count(); ++i) files.push_back(fileOf(*factions.Get(i)));
+    for (int32_t i = 0; i < factions.Count(); ++i)
+        files.push_back(fileOf(*factions.Get(i)));
     TOrderFileReads ahead(std::move(files));
     std::vector<std::string> lines;
     // The tag lines of an order file, found while it is split.
