@@ -196,6 +196,14 @@ public:
     // it is left empty when no file was read.
     static void LoadGameFile(const std::string& file, std::vector<std::string>& lines,
                              TTagLines* tags = nullptr);
+    // LoadGameFile's read of a file (with the tag index) as any thread may
+    // make it: false, with nothing kept, wherever LoadGameFile would log,
+    // throw or unpack the archive beside the file, which LoadGameFile then
+    // reads itself. After a read, FinishGameFileRead leaves the folder as
+    // LoadGameFile leaves it.
+    static bool ReadGameFileAhead(const std::string& file, const std::string& password,
+                                  std::vector<std::string>& lines, TTagLines& tags, bool& zipped);
+    static void FinishGameFileRead(const std::string& file, bool zipped);
 
     // ---- Pre-turn phases (phases/*.cpp) ----
     // Order intake.

@@ -40,6 +40,11 @@ std::string FolderOf(const std::string& file) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The ".tmp" file an archive is unpacked into, beside it.
+std::string UnpackedBeside(const std::string& file) {
+    return FolderOf(file) + ZUProcUtils::ExtractFileTitle(file) + ".tmp";
+}
+
 } // namespace
 
 // ---- Shared services -------------------------------------------------------------------------
@@ -246,7 +251,7 @@ void THost::LoadGameFile(const std::string& file, std::vector<std::string>& line
         loadText(file);
         return;
     }
-    const std::string tmp = FolderOf(file) + ZUProcUtils::ExtractFileTitle(file) + ".tmp";
+    const std::string tmp = UnpackedBeside(file);
     struct TRemove {
         const std::string& File;
         ~TRemove() { UPlatFiles::DeleteFile(File); }
@@ -268,4 +273,25 @@ void THost::LoadGameFile(const std::string& file, std::vector<std::string>& line
         }
     }
     if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) loadText(tmp);
+}
+
+bool THost::ReadGameFileAhead(const std::string& file, const std::string& password,
+                              std::vector<std::string>& lines, TTagLines& tags, bool& zipped) {
+    lines.clear();
+    tags.Assign(nullptr, {});
+    std::string text;
+    zipped = ZUProcUtils::DetectFileKind(file) == ZUProcUtils::FileKindZip;
+    const bool read = zipped ? UZulZip::TryReadZippedText(file, password, text)
+                             : UPlatFiles::ReadWhole(file, text) == UPlatFiles::TReadResult::Read;
+    // A plain file that holds an archive, or an archive that holds one, is
+    // read the way that logs.
+    if (!read ||
+        ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) == ZUProcUtils::FileKindZip)
+        return false;
+    UGlobProc::SplitIndexedLines(text, lines, tags);
+    return true;
+}
+
+void THost::FinishGameFileRead(const std::string& file, bool zipped) {
+    if (zipped) UPlatFiles::DeleteFile(UnpackedBeside(file));
 }

@@ -7,6 +7,7 @@
 
 #include "affairs/UFactionHistory.h"
 #include "core/LogLines.h"
+#include "core/ULineView.h"
 #include "core/UZulZip.h"
 #include "core/UGlobVar.h"
 #include "database/UMerchandise.h"
@@ -207,6 +208,18 @@ TEST_F(HostFactionsTest, BeforeTheRulesEveryFactionGetsItsWarFlagsAndStartStocks
     EXPECT_TRUE(Log().empty());
 }
 
+// An archive of the members (name, text) in the folder.
+std::string Zip(const TestSupport::TTempDir& dir, const std::string& name,
+                const std::vector<std::pair<std::string, std::string>>& members) {
+    const std::string archive = dir.File(name);
+    for (const auto& [member, data] : members) {
+        const std::string source = dir.Write("source", data);
+        std::string error;
+        EXPECT_TRUE(UPlatZip::AddFile(archive, source, member, UZulZip::ArchivePassword(), error)) << error;
+    }
+    return archive;
+}
+
 } // namespace
 
 // The archive's text read in memory, or (two texts, an archive inside the
@@ -221,17 +234,8 @@ TEST(HostGameFile, AZippedFileReadsTheLinesOfItsTextAndLeavesNoTmpFileBeside) {
     THost::LoadGameFile(dir.Write("Plain.hst", text), plain);
     ASSERT_EQ(plain, UPlatFiles::SplitLines(text));
 
-    const auto zip = [&dir](const std::string& name, const std::vector<std::pair<std::string, std::string>>& members) {
-        const std::string archive = dir.File(name);
-        for (const auto& [member, data] : members) {
-            const std::string source = dir.Write("source", data);
-            std::string error;
-            EXPECT_TRUE(UPlatZip::AddFile(archive, source, member, UZulZip::ArchivePassword(), error)) << error;
-        }
-        return archive;
-    };
     std::string inner;
-    ASSERT_TRUE(UPlatFiles::ReadFile(zip("Inner.zip", {{"Inner.tmp", text}}), inner));
+    ASSERT_TRUE(UPlatFiles::ReadFile(Zip(dir, "Inner.zip", {{"Inner.tmp", text}}), inner));
     const std::string noText = LogLines::Expected(2, {"UZulZip.ExtractFromZip", "None or more than one extracted file"});
     const struct {
         const char* Stem;
@@ -248,13 +252,64 @@ TEST(HostGameFile, AZippedFileReadsTheLinesOfItsTextAndLeavesNoTmpFileBeside) {
         SCOPED_TRACE(c.Stem);
         const std::string log = dir.File(std::string(c.Stem) + ".log");
         TestSupport::ResetLogger(log);
-        const std::string archive = zip(std::string(c.Stem) + ".hst", c.Members);
+        const std::string archive = Zip(dir, std::string(c.Stem) + ".hst", c.Members);
         dir.Write(std::string(c.Stem) + ".tmp", "stale");
         std::vector<std::string> lines = {"old"};
         THost::LoadGameFile(archive, lines);
         EXPECT_EQ(lines, c.Lines);
         EXPECT_FALSE(UPlatFiles::FileExists(dir.File(std::string(c.Stem) + ".tmp")));
         EXPECT_EQ(LogLines::Bodies(log), c.Log);
+    }
+    TestSupport::ResetLogger();
+}
+
+// A read made ahead on another thread gives the lines and tag index of
+// LoadGameFile's read, and its end leaves no ".tmp" beside an archive; a
+// file whose read would log or unpack beside it (or a missing one) is left
+// to LoadGameFile, with nothing logged.
+TEST(HostGameFile, AReadAheadGivesTheLinesAndTagsOfTheLoadOrLeavesTheFileToIt) {
+    TestSupport::TTempDir dir;
+    const std::string log = dir.File("ahead.log");
+    TestSupport::ResetLogger(log);
+    const std::string text = "{Gamesim}\r\n1\n{Region}\r\n2\r  {x 3 \r\n{/Gamesim}";
+    std::string inner;
+    ASSERT_TRUE(UPlatFiles::ReadFile(Zip(dir, "Inner.zip", {{"Inner.tmp", text}}), inner));
+    const struct {
+        const char* Stem;
+        std::string File;
+        bool Read, Zipped;
+    } cases[] = {
+        {"Plain", dir.Write("Plain.ord", text), true, false},
+        {"One", Zip(dir, "One.ord", {{"One.tmp", text}}), true, true},
+        {"Other", Zip(dir, "Other.ord", {{"notes.txt", "no game"}, {"Saved.tmp", text}}), true, true},
+        {"Nested", Zip(dir, "Nested.ord", {{"Nested.tmp", inner}}), false, true},
+        {"Two", Zip(dir, "Two.ord", {{"a.tmp", text}, {"b.tmp", text}}), false, true},
+        {"Missing", dir.File("Missing.ord"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stem);
+        const std::string tmp = dir.File(std::string(c.Stem) + ".tmp");
+        dir.Write(std::string(c.Stem) + ".tmp", "stale");
+        std::vector<std::string> ahead = {"old"};
+        TTagLines aheadTags;
+        bool zipped = !c.Zipped;
+        ASSERT_EQ(THost::ReadGameFileAhead(c.File, UZulZip::ArchivePassword(), ahead, aheadTags, zipped), c.Read);
+        EXPECT_TRUE(LogLines::Bodies(log).empty());
+        if (!c.Read) {
+            EXPECT_TRUE(ahead.empty());
+            continue;
+        }
+        EXPECT_EQ(zipped, c.Zipped);
+        EXPECT_TRUE(UPlatFiles::FileExists(tmp));
+        THost::FinishGameFileRead(c.File, zipped);
+        EXPECT_EQ(UPlatFiles::FileExists(tmp), !c.Zipped);
+        std::vector<std::string> loaded;
+        TTagLines loadedTags;
+        THost::LoadGameFile(c.File, loaded, &loadedTags);
+        EXPECT_EQ(ahead, loaded);
+        EXPECT_EQ(aheadTags.Base(), ahead.data());
+        EXPECT_EQ(aheadTags.Lines(), loadedTags.Lines());
+        EXPECT_FALSE(aheadTags.Lines().empty());
     }
     TestSupport::ResetLogger();
 }

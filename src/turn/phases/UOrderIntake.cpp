@@ -28,6 +28,7 @@
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -71,6 +72,38 @@ struct THost::TOrderIntake {
 namespace {
 
 using TIntake = THost::TOrderIntake;
+
+// The units of factions' stacks by UID, as they stood when they were
+// added; the unit added first answers for a UID held twice.
+class TUnitsByUID {
+public:
+    TUnitsByUID() = default;
+    explicit TUnitsByUID(const TFaction& faction) {
+        Add(faction);
+        Sort();
+    }
+    void Add(const TFaction& faction) {
+        for (int32_t g = 0; g < faction.Count(); ++g) {
+            const TGroup& group = *faction.Get(g);
+            for (int32_t u = 0; u < group.Count(); ++u)
+                FItems.emplace_back(group.GetUnit(u)->UID, group.GetUnit(u));
+        }
+    }
+    // Once every faction is added, before the first Find.
+    void Sort() {
+        std::stable_sort(FItems.begin(), FItems.end(),
+                         [](const TEntry& a, const TEntry& b) { return a.first < b.first; });
+    }
+    TUnit* Find(int32_t uid) const {
+        const auto it = std::lower_bound(FItems.begin(), FItems.end(), uid,
+                                         [](const TEntry& entry, int32_t key) { return entry.first < key; });
+        return it != FItems.end() && it->first == uid ? it->second : nullptr;
+    }
+
+private:
+    using TEntry = std::pair<int32_t, TUnit*>;
+    std::vector<TEntry> FItems;
+};
 
 std::string RegionName(TFaction* faction, int32_t regionUID) {
     TRegion* record = faction ? faction->GetRegions().Fetch(regionUID, false) : nullptr;
@@ -166,6 +199,12 @@ void TakeUnitsIntoLimbo(THost& host, TIntake& intake, TFactions& factions) {
     for (int32_t f = 0; f < factions.Count(); ++f) {
         TFaction* faction = factions.Get(f);
         auto& known = intake.Elements[faction->UID];
+        // Room for every element at once: the map is only searched, never walked.
+        size_t elements = known.size();
+        for (int32_t g = 0; g < faction->Count(); ++g)
+            for (int32_t u = 0; u < faction->Get(g)->Count(); ++u)
+                elements += size_t(faction->Get(g)->GetUnit(u)->Count());
+        known.reserve(elements);
         for (int32_t g = 0; g < faction->Count(); ++g) {
             TGroup* group = faction->Get(g);
             // The stack ends empty: nothing to recompute on the way.
@@ -260,21 +299,20 @@ void MatchGroups(THost& host, TFaction& order, TFaction& world) {
 
 // Step 2 of the unit intake: one unit of limbo into the stack its order
 // names; false when it stays in limbo.
-bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry,
-                     const std::unordered_map<int32_t, TUnit*>& orderUnits, TFaction& world,
-                     TFaction* order) {
+bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUnitsByUID* orderUnits,
+                     TFaction& world, TFaction* order) {
     TUnit& unit = *entry.Unit;
     if (!order) {
         THost::Log({"Faction", world.GetName(), "not found, check if created by host"});
         return false;
     }
-    const auto found = orderUnits.find(unit.UID);
-    if (found == orderUnits.end()) {
+    TUnit* const found = orderUnits ? orderUnits->Find(unit.UID) : nullptr;
+    if (!found) {
         THost::Log({"Faction", world.GetName(), UnitLabel, unit.UID, unit.GetName(),
                     "not found in request file, check if created by host"});
         return false;
     }
-    TUnit& ordered = *found->second;
+    TUnit& ordered = *found;
     unit.SubSpace = ordered.SubSpace;
     TGroup* group = world.GetGroupByUID(ordered.ParentGroupUID, true);
     TGroup* orderGroup = order->GetGroupByUID(ordered.ParentGroupUID, false);
@@ -359,14 +397,11 @@ TUnit* CreateFromOrder(TIntake& intake, TFaction& world, TGroup& group, TUnit& o
 
 // Step 4 of the unit intake for one order faction: units the player formed.
 void CreateFormedUnits(TIntake& intake, TFaction& order, TFaction& world) {
-    std::unordered_map<int32_t, TUnit*> known;
-    for (int32_t g = 0; g < world.Count(); ++g)
-        for (int32_t u = 0; u < world.Get(g)->Count(); ++u)
-            known.emplace(world.Get(g)->GetUnit(u)->UID, world.Get(g)->GetUnit(u));
+    const TUnitsByUID known(world);
     for (int32_t g = order.Count() - 1; g >= 0; --g)
         for (int32_t u = order.Get(g)->Count() - 1; u >= 0; --u) {
             TUnit* ordered = order.Get(g)->GetUnit(u);
-            if (known.count(ordered->UID))
+            if (known.Find(ordered->UID))
                 intake.NewUnits.erase(ordered);
             else
                 intake.NewUnits.insert(ordered);
@@ -385,10 +420,8 @@ void CreateFormedUnits(TIntake& intake, TFaction& order, TFaction& world) {
                 TGroup* orderGroup = order.GetGroupByUID(ordered->ParentGroupUID, false);
                 if (!orderGroup) continue;
                 TUnit* anchor = nullptr;
-                for (int32_t k = 0; k < orderGroup->Count() && !anchor; ++k) {
-                    const auto it = known.find(orderGroup->GetUnit(k)->UID);
-                    if (it != known.end()) anchor = it->second;
-                }
+                for (int32_t k = 0; k < orderGroup->Count() && !anchor; ++k)
+                    anchor = known.Find(orderGroup->GetUnit(k)->UID);
                 if (anchor) {
                     if (TGroup* group = world.GetGroupByUID(anchor->ParentGroupUID, false))
                         CreateFromOrder(intake, world, *group, *ordered);
@@ -502,6 +535,20 @@ bool THost::CheckStructures() {
             TFaction* order = OrderFactions->Get(o);
             TFaction* world = WorldFactionOf(*this, factions, *order);
             if (!world) continue;
+            // The world faction's structures by UID, as TFaction::GetStructureByUID
+            // finds them (the first in region order): the phase only renames
+            // and switches them, and a region record it makes holds none.
+            std::unordered_map<int32_t, TStructure*> worldStructures;
+            TListRegions& worldRecords = world->GetRegions();
+            for (int32_t r = 0; r < worldRecords.Count(); ++r) {
+                const TStructures& held = worldRecords.Get(r)->GetStructures();
+                for (int32_t s = 0; s < held.Count(); ++s)
+                    worldStructures.emplace(held.Get(s)->UID, held.Get(s));
+            }
+            const auto worldStructure = [&worldStructures](int32_t uid) -> TStructure* {
+                const auto it = worldStructures.find(uid);
+                return it == worldStructures.end() ? nullptr : it->second;
+            };
             TListRegions& records = order->GetRegions();
             for (int32_t r = 0; r < records.Count(); ++r) {
                 TRegion* ordered = records.Get(r);
@@ -512,11 +559,11 @@ bool THost::CheckStructures() {
                     continue;
                 }
                 for (int32_t s = 0; s < structures.Count(); ++s)
-                    if (!world->GetStructureByUID(structures.Get(s)->UID))
+                    if (!worldStructure(structures.Get(s)->UID))
                         structures.Get(s)->UID = UGlobProc::MakeSystemUID(-2);
                 while (structures.Count() > 0) {
                     TStructure* structure = structures.Get(0);
-                    if (TStructure* target = world->GetStructureByUID(structure->UID)) {
+                    if (TStructure* target = worldStructure(structure->UID)) {
                         target->Name = structure->Name;
                         target->UpdateActive(structure->Active != 0);
                         // Requests outside their ranges ask for nothing.
@@ -584,19 +631,21 @@ bool THost::CheckUnits() {
             TOrderIntake& intake = *Intake;
 
             step = "Back from limbo";
-            std::map<int32_t, std::unordered_map<int32_t, TUnit*>> orderUnits;
+            // The order units of each faction UID (of every order faction of it).
+            std::map<int32_t, TUnitsByUID> orderUnits;
             for (int32_t o = 0; o < OrderFactions->Count(); ++o) {
                 TFaction* order = OrderFactions->Get(o);
-                auto& units = orderUnits[order->UID];
-                for (int32_t g = 0; g < order->Count(); ++g)
-                    for (int32_t u = 0; u < order->Get(g)->Count(); ++u)
-                        units.emplace(order->Get(g)->GetUnit(u)->UID, order->Get(g)->GetUnit(u));
+                orderUnits[order->UID].Add(*order);
             }
+            for (auto& [uid, units] : orderUnits)
+                units.Sort();
             for (TLimboEntry& entry : intake.Limbo) {
                 TFaction* world = factions.GetFactionByUID(entry.Unit->FactionUID, true);
                 if (!world) continue;
                 TFaction* order = OrderFactions->GetFactionByUID(world->UID, false);
-                PlaceFromOrders(*this, intake, entry, orderUnits[world->UID], *world, order);
+                const auto units = orderUnits.find(world->UID);
+                PlaceFromOrders(*this, intake, entry, units == orderUnits.end() ? nullptr : &units->second,
+                                *world, order);
             }
 
             Log({"Cleaning units"});

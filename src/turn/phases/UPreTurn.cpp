@@ -3,19 +3,26 @@
 // prepared.
 #include "turn/UHost.h"
 
+#include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
+#include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
 #include "factions/UEcoModule.h"
-#include "affairs/UGameEvent.h"
 #include "factions/UFaction.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 #include "turn/UGameSim.h"
 #include "world/URegionCommon.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -32,6 +39,85 @@ THost::TPhaseRow Row(const char* trace, bool (THost::*phase)(), const char* abor
 struct TUIDFreeze {
     TUIDFreeze() { UGlobProc::GameUIDFrozen = true; }
     ~TUIDFreeze() { UGlobProc::GameUIDFrozen = false; }
+};
+
+// The order files read and cut into lines on helper threads, ahead of the
+// factions that take them one after the other. A file whose read would log
+// or throw is left to the faction's own read, so that every log line and
+// fault comes where it came.
+class TOrderFileReads {
+public:
+    explicit TOrderFileReads(std::vector<std::string> files)
+        : FFiles(std::move(files)), FSlots(FFiles.size()) {
+        const std::string password = UZulZip::ArchivePassword();
+        const size_t helpers = std::min<size_t>(
+            {FFiles.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), MaxHelpers});
+        try {
+            for (size_t h = 0; h < helpers; ++h)
+                FHelpers.emplace_back([this, password] { Run(password); });
+        } catch (const std::system_error&) {
+            // Fewer helpers (none: every faction reads its own file).
+        }
+    }
+    ~TOrderFileReads() {
+        FStop = true;
+        for (std::thread& helper : FHelpers)
+            helper.join();
+    }
+    TOrderFileReads(const TOrderFileReads&) = delete;
+    TOrderFileReads& operator=(const TOrderFileReads&) = delete;
+
+    // The lines of the existing file `index`, as THost::LoadGameFile reads
+    // them; false when it was not read ahead.
+    bool Take(size_t index, const std::string& file, std::vector<std::string>& lines, TTagLines& tags) {
+        if (FHelpers.empty() || index >= FSlots.size() || FFiles[index] != file) return false;
+        TSlot& slot = FSlots[index];
+        {
+            std::unique_lock<std::mutex> lock(FLock);
+            FDone.wait(lock, [&slot] { return slot.Done; });
+        }
+        if (!slot.Read) return false;
+        lines = std::move(slot.Lines);
+        tags = std::move(slot.Tags);
+        THost::FinishGameFileRead(file, slot.Zipped);
+        return true;
+    }
+
+private:
+    static constexpr size_t MaxHelpers = 3;
+    struct TSlot {
+        std::vector<std::string> Lines;
+        TTagLines Tags;
+        bool Zipped = false;
+        bool Read = false;
+        bool Done = false;
+    };
+
+    void Run(const std::string& password) {
+        for (size_t index = FNext++; index < FSlots.size() && !FStop; index = FNext++) {
+            TSlot& slot = FSlots[index];
+            try {
+                slot.Read =
+                    UPlatFiles::FileExists(FFiles[index]) &&
+                    THost::ReadGameFileAhead(FFiles[index], password, slot.Lines, slot.Tags, slot.Zipped);
+            } catch (...) {
+                slot.Read = false;
+            }
+            {
+                const std::lock_guard<std::mutex> hold(FLock);
+                slot.Done = true;
+            }
+            FDone.notify_all();
+        }
+    }
+
+    const std::vector<std::string> FFiles;
+    std::vector<TSlot> FSlots;
+    std::vector<std::thread> FHelpers;
+    std::atomic<size_t> FNext{0};
+    std::atomic<bool> FStop{false};
+    std::mutex FLock;
+    std::condition_variable FDone;
 };
 
 } // namespace
@@ -103,19 +189,26 @@ void THost::ReadOrderFiles() {
         const size_t slash = path.rfind('/');
         return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     }();
+    const auto fileOf = [&](TFaction& faction) {
+        return folder + GetOrdersFileName(world.GameFileName, faction.GetFactionFileID());
+    };
+    std::vector<std::string> files;
+    for (int32_t i = 0; i < factions.Count(); ++i)
+        files.push_back(fileOf(*factions.Get(i)));
+    TOrderFileReads ahead(std::move(files));
     std::vector<std::string> lines;
     // The tag lines of an order file, found while it is split.
     TTagLines tags;
     for (int32_t i = 0; i < factions.Count(); ++i) {
         TFaction* faction = factions.Get(i);
-        const std::string file = folder + GetOrdersFileName(world.GameFileName, faction->GetFactionFileID());
+        const std::string file = fileOf(*faction);
         TUIDFreeze freeze;
         lines.clear();
         TFaction* order = OrderFactions->Get(OrderFactions->Add(TFaction::CreateForLoad(OrderFactions.get(), -1)));
         order->OrdersMode = true;
         bool indexed = false;
         if (UPlatFiles::FileExists(file)) {
-            LoadGameFile(file, lines, &tags);
+            if (!ahead.Take(size_t(i), file, lines, tags)) LoadGameFile(file, lines, &tags);
             indexed = !lines.empty() && tags.Base() == lines.data();
             // Orders given for another turn are dropped.
             if (lines.size() <= OrderTurnLine)
