@@ -11,8 +11,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <exception>
+#include <string>
+#include <string_view>
 
 TLogValue::TLogValue(double d) {
     char buf[64];
@@ -82,24 +85,83 @@ std::string JoinValues(const TLogValues& values) {
     return r;
 }
 
+namespace {
+
+// Appends the text padded or cut to 50 characters (as PadText does), or as
+// it is.
+void AppendFirst(std::string& line, std::string_view text, bool padFirst) {
+    constexpr size_t Width = 50;
+    if (!padFirst) {
+        line.append(text);
+    } else if (text.size() >= Width) {
+        line.append(text.substr(0, Width));
+    } else {
+        line.append(text);
+        line.append(Width - text.size(), ' ');
+    }
+}
+
+// The time of day of a line, worked out again only when the second has
+// changed: many lines are written within one second.
+const std::string& TimeOfDay() {
+    thread_local std::time_t second = -1;
+    thread_local std::string text;
+    const std::time_t now = std::time(nullptr);
+    if (now != second) {
+        text = UPlatSystem::TimeOfDayText();
+        second = now;
+    }
+    return text;
+}
+
+// The line of the entry: the time of day, two spaces, the first value (its
+// text after `tag` and two spaces when a tag is given) and each further value
+// after a space. A line is built in one string, with no text made on the way.
+std::string ComposeLine(const char* tag, const TLogValues& values, bool padFirst) {
+    const std::string& time = TimeOfDay();
+    size_t size = time.size() + 2 + 52;
+    for (const TLogValue& value : values) size += value.Text.size() + 1;
+    if (tag) size += std::char_traits<char>::length(tag) + 2;
+    std::string line;
+    line.reserve(size);
+    line.append(time).append("  ");
+    if (tag) {
+        // The tag and the first value make one value, padded together.
+        std::string first;
+        first.reserve(std::char_traits<char>::length(tag) + 2 + (values.empty() ? 0 : values[0].Text.size()));
+        first.append(tag).append("  ");
+        if (!values.empty()) first.append(values[0].Text);
+        AppendFirst(line, first, padFirst);
+    } else if (!values.empty()) {
+        AppendFirst(line, values[0].Text, padFirst);
+    }
+    for (size_t i = 1; i < values.size(); ++i) line.append(" ").append(values[i].Text);
+    return line;
+}
+
+// The line enters its channel, and the channel is written out when due.
+void EnterLine(std::string line, int32_t severity, bool forceFlush, int32_t channel) {
+    if (gWatcher) gWatcher(severity, channel, line);
+    gBuffers[channel].push_back(std::move(line));
+    if (severity > 0 || int64_t(gBuffers[channel].size()) >= LogBatch || forceFlush) FlushLog(channel);
+}
+
+} // namespace
+
 void AddLogLine(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
     if (!ValidChannel(channel)) return;
-    std::string line = UPlatSystem::TimeOfDayText() + "  ";
-    if (!values.empty()) {
-        line += padFirst ? PadText(values[0].Text, 50, ' ') : values[0].Text;
-        for (size_t i = 1; i < values.size(); ++i) line += " " + values[i].Text;
-    }
-    if (gWatcher) gWatcher(severity, channel, line);
-    gBuffers[channel].push_back(line);
-    if (severity > 0 || int64_t(gBuffers[channel].size()) >= LogBatch || forceFlush) FlushLog(channel);
+    EnterLine(ComposeLine(nullptr, values, padFirst), severity, forceFlush, channel);
 }
 
 void FlushLog(int32_t channel) {
     if (!ValidChannel(channel) || gBuffers[channel].empty()) return;
     // Without a file name yet the lines wait for it.
     if (LogFileNames[channel].empty() || gInAccessError) return;
+    size_t size = 0;
+    for (const std::string& l : gBuffers[channel]) size += l.size() + 2;
     std::string data;
-    for (auto& l : gBuffers[channel]) data += l + "\r\n";
+    data.reserve(size);
+    for (const std::string& l : gBuffers[channel]) data.append(l).append("\r\n");
     if (!UPlatFiles::AppendFile(LogFileNames[channel], data)) {
         AccessError(channel);
         return;
@@ -120,11 +182,8 @@ void WriteLog(const TLogValues& values, int32_t severity, bool padFirst, bool fo
     int savedCursor = UPlatApp::GetCursorShape();
     if (LogMessageMode == 1 && severity >= 2) UPlatDialogs::ShowMessage(JoinValues(values));
 
-    TLogValues line = values;
-    int32_t sev = severity < 0 ? 0 : (severity > 3 ? 3 : severity);
-    if (line.empty()) line.emplace_back("");
-    line[0] = TLogValue(std::string(SeverityTags[sev]) + "  " + line[0].Text);
-    AddLogLine(line, severity, padFirst, forceFlush, channel);
+    const int32_t sev = severity < 0 ? 0 : (severity > 3 ? 3 : severity);
+    if (ValidChannel(channel)) EnterLine(ComposeLine(SeverityTags[sev], values, padFirst), severity, forceFlush, channel);
 
     if (severity >= 2) ++LogErrorCount;
     const std::string file = ValidChannel(channel) ? LogFileNames[channel] : std::string();

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,8 @@ constexpr int32_t RoadMod = -20;
 constexpr int32_t GoodRoadMod = -30;
 // Supply trains and the like march at a steadier pace: both modifiers x 0.8.
 constexpr double TrainedPaceFactor = 0.8;
+// The families of those elements, in one list for every day of march.
+const std::vector<int32_t> TrainedPaceFamilies{72, 95, 100};
 // Rail moves and tracked elements lose a fixed base, so do land elements
 // carried by ships or river boats.
 constexpr double RailBase = 10;
@@ -105,7 +108,7 @@ void TGroup::GetMoveAttritionMods(int32_t region, int32_t& hits, int32_t& cohesi
         cohesion += road;
         hits += road;
     }
-    if (CountSubUnitsOfFamilies({72, 95, 100}) > 0) {
+    if (CountSubUnitsOfFamilies(TrainedPaceFamilies) > 0) {
         cohesion = Round(cohesion * TrainedPaceFactor);
         hits = Round(hits * TrainedPaceFactor);
     }

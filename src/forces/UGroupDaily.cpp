@@ -20,7 +20,9 @@
 #include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,7 @@ constexpr int32_t BeachLandingCohesion = -20;
 constexpr int32_t RiverLaunchCohesion = -10;
 constexpr int32_t RailFamily = 66;
 constexpr int32_t HostLogChannel = 1;
+constexpr int32_t SmallStackUnits = 32;
 
 bool IsLand(int32_t region) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
@@ -87,13 +90,20 @@ bool TGroup::MoveTowardDestination(int32_t day) {
             }
         }
         GetMaxDaysSpent(next, 1);
-        std::vector<int32_t> costs(static_cast<size_t>(Count()));
-        for (int32_t u = 0; u < Count(); ++u) costs[size_t(u)] = GetUnit(u)->GetMoveCost(StartSubSpace, next, true);
+        // The step cost of each unit, on the stack up to a usual stack size.
+        std::array<int32_t, SmallStackUnits> fewCosts;
+        std::vector<int32_t> manyCosts;
+        int32_t* costs = fewCosts.data();
+        if (Count() > SmallStackUnits) {
+            manyCosts.resize(size_t(Count()));
+            costs = manyCosts.data();
+        }
+        for (int32_t u = 0; u < Count(); ++u) costs[u] = GetUnit(u)->GetMoveCost(StartSubSpace, next, true);
         MarkUnitsBusy();
         SetEntrenchLevel(0);
         if (USettings::rulCohesion) ApplyMoveAttrition();
         for (int32_t u = 0; u < Count(); ++u)
-            if (GetUnit(u)->DaysSpent < costs[size_t(u)]) return;
+            if (GetUnit(u)->DaysSpent < costs[u]) return;
         ResetMoveProgress();
         const bool cohesion = USettings::rulCohesion;
         const int32_t stepRole = GetTransportRole();

@@ -41,6 +41,15 @@ TEST_F(LoggerTest, LineLayoutPadsTheTaggedFirstValueTo50) {
     // Values of every kind.
     UProfiler::WriteLog({"V", 2.5, true, int64_t(-3)}, 0, false);
     EXPECT_EQ(Body(Lines()[3]), "(Reporting)  V 2.5 True -3");
+    // No values: the tag alone is the first value, padded or not.
+    UProfiler::WriteLog({}, 2, true);
+    UProfiler::WriteLog({}, 0, false);
+    UProfiler::AddLogLine({"plain", "x"}, 0, false);
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(Body(lines[4]), "[Error    ]  " + std::string(37, ' '));
+    EXPECT_EQ(Body(lines[5]), "(Reporting)  ");
+    EXPECT_EQ(Body(lines[6]), "plain x");
 }
 
 TEST_F(LoggerTest, ReportsAreBatchedWarningsWrittenAtOnceAndCloseMarksPendingChannels) {

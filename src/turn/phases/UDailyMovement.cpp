@@ -98,7 +98,11 @@ bool THost::MoveGroups() {
             for (int32_t g = faction->Count() - 1; g >= 0; --g) {
                 if (g >= faction->Count()) continue;
                 TGroup* group = faction->Get(g);
-                stackText.assign(std::to_string(group->UID)).append(" ").append(group->GetName());
+                // The name is appended where it is kept (GetName's choice),
+                // without a copy of it for every stack and day.
+                stackText.assign(std::to_string(group->UID))
+                    .append(" ")
+                    .append(group->CustomName.empty() ? group->AutoName : group->CustomName);
                 stepText = stackText;
                 auto operation = [&](const char* name) { stepText.assign(stackText).append(" | ").append(name); };
 
