@@ -101,12 +101,12 @@ bool TLineWriter::CopyBlock(const void* key) {
     }
     const TBlockCopies::TEntry& entry = copies.FEntries[found];
     if (entry.Depth != FDepth) return false;
-    FNextCopy = found + 1;
     const TLineWriter& source = copies.FSource;
+    // Lines kept here need the source's.
+    if (FKeepStarts && !source.FKeepStarts && entry.LineCount > 0) return false;
+    FNextCopy = found + 1;
     if (entry.LineCount == 0) return true;
-    const size_t end = entry.FirstLine + entry.LineCount;
-    const size_t from = source.FStarts[entry.FirstLine];
-    const size_t to = end < source.FStarts.size() ? source.FStarts[end] : source.FText.size();
+    const size_t from = entry.FirstByte, to = entry.EndByte;
     // The line starts move by the distance between the two texts.
     FLineCount += entry.LineCount;
     if (FKeepStarts) {
@@ -117,16 +117,43 @@ bool TLineWriter::CopyBlock(const void* key) {
         size_t* out = FStarts.data() + first;
         for (size_t i = 0; i < entry.LineCount; ++i) out[i] = in[i] - from + at;
     }
-    FText.append(source.FText, from, to - from);
+    if (!FReferCopies) {
+        FText.append(source.FText, from, to - from);
+        return true;
+    }
+    // A block that follows the one referred to last in both texts lengthens
+    // its reference: a file that copies run after run of blocks is a few
+    // pieces.
+    const std::string_view copied(source.FText.data() + from, to - from);
+    if (!FReferences.empty() && FReferences.back().At == FText.size() &&
+        FReferences.back().Copied.data() + FReferences.back().Copied.size() == copied.data())
+        FReferences.back().Copied = std::string_view(FReferences.back().Copied.data(),
+                                                     FReferences.back().Copied.size() + copied.size());
+    else
+        FReferences.push_back({FText.size(), copied});
     return true;
 }
 
-void TLineWriter::Keep(const void* key, size_t firstLine) {
-    FRecordInto->Keep({key, firstLine, LineCount() - firstLine, FDepth, true});
+void TLineWriter::Keep(const void* key, size_t firstLine, size_t firstByte) {
+    FRecordInto->Keep({key, firstLine, LineCount() - firstLine, firstByte, FText.size(), FDepth, true});
+}
+
+std::vector<std::string_view> TLineWriter::Pieces() const {
+    std::vector<std::string_view> pieces;
+    pieces.reserve(2 * FReferences.size() + 1);
+    size_t at = 0;
+    for (const TReference& reference : FReferences) {
+        if (reference.At > at) pieces.emplace_back(FText.data() + at, reference.At - at);
+        at = reference.At;
+        pieces.push_back(reference.Copied);
+    }
+    if (at < FText.size() || pieces.empty()) pieces.emplace_back(FText.data() + at, FText.size() - at);
+    return pieces;
 }
 
 std::string TLineWriter::TakeText() {
     FStarts.clear();
+    FReferences.clear();
     FLineCount = 0;
     return std::move(FText);
 }

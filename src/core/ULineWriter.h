@@ -31,6 +31,8 @@ private:
     struct TEntry {
         const void* Key;
         size_t FirstLine, LineCount;
+        // Where the block's text starts and ends in the recording writer's text.
+        size_t FirstByte, EndByte;
         int32_t Depth;
         // No later block of the same key was kept (known once sorted).
         bool Latest;
@@ -91,22 +93,26 @@ public:
     // (and kept in them when this writer records into them).
     template <class TWrite> void Block(const void* key, TWrite&& write) {
         if (FCopyFrom && CopyBlock(key)) return;
-        const size_t first = LineCount();
+        const size_t first = LineCount(), firstByte = FText.size();
         write();
-        if (FRecordInto) Keep(key, first);
+        if (FRecordInto) Keep(key, first, firstByte);
     }
-    // Records this writer's blocks into the copies (its lines are then kept
-    // as lines, see TextOnly).
-    void RecordInto(TBlockCopies& copies) {
-        FRecordInto = &copies;
-        FKeepStarts = true;
-    }
+    // Records this writer's blocks into the copies.
+    void RecordInto(TBlockCopies& copies) { FRecordInto = &copies; }
     // For a writer whose text is all that is wanted of it: the lines are
     // counted but where each starts is not kept, so Lines and AppendLinesTo
-    // give nothing, and it cannot record blocks. Called before anything is
-    // written.
-    void TextOnly() {
-        if (!FRecordInto) FKeepStarts = false;
+    // give nothing. A writer that copies from a recording writer that keeps
+    // only its text copies only when it keeps only its text too: otherwise
+    // it writes the blocks itself. Called before anything is written.
+    void TextOnly() { FKeepStarts = false; }
+    // For a writer whose text is only saved (TextOnly): a copied block is
+    // not added to the text but referred to where it lies in the recording
+    // writer's text, so that the whole text is the pieces Pieces gives, in
+    // their order, and Text holds only the lines written here. Called
+    // before anything is written.
+    void ReferCopies() {
+        TextOnly();
+        FReferCopies = true;
     }
     // Copies blocks from the copies of another writer.
     void CopyFrom(const TBlockCopies& copies) {
@@ -126,6 +132,7 @@ public:
         FLineCount = 0;
         FDepth = 0;
         FNextCopy = 0;
+        FReferences.clear();
     }
 
     size_t LineCount() const { return FLineCount; }
@@ -133,6 +140,11 @@ public:
     // The text: every line with its indentation and CR LF.
     const std::string& Text() const { return FText; }
     std::string TakeText();
+    // The whole text as pieces that follow each other: parts of Text and,
+    // for a writer that refers to its copies (ReferCopies), the copied
+    // blocks in the recording writer's text. They stay valid until this
+    // writer is written to or cleared.
+    std::vector<std::string_view> Pieces() const;
     // The lines appended to the list, each with its indentation and without
     // its line end.
     void AppendLinesTo(std::vector<std::string>& lines) const;
@@ -145,7 +157,7 @@ private:
         if (FKeepStarts) FStarts.push_back(at);
     }
     bool CopyBlock(const void* key);
-    void Keep(const void* key, size_t firstLine);
+    void Keep(const void* key, size_t firstLine, size_t firstByte);
 
     std::string FText;
     // Where each line starts in the text.
@@ -157,4 +169,12 @@ private:
     const TBlockCopies* FCopyFrom = nullptr;
     // The position in FCopyFrom's blocks after the block copied last.
     size_t FNextCopy = 0;
+    // Copied blocks are referred to rather than added (ReferCopies).
+    bool FReferCopies = false;
+    // A run of copied text that comes before the byte `At` of FText.
+    struct TReference {
+        size_t At;
+        std::string_view Copied;
+    };
+    std::vector<TReference> FReferences;
 };

@@ -58,12 +58,12 @@ bool AddToZipUnlogged(const std::string& file, const std::string& archive, const
     return true;
 }
 
-bool SaveTextToZipUnlogged(const std::string& file, const std::string& text, const std::string& archive,
+bool SaveTextToZipUnlogged(const std::string& file, std::string_view text, const std::string& archive,
                            const std::string& password, bool keepSource, bool& written, std::string& error) {
     written = false;
-    const bool added =
-        UPlatZip::WriteAndAddText(archive, file, text, NameOf(UPlatFiles::NormalizePath(file)), password,
-                                  [&] { return written = UPlatFiles::WriteFile(file, text); }, error);
+    const bool added = UPlatZip::WriteAndAddText(
+        archive, file, text, NameOf(UPlatFiles::NormalizePath(file)), password,
+        [&] { return written = UPlatFiles::WriteFile(file, std::vector<std::string_view>{text}); }, error);
     if (added && !keepSource) UPlatFiles::DeleteFile(file);
     return added;
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace UZulZip {
 
@@ -47,7 +48,7 @@ bool SaveTextToZip(const std::string& file, const std::string& text, const std::
                    const std::string& password, bool keepSource);
 // SaveTextToZip without its log line: `written` tells whether the file was
 // written, and `error` why it could not be added.
-bool SaveTextToZipUnlogged(const std::string& file, const std::string& text, const std::string& archive,
+bool SaveTextToZipUnlogged(const std::string& file, std::string_view text, const std::string& archive,
                            const std::string& password, bool keepSource, bool& written, std::string& error);
 // The line AddToZip logs when the file could not be added.
 void LogAddToZipFailure(const std::string& file, const std::string& archive, const std::string& error);

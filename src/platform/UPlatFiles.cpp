@@ -481,6 +481,14 @@ bool WriteFile(const std::string& path, const std::string& data) {
     return !out.fail();
 }
 
+bool WriteFile(const std::string& path, const std::vector<std::string_view>& pieces) {
+    std::ofstream out(ResolvePath(path), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const std::string_view piece : pieces) out.write(piece.data(), std::streamsize(piece.size()));
+    out.close();
+    return !out.fail();
+}
+
 bool AppendFile(const std::string& path, const std::string& data) {
     std::ofstream out(ResolvePath(path), std::ios::binary | std::ios::app);
     if (!out) return false;

@@ -66,6 +66,8 @@ std::vector<std::string> SplitLines(std::string_view text, char mark, std::vecto
 // allocation once lines of their length have been seen.
 void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare);
 bool WriteFile(const std::string& path, const std::string& data);
+// The file that holds the pieces one after the other.
+bool WriteFile(const std::string& path, const std::vector<std::string_view>& pieces);
 bool AppendFile(const std::string& path, const std::string& data);
 bool DeleteFile(const std::string& path);
 bool CreateDirs(const std::string& path);

@@ -25,7 +25,9 @@
 #include <chrono>
 #include <deque>
 #include <future>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -66,7 +68,10 @@ struct TSaveAttempt {
     }
 };
 
-TSaveAttempt TrySaveText(const std::string& file, const std::string& text, bool zipped,
+// A file's text as pieces that follow each other (TLineWriter::Pieces).
+using TTextPieces = std::vector<std::string_view>;
+
+TSaveAttempt TrySaveText(const std::string& file, const TTextPieces& text, bool zipped,
                          const std::string& password) {
     TSaveAttempt attempt;
     try {
@@ -74,11 +79,20 @@ TSaveAttempt TrySaveText(const std::string& file, const std::string& text, bool 
             attempt.Saved = UPlatFiles::WriteFile(file, text);
             return attempt;
         }
+        // The packing takes the text whole.
+        std::string joined;
+        if (text.size() != 1) {
+            size_t size = 0;
+            for (const std::string_view piece : text) size += piece.size();
+            joined.reserve(size);
+            for (const std::string_view piece : text) joined.append(piece);
+        }
+        const std::string_view whole = text.size() == 1 ? text.front() : std::string_view(joined);
         const std::string stem = ZUProcUtils::CutLastExtension(file);
         attempt.Tmp = stem + ".tmp";
         attempt.Zip = stem + ".zip";
         bool written = false;
-        if (!UZulZip::SaveTextToZipUnlogged(attempt.Tmp, text, attempt.Zip, password, false, written,
+        if (!UZulZip::SaveTextToZipUnlogged(attempt.Tmp, whole, attempt.Zip, password, false, written,
                                             attempt.PackError)) {
             if (!written) return attempt;
             attempt.PackFailed = true;
@@ -99,7 +113,7 @@ TSaveAttempt TrySaveText(const std::string& file, const std::string& text, bool 
 
 // The text saved under the file name, or in zip form; false when the file
 // could not be written.
-bool SaveText(const std::string& file, const std::string& text, bool zipped) {
+bool SaveText(const std::string& file, const TTextPieces& text, bool zipped) {
     const TSaveAttempt attempt = TrySaveText(file, text, zipped, UZulZip::ArchivePassword());
     attempt.Report();
     return attempt.Saved;
@@ -107,7 +121,7 @@ bool SaveText(const std::string& file, const std::string& text, bool zipped) {
 
 // After a first attempt: the failed save tried once more, a second later,
 // and the host's status told when that failed too.
-bool FinishSave(THost& host, const std::string& file, const std::string& text, const TSaveAttempt& first,
+bool FinishSave(THost& host, const std::string& file, const TTextPieces& text, const TSaveAttempt& first,
                 bool retryZipped, int32_t retryStep) {
     first.Report();
     if (first.Saved) return true;
@@ -142,14 +156,12 @@ public:
     // At most this many turn texts in hand at once.
     static constexpr size_t TurnWriters = 3;
 
-    // `textBytes`: about the size of a turn text, made room for in each
-    // writer at once.
-    TParallelSaves(THost& host, const TBlockCopies& copies, size_t textBytes)
-        : FHost(host), FTextBytes(textBytes) {
-        // Only the turn texts are wanted of them.
+    // The turn writers refer to the blocks they copy: a turn text is saved
+    // from the pieces of its own lines and of the host text.
+    TParallelSaves(THost& host, const TBlockCopies& copies) : FHost(host) {
         for (TLineWriter& writer : FWriters) {
             writer.CopyFrom(copies);
-            writer.TextOnly();
+            writer.ReferCopies();
         }
     }
     TParallelSaves(const TParallelSaves&) = delete;
@@ -167,19 +179,19 @@ public:
         const size_t slot = FStarted % TurnWriters;
         while (WriterBusy(slot)) FinishOldest();
         FWriters[slot].Clear();
-        FWriters[slot].Reserve(FTextBytes, 0);
         return FWriters[slot];
     }
     // The save of the text of the writer NextWriter gave (or of another
-    // text that lives until Finish).
-    void Start(const std::string& file, const std::string& text, bool zipped, bool retryZipped, int32_t retryStep,
+    // text whose pieces live until Finish).
+    void Start(const std::string& file, TTextPieces text, bool zipped, bool retryZipped, int32_t retryStep,
                bool turnWriter) {
         Settle(file);
-        TPending pending{file, &text, retryZipped, retryStep,
+        TPending pending{file, std::make_unique<TTextPieces>(std::move(text)), retryZipped, retryStep,
                          turnWriter ? int32_t(FStarted++ % TurnWriters) : -1, {}};
         const std::string password = UZulZip::ArchivePassword();
-        pending.Attempt = std::async(std::launch::async | std::launch::deferred, [file, &text, zipped, password] {
-            return TrySaveText(file, text, zipped, password);
+        const TTextPieces& pieces = *pending.Text;
+        pending.Attempt = std::async(std::launch::async | std::launch::deferred, [file, &pieces, zipped, password] {
+            return TrySaveText(file, pieces, zipped, password);
         });
         FPending.push_back(std::move(pending));
     }
@@ -201,7 +213,8 @@ public:
 private:
     struct TPending {
         std::string File;
-        const std::string* Text;
+        // Where the pieces are stays put while the pending save moves.
+        std::unique_ptr<TTextPieces> Text;
         bool RetryZipped;
         int32_t RetryStep;
         int32_t Writer;
@@ -226,7 +239,6 @@ private:
     }
 
     THost& FHost;
-    const size_t FTextBytes;
     bool FWritten = true;
     size_t FStarted = 0;
     std::array<TLineWriter, TurnWriters> FWriters;
@@ -247,8 +259,9 @@ bool THost::SaveGameFileWithRetry(const std::string& file, const std::vector<std
 
 bool THost::SaveGameFileWithRetry(const std::string& file, const std::string& text, bool zipped, bool retryZipped,
                                   int32_t retryStep) {
-    return FinishSave(*this, file, text, TrySaveText(file, text, zipped, UZulZip::ArchivePassword()), retryZipped,
-                      retryStep);
+    const TTextPieces pieces{text};
+    return FinishSave(*this, file, pieces, TrySaveText(file, pieces, zipped, UZulZip::ArchivePassword()),
+                      retryZipped, retryStep);
 }
 
 void THost::PrepareNewGame() {
@@ -317,6 +330,8 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
             TLineWriter host;
             TBlockCopies copies(host);
             host.RecordInto(copies);
+            // Only its text is saved, and the turn writers copy only text.
+            host.TextOnly();
             host.Reserve(LastHostTextBytes, LastHostTextLines);
             {
                 struct THostFileFlag {
@@ -331,10 +346,9 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
             LastHostTextBytes = host.Text().size();
             LastHostTextLines = host.LineCount();
-            // A turn text is about as large as the host text.
-            TParallelSaves saves(*this, copies, host.Text().size());
+            TParallelSaves saves(*this, copies);
             try {
-                saves.Start(hostFile, host.Text(), ZipGameFiles(), false, -1, false);
+                saves.Start(hostFile, {host.Text()}, ZipGameFiles(), false, -1, false);
 
                 PostStep = 100;
                 if (USettings::sysNFS) {
@@ -357,7 +371,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                         TLineWriter& turn = saves.NextWriter();
                         PostStep = 110;
                         world.Serialize(turn, faction);
-                        saves.Start(turnFile, turn.Text(), ZipGameFiles() || world.MultiplayerGame, ZipGameFiles(),
+                        saves.Start(turnFile, turn.Pieces(), ZipGameFiles() || world.MultiplayerGame, ZipGameFiles(),
                                     130, true);
                         PostStep = 140;
                     } else {

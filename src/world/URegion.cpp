@@ -17,9 +17,12 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 using ZUProcUtils::IntToString;
 
@@ -29,8 +32,29 @@ const std::string StartTag = "{Region}";
 const std::string EndTag = "{/Region}";
 constexpr int32_t ImpassableCost = 3000;
 
-std::string ValueLine(const char* key, int32_t value) {
-    return "  " + ZUProcUtils::PadRight(key, 15, ' ') + "  = " + IntToString(value);
+// The saved line "  <key, padded to 15>  = <value>", put together on the
+// stack: the keys are the short names of TRegion::Serialize.
+void ValueLine(TLineWriter& out, std::string_view key, int32_t value) {
+    constexpr size_t KeyWidth = 15;
+    char line[64];
+    if (key.size() > sizeof line - 24) {
+        std::string text("  ");
+        text.append(ZUProcUtils::PadRight(std::string(key), KeyWidth, ' ')).append("  = ").append(IntToString(value));
+        out.Line(text);
+        return;
+    }
+    char* end = line;
+    *end++ = ' ';
+    *end++ = ' ';
+    std::memcpy(end, key.data(), key.size());
+    end += key.size();
+    if (key.size() < KeyWidth) {
+        std::memset(end, ' ', KeyWidth - key.size());
+        end += KeyWidth - key.size();
+    }
+    std::memcpy(end, "  = ", 4);
+    end = std::to_chars(end + 4, line + sizeof line, value).ptr;
+    out.Line(std::string_view(line, size_t(end - line)));
 }
 
 using UGroup::LandKind;
@@ -573,12 +597,12 @@ bool TRegion::Serialize(std::vector<std::string>* lines) const {
 
 void TRegion::Serialize(TLineWriter& out) const {
     out.Line(StartTag);
-    out.Line(ValueLine("UID", UID));
-    out.Line(ValueLine("Control", FControl));
-    out.Line(ValueLine("AirRecoMod", FAirRecoMod));
-    out.Line(ValueLine("WasBesieged", WasBesieged));
-    out.Line(ValueLine("AIValue", AIValue));
-    if (!USettings::rulSimpleLoyalty) out.Line(ValueLine("Loyalty", GetLoyalty()));
+    ValueLine(out, "UID", UID);
+    ValueLine(out, "Control", FControl);
+    ValueLine(out, "AirRecoMod", FAirRecoMod);
+    ValueLine(out, "WasBesieged", WasBesieged);
+    ValueLine(out, "AIValue", AIValue);
+    if (!USettings::rulSimpleLoyalty) ValueLine(out, "Loyalty", GetLoyalty());
     {
         const TLineWriter::TNested nested(out);
         FStructures.Serialize(out);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -170,10 +171,23 @@ TEST(LineWriter, BlocksRecordedByOneWriterAreCopiedByAnotherAtTheSameDepthOnly) 
     EXPECT_TRUE(textOnly.Lines().empty());
     textOnly.Clear();
     EXPECT_EQ(textOnly.LineCount(), 0u);
-    // A recording writer keeps its lines.
-    source.TextOnly();
-    EXPECT_EQ(source.Lines().size(), source.LineCount());
-    EXPECT_EQ(source.LineCount(), 8u);
+    // A recording writer that keeps only its text is copied from by a copy
+    // that keeps only its text; a copy that keeps its lines writes the block.
+    TLineWriter textSource;
+    TBlockCopies textCopies(textSource);
+    textSource.RecordInto(textCopies);
+    textSource.TextOnly();
+    block(textSource, first, "A");
+    EXPECT_TRUE(textSource.Lines().empty());
+    for (const bool keepLines : {false, true}) {
+        TLineWriter copy;
+        copy.CopyFrom(textCopies);
+        if (!keepLines) copy.TextOnly();
+        written = 0;
+        block(copy, first, "changed");
+        EXPECT_EQ(written, keepLines ? 1 : 0);
+        EXPECT_EQ(copy.Text(), keepLines ? "{changed}\r\n  1\r\n{/changed}\r\n" : "{A}\r\n  1\r\n{/A}\r\n");
+    }
 }
 
 TEST(LineWriter, ACopyingWriterFindsEachBlockWhateverOrderItAsksInAndCopiesAKeysLastBlock) {
@@ -192,14 +206,20 @@ TEST(LineWriter, ACopyingWriterFindsEachBlockWhateverOrderItAsksInAndCopiesAKeys
             out.Line(value[k]);
         });
     };
-    TLineWriter source;
-    TBlockCopies copies(source);
+    // A recording writer that keeps its lines and one that keeps only its
+    // text (copied from only by copies that keep only their text).
+    TLineWriter source, textSource;
+    TBlockCopies copies(source), textCopies(textSource);
     source.RecordInto(copies);
-    value[3] = 99;
-    block(source, 3);
-    value[3] = 13;
-    value[4] = 0;
-    for (int k = 0; k < 5; ++k) block(source, k);
+    textSource.RecordInto(textCopies);
+    textSource.TextOnly();
+    for (TLineWriter* recording : {&source, &textSource}) {
+        value[3] = 99;
+        block(*recording, 3);
+        value[3] = 13;
+        value[4] = 0;
+        for (int k = 0; k < 5; ++k) block(*recording, k);
+    }
 
     const std::vector<std::vector<int>> cases = {
         {0, 1, 2, 3, 4},    // the recorded order
@@ -217,10 +237,14 @@ TEST(LineWriter, ACopyingWriterFindsEachBlockWhateverOrderItAsksInAndCopiesAKeys
                 expected.append(std::to_string(value[k])).append("\r\n");
                 lines += 2;
             }
-        for (const bool textOnly : {false, true}) {
+        // Lines kept, the text only, and copies referred to in the source;
+        // the last two from the source that keeps only its text too.
+        for (const int mode : {0, 1, 2, 3, 4}) {
+            const bool textOnly = mode > 0;
             TLineWriter copy;
-            copy.CopyFrom(copies);
-            if (textOnly) copy.TextOnly();
+            copy.CopyFrom(mode < 3 ? copies : textCopies);
+            if (mode == 1 || mode == 3) copy.TextOnly();
+            if (mode == 2 || mode == 4) copy.ReferCopies();
             written = 0;
             // A value changed after the recording shows which blocks were copied.
             value[0] += 100;
@@ -228,7 +252,12 @@ TEST(LineWriter, ACopyingWriterFindsEachBlockWhateverOrderItAsksInAndCopiesAKeys
             value[0] -= 100;
             int neverRecorded = 0;
             for (int k : order) neverRecorded += k == 5;
-            EXPECT_EQ(copy.Text(), expected) << "order of " << order.size() << " starting " << order[0];
+            std::string whole;
+            for (const std::string_view piece : copy.Pieces()) whole.append(piece);
+            EXPECT_EQ(whole, expected) << "order of " << order.size() << " starting " << order[0];
+            if (mode != 2 && mode != 4) {
+                EXPECT_EQ(copy.Text(), expected);
+            }
             EXPECT_EQ(written, neverRecorded);
             EXPECT_EQ(copy.LineCount(), lines);
             if (!textOnly) {
