@@ -138,21 +138,24 @@ int32_t AILevelAddition(const TFaction* faction) {
 
 } // namespace
 
+// What one path costing has read of a unit.
+struct USubUnitValues::TPathUnitReads {
+    const TUnit* Unit = nullptr;
+    TSubUnit* Mover = nullptr;
+    bool MoverRead = false;
+    TFaction* Faction = nullptr;
+    bool FactionRead = false;
+    int32_t Kind = INT32_MIN; // not read
+    int8_t LoneLeader = -1;   // -1 not read
+
+    void Start(const TUnit& unit) { *this = TPathUnitReads{&unit}; }
+};
+
 // What one path costing has read. The stack is the scope's; units and
 // elements are few, so their lists are searched.
 struct USubUnitValues::TPathCostScope::TReads {
     static constexpr int32_t NotRead = INT32_MIN;
-    struct TUnitReads {
-        const TUnit* Unit = nullptr;
-        TSubUnit* Mover = nullptr;
-        bool MoverRead = false;
-        TFaction* Faction = nullptr;
-        bool FactionRead = false;
-        int32_t Kind = NotRead;
-        int8_t LoneLeader = -1; // -1 not read
-
-        void Start(const TUnit& unit) { *this = TUnitReads{&unit}; }
-    };
+    using TUnitReads = TPathUnitReads;
     struct TElementReads {
         const TSubUnit* Element = nullptr;
         int8_t Outside = -1; // IsOutsideHomeArea, -1 not read
@@ -322,41 +325,46 @@ USubUnitValues::TPathCostScope::~TPathCostScope() {
     --OpenScopes;
 }
 
-TSubUnit* USubUnitValues::PathMoveSubUnit(TUnit& unit) {
-    TPathCostScope::TReads* path = PathReadsFor(unit.GetParentGroup());
-    if (!path || unit.Count() == 0) return unit.GetMoveSubUnit(); // an empty unit is logged each time
-    TPathCostScope::TReads::TUnitReads& reads = path->Of(unit);
-    if (!reads.MoverRead) {
-        reads.Mover = unit.GetMoveSubUnit();
-        reads.MoverRead = true;
+USubUnitValues::TPathUnit::TPathUnit(TUnit& unit, const TGroup* group)
+    : FUnit(unit), FPath(PathReadsFor(group)), FReads(FPath ? &FPath->Of(unit) : nullptr) {}
+
+TSubUnit* USubUnitValues::TPathUnit::MoveSubUnit() {
+    if (!FReads || FUnit.Count() == 0) return FUnit.GetMoveSubUnit(); // an empty unit is logged each time
+    if (!FReads->MoverRead) {
+        FReads->Mover = FUnit.GetMoveSubUnit();
+        FReads->MoverRead = true;
     }
-    return reads.Mover;
+    return FReads->Mover;
 }
 
-int32_t USubUnitValues::PathUnitKind(const TUnit& unit) {
-    TPathCostScope::TReads* path = PathReadsFor(unit.GetParentGroup());
-    if (!path) return unit.GetKind();
-    TPathCostScope::TReads::TUnitReads& reads = path->Of(unit);
-    if (reads.Kind == TPathCostScope::TReads::NotRead) reads.Kind = unit.GetKind();
-    return reads.Kind;
+int32_t USubUnitValues::TPathUnit::Kind() {
+    if (!FReads) return FUnit.GetKind();
+    if (FReads->Kind == TPathCostScope::TReads::NotRead) FReads->Kind = FUnit.GetKind();
+    return FReads->Kind;
 }
 
-bool USubUnitValues::PathLoneLeader(const TUnit& unit) {
-    TPathCostScope::TReads* path = PathReadsFor(unit.GetParentGroup());
-    if (!path) return unit.IsLoneLeader();
-    TPathCostScope::TReads::TUnitReads& reads = path->Of(unit);
-    if (reads.LoneLeader < 0) reads.LoneLeader = unit.IsLoneLeader() ? 1 : 0;
-    return reads.LoneLeader == 1;
+bool USubUnitValues::TPathUnit::LoneLeader() {
+    if (!FReads) return FUnit.IsLoneLeader();
+    if (FReads->LoneLeader < 0) FReads->LoneLeader = FUnit.IsLoneLeader() ? 1 : 0;
+    return FReads->LoneLeader == 1;
 }
 
-USubUnitValues::TRegionReads* USubUnitValues::PathRegionReads(const TGroup* group, int32_t region) {
-    TPathCostScope::TReads* path = PathReadsFor(group);
-    if (!path) return nullptr;
-    if (path->Region.Region != region) {
-        path->Region = TRegionReads{};
-        path->Region.Region = region;
+TFaction* USubUnitValues::TPathUnit::Faction() {
+    if (!FReads) return FUnit.GetFaction();
+    if (!FReads->FactionRead) {
+        FReads->Faction = FUnit.GetFaction();
+        FReads->FactionRead = true;
     }
-    return &path->Region;
+    return FReads->Faction;
+}
+
+USubUnitValues::TRegionReads* USubUnitValues::TPathUnit::RegionReads(int32_t region) {
+    if (!FPath) return nullptr;
+    if (FPath->Region.Region != region) {
+        FPath->Region = TRegionReads{};
+        FPath->Region.Region = region;
+    }
+    return &FPath->Region;
 }
 
 TTerrainDef* USubUnitValues::PathCrossing(const TGroup* group, int32_t from, int32_t to) {
@@ -390,17 +398,6 @@ TTerrainDef* USubUnitValues::PathCrossing(const TGroup* group, int32_t from, int
     path->CrossingTo = to;
     path->Crossing = crossing;
     return crossing;
-}
-
-TFaction* USubUnitValues::PathUnitFaction(const TUnit& unit) {
-    TPathCostScope::TReads* path = PathReadsFor(unit.GetParentGroup());
-    if (!path) return unit.GetFaction();
-    TPathCostScope::TReads::TUnitReads& reads = path->Of(unit);
-    if (!reads.FactionRead) {
-        reads.Faction = unit.GetFaction();
-        reads.FactionRead = true;
-    }
-    return reads.Faction;
 }
 
 // Neither the weather nor the stack's faction changes while one step's cost is
@@ -637,14 +634,15 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             TFaction* faction = group ? reads.FactionOf(*group) : nullptr;
             if (!unit || !faction) return;
             const TModel& model = Model();
+            // The region's common, looked up once for the reads below.
+            TRegionCmn* const common = CommonOf(region);
             step = 20;
             if (result < Impossible && unit->Supplied == 0)
                 result = Round(double(100 + model.SupMovePen) * result / 100);
             step = 30;
             TStepReads::TElementReads* kept = reads.ElementOf(*this);
             if ((kept ? kept->IsPureLeader() : IsPureLeader()) && result < Impossible) {
-                TRegionCmn* cmn = CommonOf(region);
-                if (cmn && cmn->GetDevelopmentLevel() <= 0) {
+                if (common && common->GetDevelopmentLevel() <= 0) {
                     if (result > USettings::terLeaderCostWild) result = USettings::terLeaderCostWild;
                 } else if (result > USettings::terLeaderCostOther) {
                     result = USettings::terLeaderCostOther;
@@ -672,7 +670,7 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
                 return;
             }
             step = 60;
-            const int32_t level = TransportLvlOf(region);
+            const int32_t level = common ? common->TransportLvl : 0;
             const TTerrainDef* terrain = Terrain(terrainType);
             double r0 = result;
             if (result < Impossible && level != 0 && model.ModelKind == 0 && terrain && !terrain->IsCrossing) {
@@ -710,12 +708,11 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             if (r0 < 1) result = 1;
             step = 70;
             if (result < Impossible) {
-                TRegionCmn* cmn = CommonOf(region);
                 const TGameSim* world = UGameSim::GameSim;
-                if (cmn && USettings::rulColonialMode >= 2 && world->RegionCmns()->IsColonialRegion(region)) {
-                    result = Round(double(200 - cmn->GetDevelopment()) * result / 100);
-                } else if (cmn && USettings::rulRgnDevMoveSpeed) {
-                    result = Round(double(cmn->GetDevMoveSpeed()) * result / 100);
+                if (common && USettings::rulColonialMode >= 2 && world->RegionCmns()->IsColonialRegion(region)) {
+                    result = Round(double(200 - common->GetDevelopment()) * result / 100);
+                } else if (common && USettings::rulRgnDevMoveSpeed) {
+                    result = Round(double(common->GetDevMoveSpeed()) * result / 100);
                 }
             }
             step = 80;

@@ -78,15 +78,6 @@ private:
     TReads* FReads; // the thread's, used again once the scope ends
 };
 
-// The unit's mover (TUnit::GetMoveSubUnit) and faction, read once per scope
-// of its stack.
-TSubUnit* PathMoveSubUnit(TUnit& unit);
-TFaction* PathUnitFaction(const TUnit& unit);
-// The unit's kind (TUnit::GetKind) and whether it is a lone leader, read once
-// per scope of its stack.
-int32_t PathUnitKind(const TUnit& unit);
-bool PathLoneLeader(const TUnit& unit);
-
 // What the units of a stack read of the region a step enters is the same for
 // each of them, and they are asked one after the other: while a path of the
 // stack is costed, these reads are kept for the region asked last, each made
@@ -102,8 +93,27 @@ struct TRegionReads {
     const TFaction* EntryFaction = nullptr;
     int8_t MayEnter = NotRead;
 };
-// The kept reads of the region while a path of the stack is costed, else null.
-TRegionReads* PathRegionReads(const TGroup* group, int32_t region);
+struct TPathUnitReads;
+// What a step reads of one unit of the stack (its parent group): its mover
+// (TUnit::GetMoveSubUnit), faction, kind (TUnit::GetKind) and whether it is a
+// lone leader, each read once per scope of its stack, else every time. The
+// scope and the unit's kept reads are looked up once for all of them.
+class TPathUnit {
+public:
+    TPathUnit(TUnit& unit, const TGroup* group);
+    TSubUnit* MoveSubUnit();
+    TFaction* Faction();
+    int32_t Kind();
+    bool LoneLeader();
+    // The kept reads of the region while a path of the stack is costed,
+    // else null.
+    TRegionReads* RegionReads(int32_t region);
+
+private:
+    TUnit& FUnit;
+    TPathCostScope::TReads* FPath;  // the scope of the unit's stack, or null
+    TPathUnitReads* FReads;         // the unit's kept reads in it
+};
 // The crossing terrain of the link (TRegionDefs::GetCrossing), kept for the
 // link asked last while a path of the stack is costed.
 TTerrainDef* PathCrossing(const TGroup* group, int32_t from, int32_t to);

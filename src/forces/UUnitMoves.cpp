@@ -121,9 +121,10 @@ bool TUnit::IsRegionBlocked(int32_t region) {
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
     if (!cmns || region < 0 || region >= cmns->Count()) return false;
     TGroup* group = GetParentGroup();
+    USubUnitValues::TPathUnit reads(*this, group);
     // While a path of the stack is costed, what is read of the region is
     // read once for all its units.
-    USubUnitValues::TRegionReads* kept = USubUnitValues::PathRegionReads(group, region);
+    USubUnitValues::TRegionReads* kept = reads.RegionReads(region);
     constexpr int8_t NotRead = USubUnitValues::TRegionReads::NotRead;
     const bool blocked = kept && kept->Blocked != NotRead ? kept->Blocked == 1 : cmns->Get(region)->BlockState != 0;
     if (kept) kept->Blocked = blocked ? 1 : 0;
@@ -148,10 +149,10 @@ bool TUnit::IsRegionBlocked(int32_t region) {
         if (quiet) kept->Canal = canal ? 1 : 0;
         return canal;
     };
-    const bool loneLeader = USubUnitValues::PathLoneLeader(*this);
+    const bool loneLeader = reads.LoneLeader();
     const bool canal = (loneLeader || (group && group->GetKind() == 2)) && land() && canalIn();
-    TFaction* faction = USubUnitValues::PathUnitFaction(*this);
-    const int32_t kind = USubUnitValues::PathUnitKind(*this);
+    TFaction* faction = reads.Faction();
+    const int32_t kind = reads.Kind();
     if (!canal && faction) {
         const bool naval = kind == 2;
         bool mayEnter = false;
@@ -224,12 +225,13 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
             if (IsRegionBlocked(to)) return;
             step = 30;
             const TTerrainDef* crossing = withCrossing ? USubUnitValues::PathCrossing(group, from, to) : nullptr;
-            TSubUnit* mover = USubUnitValues::PathMoveSubUnit(*this);
+            USubUnitValues::TPathUnit reads(*this, group);
+            TSubUnit* mover = reads.MoveSubUnit();
             const int32_t g = mover->GetMoveCost(from, to);
             // The landing rules of the computer opponent's planning join with
             // its theatre estimates.
             step = 40;
-            const bool naval = USubUnitValues::PathUnitKind(*this) == 2;
+            const bool naval = reads.Kind() == 2;
             if (crossing) {
                 const int32_t h = mover->GetCrossingMoveCost(crossing->UID, from, to);
                 if (g >= Impossible || h >= Impossible) {
