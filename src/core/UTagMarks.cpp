@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <functional>
 
 namespace {
 
@@ -33,6 +34,9 @@ bool StartsWithTagAt(const std::string& line, size_t first, const std::string& t
     return last - first >= tag.size();
 }
 
+// The marks a TTagMarksShare offers, if any.
+thread_local const TTagMarks* SharedMarks = nullptr;
+
 } // namespace
 
 size_t UTagMarks::TrimmedStart(const std::string& line) {
@@ -47,8 +51,12 @@ bool UTagMarks::StartsWithTag(const std::string& line, const std::string& tag) {
 }
 
 TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> tags) : FLines(lines) {
-    std::vector<std::string> texts;
-    for (const char* tag : tags) texts.emplace_back(tag);
+    for (const char* tag : tags) FTexts.emplace_back(tag);
+    const std::vector<std::string>& texts = FTexts;
+    FBraceLines = !texts.empty() && std::all_of(texts.begin(), texts.end(), [](const std::string& tag) {
+        return !tag.empty() && tag[0] == '{';
+    });
+    if (TakeShared(texts)) return;
     FMarked.resize(texts.size());
     // The first byte of the trimmed line rules most lines out at once.
     bool anyFirst[256] = {};
@@ -109,6 +117,42 @@ TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> 
         lines.FindBraceLine(0, mark);
     else
         for (size_t i = 0; i < lines.size(); ++i) mark(i);
+}
+
+bool TTagMarks::TakeShared(const std::vector<std::string>& texts) {
+    const TTagMarks* shared = SharedMarks;
+    // Both sets of marks over the tag lines of the same index: the part's
+    // tag lines are the shared view's tag lines that lie in the part.
+    if (!shared || !FBraceLines || !shared->FBraceLines || !FLines.TagLines() ||
+        FLines.TagLines() != shared->FLines.TagLines())
+        return false;
+    const std::less<const std::string*> before;
+    if (before(FLines.begin(), shared->FLines.begin()) || before(shared->FLines.end(), FLines.end())) return false;
+    std::vector<size_t> from(texts.size());
+    for (size_t t = 0; t < texts.size(); ++t) {
+        const auto found = std::find(shared->FTexts.begin(), shared->FTexts.end(), texts[t]);
+        if (found == shared->FTexts.end()) return false;
+        from[t] = size_t(found - shared->FTexts.begin());
+    }
+    const uint32_t offset = uint32_t(FLines.begin() - shared->FLines.begin());
+    const uint32_t limit = offset + uint32_t(FLines.size());
+    FMarked.resize(texts.size());
+    for (size_t t = 0; t < texts.size(); ++t) {
+        const std::vector<uint32_t>& marked = shared->FMarked[from[t]];
+        const auto first = std::lower_bound(marked.begin(), marked.end(), offset);
+        const auto last = std::lower_bound(first, marked.end(), limit);
+        FMarked[t].reserve(size_t(last - first));
+        for (auto at = first; at != last; ++at) FMarked[t].push_back(*at - offset);
+    }
+    return true;
+}
+
+TTagMarksShare::TTagMarksShare(const TTagMarks& marks) : FWas(SharedMarks) {
+    SharedMarks = &marks;
+}
+
+TTagMarksShare::~TTagMarksShare() {
+    SharedMarks = FWas;
 }
 
 bool TTagMarks::RecordFrom(size_t start, int32_t closeTag, size_t& end, TLineView& record) const {

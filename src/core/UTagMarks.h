@@ -37,12 +37,37 @@ public:
     bool FindRecord(int32_t openTag, int32_t closeTag, int32_t index, TLineView& record) const;
 
 private:
+    friend class TTagMarksShare;
     // The record from the line `start` to the first line from there on
     // marked with closeTag; end is that line, or the view's size.
     bool RecordFrom(size_t start, int32_t closeTag, size_t& end, TLineView& record) const;
+    // The marks of the tags taken from the shared marks (see TTagMarksShare)
+    // when they hold every one of them over the same lines; false otherwise.
+    bool TakeShared(const std::vector<std::string>& texts);
     TLineView FLines;
+    // The tags, in their numbers' order; the marks were made over the
+    // view's tag lines only (every tag begins with a brace).
+    std::vector<std::string> FTexts;
+    bool FBraceLines = false;
     // For each tag, the lines marked with it, ascending.
     std::vector<std::vector<uint32_t>> FMarked;
+};
+
+// While one lives, marks made over a part of the lines of the marks given
+// (the same lines, the same tag index) for tags among theirs are taken from
+// them instead of being made by another pass over those lines: a line is
+// marked with a tag by its own text alone, so the part's marks are the
+// given ones that fall in the part. Only for a stretch of code in which the
+// lines are not changed.
+class TTagMarksShare {
+public:
+    explicit TTagMarksShare(const TTagMarks& marks);
+    ~TTagMarksShare();
+    TTagMarksShare(const TTagMarksShare&) = delete;
+    TTagMarksShare& operator=(const TTagMarksShare&) = delete;
+
+private:
+    const TTagMarks* FWas;
 };
 
 // The records of one kind in a view, one after the other, as NextRecord

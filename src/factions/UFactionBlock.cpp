@@ -468,7 +468,8 @@ bool TFaction::UnSerialize(TLineView lines) {
         index = int32_t(line);
         while (marks.NextRecord(GroupOpen, GroupClose, index, record)) {
             ++index;
-            std::unique_ptr<TGroup> group = TGroup::CreateFromText(record);
+            // Every stack kept is recalculated in full below.
+            std::unique_ptr<TGroup> group = TGroup::CreateFromTextForFullRecalc(record);
             if (!group) continue;
             TGroup* stack = group.get();
             AddGroup(std::move(group));

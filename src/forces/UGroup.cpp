@@ -35,6 +35,10 @@ const std::string UnitStart = "{Unit}";
 const std::string UnitEnd = "{/Unit}";
 const char* const Prefix = "Group (UID, Name):";
 
+// Set while a stack is read for a reader that recalculates it in full
+// afterwards (TGroup::CreateFromTextForFullRecalc).
+thread_local bool FullRecalcFollows = false;
+
 // Opens the position-edit guard of a stack for one scope and restores it.
 class TPosGuardScope {
 public:
@@ -198,6 +202,15 @@ std::unique_ptr<TGroup> TGroup::CreateFromText(TLineView lines) {
     std::unique_ptr<TGroup> group(new TGroup());
     if (!group->UnSerialize(lines)) return nullptr;
     return group;
+}
+
+std::unique_ptr<TGroup> TGroup::CreateFromTextForFullRecalc(TLineView lines) {
+    struct TFollows {
+        bool Was = FullRecalcFollows;
+        ~TFollows() { FullRecalcFollows = Was; }
+    } follows;
+    FullRecalcFollows = true;
+    return CreateFromText(lines);
 }
 
 // ---- Positions ---------------------------------------------------------------------------------
@@ -424,6 +437,15 @@ bool TGroup::UnSerialize(TLineView lines) {
             ~TResume() { Flag = Was; }
         } resume{SuspendUpdate, suspended};
         bool deferred = !suspended && RegionQuietForRecalc(StartSubSpace);
+        // A reader that recalculates the stack in full before anything reads
+        // it (a faction's load) is left the deferred recalculation as well:
+        // its own first steps set every value this one would, from the same
+        // units. Until then each value stays "not worked out", so a stack
+        // that asks for it meanwhile works it out from those same units, as
+        // this recalculation would have. Its other traces are made again
+        // there before any is read: the units' caches are emptied, an assault
+        // order under a posture is dropped. Being quiet, it logs nothing.
+        const bool recalcFollows = FullRecalcFollows;
         // The records one after the other, as the record search finds them
         // from the line after each closing line.
         TRecordWalk records(block, UnitStart, UnitEnd, int32_t(line));
@@ -438,7 +460,7 @@ bool TGroup::UnSerialize(TLineView lines) {
             AddUnit(unit, 2);
         }
         SuspendUpdate = suspended;
-        if (deferred) Update(2);
+        if (deferred && !recalcFollows) Update(2);
     });
 }
 

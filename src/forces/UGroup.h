@@ -164,6 +164,10 @@ public:
     static std::unique_ptr<TGroup> Create(const TGroupStruc& rec, int32_t namingKind);
     // A stack read from its block; nothing when the block is refused.
     static std::unique_ptr<TGroup> CreateFromText(TLineView lines);
+    // The same for a reader that recalculates in full (depth 4) every stack
+    // it keeps before any of them is read: the quick recalculation after the
+    // units, which that one makes again, is left to it.
+    static std::unique_ptr<TGroup> CreateFromTextForFullRecalc(TLineView lines);
 
     // ---- Saved integers, in block order --------------------------------------------------
     int32_t UID = 0;

@@ -346,14 +346,17 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
             TTagLines tagLines;
             const TLineView all =
                 tags ? TLineView(in).WithTagLines(tags) : ULineView::WithTagIndex(TLineView(in), tagLines);
-            // The record tags, marked in one pass over the lines.
+            // The record tags, marked in one pass over the lines; with them
+            // the tags of the records a faction block holds, which the
+            // factions' reading takes from these marks (see TTagMarksShare).
             enum : int32_t {
                 RegionDataOpen, RegionDataClose, PopulationOpen, PopulationClose, WeatherOpen, WeatherClose,
                 FactionOpen, FactionClose, EventStateOpen, EventStateClose
             };
             const TTagMarks marks(all, {"{GlobalRegionData}", "{/GlobalRegionData}", "{RegionPopulation}",
                                         "{/RegionPopulation}", "{Weather Patterns}", "{/Weather Patterns}",
-                                        "{Faction}", "{/Faction}", "{EventState}", "{/EventState}"});
+                                        "{Faction}", "{/Faction}", "{EventState}", "{/EventState}", "{Region}",
+                                        "{/Region}", "{Group}", "{/Group}", "{Event}", "{/Event}"});
             TLineView record;
             if (URegionDefs::RegionDefs) {
                 NewRegionCmns();
@@ -377,11 +380,15 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
                 FWeather->UnSerialize(record);
 
             step = 50;
-            for (int32_t at = 0; at < int32_t(in.size()); ++at) {
-                if (!marks.NextRecord(FactionOpen, FactionClose, at, record)) break;
-                FFactions->Add(TFaction::CreateForLoad(FFactions.get(), -2));
-                FFactions->Get(FFactions->Count() - 1)->UnSerialize(record);
-                UpdateProgress();
+            {
+                // The lines are only read while the factions are.
+                const TTagMarksShare share(marks);
+                for (int32_t at = 0; at < int32_t(in.size()); ++at) {
+                    if (!marks.NextRecord(FactionOpen, FactionClose, at, record)) break;
+                    FFactions->Add(TFaction::CreateForLoad(FFactions.get(), -2));
+                    FFactions->Get(FFactions->Count() - 1)->UnSerialize(record);
+                    UpdateProgress();
+                }
             }
             if (diploObjects) DiploObjects()->Lookup = true;
 

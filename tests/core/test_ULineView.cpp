@@ -121,6 +121,29 @@ TEST(LineView, IndexedViewsFindWhatThePlainSearchFinds) {
     }
 }
 
+// The marks, made over `view` for the tags in their order, find every
+// record the search finds, from every start and by every index.
+void ExpectMarksAsSearch(const TTagMarks& marks, const TLineView& view, const std::vector<const char*>& tags) {
+    for (int32_t open = 0; open < int32_t(tags.size()); ++open)
+        for (int32_t close = 0; close < int32_t(tags.size()); ++close) {
+            SCOPED_TRACE(std::string(tags[size_t(open)]) + " " + tags[size_t(close)]);
+            for (int32_t from = -2; from <= int32_t(view.size()) + 1; ++from) {
+                int32_t searchedAt = from, markedAt = from;
+                TLineView searched, marked;
+                EXPECT_EQ(marks.NextRecord(open, close, markedAt, marked),
+                          ULineView::NextRecord(view, tags[size_t(open)], tags[size_t(close)], searchedAt, searched));
+                EXPECT_EQ(markedAt, searchedAt);
+                EXPECT_EQ(marked.ToVector(), searched.ToVector());
+            }
+            for (int32_t index = -1; index < 6; ++index) {
+                TLineView searched, marked;
+                EXPECT_EQ(marks.FindRecord(open, close, index, marked),
+                          ULineView::FindRecord(view, tags[size_t(open)], tags[size_t(close)], index, searched));
+                EXPECT_EQ(marked.ToVector(), searched.ToVector());
+            }
+        }
+}
+
 TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
     const TIndexedLines indexed;
     const std::vector<const char*> tags = {"{Group}",  "{/Group}", "{Unit}",  "{/Unit}", "{Faction}", "{/Faction}",
@@ -134,25 +157,7 @@ TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
                                      "{/Event}", "{Group", "{Group} ", "{Nothing}", "{g", "{/e"});
         const TTagMarks mixed(view, {"{Group}", "{/Group}", "{Unit}", "{/Unit}", "{Faction}", "{/Faction}", "{Event}",
                                      "{/Event}", "{Group", "{Group} ", "x{Group}"});
-        for (int32_t open = 0; open < int32_t(tags.size()); ++open)
-            for (int32_t close = 0; close < int32_t(tags.size()); ++close) {
-                SCOPED_TRACE(std::string(tags[size_t(open)]) + " " + tags[size_t(close)]);
-                for (int32_t from = -2; from <= int32_t(view.size()) + 1; ++from) {
-                    int32_t searchedAt = from, markedAt = from;
-                    TLineView searched, marked;
-                    EXPECT_EQ(marks.NextRecord(open, close, markedAt, marked),
-                              ULineView::NextRecord(view, tags[size_t(open)], tags[size_t(close)], searchedAt,
-                                                    searched));
-                    EXPECT_EQ(markedAt, searchedAt);
-                    EXPECT_EQ(marked.ToVector(), searched.ToVector());
-                }
-                for (int32_t index = -1; index < 6; ++index) {
-                    TLineView searched, marked;
-                    EXPECT_EQ(marks.FindRecord(open, close, index, marked),
-                              ULineView::FindRecord(view, tags[size_t(open)], tags[size_t(close)], index, searched));
-                    EXPECT_EQ(marked.ToVector(), searched.ToVector());
-                }
-            }
+        ExpectMarksAsSearch(marks, view, tags);
         int32_t at = 0;
         TLineView record, searched;
         int32_t searchedAt = 0;
@@ -161,6 +166,29 @@ TEST(LineView, TagMarksFindTheSameRecordsAsTheSearch) {
         EXPECT_EQ(at, searchedAt);
         EXPECT_EQ(record.ToVector(), searched.ToVector());
     }
+}
+
+TEST(LineView, TagMarksTakenFromSharedMarksFindTheSameRecordsAsTheSearch) {
+    const TIndexedLines indexed;
+    const TTagMarks whole(indexed.View, {"{Faction}", "{/Faction}", "{Group}", "{/Group}", "{Event}", "{/Event}",
+                                         "{Unit}", "{/Unit}"});
+    const TTagMarksShare share(whole);
+    // Parts of the shared lines (taken from the shared marks), a part of the
+    // lines without the index and one with an index of its own (marked
+    // afresh); tags all among the shared ones, and a set with one that is not.
+    TTagLines own;
+    const std::vector<TLineView> views = {indexed.View, indexed.View.Sub(2, 14), indexed.View.Sub(11, 12),
+                                          TLineView(indexed.Lines).Sub(2, 14),
+                                          ULineView::WithTagIndex(TLineView(indexed.Lines).Sub(2, 14), own)};
+    const std::vector<std::vector<const char*>> tagSets = {{"{Group}", "{/Group}", "{Event}", "{/Event}"},
+                                                           {"{/Unit}", "{Unit}", "{Group}", "{/Group}"},
+                                                           {"{Group}", "{/Group}", "{Group} ", "{Unit}"}};
+    for (size_t v = 0; v < views.size(); ++v)
+        for (const std::vector<const char*>& tags : tagSets) {
+            SCOPED_TRACE("view " + std::to_string(v) + " " + tags[2]);
+            const TLineView& view = views[v];
+            ExpectMarksAsSearch(TTagMarks(view, {tags[0], tags[1], tags[2], tags[3]}), view, tags);
+        }
 }
 
 TEST(LineView, ARecordWalkTakesTheRecordsTheSearchFindsInTurn) {

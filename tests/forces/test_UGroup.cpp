@@ -279,6 +279,35 @@ TEST_F(GroupTest, ReadingAStackMatchesTakingItsUnitsInOneByOne) {
                           built->GetUnit(u)->GetSubUnit(e)->GetExperienceLevel());
         ClearLog();
         EXPECT_EQ(Written(*read), Written(*built));
+
+        // Read for a reader that recalculates it in full afterwards (the
+        // quick recalculation left to it): once recalculated, as a stack read
+        // and recalculated, with the same log.
+        const auto readAndRecalc = [&](bool forFull) {
+            ClearLog();
+            UGlobProc::ResetGameUIDs();
+            std::unique_ptr<TGroup> group =
+                forFull ? TGroup::CreateFromTextForFullRecalc(lines) : TGroup::CreateFromText(lines);
+            if (group) {
+                const TGroupLoadingScope loading(*group);
+                group->Update(4);
+            }
+            return std::make_pair(std::move(group), Log());
+        };
+        const auto [plain, plainLog] = readAndRecalc(false);
+        const auto [left, leftLog] = readAndRecalc(true);
+        ASSERT_TRUE(plain && left);
+        EXPECT_EQ(leftLog, plainLog);
+        EXPECT_EQ(left->SpecOrders.ToFieldText(), plain->SpecOrders.ToFieldText());
+        EXPECT_EQ(left->SpecOrderDays, plain->SpecOrderDays);
+        EXPECT_EQ(left->GetLeader() ? left->GetLeader()->UID : -1, plain->GetLeader() ? plain->GetLeader()->UID : -1);
+        EXPECT_EQ(left->GetKind(), plain->GetKind());
+        EXPECT_EQ(left->GetTransportCapacity(), plain->GetTransportCapacity());
+        EXPECT_EQ(left->GetBombardRange(), plain->GetBombardRange());
+        for (int32_t terrain = 0; terrain < 3; ++terrain)
+            EXPECT_EQ(left->GetCargoWeightForTerrain(terrain), plain->GetCargoWeightForTerrain(terrain));
+        ClearLog();
+        EXPECT_EQ(Written(*left), Written(*plain));
     }
 }
 
