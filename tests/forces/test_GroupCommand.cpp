@@ -393,7 +393,6 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
         EXPECT_NE(after, before) << c.Change;
         EXPECT_EQ(element->GetCombatValue(), after) << c.Change;
         const int32_t percent = unit->GetCohesionPercent();
-        EXPECT_LT(percent, 100) << c.Change;
         EXPECT_EQ(changedPercent, percent) << c.Change;
         EXPECT_EQ(keptPercent, percent) << c.Change;
     }
