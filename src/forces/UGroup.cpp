@@ -855,7 +855,8 @@ void TGroup::Update(int32_t depth) {
             UpdateROEStep();
             {
                 // The ordering and the power ask each element for its combat
-                // worth: the power is given the worths the ordering worked out.
+                // worth: the power is given the worths the ordering worked out,
+                // and the cohesion percent the maximum cohesion each read.
                 const TCombatValueScope worths;
                 step = 260;
                 SortUnits();
@@ -871,14 +872,19 @@ void TGroup::Update(int32_t depth) {
                 CalcCommands();
                 step = 610;
                 CalcPower();
+                step = 620;
+                ResetCache();
+                step = 650;
+                if (IsNamedHere()) {
+                    // The naming is not among the steps the kept worths are
+                    // proved against.
+                    TCombatValueScope::Forget();
+                    CalcName();
+                }
+                step = 700;
+                CachedHitsPercent = GetAverageHitsPercent(false);
+                CachedCohesionPercent = GetCohesionPercent();
             }
-            step = 620;
-            ResetCache();
-            step = 650;
-            if (IsNamedHere()) CalcName();
-            step = 700;
-            CachedHitsPercent = GetAverageHitsPercent(false);
-            CachedCohesionPercent = GetCohesionPercent();
             CachedSupplyPercent = GetSupplyPercent(0);
             CachedBaseCmdPenalty = GetBaseStackCmdPenalty();
             FSizeClass = -1;

@@ -1323,6 +1323,8 @@ private:
 // stack's unit list; it is given again only while the element, its unit and
 // its stack read as they did. A recalculation started inside the stretch
 // (of any stack) ends the keeping of the outer one.
+// The maximum cohesion the worth read is kept with it: the stack's cohesion
+// percent, read at the end of the stretch, reads it from there.
 class TCombatValueScope {
 public:
     TCombatValueScope();
@@ -1345,6 +1347,7 @@ public:
     struct TKept {
         TInputs Inputs;
         double Worth = 0;
+        int32_t MaxCohesion = 0; // 0: not kept
     };
     static TInputs InputsOf(const TSubUnit& element);
     // The open scope that keeps worths, or none.
@@ -1352,6 +1355,10 @@ public:
     // The kept worth of the inputs' element, if they are the same.
     const double* Find(const TInputs& inputs) const;
     void Keep(const TInputs& inputs, double worth);
+    void Keep(const TInputs& inputs, double worth, int32_t maxCohesion);
+    // The element's kept maximum cohesion (TSubUnit::MaxCohesion), if it
+    // reads as it did when its worth was kept.
+    const int32_t* FindMaxCohesion(const TSubUnit& element) const;
 
 private:
     TCombatValueScope* FOuter;

@@ -95,6 +95,10 @@ thread_local TTheaterLookupScope* OpenTheaterScope = nullptr;
 // The innermost open worth-keeping scope of the thread.
 thread_local TCombatValueScope* OpenCombatValueScope = nullptr;
 
+// The storage of the last closed worth-keeping scope of the thread, handed
+// to the next one opened: a recalculation then allocates nothing for it.
+thread_local std::vector<TCombatValueScope::TKept> SpareCombatValues;
+
 // The ability kinds of the stack-wide cohesion abilities: while the stack
 // holds one, the maximum cohesion reads the stack's units and commander.
 constexpr int32_t CohesionAbilityKind = 17;
@@ -127,10 +131,15 @@ TArea* TTheaterLookupScope::TheaterOf(const TTheaters& theaters, int32_t region)
 
 TCombatValueScope::TCombatValueScope() : FOuter(OpenCombatValueScope) {
     OpenCombatValueScope = this;
+    FKept.swap(SpareCombatValues);
 }
 
 TCombatValueScope::~TCombatValueScope() {
     OpenCombatValueScope = FOuter;
+    if (FKept.capacity() > SpareCombatValues.capacity()) {
+        FKept.clear();
+        FKept.swap(SpareCombatValues);
+    }
 }
 
 void TCombatValueScope::Forget() {
@@ -184,13 +193,29 @@ const double* TCombatValueScope::Find(const TInputs& inputs) const {
 }
 
 void TCombatValueScope::Keep(const TInputs& inputs, double worth) {
+    Keep(inputs, worth, 0);
+}
+
+void TCombatValueScope::Keep(const TInputs& inputs, double worth, int32_t maxCohesion) {
     constexpr size_t TypicalStackElements = 32; // grown once for most stacks
     if (FKept.capacity() == 0) FKept.reserve(TypicalStackElements);
     const auto at = std::lower_bound(FKept.begin(), FKept.end(), inputs.Element, KeptBefore);
     if (at != FKept.end() && at->Inputs.Element == inputs.Element)
-        *at = {inputs, worth};
+        *at = {inputs, worth, maxCohesion};
     else
-        FKept.insert(at, {inputs, worth});
+        FKept.insert(at, {inputs, worth, maxCohesion});
+}
+
+const int32_t* TCombatValueScope::FindMaxCohesion(const TSubUnit& element) const {
+    // As for the worth: the kept maximum is given only while the element,
+    // its unit and its stack read as they did and the stack holds no
+    // stack-wide cohesion ability.
+    const TInputs inputs = InputsOf(element);
+    const TGroup* group = inputs.Group;
+    if (!group || group->GroupAbilityFlags[CohesionAbilityKind] || group->GroupAbilityFlags[HomeCohesionAbilityKind])
+        return nullptr;
+    const auto at = std::lower_bound(FKept.begin(), FKept.end(), inputs.Element, KeptBefore);
+    return at != FKept.end() && at->MaxCohesion > 0 && at->Inputs == inputs ? &at->MaxCohesion : nullptr;
 }
 
 // ---- Modifiers -------------------------------------------------------------------------------------
@@ -517,7 +542,7 @@ double TSubUnit::GetCombatValue() {
         }
         // Kept as the element now reads: a lazily fixed experience level is
         // then read, not worked out, as it would be by the next call.
-        if (keeping && quiet && faction) keeping->Keep(TCombatValueScope::InputsOf(*this), v);
+        if (keeping && quiet && faction) keeping->Keep(TCombatValueScope::InputsOf(*this), v, *maxCohesion);
         return v;
     });
 }

@@ -1,6 +1,7 @@
 // Cohesion averages and supply stocks of a unit and of a stack.
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
+#include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 
@@ -16,11 +17,16 @@ int32_t TUnit::GetAverageCohesion() const {
 
 int32_t TUnit::GetCohesionPercent() const {
     if (!USettings::rulCohesion || Count() == 0 || IsLoneLeader()) return 100;
+    // In a stack's recalculation the maximum cohesion its combat worth read
+    // is kept (TCombatValueScope): the element's percent is that share.
+    const TCombatValueScope* keeping = TCombatValueScope::Keeping();
     int32_t sum = 0, counted = 0;
     for (int32_t i = 0; i < Count(); ++i) {
         TSubUnit* element = Get(i);
         if (element->IsPureLeader()) continue;
-        sum += element->GetCohesionPercent(false);
+        const int32_t* max = keeping ? keeping->FindMaxCohesion(*element) : nullptr;
+        sum += max ? USubUnitValues::CohesionPercentOf(element->GetCohesion(), *max)
+                   : element->GetCohesionPercent(false);
         ++counted;
     }
     return counted == 0 ? sum : int32_t(std::nearbyint(double(sum) / counted));

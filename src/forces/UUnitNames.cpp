@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 namespace {
 
@@ -58,11 +58,18 @@ std::string TUnit::GetSymbolSuffix() {
         const TSubUnit* first = Get(0);
         const int32_t family = FamilyOfElement(*first);
         if (family != 0 && (!IsSupportOnly() || (family != 11 && family != 12))) {
-            std::map<int32_t, int32_t> counts;
-            for (int32_t i = 0; i < Count(); ++i) ++counts[Get(i)->ModelUID];
+            // The most frequent model, the lowest UID winning ties; each
+            // model counted at its first element (a unit has few elements).
             int32_t best = -1, bestCount = 0;
-            for (const auto& [model, count] : counts) // ascending UIDs: the lowest wins ties
-                if (count > bestCount) best = model, bestCount = count;
+            for (int32_t i = 0; i < Count(); ++i) {
+                const int32_t uid = Get(i)->ModelUID;
+                bool seen = false;
+                for (int32_t j = 0; j < i && !seen; ++j) seen = Get(j)->ModelUID == uid;
+                if (seen) continue;
+                int32_t count = 1;
+                for (int32_t j = i + 1; j < Count(); ++j) count += Get(j)->ModelUID == uid ? 1 : 0;
+                if (count > bestCount || (count == bestCount && uid < best)) best = uid, bestCount = count;
+            }
             const TModel* model = UModels::Models && best >= 0 && best < UModels::Models->Count()
                                       ? UModels::Models->Get(best)
                                       : nullptr;

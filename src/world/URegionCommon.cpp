@@ -14,6 +14,8 @@
 #include "world/URegion.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 using ZUProcUtils::IntToString;
 
@@ -342,7 +344,7 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareI
 // again in their places rather than freed and allocated anew; those left
 // over go once the list is made, or when making it stops half-way.
 // stepFaction follows the faction being read.
-void RefillPresence(TRegionCmn& common, const TFactions* factions, const std::vector<TRegion*>& records,
+void RefillPresence(TRegionCmn& common, const TFactions* factions, std::span<TRegion* const> records,
                     const TFaction*& stepFaction) {
     struct TTrimPresence {
         TObjectList<TRegionInfos>& List;
@@ -410,7 +412,14 @@ bool TRegionCmn::Rebuild(int32_t flags) {
                 // than one after the other.
                 for (int32_t k = 0; k < count; ++k) factions->Get(k)->GetRegions().PrefetchRecord(UID);
                 for (int32_t i = 0; i < Presence.Count(); ++i) __builtin_prefetch(Presence.Get(i), 1);
-                std::vector<TRegion*> records(size_t(count), nullptr);
+                // Held on the stack for the usual number of factions.
+                constexpr size_t InlineFactions = 32;
+                std::array<TRegion*, InlineFactions> inlineRecords{};
+                std::vector<TRegion*> heapRecords;
+                if (size_t(count) > InlineFactions) heapRecords.assign(size_t(count), nullptr);
+                const std::span<TRegion*> records = heapRecords.empty()
+                                                        ? std::span<TRegion*>(inlineRecords.data(), size_t(count))
+                                                        : std::span<TRegion*>(heapRecords);
                 for (int32_t k = 0; k < count; ++k) {
                     stepFaction = factions->Get(k);
                     records[size_t(k)] = Commons->FetchForRebuild(factions->Get(k), UID);

@@ -375,17 +375,26 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
         {"the stack's region", [&] { group->StartSubSpace = 3; }}, // no home-area bonus
         {"the unit's region", [&] { unit->SubSpace = 3; }},        // out of its home area
     };
+    // The unit's cohesion percent reads the maximum cohesion kept with the
+    // worth: after the change it is the percent worked out afresh, whether
+    // or not the worth has been kept again since.
     for (const Case& c : cases) {
         double before = 0, after = 0;
+        int32_t changedPercent = 0, keptPercent = 0;
         {
             const TCombatValueScope worths;
             before = element->GetCombatValue();
             EXPECT_EQ(element->GetCombatValue(), before) << c.Change;
             c.Make();
+            changedPercent = unit->GetCohesionPercent();
             after = element->GetCombatValue();
+            keptPercent = unit->GetCohesionPercent();
         }
         EXPECT_NE(after, before) << c.Change;
         EXPECT_EQ(element->GetCombatValue(), after) << c.Change;
+        const int32_t percent = unit->GetCohesionPercent();
+        EXPECT_EQ(changedPercent, percent) << c.Change;
+        EXPECT_EQ(keptPercent, percent) << c.Change;
     }
     // A faction's modifiers are not written while worths are kept: a kept
     // worth is given until a recalculation inside the stretch ends the keeping.
