@@ -1316,8 +1316,8 @@ private:
 };
 
 // For the stretch of a stack's recalculation from the ordering of its units
-// to its power (TGroup::Update), an element's combat worth is kept: the
-// ordering and the power ask every element for it, and nothing in between
+// to its cohesion percent (TGroup::Update), an element's combat worth is kept:
+// the ordering and the power ask every element for it, and nothing in between
 // changes what it is worked out from (see TSubUnit::GetCombatValue). A worth
 // is kept only where working it out leaves no trace and reads nothing of the
 // stack's unit list; it is given again only while the element, its unit and
@@ -1354,7 +1354,6 @@ public:
     static TCombatValueScope* Keeping();
     // The kept worth of the inputs' element, if they are the same.
     const double* Find(const TInputs& inputs) const;
-    void Keep(const TInputs& inputs, double worth);
     void Keep(const TInputs& inputs, double worth, int32_t maxCohesion);
     // The element's kept maximum cohesion (TSubUnit::MaxCohesion), if it
     // reads as it did when its worth was kept.

@@ -192,10 +192,6 @@ const double* TCombatValueScope::Find(const TInputs& inputs) const {
     return at != FKept.end() && at->Inputs == inputs ? &at->Worth : nullptr;
 }
 
-void TCombatValueScope::Keep(const TInputs& inputs, double worth) {
-    Keep(inputs, worth, 0);
-}
-
 void TCombatValueScope::Keep(const TInputs& inputs, double worth, int32_t maxCohesion) {
     constexpr size_t TypicalStackElements = 32; // grown once for most stacks
     if (FKept.capacity() == 0) FKept.reserve(TypicalStackElements);
