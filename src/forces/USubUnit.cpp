@@ -47,6 +47,16 @@ TFaction* FactionOf(int32_t uid) {
     return factions ? factions->GetFactionByUID(uid, false) : nullptr;
 }
 
+// Room made at once in an empty owning list for `count` entries, instead of
+// by doubling while they are added.
+template <typename T> void MakeRoom(TObjectList<T>& list, size_t count) {
+    struct TRoom : TObjectList<T> {
+        explicit TRoom(size_t n) { this->FItems.reserve(n); }
+    };
+    TRoom room(count);
+    list = std::move(room);
+}
+
 } // namespace
 
 void USubUnit::InitSubUnitStruc(TSubUnitStruc& rec) {
@@ -184,6 +194,7 @@ void TSubUnit::BuildAbilities() {
     Kind21Params.Clear();
     const TModel* model = GetModel();
     if (!model) return;
+    MakeRoom(Abilities, size_t(std::max(0, model->Abilities.Count())));
     for (int32_t i = 0; i < model->Abilities.Count(); ++i) {
         auto item = std::make_unique<TAbiSubU>();
         item->CopyFrom(*model->Abilities.Get(i));
