@@ -121,20 +121,40 @@ void TUnit::CheckConsistency() {
 // ---- Element order -----------------------------------------------------------------------------
 
 void TUnit::SortSubUnits() {
-    std::vector<std::unique_ptr<TSubUnit>> scratch;
-    for (int32_t i = Count() - 1; i >= 0; --i) scratch.push_back(Extract(i));
-    std::stable_sort(scratch.begin(), scratch.end(),
-                     [](const std::unique_ptr<TSubUnit>& a, const std::unique_ptr<TSubUnit>& b) { return a->UID < b->UID; });
-    for (int32_t family : UUnit::FamilySortTable) {
-        for (size_t i = scratch.size(); i-- > 0;) {
-            if (!scratch[i] || FamilyOf(*scratch[i]) != family) continue;
-            Add(std::move(scratch[i]));
-        }
+    // Families in the order of the table; within a family by descending UID,
+    // elements of one UID as they stood. Each element's place in the table is
+    // looked up once; a family outside it sorts after the table.
+    struct TKey {
+        size_t Place;
+        int32_t UID;
+        int32_t Index;
+    };
+    const auto& table = UUnit::FamilySortTable;
+    const int32_t count = Count();
+    std::vector<TKey> keys;
+    keys.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const TSubUnit* element = Get(i);
+        const auto place = std::find(table.begin(), table.end(), FamilyOf(*element));
+        keys.push_back({size_t(place - table.begin()), element->UID, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+        if (a.Place != b.Place) return a.Place < b.Place;
+        if (a.UID != b.UID) return a.UID > b.UID;
+        return a.Index < b.Index;
+    });
+    std::vector<std::unique_ptr<TSubUnit>> scratch(static_cast<size_t>(count));
+    for (int32_t i = count - 1; i >= 0; --i) scratch[size_t(i)] = Extract(i);
+    int32_t dropped = 0;
+    for (const TKey& key : keys) {
+        if (key.Place < table.size())
+            Add(std::move(scratch[size_t(key.Index)]));
+        else
+            ++dropped;
     }
     // Elements of a family no unit may hold leave the unit and are freed.
-    const auto dropped = std::count_if(scratch.begin(), scratch.end(), [](const auto& e) { return e != nullptr; });
     if (dropped > 0)
-        UProfiler::WriteLog({"TUnit.SortSubUnits", int32_t(dropped), "SubUnits in", UID, Name,
+        UProfiler::WriteLog({"TUnit.SortSubUnits", dropped, "SubUnits in", UID, Name,
                              "have an erroneous family type"},
                             2);
 }

@@ -483,6 +483,25 @@ TEST_F(OrderIntakeTest, AnUnknownOrderFactionOrAMissingOrderStackIsLoggedAndSkip
     EXPECT_EQ(Shape(*Six()), six);
 }
 
+TEST_F(OrderIntakeTest, AStackUIDHeldTwiceTakesItsOrderedUnitsIntoTheFirstStackOfThatUID) {
+    const TGroup* first = nullptr;
+    const TGroup* second = nullptr;
+    After(2, [&](THost& host) {
+        // After the stack intake, with every unit in limbo: stack B takes A's UID.
+        TFaction* five = host.GameSim->Factions()->GetFactionByUID(5, false);
+        first = five->GetGroupByUID(A, false);
+        TGroup* b = five->GetGroupByUID(B, false);
+        b->UID = A;
+        second = b;
+    });
+    ASSERT_TRUE(Intake(nullptr));
+    ASSERT_NE(first, nullptr);
+    // The first stack of the UID holds A's brigades; the second, left empty, went.
+    EXPECT_EQ(Five()->GetGroupByUID(A, false), first);
+    EXPECT_EQ(first->Count(), 2);
+    for (int32_t g = 0; g < Five()->Count(); ++g) EXPECT_NE(Five()->Get(g), second);
+}
+
 TEST_F(OrderIntakeTest, TheFactionTakesThePlayersSettingsOfItsOrders) {
     ASSERT_TRUE(Intake([](TFaction& five) {
         five.OrderPairs.Add(3, 7);

@@ -51,20 +51,22 @@ struct TLimboEntry {
 };
 
 // An element the world faction held when the intake began: the unit that
-// holds it (none while it waits in the pool) and whether an order unit has
-// taken it.
+// holds it (none while it waits in the pool, which then owns it) and whether
+// an order unit has taken it.
 struct TIntakeElement {
     TSubUnit* Element = nullptr;
     TUnit* Holder = nullptr;
     bool Claimed = false;
+    // The pool's hold on the element, taken out of the unit it was in and
+    // waiting for a claim.
+    std::unique_ptr<TSubUnit> Pooled;
 };
 
 struct THost::TOrderIntake {
+    using TElements = std::unordered_map<int32_t, TIntakeElement>;
     std::vector<TLimboEntry> Limbo;
-    // Faction UID to its elements by UID.
-    std::map<int32_t, std::unordered_map<int32_t, TIntakeElement>> Elements;
-    // Elements taken out of the units they were in, waiting for a claim.
-    std::unordered_map<TSubUnit*, std::unique_ptr<TSubUnit>> Pool;
+    // Faction UID to its elements by UID; the pool is the elements' Pooled.
+    std::map<int32_t, TElements> Elements;
     // Order units the world does not know; world units made by the intake.
     std::unordered_set<const TUnit*> NewUnits, CreatedUnits;
 };
@@ -105,6 +107,38 @@ private:
     std::vector<TEntry> FItems;
 };
 
+// The stacks of factions by UID, each faction's made when first asked for:
+// the answers TFaction::GetGroupByUID gives (the first stack in list order
+// for a UID held twice) for as long as no faction gains, loses or reorders
+// a stack and no stack changes its UID.
+class TGroupsByUID {
+public:
+    TGroup* Find(const TFaction& faction, int32_t uid, bool silent) {
+        std::vector<TEntry>& items = Of(faction);
+        const auto it = std::lower_bound(items.begin(), items.end(), uid,
+                                         [](const TEntry& entry, int32_t key) { return entry.first < key; });
+        if (it != items.end() && it->first == uid) return it->second;
+        // The faction's own look-up logs the missing stack.
+        return silent ? nullptr : faction.GetGroupByUID(uid, false);
+    }
+
+private:
+    using TEntry = std::pair<int32_t, TGroup*>;
+    std::vector<TEntry>& Of(const TFaction& faction) {
+        const auto [it, added] = FItems.try_emplace(&faction);
+        std::vector<TEntry>& items = it->second;
+        if (added) {
+            items.reserve(size_t(faction.Count()));
+            for (int32_t g = 0; g < faction.Count(); ++g)
+                items.emplace_back(faction.Get(g)->UID, faction.Get(g));
+            std::stable_sort(items.begin(), items.end(),
+                             [](const TEntry& a, const TEntry& b) { return a.first < b.first; });
+        }
+        return items;
+    }
+    std::unordered_map<const TFaction*, std::vector<TEntry>> FItems;
+};
+
 std::string RegionName(TFaction* faction, int32_t regionUID) {
     TRegion* record = faction ? faction->GetRegions().Fetch(regionUID, false) : nullptr;
     return record ? record->GetName() : std::string();
@@ -120,25 +154,26 @@ TFaction* WorldFactionOf(const THost& host, TFactions& factions, TFaction& order
 }
 
 // The element takes the pool as its holder: claims still find it there.
-void ToPool(TIntake& intake, int32_t factionUID, std::unique_ptr<TSubUnit> element) {
-    auto& known = intake.Elements[factionUID];
+void ToPool(TIntake::TElements& known, std::unique_ptr<TSubUnit> element) {
     const auto it = known.find(element->UID);
     if (it == known.end() || it->second.Element != element.get()) return; // not the world's: freed
     it->second.Holder = nullptr;
-    TSubUnit* key = element.get();
-    intake.Pool[key] = std::move(element);
+    it->second.Pooled = std::move(element);
 }
 
 // Every element of the unit into the pool.
 void EmptyIntoPool(TIntake& intake, TUnit& unit) {
+    if (unit.Count() == 0) return;
+    TIntake::TElements& known = intake.Elements[unit.FactionUID];
     for (int32_t i = unit.Count() - 1; i >= 0; --i)
-        ToPool(intake, unit.FactionUID, unit.Extract(i));
+        ToPool(known, unit.Extract(i));
 }
 
-// The world faction's element of the UID, taken out of whatever holds it;
-// nothing when the faction did not hold it or an order unit took it already.
-std::unique_ptr<TSubUnit> Claim(TIntake& intake, int32_t factionUID, int32_t uid) {
-    auto& known = intake.Elements[factionUID];
+// The world faction's element of the UID, taken out of whatever holds it,
+// with its record; nothing when the faction did not hold it or an order unit
+// took it already.
+std::unique_ptr<TSubUnit> Claim(TIntake::TElements& known, int32_t uid, TIntakeElement*& record) {
+    record = nullptr;
     const auto it = known.find(uid);
     if (it == known.end() || it->second.Claimed) return nullptr;
     TIntakeElement& entry = it->second;
@@ -148,13 +183,12 @@ std::unique_ptr<TSubUnit> Claim(TIntake& intake, int32_t factionUID, int32_t uid
         if (index < 0) return nullptr;
         taken = entry.Holder->Extract(index);
     } else {
-        const auto pooled = intake.Pool.find(entry.Element);
-        if (pooled == intake.Pool.end()) return nullptr;
-        taken = std::move(pooled->second);
-        intake.Pool.erase(pooled);
+        if (!entry.Pooled) return nullptr;
+        taken = std::move(entry.Pooled);
     }
     entry.Claimed = true;
     entry.Holder = nullptr;
+    record = &entry;
     return taken;
 }
 
@@ -162,9 +196,12 @@ std::unique_ptr<TSubUnit> Claim(TIntake& intake, int32_t factionUID, int32_t uid
 // the world faction holds it with the order's name; then sorted.
 void MoveElements(TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
     const bool raisedHere = intake.CreatedUnits.count(&to) > 0 && to.AwaitingPayment == 1;
+    TIntake::TElements& known = intake.Elements[world.UID];
     for (int32_t i = from.Count() - 1; i >= 0; --i) {
         std::unique_ptr<TSubUnit> ordered = from.Extract(i);
-        std::unique_ptr<TSubUnit> element = Claim(intake, world.UID, ordered->UID);
+        // The record of a claimed element: the one its UID finds.
+        TIntakeElement* record = nullptr;
+        std::unique_ptr<TSubUnit> element = Claim(known, ordered->UID, record);
         if (element) {
             element->Name = ordered->Name;
         } else if (raisedHere) {
@@ -183,9 +220,7 @@ void MoveElements(TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
                        false, 1);
             continue;
         }
-        auto& known = intake.Elements[world.UID];
-        if (const auto it = known.find(moved->UID); it != known.end() && it->second.Element == moved)
-            it->second.Holder = &to;
+        if (record) record->Holder = &to;
     }
     to.SortSubUnits();
 }
@@ -213,7 +248,7 @@ void TakeUnitsIntoLimbo(THost& host, TIntake& intake, TFactions& factions) {
             for (int32_t u = group->Count() - 1; u >= 0; --u) {
                 TUnit* unit = group->GetUnit(u);
                 for (int32_t e = 0; e < unit->Count(); ++e)
-                    known[unit->Get(e)->UID] = {unit->Get(e), unit, false};
+                    known[unit->Get(e)->UID] = {unit->Get(e), unit, false, nullptr};
                 unit->BattleTarget = -1;
                 host.LimboUnits.push_back(unit);
                 intake.Limbo.push_back({group->ReleaseUnit(unit), unit, group->UID, group->StartSubSpace});
@@ -300,7 +335,7 @@ void MatchGroups(THost& host, TFaction& order, TFaction& world) {
 // Step 2 of the unit intake: one unit of limbo into the stack its order
 // names; false when it stays in limbo.
 bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUnitsByUID* orderUnits,
-                     TFaction& world, TFaction* order) {
+                     TGroupsByUID& groups, TFaction& world, TFaction* order) {
     TUnit& unit = *entry.Unit;
     if (!order) {
         THost::Log({"Faction", world.GetName(), "not found, check if created by host"});
@@ -314,8 +349,8 @@ bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUn
     }
     TUnit& ordered = *found;
     unit.SubSpace = ordered.SubSpace;
-    TGroup* group = world.GetGroupByUID(ordered.ParentGroupUID, true);
-    TGroup* orderGroup = order->GetGroupByUID(ordered.ParentGroupUID, false);
+    TGroup* group = groups.Find(world, ordered.ParentGroupUID, true);
+    TGroup* orderGroup = groups.Find(*order, ordered.ParentGroupUID, false);
     const std::string orderName = orderGroup ? orderGroup->GetName() : std::string();
     const int32_t orderUID = orderGroup ? orderGroup->UID : ordered.ParentGroupUID;
     const auto refuse = [&](const char* reason, int32_t severity) {
@@ -445,7 +480,9 @@ void CreateFormedUnits(TIntake& intake, TFaction& order, TFaction& world) {
 
 // The end of step 4: elements nobody claimed and units left without any go.
 void FreeUnclaimed(TIntake& intake, TFactions& factions) {
-    intake.Pool.clear();
+    for (auto& [faction, known] : intake.Elements)
+        for (auto& [uid, entry] : known)
+            entry.Pooled.reset();
     for (int32_t f = 0; f < factions.Count(); ++f) {
         TFaction* faction = factions.Get(f);
         for (int32_t g = 0; g < faction->Count(); ++g) {
@@ -492,7 +529,8 @@ void RefreshGroupFlags(TIntake& intake, TFaction& faction, TGroup& group, TGameS
     const std::string label = "Updating units flags|" + std::to_string(group.UID) + " |" + group.GetName();
     for (int32_t u = 0; u < group.Count(); ++u) {
         TUnit* unit = group.GetUnit(u);
-        step = label + "|" + std::to_string(unit->UID) + " |" + unit->GetName();
+        // Composed in place: the text's room is reused from unit to unit.
+        step.assign(label).append("|").append(std::to_string(unit->UID)).append(" |").append(unit->GetName());
         unit->HideOverride = 0;
         unit->SnapshotCohesion();
         unit->CheckLeaderConsistency();
@@ -502,13 +540,13 @@ void RefreshGroupFlags(TIntake& intake, TFaction& faction, TGroup& group, TGameS
         if (unit->LeaderOrderRegion != -1) unit->Activated = 0;
         intake.CreatedUnits.erase(unit);
     }
-    step = label + "|Posture";
+    step.assign(label).append("|Posture");
     group.CheckPosture();
     group.InitialPosture = group.Posture;
     if (group.Sentry == 1) group.SetSentry(0);
     if (group.Sentry == 999 && group.GetCohesionPercent() > 90 && group.GetAverageHitsPercent(false) > 90)
         group.SetSentry(0);
-    step = label + "|Retreat";
+    step.assign(label).append("|Retreat");
     group.Retreating = false;
     if (group.InCity == 1 && (group.HasMoveOrder() || group.Posture == 0)) {
         const TRegion* record = group.pStartRegion();
@@ -639,13 +677,17 @@ bool THost::CheckUnits() {
             }
             for (auto& [uid, units] : orderUnits)
                 units.Sort();
-            for (TLimboEntry& entry : intake.Limbo) {
-                TFaction* world = factions.GetFactionByUID(entry.Unit->FactionUID, true);
-                if (!world) continue;
-                TFaction* order = OrderFactions->GetFactionByUID(world->UID, false);
-                const auto units = orderUnits.find(world->UID);
-                PlaceFromOrders(*this, intake, entry, units == orderUnits.end() ? nullptr : &units->second,
-                                *world, order);
+            {
+                // Placing units gains, loses and reorders no stack of any faction.
+                TGroupsByUID groups;
+                for (TLimboEntry& entry : intake.Limbo) {
+                    TFaction* world = factions.GetFactionByUID(entry.Unit->FactionUID, true);
+                    if (!world) continue;
+                    TFaction* order = OrderFactions->GetFactionByUID(world->UID, false);
+                    const auto units = orderUnits.find(world->UID);
+                    const TUnitsByUID* ordered = units == orderUnits.end() ? nullptr : &units->second;
+                    PlaceFromOrders(*this, intake, entry, ordered, groups, *world, order);
+                }
             }
 
             Log({"Cleaning units"});
