@@ -80,11 +80,16 @@ bool TGroup::IsActive() {
 void TGroup::GetDistinctLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list) {
     // The leader list names an ability once for the terrain, once more for
     // its area: a bonus is counted once per ability.
-    std::vector<TAbiSubU*> all;
-    GetLeaderAbilities(kind, all, nullptr);
-    list.clear();
-    for (TAbiSubU* ability : all)
-        if (std::find(list.begin(), list.end(), ability) == list.end()) list.push_back(ability);
+    // Gathered into the list itself, then each ability kept where it first
+    // comes.
+    GetLeaderAbilities(kind, list, nullptr);
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TAbiSubU* const ability = list[i];
+        if (std::find(list.begin(), list.begin() + ptrdiff_t(kept), ability) == list.begin() + ptrdiff_t(kept))
+            list[kept++] = ability;
+    }
+    list.resize(kept);
 }
 
 int32_t TGroup::GetAbiCommandBonus(bool chainOnly, int32_t region) {

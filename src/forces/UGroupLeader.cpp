@@ -28,6 +28,8 @@ constexpr int32_t LeaderAppliance = 3;
 constexpr int32_t AbilityLevelStep = 5;
 constexpr int32_t ForeignCostFactor = 4;
 constexpr int32_t ForeignCostWithoutCost = 2;
+// The ability kind by which a leader commands other nations' units.
+constexpr int32_t NationCommandKind = 14;
 
 // The ability applies to the element's model sub-type and family.
 bool AppliesTo(const TAbiDef& def, TSubUnit* element) {
@@ -54,10 +56,6 @@ void AppendNewItems(std::string& list, const std::string& items) {
         if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
-}
-
-int32_t CountItems(const std::string& list) {
-    return int32_t(std::count(list.begin(), list.end(), '|'));
 }
 
 } // namespace
@@ -154,7 +152,26 @@ int32_t TGroup::GetLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list, T
     list.clear();
     TSubUnit* leader = GetLeader();
     if (!leader) return 0;
-    std::vector<TAbiSubU*> own;
+    // The leader's abilities of the kind, in a list the thread keeps between
+    // calls (a call made while it is in use has its own): a stack's
+    // recalculation asks this for every stack, most often allocating
+    // nothing.
+    struct TScratch {
+        std::vector<TAbiSubU*> List;
+        bool Busy = false;
+    };
+    thread_local TScratch shared;
+    std::vector<TAbiSubU*> spare;
+    const bool borrowed = !shared.Busy;
+    std::vector<TAbiSubU*>& own = borrowed ? shared.List : spare;
+    struct TRelease {
+        TScratch& Scratch;
+        bool Borrowed;
+        ~TRelease() {
+            if (Borrowed) Scratch.Busy = false;
+        }
+    } release{shared, borrowed};
+    if (borrowed) shared.Busy = true;
     leader->GetAbilities(LeaderAppliance, kind, true, &own);
     const int32_t terrain = TerrainOf(StartSubSpace);
     for (TAbiSubU* ability : own) {
@@ -262,15 +279,59 @@ void TGroup::CalcCommands() {
             step = 40;
             FCommandPoints += GetGHQCommandBonus();
             step = 50;
+            const bool led = GetLeader() && !Loading;
+            // Whether GetUnitNationTags names one nation at most, without the
+            // text: an item after the first non-empty one is gathered only
+            // when it is not found within it. Every unit is asked as there.
+            const auto ofOneNation = [this] {
+                const int32_t stackKind = GetKind();
+                std::string_view first;
+                bool one = true;
+                for (int32_t u = 0; u < Count(); ++u) {
+                    const TUnit* unit = GetUnit(u);
+                    const TUnitDef* def = unit->GetUnitDef();
+                    if (!def || unit->GetKind() != stackKind || !one) continue;
+                    const std::string_view tags(def->NationTag);
+                    for (size_t start = 0; start <= tags.size();) {
+                        const size_t bar = std::min(tags.find('|', start), tags.size());
+                        const std::string_view item = tags.substr(start, bar - start);
+                        if (!item.empty()) {
+                            if (first.empty())
+                                first = item;
+                            else if (first.find(item) == std::string_view::npos)
+                                one = false;
+                        }
+                        start = bar + 1;
+                    }
+                }
+                return one;
+            };
+            const bool oneNation = ofOneNation();
+            // The nations the stack may command are read only for units of
+            // another nation. Gathering them also works out the level of each
+            // leader's nation command abilities: where one is held they are
+            // gathered all the same, as before.
+            const auto holdsNationCommand = [this] {
+                for (int32_t u = 0; u < Count(); ++u) {
+                    const TUnit* unit = GetUnit(u);
+                    for (int32_t e = 0; e < unit->Count(); ++e) {
+                        const TSubUnit& element = *unit->GetSubUnit(e);
+                        if (element.IsLeader() &&
+                            (UGroup::HoldsAbilityOf(element, StackAppliance, NationCommandKind) ||
+                             UGroup::HoldsAbilityOf(element, LeaderAppliance, NationCommandKind)))
+                            return true;
+                    }
+                }
+                return false;
+            };
             std::string commanding;
-            if (GetLeader() && !Loading) {
+            if (led && (!oneNation || holdsNationCommand())) {
                 commanding = GetCommandableNationTags();
-            } else {
+            } else if (!led && !oneNation) {
                 const TFaction* faction = GetFaction();
                 commanding.push_back('|');
                 if (faction) commanding += faction->GetNativeTag();
             }
-            const bool oneNation = CountItems(GetUnitNationTags()) <= 1;
             step = 60;
             for (int32_t u = 0; u < Count(); ++u) {
                 const TUnit* unit = GetUnit(u);

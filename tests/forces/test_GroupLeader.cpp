@@ -196,7 +196,18 @@ TEST_F(LeaderTest, CommandCostByNation) {
         while (Stack.Count() > 0) Stack.DeleteUnit(Stack.GetUnit(0), false);
         for (const int32_t type : c.types) Add(type);
         Stack.CalcLeader();
+        // The level of a nation command ability is worked out by the costing
+        // even where the stack is of one nation.
+        std::vector<TAbiSubU*> nationCommands;
+        for (int32_t u = 0; u < Stack.Count(); ++u)
+            for (int32_t e = 0; e < Stack.GetUnit(u)->Count(); ++e) {
+                TSubUnit* element = Stack.GetUnit(u)->GetSubUnit(e);
+                for (int32_t i = 0; i < element->Abilities.Count(); ++i)
+                    if (element->Abilities.Get(i)->Def->Kind == 14) nationCommands.push_back(element->Abilities.Get(i));
+            }
+        for (TAbiSubU* ability : nationCommands) ability->EffLevel = -7;
         Stack.CalcCommands();
+        for (const TAbiSubU* ability : nationCommands) EXPECT_NE(ability->EffLevel, -7) << c.types[0];
         EXPECT_EQ(Stack.GetCommandCost(), c.cost) << c.types.size() << " " << c.types[0];
         EXPECT_EQ(Stack.GetCommandableNationTags(), c.commandable) << c.types[0];
     }
