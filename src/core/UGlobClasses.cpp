@@ -164,13 +164,21 @@ bool TUIDObjectList::IsRedundant(int32_t uid) const {
 }
 
 int32_t TRegionLinks::AddLink(int32_t regionId) {
-    return Add(std::make_unique<TRegionLink>(regionId));
+    // Room first, so that both lists grow or neither does.
+    if (FRegionIDs.size() == FRegionIDs.capacity()) FRegionIDs.reserve(std::max<size_t>(8, FRegionIDs.size() * 2));
+    const int32_t index = Add(std::make_unique<TRegionLink>(regionId));
+    FRegionIDs.push_back(regionId);
+    return index;
 }
 
 TRegionLink* TRegionLinks::FindLink(int32_t regionId) const {
-    for (const auto& link : FItems)
-        if (link->RegionID == regionId) return link.get();
-    return nullptr;
+    const auto found = std::find(FRegionIDs.begin(), FRegionIDs.end(), regionId);
+    return found == FRegionIDs.end() ? nullptr : FItems[size_t(found - FRegionIDs.begin())].get();
+}
+
+void TRegionLinks::Clear() {
+    TObjectList<TRegionLink>::Clear();
+    FRegionIDs.clear();
 }
 
 TClassGen::TClassGen(int32_t textCount, int32_t integerCount, int32_t int64Count, int32_t objectCount)

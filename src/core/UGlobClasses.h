@@ -232,10 +232,13 @@ public:
     explicit TRegionLink(int32_t regionId) : RegionID(regionId) {}
 
     TStringList Data;
-    int32_t RegionID;
+    const int32_t RegionID; // fixed: the list of links indexes it
     int32_t LinkTerrain = -1; // terrain UID of the link, -1 none
 };
 
+// The links of a region. Besides the links it keeps their regions in order
+// in one array, so that a link is found without visiting every link object:
+// links are only added or all cleared, and a link's region never changes.
 class TRegionLinks : public TObjectList<TRegionLink> {
 public:
     // Appends a new link to the region (LinkTerrain -1); its index. Adding
@@ -243,6 +246,22 @@ public:
     int32_t AddLink(int32_t regionId);
     // The first link to the region, or none.
     TRegionLink* FindLink(int32_t regionId) const;
+    void Clear() override;
+    // Asks the memory for the regions of the links ahead of a FindLink.
+    void Prefetch() const {
+        if (!FRegionIDs.empty()) __builtin_prefetch(FRegionIDs.data());
+    }
+
+private:
+    // Links come from AddLink only and keep their places.
+    using TObjectList<TRegionLink>::Add;
+    using TObjectList<TRegionLink>::Insert;
+    using TObjectList<TRegionLink>::Delete;
+    using TObjectList<TRegionLink>::Extract;
+    using TObjectList<TRegionLink>::Exchange;
+    using TObjectList<TRegionLink>::Sort;
+
+    std::vector<int32_t> FRegionIDs; // RegionID of each link, in list order
 };
 
 // A general record of four arrays, sized once at creation (negative counts

@@ -16,6 +16,7 @@
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
+#include "world/URegionCommon.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -44,6 +45,34 @@ private:
 bool IsRegionDef(int32_t region) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     return defs && defs->IsRegion(region);
+}
+
+// What the cost of a step reads first of the regions and of each unit's kept
+// step costs lies far apart in memory, cold when a stack's path comes to be
+// costed: asked for a step ahead, it is on its way while the step before is
+// costed. Only the memory is asked; nothing is read for an answer.
+void PrefetchStep(const TGroup& group, int32_t from, int32_t to) {
+    const int32_t key = TUnit::MoveCostKeyValue(from, to);
+    for (int32_t u = 0; u < group.Count(); ++u) group.GetUnit(u)->MoveCostCache.Prefetch(key);
+    const TGameSim* world = UGameSim::GameSim;
+    if (const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr)
+        if (const TRegionCmn* common = cmns->Get(to)) common->PrefetchStepReads();
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs) return;
+    if (defs->IsRegion(to)) defs->Get(to)->PrefetchTerrainType();
+    if (defs->IsRegion(from)) defs->Get(from)->Links.Prefetch();
+}
+
+// The same for the step from the region to the one on the line of the list;
+// a line that is no number is left to the step that reads it.
+void PrefetchNextStep(const TGroup& group, int32_t from, const TIntList& list, int32_t line) {
+    int32_t to = 0;
+    try {
+        to = list.GetValue(line);
+    } catch (const std::exception&) {
+        return;
+    }
+    PrefetchStep(group, from, to);
 }
 
 } // namespace
@@ -240,7 +269,8 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
     if (wholePath) steps = list.Count() - 1;
     int32_t sum = 0;
     // Each line is read once: a step leaves from the region the step before
-    // entered.
+    // entered. The line of the next step is also looked at a step ahead,
+    // only to ask the memory for what that step will read.
     int32_t left = 0;
     for (int32_t i = 1; i <= steps && i < list.Count(); ++i) {
         if (i == 1) {
@@ -255,6 +285,8 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
             }
         }
         const int32_t region = list.GetValue(i);
+        if (i == 1) PrefetchStep(*this, left, region);
+        if (i < steps && i + 1 < list.Count()) PrefetchNextStep(*this, region, list, i + 1);
         if (region == GetRgnToBeUnloaded(false))
             sum += GetLandingMoveDays();
         else if (region == GetRgnToBeLoaded(false))

@@ -126,6 +126,10 @@ public:
         }
     }
     iterator find(int32_t key) { return const_cast<TSlot*>(std::as_const(*this).find(key)); }
+    // Asks the memory for the slot a find of the key starts at.
+    void Prefetch(int32_t key) const {
+        if (FSize != 0) __builtin_prefetch(&FSlots[Home(key)]);
+    }
     // The cost kept under the key, a new 0 when there was none.
     int32_t& operator[](int32_t key) {
         if (TSlot* found = find(key)) return found->second;

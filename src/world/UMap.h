@@ -79,6 +79,8 @@ public:
     // The current terrain type: the region's own. During a game the region
     // commons may override it; they come with the loaded game.
     int32_t GetTerrainType() const { return FTerrainType; }
+    // Asks the memory for the terrain type ahead of a read of it.
+    void PrefetchTerrainType() const { __builtin_prefetch(&FTerrainType); }
     void SetTerrainType(int32_t terrainType) { FTerrainType = terrainType; }
     // The terrain definition of GetTerrainType; nothing without the
     // program's terrain definitions.

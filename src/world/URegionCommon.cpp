@@ -172,7 +172,8 @@ int32_t TRegionCmn::GetLoyalty() {
 void TRegionCmn::SetLoyalty(int32_t value) { FLoyalty = ZUProcUtils::Clamp(value, -1, 100); }
 
 int32_t TRegionCmn::GetDevelopmentLevel() {
-    FDevelopmentLevel = std::min(FDevelopmentLevel, 3);
+    // Written only when lowered: the steps of every path ask for it.
+    if (FDevelopmentLevel > 3) FDevelopmentLevel = 3;
     return FDevelopmentLevel;
 }
 

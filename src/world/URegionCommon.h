@@ -151,6 +151,13 @@ public:
     void SetLoyalty(int32_t value);
     // The stored level, lowered to 3 when above (written back).
     int32_t GetDevelopmentLevel();
+    // Asks the memory for what the step cost of a move into the region
+    // reads of its common (BlockState and the development level), ahead of
+    // the step.
+    void PrefetchStepReads() const {
+        __builtin_prefetch(&BlockState);
+        __builtin_prefetch(&FDevelopmentLevel);
+    }
     // The level clamped to 0..3; Development 10, 35, 60 or 80 to match.
     void SetDevelopmentLevel(int32_t level);
     int32_t GetDevelopment() const { return FDevelopment; }

@@ -197,6 +197,14 @@ TEST(RegionLinks, AddAndFind) {
     EXPECT_EQ(links.Get(2)->LinkTerrain, -1);
     EXPECT_EQ(links.Get(1)->RegionID, 9);
     EXPECT_EQ(links.Get(1)->Data.Count(), 0);
+    // Cleared and filled again, the list finds only the new links.
+    links.Clear();
+    EXPECT_EQ(links.FindLink(12), nullptr);
+    EXPECT_EQ(links.FindLink(9), nullptr);
+    for (const int32_t region : {4, 9, 4}) links.AddLink(region);
+    EXPECT_EQ(links.FindLink(4), links.Get(0));
+    EXPECT_EQ(links.FindLink(9), links.Get(1));
+    EXPECT_EQ(links.FindLink(12), nullptr);
 }
 
 TEST(ListGen, AddItemSizesTheArrays) {
