@@ -11,6 +11,30 @@ namespace UStrucDef {
 
 TStrucDefs* StrucDefs = nullptr;
 
+namespace {
+
+uint64_t AttributeWrites = 0;
+const TStrucDefs* StampedDefs = nullptr;
+int32_t StampedCount = 0;
+
+} // namespace
+
+uint64_t AttributeStamp() {
+    // Another database, or definitions added to or taken from this one,
+    // count as a write too.
+    const int32_t count = StrucDefs ? StrucDefs->Count() : 0;
+    if (StrucDefs != StampedDefs || count != StampedCount) {
+        StampedDefs = StrucDefs;
+        StampedCount = count;
+        ++AttributeWrites;
+    }
+    return AttributeWrites;
+}
+
+void ChangeAttributeStamp() {
+    ++AttributeWrites;
+}
+
 const TDefDatabaseInfo& StrucDefsInfo() {
     static const TDefDatabaseInfo info = [] {
         TDefDatabaseInfo i;

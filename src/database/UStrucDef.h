@@ -17,6 +17,43 @@
 #include <string>
 #include <utility>
 
+namespace UStrucDef {
+
+// A number that moves on at every write of something that the attribute
+// answers of structures read besides the structure lists: a definition's
+// attribute text, a structure's definition UID, and which structure database
+// is in use and how many definitions it holds. Answers kept with the number
+// stand while it has not moved.
+uint64_t AttributeStamp();
+// Moves the number on.
+void ChangeAttributeStamp();
+
+} // namespace UStrucDef
+
+// The attribute text of a structure definition: it reads as a text, and
+// every write of it (a copy made, an assignment) moves the attribute stamp
+// on. Nothing else can change it.
+class TStrucAttributeText {
+public:
+    TStrucAttributeText() = default;
+    TStrucAttributeText(const TStrucAttributeText& other) : FText(other.FText) {
+        UStrucDef::ChangeAttributeStamp();
+    }
+    TStrucAttributeText& operator=(const TStrucAttributeText& other) { return *this = other.FText; }
+    TStrucAttributeText& operator=(std::string text) {
+        FText = std::move(text);
+        UStrucDef::ChangeAttributeStamp();
+        return *this;
+    }
+    ~TStrucAttributeText() = default;
+
+    operator const std::string&() const { return FText; }
+    const std::string& Text() const { return FText; }
+
+private:
+    std::string FText;
+};
+
 // The values of a definition that its constructor takes over unchanged from
 // the loader's record.
 struct TStrucDefValues {
@@ -41,7 +78,7 @@ struct TStrucDefValues {
     int32_t MinCityLvl = 0;
     int32_t MinCP = 0, MaxCP = 101;
     int32_t MinDev = 0, MaxDev = 100;
-    std::string Attributes; // "|"-separated entries: a name and blank-separated parameters
+    TStrucAttributeText Attributes; // "|"-separated entries: a name and blank-separated parameters
     int32_t ResourceNeed = -1;
     // Per population class: serviles, peasants, workers, middle class, upper
     // class, aristocrats.

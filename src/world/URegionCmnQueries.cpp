@@ -7,7 +7,6 @@
 #include "core/UProfiler.h"
 #include "database/UArea.h"
 #include "database/UModel.h"
-#include "database/UStrucDef.h"
 #include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
@@ -44,15 +43,7 @@ bool TRegionCmns::HasStructureWithAttribute(int32_t regionUID, const std::string
 bool TRegionCmns::HasStructureWithAttribute(int32_t regionUID, const std::string& name, bool& quiet) const {
     quiet = true;
     const TRegionCmn* common = Get(regionUID);
-    if (!common) return false;
-    // A definition looked up out of range is logged.
-    const TStrucDefs* defs = UStrucDef::StrucDefs;
-    for (int32_t i = 0; i < common->Structures.Count(); ++i) {
-        const TStructure* structure = common->Structures.Get(i);
-        if (defs && (structure->DefUID < 0 || structure->DefUID >= defs->Count())) quiet = false;
-        if (structure->HasAttribute(name)) return true;
-    }
-    return false;
+    return common && common->Structures.HasAttributeKept(name, quiet);
 }
 
 TFaction* TRegionCmns::GetMainColonizer(int32_t regionUID) const {

@@ -47,8 +47,25 @@ std::vector<std::string> Entries(const std::string& names) {
     return entries;
 }
 
+// The names whose answers the lists keep (TStructures::HasAttributeKept), in
+// the order first asked; the slot of the name, or -1 once every slot is
+// taken by another name.
+std::array<std::string, TStructures::KeptAttributeNames> KeptNames;
+size_t KeptNameCount = 0;
+
+int32_t KeptNameSlot(const std::string& name) {
+    for (size_t slot = 0; slot < KeptNameCount; ++slot)
+        if (KeptNames[slot] == name) return int32_t(slot);
+    if (KeptNameCount == KeptNames.size()) return -1;
+    KeptNames[KeptNameCount] = name;
+    return int32_t(KeptNameCount++);
+}
 
 } // namespace
+
+void TStructureDefUID::Changed() {
+    UStrucDef::ChangeAttributeStamp();
+}
 
 void UStructures::InitStructureStruc(int32_t defUID, int32_t factionUID, TStructureStruc& rec) {
     rec = TStructureStruc{};
@@ -242,7 +259,7 @@ bool TStructure::CanDuplicate() const {
 
 std::string TStructure::GetAttributes() const {
     const TStrucDef* def = Def();
-    return def ? def->Attributes : std::string();
+    return def ? def->Attributes.Text() : std::string();
 }
 
 bool TStructure::HasAttribute(const std::string& name) const {
@@ -335,8 +352,8 @@ bool TStructure::Serialize(std::vector<std::string>* lines) const {
 
 void TStructure::Serialize(TLineWriter& out) const {
     out.Line(StrucStart);
-    for (int32_t value : {UID, DefUID, Level, DaysLeft, FactionUID, Breaches, Active, Working, FacStyleCache,
-                          FactionDefUID, UpgradeRequest, DestroyRequest})
+    for (int32_t value : {UID, int32_t(DefUID), Level, DaysLeft, FactionUID, Breaches, Active, Working,
+                          FacStyleCache, FactionDefUID, UpgradeRequest, DestroyRequest})
         out.Line(value);
     out.Line(Name);
     out.Line(Text2);
@@ -350,13 +367,16 @@ bool TStructure::UnSerialize(TLineView lines) {
         return false;
     const TLineView& block = *lines;
     return UProfiler::GuardedCall(label, [&] {
-        std::array<int32_t*, IntegerFields> fields = {&UID,        &DefUID,        &Level,         &DaysLeft,
-                                                      &FactionUID, &Breaches,      &Active,        &Working,
-                                                      &FacStyleCache, &FactionDefUID, &UpgradeRequest,
-                                                      &DestroyRequest};
+        // The definition UID is read into a copy, written as a whole at once.
+        int32_t defUID = DefUID;
+        std::array<int32_t*, IntegerFields> fields = {
+            &UID,    &defUID,  &Level,         &DaysLeft,      &FactionUID,     &Breaches,
+            &Active, &Working, &FacStyleCache, &FactionDefUID, &UpgradeRequest, &DestroyRequest};
         size_t line = 1;
         for (size_t n = 0; n < IntegerFields && line < block.size(); ++n, ++line) {
-            if (!URecordFields::ReadIntegerLine(block[line], *fields[n])) break;
+            const bool read = URecordFields::ReadIntegerLine(block[line], *fields[n]);
+            if (n == 1) DefUID = defUID;
+            if (!read) break;
         }
         for (std::string* field : {&Name, &Text2}) {
             if (line >= block.size()) break;
@@ -392,8 +412,9 @@ bool TStructures::AddStruc(std::unique_ptr<TStructure>& structure, bool logRefus
     const TStructure* same = GetStrucByDefUID(structure->DefUID);
     if (same && !structure->CanDuplicate()) {
         if (logRefusal)
-            UProfiler::WriteLog({"TStructure.AddStruc", "A structure of kind", structure->DefUID,
-                                 "is already in the region of UID", RegionUID, "and don't accept duplicates."},
+            UProfiler::WriteLog({"TStructure.AddStruc", "A structure of kind", int32_t(structure->DefUID),
+                                 "is already in the region of UID", RegionUID,
+                                 "and don't accept duplicates."},
                                 2);
         return false;
     }
@@ -412,7 +433,7 @@ void TStructures::Remove(TStructure* structure) {
 
 void TStructures::Clear() {
     std::vector<TStructure*> items;
-    items.swap(FItems);
+    FItems.swap(items);
     if (OwnsObjects)
         for (TStructure* structure : items)
             delete structure;
@@ -496,6 +517,39 @@ bool TStructures::HasAttribute(const std::string& name, bool builtOnly) const {
     for (TStructure* s : FItems)
         if ((!builtOnly || s->IsBuilt()) && s->HasAttribute(name)) return true;
     return false;
+}
+
+bool TStructures::HasAttributeKept(const std::string& name, bool& quiet) const {
+    quiet = true;
+    const int32_t slot = KeptNameSlot(name);
+    const uint64_t stamp = UStrucDef::AttributeStamp();
+    if (slot >= 0)
+        if (const int8_t kept = FItems.Kept(size_t(slot), stamp); kept >= 0) return kept == 1;
+    // A definition looked up out of range is logged: such an answer is not
+    // kept, so that asking again logs again.
+    const TStrucDefs* defs = UStrucDef::StrucDefs;
+    bool found = false;
+    for (const TStructure* structure : FItems) {
+        if (defs && (structure->DefUID < 0 || structure->DefUID >= defs->Count())) quiet = false;
+        if (structure->HasAttribute(name)) {
+            found = true;
+            break;
+        }
+    }
+    if (slot >= 0 && quiet) FItems.Keep(size_t(slot), stamp, found);
+    return found;
+}
+
+int8_t TStructures::TItems::Kept(size_t slot, uint64_t stamp) const {
+    return FKeptStamp == stamp ? FKept[slot] : int8_t(-1);
+}
+
+void TStructures::TItems::Keep(size_t slot, uint64_t stamp, bool answer) const {
+    if (FKeptStamp != stamp) {
+        FKept.fill(-1);
+        FKeptStamp = stamp;
+    }
+    FKept[slot] = answer ? 1 : 0;
 }
 
 bool TStructures::HasAnyAttribute(const std::string& names, bool builtOnly) const {

@@ -58,6 +58,29 @@ void InitStructureStruc(int32_t defUID, int32_t factionUID, TStructureStruc& rec
 
 } // namespace UStructures
 
+// A structure's definition UID. It reads as an integer; every write moves
+// the attribute stamp on (UStrucDef::AttributeStamp), for the structure then
+// answers for another definition.
+class TStructureDefUID {
+public:
+    TStructureDefUID() = default;
+    TStructureDefUID(const TStructureDefUID& other) : FValue(other.FValue) { Changed(); }
+    TStructureDefUID& operator=(const TStructureDefUID& other) { return *this = other.FValue; }
+    TStructureDefUID& operator=(int32_t value) {
+        FValue = value;
+        Changed();
+        return *this;
+    }
+    ~TStructureDefUID() = default;
+
+    operator int32_t() const { return FValue; }
+
+private:
+    static void Changed();
+
+    int32_t FValue = 0;
+};
+
 class TStructure : public TObject {
 public:
     // A structure built from the record; nothing, after the logged reason,
@@ -71,7 +94,7 @@ public:
 
     TStructures* List = nullptr;
     int32_t UID = 0;
-    int32_t DefUID = 0;
+    TStructureDefUID DefUID;
     int32_t Level = 0;
     int32_t DaysLeft = 0; // remaining construction days; 0 complete
     int32_t FactionUID = 0;
@@ -262,6 +285,12 @@ public:
     TStructure* GetBestSubKind4() const;
     bool HasKind(int32_t kind) const;
     bool HasAttribute(const std::string& name, bool builtOnly) const;
+    // HasAttribute(name, false); quiet tells whether asking it wrote nothing
+    // to the log (with structure definitions, every definition UID looked at
+    // lies in range). A quiet answer is kept, for the first few names asked
+    // so, until the list changes or the attribute stamp moves on.
+    bool HasAttributeKept(const std::string& name, bool& quiet) const;
+    static constexpr size_t KeptAttributeNames = 4;
     bool HasAnyAttribute(const std::string& names, bool builtOnly) const;
     // INT32_MIN when no structure is considered.
     int32_t GetMaxAttributeValue(const std::string& name, bool builtOnly) const;
@@ -290,5 +319,52 @@ private:
     void CreateParticles();
     void FreeParticles();
 
-    std::vector<TStructure*> FItems;
+    // The structure pointers with the attribute answers kept for them: each
+    // access through which the pointers could change forgets the answers.
+    class TItems {
+    public:
+        using TVector = std::vector<TStructure*>;
+        size_t size() const { return FItems.size(); }
+        bool empty() const { return FItems.empty(); }
+        TStructure* operator[](size_t index) const { return FItems[index]; }
+        TStructure* front() const { return FItems.front(); }
+        TVector::const_iterator begin() const { return FItems.begin(); }
+        TVector::const_iterator end() const { return FItems.end(); }
+        TVector::const_reverse_iterator rbegin() const { return FItems.rbegin(); }
+        TVector::const_reverse_iterator rend() const { return FItems.rend(); }
+        TVector::iterator begin() {
+            Forget();
+            return FItems.begin();
+        }
+        TVector::iterator end() {
+            Forget();
+            return FItems.end();
+        }
+        void push_back(TStructure* structure) {
+            Forget();
+            FItems.push_back(structure);
+        }
+        TVector::iterator erase(TVector::const_iterator at) {
+            Forget();
+            return FItems.erase(at);
+        }
+        void swap(TVector& other) {
+            Forget();
+            FItems.swap(other);
+        }
+
+        // The kept answer for the name slot (-1 none, 0 no, 1 yes) while the
+        // stamp is the one the answers were kept at.
+        int8_t Kept(size_t slot, uint64_t stamp) const;
+        void Keep(size_t slot, uint64_t stamp, bool answer) const;
+
+    private:
+        void Forget() { FKept.fill(-1); }
+
+        TVector FItems;
+        mutable uint64_t FKeptStamp = 0;
+        mutable std::array<int8_t, KeptAttributeNames> FKept{-1, -1, -1, -1};
+    };
+
+    TItems FItems;
 };
