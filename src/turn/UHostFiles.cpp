@@ -207,18 +207,19 @@ public:
         return FKeptWriter;
     }
     // The plain save of the text of KeptWriter, as Start makes it, with the
-    // text split into the lines and index on a helper thread meanwhile.
-    // They are handed over by FinishAll only when that save succeeded at
-    // its first attempt and no later save or deletion reached the file:
-    // then the file holds exactly this text.
-    void StartKept(const std::string& file, TTextPieces text, bool retryZipped, int32_t retryStep,
+    // text joined into `whole` and split into the lines and index on a
+    // helper thread meanwhile. They are handed over by FinishAll only when
+    // that save succeeded at its first attempt and no later save or
+    // deletion reached the file: then the file was left holding this text.
+    void StartKept(const std::string& file, TTextPieces text, bool retryZipped, int32_t retryStep, std::string& whole,
                    std::vector<std::string>& lines, TTagLines& tags) {
         Start(file, text, false, retryZipped, retryStep, false);
         FPending.back().Kept = true;
+        FKeptText = &whole;
         FKeptLines = &lines;
         FKeptTags = &tags;
-        FSplit = std::async(std::launch::async | std::launch::deferred, [&lines, &tags, pieces = std::move(text)] {
-            std::string whole;
+        FSplit = std::async(std::launch::async | std::launch::deferred, [&whole, &lines, &tags, pieces = std::move(text)] {
+            whole.clear();
             size_t size = 0;
             for (const std::string_view piece : pieces) size += piece.size();
             whole.reserve(size);
@@ -300,6 +301,7 @@ private:
         if (split && FKeptValid) return;
         FKeptValid = false;
         FKeptFile.clear();
+        std::string().swap(*FKeptText);
         std::vector<std::string>().swap(*FKeptLines);
         FKeptTags->Assign(nullptr, {});
     }
@@ -313,6 +315,7 @@ private:
     TLineWriter FKeptWriter;
     std::string FKeptFile;
     bool FKeptValid = false;
+    std::string* FKeptText = nullptr;
     std::vector<std::string>* FKeptLines = nullptr;
     TTagLines* FKeptTags = nullptr;
     std::future<bool> FSplit;
@@ -373,14 +376,15 @@ void THost::PrepareNewGame() {
 }
 
 bool THost::GenerateTurnFiles(const std::string& gameFolder) {
-    return GenerateTurnFiles(gameFolder, nullptr, nullptr, nullptr);
+    return GenerateTurnFiles(gameFolder, nullptr, nullptr, nullptr, nullptr);
 }
 
-bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile,
+bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, std::string* keptText,
                               std::vector<std::string>* keptLines, TTagLines* keptTags) {
-    const bool keep = keptFile && keptLines && keptTags;
+    const bool keep = keptFile && keptText && keptLines && keptTags;
     if (keep) {
         keptFile->clear();
+        keptText->clear();
         keptLines->clear();
         keptTags->Assign(nullptr, {});
     }
@@ -461,7 +465,8 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
                         PostStep = 110;
                         world.Serialize(turn, faction);
                         if (kept)
-                            saves.StartKept(turnFile, turn.Pieces(), ZipGameFiles(), 130, *keptLines, *keptTags);
+                            saves.StartKept(turnFile, turn.Pieces(), ZipGameFiles(), 130, *keptText, *keptLines,
+                                            *keptTags);
                         else
                             saves.Start(turnFile, turn.Pieces(), zipped, ZipGameFiles(), 130, true);
                         PostStep = 140;

@@ -135,17 +135,19 @@ TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
         if (c.Locked) UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
         Game->Factions()->Get(0)->Passive = c.PassivePlayer ? 1 : 0;
 
-        std::string kept = "before";
+        std::string kept = "before", text = "before";
         std::vector<std::string> lines{"before"};
         TTagLines tags;
-        EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &lines, &tags), !c.Locked);
+        EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &text, &lines, &tags), !c.Locked);
         if (!c.Kept) {
             EXPECT_EQ(kept, "");
+            EXPECT_EQ(text, "");
             EXPECT_TRUE(lines.empty());
             EXPECT_TRUE(tags.Lines().empty());
             continue;
         }
         ASSERT_EQ(kept, GameFile("Campaign~BOR.trn"));
+        EXPECT_EQ(text, TestSupport::ReadFile(kept));
         std::vector<std::string> read;
         TTagLines readTags;
         THost::LoadGameFile(kept, read, &readTags);

@@ -227,11 +227,11 @@ bool THost::PostHostProcess() {
                 }
                 TraceData("Before Turn Files", 0);
                 // The player's new turn text comes back already cut into
-                // lines when its file holds exactly that text.
-                std::string keptFile;
+                // lines when its file was left holding exactly that text.
+                std::string keptFile, keptText;
                 std::vector<std::string> lines;
                 TTagLines tags;
-                const bool generated = GenerateTurnFiles(folder, &keptFile, &lines, &tags);
+                const bool generated = GenerateTurnFiles(folder, &keptFile, &keptText, &lines, &tags);
                 TraceData("After Turn Files", 0);
                 TraceData("Before LoadTurn", 0);
                 PostStep = 450;
@@ -250,7 +250,15 @@ bool THost::PostHostProcess() {
                 world.GameFileMode = 2;
                 if (!UPlatFiles::FileExists(world.GameFileName))
                     throw std::runtime_error("Missing turn file " + world.GameFileName);
-                if (keptFile.empty() || keptFile != world.GameFileName) LoadGameFile(world.GameFileName, lines, &tags);
+                // The file is read; only when it holds the kept text still
+                // are the kept lines taken for it, else it is read as ever.
+                std::string read;
+                const bool kept = !keptFile.empty() && keptFile == world.GameFileName &&
+                                  UPlatFiles::ReadWhole(world.GameFileName, read) == UPlatFiles::TReadResult::Read &&
+                                  read == keptText;
+                std::string().swap(read);
+                std::string().swap(keptText);
+                if (!kept) LoadGameFile(world.GameFileName, lines, &tags);
                 ProcessMessages();
                 PostStep = 460;
                 if (!world.UnSerialize(&lines, &tags))
