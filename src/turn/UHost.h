@@ -356,6 +356,15 @@ public:
     // cannot be hosted, a file could not be written after its retry, or
     // after a caught exception.
     bool GenerateTurnFiles(const std::string& gameFolder);
+    // GenerateTurnFiles, which also hands back the current faction's turn
+    // text and that text cut into lines with their tag index
+    // (UGlobProc::SplitIndexedLines), split on a helper thread while the
+    // other files are written, when the file it was saved to was left
+    // holding exactly that text: saved plain at the first attempt, and no
+    // later save or deletion reached that file. `keptFile` names the file,
+    // or is empty when nothing was kept. Null places keep nothing.
+    bool GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, std::string* keptText,
+                           std::vector<std::string>* keptLines, TTagLines* keptTags);
     // Rewrites the hosted scenario file with the whole world. False when
     // the loaded file is not a scenario or could not be written.
     bool GenerateNewScen();

@@ -6,6 +6,7 @@
 
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
+#include "core/ULineView.h"
 #include "core/ULineWriter.h"
 #include "core/ULocalTexts.h"
 #include "core/UProfiler.h"
@@ -163,6 +164,8 @@ public:
             writer.CopyFrom(copies);
             writer.ReferCopies();
         }
+        FKeptWriter.CopyFrom(copies);
+        FKeptWriter.ReferCopies();
     }
     TParallelSaves(const TParallelSaves&) = delete;
     TParallelSaves& operator=(const TParallelSaves&) = delete;
@@ -171,6 +174,7 @@ public:
     ~TParallelSaves() {
         for (TPending& pending : FPending)
             if (pending.Attempt.valid()) pending.Attempt.wait();
+        if (FSplit.valid()) FSplit.wait();
     }
 
     // The writer for the next turn text, once the save that used it is
@@ -187,7 +191,7 @@ public:
                bool turnWriter) {
         Settle(file);
         TPending pending{file, std::make_unique<TTextPieces>(std::move(text)), retryZipped, retryStep,
-                         turnWriter ? int32_t(FStarted++ % TurnWriters) : -1, {}};
+                         turnWriter ? int32_t(FStarted++ % TurnWriters) : -1, false, {}};
         const std::string password = UZulZip::ArchivePassword();
         const TTextPieces& pieces = *pending.Text;
         pending.Attempt = std::async(std::launch::async | std::launch::deferred, [file, &pieces, zipped, password] {
@@ -195,9 +199,50 @@ public:
         });
         FPending.push_back(std::move(pending));
     }
+    // The writer for a turn text that is also kept as lines (StartKept):
+    // it stays out of the turns of the others, so that the split may read
+    // it while they are written.
+    TLineWriter& KeptWriter() {
+        FKeptWriter.Clear();
+        return FKeptWriter;
+    }
+    // The plain save of the text of KeptWriter, as Start makes it, with the
+    // text joined into `whole` and split into the lines and index on a
+    // helper thread meanwhile. They are handed over by FinishAll only when
+    // that save succeeded at its first attempt and no later save or
+    // deletion reached the file: then the file was left holding this text.
+    void StartKept(const std::string& file, TTextPieces text, bool retryZipped, int32_t retryStep, std::string& whole,
+                   std::vector<std::string>& lines, TTagLines& tags) {
+        Start(file, text, false, retryZipped, retryStep, false);
+        FPending.back().Kept = true;
+        FKeptText = &whole;
+        FKeptLines = &lines;
+        FKeptTags = &tags;
+        FSplit = std::async(std::launch::async | std::launch::deferred, [&whole, &lines, &tags, pieces = std::move(text)] {
+            whole.clear();
+            size_t size = 0;
+            for (const std::string_view piece : pieces) size += piece.size();
+            whole.reserve(size);
+            for (const std::string_view piece : pieces) whole.append(piece);
+            // A text that reads as an archive is read from the file, as
+            // LoadGameFile reads it.
+            if (ZUProcUtils::DetectDataKind(std::string_view(whole).substr(0, 14)) == ZUProcUtils::FileKindZip)
+                return false;
+            UGlobProc::SplitIndexedLines(whole, lines, tags);
+            return true;
+        });
+        FKeptFile = file;
+        FKeptValid = true;
+    }
+    // Whether a text is kept (StartKept).
+    bool Keeping() const { return FKeptLines != nullptr; }
+    // The file whose lines FinishAll hands over, or empty.
+    const std::string& KeptFile() const { return FKeptFile; }
     // The started saves of the same files as `file` finished first: then
     // the files are written or deleted in the order they are asked for.
     void Settle(const std::string& file) {
+        // A later save or deletion of the kept file leaves it another text.
+        if (FKeptValid && SameFiles(FKeptFile, file)) FKeptValid = false;
         for (size_t i = FPending.size(); i > 0; --i)
             if (SameFiles(FPending[i - 1].File, file)) {
                 while (i-- > 0) FinishOldest();
@@ -207,6 +252,7 @@ public:
     // Every started save finished; false when one of them failed.
     bool FinishAll() {
         while (!FPending.empty()) FinishOldest();
+        FinishSplit();
         return FWritten;
     }
 
@@ -218,6 +264,8 @@ private:
         bool RetryZipped;
         int32_t RetryStep;
         int32_t Writer;
+        // The save of the kept text (StartKept).
+        bool Kept;
         std::future<TSaveAttempt> Attempt;
     };
 
@@ -232,10 +280,30 @@ private:
         // The step the host is at stays as it is: a retry's own step ends
         // with it, as the next step follows it when saves are made one by one.
         const int32_t step = FHost.PostStep;
-        FWritten = FinishSave(FHost, pending.File, *pending.Text, pending.Attempt.get(), pending.RetryZipped,
-                              pending.RetryStep) &&
+        const TSaveAttempt first = pending.Attempt.get();
+        // A retried save may take another form: its file is read back.
+        if (pending.Kept && !first.Saved) FKeptValid = false;
+        FWritten = FinishSave(FHost, pending.File, *pending.Text, first, pending.RetryZipped, pending.RetryStep) &&
                    FWritten;
         FHost.PostStep = step;
+    }
+    // The split of the kept text over; what it gave is handed over only
+    // when the file still holds that text.
+    void FinishSplit() {
+        if (!FKeptLines || FSplitDone) return;
+        FSplitDone = true;
+        bool split = false;
+        try {
+            split = FSplit.valid() && FSplit.get();
+        } catch (const std::exception&) {
+            split = false;
+        }
+        if (split && FKeptValid) return;
+        FKeptValid = false;
+        FKeptFile.clear();
+        std::string().swap(*FKeptText);
+        std::vector<std::string>().swap(*FKeptLines);
+        FKeptTags->Assign(nullptr, {});
     }
 
     THost& FHost;
@@ -243,6 +311,15 @@ private:
     size_t FStarted = 0;
     std::array<TLineWriter, TurnWriters> FWriters;
     std::deque<TPending> FPending;
+    // The kept text's writer, file and split (StartKept).
+    TLineWriter FKeptWriter;
+    std::string FKeptFile;
+    bool FKeptValid = false;
+    std::string* FKeptText = nullptr;
+    std::vector<std::string>* FKeptLines = nullptr;
+    TTagLines* FKeptTags = nullptr;
+    std::future<bool> FSplit;
+    bool FSplitDone = false;
 };
 
 // Zip form for the host's files: UseZip on outside the editor.
@@ -299,6 +376,18 @@ void THost::PrepareNewGame() {
 }
 
 bool THost::GenerateTurnFiles(const std::string& gameFolder) {
+    return GenerateTurnFiles(gameFolder, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, std::string* keptText,
+                              std::vector<std::string>* keptLines, TTagLines* keptTags) {
+    const bool keep = keptFile && keptText && keptLines && keptTags;
+    if (keep) {
+        keptFile->clear();
+        keptText->clear();
+        keptLines->clear();
+        keptTags->Assign(nullptr, {});
+    }
     if (!UPlatFiles::DirExists(gameFolder)) {
         UProfiler::WriteLog({"THost.GenerateTurnFiles", "Game directory doesn't exists", gameFolder}, 3);
         return false;
@@ -368,11 +457,18 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                             int32_t& UID;
                             ~TTurnFileFaction() { UID = -1; }
                         } turnFileFaction{TurnFileFactionUID};
-                        TLineWriter& turn = saves.NextWriter();
+                        const bool zipped = ZipGameFiles() || world.MultiplayerGame;
+                        // The current faction's text, saved plain, is split
+                        // for the reload while the other files are written.
+                        const bool kept = keep && !zipped && faction == world.CurrentFaction && !saves.Keeping();
+                        TLineWriter& turn = kept ? saves.KeptWriter() : saves.NextWriter();
                         PostStep = 110;
                         world.Serialize(turn, faction);
-                        saves.Start(turnFile, turn.Pieces(), ZipGameFiles() || world.MultiplayerGame, ZipGameFiles(),
-                                    130, true);
+                        if (kept)
+                            saves.StartKept(turnFile, turn.Pieces(), ZipGameFiles(), 130, *keptText, *keptLines,
+                                            *keptTags);
+                        else
+                            saves.Start(turnFile, turn.Pieces(), zipped, ZipGameFiles(), 130, true);
                         PostStep = 140;
                     } else {
                         saves.Settle(turnFile);
@@ -380,6 +476,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
                     }
                 }
                 written = saves.FinishAll() && written;
+                if (keep) *keptFile = saves.KeptFile();
             } catch (...) {
                 // The saves already started end as they would have before the
                 // fault.

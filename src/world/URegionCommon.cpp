@@ -374,9 +374,17 @@ void RefillPresence(TRegionCmn& common, const TFactions* factions, std::span<TRe
 }
 
 // Empties the rebuilt lists; the presence records go to spare when given.
+// Lists that only refer to stacks and structures are emptied from the back,
+// which keeps their room for the entries added again at once.
 void ClearRebuiltLists(TRegionCmn& common, TSpareInfos* spare = nullptr) {
-    common.Groups.Clear();
-    common.Structures.Clear();
+    if (common.Groups.OwnsObjects)
+        common.Groups.Clear();
+    else
+        for (int32_t i = common.Groups.Count(); i > 0; --i) common.Groups.Delete(i - 1);
+    if (common.Structures.OwnsObjects)
+        common.Structures.Clear();
+    else
+        for (int32_t i = common.Structures.Count(); i > 0; --i) common.Structures.Remove(common.Structures.Get(i - 1));
     if (spare)
         while (common.Presence.Count() > 0)
             spare->push_back(common.Presence.Extract(common.Presence.Count() - 1));

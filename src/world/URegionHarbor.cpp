@@ -294,6 +294,21 @@ int32_t TRegion::GetNavalPower() const {
 
 // ---- Region commons -----------------------------------------------------------------------------
 
+namespace {
+
+// What the emptiness test reads of a record, asked for ahead of it: its
+// colonial values, control and loyalty just before its stacks, and its
+// stacks and structures (the places TListRegions::PrefetchRecord asks for).
+void PrefetchEmptiness(const TRegion* record) {
+    const char* groups = reinterpret_cast<const char*>(&record->GetGroups());
+    __builtin_prefetch(&record->ColonialPenetration);
+    __builtin_prefetch(groups - 24);
+    __builtin_prefetch(groups + 8);
+    __builtin_prefetch(reinterpret_cast<const char*>(&record->GetStructures()) + 40);
+}
+
+} // namespace
+
 bool TRegionCmns::BlockadeUpdates() {
     if (UpdatesSuspended) return true;
     // The step named in a failure line; the faction's name is only built
@@ -314,7 +329,11 @@ bool TRegionCmns::BlockadeUpdates() {
                 TListRegions& list = faction->GetRegions();
                 records.clear();
                 for (int32_t i = 0; i < list.Count(); ++i) records.push_back(list.Get(i));
-                for (TRegion* record : records) {
+                for (size_t i = 0; i < records.size(); ++i) {
+                    // The records are far apart in memory: the one a few on
+                    // is asked for while this one is tested.
+                    if (i + 8 < records.size()) PrefetchEmptiness(records[i + 8]);
+                    TRegion* record = records[i];
                     if (record->IsEmpty()) continue;
                     computing = true;
                     record->CalcOperatingHarbor();

@@ -4,6 +4,7 @@
 // locked file and the inputs that cannot be hosted.
 #include "turn/TurnFilesTest.h"
 
+#include "core/ULineView.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
@@ -23,7 +24,23 @@ char KindOf(const std::string& file) {
     return ZUProcUtils::DetectFileKind(file) == ZUProcUtils::FileKindZip ? 'z' : 'p';
 }
 
-TEST_F(TurnFilesTest, TheFilesOfTheNextTurnFollowTheSettingsAndTheGamesKind) {
+class NextTurnFilesTest : public TurnFilesTest {
+protected:
+    // A new game in the emptied game folder, hosted from "Campaign.hst",
+    // single-player or multiplayer, with the zip and host-file-only settings.
+    void RenewGame(bool multiplayer, bool useZip, bool hostFileOnly) {
+        UPlatFiles::RemoveTree(Folder());
+        UPlatFiles::CreateDirs(Folder());
+        NewGame();
+        Game->GameFileName = GameFile("Campaign.hst");
+        Game->GameFileMode = 1;
+        Game->MultiplayerGame = multiplayer;
+        USettings::UseZip = useZip;
+        USettings::sysNFS = hostFileOnly;
+    }
+};
+
+TEST_F(NextTurnFilesTest, TheFilesOfTheNextTurnFollowTheSettingsAndTheGamesKind) {
     struct TCase {
         const char* Name;
         bool UseZip, Editor, NFS, NoFileForAI, Multiplayer, Passive;
@@ -51,17 +68,10 @@ TEST_F(TurnFilesTest, TheFilesOfTheNextTurnFollowTheSettingsAndTheGamesKind) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        UPlatFiles::RemoveTree(Folder());
-        UPlatFiles::CreateDirs(Folder());
+        RenewGame(c.Multiplayer, c.UseZip, c.NFS);
         Dir.Write("Game/Campaign~AAA.trn", "stale");
-        NewGame();
-        Game->GameFileName = GameFile("Campaign.hst");
-        Game->GameFileMode = 1;
-        Game->MultiplayerGame = c.Multiplayer;
         Game->Factions()->Get(1)->Passive = c.Passive ? 1 : 0;
-        USettings::UseZip = c.UseZip;
         USettings::EditorMode = c.Editor;
-        USettings::sysNFS = c.NFS;
         USettings::rulNoTurnFileForAI = c.NoFileForAI;
         ClearLog();
 
@@ -97,6 +107,56 @@ TEST_F(TurnFilesTest, EachFileHoldsTheWorldAsItsReaderMaySeeIt) {
     }
     // Reading leaves no unpacked text behind.
     EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"Campaign.hst", "Campaign~AAA.trn", "Campaign~BOR.trn"}));
+}
+
+// The player's turn text comes back as lines (for the reload) only when its
+// file holds exactly that text, and then as reading the file gives them.
+TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
+    struct TCase {
+        const char* Name;
+        bool UseZip, Multiplayer, NFS, PassivePlayer, Locked;
+        // The other faction's file identifier: "bor" names the player's file.
+        const char* OtherFileID;
+        bool Kept;
+    };
+    const std::vector<TCase> cases = {
+        {"plain", false, false, false, false, false, "AAA", true},
+        {"zipped", true, false, false, false, false, "AAA", false},
+        {"multiplayer", false, true, false, false, false, "AAA", false},
+        {"host file only", false, false, true, false, false, "AAA", false},
+        {"passive player", false, false, false, true, false, "AAA", false},
+        {"locked file", false, false, false, false, true, "AAA", false},
+        {"written again by a later faction", false, false, false, false, false, "bor", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Defs->GetByTag("AAA")->FactionFileID = c.OtherFileID;
+        RenewGame(c.Multiplayer, c.UseZip, c.NFS);
+        if (c.Locked) UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
+        Game->Factions()->Get(0)->Passive = c.PassivePlayer ? 1 : 0;
+
+        std::string kept = "before", text = "before";
+        std::vector<std::string> lines{"before"};
+        TTagLines tags;
+        EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &text, &lines, &tags), !c.Locked);
+        if (!c.Kept) {
+            EXPECT_EQ(kept, "");
+            EXPECT_EQ(text, "");
+            EXPECT_TRUE(lines.empty());
+            EXPECT_TRUE(tags.Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(kept, GameFile("Campaign~BOR.trn"));
+        EXPECT_EQ(text, TestSupport::ReadFile(kept));
+        std::vector<std::string> read;
+        TTagLines readTags;
+        THost::LoadGameFile(kept, read, &readTags);
+        EXPECT_GT(read.size(), 10u);
+        EXPECT_EQ(lines, read);
+        EXPECT_EQ(tags.Lines(), readTags.Lines());
+        EXPECT_EQ(tags.Base(), lines.data());
+    }
+    Defs->GetByTag("AAA")->FactionFileID = "AAA";
 }
 
 TEST_F(TurnFilesTest, ANewGameGetsItsAILevelsSeedWeatherAndCohesionBeforeItsFiles) {

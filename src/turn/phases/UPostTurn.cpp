@@ -18,6 +18,7 @@
 #include "world/UWeather.h"
 
 #include <cmath>
+#include <future>
 #include <stdexcept>
 #include <utility>
 
@@ -209,6 +210,9 @@ bool THost::PostHostProcess() {
             ProcessMessages();
             TraceData("Before backups1", 0);
 
+            // The lines of the turn file read back, freed on a helper thread
+            // while the commons are made.
+            std::future<void> linesFreed;
             if (WriteTurnFiles) {
                 const std::string folder = FolderOf(world.GameFileName);
                 if (!UPlatFiles::DirExists(folder)) {
@@ -222,7 +226,12 @@ bool THost::PostHostProcess() {
                     Repaint(-1);
                 }
                 TraceData("Before Turn Files", 0);
-                const bool generated = GenerateTurnFiles(folder);
+                // The player's new turn text comes back already cut into
+                // lines when its file was left holding exactly that text.
+                std::string keptFile, keptText;
+                std::vector<std::string> lines;
+                TTagLines tags;
+                const bool generated = GenerateTurnFiles(folder, &keptFile, &keptText, &lines, &tags);
                 TraceData("After Turn Files", 0);
                 TraceData("Before LoadTurn", 0);
                 PostStep = 450;
@@ -239,15 +248,26 @@ bool THost::PostHostProcess() {
                                          "DebugStep:", PostStep},
                                         2);
                 world.GameFileMode = 2;
-                std::vector<std::string> lines;
-                TTagLines tags;
                 if (!UPlatFiles::FileExists(world.GameFileName))
                     throw std::runtime_error("Missing turn file " + world.GameFileName);
-                LoadGameFile(world.GameFileName, lines, &tags);
+                // The file is read; only when it holds the kept text still
+                // are the kept lines taken for it, else it is read as ever.
+                std::string read;
+                const bool kept = !keptFile.empty() && keptFile == world.GameFileName &&
+                                  UPlatFiles::ReadWhole(world.GameFileName, read) == UPlatFiles::TReadResult::Read &&
+                                  read == keptText;
+                std::string().swap(read);
+                std::string().swap(keptText);
+                if (!kept) LoadGameFile(world.GameFileName, lines, &tags);
                 ProcessMessages();
                 PostStep = 460;
                 if (!world.UnSerialize(&lines, &tags))
                     throw std::runtime_error("Unreadable turn file " + world.GameFileName);
+                linesFreed = std::async(std::launch::async | std::launch::deferred,
+                                        [read = std::move(lines), index = std::move(tags)]() mutable {
+                                            index.Assign(nullptr, {});
+                                            std::vector<std::string>().swap(read);
+                                        });
                 ProcessMessages();
                 PostStep = 465;
             } else {
@@ -259,6 +279,7 @@ bool THost::PostHostProcess() {
             OrderFactions->Clear();
             TraceData("After Clearing requests", 0);
             world.CalcRegionCommons(CommonsUpdateFlags);
+            if (linesFreed.valid()) linesFreed.wait();
             PostStep = 480;
             TraceData("After CalcRegionCommons", 0);
             TraceData("After Save Replay", 0);
