@@ -102,6 +102,12 @@ int64_t PerfFrequency() { return 1000000000LL; }
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+void SleepUntil(int64_t perfCounter) {
+    using TClock = std::chrono::steady_clock;
+    std::this_thread::sleep_until(
+        TClock::time_point(std::chrono::duration_cast<TClock::duration>(std::chrono::nanoseconds(perfCounter))));
+}
+
 std::string TimeOfDayText() {
     std::time_t now = std::time(nullptr);
     std::tm tmv{};

@@ -28,6 +28,9 @@ uint32_t TickCount();
 int64_t PerfCounter();
 int64_t PerfFrequency();
 void SleepMs(uint32_t ms);
+// Sleeps until the high-resolution counter reaches the reading (at once
+// when it has).
+void SleepUntil(int64_t perfCounter);
 
 // The time of day as "HH:MM:SS".
 std::string TimeOfDayText();

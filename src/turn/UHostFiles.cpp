@@ -151,7 +151,10 @@ bool SameFiles(const std::string& a, const std::string& b) {
 // on threads of their own while the next turn file is written: each file
 // is a file of its own, so they land as they would one after the other.
 // The outcomes are taken in the order the saves were started, and a failed
-// save is tried again then, as SaveGameFileWithRetry does.
+// save is tried again then, as SaveGameFileWithRetry does. A save that
+// succeeded at once needs its text no more: its writer serves the next
+// turn text before the outcomes of the saves started earlier are taken (a
+// success has nothing to report).
 class TParallelSaves {
 public:
     // At most this many turn texts in hand at once.
@@ -172,7 +175,7 @@ public:
     // Nothing is left running; outcomes not taken are lost only when a
     // fault already ended the files.
     ~TParallelSaves() {
-        for (TPending& pending : FPending)
+        for (const TPending& pending : FPending)
             if (pending.Attempt.valid()) pending.Attempt.wait();
         if (FSplit.valid()) FSplit.wait();
     }
@@ -181,22 +184,27 @@ public:
     // over.
     TLineWriter& NextWriter() {
         const size_t slot = FStarted % TurnWriters;
-        while (WriterBusy(slot)) FinishOldest();
+        if (WriterBusy(slot)) FreeWriter(slot);
         FWriters[slot].Clear();
         return FWriters[slot];
     }
     // The save of the text of the writer NextWriter gave (or of another
-    // text whose pieces live until Finish).
+    // text whose pieces live until Finish); its first attempt is made no
+    // sooner than the counter reading `notBefore` (UPlatSystem::PerfCounter;
+    // 0: at once).
     void Start(const std::string& file, TTextPieces text, bool zipped, bool retryZipped, int32_t retryStep,
-               bool turnWriter) {
+               bool turnWriter, int64_t notBefore = 0) {
         Settle(file);
         TPending pending{file, std::make_unique<TTextPieces>(std::move(text)), retryZipped, retryStep,
                          turnWriter ? int32_t(FStarted++ % TurnWriters) : -1, false, {}};
         const std::string password = UZulZip::ArchivePassword();
         const TTextPieces& pieces = *pending.Text;
-        pending.Attempt = std::async(std::launch::async | std::launch::deferred, [file, &pieces, zipped, password] {
-            return TrySaveText(file, pieces, zipped, password);
-        });
+        pending.Attempt = std::async(std::launch::async | std::launch::deferred,
+                                     [file, &pieces, zipped, password, notBefore] {
+                                         if (notBefore != 0) UPlatSystem::SleepUntil(notBefore);
+                                         return TrySaveText(file, pieces, zipped, password);
+                                     })
+                              .share();
         FPending.push_back(std::move(pending));
     }
     // The writer for a turn text that is also kept as lines (StartKept):
@@ -266,13 +274,37 @@ private:
         int32_t Writer;
         // The save of the kept text (StartKept).
         bool Kept;
-        std::future<TSaveAttempt> Attempt;
+        // Shared: a writer's save is looked at when the writer is wanted
+        // again, and its outcome taken later.
+        std::shared_future<TSaveAttempt> Attempt;
     };
 
     bool WriterBusy(size_t slot) const {
         for (const TPending& pending : FPending)
             if (pending.Writer == int32_t(slot)) return true;
         return false;
+    }
+    // The writer of the slot free again: once its save succeeded, its text
+    // is let go and the outcome stays to be taken in its turn; a save that
+    // failed (or threw) is taken now, after those started before it, so
+    // that its retry still has its text.
+    void FreeWriter(size_t slot) {
+        for (TPending& pending : FPending) {
+            if (pending.Writer != int32_t(slot)) continue;
+            bool saved = false;
+            try {
+                saved = pending.Attempt.get().Saved;
+            } catch (...) {
+                saved = false;
+            }
+            if (saved) {
+                pending.Writer = -1;
+                pending.Text->clear();
+                return;
+            }
+            break;
+        }
+        while (WriterBusy(slot)) FinishOldest();
     }
     void FinishOldest() {
         TPending pending = std::move(FPending.front());
@@ -430,14 +462,18 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
                 } flag(WritingHostFile);
                 world.Serialize(host, nullptr);
             }
-            UPlatSystem::SleepMs(HostFileDelayMs);
+            // The host file's save waits the pause after its text on a thread
+            // of its own; the turn files, each a file of its own, are written
+            // and saved meanwhile instead of after it.
+            const int64_t hostSaveAt =
+                UPlatSystem::PerfCounter() + int64_t(HostFileDelayMs) * UPlatSystem::PerfFrequency() / 1000;
             if (ZipGameFiles()) PostStep = 80;
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
             LastHostTextBytes = host.Text().size();
             LastHostTextLines = host.LineCount();
             TParallelSaves saves(*this, copies);
             try {
-                saves.Start(hostFile, {host.Text()}, ZipGameFiles(), false, -1, false);
+                saves.Start(hostFile, {host.Text()}, ZipGameFiles(), false, -1, false, hostSaveAt);
 
                 PostStep = 100;
                 if (USettings::sysNFS) {

@@ -1,7 +1,8 @@
 // The files of the next turn of a bundled scenario under the fog of war: the
 // host file and the turn files of its seven factions, saved while the next
 // faction's view is being written, hold the same bytes as each text written
-// on its own, in plain and in zip form.
+// on its own, in plain and in zip form; a save that fails is tried again
+// with its own text, and the host file is saved only after its pause.
 #include "turn/BundledScenarioTest.h"
 
 #include "core/UGlobVar.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -99,4 +102,43 @@ TEST_F(BundledTurnFilesTest, EveryFileHoldsTheBytesOfItsTextWrittenAlone) {
         EXPECT_GE(turnFiles, 5);
         EXPECT_EQ(Faults(), std::vector<std::string>{});
     }
+}
+
+TEST_F(BundledTurnFilesTest, AFailedSaveIsTriedAgainWithItsOwnTextAndTheHostFileWaitsItsPause) {
+    USettings::UseZip = false;
+    TGameSim& game = Load("1855");
+    const std::string folder = Dir.File("Game");
+    ASSERT_TRUE(UPlatFiles::CreateDirs(folder));
+    game.GameFileName = folder + "/Campaign.hst";
+    game.GameFileMode = 1;
+    // A multiplayer game zips its turn files; a folder in the place of the
+    // first faction's ".tmp" file fails that, and the retry a second later
+    // saves the text plain, after later turn texts were written.
+    game.MultiplayerGame = true;
+    TFaction* first = nullptr;
+    for (int32_t i = 0; i < game.Factions()->Count() && !first; ++i)
+        if (game.Factions()->Get(i)->IsFullFaction()) first = game.Factions()->Get(i);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(UPlatFiles::CreateDirs(folder + "/Campaign~" + first->GetFactionFileID() + ".tmp"));
+    THost& host = *game.Host();
+    host.Hosting = true;
+    const auto start = std::filesystem::file_time_type::clock::now();
+    ASSERT_TRUE(host.GenerateTurnFiles(folder));
+
+    // The host file waited 200 ms after its text was made.
+    EXPECT_GE(std::filesystem::last_write_time(folder + "/Campaign.hst") - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(FileText(folder + "/Campaign.hst", false), WrittenAlone(game, nullptr));
+    int32_t turnFiles = 0;
+    for (int32_t i = 0; i < game.Factions()->Count(); ++i) {
+        TFaction* faction = game.Factions()->Get(i);
+        if (!faction->IsFullFaction()) continue;
+        SCOPED_TRACE(faction->GetFactionFileID());
+        ++turnFiles;
+        const std::string file = folder + "/Campaign~" + faction->GetFactionFileID() + ".trn";
+        EXPECT_EQ(FileText(file, faction != first), WrittenAlone(game, faction));
+    }
+    host.Hosting = false;
+    // The failed save's turn text was wanted again after more texts than
+    // the host keeps in hand at once.
+    EXPECT_GE(turnFiles, 5);
 }
