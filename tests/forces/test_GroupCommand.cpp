@@ -602,6 +602,7 @@ protected:
         MakeGame();
         USettings::rulCohesion = true;
         USettings::rulNationalMorale = 1;
+        ClearLog(); // the small module's missing assets
     }
     void TearDown() override {
         USettings::rulCohesion = SavedCohesion;
