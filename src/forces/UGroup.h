@@ -1358,11 +1358,28 @@ public:
     // The element's kept maximum cohesion (TSubUnit::MaxCohesion), if it
     // reads as it did when its worth was kept.
     const int32_t* FindMaxCohesion(const TSubUnit& element) const;
+    // The faction's morale percent (TFaction::GetMoraleProdPerc), which the
+    // maximum cohesion of every element of the faction reads. The open scope
+    // keeps it per faction: the stretch writes no faction's stocks, as for
+    // the worths. It is read afresh outside a scope, after Forget, and while
+    // the faction holds a legacy morale stock (the read moves it into the
+    // stocks).
+    static int32_t MoraleProdPercOf(TFaction& faction);
 
 private:
+    // Few factions are read in one stretch; past these, the percent is read
+    // each time.
+    static constexpr size_t KeptMoraleFactions = 4;
+    struct TKeptMorale {
+        const TFaction* Faction = nullptr;
+        int32_t Percent = 0;
+    };
+
     TCombatValueScope* FOuter;
     bool FLive = true;
     std::vector<TKept> FKept; // by element address
+    std::array<TKeptMorale, KeptMoraleFactions> FMorale{};
+    size_t FMoraleCount = 0;
 };
 
 // A list of stacks. It owns its stacks unless OwnsObjects is switched off:

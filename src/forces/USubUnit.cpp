@@ -431,11 +431,19 @@ int32_t TSubUnit::MaxHits() const {
 }
 
 int32_t TSubUnit::MaxCohesion() {
+    return MaxCohesion(std::nullopt);
+}
+
+int32_t TSubUnit::MaxCohesion(std::optional<TFaction*> elementFaction) {
     if (!USettings::rulCohesion) return 1;
     const TModel& model = Model();
     int32_t v = model.Cohesion;
     TGroup* group = GetGroup();
-    TFaction* faction = group ? FactionOf(group->FactionUID) : nullptr;
+    // The stack's faction is the element's unless it was given another.
+    const bool ownStack = group && FFactionUID == group->FactionUID;
+    TFaction* faction = !group                        ? nullptr
+                        : ownStack && elementFaction ? *elementFaction
+                                                     : FactionOf(group->FactionUID);
     TUnit* unit = GetUnit();
     if (!faction || !unit) return v;
     v += GetCICModOf(faction, group->StartSubSpace, USubUnitValues::SlotByDomain(*this, 0, 1, 2));
@@ -472,11 +480,10 @@ int32_t TSubUnit::MaxCohesion() {
         for (const TAbiSubU* ability : list)
             if (ability->Def) v += ability->Def->Params[3];
     }
-    if (USettings::rulNationalMorale >= 0) v = v * faction->GetMoraleProdPerc() / 100;
+    if (USettings::rulNationalMorale >= 0) v = v * TCombatValueScope::MoraleProdPercOf(*faction) / 100;
     bool outside = false; // IsOutsideHomeArea
     if (homeArea() != -1) {
-        // The element's faction is the stack's one unless it was given another.
-        const TFaction* own = FFactionUID == group->FactionUID ? faction : GetFaction();
+        const TFaction* own = ownStack ? faction : elementFaction ? *elementFaction : GetFaction();
         outside = own && !own->IsLoading && !inHomeArea(unit->SubSpace);
     }
     if (outside)
@@ -505,6 +512,18 @@ bool TSubUnit::IsInHomeArea(int32_t region) const {
 
 bool TSubUnit::IsOutsideArea(int32_t region) const {
     return !IsInHomeArea(region);
+}
+
+bool TSubUnit::IsOutsideHomeArea(const TModel& model, const TFaction* faction) const {
+    const TUnit* unit = GetUnit();
+    const TListUnitDefs* unitDefs = UUnitDef::ListUnitDefs;
+    // A unit type out of the list's range logs at each look-up: the test is
+    // then made as IsOutsideHomeArea makes it.
+    if (model.HomeArea == -1 && unit && unitDefs && unit->UnitType >= unitDefs->Count()) return IsOutsideHomeArea();
+    const TUnitDef* def = model.HomeArea == -1 && unit ? unit->GetUnitDef() : nullptr;
+    const int32_t area = model.HomeArea != -1 ? model.HomeArea : def ? def->HomeArea : -1;
+    if (area == -1) return false;
+    return faction && !faction->IsLoading && unit && !(UArea::Areas && UArea::Areas->RegionInList(area, unit->SubSpace));
 }
 
 bool TSubUnit::IsOutsideHomeArea() const {

@@ -515,6 +515,19 @@ private:
     // stack's commander, the faction's legacy morale) of any element, so
     // that a caller that throws the value away may leave it uncomputed.
     bool MaxCohesionLeavesNoTrace() const;
+    // The same, with the element's faction (GetFaction()) as the caller read
+    // it: the stack's faction is not looked up again where it is that one.
+    // With none given, it is looked up.
+    bool MaxCohesionLeavesNoTrace(std::optional<const TFaction*> faction) const;
+
+    // ---- Maximum cohesion (USubUnit.cpp) ----
+    // MaxCohesion with the element's faction (GetFaction()) as the caller
+    // read it, used in place of the look-ups of the same faction; with none
+    // given, they are made.
+    int32_t MaxCohesion(std::optional<TFaction*> faction);
+    // IsOutsideHomeArea with the element's model and faction as the caller
+    // read them: the home area is looked up once where that logs nothing.
+    bool IsOutsideHomeArea(const TModel& model, const TFaction* faction) const;
 
     // ---- Combat worth (USubUnitFire.cpp) ----
     // Reads what a kept worth depends on.
@@ -527,7 +540,7 @@ public:
     // ---- Values for a faction looked up once (USubUnitFire.cpp, USubUnitRatings.cpp) ----
     // The values of the same names for the element's faction (GetFaction()),
     // as the caller looked it up: it cannot change while values are read.
-    int32_t GetTQ(std::optional<int32_t>& maxCohesion, const TFaction* faction);
+    int32_t GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction);
     int32_t GetOffFire(int32_t rangeKind, const TFaction* faction);
     int32_t GetDefFire(int32_t rangeKind, const TFaction* faction);
     int32_t GetInitiative(int32_t rangeKind, const TFaction* faction);

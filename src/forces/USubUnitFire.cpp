@@ -146,7 +146,19 @@ void TCombatValueScope::Forget() {
     if (TCombatValueScope* open = OpenCombatValueScope) {
         open->FLive = false;
         open->FKept.clear();
+        open->FMoraleCount = 0;
     }
+}
+
+int32_t TCombatValueScope::MoraleProdPercOf(TFaction& faction) {
+    TCombatValueScope* open = Keeping();
+    if (!open || faction.LegacyMorale > 0) return faction.GetMoraleProdPerc();
+    const auto kept = open->FMorale.begin();
+    for (auto at = kept; at != kept + ptrdiff_t(open->FMoraleCount); ++at)
+        if (at->Faction == &faction) return at->Percent;
+    const int32_t percent = faction.GetMoraleProdPerc();
+    if (open->FMoraleCount < KeptMoraleFactions) open->FMorale[open->FMoraleCount++] = {&faction, percent};
+    return percent;
 }
 
 TCombatValueScope* TCombatValueScope::Keeping() {
@@ -335,14 +347,14 @@ int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion) {
     return GetTQ(maxCohesion, GetFaction());
 }
 
-int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, const TFaction* faction) {
+int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction) {
     return Guarded("TSubUnit.GetTQ", *this, 0, [&] {
         const TModel& model = Model();
         int32_t v = model.TQ;
         if (!GetUnit()) return v;
-        if (IsOutsideHomeArea()) v += USettings::areaOutsideHomeTQ;
+        if (IsOutsideHomeArea(model, faction)) v += USettings::areaOutsideHomeTQ;
         const int64_t cohesion = GetCohesion();
-        maxCohesion = MaxCohesion();
+        maxCohesion = MaxCohesion(faction);
         const int64_t max = *maxCohesion;
         if (cohesion * 100 <= max * TQLowCohesionPerc)
             v -= 2;
@@ -506,7 +518,7 @@ double TSubUnit::GetCombatValue() {
         if (model.Family == SupplyFamily || IsPureLeader() || model.Hits == 0) return 0.0;
         // The terms read the element's faction, looked up once here, and
         // the theater of its stack's region, once in the scope.
-        const TFaction* faction = GetFaction();
+        TFaction* faction = GetFaction();
         const TTheaterLookupScope theaters;
         const double protection = ScaledByFamily(model.Protection, 39, faction, model.Family);
         const double r = (GetAssault(true, faction) + GetAssault(false, faction)) / 15.0 +
@@ -517,7 +529,7 @@ double TSubUnit::GetCombatValue() {
                    GetRange(MediumRange, faction) / 4.0 + protection / 6.0 + model.Hits / 20.0;
         // Whether the maximum cohesion the troop quality read left no trace,
         // asked only where the answer is used.
-        const bool quiet = (USettings::rulCohesion || keeping) && maxCohesion && MaxCohesionLeavesNoTrace();
+        const bool quiet = (USettings::rulCohesion || keeping) && maxCohesion && MaxCohesionLeavesNoTrace(faction);
         if (USettings::rulCohesion) {
             // The maximum the troop quality read is the one the percent reads
             // (nothing it depends on has changed since): it is read again only

@@ -491,6 +491,10 @@ bool PathOutsideHomeArea(const TSubUnit& element) {
 } // namespace
 
 bool TSubUnit::MaxCohesionLeavesNoTrace() const {
+    return MaxCohesionLeavesNoTrace(std::nullopt);
+}
+
+bool TSubUnit::MaxCohesionLeavesNoTrace(std::optional<const TFaction*> elementFaction) const {
     // The element's own experience level is read at the end; faction
     // modifiers asked with no family (or the faction-wide scope) may log
     // under FullDebug.
@@ -539,9 +543,12 @@ bool TSubUnit::MaxCohesionLeavesNoTrace() const {
     }
     if (area != -1 && UArea::Areas && (area < 0 || area >= UArea::Areas->Count())) return false;
     // Reading the morale moves a legacy stock into the faction's resources.
+    // The stack's faction is the element's unless it was given another.
     const TGameSim* world = UGameSim::GameSim;
     const TFactions* factions = world ? world->Factions() : nullptr;
-    const TFaction* faction = factions ? factions->GetFactionByUID(group->FactionUID, false) : nullptr;
+    const TFaction* faction = FFactionUID == group->FactionUID && elementFaction ? *elementFaction
+                              : factions ? factions->GetFactionByUID(group->FactionUID, false)
+                                         : nullptr;
     return !faction || USettings::rulNationalMorale < 0 || faction->LegacyMorale <= 0;
 }
 

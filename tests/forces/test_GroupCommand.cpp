@@ -591,4 +591,79 @@ TEST_F(FormationCostTest, FormationsPayTheirCombinationCostOrTheFactionIsTold) {
     EXPECT_EQ(faction->GetGameEvents().Get(0)->RegionUID, 7);
 }
 
+// The whole world with a morale stock: the maximum cohesion reads the
+// faction's morale percent.
+class MoraleCohesionTest : public GameWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        SetUpFolders();
+        Dir.Write("Merchandises/m2.mer", "UID = 2\r\nName = Morale\r\nAttributes = *MoraleAsset*\r\n");
+        MakeGame();
+        USettings::rulCohesion = true;
+        USettings::rulNationalMorale = 1;
+        ClearLog(); // the small module's missing assets
+    }
+    void TearDown() override {
+        USettings::rulCohesion = SavedCohesion;
+        USettings::rulNationalMorale = SavedMorale;
+        GameWorldTest::TearDown();
+    }
+    // The element of a new stack of one brigade of the faction, in region 7.
+    TSubUnit* Element(TFaction* faction) {
+        TGroup* group = faction->CreateGroup(7, -2, "Stack", 0, 0, false, 1);
+        EXPECT_NE(group, nullptr);
+        TUnit* unit = group->CreateUnit(Brigade, -2, 0, "_genName");
+        EXPECT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+        return unit->GetSubUnit(0);
+    }
+
+private:
+    bool SavedCohesion = USettings::rulCohesion;
+    int32_t SavedMorale = USettings::rulNationalMorale;
+};
+
+TEST_F(MoraleCohesionTest, TheMoralePercentIsKeptPerFactionUntilTheStretchEnds) {
+    TFaction* first = Game->Factions()->Get(0);
+    TFaction* second = Game->Factions()->Get(1);
+    TSubUnit* a1 = Element(first);
+    TSubUnit* a2 = Element(first);
+    TSubUnit* b = Element(second);
+    // The maximum at each morale, read with no scope open.
+    const auto plain = [&](TFaction* faction, int32_t morale, TSubUnit* element) {
+        faction->SetMorale(morale);
+        return element->MaxCohesion();
+    };
+    const int32_t high = plain(first, 100, a1), low = plain(first, 40, a1);
+    ASSERT_NE(high, low);
+    ASSERT_EQ(plain(second, 40, b), low);
+    first->SetMorale(100);
+    second->SetMorale(40);
+    {
+        const TCombatValueScope worths;
+        EXPECT_EQ(a1->MaxCohesion(), high);
+        // Each faction keeps its own percent.
+        EXPECT_EQ(b->MaxCohesion(), low);
+        EXPECT_EQ(a2->MaxCohesion(), high);
+        // A recalculation inside the stretch drops the kept percents.
+        first->SetMorale(40);
+        TCombatValueScope::Forget();
+        EXPECT_EQ(a2->MaxCohesion(), low);
+    }
+    {
+        // A legacy stock is moved into the stocks by the first read, and the
+        // percent of the moved stock is the one kept.
+        const TCombatValueScope worths;
+        first->LegacyMorale = 100;
+        EXPECT_EQ(a1->MaxCohesion(), high);
+        EXPECT_EQ(first->LegacyMorale, 0);
+        EXPECT_EQ(first->GetMorale(), 100);
+        EXPECT_EQ(a2->MaxCohesion(), high);
+    }
+    // The end of the stretch drops them too.
+    first->SetMorale(40);
+    EXPECT_EQ(a1->MaxCohesion(), low);
+    EXPECT_TRUE(Log().empty());
+}
+
 } // namespace
