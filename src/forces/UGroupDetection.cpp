@@ -8,6 +8,7 @@
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
 #include "factions/UFaction.h"
+#include "forces/UStackAbilityScope.h"
 #include "forces/USubUnit.h"
 #include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
@@ -26,6 +27,8 @@ namespace {
 using USubUnitValues::Round;
 
 constexpr int32_t PassivePosture = 2;
+// The kind of the reconnaissance abilities.
+constexpr int32_t ReconKind = 20;
 constexpr int32_t RiverMoveOrder = 21;
 constexpr int32_t EvasionTerrainFactor = 5;
 constexpr int32_t EvasionStep = 3;
@@ -117,6 +120,9 @@ int32_t TGroup::GetHideValue(int32_t weather) {
 }
 
 int32_t TGroup::GetLowestUnitEvasion() const {
+    // Each element's evasion asks for the stack's reconnaissance abilities;
+    // the elements' evasions change nothing those are found from.
+    const TStackAbilityScope stackAbilities(*this, ReconKind);
     int32_t lowest = INT32_MAX;
     for (int32_t u = 0; u < Count(); ++u) lowest = std::min(lowest, GetUnit(u)->GetAverageEvasion());
     return lowest == INT32_MAX ? 1 : std::max(1, lowest);

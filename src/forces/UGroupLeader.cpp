@@ -10,6 +10,7 @@
 #include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
+#include "forces/UStackAbilityScope.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
@@ -189,27 +190,41 @@ int32_t TGroup::GetGroupAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TS
     // per family, few families per stack), then ordered by family. An
     // element is asked only when it holds a stack ability of the kind:
     // asking the others finds nothing and sets no level.
-    int32_t terrain = 0;
-    bool terrainKnown = false;
-    std::vector<TAbiSubU*> own;
-    for (int32_t u = 0; u < Count(); ++u) {
-        TUnit* unit = GetUnit(u);
-        for (int32_t e = 0; e < unit->Count(); ++e) {
-            TSubUnit* holder = unit->GetSubUnit(e);
-            if (!UGroup::HoldsAbilityOf(*holder, StackAppliance, kind)) continue;
-            holder->GetAbilities(StackAppliance, kind, true, &own);
-            for (TAbiSubU* ability : own) {
-                const TAbiDef* def = ability->Def;
-                if (!def || def->Family < 0 || def->Family >= TAbiDefs::FamilyCount) continue;
-                if (!terrainKnown) {
-                    terrain = TerrainOf(StartSubSpace);
-                    terrainKnown = true;
+    const auto holdsOnTerrain = [&](auto&& take) {
+        int32_t terrain = 0;
+        bool terrainKnown = false;
+        std::vector<TAbiSubU*> own;
+        for (int32_t u = 0; u < Count(); ++u) {
+            TUnit* unit = GetUnit(u);
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                TSubUnit* holder = unit->GetSubUnit(e);
+                if (!UGroup::HoldsAbilityOf(*holder, StackAppliance, kind)) continue;
+                holder->GetAbilities(StackAppliance, kind, true, &own);
+                for (TAbiSubU* ability : own) {
+                    const TAbiDef* def = ability->Def;
+                    if (!def || def->Family < 0 || def->Family >= TAbiDefs::FamilyCount) continue;
+                    if (!terrainKnown) {
+                        terrain = TerrainOf(StartSubSpace);
+                        terrainKnown = true;
+                    }
+                    if (def->IsInListParams(terrain)) take(ability);
                 }
-                if (!def->IsInListParams(terrain) || (element && !AppliesTo(*def, element))) continue;
-                UGroup::KeepBestOfFamily(list, ability);
             }
         }
-    }
+    };
+    const auto keepFor = [&](TAbiSubU* ability) {
+        if (!element || AppliesTo(*ability->Def, element)) UGroup::KeepBestOfFamily(list, ability);
+    };
+    // Within a scope the walk is made once; the levels it set stand until
+    // the scope ends, as nothing it is opened around changes them.
+    const std::vector<TAbiSubU*>* kept = TStackAbilityScope::Kept(*this, kind, [&](std::vector<TAbiSubU*>& found) {
+        found.clear();
+        holdsOnTerrain([&](TAbiSubU* ability) { found.push_back(ability); });
+    });
+    if (kept)
+        for (TAbiSubU* ability : *kept) keepFor(ability);
+    else
+        holdsOnTerrain(keepFor);
     UGroup::SortByFamily(list);
     return int32_t(list.size());
 }

@@ -186,4 +186,42 @@ TEST_F(ElementConditionTest, ReconnaissanceAbilitiesOfTheUnit) {
     EXPECT_EQ(loose->GetSubUnit(0)->DetectLand(), 2);
 }
 
+TEST_F(ElementConditionTest, TheStackEvasionIsTheLowestOfItsUnitsEachElementAskedAlone) {
+    // The line infantry's ability 1 made a stack-wide reconnaissance ability
+    // of evasion 300 %, for the families and terrains listed (none: every
+    // one); region 3 is of terrain 0: the stack's evasion walks
+    // the stack for its abilities once and tests each element against them;
+    // each unit asked alone walks it for every element.
+    TAbiDef* recon = Abilities->Item(1);
+    recon->Kind = 20;
+    recon->Appliance = 2;
+    recon->Params[3] = 300;
+    UModels::Models->Item(LineInf)->Evasion = 4;
+    UModels::Models->Item(Wagons)->Evasion = 6;
+    TGroup* group = StackOf(Five, 3, {Brigade, Train});
+    group->CalcAbilityFlags();
+    struct Case {
+        std::vector<int32_t> Families, Terrains;
+        int32_t Infantry, Wagons; // each unit's average evasion
+    };
+    const Case cases[] = {
+        {{23}, {}, 12, 6},
+        {{72}, {}, 4, 18},
+        {{23, 72}, {5}, 4, 6}, // not on the stack's terrain
+        {{99}, {}, 4, 6},
+        {{23, 72}, {}, 12, 18},
+    };
+    for (const Case& c : cases) {
+        recon->ListParams[3].Clear();
+        for (const int32_t family : c.Families) recon->ListParams[3].AddValue(family);
+        recon->ListParams[0].Clear();
+        for (const int32_t terrain : c.Terrains) recon->ListParams[0].AddValue(terrain);
+        const int32_t lowest = group->GetLowestUnitEvasion();
+        EXPECT_EQ(group->GetUnit(0)->GetAverageEvasion(), c.Infantry) << c.Families.size() << c.Families[0];
+        EXPECT_EQ(group->GetUnit(1)->GetAverageEvasion(), c.Wagons) << c.Families.size() << c.Families[0];
+        EXPECT_EQ(lowest, std::min(c.Infantry, c.Wagons)) << c.Families.size() << c.Families[0];
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
 } // namespace
