@@ -167,6 +167,7 @@ TEST_F(TransportTest, TheTerrainsMarkedClosedAreThoseOfImpossibleDayCosts) {
             ASSERT_TRUE(record->AddStructure(structure));
             ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
             ASSERT_TRUE(World.RegionCmns()->HasCityScape(Army->StartSubSpace));
+            ClearLog(); // the definitions' summary
         }
         for (TSubUnit* element : {soldier, ship})
             for (const bool river : {false, true})
