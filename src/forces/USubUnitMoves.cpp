@@ -624,12 +624,10 @@ void TSubUnit::MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked) {
     const bool cityScapeMayOpen = model.ModelKind == 0 && basis.InUnit && basis.Group;
     for (size_t t = 0; t < blocked.size(); ++t) {
         const TTerrainDef* terrain = int32_t(t) < known ? defs->Item(int32_t(t)) : nullptr;
-        int8_t mark = 1;
-        if (!terrain)
-            mark = 1;
-        else if (direct && terrain->DayCost[row][column] < Impossible)
+        int8_t mark = 1; // no terrain, or one closed by its own cost
+        if (terrain && direct && terrain->DayCost[row][column] < Impossible)
             mark = 0;
-        else if (!direct || basis.Shallow || (terrain->Kind == 0 && cityScapeMayOpen))
+        else if (terrain && (!direct || basis.Shallow || (terrain->Kind == 0 && cityScapeMayOpen)))
             mark = UncappedDayCost(*terrain, weather, basis) >= Impossible ? 1 : 0;
         blocked[t] = mark;
     }
