@@ -834,7 +834,13 @@ void TGroup::Update(int32_t depth) {
             step = 110;
             CalcTransportCapacity();
             step = 120;
-            CalcWeightPerTerrain();
+            // A caller that takes another unit in first has these two worked
+            // out then, where leaving them now leaves no trace.
+            const bool moreUnits = depth <= 2 && MoreUnitsFollow;
+            if (moreUnits && CargoWeightsLeaveNoTrace())
+                FCargoWeights.clear();
+            else
+                CalcWeightPerTerrain();
             FGroupTerrainBonus.clear();
             step = 130;
             CalcMostNumerousUnitDef(0, true);
@@ -848,7 +854,7 @@ void TGroup::Update(int32_t depth) {
             if (Posture != 0) SetSpecOrder(6, false, false);
             step = 190;
             ResetQueryCaches();
-            CalcBombardRange();
+            if (!moreUnits || !BombardRangeLeavesNoTrace()) CalcBombardRange();
             step = 200;
             if (depth <= 2) return;
             step = 250;

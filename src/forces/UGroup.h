@@ -217,6 +217,14 @@ public:
     int32_t PrevTargetFactionUID = -1;
     // While set, Update does nothing (bulk changes of the units).
     bool SuspendUpdate = false;
+    // Set by a caller that takes another unit into the stack (recalculated
+    // at depth 2 or more) before anything reads the stack's cargo weights
+    // per terrain or its bombardment range. While set, a recalculation at
+    // depth 2 leaves each of the two "not worked out" where working it out
+    // would write no log line and keep nothing else (CargoWeightsLeaveNoTrace,
+    // BombardRangeLeavesNoTrace): the next recalculation works it out from
+    // the units it then holds.
+    bool MoreUnitsFollow = false;
     // Set while the stack is read from a block and while its faction
     // recalculates it after loading.
     bool Loading = false;
@@ -444,6 +452,13 @@ public:
     // (the integer maximum when one of them has no weight), cached.
     void CalcWeightPerTerrain();
     int32_t GetCargoWeightForTerrain(int32_t terrainType);
+    // Working the cargo weights out would write no log line: every element's
+    // model known with a move type in range (one out of range is costed and
+    // logged terrain by terrain), and the city scape look-up of its stack's
+    // region quiet (with FullDebug the region common is its region's; no
+    // structure definition read out of range). The weather of the region is
+    // read first, as the weights read it.
+    bool CargoWeightsLeaveNoTrace();
     // A naval stack whose capacity covers its cargo for the terrain type.
     bool CanCarryFor(int32_t terrainType);
     // The units except leaveOut, then the partner's, can be carried into the
@@ -830,6 +845,12 @@ public:
     // their elements of a model kind other than 0), cached.
     int32_t GetBombardRange();
     void CalcBombardRange();
+    // Working the bombardment range out would write no log line and keep
+    // nothing: every element's experience level already known (working one
+    // out keeps it in the element, read in the stack's region) and, under
+    // FullDebug, no element of a model without a family or of the
+    // faction-wide one (its modifier look-ups are logged).
+    bool BombardRangeLeavesNoTrace() const;
     // Forgets the cached detection, concealment, patrol and weight values.
     void ResetQueryCaches();
 

@@ -5,6 +5,7 @@
 #include "forces/UGroup.h"
 
 #include "database/UArea.h"
+#include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
 #include "factions/UFaction.h"
@@ -239,6 +240,23 @@ void TGroup::CalcBombardRange() {
         }
     }
     FBombardRange = range;
+}
+
+bool TGroup::BombardRangeLeavesNoTrace() const {
+    // Under FullDebug a modifier asked with no family or the faction-wide
+    // one is logged.
+    constexpr int32_t FactionWideFamily = 199;
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit* unit = GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            const TSubUnit* element = unit->Get(e);
+            if (!element->ExperienceLevelKnown()) return false;
+            const TModel* model = element->GetModel();
+            if (!model) return false;
+            if (USettings::FullDebug && (model->Family == -1 || model->Family == FactionWideFamily)) return false;
+        }
+    }
+    return true;
 }
 
 int32_t TGroup::GetBombardRange() {

@@ -221,6 +221,8 @@ public:
     int32_t GetProgRate() const;
     int32_t GetExperienceLevel();
     int32_t CalcExperienceLevel();
+    // The experience level is kept: GetExperienceLevel works nothing out.
+    bool ExperienceLevelKnown() const { return FExpLevel != -1; }
     int32_t GetExperienceForNextLevel();
     void SetExperience(int32_t n);
     int32_t GetLeaderRank() const;

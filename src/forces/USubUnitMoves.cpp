@@ -615,10 +615,28 @@ int32_t TSubUnit::TerrainDayCostIn(int32_t terrainType, int32_t weather, TStepRe
 // and kind, river mark, unit, stack): a new input here belongs in that class.
 void TSubUnit::MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked) {
     // A leader's cap only lowers a cost that is already possible.
-    TDayCostBasis basis = DayCostBasis(*this, Model());
+    const TModel& model = Model();
+    TDayCostBasis basis = DayCostBasis(*this, model);
+    const TTerrainDefs* defs = UTerrainDef::TerrainDefs;
+    const int32_t known = defs ? defs->Count() : 0;
+    // With a weather and a move type in range the terrain's own cost is read
+    // from its table (what TTerrainDef::GetDayCost answers then, at least 1):
+    // a possible cost needs nothing more, and an impossible one stands where
+    // neither the shallow crossing nor the city scape may open the terrain.
+    // Every other terrain takes the whole reckoning, which looks the city
+    // scape up at the first terrain that needs it.
+    const bool direct = weather != -1 && model.MoveType >= 0 && model.MoveType < UTerrainDef::MoveTypeCount;
+    const size_t row = size_t(weather >= 0 && weather < UTerrainDef::WeatherCount ? weather : 0);
+    const size_t column = direct ? size_t(model.MoveType) : 0;
+    const bool cityScapeMayOpen = model.ModelKind == 0 && basis.InUnit && basis.Group;
     for (size_t t = 0; t < blocked.size(); ++t) {
-        const TTerrainDef* terrain = Terrain(int32_t(t));
-        blocked[t] = !terrain || UncappedDayCost(*terrain, weather, basis) >= Impossible ? 1 : 0;
+        const TTerrainDef* terrain = int32_t(t) < known ? defs->Item(int32_t(t)) : nullptr;
+        int8_t mark = 1; // no terrain, or one closed by its own cost
+        if (terrain && direct && terrain->DayCost[row][column] < Impossible)
+            mark = 0;
+        else if (terrain && (!direct || basis.Shallow || (terrain->Kind == 0 && cityScapeMayOpen)))
+            mark = UncappedDayCost(*terrain, weather, basis) >= Impossible ? 1 : 0;
+        blocked[t] = mark;
     }
 }
 

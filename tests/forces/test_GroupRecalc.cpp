@@ -7,6 +7,7 @@
 #include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
+#include "settings/USettings.h"
 #include "turn/UHost.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,35 @@ TEST_F(RecalcTest, UpdateDropsTheAssaultOrderOutOfOffensivePostureAndKeepsThePat
     Stack.Update(3);
     EXPECT_EQ(Stack.GetPathList().ToFieldText(), "3|4|");
     EXPECT_EQ(Stack.EndSubSpace, 4);
+}
+
+TEST_F(RecalcTest, WhileMoreUnitsFollowTheRangeIsStillWorkedOutWhereItKeepsExperienceLevels) {
+    // Working the bombardment range out keeps the elements' experience
+    // levels: a unit whose levels are not known yet has it worked out even
+    // while more units follow, with and without FullDebug.
+    const bool savedDebug = USettings::FullDebug;
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "FullDebug" : "quiet");
+        std::unique_ptr<TUnit> unit = FilledUnit(Brigade);
+        TUnit* taken = unit.get();
+        ASSERT_GT(taken->Count(), 0);
+        // A model changed and changed back: the level is to be worked out anew.
+        for (int32_t e = 0; e < taken->Count(); ++e) {
+            TSubUnit* element = taken->Get(e);
+            const int32_t model = element->ModelUID;
+            element->SetModelUID(model == 2 ? 1 : 2);
+            element->SetModelUID(model);
+            ASSERT_FALSE(element->ExperienceLevelKnown());
+        }
+        USettings::FullDebug = debug;
+        Stack.MoreUnitsFollow = true;
+        const bool added = Stack.AddUnit(unit, 2);
+        Stack.MoreUnitsFollow = false;
+        USettings::FullDebug = savedDebug;
+        ASSERT_TRUE(added);
+        for (int32_t e = 0; e < taken->Count(); ++e)
+            EXPECT_TRUE(taken->Get(e)->ExperienceLevelKnown()) << e;
+    }
 }
 
 TEST_F(RecalcTest, RetreatStateAndBattleTarget) {

@@ -8,8 +8,10 @@
 #include "world/StackWorldTest.h"
 
 #include "database/UModel.h"
+#include "database/UStrucDef.h"
 #include "forces/USubUnit.h"
 #include "support/TestSupport.h"
+#include "world/UStructures.h"
 #include "world/UWeather.h"
 
 #include <gtest/gtest.h>
@@ -140,21 +142,51 @@ TEST_F(TransportTest, CargoWeightsSummedByMoveClassAreThoseOfTheElementByElement
 
 TEST_F(TransportTest, TheTerrainsMarkedClosedAreThoseOfImpossibleDayCosts) {
     for (auto& row : Terrains->Item(1)->DayCost) row[8] = 5; // shallow crossings of the sea
+    // The plain is closed to the brigade in fair weather and open in harsh
+    // weather, the row a city scape opens it by.
     TSubUnit* soldier = Army->GetUnit(0)->GetSubUnit(0);
     TSubUnit* ship = Fleet->GetUnit(0)->GetSubUnit(0);
+    const size_t foot = size_t(soldier->GetModel()->MoveType);
+    Terrains->Item(0)->DayCost[0][foot] = 3000;
+    Terrains->Item(0)->DayCost[3][foot] = 6;
+    Dir.Write("Structures/s0.str", "UID = 0\r\nName = City\r\nKind = 2\r\nIsCityScape = 1\r\nMaxLevel = 10\r\n");
+    TStrucDefs strucDefs(Dir.File("Structures"));
+    UStrucDef::StrucDefs = &strucDefs;
+    struct TForget {
+        ~TForget() { UStrucDef::StrucDefs = nullptr; }
+    } forget;
     const size_t terrains = size_t(Terrains->Count());
-    for (TSubUnit* element : {soldier, ship})
-        for (const bool river : {false, true})
-            for (const int32_t weather : {-1, 0, 2, 4}) {
-                element->RiverMark = river;
-                std::vector<int8_t> blocked(terrains, -1);
-                element->MarkBlockedTerrains(weather, blocked);
-                for (size_t t = 0; t < terrains; ++t)
-                    EXPECT_EQ(blocked[t] == 1,
-                              element->GetTerrainDayCost(int32_t(t), weather) >= TSubUnit::ImpossibleCost)
-                        << element->GetName() << " river " << river << " weather " << weather << " terrain " << t;
-            }
+    // Without and with a city in the brigade's region; weather 7 reads the
+    // fair weather's costs.
+    for (const bool city : {false, true}) {
+        if (city) {
+            TRegion* record = Human->GetRegions().Fetch(Army->StartSubSpace, true);
+            TStructureStruc rec;
+            UStructures::InitStructureStruc(0, Human->UID, rec);
+            std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+            ASSERT_TRUE(record->AddStructure(structure));
+            ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+            ASSERT_TRUE(World.RegionCmns()->HasCityScape(Army->StartSubSpace));
+            ClearLog(); // the definitions' summary
+        }
+        for (TSubUnit* element : {soldier, ship})
+            for (const bool river : {false, true})
+                for (const int32_t weather : {-1, 0, 2, 3, 4, 7}) {
+                    element->RiverMark = river;
+                    std::vector<int8_t> blocked(terrains, -1);
+                    element->MarkBlockedTerrains(weather, blocked);
+                    for (size_t t = 0; t < terrains; ++t)
+                        EXPECT_EQ(blocked[t] == 1,
+                                  element->GetTerrainDayCost(int32_t(t), weather) >= TSubUnit::ImpossibleCost)
+                            << element->GetName() << " city " << city << " river " << river << " weather "
+                            << weather << " terrain " << t;
+                }
+        // The city opens the plain to the brigade in fair weather.
+        soldier->RiverMark = false;
+        EXPECT_EQ(soldier->GetTerrainDayCost(0, 0), city ? 6 : TSubUnit::ImpossibleCost);
+    }
     // The river mark lets the brigade wade the sea: nothing left to carry there.
+    soldier->RiverMark = true;
     EXPECT_EQ(soldier->GetTerrainDayCost(1, 0), 5);
     soldier->RiverMark = false;
     ship->RiverMark = false;

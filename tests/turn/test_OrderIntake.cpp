@@ -536,4 +536,72 @@ TEST_F(OrderIntakeTest, ThePerTurnFlagsOfUnitsAndStacksAreReset) {
     EXPECT_EQ(Stack(A)->InitialPosture, Stack(A)->Posture);
 }
 
+// Units ordered into one stack one after the other: with FullDebug off the
+// stack's recalculation leaves its cargo weights and bombardment range to
+// the next unit's where that leaves no trace; with FullDebug on each unit
+// works them out. The placed world, the values worked out for its stacks and
+// the host log come out the same.
+TEST_F(OrderIntakeTest, UnitsOrderedIntoOneStackPlaceTheSameWorldWithAndWithoutFullDebug) {
+    const auto placed = [this](TFaction& faction) {
+        std::string text;
+        std::vector<std::string> lines;
+        EXPECT_TRUE(faction.Serialize(&lines));
+        for (const std::string& line : lines)
+            text += line + "\n";
+        for (int32_t g = 0; g < faction.Count(); ++g) {
+            TGroup* group = faction.Get(g);
+            const TSubUnit* leader = group->GetLeader();
+            text += std::to_string(group->UID) + ": kind " + std::to_string(group->GetKind()) + " leader " +
+                    std::to_string(leader ? leader->UID : -1) + " transport " +
+                    std::to_string(group->GetTransportCapacity()) + " range " +
+                    std::to_string(group->GetBombardRange()) + " power " + std::to_string(group->GetPower()) +
+                    " types " + std::to_string(group->GetMostNumerousUnitDef(0)) + " weights";
+            for (int32_t t = 0; t < Terrains->Count(); ++t)
+                text += " " + std::to_string(group->GetCargoWeightForTerrain(t));
+            for (int32_t u = 0; u < group->Count(); ++u) {
+                TUnit* unit = group->GetUnit(u);
+                text += "\n  " + std::to_string(unit->UID) + " sub-type " + std::to_string(unit->GetCachedSubType());
+                for (int32_t e = 0; e < unit->Count(); ++e)
+                    text += " " + std::to_string(unit->Get(e)->UID) + "/" +
+                            std::to_string(unit->Get(e)->GetExperienceLevel());
+            }
+            text += "\n";
+        }
+        return text;
+    };
+    const bool savedDebug = USettings::FullDebug;
+    std::string world[2];
+    std::vector<std::string> logs[2];
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "FullDebug" : "quiet");
+        // Both worlds are made with the same UIDs.
+        UGlobProc::GameUIDCounter = UGlobProc::FirstGameUID;
+        UGlobProc::SystemUIDCounter = UGlobProc::FirstSystemUID;
+        Rebuild();
+        const int32_t d = StackOf(Five(), 7, {LoneGeneral, Corps, Brigade})->UID;
+        After(3, [&](THost& host) { world[debug] = placed(*host.GameSim->Factions()->GetFactionByUID(5, false)); });
+        USettings::FullDebug = debug;
+        const bool done = Intake([&](TFaction& five) {
+            TGroup* a = five.GetGroupByUID(A, false);
+            for (const int32_t from : {B, d}) {
+                TGroup* source = five.GetGroupByUID(from, false);
+                while (source->Count() > 0)
+                    ASSERT_TRUE(a->AddUnit(source->GetUnit(0), 2));
+                ASSERT_TRUE(five.KillGroup(source, true));
+            }
+        });
+        USettings::FullDebug = savedDebug;
+        ASSERT_TRUE(done);
+        ASSERT_EQ(Stack(A)->Count(), 6);
+        // FullDebug adds the times between the steps.
+        for (const std::string& line : HostLog())
+            if (line.find("Time from") == std::string::npos && line.find(" ms") == std::string::npos)
+                logs[debug].push_back(line);
+    }
+    EXPECT_FALSE(world[0].empty());
+    EXPECT_EQ(world[0], world[1]);
+    EXPECT_TRUE(Has(logs[0], HostLine("Ending CheckUnits")));
+    EXPECT_EQ(logs[0], logs[1]);
+}
+
 } // namespace
