@@ -113,6 +113,7 @@ TGameSim::TGameSim(TCreateWorld) {
 }
 
 TGameSim::~TGameSim() {
+    FFactionsFreed.Wait();
     CurrentFaction = nullptr;
     FRefreshTimer.reset();
     SelUnits.clear();

@@ -3,6 +3,7 @@
 // through UGameSim::GameSim.
 #pragma once
 
+#include "core/UFreeAside.h"
 #include "core/UGlobClasses.h"
 #include "core/UGlobTypes.h"
 #include "core/USymMatrix.h"
@@ -378,7 +379,9 @@ public:
     // kept true to the list when blank lines are dropped from its start.
     bool UnSerialize(std::vector<std::string>* lines, TTagLines* tags);
     // Empties the world before a load: factions, current faction, the
-    // region commons' view of them, GameLoaded and the view state.
+    // region commons' view of them, GameLoaded and the view state. The
+    // factions taken out are freed on a helper thread; the next emptying
+    // and the world root's end wait for them.
     void Flush();
     // The rules line of the header: 49 fields joined by "|".
     std::string SerializeRules() const;
@@ -556,6 +559,8 @@ private:
         size_t Bytes = 0, Lines = 0;
     };
     std::array<TSavedSize, 2> FSavedSizes{};
+    // The factions of the last emptying, being freed (UGameSimFile.cpp).
+    TFreeAside FFactionsFreed;
 };
 
 namespace UGameSim {

@@ -450,8 +450,16 @@ void TGameSim::Flush() {
             UGlobProc::ResetGameUIDs();
             step = 20;
             CurrentFaction = LeadingFaction = SecondFaction = nullptr;
-            for (int32_t i = FFactions->Count() - 1; i >= 0; --i) FFactions->Delete(i);
+            // The factions are taken out, the last first, and freed in that
+            // order on a helper thread while the world is read again: a
+            // faction's destructors free what it owns and touch nothing else.
+            // With the memory trace on they are freed here, so that the trace
+            // reads what the emptied world holds.
+            std::vector<std::unique_ptr<TFaction>> taken;
+            taken.reserve(size_t(FFactions->Count()));
+            while (FFactions->Count() > 0) taken.push_back(FFactions->Extract(FFactions->Count() - 1));
             FFactions->Clear();
+            FFactionsFreed.Free(std::move(taken), sysMemoryUsage);
             FFactions->RefillKindLists();
             step = 30;
             CalcRegionCommons(16);

@@ -19,6 +19,7 @@ THost::THost(TObject* owner) : GameSim(dynamic_cast<TGameSim*>(owner)) {
 }
 
 THost::~THost() {
+    Discarded.Wait();
     OrderFactions.reset();
     LimboUnits.clear();
     BattleEngine.reset();

@@ -20,6 +20,7 @@
 #include "turn/UGameStateLink.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 std::function<void()> THost::MessagePump;
@@ -144,9 +145,10 @@ bool THost::ProcessTurn() {
     WriteTurnFiles = true;
 
     bool loaded = true;
+    // The host file's lines, freed aside once the world is read from them.
+    std::vector<std::string> lines;
+    TTagLines tags;
     const bool ran = UProfiler::GuardedCall("THost.LoadHostFile", [&] {
-        std::vector<std::string> lines;
-        TTagLines tags;
         world.PushCursor(TGameSim::crHourGlass);
         struct TCursor {
             TGameSim& World;
@@ -233,6 +235,7 @@ bool THost::ProcessTurn() {
                             0);
         restorePlayer();
     });
+    Discarded.Free(std::make_pair(std::move(lines), std::move(tags)), USettings::sysMemoryUsage);
     if (!ran || !loaded) return false;
     ProcessMessages();
     return true;

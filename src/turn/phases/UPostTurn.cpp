@@ -276,7 +276,12 @@ bool THost::PostHostProcess() {
 
             TraceData("After New Turn reload", 0);
             PostStep = 470;
-            OrderFactions->Clear();
+            {
+                // The order factions are taken out, in order, and freed aside.
+                std::vector<std::unique_ptr<TFaction>> orders(size_t(OrderFactions->Count()));
+                for (size_t i = orders.size(); i-- > 0;) orders[i] = OrderFactions->Extract(int32_t(i));
+                Discarded.Free(std::move(orders), USettings::sysMemoryUsage);
+            }
             TraceData("After Clearing requests", 0);
             world.CalcRegionCommons(CommonsUpdateFlags);
             if (linesFreed.valid()) linesFreed.wait();

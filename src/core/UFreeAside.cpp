@@ -1,0 +1,5 @@
+#include "core/UFreeAside.h"
+
+void TFreeAside::Wait() {
+    if (FPending.valid()) FPending.get();
+}
