@@ -306,7 +306,7 @@ TEST_F(GameEventTest, MoveLastToPutsTheNewestMessageAtThePosition) {
     for (const auto& c : cases) {
         TGameEvents events(1);
         for (int32_t i = 0; i < c.Count; ++i)
-            events.MakeTextEvent("m" + std::to_string(i), -1, 0, "", "", "", "");
+            events.MakeTextEvent(std::string("m").append(std::to_string(i)), -1, 0, "", "", "", "");
         events.MoveLastTo(c.Position);
         std::vector<std::string> order;
         for (int32_t i = 0; i < events.Count(); ++i)

@@ -35,7 +35,9 @@ TEST(MoveCostCacheTest, AnswersAsAMapThroughInsertsClearsAndGrowth) {
             const auto hit = cache.find(key);
             const auto expected = map.find(key);
             ASSERT_EQ(hit != cache.end(), expected != map.end()) << round << " " << key;
-            if (hit != cache.end()) ASSERT_EQ(hit->second, expected->second) << round << " " << key;
+            if (hit != cache.end()) {
+                ASSERT_EQ(hit->second, expected->second) << round << " " << key;
+            }
             ASSERT_EQ(cache.empty(), map.empty());
         }
         ASSERT_EQ(cache.size(), map.size());
