@@ -467,9 +467,8 @@ int32_t TSubUnit::MaxCohesion(std::optional<TFaction*> elementFaction) {
     // looked up once when the lookup is quiet (its model names the area, or
     // the unit's type is in the list of unit types); otherwise every test
     // looks it up again, as each logs the type out of range.
-    const TListUnitDefs* unitDefs = UUnitDef::ListUnitDefs;
-    const bool quietArea = model.HomeArea != -1 || !unitDefs || unit->UnitType < unitDefs->Count();
-    const int32_t quietHomeArea = quietArea ? GetHomeArea() : -1;
+    const bool quietArea = HomeAreaLookupIsQuiet(model);
+    const int32_t quietHomeArea = quietArea ? HomeAreaOf(model) : -1;
     const auto homeArea = [&] { return quietArea ? quietHomeArea : GetHomeArea(); };
     const auto inHomeArea = [&](int32_t region) {
         const int32_t area = homeArea();
@@ -498,11 +497,20 @@ int32_t TSubUnit::MaxCohesion(std::optional<TFaction*> elementFaction) {
 }
 
 int32_t TSubUnit::GetHomeArea() const {
-    const int32_t area = Model().HomeArea;
-    if (area != -1) return area;
+    return HomeAreaOf(Model());
+}
+
+int32_t TSubUnit::HomeAreaOf(const TModel& model) const {
+    if (model.HomeArea != -1) return model.HomeArea;
     const TUnit* unit = GetUnit();
     const TUnitDef* def = unit ? unit->GetUnitDef() : nullptr;
     return def ? def->HomeArea : -1;
+}
+
+bool TSubUnit::HomeAreaLookupIsQuiet(const TModel& model) const {
+    const TUnit* unit = GetUnit();
+    const TListUnitDefs* unitDefs = UUnitDef::ListUnitDefs;
+    return model.HomeArea != -1 || !unit || !unitDefs || unit->UnitType < unitDefs->Count();
 }
 
 bool TSubUnit::IsInHomeArea(int32_t region) const {
@@ -515,14 +523,12 @@ bool TSubUnit::IsOutsideArea(int32_t region) const {
 }
 
 bool TSubUnit::IsOutsideHomeArea(const TModel& model, const TFaction* faction) const {
-    const TUnit* unit = GetUnit();
-    const TListUnitDefs* unitDefs = UUnitDef::ListUnitDefs;
     // A unit type out of the list's range logs at each look-up: the test is
     // then made as IsOutsideHomeArea makes it.
-    if (model.HomeArea == -1 && unit && unitDefs && unit->UnitType >= unitDefs->Count()) return IsOutsideHomeArea();
-    const TUnitDef* def = model.HomeArea == -1 && unit ? unit->GetUnitDef() : nullptr;
-    const int32_t area = model.HomeArea != -1 ? model.HomeArea : def ? def->HomeArea : -1;
+    if (!HomeAreaLookupIsQuiet(model)) return IsOutsideHomeArea();
+    const int32_t area = HomeAreaOf(model);
     if (area == -1) return false;
+    const TUnit* unit = GetUnit();
     return faction && !faction->IsLoading && unit && !(UArea::Areas && UArea::Areas->RegionInList(area, unit->SubSpace));
 }
 

@@ -530,6 +530,12 @@ private:
     // IsOutsideHomeArea with the element's model and faction as the caller
     // read them: the home area is looked up once where that logs nothing.
     bool IsOutsideHomeArea(const TModel& model, const TFaction* faction) const;
+    // GetHomeArea with the element's model as the caller read it.
+    int32_t HomeAreaOf(const TModel& model) const;
+    // Looking the home area up logs nothing: the model names the area, or
+    // the unit's type is in the list of unit types (one out of range is
+    // logged at each look-up).
+    bool HomeAreaLookupIsQuiet(const TModel& model) const;
 
     // ---- Combat worth (USubUnitFire.cpp) ----
     // Reads what a kept worth depends on.

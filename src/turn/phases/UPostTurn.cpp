@@ -18,8 +18,8 @@
 #include "world/UWeather.h"
 
 #include <cmath>
-#include <future>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -210,9 +210,10 @@ bool THost::PostHostProcess() {
             ProcessMessages();
             TraceData("Before backups1", 0);
 
-            // The lines of the turn file read back, freed on a helper thread
-            // while the commons are made.
-            std::future<void> linesFreed;
+            // The lines of the turn file read back, freed aside with the order
+            // factions while the commons are made.
+            std::vector<std::string> lines;
+            TTagLines tags;
             if (WriteTurnFiles) {
                 const std::string folder = FolderOf(world.GameFileName);
                 if (!UPlatFiles::DirExists(folder)) {
@@ -229,8 +230,6 @@ bool THost::PostHostProcess() {
                 // The player's new turn text comes back already cut into
                 // lines when its file was left holding exactly that text.
                 std::string keptFile, keptText;
-                std::vector<std::string> lines;
-                TTagLines tags;
                 const bool generated = GenerateTurnFiles(folder, &keptFile, &keptText, &lines, &tags);
                 TraceData("After Turn Files", 0);
                 TraceData("Before LoadTurn", 0);
@@ -263,11 +262,9 @@ bool THost::PostHostProcess() {
                 PostStep = 460;
                 if (!world.UnSerialize(&lines, &tags))
                     throw std::runtime_error("Unreadable turn file " + world.GameFileName);
-                linesFreed = std::async(std::launch::async | std::launch::deferred,
-                                        [read = std::move(lines), index = std::move(tags)]() mutable {
-                                            index.Assign(nullptr, {});
-                                            std::vector<std::string>().swap(read);
-                                        });
+                // With the memory trace on they go here, so that the trace
+                // reads the world alone.
+                if (USettings::sysMemoryUsage) Discarded.Free(std::make_pair(std::move(lines), std::move(tags)), true);
                 ProcessMessages();
                 PostStep = 465;
             } else {
@@ -277,14 +274,15 @@ bool THost::PostHostProcess() {
             TraceData("After New Turn reload", 0);
             PostStep = 470;
             {
-                // The order factions are taken out, in order, and freed aside.
+                // The order factions are taken out, in order, and freed aside
+                // with the lines.
                 std::vector<std::unique_ptr<TFaction>> orders(size_t(OrderFactions->Count()));
                 for (size_t i = orders.size(); i-- > 0;) orders[i] = OrderFactions->Extract(int32_t(i));
-                Discarded.Free(std::move(orders), USettings::sysMemoryUsage);
+                Discarded.Free(std::make_tuple(std::move(orders), std::move(lines), std::move(tags)),
+                               USettings::sysMemoryUsage);
             }
             TraceData("After Clearing requests", 0);
             world.CalcRegionCommons(CommonsUpdateFlags);
-            if (linesFreed.valid()) linesFreed.wait();
             PostStep = 480;
             TraceData("After CalcRegionCommons", 0);
             TraceData("After Save Replay", 0);
