@@ -125,8 +125,10 @@ TEST_F(BundledTurnFilesTest, AFailedSaveIsTriedAgainWithItsOwnTextAndTheHostFile
     const auto start = std::filesystem::file_time_type::clock::now();
     ASSERT_TRUE(host.GenerateTurnFiles(folder));
 
-    // The host file waited 200 ms after its text was made.
-    EXPECT_GE(std::filesystem::last_write_time(folder + "/Campaign.hst") - start, std::chrono::milliseconds(200));
+    // The host file waited 200 ms after its text was made. A file's time
+    // comes from the kernel's coarse clock, which may lag this clock by a
+    // tick (at most 10 ms).
+    EXPECT_GE(std::filesystem::last_write_time(folder + "/Campaign.hst") - start, std::chrono::milliseconds(190));
     EXPECT_EQ(FileText(folder + "/Campaign.hst", false), WrittenAlone(game, nullptr));
     int32_t turnFiles = 0;
     for (int32_t i = 0; i < game.Factions()->Count(); ++i) {
