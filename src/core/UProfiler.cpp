@@ -290,12 +290,11 @@ void SetTickSource(std::function<uint32_t()> source) { gTickSource = std::move(s
 
 void SetLogWatcher(TLogWatcher watcher) { gWatcher = std::move(watcher); }
 
-bool GuardedCall(std::string_view label, TFunctionRef<void()> body, int32_t severity,
-                 TFunctionRef<TLogValues()> extra) {
+bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, int32_t severity,
+                    TFunctionRef<TLogValues()> extra) {
     std::string message;
     try {
-        body();
-        return true;
+        std::rethrow_exception(failure);
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {

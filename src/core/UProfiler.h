@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,12 +112,30 @@ void SetTickSource(std::function<uint32_t()> source);
 using TLogWatcher = std::function<void(int32_t severity, int32_t channel, const std::string& line)>;
 void SetLogWatcher(TLogWatcher watcher);
 
+// Logs the failure of a guarded body as GuardedCall describes; false.
+bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, int32_t severity,
+                    TFunctionRef<TLogValues()> extra);
+
 // The one catch-all frame of the engine: runs body; an exception that leaves
 // it is logged at `severity` as label, "Exception caught:" and the
 // exception's message, then the values of `extra` when given (read at the
 // moment of the failure, such as a step number). True when the body ran to
 // its end, false after a caught exception.
-bool GuardedCall(std::string_view label, TFunctionRef<void()> body, int32_t severity = 3,
-                 TFunctionRef<TLogValues()> extra = nullptr);
+//
+// The body runs in the caller's frame (no call through a reference), since
+// some guarded functions are asked millions of times a turn; the failure is
+// logged out of line.
+template <class TBody, class TExtra = std::nullptr_t>
+inline bool GuardedCall(std::string_view label, TBody&& body, int32_t severity = 3, TExtra&& extra = nullptr) {
+    std::exception_ptr failure;
+    try {
+        body();
+        return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    return GuardedFailure(label, failure, severity, TFunctionRef<TLogValues()>(extra));
+}
+
 
 } // namespace UProfiler

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace TestSupport;
 
 namespace {
@@ -209,4 +211,36 @@ TEST_F(LoggerTest, WatcherSeesEveryLineAsWrittenAndTheFileThatCannotBeWritten) {
     ResetLogger(Dir.File("main.txt"));
     UProfiler::WriteLog({"after"}, 1);
     EXPECT_EQ(Body(Lines().back()), "[Warning  ]  after" + std::string(32, ' '));
+}
+
+TEST_F(LoggerTest, GuardedCallLogsWhatLeftTheBodyWithTheValuesReadAtTheFailure) {
+    std::vector<std::pair<int32_t, std::string>> seen;
+    UProfiler::SetLogWatcher([&](int32_t s, int32_t, const std::string& l) { seen.emplace_back(s, Body(l)); });
+    int32_t step = 0;
+    // A body that ends logs nothing.
+    EXPECT_TRUE(UProfiler::GuardedCall("T.Quiet", [&] { step = 5; }));
+    EXPECT_TRUE(seen.empty());
+    // A standard exception: its message, then the extra values as they stand
+    // when the body has left.
+    EXPECT_FALSE(UProfiler::GuardedCall(
+        "T.Std",
+        [&] {
+            step = 20;
+            throw std::runtime_error("bad index");
+        },
+        2, [&] { return TLogValues{"Step:", step}; }));
+    // Anything else, without extra values; a body given as a function reference.
+    const auto thrower = [] { throw 7; };
+    EXPECT_FALSE(UProfiler::GuardedCall("T.Other", TFunctionRef<void()>(thrower)));
+    // An empty reference to the extra values is left out.
+    EXPECT_FALSE(UProfiler::GuardedCall("T.Empty", thrower, 1, TFunctionRef<TLogValues()>(nullptr)));
+    UProfiler::SetLogWatcher(nullptr);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, 2);
+    EXPECT_NE(seen[0].second.find("T.Std"), std::string::npos);
+    EXPECT_NE(seen[0].second.find(" Exception caught: bad index Step: 20"), std::string::npos) << seen[0].second;
+    EXPECT_EQ(seen[1].first, 3);
+    EXPECT_NE(seen[1].second.find(" Exception caught: Unknown exception"), std::string::npos) << seen[1].second;
+    EXPECT_EQ(seen[2].first, 1);
+    EXPECT_NE(seen[2].second.find("T.Empty"), std::string::npos);
 }
