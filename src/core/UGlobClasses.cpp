@@ -3,6 +3,7 @@
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatSystem.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -33,8 +34,10 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-bool IsBlankOnly(const std::string& field) {
-    return Trimmed(field).empty();
+bool IsBlankOnly(std::string_view field) {
+    for (const char c : field)
+        if (static_cast<unsigned char>(c) > 0x20) return false;
+    return true;
 }
 
 // The fields of a text with runs of separators counting as one (leading ones
@@ -69,10 +72,16 @@ int32_t MergedIntField(const std::vector<std::string_view>& fields, int32_t n, c
 // Reads the fields of a separated text (merging mode, up to the split limit)
 // as tolerant integers and hands each to `add`. Returns false at the first
 // field of "-" and digits that is no 32-bit integer, or of blanks only.
+// The fields are the ones ZUProcUtils::SplitToList gives, walked in place.
 template <typename Add> bool ReadIntFields(const std::string& text, char separator, Add add) {
-    std::vector<std::string> fields;
-    ZUProcUtils::SplitToList(text, fields, separator, true);
-    for (const std::string& field : fields) {
+    const std::string_view s(text);
+    size_t at = 0;
+    for (int32_t count = 0; count < ZUProcUtils::MaxSplitFields; ++count) {
+        while (at < s.size() && s[at] == separator) ++at;
+        if (at >= s.size()) break;
+        const size_t start = at;
+        while (at < s.size() && s[at] != separator) ++at;
+        const std::string_view field = s.substr(start, at - start);
         if (IsBlankOnly(field)) return false;
         int32_t value = 0;
         try {
@@ -83,6 +92,18 @@ template <typename Add> bool ReadIntFields(const std::string& text, char separat
         add(value);
     }
     return true;
+}
+
+// The number of fields ReadIntFields walks at most.
+size_t CountIntFields(const std::string& text, char separator) {
+    size_t count = 0;
+    bool inField = false;
+    for (const char c : text) {
+        const bool field = c != separator;
+        if (field && !inField) ++count;
+        inField = field;
+    }
+    return std::min(count, size_t(ZUProcUtils::MaxSplitFields));
 }
 
 } // namespace
@@ -291,6 +312,8 @@ std::string TIntList::ToText(char separator) const {
 void TIntList::ReadFrmStr(const std::string& text, bool clearFirst) {
     if (clearFirst) Clear();
     if (text.empty()) return;
+    // A list read afresh gets its room at once.
+    if (FItems.empty()) FItems.reserve(CountIntFields(text, '|'));
     if (!ReadIntFields(text, '|', [this](int32_t value) { AddValue(value); }))
         UProfiler::WriteLog({"TIntList.ReadFrmStr", "Unable to convert", text, "in a numeric"}, 1);
 }
