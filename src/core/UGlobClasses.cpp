@@ -72,7 +72,28 @@ int32_t MergedIntField(const std::vector<std::string_view>& fields, int32_t n, c
 // Reads the fields of a separated text (merging mode, up to the split limit)
 // as tolerant integers and hands each to `add`. Returns false at the first
 // field of "-" and digits that is no 32-bit integer, or of blanks only.
-// The fields are the ones ZUProcUtils::SplitToList gives, walked in place.
+// A field of an optional "-" and one to nine digits, as lists are written:
+// its value, and whether the field is the text IntToString gives for it (no
+// leading zero, no "-0").
+bool PlainIntField(std::string_view field, int32_t& value, bool& canonical) {
+    const bool negative = !field.empty() && field[0] == '-';
+    const std::string_view digits = field.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 9) return false;
+    int32_t acc = 0;
+    for (const char c : digits) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+        if (digit > 9) return false;
+        acc = acc * 10 + int32_t(digit);
+    }
+    value = negative ? -acc : acc;
+    canonical = digits[0] != '0' || (digits.size() == 1 && !negative);
+    return true;
+}
+
+// The fields are the ones ZUProcUtils::SplitToList gives, walked in place;
+// add(value, field, canonical) takes each value with its field and whether
+// the field is the value's own text. A plain field reads as SafeStrToInt
+// reads it.
 template <typename Add> bool ReadIntFields(const std::string& text, char separator, Add add) {
     const std::string_view s(text);
     size_t at = 0;
@@ -82,14 +103,17 @@ template <typename Add> bool ReadIntFields(const std::string& text, char separat
         const size_t start = at;
         while (at < s.size() && s[at] != separator) ++at;
         const std::string_view field = s.substr(start, at - start);
-        if (IsBlankOnly(field)) return false;
         int32_t value = 0;
-        try {
-            value = ZUProcUtils::SafeStrToInt(field, false, 0);
-        } catch (const std::logic_error&) {
-            return false;
+        bool canonical = false;
+        if (!PlainIntField(field, value, canonical)) {
+            if (IsBlankOnly(field)) return false;
+            try {
+                value = ZUProcUtils::SafeStrToInt(field, false, 0);
+            } catch (const std::logic_error&) {
+                return false;
+            }
         }
-        add(value);
+        add(value, field, canonical);
     }
     return true;
 }
@@ -314,7 +338,16 @@ void TIntList::ReadFrmStr(const std::string& text, bool clearFirst) {
     if (text.empty()) return;
     // A list read afresh gets its room at once.
     if (FItems.empty()) FItems.reserve(CountIntFields(text, '|'));
-    if (!ReadIntFields(text, '|', [this](int32_t value) { AddValue(value); }))
+    const auto add = [this](int32_t value, std::string_view field, bool canonical) {
+        if (!canonical) {
+            AddValue(value);
+            return;
+        }
+        // The field is the text AddValue would write.
+        FItems.push_back(TItem{std::string(field), nullptr});
+        ++FEdits.N;
+    };
+    if (!ReadIntFields(text, '|', add))
         UProfiler::WriteLog({"TIntList.ReadFrmStr", "Unable to convert", text, "in a numeric"}, 1);
 }
 
@@ -422,7 +455,7 @@ std::string TIntegerList::ToText(char separator) const {
 void TIntegerList::Unserialize(const std::string& text, bool clearFirst, char separator) {
     if (clearFirst) Clear();
     if (text.empty()) return;
-    if (!ReadIntFields(text, separator, [this](int32_t value) { Add(value); }))
+    if (!ReadIntFields(text, separator, [this](int32_t value, std::string_view, bool) { Add(value); }))
         UProfiler::WriteLog({"TIntegerList.Unserialize", "Unable to convert", text, "in a numeric"}, 1);
 }
 
