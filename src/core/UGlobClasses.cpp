@@ -3,6 +3,7 @@
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatSystem.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -33,8 +34,10 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-bool IsBlankOnly(const std::string& field) {
-    return Trimmed(field).empty();
+bool IsBlankOnly(std::string_view field) {
+    for (const char c : field)
+        if (static_cast<unsigned char>(c) > 0x20) return false;
+    return true;
 }
 
 // The fields of a text with runs of separators counting as one (leading ones
@@ -69,20 +72,62 @@ int32_t MergedIntField(const std::vector<std::string_view>& fields, int32_t n, c
 // Reads the fields of a separated text (merging mode, up to the split limit)
 // as tolerant integers and hands each to `add`. Returns false at the first
 // field of "-" and digits that is no 32-bit integer, or of blanks only.
+// A field of an optional "-" and one to nine digits, as lists are written:
+// its value, and whether the field is the text IntToString gives for it (no
+// leading zero, no "-0").
+bool PlainIntField(std::string_view field, int32_t& value, bool& canonical) {
+    const bool negative = !field.empty() && field[0] == '-';
+    const std::string_view digits = field.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 9) return false;
+    int32_t acc = 0;
+    for (const char c : digits) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+        if (digit > 9) return false;
+        acc = acc * 10 + int32_t(digit);
+    }
+    value = negative ? -acc : acc;
+    canonical = digits[0] != '0' || (digits.size() == 1 && !negative);
+    return true;
+}
+
+// The fields are the ones ZUProcUtils::SplitToList gives, walked in place;
+// add(value, field, canonical) takes each value with its field and whether
+// the field is the value's own text. A plain field reads as SafeStrToInt
+// reads it.
 template <typename Add> bool ReadIntFields(const std::string& text, char separator, Add add) {
-    std::vector<std::string> fields;
-    ZUProcUtils::SplitToList(text, fields, separator, true);
-    for (const std::string& field : fields) {
-        if (IsBlankOnly(field)) return false;
+    const std::string_view s(text);
+    size_t at = 0;
+    for (int32_t count = 0; count < ZUProcUtils::MaxSplitFields; ++count) {
+        while (at < s.size() && s[at] == separator) ++at;
+        if (at >= s.size()) break;
+        const size_t start = at;
+        while (at < s.size() && s[at] != separator) ++at;
+        const std::string_view field = s.substr(start, at - start);
         int32_t value = 0;
-        try {
-            value = ZUProcUtils::SafeStrToInt(field, false, 0);
-        } catch (const std::logic_error&) {
-            return false;
+        bool canonical = false;
+        if (!PlainIntField(field, value, canonical)) {
+            if (IsBlankOnly(field)) return false;
+            try {
+                value = ZUProcUtils::SafeStrToInt(field, false, 0);
+            } catch (const std::logic_error&) {
+                return false;
+            }
         }
-        add(value);
+        add(value, field, canonical);
     }
     return true;
+}
+
+// The number of fields ReadIntFields walks at most.
+size_t CountIntFields(const std::string& text, char separator) {
+    size_t count = 0;
+    bool inField = false;
+    for (const char c : text) {
+        const bool field = c != separator;
+        if (field && !inField) ++count;
+        inField = field;
+    }
+    return std::min(count, size_t(ZUProcUtils::MaxSplitFields));
 }
 
 } // namespace
@@ -291,7 +336,18 @@ std::string TIntList::ToText(char separator) const {
 void TIntList::ReadFrmStr(const std::string& text, bool clearFirst) {
     if (clearFirst) Clear();
     if (text.empty()) return;
-    if (!ReadIntFields(text, '|', [this](int32_t value) { AddValue(value); }))
+    // A list read afresh gets its room at once.
+    if (FItems.empty()) FItems.reserve(CountIntFields(text, '|'));
+    const auto add = [this](int32_t value, std::string_view field, bool canonical) {
+        if (!canonical) {
+            AddValue(value);
+            return;
+        }
+        // The field is the text AddValue would write.
+        FItems.push_back(TItem{std::string(field), nullptr});
+        ++FEdits.N;
+    };
+    if (!ReadIntFields(text, '|', add))
         UProfiler::WriteLog({"TIntList.ReadFrmStr", "Unable to convert", text, "in a numeric"}, 1);
 }
 
@@ -399,7 +455,7 @@ std::string TIntegerList::ToText(char separator) const {
 void TIntegerList::Unserialize(const std::string& text, bool clearFirst, char separator) {
     if (clearFirst) Clear();
     if (text.empty()) return;
-    if (!ReadIntFields(text, separator, [this](int32_t value) { Add(value); }))
+    if (!ReadIntFields(text, separator, [this](int32_t value, std::string_view, bool) { Add(value); }))
         UProfiler::WriteLog({"TIntegerList.Unserialize", "Unable to convert", text, "in a numeric"}, 1);
 }
 

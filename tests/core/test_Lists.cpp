@@ -141,6 +141,23 @@ TEST_F(ListLogTest, IntListReadFrmStrOnMalformedTexts) {
     }
 }
 
+TEST_F(ListLogTest, IntListReadFrmStrKeepsEachValueAsAddValueWritesIt) {
+    // Fields written otherwise than AddValue writes them come back in its form.
+    const struct {
+        std::string Text, Lines;
+    } cases[] = {
+        {"12|-3|0|987654321|-987654321|", "12|-3|0|987654321|-987654321|"},
+        {"007|-0|-01|00|", "7|0|-1|0|"},
+        {" 4|5 |+6|1234567890|-2147483648|", "4|5|0|1234567890|-2147483648|"},
+    };
+    for (const auto& c : cases) {
+        TIntList list;
+        list.ReadFrmStr(c.Text, true);
+        EXPECT_EQ(list.ToFieldText(), c.Lines) << c.Text;
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(ListLogTest, IntListSetFromTextCountsEmptyFields) {
     const struct {
         std::string Text;
