@@ -229,7 +229,10 @@ const int32_t* TCombatValueScope::FindMaxCohesion(const TSubUnit& element) const
 // ---- Modifiers -------------------------------------------------------------------------------------
 
 int32_t TSubUnit::GetFacMod(int32_t kind) const {
-    const TFaction* faction = GetFaction();
+    return GetFacMod(kind, GetFaction());
+}
+
+int32_t TSubUnit::GetFacMod(int32_t kind, const TFaction* faction) const {
     return faction ? faction->FM_GetFacModValue(kind, Model().Family) : 0;
 }
 
