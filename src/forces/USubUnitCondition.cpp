@@ -59,9 +59,8 @@ const TWeather* WorldWeather() {
 
 // The reconnaissance abilities that apply to the element, in the order they
 // act: the commander's best one, then the stack's, then the unit's; each is
-// handed to the visitor. The lists are the thread's, used again by the next
-// call (a call made while they are in use has its own): a stack's evasion
-// asks this for every element.
+// handed to the visitor. The list is the thread's, used again by the next
+// call: a stack's evasion asks this for every element.
 template <typename TVisit> void VisitReconAbilities(TSubUnit& su, TGroup& group, TUnit& unit, TVisit&& visit) {
     const bool moving = group.HasMoveOrder();
     if (const TAbiSubU* best = group.GetBestLeaderAbility(ReconKind, &su)) {
@@ -70,19 +69,9 @@ template <typename TVisit> void VisitReconAbilities(TSubUnit& su, TGroup& group,
     const auto applies = [&](const TAbiSubU& ability) {
         return (Param(ability, 5) != 1 || moving) && (Param(ability, 6) != 1 || group.EntrenchLevel != 0);
     };
-    struct TScratch {
-        std::vector<TAbiSubU*> List;
-        bool Busy = false;
-    };
-    thread_local TScratch shared;
-    TScratch own;
-    TScratch& scratch = shared.Busy ? own : shared;
-    scratch.Busy = true;
-    struct TRelease {
-        TScratch& Scratch;
-        ~TRelease() { Scratch.Busy = false; }
-    } release{scratch};
-    std::vector<TAbiSubU*>& list = scratch.List;
+    // Each look-up below empties the list first; none of them, nor the
+    // visitors (which only reckon), comes back here while it is in use.
+    thread_local std::vector<TAbiSubU*> list;
     if (group.GroupAbilityFlags[ReconKind]) {
         group.GetGroupAbilities(ReconKind, list, &su);
         for (const TAbiSubU* ability : list)
