@@ -45,6 +45,7 @@ class TRegion;
 class TSubUnit;
 class TUnit;
 class TAbiSubU;
+class TAbiDef;
 class TLineWriter;
 class TGroup;
 struct TAssetRec;
@@ -1346,6 +1347,8 @@ private:
 // (of any stack) ends the keeping of the outer one.
 // The maximum cohesion the worth read is kept with it: the stack's cohesion
 // percent, read at the end of the stretch, reads it from there.
+// An element that reads as the element of the last worth kept (the same unit,
+// fields and abilities: most units hold alike elements) is given that worth.
 class TCombatValueScope {
 public:
     TCombatValueScope();
@@ -1379,6 +1382,12 @@ public:
     // The element's kept maximum cohesion (TSubUnit::MaxCohesion), if it
     // reads as it did when its worth was kept.
     const int32_t* FindMaxCohesion(const TSubUnit& element) const;
+    // The last worth kept, where the element (of the inputs) reads as the
+    // element it was kept for read then: another element of the same unit
+    // with the same fields and the same abilities (those of the unit's
+    // elements are mostly alike), whose worth and maximum cohesion are
+    // worked out from nothing else. Null when it is not alike.
+    const TKept* FindAlike(const TInputs& inputs, const TSubUnit& element) const;
     // The faction's morale percent (TFaction::GetMoraleProdPerc), which the
     // maximum cohesion of every element of the faction reads. The open scope
     // keeps it per faction: the stretch writes no faction's stocks, as for
@@ -1396,9 +1405,16 @@ private:
         int32_t Percent = 0;
     };
 
+    // The abilities of the last element kept, compared by definition; an
+    // element with more is not compared.
+    static constexpr size_t AlikeAbilities = 8;
+
     TCombatValueScope* FOuter;
     bool FLive = true;
     std::vector<TKept> FKept; // by element address
+    bool FHasLast = false;    // FLast and FLastAbilities hold the last worth kept
+    TKept FLast;
+    std::array<const TAbiDef*, AlikeAbilities> FLastAbilities{};
     std::array<TKeptMorale, KeptMoraleFactions> FMorale{};
     size_t FMoraleCount = 0;
 };

@@ -122,8 +122,10 @@ int32_t TGroup::GetHideValue(int32_t weather) {
 
 int32_t TGroup::GetLowestUnitEvasion() const {
     // Each element's evasion asks for the stack's reconnaissance abilities;
-    // the elements' evasions change nothing those are found from.
+    // the elements' evasions change nothing those are found from. Each also
+    // asks the theater of the stack's region (module data).
     const TStackAbilityScope stackAbilities(*this, ReconKind);
+    const TTheaterLookupScope theaters;
     int32_t lowest = INT32_MAX;
     for (int32_t u = 0; u < Count(); ++u) lowest = std::min(lowest, GetUnit(u)->GetAverageEvasion());
     return lowest == INT32_MAX ? 1 : std::max(1, lowest);

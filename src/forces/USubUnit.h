@@ -558,6 +558,7 @@ public:
     int32_t GetAssault(bool attack, const TFaction* faction);
     int32_t ScaleByFacMod(int32_t value, int32_t kind, const TFaction* faction) const;
     int32_t GetCICMod(int32_t slot, const TFaction* faction) const;
+    int32_t GetFacMod(int32_t kind, const TFaction* faction) const;
 
     // ---- Closed terrains (USubUnitMoves.cpp) ----
     // For each terrain type from 0, 1 where the element's day cost in the

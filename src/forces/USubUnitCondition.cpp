@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <functional>
 
 using USubUnitValues::ExpTerm;
 using USubUnitValues::Guarded;
@@ -60,8 +59,9 @@ const TWeather* WorldWeather() {
 
 // The reconnaissance abilities that apply to the element, in the order they
 // act: the commander's best one, then the stack's, then the unit's; each is
-// handed to the visitor.
-void VisitReconAbilities(TSubUnit& su, TGroup& group, TUnit& unit, const std::function<void(const TAbiSubU&)>& visit) {
+// handed to the visitor. The list is the thread's, used again by the next
+// call: a stack's evasion asks this for every element.
+template <typename TVisit> void VisitReconAbilities(TSubUnit& su, TGroup& group, TUnit& unit, TVisit&& visit) {
     const bool moving = group.HasMoveOrder();
     if (const TAbiSubU* best = group.GetBestLeaderAbility(ReconKind, &su)) {
         if ((Param(*best, 5) == 0 || moving) && (Param(*best, 6) == 0 || group.EntrenchLevel > 0)) visit(*best);
@@ -69,7 +69,9 @@ void VisitReconAbilities(TSubUnit& su, TGroup& group, TUnit& unit, const std::fu
     const auto applies = [&](const TAbiSubU& ability) {
         return (Param(ability, 5) != 1 || moving) && (Param(ability, 6) != 1 || group.EntrenchLevel != 0);
     };
-    std::vector<TAbiSubU*> list;
+    // Each look-up below empties the list first; none of them, nor the
+    // visitors (which only reckon), comes back here while it is in use.
+    thread_local std::vector<TAbiSubU*> list;
     if (group.GroupAbilityFlags[ReconKind]) {
         group.GetGroupAbilities(ReconKind, list, &su);
         for (const TAbiSubU* ability : list)
@@ -81,7 +83,9 @@ void VisitReconAbilities(TSubUnit& su, TGroup& group, TUnit& unit, const std::fu
 }
 
 // Patrol and evasion: the model value scaled by each ability's percentage,
-// then the commanders' slot, the faction's points and experience.
+// then the commanders' slot, the faction's points and experience. The
+// element's faction is looked up once for both modifiers (the look-up
+// changes nothing and nothing between them changes it).
 int32_t ReconPercentValue(TSubUnit& su, int32_t base, size_t percentParam, int32_t firstSlot, int32_t fmKind,
                           int32_t expSetting) {
     TGroup* group = su.GetGroup();
@@ -90,14 +94,16 @@ int32_t ReconPercentValue(TSubUnit& su, int32_t base, size_t percentParam, int32
     int32_t v = base;
     VisitReconAbilities(su, *group, *unit,
                         [&](const TAbiSubU& ability) { v = RoundPercent(v, Param(ability, percentParam)); });
-    v += su.GetCICMod(SlotByDomain(su, firstSlot, firstSlot + 1, firstSlot + 2));
-    v += su.GetFacMod(fmKind);
+    const TFaction* faction = su.GetFaction();
+    v += su.GetCICMod(SlotByDomain(su, firstSlot, firstSlot + 1, firstSlot + 2), faction);
+    v += su.GetFacMod(fmKind, faction);
     if (v > 0) v += ExpTerm(su.GetExperienceLevel(), expSetting);
     return std::max(0, v);
 }
 
 // Detection and concealment: the model value plus each ability's points,
 // the commanders' slot, the faction's points and percentage, experience.
+// The element's faction is looked up once, as above.
 int32_t ReconPointsValue(TSubUnit& su, int32_t base, size_t pointsParam, int32_t slot, int32_t pointsKind,
                          int32_t percentKind, int32_t expSetting, bool concealment) {
     TGroup* group = su.GetGroup();
@@ -105,9 +111,10 @@ int32_t ReconPointsValue(TSubUnit& su, int32_t base, size_t pointsParam, int32_t
     if (!group || !unit) return base;
     int32_t v = base;
     VisitReconAbilities(su, *group, *unit, [&](const TAbiSubU& ability) { v += Param(ability, pointsParam); });
-    v += su.GetCICMod(slot);
+    const TFaction* faction = su.GetFaction();
+    v += su.GetCICMod(slot, faction);
     if (concealment) v = std::max(0, v);
-    if (su.GetFaction()) v = su.ScaleByFacMod(v + su.GetFacMod(pointsKind), percentKind);
+    if (faction) v = su.ScaleByFacMod(v + su.GetFacMod(pointsKind, faction), percentKind, faction);
     v += ExpTerm(su.GetExperienceLevel(), expSetting);
     return concealment ? v : std::max(0, v);
 }

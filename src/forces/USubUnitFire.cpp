@@ -146,6 +146,7 @@ void TCombatValueScope::Forget() {
     if (TCombatValueScope* open = OpenCombatValueScope) {
         open->FLive = false;
         open->FKept.clear();
+        open->FHasLast = false;
         open->FMoraleCount = 0;
     }
 }
@@ -212,6 +213,31 @@ void TCombatValueScope::Keep(const TInputs& inputs, double worth, int32_t maxCoh
         *at = {inputs, worth, maxCohesion};
     else
         FKept.insert(at, {inputs, worth, maxCohesion});
+    // The element's abilities as it holds them now (it is the one asked).
+    const TObjectList<TAbiSubU>& abilities = inputs.Element->Abilities;
+    FHasLast = size_t(abilities.Count()) <= AlikeAbilities;
+    if (!FHasLast) return;
+    FLast = {inputs, worth, maxCohesion};
+    for (int32_t i = 0; i < abilities.Count(); ++i) FLastAbilities[size_t(i)] = abilities.Get(i)->Def;
+}
+
+const TCombatValueScope::TKept* TCombatValueScope::FindAlike(const TInputs& inputs, const TSubUnit& element) const {
+    // The worth and the maximum cohesion read of the element its fields
+    // compared here (model, promotions, hits, cohesion, ammunition, a known
+    // experience level, faction, the unit and the stack) and the kinds of its
+    // abilities; the rest they read is the unit's, the stack's, the
+    // factions', the settings' and module data, as for a worth kept for the
+    // element itself. A worth is kept only where working it out leaves no
+    // trace, sets no experience level and no ability level (the unit and
+    // the stack hold no cohesion ability): working it out for this element
+    // would write and log nothing either.
+    if (!FHasLast || inputs.ExpLevel == -1) return nullptr;
+    TInputs same = inputs;
+    same.Element = FLast.Inputs.Element;
+    if (!(same == FLast.Inputs)) return nullptr;
+    for (int32_t i = 0; i < element.Abilities.Count(); ++i)
+        if (element.Abilities.Get(i)->Def != FLastAbilities[size_t(i)]) return nullptr;
+    return &FLast;
 }
 
 const int32_t* TCombatValueScope::FindMaxCohesion(const TSubUnit& element) const {
@@ -229,7 +255,10 @@ const int32_t* TCombatValueScope::FindMaxCohesion(const TSubUnit& element) const
 // ---- Modifiers -------------------------------------------------------------------------------------
 
 int32_t TSubUnit::GetFacMod(int32_t kind) const {
-    const TFaction* faction = GetFaction();
+    return GetFacMod(kind, GetFaction());
+}
+
+int32_t TSubUnit::GetFacMod(int32_t kind, const TFaction* faction) const {
     return faction ? faction->FM_GetFacModValue(kind, Model().Family) : 0;
 }
 
@@ -512,6 +541,12 @@ double TSubUnit::GetCombatValue() {
             keeping = nullptr;
         else if (const double* kept = keeping->Find(inputs))
             return *kept;
+        else if (const TCombatValueScope::TKept* alike = keeping->FindAlike(inputs, *this)) {
+            // Kept for this element too, as working it out would keep it.
+            const double worth = alike->Worth;
+            keeping->Keep(inputs, worth, alike->MaxCohesion);
+            return worth;
+        }
     }
     return Guarded("TSubUnit.GetCombatValue", *this, 0.0, [&] {
         const TModel& model = Model();

@@ -543,23 +543,28 @@ int32_t TUnit::GetModelSubKind() const {
 }
 
 int32_t TUnit::GetSubType() {
+    // The lowest sub-type from 0 to 6 of an element that is not a pure
+    // leader, else 0, in one walk: a walk per sub-type in rising order ends at
+    // the first such element of sub-type 0, or logs at the first element of
+    // a sub-type above 6 before it; past that walk no element is above 6, and
+    // the lowest sub-type found is the one the later walks would find first.
     FSubType = 0;
-    for (int32_t s = 0; s <= 6; ++s)
-        for (int32_t i = 0; i < Count(); ++i) {
-            TSubUnit* su = Get(i);
-            const TModel* model = su->GetModel();
-            const int32_t subType = model ? model->ModelSubType : 0;
-            if (subType > 6) {
-                UProfiler::WriteLog({"TUnit.GetSubType", "Erroneous sub-unit subtype in unit", Name, "SubUnit",
-                                     su->Name, "Value:", subType},
-                                    3);
-                return FSubType;
-            }
-            if (!su->IsPureLeader() && subType == s) {
-                FSubType = s;
-                return FSubType;
-            }
+    int32_t lowest = INT32_MAX;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* su = Get(i);
+        const TModel* model = su->GetModel();
+        const int32_t subType = model ? model->ModelSubType : 0;
+        if (subType > 6) {
+            UProfiler::WriteLog({"TUnit.GetSubType", "Erroneous sub-unit subtype in unit", Name, "SubUnit",
+                                 su->Name, "Value:", subType},
+                                3);
+            return FSubType;
         }
+        if (subType < 0 || subType >= lowest || su->IsPureLeader()) continue;
+        if (subType == 0) return FSubType;
+        lowest = subType;
+    }
+    if (lowest != INT32_MAX) FSubType = lowest;
     return FSubType;
 }
 

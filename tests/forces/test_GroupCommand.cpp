@@ -6,14 +6,17 @@
 
 #include "core/LogLines.h"
 #include "core/UGlobTypes.h"
+#include "database/UAbiDef.h"
 #include "database/UFactionDef.h"
 #include "database/UFactionMod.h"
+#include "forces/USubUnit.h"
 #include "platform/UPlatApp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -407,6 +410,65 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
     EXPECT_EQ(element->GetCombatValue(), kept);
     TCombatValueScope::Forget();
     EXPECT_NE(element->GetCombatValue(), kept);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItReadsAlike) {
+    // Within a stretch an element of the unit that reads as the last one kept
+    // is given its worth; one that differs in a field the worth reads or in
+    // the kinds of its abilities has its own. Every worth and the unit's
+    // cohesion percent are those worked out with no stretch open.
+    USettings::rulCohesion = true;
+    TGroup* group = Make({Brigade});
+    TUnit* unit = group->GetUnit(0);
+    ASSERT_EQ(unit->Count(), 3);
+    TSubUnit* first = unit->GetSubUnit(0);
+    TSubUnit* second = unit->GetSubUnit(1);
+    // Two abilities of unit appliance: one that counts as a combat ability
+    // (kind 0) and one that does not (kind 19).
+    TAbiDef combat, other;
+    combat.UID = 91, combat.Kind = 0, combat.Appliance = 1, combat.Family = 3;
+    other.UID = 92, other.Kind = 19, other.Appliance = 1, other.Family = 4;
+    const auto give = [](TSubUnit* element, TAbiDef* def) {
+        auto ability = std::make_unique<TAbiSubU>();
+        ability->AbilityUID = def->UID;
+        ability->Def = def;
+        ability->Level = 1;
+        element->Abilities.Add(std::move(ability));
+    };
+    struct Case {
+        const char* Change;
+        std::function<void()> Make;
+        bool Alike; // the second element reads as the first
+    };
+    const std::vector<Case> cases{
+        {"none", [] {}, true},
+        {"the same ability", [&] { give(first, &other), give(second, &other); }, true},
+        {"hits", [&] { second->SetHits(second->Hits / 2); }, false},
+        {"cohesion", [&] { second->Cohesion = first->Cohesion / 2; }, false},
+        {"an ability of another kind, as many", [&] { give(first, &other), give(second, &combat); }, false},
+    };
+    for (const Case& c : cases) {
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            element->Abilities.Clear();
+            element->SetHits(element->MaxHits());
+            element->Cohesion = 50;
+        }
+        c.Make();
+        std::vector<double> afresh;
+        for (int32_t e = 0; e < unit->Count(); ++e) afresh.push_back(unit->GetSubUnit(e)->GetCombatValue());
+        const int32_t percent = unit->GetCohesionPercent();
+        EXPECT_EQ(afresh[1] == afresh[0], c.Alike) << c.Change;
+        const TCombatValueScope worths;
+        for (int32_t e = 0; e < unit->Count(); ++e)
+            EXPECT_EQ(unit->GetSubUnit(e)->GetCombatValue(), afresh[size_t(e)]) << c.Change << " " << e;
+        EXPECT_EQ(unit->GetCohesionPercent(), percent) << c.Change;
+        // Given again from the stretch, in another order.
+        for (int32_t e = unit->Count() - 1; e >= 0; --e)
+            EXPECT_EQ(unit->GetSubUnit(e)->GetCombatValue(), afresh[size_t(e)]) << c.Change << " " << e;
+    }
+    for (int32_t e = 0; e < unit->Count(); ++e) unit->GetSubUnit(e)->Abilities.Clear();
     EXPECT_TRUE(Log().empty());
 }
 

@@ -145,6 +145,37 @@ TEST_F(UnitClassificationTest, ASubTypeAboveSixIsCritical) {
     EXPECT_EQ(led->GetSubType(), 1);
 }
 
+TEST_F(UnitClassificationTest, TheSubTypeIsTheLowestOfTheTroopsAndLogsAnOddOneMetBeforeAZero) {
+    USettings::FullDebug = true;
+    // The sub-types of LineInf, Skirm and General (a pure leader), the
+    // elements in order, the sub-type found and whether the odd one is logged.
+    struct TCase {
+        int32_t Line, Skirmish, Leader;
+        std::initializer_list<int32_t> Elements;
+        int32_t Expected;
+        bool Logged;
+    };
+    const TCase cases[] = {
+        {0, 9, 0, {LineInf, Skirm}, 0, false},         // a troop of sub-type 0 comes first
+        {4, 9, 0, {General, LineInf, Skirm}, 0, true},  // the leader's 0 does not count
+        {4, 9, 0, {Skirm, LineInf}, 0, true},          // the odd one first
+        {5, 2, 0, {General, LineInf, Skirm}, 2, false}, // the lowest troop sub-type
+        {-1, 3, 1, {LineInf, General, Skirm}, 3, false}, // below 0 is no sub-type
+        {-1, -1, 1, {General, LineInf}, 0, false},      // none: 0
+        {6, 6, 6, {LineInf, Skirm}, 6, false},
+    };
+    for (const TCase& c : cases) {
+        UModels::Models->Get(LineInf)->ModelSubType = c.Line;
+        UModels::Models->Get(Skirm)->ModelSubType = c.Skirmish;
+        UModels::Models->Get(General)->ModelSubType = c.Leader;
+        std::unique_ptr<TUnit> unit = UnitOf(Brigade, "Mixed", c.Elements);
+        ClearLog();
+        EXPECT_EQ(unit->GetSubType(), c.Expected) << c.Line << " " << c.Skirmish << " " << c.Leader;
+        EXPECT_EQ(unit->GetCachedSubType(), c.Expected);
+        EXPECT_EQ(Log().size(), c.Logged ? 1u : 0u) << c.Line << " " << c.Skirmish << " " << c.Leader;
+    }
+}
+
 TEST_F(UnitClassificationTest, MergedDivisionsTakeAFreeFormationName) {
     TFaction* aster = World.Factions()->Get(0);
     std::string name = "old";
