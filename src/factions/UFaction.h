@@ -17,6 +17,7 @@
 
 #include "database/UArea.h"
 #include "factions/UFactionAtt.h"
+#include "settings/USettings.h"
 #include "forces/UGroup.h"
 
 #include <array>
@@ -325,8 +326,15 @@ public:
     static constexpr int32_t ModifierKinds = 226;
     static constexpr int32_t ModifierScopes = 201;
     // The value of a modifier kind for a scope (-1: the whole faction, read
-    // at scope 199); 0 outside the table.
-    int32_t FM_GetFacModValue(int32_t kind, int32_t scope) const;
+    // at scope 199); 0 outside the table. Read by most values of elements
+    // and stacks, so kept inline.
+    int32_t FM_GetFacModValue(int32_t kind, int32_t scope) const {
+        if (scope == -1) scope = FactionWideScope;
+        if (kind < 0 || kind >= ModifierKinds || scope < 0 || scope >= ModifierScopes) return 0;
+        if (scope == FactionWideScope && FScopedKinds[size_t(kind)] && USettings::FullDebug)
+            ReportScopedModifier(kind);
+        return FModifierMatrix[size_t(kind)][size_t(scope)];
+    }
     // max(0, 100 + modifier 80), max(0, 100 + modifier 81).
     int32_t GetTradeOpenness() const;
     int32_t GetTradeAttraction() const;
@@ -381,6 +389,10 @@ private:
     TIntList FAttribOverrides;
     std::array<std::array<int32_t, ModifierScopes>, ModifierKinds> FModifierMatrix{};
     std::array<bool, ModifierKinds> FScopedKinds{};
+    // The scope read for the whole faction.
+    static constexpr int32_t FactionWideScope = 199;
+    // With FullDebug: the kind, which has scopes, was read for the whole faction.
+    [[gnu::cold, gnu::noinline]] static void ReportScopedModifier(int32_t kind);
 
 public:
 
