@@ -247,7 +247,7 @@ bool BuildFaction(TGameSim& game, const TFactionPlan& plan) {
 
 // The relationships of mode 1: AAA and BBB at war, CCC friendly to AAA.
 void SetRelations(TGameSim& game, bool late) {
-    const auto uid = [&game](const char* tag) { return game.GetFactionByTag(tag)->UID; };
+    const auto uid = [&game](const char* tag) { return int32_t(game.GetFactionByTag(tag)->UID); };
     for (int32_t i = 0; i < game.Factions()->Count(); ++i)
         for (int32_t j = 0; j < game.Factions()->Count(); ++j)
             if (i != j) game.RelationMatrix.SetValueByUID(0, game.Factions()->Get(i)->UID, game.Factions()->Get(j)->UID);

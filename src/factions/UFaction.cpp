@@ -428,9 +428,25 @@ namespace {
 }
 } // namespace
 
-TFaction* TFactions::GetFactionByUID(int32_t uid, bool report) const {
-    for (const auto& faction : FItems)
-        if (faction->UID == uid) return faction.get();
+void TFactions::IndexUIDs() const {
+    // At least twice as many slots as factions, so that UIDs drawn one after
+    // the other never share a slot.
+    size_t size = 16;
+    while (size < 2 * FItems.size()) size *= 2;
+    FUIDIndex.Slots.assign(size, TUIDSlot{});
+    FUIDIndex.Mask = uint32_t(size - 1);
+    FUIDIndex.Changes = TFactionUID::Changes;
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        const int32_t uid = FItems[i]->UID;
+        TUIDSlot& slot = FUIDIndex.Slots[uint32_t(uid) & FUIDIndex.Mask];
+        if (slot.Position < 0) slot = TUIDSlot{uid, int32_t(i)};
+    }
+}
+
+TFaction* TFactions::FindUnindexed(int32_t uid, bool absent, bool report) const {
+    if (!absent)
+        for (const auto& faction : FItems)
+            if (faction->UID == uid) return faction.get();
     if (report) ReportMissingFaction(uid);
     return nullptr;
 }

@@ -17,6 +17,7 @@
 
 #include "database/UArea.h"
 #include "factions/UFactionAtt.h"
+#include "settings/USettings.h"
 #include "forces/UGroup.h"
 
 #include <array>
@@ -51,6 +52,29 @@ class TRulerList;
 class TBalanceDetails;
 class TBattleSummary;
 
+// A faction's UID: read and written as a plain integer. Every change of any
+// faction's UID is counted, so that the faction lists, which find factions
+// by UID through an index, know when that index may no longer hold.
+class TFactionUID {
+public:
+    TFactionUID() = default;
+    TFactionUID(const TFactionUID&) = delete;
+    TFactionUID& operator=(const TFactionUID&) = delete;
+    operator int32_t() const { return FValue; }
+    TFactionUID& operator=(int32_t value) {
+        if (value != FValue) {
+            FValue = value;
+            ++Changes;
+        }
+        return *this;
+    }
+    // The changes of faction UIDs so far (wrapping).
+    static inline uint32_t Changes = 0;
+
+private:
+    int32_t FValue = 0;
+};
+
 class TFaction : public TListGroups {
 public:
     // For a new game: the definition at defIndex gives the kind and the
@@ -70,7 +94,7 @@ public:
     TFaction(const TFaction&) = delete;
     TFaction& operator=(const TFaction&) = delete;
 
-    int32_t UID = 0;
+    TFactionUID UID;
     int32_t DefIndex = -1;   // index of the faction definition
     int32_t AILevel = 0;     // 0 a human player, above 0 an AI level
     int32_t LoyaltySide = -1; // side on the simple loyalty scale: 0, 1, or -1 for neither
@@ -325,8 +349,15 @@ public:
     static constexpr int32_t ModifierKinds = 226;
     static constexpr int32_t ModifierScopes = 201;
     // The value of a modifier kind for a scope (-1: the whole faction, read
-    // at scope 199); 0 outside the table.
-    int32_t FM_GetFacModValue(int32_t kind, int32_t scope) const;
+    // at scope 199); 0 outside the table. Read by most values of elements
+    // and stacks, so kept inline.
+    int32_t FM_GetFacModValue(int32_t kind, int32_t scope) const {
+        if (scope == -1) scope = FactionWideScope;
+        if (kind < 0 || kind >= ModifierKinds || scope < 0 || scope >= ModifierScopes) return 0;
+        if (scope == FactionWideScope && FScopedKinds[size_t(kind)] && USettings::FullDebug)
+            ReportScopedModifier(kind);
+        return FModifierMatrix[size_t(kind)][size_t(scope)];
+    }
     // max(0, 100 + modifier 80), max(0, 100 + modifier 81).
     int32_t GetTradeOpenness() const;
     int32_t GetTradeAttraction() const;
@@ -381,6 +412,10 @@ private:
     TIntList FAttribOverrides;
     std::array<std::array<int32_t, ModifierScopes>, ModifierKinds> FModifierMatrix{};
     std::array<bool, ModifierKinds> FScopedKinds{};
+    // The scope read for the whole faction.
+    static constexpr int32_t FactionWideScope = 199;
+    // With FullDebug: the kind, which has scopes, was read for the whole faction.
+    [[gnu::cold, gnu::noinline]] static void ReportScopedModifier(int32_t kind);
 
 public:
 
@@ -832,8 +867,9 @@ private:
     // digested. Not saved: the text last digested.
     void RefreshPasswordSlot();
     std::string FPasswordDigested;
-    // The block integers and text slots, in block order.
-    std::array<int32_t*, 60> BlockIntegers();
+    // The block integers and text slots, in block order; the UID's line is
+    // read from and into uidSlot.
+    std::array<int32_t*, 60> BlockIntegers(int32_t& uidSlot);
     std::array<std::string*, 85> BlockSlots();
     // Slots backed by owned objects: refreshed before writing, read back.
     void RefreshBlockSlots();
@@ -1158,8 +1194,48 @@ public:
 
     TFaction* GetFaction(int32_t index) const { return Get(index); }
     // The first faction of the UID; nothing when none, logged as critical
-    // when report is set.
-    TFaction* GetFactionByUID(int32_t uid, bool report) const;
+    // when report is set. Asked for by nearly every value of a stack or an
+    // element: answered from an index of the UIDs, rebuilt when the list or
+    // any faction's UID changed since it was made.
+    TFaction* GetFactionByUID(int32_t uid, bool report) const {
+        if (FUIDIndex.Changes != TFactionUID::Changes || FUIDIndex.Slots.empty()) [[unlikely]]
+            IndexUIDs();
+        const TUIDSlot& slot = FUIDIndex.Slots[uint32_t(uid) & FUIDIndex.Mask];
+        if (slot.UID == uid && slot.Position >= 0) [[likely]]
+            return FItems[size_t(slot.Position)].get();
+        return FindUnindexed(uid, slot.Position < 0, report);
+    }
+
+    // The list changes of the owning list, each of which drops the index of
+    // the UIDs.
+    int32_t Add(std::unique_ptr<TFaction> faction) {
+        FUIDIndex.Drop();
+        return TObjectList<TFaction>::Add(std::move(faction));
+    }
+    void Insert(int32_t index, std::unique_ptr<TFaction> faction) {
+        FUIDIndex.Drop();
+        TObjectList<TFaction>::Insert(index, std::move(faction));
+    }
+    void Delete(int32_t index) {
+        FUIDIndex.Drop();
+        TObjectList<TFaction>::Delete(index);
+    }
+    std::unique_ptr<TFaction> Extract(int32_t index) {
+        FUIDIndex.Drop();
+        return TObjectList<TFaction>::Extract(index);
+    }
+    void Exchange(int32_t a, int32_t b) {
+        FUIDIndex.Drop();
+        TObjectList<TFaction>::Exchange(a, b);
+    }
+    template <typename Compare> void Sort(Compare compare) {
+        FUIDIndex.Drop();
+        TObjectList<TFaction>::Sort(compare);
+    }
+    void Clear() override {
+        FUIDIndex.Drop();
+        TObjectList<TFaction>::Clear();
+    }
     // The first faction whose definition's tag is the tag (case counts);
     // nothing when none, logged as critical when report is set.
     TFaction* GetFactionByFactionTag(const std::string& tag, bool report) const;
@@ -1193,4 +1269,35 @@ public:
     // other domain is logged and counts 0.
     void FindStrongests(TDoubleList& list, int32_t relation, int32_t maxCount, int32_t domain,
                         const TFaction* faction, bool clear) const;
+
+private:
+    // One slot of the index: the UID and the position of the first faction
+    // of that UID, among the UIDs that fall on the slot the first one only;
+    // position -1 when no faction's UID falls on the slot.
+    struct TUIDSlot {
+        int32_t UID = 0;
+        int32_t Position = -1;
+    };
+    // The index of the UIDs, as of TFactionUID::Changes and the list as it
+    // was; empty when it must be made again. Copies and moves of the list
+    // start without one.
+    struct TUIDIndex {
+        std::vector<TUIDSlot> Slots;
+        uint32_t Mask = 0;
+        uint32_t Changes = 0;
+        TUIDIndex() = default;
+        TUIDIndex(const TUIDIndex&) noexcept {}
+        TUIDIndex& operator=(const TUIDIndex&) noexcept {
+            Drop();
+            return *this;
+        }
+        void Drop() { Slots.clear(); }
+    };
+    mutable TUIDIndex FUIDIndex;
+
+    // Makes the index of the UIDs for the list as it is.
+    void IndexUIDs() const;
+    // The walk over the list for a UID the index does not answer: known to
+    // be absent when its slot is empty.
+    TFaction* FindUnindexed(int32_t uid, bool absent, bool report) const;
 };

@@ -96,8 +96,8 @@ bool Matches(const TPasswordDigest& digest, const std::string& text) {
 
 } // namespace
 
-std::array<int32_t*, 60> TFaction::BlockIntegers() {
-    return {&UID,           &StoredKind,      &DefIndex,       &LegacyMoney,     &Spare5,
+std::array<int32_t*, 60> TFaction::BlockIntegers(int32_t& uidSlot) {
+    return {&uidSlot,       &StoredKind,      &DefIndex,       &LegacyMoney,     &Spare5,
             &AILevel,       &MapOffsetX,      &MapOffsetY,     &LoyaltySide,     &AutoRaise,
             &VictoryThreshold, &SuddenDeath,  &DamageRuleFlag, &LegacyVP,        &VictoryState,
             &SaveTurn,      &NotPlayable,     &Passive,        &Spare19,         &Spare20,
@@ -227,7 +227,7 @@ void TFaction::RefreshBlockSlots() {
 bool TFaction::Serialize(std::vector<std::string>* lines) {
     const char* const label = "TFaction.Serialize";
     if (!ZUProcUtils::IsListValid(lines)) {
-        UProfiler::WriteLog({label, Prefix, UID, GetName(), "Uninialized container data"}, 3);
+        UProfiler::WriteLog({label, Prefix, int32_t(UID), GetName(), "Uninialized container data"}, 3);
         return false;
     }
     lines->clear();
@@ -242,7 +242,7 @@ void TFaction::Serialize(TLineWriter& out) {
     const THost* host = HostOf(World);
     const bool hosting = host && host->Hosting;
     if (OrdersMode && hosting && AILevel == -1)
-        UProfiler::WriteLog({label, Prefix, UID, GetName(), "Saving a request file while hosting."}, 1);
+        UProfiler::WriteLog({label, Prefix, int32_t(UID), GetName(), "Saving a request file while hosting."}, 1);
     if (World && !USettings::EditorMode && World->GameMode == 2) {
         MapOffsetX = World->MapOffsetX;
         MapOffsetY = World->MapOffsetY;
@@ -253,7 +253,8 @@ void TFaction::Serialize(TLineWriter& out) {
     RefreshPasswordSlot();
 
     out.Line(BlockStart);
-    for (const int32_t* value : BlockIntegers()) out.Line(*value);
+    int32_t uid = UID;
+    for (const int32_t* value : BlockIntegers(uid)) out.Line(*value);
     // A turn file for one faction carries no other faction's password.
     const bool hidePassword = hosting && host->TurnFileFactionUID > 0 && host->TurnFileFactionUID != UID;
     for (const std::string* slot : BlockSlots())
@@ -417,18 +418,20 @@ bool TFaction::UnSerialize(TLineView lines) {
         SetKind(0);
         DefIndex = 0;
     }
-    if (!UGlobProc::CheckBlock(label, {Prefix, UID, GetName()}, block, BlockStart, BlockEnd))
+    if (!UGlobProc::CheckBlock(label, {Prefix, int32_t(UID), GetName()}, block, BlockStart, BlockEnd))
         return false;
 
     return UProfiler::GuardedCall(label, [&] {
         // Integers up to the first line that is no number, then the slots up
         // to the first tag line (a text that merely holds a brace is a slot).
         size_t line = 1;
-        for (int32_t* value : BlockIntegers()) {
+        int32_t uid = UID;
+        for (int32_t* value : BlockIntegers(uid)) {
             if (line >= block.size()) break;
             if (!URecordFields::ReadIntegerLine(block[line], *value)) break;
             ++line;
         }
+        UID = uid;
         for (std::string* slot : BlockSlots()) {
             if (line >= block.size()) break;
             if (!URecordFields::ReadTextLine(block[line], *slot)) break;

@@ -11,21 +11,9 @@
 
 #include <algorithm>
 
-namespace {
-
-// The scope read for the whole faction.
-constexpr int32_t FactionWideScope = 199;
-
-} // namespace
-
-int32_t TFaction::FM_GetFacModValue(int32_t kind, int32_t scope) const {
-    if (scope == -1) scope = FactionWideScope;
-    if (kind < 0 || kind >= ModifierKinds || scope < 0 || scope >= ModifierScopes) return 0;
-    if (USettings::FullDebug && scope == FactionWideScope && FScopedKinds[size_t(kind)])
-        UProfiler::WriteLog(
-            {"TFaction.FM_GetFacModValue", "The Faction Modifier", kind, "should not have a scope defined in the DB."},
-            2);
-    return FModifierMatrix[size_t(kind)][size_t(scope)];
+void TFaction::ReportScopedModifier(int32_t kind) {
+    UProfiler::WriteLog(
+        {"TFaction.FM_GetFacModValue", "The Faction Modifier", kind, "should not have a scope defined in the DB."}, 2);
 }
 
 int32_t TFaction::GetTradeOpenness() const {

@@ -84,5 +84,5 @@ void TFaction::CalcNationalRgns() {
                 if (TRegion* record = GetRegions().Fetch(NationalRgns.GetValue(n), true))
                     record->SetColonialStatus(NationalStatus);
         },
-        3, [&]() -> TLogValues { return {UID, GetName(), step}; });
+        3, [&]() -> TLogValues { return {int32_t(UID), GetName(), step}; });
 }

@@ -130,7 +130,7 @@ void TFaction::AddAssets(const TAssetRec& assets) {
 void TFaction::PayAssets(const TAssetRec& assets, int32_t margin, bool force) {
     if (!force && !CanChangeAssets(assets, margin)) {
         UProfiler::WriteLog(
-            {"TFaction.PayAssets", "The faction (UID/Name)", UID, GetName(),
+            {"TFaction.PayAssets", "The faction (UID/Name)", int32_t(UID), GetName(),
              "can't have the requested cost substracted to its assets, CanChangeAssets was not called "
              "- Error level only in FullDebug mode."},
             USettings::FullDebug ? 2 : 0);

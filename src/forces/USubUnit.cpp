@@ -261,28 +261,9 @@ TModel* TSubUnit::GetModelDirect() const {
     return UModels::Models->Item(ModelUID);
 }
 
-TModel* TSubUnit::GetModel() const {
-    // One read of the database: ModelUID's entry, else entry 0.
-    const TModels* models = UModels::Models;
-    const int32_t count = models ? models->Count() : 0;
-    if (count <= 0) return nullptr;
-    if (ModelUID >= 0 && ModelUID < count)
-        if (TModel* model = models->Item(ModelUID)) return model;
-    return models->Item(0);
-}
-
-namespace {
-// The model the values read when the database holds none; out of line so
-// that Model() needs no guard check of a local static.
-[[gnu::cold, gnu::noinline]] const TModel& EmptyModel() {
+const TModel& TSubUnit::EmptyModel() {
     static const TModel empty;
     return empty;
-}
-} // namespace
-
-const TModel& TSubUnit::Model() const {
-    if (const TModel* model = GetModel()) return *model;
-    return EmptyModel();
 }
 
 void TSubUnit::SetModelUID(int32_t modelUID) {

@@ -23,6 +23,7 @@
 #include "core/ULineView.h"
 #include "core/UProfiler.h"
 #include "database/UAbiDef.h"
+#include "database/UModels.h"
 
 #include <cstdint>
 #include <memory>
@@ -504,6 +505,8 @@ private:
     void InitFields();
     // The model, or an empty model when there is none, for the values.
     const TModel& Model() const;
+    // The model Model() gives when the database holds none.
+    [[gnu::cold, gnu::noinline]] static const TModel& EmptyModel();
 
     int32_t FFactionUID = -1;
     int32_t FUnitUID = -1;
@@ -577,6 +580,23 @@ private:
     // GetTerrainDayCost with those reads.
     int32_t TerrainDayCostIn(int32_t terrainType, int32_t weather, TStepReads& reads);
 };
+
+// The model look-ups are asked for in nearly every value of an element: kept
+// here, so that the callers read the database without a call.
+inline TModel* TSubUnit::GetModel() const {
+    // One read of the database: ModelUID's entry, else entry 0.
+    const TModels* models = UModels::Models;
+    const int32_t count = models ? models->Count() : 0;
+    if (count <= 0) return nullptr;
+    if (ModelUID >= 0 && ModelUID < count)
+        if (TModel* model = models->Item(ModelUID)) return model;
+    return models->Item(0);
+}
+
+inline const TModel& TSubUnit::Model() const {
+    if (const TModel* model = GetModel()) return *model;
+    return EmptyModel();
+}
 
 // A temporary list of elements (it owns them).
 class TSubUnits : public TObjectList<TSubUnit> {

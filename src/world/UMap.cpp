@@ -593,11 +593,9 @@ void TMap::LoadFromFile(const std::string& file) {
     }
 }
 
-TRegionDef* TMap::Get(int32_t index) const {
-    if (index >= 0 && index < Count()) return static_cast<TRegionDef*>(FItems[size_t(index)].get());
+void TMap::ReportOutOfRange(int32_t index) const {
     UProfiler::WriteLog({"TMap.Get:", "RegionDef Index out of range (Index/MaxIndex):", index, Count() - 1},
                         3);
-    return nullptr;
 }
 
 int32_t TMap::GetRegionAtPoint(int32_t x, int32_t y) const {

@@ -122,8 +122,13 @@ public:
     void LoadFromFile(const std::string& file);
 
     // The definition at index (= UID). Outside 0..Count-1: logged as
-    // critical, nothing.
-    TRegionDef* Get(int32_t index) const;
+    // critical, nothing. Inline: every step of a path reads its regions.
+    TRegionDef* Get(int32_t index) const {
+        if (index >= 0 && index < Count()) [[likely]]
+            return static_cast<TRegionDef*>(FItems[size_t(index)].get());
+        ReportOutOfRange(index);
+        return nullptr;
+    }
     // UID of the first region (in UID order) whose outline holds the point;
     // -1 when none.
     int32_t GetRegionAtPoint(int32_t x, int32_t y) const;
@@ -143,6 +148,7 @@ protected:
     bool CheckUIDSequence() const;
 
 private:
+    [[gnu::cold, gnu::noinline]] void ReportOutOfRange(int32_t index) const;
     int32_t LaneEnd(int32_t lane, bool last, const char* operation) const;
 
     // The region under each lane's first and last point, filled on the first request.

@@ -304,7 +304,7 @@ bool TRegionCmns::TransfertStruc(TFaction* faction, int32_t regionUID, bool only
                 s->SetFactionUID(faction->UID);
                 if (!gained) {
                     UProfiler::WriteLog({"TRegionCmns.TransfertStruc", "Unable to find region of UID", regionUID,
-                                         "for Faction (UID/Name)", faction->UID, faction->GetName()},
+                                         "for Faction (UID/Name)", int32_t(faction->UID), faction->GetName()},
                                         2);
                     discard(s);
                     Update(regionUID, StructuresChanged);

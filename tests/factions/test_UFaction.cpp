@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +150,40 @@ TEST_F(FactionTest, ListLookUpsLogOnlyWhenAsked) {
                          Line(3, {"TFactions.GetFactionByUID", "The faction of UID", "4242", "was not found"}),
                          Line(3, {"TFactions.GetFactionByFactionTag", "The faction with Tag ", "XYZ", "was not found"}),
                          Line(3, {"TFactions.Create", "Erroneous object creation."})}));
+}
+
+TEST_F(FactionTest, LookUpByUIDFollowsEveryChangeOfTheListAndOfTheUIDs) {
+    // UIDs 5, 21, 37 and 53 share a slot of the index; 5 stands twice.
+    TFactions list(World.get());
+    for (const int32_t uid : {5, 21, 37, 5}) list.Add(TFaction::CreateForLoad(&list, uid));
+    const auto make = [&list](int32_t uid) { return TFaction::CreateForLoad(&list, uid); };
+    const auto walk = [&list](int32_t uid) -> TFaction* {
+        for (int32_t i = 0; i < list.Count(); ++i)
+            if (list.Get(i)->UID == uid) return list.Get(i);
+        return nullptr;
+    };
+    std::vector<std::unique_ptr<TFaction>> taken;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"as made", [] {}},
+        {"a UID changed to a free one", [&] { list.Get(1)->UID = 99; }},
+        {"a UID changed to one held before it", [&] { list.Get(2)->UID = 5; }},
+        {"a UID changed to one held after it", [&] { list.Get(0)->UID = 37; }},
+        {"two factions exchanged", [&] { list.Exchange(0, 3); }},
+        {"a faction inserted first", [&] { list.Insert(0, make(53)); }},
+        {"the first faction deleted", [&] { list.Delete(0); }},
+        {"a faction taken out", [&] { taken.push_back(list.Extract(1)); }},
+        {"a taken faction's UID changed", [&] { taken.back()->UID = 21; }},
+        {"a faction added", [&] { list.Add(make(21)); }},
+        {"the list sorted", [&] { list.Sort([](const TFaction& a, const TFaction& b) { return b.UID - a.UID; }); }},
+        {"the list cleared", [&] { list.Clear(); }},
+        {"a faction added to the emptied list", [&] { list.Add(make(37)); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        apply();
+        for (const int32_t uid : {5, 21, 37, 53, 99, 0, -1})
+            EXPECT_EQ(list.GetFactionByUID(uid, false), walk(uid)) << change << ", UID " << uid;
+    }
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(FactionTest, RebelFactionPrefersTheLoyaltyTagThenSlvNonReb) {
