@@ -676,11 +676,6 @@ void TGroup::CalcKind() {
     FKind = kind;
 }
 
-int32_t TGroup::GetKind() {
-    if (FKind == -1) CalcKind();
-    return FKind;
-}
-
 void TGroup::SortUnits() {
     std::vector<std::pair<int64_t, std::unique_ptr<TUnit>>> keyed;
     keyed.reserve(size_t(Count()));

@@ -316,7 +316,11 @@ public:
     void DeleteUnit(TUnit* unit, bool strucDamage);
     void CalcKind();
     // 0 land, 1 when a unit's first model is of kind 1, 2 naval (also empty).
-    int32_t GetKind();
+    // Asked millions of times a turn: defined here.
+    int32_t GetKind() {
+        if (FKind == -1) CalcKind();
+        return FKind;
+    }
     void SortUnits();
     TUnit* GetUnitByUID(int32_t uid, bool silent) const;
     TSubUnit* GetSubUnitByUID(int32_t uid, bool silent) const;

@@ -79,8 +79,10 @@ int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TS
     // finds nothing and sets no level: a unit without any answers at once
     // (the maximum cohesion asks this of every element, mostly in vain).
     bool held = false;
-    for (int32_t e = 0; e < Count() && !held; ++e)
-        held = UGroup::HoldsAbilityOf(*GetSubUnit(e), UnitAppliance, kind);
+    for (int32_t e = 0; e < Count() && !held; ++e) {
+        const TSubUnit& holder = *GetSubUnit(e);
+        held = holder.Abilities.Count() > 0 && UGroup::HoldsAbilityOf(holder, UnitAppliance, kind);
+    }
     if (!held) return 0;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     const int32_t terrain = defs && defs->IsRegion(SubSpace) ? defs->Get(SubSpace)->GetTerrainType() : -1;
