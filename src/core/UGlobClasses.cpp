@@ -69,9 +69,6 @@ int32_t MergedIntField(const std::vector<std::string_view>& fields, int32_t n, c
     return ZUProcUtils::GetIntField(MergedField(fields, n), 1, separator, def, 1);
 }
 
-// Reads the fields of a separated text (merging mode, up to the split limit)
-// as tolerant integers and hands each to `add`. Returns false at the first
-// field of "-" and digits that is no 32-bit integer, or of blanks only.
 // A field of an optional "-" and one to nine digits, as lists are written:
 // its value, and whether the field is the text IntToString gives for it (no
 // leading zero, no "-0").
@@ -90,6 +87,9 @@ bool PlainIntField(std::string_view field, int32_t& value, bool& canonical) {
     return true;
 }
 
+// Reads the fields of a separated text (merging mode, up to the split limit)
+// as tolerant integers and hands each to `add`. Returns false at the first
+// field of "-" and digits that is no 32-bit integer, or of blanks only.
 // The fields are the ones ZUProcUtils::SplitToList gives, walked in place;
 // add(value, field, canonical) takes each value with its field and whether
 // the field is the value's own text. A plain field reads as SafeStrToInt
@@ -247,16 +247,9 @@ int32_t TIntList::GetValue(int32_t index) const {
     // The lines AddValue writes (up to nine digits, a minus sign before a
     // negative value) read directly; the full reader gives them the same
     // value and takes every other line.
-    const size_t size = line.size();
-    const size_t first = size > 0 && line[0] == '-' ? 1 : 0;
-    if (size > first && size - first <= 9) {
-        int32_t digits = 0;
-        size_t i = first;
-        for (; i < size && line[i] >= '0' && line[i] <= '9'; ++i)
-            digits = digits * 10 + (line[i] - '0');
-        if (i == size) return first ? -digits : digits;
-    }
     int32_t value = 0;
+    bool canonical = false;
+    if (PlainIntField(line, value, canonical)) return value;
     if (!ZUProcUtils::TryStrToIntDef(line, value, ZUProcUtils::NoValue))
         throw std::invalid_argument("'" + line + "' is not a valid integer value");
     return value;

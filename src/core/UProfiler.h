@@ -137,5 +137,4 @@ inline bool GuardedCall(std::string_view label, TBody&& body, int32_t severity =
     return GuardedFailure(label, failure, severity, TFunctionRef<TLogValues()>(extra));
 }
 
-
 } // namespace UProfiler
