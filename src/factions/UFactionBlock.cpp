@@ -279,14 +279,15 @@ void TFaction::Serialize(TLineWriter& out) {
             }
             out.Block(group, [&] { group->Serialize(out); });
         }
-        // An empty record writes nothing: kept as an empty block, a copying
-        // writer passes it by without looking at the record again.
-        for (int32_t i = 0; i < FRegions->Count(); ++i) {
-            const TRegion* region = FRegions->Get(i);
-            out.Block(region, [&] {
+        // The region records read the same in every file: their run is one
+        // block, which a copying writer takes whole. An empty record writes
+        // nothing.
+        out.Block(FRegions.get(), [&] {
+            for (int32_t i = 0; i < FRegions->Count(); ++i) {
+                const TRegion* region = FRegions->Get(i);
                 if (!region->IsEmpty()) region->Serialize(out);
-            });
-        }
+            }
+        });
         const TGameEvents& events = GetGameEvents();
         const bool filterEvents = hosting && !host->WritingHostFile;
         std::vector<std::string> block;

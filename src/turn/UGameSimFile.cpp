@@ -204,14 +204,16 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
             if (written) out.Lines(block);
             block.clear();
         };
-        if (FRegionCmns)
-            for (int32_t i = 0; i < FRegionCmns->Count(); ++i) {
-                const TRegionCmn* common = FRegionCmns->Get(i);
-                out.Block(common, [&] {
+        // The region commons read the same in every file: their run is one
+        // block, which a copying writer takes whole.
+        if (const TRegionCmns* commons = FRegionCmns.get())
+            out.Block(commons, [&] {
+                for (int32_t i = 0; i < commons->Count(); ++i) {
+                    const TRegionCmn* common = commons->Get(i);
                     keep(common->Serialize(&block));
                     keep(common->SerializePopulation(&block));
-                });
-            }
+                }
+            });
         // The weather reads the same in every file.
         if (const TWeather* weather = FWeather.get())
             out.Block(weather, [&] { keep(weather->Serialize(&block)); });

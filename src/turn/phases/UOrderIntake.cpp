@@ -69,6 +69,9 @@ struct THost::TOrderIntake {
     std::map<int32_t, TElements> Elements;
     // Order units the world does not know; world units made by the intake.
     std::unordered_set<const TUnit*> NewUnits, CreatedUnits;
+    // The elements of order units read and let go (the world's element of
+    // the UID taken in their place, or none): freed with the intake.
+    std::vector<std::unique_ptr<TSubUnit>> Spent;
 };
 
 namespace {
@@ -211,8 +214,10 @@ void MoveElements(TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
             THost::Log({"Faction", world.GetName(), UnitLabel, to.UID, to.GetName(), "SubUnit (UID/Name)",
                         ordered->UID, ordered->Name, "unknown to GameSim, dropped"},
                        false, 1);
+            intake.Spent.push_back(std::move(ordered));
             continue;
         }
+        if (ordered) intake.Spent.push_back(std::move(ordered));
         TSubUnit* moved = element.get();
         if (!to.AddSubUnit(element)) {
             THost::Log({"Faction", world.GetName(), UnitLabel, to.UID, to.GetName(), "SubUnit (UID/Name)",
@@ -769,7 +774,8 @@ bool THost::CheckUnits() {
             step = "RegionCmns Update";
             if (commons) commons->UpdatesSuspended = false;
             sim.CalcRegionCommons(16);
-            Intake.reset();
+            // What the intake kept owns nothing the world reads: freed aside.
+            Discarded.Free(std::move(Intake), USettings::sysMemoryUsage);
         },
         [&step] { return TLogValues{step}; });
 }
