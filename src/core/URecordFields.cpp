@@ -39,6 +39,32 @@ std::string_view TrimmedLine(std::string_view text) {
     return at;
 }
 
+// The n bytes from p are all blanks ' ': the indentation of a record line
+// is compared eight (or four) bytes at a time, the last eight (four)
+// overlapping the ones before instead of a bytewise rest.
+[[gnu::always_inline]] inline bool AllBlanks(const char* p, size_t n) {
+    if (n >= 8) {
+        constexpr uint64_t EightBlanks = 0x2020202020202020ull;
+        uint64_t word;
+        for (size_t at = 0; n - at > 8; at += 8) {
+            std::memcpy(&word, p + at, 8);
+            if (word != EightBlanks) return false;
+        }
+        std::memcpy(&word, p + n - 8, 8);
+        return word == EightBlanks;
+    }
+    if (n >= 4) {
+        constexpr uint32_t FourBlanks = 0x20202020u;
+        uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        return head == FourBlanks && tail == FourBlanks;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != ' ') return false;
+    return true;
+}
+
 // ' '* '-'? and one to ten digits up to the end, the digits read forwards.
 [[gnu::always_inline]] inline bool PlainInteger(const char* p, size_t size, int64_t& number) {
     size_t i = SkipBlanks(p, 0, size);
@@ -101,7 +127,7 @@ size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std
         const size_t size = text.size();
         if (size >= 2 && p[size - 2] == ' ') {
             const unsigned digit = unsigned(static_cast<unsigned char>(p[size - 1])) - unsigned('0');
-            if (digit <= 9 && SkipBlanks(p, 0, size - 1) == size - 1) {
+            if (digit <= 9 && AllBlanks(p, size - 1)) {
                 *fields[n] = int32_t(digit);
                 continue;
             }
@@ -122,8 +148,7 @@ size_t URecordFields::ReadTextLines(const TLineView& lines, size_t first, std::s
     for (size_t line = first; n < fields.size() && line < lines.size(); ++n, ++line) {
         const std::string& text = lines[line];
         const size_t size = text.size();
-        if (size >= 4 && std::memcmp(text.data() + size - 4, "NULL", 4) == 0 &&
-            SkipBlanks(text.data(), 0, size - 4) == size - 4) {
+        if (size >= 4 && std::memcmp(text.data() + size - 4, "NULL", 4) == 0 && AllBlanks(text.data(), size - 4)) {
             fields[n]->clear();
             continue;
         }

@@ -17,6 +17,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -357,54 +361,139 @@ bool ReadFileHead(const std::string& path, size_t count, std::string& data) {
 
 namespace {
 
-// The first CR or LF in [p, end), or end. Eight bytes are tested per step:
-// a byte b is flagged when b ^ CR or b ^ LF is zero, and the lowest flagged
-// byte of a word is always a true one.
-const char* LineEnd(const char* p, const char* const end) {
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    constexpr uint64_t highs = 0x8080808080808080ull;
-    while (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        const uint64_t cr = word ^ (ones * '\r');
-        const uint64_t lf = word ^ (ones * '\n');
-        const uint64_t found = ((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs);
-        if (found != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + (std::countr_zero(found) >> 3);
-            break; // the bytewise scan below finds it
-        }
-        p += 8;
+// The bytes of a text looked at 64 at a time: bit i of `cr` (`lf`) is set
+// when byte i of the block is a CR (an LF), and with Visible bit i of
+// `visible` when it is no blank or control character (a byte above 32).
+constexpr size_t EndBlock = 64;
+
+template <bool Visible>
+[[gnu::always_inline]] inline void ReadBlock(const char* p, uint64_t& cr, uint64_t& lf, uint64_t& visible) {
+    cr = lf = visible = 0;
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const __m128i blanks = _mm_set1_epi8(0x20);
+    for (size_t k = 0; k < EndBlock / 16; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        cr |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)))) << (16 * k);
+        lf |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs)))) << (16 * k);
+        // The comparison is signed: the bytes from 128 on, negative there,
+        // are taken by their top bit.
+        if constexpr (Visible)
+            visible |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, blanks)) | _mm_movemask_epi8(bytes)))
+                       << (16 * k);
     }
-    while (p < end && *p != '\r' && *p != '\n')
-        ++p;
-    return p;
+#else
+    for (size_t i = 0; i < EndBlock; ++i) {
+        cr |= uint64_t(p[i] == '\r') << i;
+        lf |= uint64_t(p[i] == '\n') << i;
+        if constexpr (Visible) visible |= uint64_t(static_cast<unsigned char>(p[i]) > 0x20) << i;
+    }
+#endif
 }
 
-// Calls take(start, length) for each line of the text.
-template <typename Take>
-void ForEachLine(std::string_view text, Take take) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char* stop = LineEnd(p, end);
-        take(p, size_t(stop - p));
-        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
-        p = stop + 1;
+// Calls block(offset, ends, pairs, visible) for each block of the text,
+// from the first: bit i of `ends` is set when byte i ends a line (a CR, an
+// LF, or the CR of a CR LF), bit i of `pairs` when that end is a CR LF;
+// `visible` as ReadBlock gives it. The last block, when shorter, is read as
+// if blanks followed it.
+template <bool Visible, typename TBlock> void ForEachBlock(std::string_view text, TBlock block) {
+    const char* const base = text.data();
+    const size_t size = text.size();
+    uint64_t cr = 0, lf = 0, visible = 0;
+    // The LF at the start of a block that ends a CR LF of the block before.
+    uint64_t carried = 0;
+    const auto take = [&](size_t at) {
+        const uint64_t nextLF = at + EndBlock < size && base[at + EndBlock] == '\n' ? 1 : 0;
+        const uint64_t pairs = cr & ((lf >> 1) | (nextLF << 63));
+        block(at, (cr | lf) & ~((pairs << 1) | carried), pairs, visible);
+        carried = pairs >> 63;
+    };
+    size_t at = 0;
+    for (; size - at >= EndBlock; at += EndBlock) {
+        ReadBlock<Visible>(base + at, cr, lf, visible);
+        take(at);
     }
+    if (at < size) {
+        char last[EndBlock];
+        std::memset(last, ' ', EndBlock);
+        std::memcpy(last, base + at, size - at);
+        ReadBlock<Visible>(last, cr, lf, visible);
+        take(at);
+    }
+}
+
+// The number of bits set, in a few steps where no instruction counts them.
+[[gnu::always_inline]] inline size_t BitCount(uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555555555555555ull;
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return size_t((bits * 0x0101010101010101ull) >> 56);
+}
+
+// The number of lines of the text: one for each CR, LF or CR LF, and one
+// for text after the last of them.
+size_t CountLines(std::string_view text) {
+    size_t ends = 0;
+    ForEachBlock<false>(text, [&](size_t, uint64_t blockEnds, uint64_t, uint64_t) { ends += BitCount(blockEnds); });
+    const size_t size = text.size();
+    if (size > 0 && text[size - 1] != '\r' && text[size - 1] != '\n') ++ends;
+    return ends;
+}
+
+// Calls take(start, length, first) for each line of the text: lines end at
+// CR LF, CR or LF, and text after the last end is a line too. With Visible,
+// `first` is VisibleStart of the line (else 0).
+template <bool Visible, typename Take>
+void ForEachLine(std::string_view text, Take take) {
+    const char* const base = text.data();
+    const size_t size = text.size();
+    size_t start = 0;
+    // The visible bytes of the block before.
+    uint64_t before = 0;
+    ForEachBlock<Visible>(text, [&](size_t at, uint64_t ends, uint64_t pairs, uint64_t visible) {
+        for (; ends != 0; ends &= ends - 1) {
+            const unsigned bit = unsigned(std::countr_zero(ends));
+            const size_t end = at + bit;
+            const size_t length = end - start;
+            size_t first = 0;
+            if constexpr (Visible) {
+                // The first visible byte from the line's start on, in this
+                // block or the one before (else looked for bytewise); the
+                // line holds none when it comes at or after the line's end.
+                size_t found = end;
+                if (start >= at) {
+                    const uint64_t after = visible & (~uint64_t(0) << (start - at));
+                    if (after != 0) found = at + size_t(std::countr_zero(after));
+                } else if (at - start <= EndBlock) {
+                    const uint64_t after = before & (~uint64_t(0) << (start + EndBlock - at));
+                    if (after != 0)
+                        found = at - EndBlock + size_t(std::countr_zero(after));
+                    else if (visible != 0)
+                        found = at + size_t(std::countr_zero(visible));
+                } else {
+                    found = start + VisibleStart(base + start, length);
+                }
+                first = found < end ? found - start : length;
+            }
+            take(base + start, length, first);
+            start = end + 1 + size_t((pairs >> bit) & 1);
+        }
+        before = visible;
+    });
+    if (start < size) take(base + start, size - start, Visible ? VisibleStart(base + start, size - start) : 0);
 }
 
 // The lines of the text, counted first: a list of a million lines that
 // grows moves them all several times. Each line is shown to the hook with
-// its index before it is copied.
-template <typename THook> std::vector<std::string> SplitCounted(std::string_view text, THook&& hook) {
-    size_t count = 0;
-    ForEachLine(text, [&count](const char*, size_t) { ++count; });
+// its index (and with Visible its VisibleStart) before it is copied.
+template <bool Visible, typename THook> std::vector<std::string> SplitCounted(std::string_view text, THook&& hook) {
+    const size_t count = CountLines(text);
     std::vector<std::string> lines;
     lines.reserve(count);
     UPlatSystem::AdviseLargeBuffer(lines.data(), count * sizeof(std::string));
-    ForEachLine(text, [&](const char* start, size_t length) {
-        hook(start, length, lines.size());
+    ForEachLine<Visible>(text, [&](const char* start, size_t length, size_t first) {
+        hook(start, length, first, lines.size());
         lines.emplace_back(start, length);
     });
     return lines;
@@ -413,7 +502,7 @@ template <typename THook> std::vector<std::string> SplitCounted(std::string_view
 } // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
-    return SplitCounted(text, [](const char*, size_t, size_t) {});
+    return SplitCounted<false>(text, [](const char*, size_t, size_t, size_t) {});
 }
 
 size_t VisibleStart(const char* text, size_t size) {
@@ -441,15 +530,14 @@ size_t VisibleStart(const char* text, size_t size) {
 std::vector<std::string> SplitLines(std::string_view text, char mark, std::vector<uint32_t>& marked) {
     marked.clear();
     const unsigned char wanted = static_cast<unsigned char>(mark);
-    return SplitCounted(text, [&](const char* start, size_t length, size_t index) {
-        const size_t first = VisibleStart(start, length);
+    return SplitCounted<true>(text, [&](const char* start, size_t length, size_t first, size_t index) {
         if (first < length && static_cast<unsigned char>(start[first]) == wanted) marked.push_back(uint32_t(index));
     });
 }
 
 void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare) {
     size_t count = 0;
-    ForEachLine(text, [&](const char* start, size_t length) {
+    ForEachLine<false>(text, [&](const char* start, size_t length, size_t) {
         if (count == lines.size()) {
             if (spare.empty()) {
                 lines.emplace_back();

@@ -43,6 +43,24 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
         EXPECT_EQ(URecordFields::ReadIntegerLines(TLineView(texts), first, fields), count) << first;
         EXPECT_EQ(read, one) << first;
     }
+    // A digit after an indentation of any width, blank or with another byte
+    // at any place in it (the blanks are compared several at a time).
+    std::vector<std::string> indented;
+    for (size_t width = 0; width <= 20; ++width)
+        for (size_t other = 0; other <= width; ++other) {
+            std::string text = std::string(width, ' ') + "7";
+            if (other < width) text[other] = other % 2 ? 'x' : '\t';
+            indented.push_back(text);
+        }
+    for (const std::string& text : indented) {
+        int32_t read = 12345, one = 12345;
+        int32_t* const field = &read;
+        const bool single = URecordFields::ReadIntegerLine(text, one);
+        EXPECT_EQ(URecordFields::ReadIntegerLines(TLineView(std::vector<std::string>{text}), 0, {&field, 1}),
+                  single ? 1u : 0u)
+            << text;
+        EXPECT_EQ(read, one) << text;
+    }
     int32_t value = 0;
     EXPECT_TRUE(URecordFields::ReadIntegerLine(" -2147483648", value));
     EXPECT_EQ(value, INT32_MIN);
@@ -89,6 +107,13 @@ TEST(RecordFields, ATextLineReadsTrimmedUntilATagLine) {
     // tag line, whose field is cleared too.
     std::vector<std::string> lines;
     for (const TCase& c : cases) lines.push_back(c.Line);
+    // "NULL" after indentations of every width, blank or not.
+    for (size_t width = 0; width <= 20; ++width)
+        for (size_t other = 0; other <= width; ++other) {
+            std::string line = std::string(width, ' ') + "NULL";
+            if (other < width) line[other] = other % 2 ? 'x' : '\t';
+            lines.push_back(line);
+        }
     for (size_t first = 0; first < lines.size(); ++first) {
         std::vector<std::string> read(lines.size() - first, "previous"), one(lines.size() - first, "previous");
         std::vector<std::string*> fields;

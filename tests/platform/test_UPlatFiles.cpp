@@ -52,6 +52,54 @@ TEST(PlatFiles, LinesSplitAtEveryKindOfLineEnd) {
     EXPECT_TRUE(SplitLines("").empty());
 }
 
+namespace {
+// The lines of a text, read one byte after the other.
+std::vector<std::string> BytewiseLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0, i = 0;
+    while (i < text.size()) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            ++i;
+            continue;
+        }
+        lines.push_back(text.substr(start, i - start));
+        i += text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        start = i;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+} // namespace
+
+// The text is looked at in blocks of bytes: line ends of every kind before,
+// on and across the edges of the blocks, and texts that end on any of them.
+TEST(PlatFiles, LineEndsSplitAlikeWhereverTheyFall) {
+    const char* const ends[] = {"\r\n", "\r", "\n", "\n\r", "\r\r\n", "\n\n"};
+    for (size_t at = 0; at < 140; ++at)
+        for (const char* end : ends)
+            for (const char* tail : {"", "x", "\r", "  {Tag}\r\nz", "\r\n\t {c}\n\xA4{\n\x01{"}) {
+                std::string text(at, 'a');
+                for (size_t i = 5; i < at; i += 23) text[i] = '\n';
+                text += end;
+                text += std::string(at * 7 % 150, ' ') + "{b}" + tail;
+                const std::vector<std::string> expected = BytewiseLines(text);
+                EXPECT_EQ(SplitLines(text), expected) << at << " " << int(end[0]);
+                std::vector<uint32_t> marked;
+                EXPECT_EQ(SplitLines(text, '{', marked), expected);
+                std::vector<uint32_t> braces;
+                for (size_t i = 0; i < expected.size(); ++i) {
+                    const std::string& line = expected[i];
+                    size_t first = 0;
+                    while (first < line.size() && static_cast<unsigned char>(line[first]) <= 0x20) ++first;
+                    if (first < line.size() && line[first] == '{') braces.push_back(uint32_t(i));
+                }
+                EXPECT_EQ(marked, braces) << at;
+                std::vector<std::string> lines, spare;
+                SplitLinesInto(text, lines, spare);
+                EXPECT_EQ(lines, expected);
+            }
+}
+
 TEST(PlatFiles, WholeFileReads) {
     TestSupport::TTempDir dir;
     dir.Write("Data/Unit.ini", "UID = 1\r\n");
