@@ -503,10 +503,6 @@ bool TSubUnit::IsOutsideHomeArea() const {
     return faction && !faction->IsLoading && unit && IsOutsideArea(unit->SubSpace);
 }
 
-bool TSubUnit::IsSupport() const {
-    return Model().IsSupport;
-}
-
 bool TSubUnit::SurvivesZeroHits() const {
     return Model().SurvivesZeroHits;
 }

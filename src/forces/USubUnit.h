@@ -612,6 +612,10 @@ inline TUnit* TSubUnit::GetUnit() const {
     return FUnitUID == -1 ? nullptr : FUnit;
 }
 
+inline bool TSubUnit::IsSupport() const {
+    return Model().IsSupport;
+}
+
 inline bool TSubUnit::IsLeader() const {
     // GetLeaderRank() > 0 and IsLandLeader() or IsNavalLeader(), the model looked up once.
     const TModel& model = Model();
