@@ -165,7 +165,7 @@ private:
     std::string Context() const;
 };
 
-class TListUnitDefs : public TDefDatabaseOf<TUnitDef> {
+class TListUnitDefs final : public TDefDatabaseOf<TUnitDef> {
 public:
     // Loads the unit types of the cache, with a summary line of their own;
     // otherwise every "uni" file of the folder and its sub-folders (the

@@ -319,25 +319,8 @@ void TSubUnit::DoTechUpgradeUntilNotObsolete(bool rename) {
 
 // ---- Identity and links ------------------------------------------------------------------------
 
-int32_t TSubUnit::GetKind() const {
-    return Model().ModelKind;
-}
-
-int32_t TSubUnit::GetDomain() const {
-    return Model().ModelSubKind;
-}
-
 TFaction* TSubUnit::GetFaction() const {
     return FactionOf(FFactionUID);
-}
-
-TUnit* TSubUnit::GetUnit() const {
-    return FUnitUID == -1 ? nullptr : FUnit;
-}
-
-TGroup* TSubUnit::GetGroup() const {
-    const TUnit* unit = GetUnit();
-    return unit ? unit->GetParentGroup() : nullptr;
 }
 
 int32_t TSubUnit::GetSubSpace() const {
@@ -520,20 +503,8 @@ bool TSubUnit::IsOutsideHomeArea() const {
     return faction && !faction->IsLoading && unit && IsOutsideArea(unit->SubSpace);
 }
 
-bool TSubUnit::IsSupport() const {
-    return Model().IsSupport;
-}
-
 bool TSubUnit::SurvivesZeroHits() const {
     return Model().SurvivesZeroHits;
-}
-
-bool TSubUnit::IsPureLeader() const {
-    return IsLeader() && Model().Hits == 1;
-}
-
-bool TSubUnit::IsLeaderWithTroops() const {
-    return IsLeader() && Model().Hits > 1;
 }
 
 // ---- Experience and leaders --------------------------------------------------------------------
@@ -593,12 +564,6 @@ bool TSubUnit::IsLandLeader() const {
 
 bool TSubUnit::IsNavalLeader() const {
     return Model().NavalLeader;
-}
-
-bool TSubUnit::IsLeader() const {
-    // GetLeaderRank() > 0 and IsLandLeader() or IsNavalLeader(), the model looked up once.
-    const TModel& model = Model();
-    return model.LeaderRank + Promotions > 0 && (model.LandLeader || model.NavalLeader);
 }
 
 bool TSubUnit::IsLeaderForDomain(int32_t domain) const {

@@ -598,6 +598,40 @@ inline const TModel& TSubUnit::Model() const {
     return EmptyModel();
 }
 
+// The links and the leader tests are asked for by most rules that walk
+// elements: kept here too (GetGroup with TUnit, in forces/UUnit.h).
+inline int32_t TSubUnit::GetKind() const {
+    return Model().ModelKind;
+}
+
+inline int32_t TSubUnit::GetDomain() const {
+    return Model().ModelSubKind;
+}
+
+inline TUnit* TSubUnit::GetUnit() const {
+    return FUnitUID == -1 ? nullptr : FUnit;
+}
+
+inline bool TSubUnit::IsSupport() const {
+    return Model().IsSupport;
+}
+
+inline bool TSubUnit::IsLeader() const {
+    // GetLeaderRank() > 0 and IsLandLeader() or IsNavalLeader(), the model looked up once.
+    const TModel& model = Model();
+    return model.LeaderRank + Promotions > 0 && (model.LandLeader || model.NavalLeader);
+}
+
+inline bool TSubUnit::IsPureLeader() const {
+    const TModel& model = Model();
+    return model.LeaderRank + Promotions > 0 && (model.LandLeader || model.NavalLeader) && model.Hits == 1;
+}
+
+inline bool TSubUnit::IsLeaderWithTroops() const {
+    const TModel& model = Model();
+    return model.LeaderRank + Promotions > 0 && (model.LandLeader || model.NavalLeader) && model.Hits > 1;
+}
+
 // A temporary list of elements (it owns them).
 class TSubUnits : public TObjectList<TSubUnit> {
 public:

@@ -8,6 +8,7 @@
 #include "core/ZUProcUtils.h"
 #include "database/UModel.h"
 #include "forces/UGroup.h"
+#include "forces/UUnit.h"
 #include "settings/USettings.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "database/UModel.h"
 #include "factions/UFaction.h"
 #include "forces/USubUnitValues.h"
+#include "forces/UUnit.h"
 #include "turn/UGameSim.h"
 
 #include <algorithm>

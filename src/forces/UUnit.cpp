@@ -214,8 +214,11 @@ TFaction* TUnit::GetFaction() const {
 }
 
 TUnitDef* TUnit::GetUnitDef() const {
-    if (!UUnitDef::ListUnitDefs || UnitType < 0) return nullptr;
-    return UUnitDef::ListUnitDefs->Get(UnitType);
+    const TListUnitDefs* defs = UUnitDef::ListUnitDefs;
+    if (!defs || UnitType < 0) return nullptr;
+    // In range the entry is read without the database's look-up, which
+    // gives the same entry there; outside it the look-up logs.
+    return UnitType < defs->Count() ? defs->Item(UnitType) : defs->Get(UnitType);
 }
 
 TRegion* TUnit::GetRegion() const {
@@ -582,14 +585,21 @@ int32_t TUnit::GetMainFamily() const {
 }
 
 bool TUnit::IsDivision() const {
-    if (CountSubUnitsOfFamily(66) > 0) return false;
-    return CountSubUnitsOfFamily(12) > 0 || (FormationLevel >= 1 && FormationLevel <= 3);
+    // No element of family 66, and one of family 12 or a formation level;
+    // the families are read in one walk.
+    bool headquarters = false;
+    for (const std::unique_ptr<TSubUnit>& element : FItems) {
+        const int32_t family = FamilyOf(*element);
+        if (family == 66) return false;
+        headquarters = headquarters || family == 12;
+    }
+    return headquarters || (FormationLevel >= 1 && FormationLevel <= 3);
 }
 
 int32_t TUnit::CountSubUnitsOfFamily(int32_t family) const {
     int32_t n = 0;
-    for (int32_t i = 0; i < Count(); ++i)
-        if (FamilyOf(*Get(i)) == family) ++n;
+    for (const std::unique_ptr<TSubUnit>& element : FItems)
+        if (FamilyOf(*element) == family) ++n;
     return n;
 }
 
@@ -617,8 +627,12 @@ int32_t TUnit::GetCmdCost() const {
 }
 
 bool TUnit::IsSupportOnly() const {
-    if (HasGHQElement()) return true;
-    for (int32_t i = 0; i < Count(); ++i)
-        if (!Get(i)->IsSupport()) return false;
-    return true;
+    // An element of the general headquarters family, else support elements
+    // only; both read in one walk.
+    bool supportOnly = true;
+    for (const std::unique_ptr<TSubUnit>& element : FItems) {
+        if (FamilyOf(*element) == 11) return true;
+        supportOnly = supportOnly && element->IsSupport();
+    }
+    return supportOnly;
 }

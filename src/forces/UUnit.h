@@ -737,3 +737,10 @@ private:
     int32_t FExperienceCache = -1;
     int32_t FTypeElementCache = -1;
 };
+
+// Asked for by most rules that walk elements: kept here, where the unit is
+// known, so that the callers read the links without a call.
+inline TGroup* TSubUnit::GetGroup() const {
+    const TUnit* unit = GetUnit();
+    return unit ? unit->GetParentGroup() : nullptr;
+}

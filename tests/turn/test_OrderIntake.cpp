@@ -557,13 +557,15 @@ TEST_F(OrderIntakeTest, UnitsOrderedIntoOneStackPlaceTheSameWorldWithAndWithoutF
                     std::to_string(group->GetBombardRange()) + " power " + std::to_string(group->GetPower()) +
                     " types " + std::to_string(group->GetMostNumerousUnitDef(0)) + " weights";
             for (int32_t t = 0; t < Terrains->Count(); ++t)
-                text += " " + std::to_string(group->GetCargoWeightForTerrain(t));
+                text.append(" ").append(std::to_string(group->GetCargoWeightForTerrain(t)));
             for (int32_t u = 0; u < group->Count(); ++u) {
                 TUnit* unit = group->GetUnit(u);
                 text += "\n  " + std::to_string(unit->UID) + " sub-type " + std::to_string(unit->GetCachedSubType());
                 for (int32_t e = 0; e < unit->Count(); ++e)
-                    text += " " + std::to_string(unit->Get(e)->UID) + "/" +
-                            std::to_string(unit->Get(e)->GetExperienceLevel());
+                    text.append(" ")
+                        .append(std::to_string(unit->Get(e)->UID))
+                        .append("/")
+                        .append(std::to_string(unit->Get(e)->GetExperienceLevel()));
             }
             text += "\n";
         }
