@@ -138,19 +138,6 @@ int32_t AILevelAddition(const TFaction* faction) {
 
 } // namespace
 
-// What one path costing has read of a unit.
-struct USubUnitValues::TPathUnitReads {
-    const TUnit* Unit = nullptr;
-    TSubUnit* Mover = nullptr;
-    bool MoverRead = false;
-    TFaction* Faction = nullptr;
-    bool FactionRead = false;
-    int32_t Kind = INT32_MIN; // not read
-    int8_t LoneLeader = -1;   // -1 not read
-
-    void Start(const TUnit& unit) { *this = TPathUnitReads{&unit}; }
-};
-
 // What one path costing has read. The stack is the scope's; units and
 // elements are few, so their lists are searched.
 struct USubUnitValues::TPathCostScope::TReads {
@@ -328,7 +315,7 @@ USubUnitValues::TPathCostScope::~TPathCostScope() {
 USubUnitValues::TPathUnit::TPathUnit(TUnit& unit, const TGroup* group)
     : FUnit(unit), FPath(PathReadsFor(group)), FReads(FPath ? &FPath->Of(unit) : nullptr) {}
 
-TSubUnit* USubUnitValues::TPathUnit::MoveSubUnit() {
+TSubUnit* USubUnitValues::TPathUnit::ReadMoveSubUnit() {
     if (!FReads || FUnit.Count() == 0) return FUnit.GetMoveSubUnit(); // an empty unit is logged each time
     if (!FReads->MoverRead) {
         FReads->Mover = FUnit.GetMoveSubUnit();
@@ -337,19 +324,19 @@ TSubUnit* USubUnitValues::TPathUnit::MoveSubUnit() {
     return FReads->Mover;
 }
 
-int32_t USubUnitValues::TPathUnit::Kind() {
+int32_t USubUnitValues::TPathUnit::ReadKind() {
     if (!FReads) return FUnit.GetKind();
     if (FReads->Kind == TPathCostScope::TReads::NotRead) FReads->Kind = FUnit.GetKind();
     return FReads->Kind;
 }
 
-bool USubUnitValues::TPathUnit::LoneLeader() {
+bool USubUnitValues::TPathUnit::ReadLoneLeader() {
     if (!FReads) return FUnit.IsLoneLeader();
     if (FReads->LoneLeader < 0) FReads->LoneLeader = FUnit.IsLoneLeader() ? 1 : 0;
     return FReads->LoneLeader == 1;
 }
 
-TFaction* USubUnitValues::TPathUnit::Faction() {
+TFaction* USubUnitValues::TPathUnit::ReadFaction() {
     if (!FReads) return FUnit.GetFaction();
     if (!FReads->FactionRead) {
         FReads->Faction = FUnit.GetFaction();
