@@ -414,6 +414,57 @@ TEST_F(GroupPathsTest, KeptStepReadsAnswerAsTheStepsAskedOneByOne) {
     EXPECT_LT(corps->GetMoveCost(UGameSim::MAINMAP, 1, 2), corps->GetMoveCost(UGameSim::MAINMAP, 3, 4));
 }
 
+TEST_F(GroupPathsTest, RatiosAndAbilitiesKeptForAPathAreReadAgainByTheNextCosting) {
+    // The path costing keeps, per element, the best movement ability the
+    // terrain bonuses test and the final move ratio by terrain and weather;
+    // a later costing reads them again. Region 4 is water that land movers
+    // cross in 4 days as on land, rangers in 5. The infantry's ability 1 is
+    // a stack-wide movement ability of 20 points on land only. Between two costings the stacks take up a forced march,
+    // then the ability stops being one of movement and its bonuses go. With
+    // cohesion out of the rules every part of the ratio is kept.
+    struct TCohesionRule {
+        bool Saved = USettings::rulCohesion;
+        ~TCohesionRule() { USettings::rulCohesion = Saved; }
+    } const rule;
+    USettings::rulCohesion = false;
+    Regions->Get(4)->SetTerrainType(1);
+    for (auto& row : Terrains->Item(1)->DayCost) {
+        row.fill(4);
+        row[size_t(0)] = 5;
+    }
+    TAbiDef& march = *UAbiDef::AbiDefs->Get(1);
+    march.Kind = 1;
+    march.Appliance = 2;
+    march.Params[0] = 20;
+    march.ListParams[0].AddValue(0);
+    TGroup* const stacks[] = {StackOf(Human, 1, {HeavyBrigade, CartTrain, MountedGeneral}),
+                              StackOf(Human, 1, {RangerCompany, HeavyBrigade}), StackOf(Human, 1, {Corps})};
+    const std::vector<int32_t> path{1, 2, 3, 4, 5, 4, 3};
+    // Costed before any step is asked alone, a path works the bonuses out.
+    SetPath(stacks[2], path);
+    const int32_t pressed = stacks[2]->GetPathCost(true, 0, nullptr);
+    for (TGroup* group : stacks) ExpectPathCostsOfItsSteps(group, path);
+    for (TGroup* group : stacks) {
+        group->SetSpecOrder(7, true, false);
+        ExpectPathCostsOfItsSteps(group, path);
+    }
+    const int32_t marching = stacks[2]->GetPathCost(true, 0, nullptr);
+    EXPECT_LT(marching, pressed);
+    const auto forgetBonuses = [&] {
+        for (TGroup* group : stacks) {
+            group->ResetMoveBonusCaches();
+            for (int32_t u = 0; u < group->Count(); ++u) group->GetUnit(u)->ResetMoveCaches();
+        }
+    };
+    march.Kind = 0;
+    forgetBonuses();
+    EXPECT_GT(stacks[2]->GetPathCost(true, 0, nullptr), marching);
+    for (TGroup* group : stacks) ExpectPathCostsOfItsSteps(group, path);
+    march.Kind = 1;
+    forgetBonuses();
+    EXPECT_EQ(stacks[2]->GetPathCost(true, 0, nullptr), marching);
+}
+
 TEST_F(GroupPathsTest, RegionReadsKeptForAStepAnswerAsTheStepsAskedOneByOne) {
     // The path costing reads once per step, for every unit of the stack,
     // whether the region entered is out of play or a land region, whether the
