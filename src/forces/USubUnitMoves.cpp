@@ -428,6 +428,18 @@ struct TSubUnit::TStepReads {
         }
         return Element;
     }
+    // The element's day cost on the terrain in the weather as kept for the
+    // path costing (GetTerrainDayCost keeps it for a terrain that exists),
+    // else what work answers.
+    template <typename F>
+    int32_t DayCostOr(const TSubUnit& element, int32_t terrain, int32_t weather, F&& work) {
+        if (terrain >= 0 && weather >= -1 && weather < UTerrainDef::WeatherCount)
+            if (const TElementReads* kept = ElementOf(element)) {
+                const size_t index = size_t(terrain) * (UTerrainDef::WeatherCount + 1) + size_t(weather + 1);
+                if (index < kept->DayCosts.size() && kept->DayCosts[index] != NotRead) return kept->DayCosts[index];
+            }
+        return work();
+    }
     TFaction* FactionOf(const TGroup& group) {
         if (!FactionRead) {
             if (USubUnitValues::TPathCostScope::TReads* path = PathReadsFor(&group)) {
@@ -650,7 +662,8 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
         "TSubUnit.GetDayCost",
         [&] {
             const int32_t weather = reads.WeatherIn(region);
-            result = TerrainDayCostIn(terrainType, weather, reads);
+            result = reads.DayCostOr(*this, terrainType, weather,
+                                     [&] { return TerrainDayCostIn(terrainType, weather, reads); });
             TUnit* unit = GetUnit();
             TGroup* group = GetGroup();
             TFaction* faction = group ? reads.FactionOf(*group) : nullptr;
@@ -696,7 +709,8 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             const TTerrainDef* terrain = Terrain(terrainType);
             double r0 = result;
             if (result < Impossible && level != 0 && model.ModelKind == 0 && terrain && !terrain->IsCrossing) {
-                const double c0 = TerrainDayCostIn(0, weather, reads);
+                const double c0 =
+                    reads.DayCostOr(*this, 0, weather, [&] { return TerrainDayCostIn(0, weather, reads); });
                 int32_t real = USettings::terPercCostRealRoad, clear = USettings::terPercCostClearRoad;
                 if (level == 1) {
                     real = USettings::terPercCostRealTrack;
