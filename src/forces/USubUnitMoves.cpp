@@ -126,6 +126,13 @@ int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBas
     return std::max(1, b);
 }
 
+// TGroup::GetTransportRole; a stack linked to no other is 1 or 2 (staying or
+// moving), which that answers without a trace.
+int32_t TransportRoleOf(TGroup& group) {
+    if (group.LinkGroupUID == -1) return group.EndSubSpace == group.StartSubSpace ? 1 : 2;
+    return group.GetTransportRole();
+}
+
 // The AI-level addition to the move ratio.
 int32_t AILevelAddition(const TFaction* faction) {
     switch (faction ? faction->AILevel : 0) {
@@ -756,8 +763,8 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             step = 90;
             int32_t role = -1;
             if (landing && region != -1) {
-                role = group->GetTransportRole();
-                const TTerrainDef* terrain = Terrain(terrainType);
+                role = TransportRoleOf(*group);
+                const TTerrainDef* terrain = role == 5 ? Terrain(terrainType) : nullptr;
                 if (role == 5 && defs && defs->RegionAreLinked(region, group->StartSubSpace, false, false) &&
                     defs->IsLandRegion(region) && terrain && terrain->Kind == 0)
                     result = TGroup::GetLandingMoveDays();

@@ -229,7 +229,9 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
                     return;
                 }
             }
-            if (const int32_t role = group->GetTransportRole(); role == 5 || role == 6) {
+            // A stack linked to no other neither lands nor boards: its role
+            // (1 or 2) is asked only of a linked one.
+            if (const int32_t role = group->LinkGroupUID == -1 ? 1 : group->GetTransportRole(); role == 5 || role == 6) {
                 result = TGroup::GetTransportMoveDays();
                 return;
             }
