@@ -418,22 +418,38 @@ struct TSubUnit::TStepReads {
     TElementReads* Element = nullptr;
     bool ElementRead = false;
 
+    USubUnitValues::TPathCostScope::TReads* Path = nullptr; // set with the element's reads
+
+    // Once the element's reads are looked up, the units of the stack read the
+    // entered region's weather and terrain once for all of them.
     int32_t WeatherIn(int32_t region) {
-        if (Weather == NotRead) Weather = WeatherOf(region);
+        if (Weather == NotRead) Weather = RegionRead(region, &USubUnitValues::TRegionReads::Weather, WeatherOf);
         return Weather;
     }
     int32_t TerrainIn(int32_t region) {
-        if (Terrain == NotRead) Terrain = TerrainOf(region);
+        if (Terrain == NotRead) Terrain = RegionRead(region, &USubUnitValues::TRegionReads::Terrain, TerrainOf);
         return Terrain;
     }
     // The element's reads while a path of its stack is costed, else null.
     TElementReads* ElementOf(const TSubUnit& element) {
         if (!ElementRead) {
-            USubUnitValues::TPathCostScope::TReads* path = PathReadsFor(element.GetGroup());
-            Element = path ? &path->Of(element) : nullptr;
+            Path = PathReadsFor(element.GetGroup());
+            Element = Path ? &Path->Of(element) : nullptr;
             ElementRead = true;
         }
         return Element;
+    }
+    // The read of the region kept in the path costing's reads of the region
+    // asked last (made anew for another region), else read.
+    int32_t RegionRead(int32_t region, int32_t USubUnitValues::TRegionReads::*field, int32_t (*read)(int32_t)) {
+        if (!Path) return read(region);
+        USubUnitValues::TRegionReads& kept = Path->Region;
+        if (kept.Region != region) {
+            kept = USubUnitValues::TRegionReads{};
+            kept.Region = region;
+        }
+        if (kept.*field == NotRead) kept.*field = read(region);
+        return kept.*field;
     }
     // The element's day cost on the terrain in the weather as kept for the
     // path costing (GetTerrainDayCost keeps it for a terrain that exists),

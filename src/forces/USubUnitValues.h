@@ -93,6 +93,9 @@ struct TRegionReads {
     // TFaction::MayEnterRegion for the faction.
     const TFaction* EntryFaction = nullptr;
     int8_t MayEnter = NotRead;
+    // The region's weather and terrain type, INT32_MIN not read.
+    int32_t Weather = INT32_MIN;
+    int32_t Terrain = INT32_MIN;
 };
 // What one path costing has read of a unit.
 struct TPathUnitReads {
