@@ -164,15 +164,8 @@ struct USubUnitValues::TPathCostScope::TReads {
         // the cohesion does not count; kept where the percent is kept.
         int32_t CohesionScale = NotRead;
         std::vector<int32_t> RatioByTerrain;
-        // The final move ratio by terrain type + 1 and weather + 1
-        // (WeatherSlots per terrain), where FinalMoveRatioIn keeps it.
-        std::vector<int32_t> FinalRatio;
         // GetTerrainDayCost by terrain type and weather (WeatherSlots per terrain).
         std::vector<int32_t> DayCosts;
-        // GetBestAbility(appliance, move kind) for the element and unit
-        // appliances (1 and 2), once read.
-        std::array<TAbiSubU*, 2> BestMove{};
-        std::array<bool, 2> BestMoveRead{};
 
         static constexpr int32_t NoScale = -1;
 
@@ -190,10 +183,7 @@ struct USubUnitValues::TPathCostScope::TReads {
             PureLeader = -1;
             CohesionScale = NotRead;
             RatioByTerrain.clear();
-            FinalRatio.clear();
             DayCosts.clear();
-            BestMove.fill(nullptr);
-            BestMoveRead.fill(false);
         }
     };
 
@@ -843,21 +833,6 @@ int32_t TSubUnit::FinalMoveRatioIn(int32_t region, TStepReads& reads) {
             step = 40;
             const int32_t terrain = reads.TerrainIn(region);
             const int32_t weather = reads.WeatherIn(region);
-            // What the rest makes of the ratio is kept by terrain and weather
-            // where nothing else of the region counts (no fleet that may be
-            // carried, no river crossing) and each of its parts is kept.
-            int32_t* final = nullptr;
-            if (kept && kept->RatioHead != NotRead && terrain >= -1 && weather >= -1 &&
-                weather < UTerrainDef::WeatherCount) {
-                const int32_t kind = group->GetKind();
-                if (kind != 2 && !(kind == 0 && (RiverMark || HasOrder(group, OrderRiverMove)))) {
-                    final = &KeptSlot(kept->FinalRatio, size_t(terrain + 1) * WeatherSlots + size_t(weather + 1));
-                    if (*final != NotRead) {
-                        m = *final;
-                        return;
-                    }
-                }
-            }
             const TRegionDefs* defs = URegionDefs::RegionDefs;
             if (group && group->GetKind() == 2 && model.Weight != WeightlessMark &&
                 TerrainDayCostIn(terrain, weather, reads) >= Impossible) {
@@ -914,7 +889,6 @@ int32_t TSubUnit::FinalMoveRatioIn(int32_t region, TStepReads& reads) {
                 m = Round(double(q) * m / 100);
             }
             m = std::max(0, m);
-            if (final && byTerrain && *byTerrain != NotRead && kept->CohesionScale != NotRead) *final = m;
         },
         3, [&]() -> TLogValues { return {"ErrorStep", step, GetName()}; });
     return m;
@@ -1020,27 +994,7 @@ int32_t TSubUnit::GetTerrainMoveBonus(int32_t terrainType) {
 }
 
 TAbiSubU* TSubUnit::GetMoveAbilityForTerrain(int32_t appliance, int32_t terrainType) {
-    // The stack's and the unit's terrain bonuses ask this for each terrain a
-    // path enters. While a path of the stack is costed the best ability is
-    // read once: it reads the element's abilities, their levels, its
-    // experience level (fixed by its first read) and its unit's activation,
-    // which no step changes, and what it writes on those abilities (their
-    // effective level and uses) comes out the same at every ask.
-    constexpr int32_t MoveKind = 1;
-    USubUnitValues::TPathCostScope::TReads* path =
-        appliance == 1 || appliance == 2 ? PathReadsFor(GetGroup()) : nullptr;
-    TAbiSubU* ability = nullptr;
-    if (path) {
-        USubUnitValues::TPathCostScope::TReads::TElementReads& reads = path->Of(*this);
-        const size_t slot = size_t(appliance - 1);
-        if (!reads.BestMoveRead[slot]) {
-            reads.BestMove[slot] = GetBestAbility(appliance, MoveKind);
-            reads.BestMoveRead[slot] = true;
-        }
-        ability = reads.BestMove[slot];
-    } else {
-        ability = GetBestAbility(appliance, MoveKind);
-    }
+    TAbiSubU* ability = GetBestAbility(appliance, 1);
     return ability && ability->Def && ability->Def->IsInListParams(terrainType) ? ability : nullptr;
 }
 
