@@ -421,10 +421,10 @@ TEST_F(GroupPathsTest, KeptStepReadsAnswerAsTheStepsAskedOneByOne) {
     EXPECT_LT(corps->GetMoveCost(UGameSim::MAINMAP, 1, 2), corps->GetMoveCost(UGameSim::MAINMAP, 3, 4));
 }
 
-TEST_F(GroupPathsTest, RatiosAndAbilitiesKeptForAPathAreReadAgainByTheNextCosting) {
-    // The path costing keeps, per element, the best movement ability the
-    // terrain bonuses test and the final move ratio by terrain and weather;
-    // a later costing reads them again. Region 4 is water, the infantry's
+TEST_F(GroupPathsTest, MoveRatiosKeptForAPathAreReadAgainByTheNextCosting) {
+    // The path costing keeps, per element, what the terrain bonuses, the
+    // forced march and the command make of the move ratio by terrain, and
+    // the day costs by terrain and weather; a later costing reads them again. Region 4 is water, the infantry's
     // ability a stack-wide march on land. Between two costings the stacks
     // take up a forced march, then the ability stops being one of movement
     // and its bonuses go, then it moves them again. With cohesion out of the
