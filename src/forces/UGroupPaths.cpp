@@ -64,15 +64,16 @@ void PrefetchStep(const TGroup& group, int32_t from, int32_t to) {
 }
 
 // The same for the step from the region to the one on the line of the list;
-// a line that is no number is left to the step that reads it.
-void PrefetchNextStep(const TGroup& group, int32_t from, const TIntList& list, int32_t line) {
-    int32_t to = 0;
+// a line that is no number is left to the step that reads it. True with the
+// region read off the line.
+bool PrefetchNextStep(const TGroup& group, int32_t from, const TIntList& list, int32_t line, int32_t& to) {
     try {
         to = list.GetValue(line);
     } catch (const std::exception&) {
-        return;
+        return false;
     }
     PrefetchStep(group, from, to);
+    return true;
 }
 
 } // namespace
@@ -272,6 +273,10 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
     // entered. The line of the next step is also looked at a step ahead,
     // only to ask the memory for what that step will read.
     int32_t left = 0;
+    // The region on the next step's line, taken as the look ahead read it
+    // (no step changes the list); a line it could not read is read again.
+    int32_t next = 0;
+    bool nextRead = false;
     for (int32_t i = 1; i <= steps && i < list.Count(); ++i) {
         if (i == 1) {
             left = list.GetValue(0);
@@ -284,9 +289,9 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
                 return sum;
             }
         }
-        const int32_t region = list.GetValue(i);
+        const int32_t region = nextRead ? next : list.GetValue(i);
         if (i == 1) PrefetchStep(*this, left, region);
-        if (i < steps && i + 1 < list.Count()) PrefetchNextStep(*this, region, list, i + 1);
+        nextRead = i < steps && i + 1 < list.Count() && PrefetchNextStep(*this, region, list, i + 1, next);
         if (region == GetRgnToBeUnloaded(false))
             sum += GetLandingMoveDays();
         else if (region == GetRgnToBeLoaded(false))

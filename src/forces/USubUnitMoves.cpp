@@ -126,6 +126,13 @@ int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBas
     return std::max(1, b);
 }
 
+// TGroup::GetTransportRole; a stack linked to no other is 1 or 2 (staying or
+// moving), which that answers without a trace.
+int32_t TransportRoleOf(TGroup& group) {
+    if (group.LinkGroupUID == -1) return group.EndSubSpace == group.StartSubSpace ? 1 : 2;
+    return group.GetTransportRole();
+}
+
 // The AI-level addition to the move ratio.
 int32_t AILevelAddition(const TFaction* faction) {
     switch (faction ? faction->AILevel : 0) {
@@ -137,19 +144,6 @@ int32_t AILevelAddition(const TFaction* faction) {
 }
 
 } // namespace
-
-// What one path costing has read of a unit.
-struct USubUnitValues::TPathUnitReads {
-    const TUnit* Unit = nullptr;
-    TSubUnit* Mover = nullptr;
-    bool MoverRead = false;
-    TFaction* Faction = nullptr;
-    bool FactionRead = false;
-    int32_t Kind = INT32_MIN; // not read
-    int8_t LoneLeader = -1;   // -1 not read
-
-    void Start(const TUnit& unit) { *this = TPathUnitReads{&unit}; }
-};
 
 // What one path costing has read. The stack is the scope's; units and
 // elements are few, so their lists are searched.
@@ -328,7 +322,7 @@ USubUnitValues::TPathCostScope::~TPathCostScope() {
 USubUnitValues::TPathUnit::TPathUnit(TUnit& unit, const TGroup* group)
     : FUnit(unit), FPath(PathReadsFor(group)), FReads(FPath ? &FPath->Of(unit) : nullptr) {}
 
-TSubUnit* USubUnitValues::TPathUnit::MoveSubUnit() {
+TSubUnit* USubUnitValues::TPathUnit::ReadMoveSubUnit() {
     if (!FReads || FUnit.Count() == 0) return FUnit.GetMoveSubUnit(); // an empty unit is logged each time
     if (!FReads->MoverRead) {
         FReads->Mover = FUnit.GetMoveSubUnit();
@@ -337,19 +331,19 @@ TSubUnit* USubUnitValues::TPathUnit::MoveSubUnit() {
     return FReads->Mover;
 }
 
-int32_t USubUnitValues::TPathUnit::Kind() {
+int32_t USubUnitValues::TPathUnit::ReadKind() {
     if (!FReads) return FUnit.GetKind();
     if (FReads->Kind == TPathCostScope::TReads::NotRead) FReads->Kind = FUnit.GetKind();
     return FReads->Kind;
 }
 
-bool USubUnitValues::TPathUnit::LoneLeader() {
+bool USubUnitValues::TPathUnit::ReadLoneLeader() {
     if (!FReads) return FUnit.IsLoneLeader();
     if (FReads->LoneLeader < 0) FReads->LoneLeader = FUnit.IsLoneLeader() ? 1 : 0;
     return FReads->LoneLeader == 1;
 }
 
-TFaction* USubUnitValues::TPathUnit::Faction() {
+TFaction* USubUnitValues::TPathUnit::ReadFaction() {
     if (!FReads) return FUnit.GetFaction();
     if (!FReads->FactionRead) {
         FReads->Faction = FUnit.GetFaction();
@@ -414,22 +408,50 @@ struct TSubUnit::TStepReads {
     TElementReads* Element = nullptr;
     bool ElementRead = false;
 
+    USubUnitValues::TPathCostScope::TReads* Path = nullptr; // set with the element's reads
+
+    // Once the element's reads are looked up, the units of the stack read the
+    // entered region's weather and terrain once for all of them.
     int32_t WeatherIn(int32_t region) {
-        if (Weather == NotRead) Weather = WeatherOf(region);
+        if (Weather == NotRead) Weather = RegionRead(region, &USubUnitValues::TRegionReads::Weather, WeatherOf);
         return Weather;
     }
     int32_t TerrainIn(int32_t region) {
-        if (Terrain == NotRead) Terrain = TerrainOf(region);
+        if (Terrain == NotRead) Terrain = RegionRead(region, &USubUnitValues::TRegionReads::Terrain, TerrainOf);
         return Terrain;
     }
     // The element's reads while a path of its stack is costed, else null.
     TElementReads* ElementOf(const TSubUnit& element) {
         if (!ElementRead) {
-            USubUnitValues::TPathCostScope::TReads* path = PathReadsFor(element.GetGroup());
-            Element = path ? &path->Of(element) : nullptr;
+            Path = PathReadsFor(element.GetGroup());
+            Element = Path ? &Path->Of(element) : nullptr;
             ElementRead = true;
         }
         return Element;
+    }
+    // The read of the region kept in the path costing's reads of the region
+    // asked last (made anew for another region), else read.
+    int32_t RegionRead(int32_t region, int32_t USubUnitValues::TRegionReads::*field, int32_t (*read)(int32_t)) {
+        if (!Path) return read(region);
+        USubUnitValues::TRegionReads& kept = Path->Region;
+        if (kept.Region != region) {
+            kept = USubUnitValues::TRegionReads{};
+            kept.Region = region;
+        }
+        if (kept.*field == NotRead) kept.*field = read(region);
+        return kept.*field;
+    }
+    // The element's day cost on the terrain in the weather as kept for the
+    // path costing (GetTerrainDayCost keeps it for a terrain that exists),
+    // else what work answers.
+    template <typename F>
+    int32_t DayCostOr(const TSubUnit& element, int32_t terrain, int32_t weather, F&& work) {
+        if (terrain >= 0 && weather >= -1 && weather < UTerrainDef::WeatherCount)
+            if (const TElementReads* kept = ElementOf(element)) {
+                const size_t index = size_t(terrain) * (UTerrainDef::WeatherCount + 1) + size_t(weather + 1);
+                if (index < kept->DayCosts.size() && kept->DayCosts[index] != NotRead) return kept->DayCosts[index];
+            }
+        return work();
     }
     TFaction* FactionOf(const TGroup& group) {
         if (!FactionRead) {
@@ -653,7 +675,8 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
         "TSubUnit.GetDayCost",
         [&] {
             const int32_t weather = reads.WeatherIn(region);
-            result = TerrainDayCostIn(terrainType, weather, reads);
+            result = reads.DayCostOr(*this, terrainType, weather,
+                                     [&] { return TerrainDayCostIn(terrainType, weather, reads); });
             TUnit* unit = GetUnit();
             TGroup* group = GetGroup();
             TFaction* faction = group ? reads.FactionOf(*group) : nullptr;
@@ -699,7 +722,8 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             const TTerrainDef* terrain = Terrain(terrainType);
             double r0 = result;
             if (result < Impossible && level != 0 && model.ModelKind == 0 && terrain && !terrain->IsCrossing) {
-                const double c0 = TerrainDayCostIn(0, weather, reads);
+                const double c0 =
+                    reads.DayCostOr(*this, 0, weather, [&] { return TerrainDayCostIn(0, weather, reads); });
                 int32_t real = USettings::terPercCostRealRoad, clear = USettings::terPercCostClearRoad;
                 if (level == 1) {
                     real = USettings::terPercCostRealTrack;
@@ -745,8 +769,8 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             step = 90;
             int32_t role = -1;
             if (landing && region != -1) {
-                role = group->GetTransportRole();
-                const TTerrainDef* terrain = Terrain(terrainType);
+                role = TransportRoleOf(*group);
+                const TTerrainDef* terrain = role == 5 ? Terrain(terrainType) : nullptr;
                 if (role == 5 && defs && defs->RegionAreLinked(region, group->StartSubSpace, false, false) &&
                     defs->IsLandRegion(region) && terrain && terrain->Kind == 0)
                     result = TGroup::GetLandingMoveDays();

@@ -6,6 +6,7 @@
 #include "forces/USubUnit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -92,19 +93,34 @@ struct TRegionReads {
     // TFaction::MayEnterRegion for the faction.
     const TFaction* EntryFaction = nullptr;
     int8_t MayEnter = NotRead;
+    // The region's weather and terrain type, INT32_MIN not read.
+    int32_t Weather = INT32_MIN;
+    int32_t Terrain = INT32_MIN;
 };
-struct TPathUnitReads;
+// What one path costing has read of a unit.
+struct TPathUnitReads {
+    const TUnit* Unit = nullptr;
+    TSubUnit* Mover = nullptr;
+    bool MoverRead = false;
+    TFaction* Faction = nullptr;
+    bool FactionRead = false;
+    int32_t Kind = INT32_MIN; // not read
+    int8_t LoneLeader = -1;   // -1 not read
+
+    void Start(const TUnit& unit) { *this = TPathUnitReads{&unit}; }
+};
 // What a step reads of one unit of the stack (its parent group): its mover
 // (TUnit::GetMoveSubUnit), faction, kind (TUnit::GetKind) and whether it is a
 // lone leader, each read once per scope of its stack, else every time. The
-// scope and the unit's kept reads are looked up once for all of them.
+// scope and the unit's kept reads are looked up once for all of them; a read
+// already kept is answered inline.
 class TPathUnit {
 public:
     TPathUnit(TUnit& unit, const TGroup* group);
-    TSubUnit* MoveSubUnit();
-    TFaction* Faction();
-    int32_t Kind();
-    bool LoneLeader();
+    TSubUnit* MoveSubUnit() { return FReads && FReads->MoverRead ? FReads->Mover : ReadMoveSubUnit(); }
+    TFaction* Faction() { return FReads && FReads->FactionRead ? FReads->Faction : ReadFaction(); }
+    int32_t Kind() { return FReads && FReads->Kind != INT32_MIN ? FReads->Kind : ReadKind(); }
+    bool LoneLeader() { return FReads && FReads->LoneLeader >= 0 ? FReads->LoneLeader == 1 : ReadLoneLeader(); }
     // The kept reads of the region while a path of the stack is costed,
     // else null.
     TRegionReads* RegionReads(int32_t region);
@@ -113,6 +129,11 @@ private:
     TUnit& FUnit;
     TPathCostScope::TReads* FPath;  // the scope of the unit's stack, or null
     TPathUnitReads* FReads;         // the unit's kept reads in it
+
+    TSubUnit* ReadMoveSubUnit();
+    TFaction* ReadFaction();
+    int32_t ReadKind();
+    bool ReadLoneLeader();
 };
 // The crossing terrain of the link (TRegionDefs::GetCrossing), kept for the
 // link asked last while a path of the stack is costed.

@@ -79,6 +79,8 @@ bool EntryIsQuiet(const TFaction& faction, int32_t region) {
     return !owner || owner == &faction || (DefinitionInRange(*owner) && DefinitionInRange(faction));
 }
 
+bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& reads);
+
 } // namespace
 
 int32_t TUnit::MoveCostKeyValue(int32_t from, int32_t to) {
@@ -116,12 +118,20 @@ int32_t TUnit::GetMoveType() {
 }
 
 bool TUnit::IsRegionBlocked(int32_t region) {
-    if (Count() > 0 && GetSubUnit(0)->ProbeMark) return false;
+    USubUnitValues::TPathUnit reads(*this, GetParentGroup());
+    return RegionBlockedFor(*this, region, reads);
+}
+
+namespace {
+
+// TUnit::IsRegionBlocked with the unit's reads of the step looked up by the
+// caller, who reads them too.
+bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& reads) {
+    if (unit.Count() > 0 && unit.GetSubUnit(0)->ProbeMark) return false;
     const TGameSim* world = UGameSim::GameSim;
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
     if (!cmns || region < 0 || region >= cmns->Count()) return false;
-    TGroup* group = GetParentGroup();
-    USubUnitValues::TPathUnit reads(*this, group);
+    TGroup* group = unit.GetParentGroup();
     // While a path of the stack is costed, what is read of the region is
     // read once for all its units.
     USubUnitValues::TRegionReads* kept = reads.RegionReads(region);
@@ -176,6 +186,8 @@ bool TUnit::IsRegionBlocked(int32_t region) {
     return false;
 }
 
+} // namespace
+
 int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     const int32_t key = MoveCostKeyValue(from, to);
     if (!MoveCostCache.empty())
@@ -217,15 +229,17 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
                     return;
                 }
             }
-            if (const int32_t role = group->GetTransportRole(); role == 5 || role == 6) {
+            // A stack linked to no other neither lands nor boards: its role
+            // (1 or 2) is asked only of a linked one.
+            if (const int32_t role = group->LinkGroupUID == -1 ? 1 : group->GetTransportRole(); role == 5 || role == 6) {
                 result = TGroup::GetTransportMoveDays();
                 return;
             }
             step = 20;
-            if (IsRegionBlocked(to)) return;
+            USubUnitValues::TPathUnit reads(*this, group);
+            if (RegionBlockedFor(*this, to, reads)) return;
             step = 30;
             const TTerrainDef* crossing = withCrossing ? USubUnitValues::PathCrossing(group, from, to) : nullptr;
-            USubUnitValues::TPathUnit reads(*this, group);
             TSubUnit* mover = reads.MoveSubUnit();
             const int32_t g = mover->GetMoveCost(from, to);
             // The landing rules of the computer opponent's planning join with

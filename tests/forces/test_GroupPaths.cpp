@@ -94,6 +94,22 @@ protected:
         EXPECT_EQ(group->GetPathCost(true, 0, nullptr), sums.back());
         EXPECT_TRUE(Log().empty()) << Id(group);
     }
+    // Region 4 made water that land movers cross in 4 days as on land,
+    // rangers in 5, and ability 1 a stack-wide movement ability of 20 points
+    // on land only (held by the line infantry).
+    TAbiDef& WaterCrossingAndLandMarch() {
+        Regions->Get(4)->SetTerrainType(1);
+        for (auto& row : Terrains->Item(1)->DayCost) {
+            row.fill(4);
+            row[size_t(0)] = 5;
+        }
+        TAbiDef& march = *UAbiDef::AbiDefs->Get(1);
+        march.Kind = 1;
+        march.Appliance = 2;
+        march.Params[0] = 20;
+        march.ListParams[0].AddValue(0);
+        return march;
+    }
     // Along a path whose steps log, the path costing logs the same lines as
     // its steps asked one by one, and costs their sum.
     void ExpectPathCostLogsAsItsSteps(TGroup* group, const std::vector<int32_t>& path) {
@@ -392,16 +408,7 @@ TEST_F(GroupPathsTest, KeptStepReadsAnswerAsTheStepsAskedOneByOne) {
     // points on land only. A forced march, a unit being raised and a lone
     // commander (who pays by the region's development) change what is kept;
     // the corps' brigadier commands the infantry who set its pace.
-    Regions->Get(4)->SetTerrainType(1);
-    for (auto& row : Terrains->Item(1)->DayCost) {
-        row.fill(4);
-        row[size_t(0)] = 5;
-    }
-    TAbiDef& march = *UAbiDef::AbiDefs->Get(1);
-    march.Kind = 1;
-    march.Appliance = 2;
-    march.Params[0] = 20;
-    march.ListParams[0].AddValue(0);
+    WaterCrossingAndLandMarch();
     TGroup* marching = StackOf(Human, 1, {HeavyBrigade, CartTrain, MountedGeneral});
     marching->SetSpecOrder(7, true, false);
     TGroup* raising = StackOf(Human, 1, {RangerCompany, CartTrain});
@@ -412,6 +419,48 @@ TEST_F(GroupPathsTest, KeptStepReadsAnswerAsTheStepsAskedOneByOne) {
         ExpectPathCostsOfItsSteps(group, {1, 2, 3, 4, 5, 4, 3});
     // The ability shortens the corps' land steps only.
     EXPECT_LT(corps->GetMoveCost(UGameSim::MAINMAP, 1, 2), corps->GetMoveCost(UGameSim::MAINMAP, 3, 4));
+}
+
+TEST_F(GroupPathsTest, MoveRatiosKeptForAPathAreReadAgainByTheNextCosting) {
+    // The path costing keeps, per element, what the terrain bonuses, the
+    // forced march and the command make of the move ratio by terrain, and
+    // the day costs by terrain and weather; a later costing reads them again. Region 4 is water, the infantry's
+    // ability a stack-wide march on land. Between two costings the stacks
+    // take up a forced march, then the ability stops being one of movement
+    // and its bonuses go, then it moves them again. With cohesion out of the
+    // rules every part of the ratio is kept.
+    struct TCohesionRule {
+        bool Saved = USettings::rulCohesion;
+        ~TCohesionRule() { USettings::rulCohesion = Saved; }
+    } const rule;
+    USettings::rulCohesion = false;
+    TAbiDef& march = WaterCrossingAndLandMarch();
+    TGroup* const stacks[] = {StackOf(Human, 1, {HeavyBrigade, CartTrain, MountedGeneral}),
+                              StackOf(Human, 1, {RangerCompany, HeavyBrigade}), StackOf(Human, 1, {Corps})};
+    const std::vector<int32_t> path{1, 2, 3, 4, 5, 4, 3};
+    // Costed before any step is asked alone, a path works the bonuses out.
+    SetPath(stacks[2], path);
+    const int32_t pressed = stacks[2]->GetPathCost(true, 0, nullptr);
+    for (TGroup* group : stacks) ExpectPathCostsOfItsSteps(group, path);
+    for (TGroup* group : stacks) {
+        group->SetSpecOrder(7, true, false);
+        ExpectPathCostsOfItsSteps(group, path);
+    }
+    const int32_t marching = stacks[2]->GetPathCost(true, 0, nullptr);
+    EXPECT_LT(marching, pressed);
+    const auto forgetBonuses = [&] {
+        for (TGroup* group : stacks) {
+            group->ResetMoveBonusCaches();
+            for (int32_t u = 0; u < group->Count(); ++u) group->GetUnit(u)->ResetMoveCaches();
+        }
+    };
+    march.Kind = 0;
+    forgetBonuses();
+    EXPECT_GT(stacks[2]->GetPathCost(true, 0, nullptr), marching);
+    for (TGroup* group : stacks) ExpectPathCostsOfItsSteps(group, path);
+    march.Kind = 1;
+    forgetBonuses();
+    EXPECT_EQ(stacks[2]->GetPathCost(true, 0, nullptr), marching);
 }
 
 TEST_F(GroupPathsTest, RegionReadsKeptForAStepAnswerAsTheStepsAskedOneByOne) {
