@@ -157,11 +157,11 @@ size_t URecordFields::ReadTextLines(const TLineView& lines, size_t first, std::s
     return n;
 }
 
-int32_t URecordFields::ReadKeyedInteger(std::string_view key, const std::string& line) {
+namespace {
+
+// ReadKeyedInteger for a key that TRecordKey::IsPlain takes.
+int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
     const auto fallback = [&] { return TFileParser::ReadIntFromLine(std::string(key), line); };
-    if (key.empty()) return fallback();
-    for (const char c : key)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == '=') return fallback();
     // The line's trimmed text starts with the key and its first "=" follows
     // the key after blanks: that is the line's key, and the value is the text
     // after the run of "=" and the blanks around it.
@@ -177,6 +177,17 @@ int32_t URecordFields::ReadKeyedInteger(std::string_view key, const std::string&
     int64_t number = 0;
     if (!PlainInteger(text + at, size - at, number)) return fallback();
     return number < INT32_MIN || number > INT32_MAX ? 0 : int32_t(number);
+}
+
+} // namespace
+
+int32_t URecordFields::ReadKeyedInteger(std::string_view key, const std::string& line) {
+    if (!TRecordKey::IsPlain(key)) return TFileParser::ReadIntFromLine(std::string(key), line);
+    return ReadPlainKeyedInteger(key, line);
+}
+
+int32_t URecordFields::ReadKeyedInteger(TRecordKey key, const std::string& line) {
+    return ReadPlainKeyedInteger(key.View(), line);
 }
 
 bool URecordFields::ReadTextLine(std::string_view text, std::string& value) {

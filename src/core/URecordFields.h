@@ -33,11 +33,35 @@ bool ReadPlainInteger(std::string_view text, int64_t& number);
 // the end of the lines; the number of fields read before it.
 size_t ReadTextLines(const TLineView& lines, size_t first, std::span<std::string* const> fields);
 
+// A key of visible bytes (above 32) without "=", the shape of the keys the
+// saver writes: a literal key is checked when the program is compiled, so
+// its lines are read without looking at the key's bytes again.
+class TRecordKey {
+public:
+    consteval TRecordKey(const char* key) : FKey(key) {
+        if (!IsPlain(FKey)) NotAPlainKey();
+    }
+    static constexpr bool IsPlain(std::string_view key) {
+        if (key.empty()) return false;
+        for (const char c : key)
+            if (static_cast<unsigned char>(c) <= 0x20 || c == '=') return false;
+        return true;
+    }
+    std::string_view View() const { return FKey; }
+    const char* Text() const { return FKey.data(); } // ends in a NUL, as the literal does
+
+private:
+    static void NotAPlainKey() {} // not constexpr: a key that is not plain does not compile
+    std::string_view FKey;
+};
+
 // TFileParser::ReadIntFromLine(key, line) for a key of visible bytes
 // without "=": a line in the saver's shape (blanks, the key as given, blanks,
 // "=", blanks and a plain integer as ReadPlainInteger takes it) is read in
 // place; any other line, or any other key, is left to ReadIntFromLine.
 int32_t ReadKeyedInteger(std::string_view key, const std::string& line);
+// The same for a key checked when compiled.
+int32_t ReadKeyedInteger(TRecordKey key, const std::string& line);
 
 // The text line of a record, read as the block readers read their text
 // fields: a trimmed text that is a tag line (see UGlobProc::IsTagLine) ends

@@ -615,7 +615,7 @@ bool TRegion::UnSerialize(TLineView lines) {
     const auto named = [&]() -> TLogValues { return {"Region (UID):", UID}; };
     if (!UGlobProc::CheckBlock(label, named, lines, StartTag, EndTag)) return false;
     const TLineView& block = *lines;
-    auto value = [&block](size_t index, const char* key) {
+    auto value = [&block](size_t index, URecordFields::TRecordKey key) {
         return index < block.size() ? URecordFields::ReadKeyedInteger(key, block[index]) : 0;
     };
     UID = value(1, "UID");

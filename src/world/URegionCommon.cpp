@@ -28,11 +28,10 @@ const char GraphicEnd = '\xA7'; // the section sign ends every entry of the bloc
 constexpr int32_t GraphicFields = 12;
 
 // The integer lines 1 to 17 of the block, in order.
-const std::array<const char*, 17> IntKeys = {"UID",        "Development", "Forage",      "Loyalty",
-                                             "VP",         "BlockState",  "TransportLvl", "SupplyStock",
-                                             "AmmoStock",  "PowerStock",  "SupplyProd",  "AmmoProd",
-                                             "PowerProd",  "MoneyProd",   "WSUProd",     "ConsProd",
-                                             "CityStyle"};
+const std::array<URecordFields::TRecordKey, 17> IntKeys = {
+    "UID",          "Development", "Forage",    "Loyalty",    "VP",         "BlockState",
+    "TransportLvl", "SupplyStock", "AmmoStock", "PowerStock", "SupplyProd", "AmmoProd",
+    "PowerProd",    "MoneyProd",   "WSUProd",   "ConsProd",   "CityStyle"};
 constexpr size_t DynGraphicsLine = 18;
 // Both tags and the seventeen integer lines; the dynamic graphics line may be missing.
 constexpr size_t MinLines = 19;
@@ -108,7 +107,7 @@ bool TRegionCmn::Serialize(std::vector<std::string>* lines) const {
     lines->clear();
     lines->push_back(StartTag);
     for (size_t i = 0; i < IntKeys.size(); ++i)
-        lines->push_back(KeyLine(IntKeys[i], IntToString(values[i])));
+        lines->push_back(KeyLine(IntKeys[i].Text(), IntToString(values[i])));
     lines->push_back(KeyLine("DynGraphics", GetDynGraphicsText()));
     lines->push_back(EndTag);
     return true;

@@ -89,10 +89,11 @@ void ChangeShare(TDoubleList& list, int32_t key, int32_t delta) {
 const std::string PopStartTag = "{RegionPopulation}";
 const std::string PopEndTag = "{/RegionPopulation}";
 // The integer lines 1 to 10 and the list lines 11 to 14 of the block.
-const std::array<const char*, 10> PopIntKeys = {"UID",        "Population", "Serviles",  "Peasants",  "Workers",
-                                                "MiddleClass", "UpperClass", "Aristocrats", "Education", "Militancy"};
-const std::array<const char*, 5> PopTailKeys = {"Contentment", "Ethnics", "Religions", "HiddenResources",
-                                                "DiscoveredResources"};
+const std::array<URecordFields::TRecordKey, 10> PopIntKeys = {
+    "UID",         "Population", "Serviles",    "Peasants",  "Workers",
+    "MiddleClass", "UpperClass", "Aristocrats", "Education", "Militancy"};
+const std::array<URecordFields::TRecordKey, 5> PopTailKeys = {"Contentment", "Ethnics", "Religions",
+                                                              "HiddenResources", "DiscoveredResources"};
 constexpr size_t PopLines = 1 + PopIntKeys.size() + PopTailKeys.size() + 1;
 
 std::string KeyLine(const char* key, const std::string& value) {
@@ -315,12 +316,13 @@ bool TRegionCmn::SerializePopulation(std::vector<std::string>* lines) const {
                                             MiddleClass, UpperClass, Aristocrats, Education, Militancy};
     lines->clear();
     lines->push_back(PopStartTag);
-    for (size_t i = 0; i < PopIntKeys.size(); ++i) lines->push_back(KeyLine(PopIntKeys[i], IntToString(values[i])));
-    lines->push_back(KeyLine(PopTailKeys[0], IntToString(Contentment)));
-    lines->push_back(KeyLine(PopTailKeys[1], Ethnics.Serialize()));
-    lines->push_back(KeyLine(PopTailKeys[2], Religions.Serialize()));
-    lines->push_back(KeyLine(PopTailKeys[3], HiddenResources.Serialize()));
-    lines->push_back(KeyLine(PopTailKeys[4], DiscoveredResources.Serialize()));
+    for (size_t i = 0; i < PopIntKeys.size(); ++i)
+        lines->push_back(KeyLine(PopIntKeys[i].Text(), IntToString(values[i])));
+    lines->push_back(KeyLine(PopTailKeys[0].Text(), IntToString(Contentment)));
+    lines->push_back(KeyLine(PopTailKeys[1].Text(), Ethnics.Serialize()));
+    lines->push_back(KeyLine(PopTailKeys[2].Text(), Religions.Serialize()));
+    lines->push_back(KeyLine(PopTailKeys[3].Text(), HiddenResources.Serialize()));
+    lines->push_back(KeyLine(PopTailKeys[4].Text(), DiscoveredResources.Serialize()));
     lines->push_back(PopEndTag);
     return true;
 }
@@ -339,7 +341,8 @@ bool TRegionCmn::UnSerializePopulation(TLineView lines) {
     for (size_t i = 1; i < PopIntKeys.size(); ++i) v[i] = URecordFields::ReadKeyedInteger(PopIntKeys[i], block[i + 1]);
     const size_t tail = PopIntKeys.size() + 1;
     std::array<std::string, 4> lists;
-    for (size_t i = 0; i < lists.size(); ++i) TFileParser::ParseLineText(PopTailKeys[i + 1], block[tail + 1 + i], lists[i]);
+    for (size_t i = 0; i < lists.size(); ++i)
+        TFileParser::ParseLineText(PopTailKeys[i + 1].Text(), block[tail + 1 + i], lists[i]);
 
     SetPopulation(v[1]);
     SetPopServiles(v[2]);

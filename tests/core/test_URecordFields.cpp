@@ -81,6 +81,18 @@ TEST(RecordFields, AKeyedIntegerLineReadsAsTheParser) {
         for (const std::string& line : lines)
             EXPECT_EQ(URecordFields::ReadKeyedInteger(key, line), TFileParser::ReadIntFromLine(key, line))
                 << key << " / " << line;
+    // Keys checked when compiled read every line as the parser does too.
+    static_assert(URecordFields::TRecordKey::IsPlain("UID") && URecordFields::TRecordKey::IsPlain("{x}"));
+    static_assert(!URecordFields::TRecordKey::IsPlain("") && !URecordFields::TRecordKey::IsPlain("A=B") &&
+                  !URecordFields::TRecordKey::IsPlain(" UID") &&
+                  !URecordFields::TRecordKey::IsPlain("UID\t") &&
+                  !URecordFields::TRecordKey::IsPlain("U\x01D"));
+    const URecordFields::TRecordKey checked[] = {"UID", "Control", "uid"};
+    for (const URecordFields::TRecordKey key : checked)
+        for (const std::string& line : lines)
+            EXPECT_EQ(URecordFields::ReadKeyedInteger(key, line),
+                      TFileParser::ReadIntFromLine(std::string(key.View()), line))
+                << key.View() << " / " << line;
 }
 
 // A text line: trimmed, "NULL" for an empty text, and only a whole tag line
