@@ -474,8 +474,12 @@ public:
     bool CanEnterRegion(int32_t region, bool transport);
     // 0 partner gone, 1 standing, 2 moving, 3/4 carrier whose cargo may/may
     // not enter its destination, 5/6 carried stack that may enter its
-    // destination itself / boards its carrier.
-    int32_t GetTransportRole();
+    // destination itself / boards its carrier. A stack linked to no other,
+    // asked on every step of a path, is answered here.
+    int32_t GetTransportRole() {
+        if (LinkGroupUID == -1) return EndSubSpace == StartSubSpace ? 1 : 2;
+        return GetLinkedTransportRole();
+    }
     // The elements' stack-wide movement abilities for the terrain type, the
     // best per ability family, as Param0 + (level - 1) x 5; cached.
     int32_t GetGroupTerrainMoveBonus(int32_t terrainType);
@@ -1253,6 +1257,8 @@ private:
     // Logs a refused position edit; false when the guard is closed.
     bool CheckPosGuard(const char* label, const char* property, int32_t current) const;
     int32_t DisplayCoo(int32_t region, bool wantY);
+    // GetTransportRole of a stack linked to another.
+    int32_t GetLinkedTransportRole();
 
     bool FPosGuard = false;
     int32_t FTransportCapacity = INT32_MIN;  // INT32_MIN: not computed

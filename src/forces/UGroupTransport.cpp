@@ -342,8 +342,7 @@ bool TGroup::CanEnterRegion(int32_t region, bool transport) {
     return partner && HasTransportCapacity(region, nullptr, partner);
 }
 
-int32_t TGroup::GetTransportRole() {
-    if (LinkGroupUID == -1) return EndSubSpace == StartSubSpace ? 1 : 2;
+int32_t TGroup::GetLinkedTransportRole() {
     TGroup* partner = GetLinkedGroup();
     if (!partner) return 0;
     const int32_t own = GetKind(), other = partner->GetKind();

@@ -507,6 +507,9 @@ private:
     const TModel& Model() const;
     // The model Model() gives when the database holds none.
     [[gnu::cold, gnu::noinline]] static const TModel& EmptyModel();
+    // Whether the element leads, its model being the one given (the leader
+    // tests look the model up once).
+    bool LeadsWith(const TModel& model) const;
 
     int32_t FFactionUID = -1;
     int32_t FUnitUID = -1;
@@ -616,20 +619,23 @@ inline bool TSubUnit::IsSupport() const {
     return Model().IsSupport;
 }
 
-inline bool TSubUnit::IsLeader() const {
-    // GetLeaderRank() > 0 and IsLandLeader() or IsNavalLeader(), the model looked up once.
-    const TModel& model = Model();
+inline bool TSubUnit::LeadsWith(const TModel& model) const {
+    // GetLeaderRank() > 0 and IsLandLeader() or IsNavalLeader(), of the model given.
     return model.LeaderRank + Promotions > 0 && (model.LandLeader || model.NavalLeader);
+}
+
+inline bool TSubUnit::IsLeader() const {
+    return LeadsWith(Model());
 }
 
 inline bool TSubUnit::IsPureLeader() const {
     const TModel& model = Model();
-    return model.LeaderRank + Promotions > 0 && (model.LandLeader || model.NavalLeader) && model.Hits == 1;
+    return LeadsWith(model) && model.Hits == 1;
 }
 
 inline bool TSubUnit::IsLeaderWithTroops() const {
     const TModel& model = Model();
-    return model.LeaderRank + Promotions > 0 && (model.LandLeader || model.NavalLeader) && model.Hits > 1;
+    return LeadsWith(model) && model.Hits > 1;
 }
 
 // A temporary list of elements (it owns them).

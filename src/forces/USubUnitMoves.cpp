@@ -126,13 +126,6 @@ int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBas
     return std::max(1, b);
 }
 
-// TGroup::GetTransportRole; a stack linked to no other is 1 or 2 (staying or
-// moving), which that answers without a trace.
-int32_t TransportRoleOf(TGroup& group) {
-    if (group.LinkGroupUID == -1) return group.EndSubSpace == group.StartSubSpace ? 1 : 2;
-    return group.GetTransportRole();
-}
-
 // The AI-level addition to the move ratio.
 int32_t AILevelAddition(const TFaction* faction) {
     switch (faction ? faction->AILevel : 0) {
@@ -164,7 +157,7 @@ struct USubUnitValues::TPathCostScope::TReads {
         // the cohesion does not count; kept where the percent is kept.
         int32_t CohesionScale = NotRead;
         std::vector<int32_t> RatioByTerrain;
-        // GetTerrainDayCost by terrain type and weather (WeatherSlots per terrain).
+        // GetTerrainDayCost by terrain type and weather (none and each kind; see DayCostIndex).
         std::vector<int32_t> DayCosts;
 
         static constexpr int32_t NoScale = -1;
@@ -444,11 +437,16 @@ struct TSubUnit::TStepReads {
     // The element's day cost on the terrain in the weather as kept for the
     // path costing (GetTerrainDayCost keeps it for a terrain that exists),
     // else what work answers.
+    // The slot of a terrain's day cost in a weather among the kept ones: a
+    // slot for no weather (-1) and one for each kind, per terrain.
+    static size_t DayCostIndex(int32_t terrain, int32_t weather) {
+        return size_t(terrain) * (UTerrainDef::WeatherCount + 1) + size_t(weather + 1);
+    }
     template <typename F>
     int32_t DayCostOr(const TSubUnit& element, int32_t terrain, int32_t weather, F&& work) {
         if (terrain >= 0 && weather >= -1 && weather < UTerrainDef::WeatherCount)
             if (const TElementReads* kept = ElementOf(element)) {
-                const size_t index = size_t(terrain) * (UTerrainDef::WeatherCount + 1) + size_t(weather + 1);
+                const size_t index = DayCostIndex(terrain, weather);
                 if (index < kept->DayCosts.size() && kept->DayCosts[index] != NotRead) return kept->DayCosts[index];
             }
         return work();
@@ -478,9 +476,6 @@ int32_t& KeptSlot(std::vector<int32_t>& slots, size_t index) {
     if (index >= slots.size()) slots.resize(index + 1, USubUnitValues::TPathCostScope::TReads::NotRead);
     return slots[index];
 }
-
-// The weathers a day cost is kept for: none (-1) and the five kinds.
-constexpr int32_t WeatherSlots = UTerrainDef::WeatherCount + 1;
 
 // The home area test without a log line: the unit definition and the area
 // are looked up in range only (as in MaxCohesionLeavesNoTrace).
@@ -623,7 +618,7 @@ int32_t TSubUnit::TerrainDayCostIn(int32_t terrainType, int32_t weather, TStepRe
     TStepReads::TElementReads* kept =
         weather >= -1 && weather < UTerrainDef::WeatherCount ? reads.ElementOf(*this) : nullptr;
     int32_t* slot =
-        kept ? &KeptSlot(kept->DayCosts, size_t(terrainType) * WeatherSlots + size_t(weather + 1)) : nullptr;
+        kept ? &KeptSlot(kept->DayCosts, TStepReads::DayCostIndex(terrainType, weather)) : nullptr;
     if (slot && *slot != TStepReads::NotRead) return *slot;
     const TModel& model = Model();
     TDayCostBasis basis = DayCostBasis(*this, model);
@@ -769,7 +764,7 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             step = 90;
             int32_t role = -1;
             if (landing && region != -1) {
-                role = TransportRoleOf(*group);
+                role = group->GetTransportRole();
                 const TTerrainDef* terrain = role == 5 ? Terrain(terrainType) : nullptr;
                 if (role == 5 && defs && defs->RegionAreLinked(region, group->StartSubSpace, false, false) &&
                     defs->IsLandRegion(region) && terrain && terrain->Kind == 0)

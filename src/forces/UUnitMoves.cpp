@@ -79,8 +79,6 @@ bool EntryIsQuiet(const TFaction& faction, int32_t region) {
     return !owner || owner == &faction || (DefinitionInRange(*owner) && DefinitionInRange(faction));
 }
 
-bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& reads);
-
 } // namespace
 
 int32_t TUnit::MoveCostKeyValue(int32_t from, int32_t to) {
@@ -115,11 +113,6 @@ int32_t TUnit::GetMoveType() {
     const TSubUnit* mover = Count() > 0 ? GetMoveSubUnit() : nullptr;
     const TModel* model = mover ? mover->GetModel() : nullptr;
     return model ? model->MoveType : -1;
-}
-
-bool TUnit::IsRegionBlocked(int32_t region) {
-    USubUnitValues::TPathUnit reads(*this, GetParentGroup());
-    return RegionBlockedFor(*this, region, reads);
 }
 
 namespace {
@@ -188,6 +181,11 @@ bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& re
 
 } // namespace
 
+bool TUnit::IsRegionBlocked(int32_t region) {
+    USubUnitValues::TPathUnit reads(*this, GetParentGroup());
+    return RegionBlockedFor(*this, region, reads);
+}
+
 int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     const int32_t key = MoveCostKeyValue(from, to);
     if (!MoveCostCache.empty())
@@ -229,9 +227,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
                     return;
                 }
             }
-            // A stack linked to no other neither lands nor boards: its role
-            // (1 or 2) is asked only of a linked one.
-            if (const int32_t role = group->LinkGroupUID == -1 ? 1 : group->GetTransportRole(); role == 5 || role == 6) {
+            if (const int32_t role = group->GetTransportRole(); role == 5 || role == 6) {
                 result = TGroup::GetTransportMoveDays();
                 return;
             }

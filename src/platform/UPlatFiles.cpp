@@ -423,19 +423,11 @@ template <bool Visible, typename TBlock> void ForEachBlock(std::string_view text
     }
 }
 
-// The number of bits set, in a few steps where no instruction counts them.
-[[gnu::always_inline]] inline size_t BitCount(uint64_t bits) {
-    bits -= (bits >> 1) & 0x5555555555555555ull;
-    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return size_t((bits * 0x0101010101010101ull) >> 56);
-}
-
 // The number of lines of the text: one for each CR, LF or CR LF, and one
 // for text after the last of them.
 size_t CountLines(std::string_view text) {
     size_t ends = 0;
-    ForEachBlock<false>(text, [&](size_t, uint64_t blockEnds, uint64_t, uint64_t) { ends += BitCount(blockEnds); });
+    ForEachBlock<false>(text, [&](size_t, uint64_t blockEnds, uint64_t, uint64_t) { ends += size_t(std::popcount(blockEnds)); });
     const size_t size = text.size();
     if (size > 0 && text[size - 1] != '\r' && text[size - 1] != '\n') ++ends;
     return ends;
