@@ -526,10 +526,6 @@ bool TRegion::IsBesieged(bool loyaltyFlag, bool ignoreOwn) const {
     return true;
 }
 
-void TRegion::UpdateSiegeFlag() {
-    Besieged = HasStructures() && IsBesieged(false, false);
-}
-
 std::string TRegion::GetName() const {
     const TRegionDef* def = GetDef();
     return def ? def->Name : Name;
@@ -712,21 +708,6 @@ TRegion* TListRegions::FindRecord(int32_t regionUID) {
     // A record whose UID was changed in place: search, and index again later.
     ListChanged();
     return search();
-}
-
-void TListRegions::PrefetchRecord(int32_t regionUID) const {
-    if (FIndexState != TIndexState::Built || regionUID < 0 || size_t(regionUID) >= FRecordByUID.size()) return;
-    const TRegion* record = FRecordByUID[size_t(regionUID)];
-    if (!record) return;
-    // What a rebuild of the region's common reads of the record: its UID,
-    // colonial values, control and loyalty just before its stacks, and its
-    // stacks and structures.
-    const char* groups = reinterpret_cast<const char*>(&record->GetGroups());
-    __builtin_prefetch(&record->UID);
-    __builtin_prefetch(&record->ColonialPenetration);
-    __builtin_prefetch(groups - 24);
-    __builtin_prefetch(groups + 8);
-    __builtin_prefetch(reinterpret_cast<const char*>(&record->GetStructures()) + 40);
 }
 
 TRegion* TListRegions::Fetch(int32_t regionUID, bool create) {

@@ -197,7 +197,7 @@ public:
     // troops counts as well.
     bool IsBesieged(bool loyaltyFlag, bool ignoreOwn) const;
     // Besieged := the record holds structures and IsBesieged(false, false).
-    void UpdateSiegeFlag();
+    void UpdateSiegeFlag() { Besieged = HasStructures() && IsBesieged(false, false); }
 
     // Commerce ships (URegionQueries.cpp)
     // The summed commerce-ship attribute of the faction's naval stacks here;
@@ -484,8 +484,32 @@ public:
     bool HasStructureNamed(const std::string& name) const;
     // Asks the memory for the record of the region ahead of a Fetch of it,
     // when the list is indexed: a caller about to fetch the records of one
-    // region from many lists has them all on their way at once.
-    void PrefetchRecord(int32_t regionUID) const;
+    // region from many lists has them all on their way at once. The record
+    // the index holds for the UID, nothing when none or not indexed.
+    TRegion* PrefetchRecord(int32_t regionUID) const {
+        TRegion* record = IndexedRecord(regionUID);
+        if (!record) return nullptr;
+        // What a rebuild of the region's common reads of the record: its UID,
+        // colonial values, control and loyalty just before its stacks, and its
+        // stacks and structures.
+        const char* groups = reinterpret_cast<const char*>(&record->GetGroups());
+        __builtin_prefetch(&record->UID);
+        __builtin_prefetch(&record->ColonialPenetration);
+        __builtin_prefetch(groups - 24);
+        __builtin_prefetch(groups + 8);
+        __builtin_prefetch(reinterpret_cast<const char*>(&record->GetStructures()) + 40);
+        return record;
+    }
+    // The record of the region as the built index holds it, without the
+    // look-up counting towards an index: nothing when the list is not indexed
+    // or its index has no record of that UID there. A record found here is
+    // the one Fetch finds.
+    TRegion* IndexedRecord(int32_t regionUID) const {
+        if (FIndexState != TIndexState::Built || regionUID < 0 || size_t(regionUID) >= FRecordByUID.size())
+            return nullptr;
+        TRegion* record = FRecordByUID[size_t(regionUID)];
+        return record && record->UID == regionUID ? record : nullptr;
+    }
 
     // ---- Record look-up by region UID (URegion.cpp) ----
     // Every change of the list passes here, so that Fetch may keep an index

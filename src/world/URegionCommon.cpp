@@ -338,13 +338,13 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareI
     common.Presence.Add(std::move(infos));
 }
 
-// The presence list of the common made again from the faction's records of
-// its region (by index in factions, nothing where a faction has none), with the
+// The presence list of the common made again from the factions' records of
+// its region (in faction order, nothing where a faction has none), with the
 // stacks and structures of the records. The old presence records are filled
 // again in their places rather than freed and allocated anew; those left
 // over go once the list is made, or when making it stops half-way.
 // stepFaction follows the faction being read.
-void RefillPresence(TRegionCmn& common, const TFactions* factions, std::span<TRegion* const> records,
+void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std::span<TRegion* const> records,
                     const TFaction*& stepFaction) {
     struct TTrimPresence {
         TObjectList<TRegionInfos>& List;
@@ -354,7 +354,7 @@ void RefillPresence(TRegionCmn& common, const TFactions* factions, std::span<TRe
         }
     } presence{common.Presence};
     for (size_t k = 0; k < records.size(); ++k) {
-        TFaction* faction = factions->Get(int32_t(k));
+        TFaction* faction = factions[k];
         stepFaction = faction;
         const TRegion* record = records[k];
         if (!record) continue;
@@ -372,10 +372,10 @@ void RefillPresence(TRegionCmn& common, const TFactions* factions, std::span<TRe
     }
 }
 
-// Empties the rebuilt lists; the presence records go to spare when given.
-// Lists that only refer to stacks and structures are emptied from the back,
-// which keeps their room for the entries added again at once.
-void ClearRebuiltLists(TRegionCmn& common, TSpareInfos* spare = nullptr) {
+// Empties the lists of stacks and structures; lists that only refer to them
+// are emptied from the back, which keeps their room for the entries added
+// again at once.
+void ClearReferenceLists(TRegionCmn& common) {
     if (common.Groups.OwnsObjects)
         common.Groups.Clear();
     else
@@ -384,6 +384,11 @@ void ClearRebuiltLists(TRegionCmn& common, TSpareInfos* spare = nullptr) {
         common.Structures.Clear();
     else
         for (int32_t i = common.Structures.Count(); i > 0; --i) common.Structures.Remove(common.Structures.Get(i - 1));
+}
+
+// Empties the rebuilt lists; the presence records go to spare when given.
+void ClearRebuiltLists(TRegionCmn& common, TSpareInfos* spare = nullptr) {
+    ClearReferenceLists(common);
     if (spare)
         while (common.Presence.Count() > 0)
             spare->push_back(common.Presence.Extract(common.Presence.Count() - 1));
@@ -407,36 +412,47 @@ bool TRegionCmn::Rebuild(int32_t flags) {
         "TRegionCmn.Update",
         [&] {
             if (Commons && (flags & (4 | 16)) != 0) {
-                Groups.Clear();
-                Structures.Clear();
+                ClearReferenceLists(*this);
                 TFactions* factions = Commons->Factions;
                 const int32_t count = factions ? factions->Count() : 0;
+                // Held on the stack for the usual number of factions: the
+                // factions in list order and each one's record here.
+                constexpr size_t InlineFactions = 32;
+                std::array<TFaction*, InlineFactions> inlineFactions{};
+                std::array<TRegion*, InlineFactions> inlineRecords{};
+                std::vector<TFaction*> heapFactions;
+                std::vector<TRegion*> heapRecords;
+                if (size_t(count) > InlineFactions) {
+                    heapFactions.assign(size_t(count), nullptr);
+                    heapRecords.assign(size_t(count), nullptr);
+                }
+                const bool onHeap = !heapRecords.empty();
+                const std::span<TFaction*> walked = onHeap ? std::span<TFaction*>(heapFactions)
+                                                           : std::span<TFaction*>(inlineFactions.data(), size_t(count));
+                const std::span<TRegion*> records = onHeap ? std::span<TRegion*>(heapRecords)
+                                                           : std::span<TRegion*>(inlineRecords.data(), size_t(count));
                 // Each faction's record here, as the siege pass would fetch it
                 // again: building the presence list creates no record and
                 // removes none, and a record is only created by the first pass.
                 // All records and the old presence records to fill again are
                 // asked for before any is looked up, and all records looked up
                 // before any is read: they come from memory together rather
-                // than one after the other.
-                for (int32_t k = 0; k < count; ++k) factions->Get(k)->GetRegions().PrefetchRecord(UID);
-                for (int32_t i = 0; i < Presence.Count(); ++i) __builtin_prefetch(Presence.Get(i), 1);
-                // Held on the stack for the usual number of factions.
-                constexpr size_t InlineFactions = 32;
-                std::array<TRegion*, InlineFactions> inlineRecords{};
-                std::vector<TRegion*> heapRecords;
-                if (size_t(count) > InlineFactions) heapRecords.assign(size_t(count), nullptr);
-                const std::span<TRegion*> records = heapRecords.empty()
-                                                        ? std::span<TRegion*>(inlineRecords.data(), size_t(count))
-                                                        : std::span<TRegion*>(heapRecords);
+                // than one after the other. A record the faction's index holds
+                // is the one the fetch would find; the others are fetched.
                 for (int32_t k = 0; k < count; ++k) {
-                    stepFaction = factions->Get(k);
-                    records[size_t(k)] = Commons->FetchForRebuild(factions->Get(k), UID);
+                    walked[size_t(k)] = factions->Get(k);
+                    records[size_t(k)] = walked[size_t(k)]->GetRegions().PrefetchRecord(UID);
                 }
-                RefillPresence(*this, factions, records, stepFaction);
-                for (int32_t k = 0; k < count; ++k) {
+                for (int32_t i = 0; i < Presence.Count(); ++i) __builtin_prefetch(Presence.Get(i), 1);
+                for (size_t k = 0; k < size_t(count); ++k) {
+                    stepFaction = walked[k];
+                    if (!records[k]) records[k] = Commons->FetchForRebuild(walked[k], UID);
+                }
+                RefillPresence(*this, walked, records, stepFaction);
+                for (size_t k = 0; k < size_t(count); ++k) {
                     step = "Siege";
-                    stepFaction = factions->Get(k);
-                    if (TRegion* record = records[size_t(k)]) record->UpdateSiegeFlag();
+                    stepFaction = walked[k];
+                    if (TRegion* record = records[k]) record->UpdateSiegeFlag();
                 }
                 CalcOwner();
             }
@@ -519,10 +535,6 @@ int32_t TRegionCmns::Add(std::unique_ptr<TRegionCmn> common) {
     return index;
 }
 
-TRegionCmn* TRegionCmns::Get(int32_t index) const {
-    return index >= 0 && index < Count() ? FItems[size_t(index)].get() : nullptr;
-}
-
 TRegionCmn* TRegionCmns::Fetch(int32_t regionUID) const {
     if (!FetchIsQuiet(regionUID)) {
         UProfiler::WriteLog({"TRegionCmns.Fetch", "Erroneous logic, please verify."}, 2);
@@ -599,7 +611,10 @@ bool TRegionCmns::BaseUpdates() {
                     // The record a few regions on is asked for while this
                     // one is read.
                     records.PrefetchRecord(j + 8);
-                    TRegion* record = FetchForRebuild(faction, j);
+                    // A record the faction's index holds is the one the fetch
+                    // would find.
+                    TRegion* record = records.IndexedRecord(j);
+                    if (!record) record = FetchForRebuild(faction, j);
                     if (!record) continue;
                     if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record, &FSpareInfos);
                 }

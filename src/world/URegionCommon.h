@@ -345,7 +345,9 @@ public:
     // Appends and sorts by UID; the index it was appended at.
     int32_t Add(std::unique_ptr<TRegionCmn> common);
     // The record at the index (= region UID); nothing outside the container.
-    TRegionCmn* Get(int32_t index) const;
+    TRegionCmn* Get(int32_t index) const {
+        return index >= 0 && index < Count() ? FItems[size_t(index)].get() : nullptr;
+    }
     // Get, and with FullDebug a record whose UID is not the index is logged:
     // nothing.
     TRegionCmn* Fetch(int32_t regionUID) const;

@@ -104,7 +104,9 @@ bool ScanBombardment(const TRegion& region, bool enemies, bool sumAll, int64_t& 
 // ---- Harbour ------------------------------------------------------------------------------------
 
 void TRegion::CalcOperatingHarbor() {
-    std::string step;
+    // The step named in a failure line: a fixed text, so that the many
+    // records without harbour cost no text made for nothing.
+    const char* step = "";
     UProfiler::GuardedCall(
         "TRegion.CalcOperatingHarbor",
         [&] {

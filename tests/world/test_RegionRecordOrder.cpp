@@ -70,10 +70,17 @@ TEST_F(RegionRecordOrder, LookUpsAfterEveryKindOfChangeFindWhatTheSearchFinds) {
         for (int32_t round = 0; round < 3; ++round)
             for (int32_t uid = -2; uid < 50; ++uid) {
                 const int32_t index = UGlobProc::FastFind(list, uid);
-                EXPECT_EQ(list.Fetch(uid, false), index < 0 ? nullptr : list.Get(index)) << change << ", UID " << uid;
+                const TRegion* found = index < 0 ? nullptr : list.Get(index);
+                // The kept index answers for a record only with the one the
+                // search finds.
+                if (const TRegion* indexed = list.IndexedRecord(uid)) {
+                    EXPECT_EQ(indexed, found) << change << ", UID " << uid;
+                }
+                EXPECT_EQ(list.Fetch(uid, false), found) << change << ", UID " << uid;
             }
     };
     agrees("unchanged");
+    EXPECT_EQ(list.IndexedRecord(8), list.Fetch(8, false));
     list.AddRegion(std::make_unique<TRegion>(41, &list));
     agrees("record added");
     list.RemoveRegion(list.Fetch(10, false));

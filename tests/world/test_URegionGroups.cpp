@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,45 @@ TEST_F(StackRegionTest, PlaceGroupPutsTheStackDownAtOnce) {
     EXPECT_EQ(std::make_pair(group->PosX, group->PosY), std::make_pair(700, 60));
     EXPECT_EQ(std::make_pair(group->DestPosX, group->DestPosY), std::make_pair(700, 60));
     EXPECT_EQ(to->GetGroups().IndexOf(group), 0);
+}
+
+// The commons of the regions a stack leaves and enters list, after each
+// move, the stacks and presence a full rebuild lists, while the factions'
+// records are looked up by their kept index.
+TEST_F(StackRegionTest, MovesLeaveTheCommonsAsAFullRebuildMakesThem) {
+    for (TFaction* faction : {Human, Computer})
+        for (int32_t region = 0; region < 8; ++region) faction->GetRegions().Fetch(region, true);
+    TGroup* human = StackOf(Human, 5, {Brigade});
+    TGroup* computer = StackOf(Computer, 4, {Brigade});
+    TGroup* second = StackOf(Human, 4, {Brigade});
+    for (TFaction* faction : {Human, Computer})
+        for (int32_t round = 0; round < 10; ++round) faction->GetRegions().Fetch(round % 8, false);
+    ASSERT_NE(Human->GetRegions().IndexedRecord(4), nullptr);
+    ASSERT_NE(Computer->GetRegions().IndexedRecord(5), nullptr);
+    struct TMove {
+        TGroup* Group;
+        int32_t To;
+    };
+    const std::vector<TMove> moves = {{human, 4}, {computer, 5}, {second, 5}, {human, 5}, {computer, 4}, {second, 4}};
+    const auto listed = [this](int32_t region) {
+        const TRegionCmn* common = World.RegionCmns()->Get(region);
+        std::vector<const void*> items;
+        for (int32_t i = 0; i < common->Groups.Count(); ++i) items.push_back(common->Groups.Get(i));
+        for (int32_t i = 0; i < common->Presence.Count(); ++i) items.push_back(common->Presence.Get(i)->Faction);
+        return items;
+    };
+    for (size_t m = 0; m < moves.size(); ++m) {
+        const TMove& move = moves[m];
+        const int32_t from = move.Group->StartSubSpace;
+        ASSERT_TRUE(move.Group->GetFaction()->GetRegions().Fetch(move.To, false)->SetGroupHome(move.Group)) << m;
+        const auto left = listed(from), entered = listed(move.To);
+        EXPECT_EQ(std::count(entered.begin(), entered.end(), move.Group), 1) << m;
+        EXPECT_EQ(std::count(left.begin(), left.end(), move.Group), 0) << m;
+        ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+        EXPECT_EQ(listed(from), left) << m;
+        EXPECT_EQ(listed(move.To), entered) << m;
+    }
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(StackRegionTest, PickRandomGroupFiltersAndWeighs) {
