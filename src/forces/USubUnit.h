@@ -327,6 +327,16 @@ public:
     // experience; the model value alone without stack or unit.
     int32_t Patrol();
     int32_t Evasion();
+    // Whether the element reads as `other` for the values that read nothing
+    // else of it (its reconnaissance values, its march losses): the same
+    // unit, model and faction, and the same experience level, known for
+    // both. The rest those read is the unit's, the stack's, their
+    // commander's and holders' abilities, the faction's, the settings' and
+    // module data, alike for both.
+    bool ReadsAsAlike(const TSubUnit& other) const {
+        return GetUnit() == other.GetUnit() && ModelUID == other.ModelUID && FFactionUID == other.FFactionUID &&
+               FExpLevel != -1 && FExpLevel == other.FExpLevel;
+    }
     int32_t DetectLand();
     int32_t DetectSea();
     int32_t HideValue();
