@@ -127,6 +127,14 @@ void TGroup::ApplyMoveAttrition() {
         const bool land = GetKind() == LandKind;
         const bool slowAI = faction->AILevel >= 2;
         int32_t lostTotal = 0;
+        // The march losses of the last element that read them with nothing
+        // logged: an element that reads as it (TSubUnit::ReadsAsAlike) is
+        // given them, as reading them again would give them and log nothing.
+        // The losses applied on the way change none of what they read (the
+        // element's model, faction and experience level, the faction's
+        // modifiers).
+        const TSubUnit* alike = nullptr;
+        double alikeCohesion = 0, alikeHits = 0;
         CollectSubUnits();
         for (TSubUnit* element : SubUnitList) {
             const TModel* model = element->GetModel();
@@ -136,7 +144,13 @@ void TGroup::ApplyMoveAttrition() {
                 cohesionLoss = RailBase / 100;
                 hitsLoss = RailBase * hitsNow / 10000;
             } else if (!water || element->GetKind() != LandKind) {
-                const double cb = element->GetCohMove(), ab = element->GetAtrMove();
+                if (!alike || !element->ReadsAsAlike(*alike)) {
+                    const uint64_t entries = UProfiler::EntriesMade();
+                    alikeCohesion = element->GetCohMove();
+                    alikeHits = element->GetAtrMove();
+                    alike = UProfiler::EntriesMade() == entries ? element : nullptr;
+                }
+                const double cb = alikeCohesion, ab = alikeHits;
                 cohesionLoss = (cb + cb * c / 100) / 100;
                 hitsLoss = (ab + ab * h / 100) * hitsNow / 10000;
             } else {
