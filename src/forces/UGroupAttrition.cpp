@@ -135,6 +135,18 @@ void TGroup::ApplyMoveAttrition() {
         // modifiers).
         const TSubUnit* alike = nullptr;
         double alikeCohesion = 0, alikeHits = 0;
+        // The weather attrition percent of the elements: once an element
+        // found it 100 for a reason of the stack alone, with nothing logged,
+        // every element of the stack is given 100, as it would find it.
+        bool allFull = false;
+        const auto attritionPercent = [&](TSubUnit& element) {
+            if (allFull && element.GetGroup() == this) return 100;
+            const uint64_t entries = UProfiler::EntriesMade();
+            bool stackWide = false;
+            const int32_t percent = element.GetAttritionPerc(true, true, stackWide);
+            allFull = stackWide && element.GetGroup() == this && UProfiler::EntriesMade() == entries;
+            return percent;
+        };
         CollectSubUnits();
         for (TSubUnit* element : SubUnitList) {
             const TModel* model = element->GetModel();
@@ -164,10 +176,10 @@ void TGroup::ApplyMoveAttrition() {
                 cohesion = UGlobProc::RandomRound((cohesion + lost) / 2.0);
                 lost = 0;
             }
-            if (cohesion > 0) element->ApplyAttritionCohesion(cohesion, true, true);
+            if (cohesion > 0) element->ApplyAttritionCohesionAt(cohesion, attritionPercent(*element));
             if (lost <= 0) continue;
             const int32_t before = element->Hits;
-            element->ApplyAttritionHits(lost, true, true);
+            element->ApplyAttritionHitsAt(lost, attritionPercent(*element));
             element->SetHits(std::max(1, element->Hits));
             const int32_t gone = before - element->Hits;
             if (gone <= 0) continue;

@@ -347,10 +347,18 @@ public:
     // The weather attrition in percent (100 unchanged), with the stack's
     // and the unit's weather protection when asked.
     int32_t GetAttritionPerc(bool stackFlag, bool unitFlag);
+    // The same; `stackWide` tells whether the percent is 100 for a reason of
+    // the element's stack alone (no harsh weather where it stands, no
+    // weather, no faction), so for every element of the stack, whatever
+    // the flags.
+    int32_t GetAttritionPerc(bool stackFlag, bool unitFlag, bool& stackWide);
     // Removes n scaled by that percentage, rounded at random; true when
     // nothing is left.
     bool ApplyAttritionHits(int32_t n, bool stackFlag, bool unitFlag);
     bool ApplyAttritionCohesion(int32_t n, bool stackFlag, bool unitFlag);
+    // The same with the percentage given.
+    bool ApplyAttritionHitsAt(int32_t n, int32_t percent);
+    bool ApplyAttritionCohesionAt(int32_t n, int32_t percent);
     // The fire percentage that the hits left allow: 50, 75 or 100.
     int32_t GetHitsFirePerc() const;
     // The element takes part in an assault on the battle terrain.

@@ -108,11 +108,15 @@ TEST_F(ElementConditionTest, WinterizedTroopsSufferHalfTheAttritionOnWinterizedT
     struct Case {
         const char* Listed;
         int32_t Harshness, Perc;
+        bool StackWide; // 100 % for every element of the stack
     };
-    for (const Case& c : {Case{"9|0", 1, 50}, Case{"9", 1, 100}, Case{"0", 0, 100}}) {
+    for (const Case& c : {Case{"9|0", 1, 50, false}, Case{"9", 1, 100, false}, Case{"0", 0, 100, true}}) {
         USettings::Winterized = c.Listed;
         Terrains->Item(0)->Harshness.fill(c.Harshness);
         EXPECT_EQ(su->GetAttritionPerc(true, true), c.Perc) << c.Listed << " " << c.Harshness;
+        bool stackWide = !c.StackWide;
+        EXPECT_EQ(su->GetAttritionPerc(true, true, stackWide), c.Perc) << c.Listed << " " << c.Harshness;
+        EXPECT_EQ(stackWide, c.StackWide) << c.Listed << " " << c.Harshness;
     }
     // In harsh weather on the listed terrain half of 10 hits is taken.
     USettings::Winterized = "0";
