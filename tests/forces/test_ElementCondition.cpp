@@ -268,6 +268,8 @@ TEST_F(ElementConditionTest, AUnitsAverageEvasionIsThatOfItsElementsAskedAloneLo
         TUnit& unit = *StackOf(Five, 3, {Brigade})->GetUnit(0);
         ASSERT_EQ(unit.Count(), 3);
         c.Change(unit, infantry);
+        // What the first reads work out once (and log once) is worked out first.
+        for (int32_t e = 0; e < unit.Count(); ++e) unit.GetSubUnit(e)->Evasion();
         ClearLog();
         const int32_t average = unit.GetAverageEvasion();
         const std::vector<std::string> averageLog = Log();
