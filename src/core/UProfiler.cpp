@@ -43,6 +43,7 @@ bool gInAccessError = false;
 bool gHaltHandlerInstalled = false;
 std::function<uint32_t()> gTickSource;
 TLogWatcher gWatcher;
+thread_local uint64_t gEntriesMade = 0;
 
 int64_t gFrequency = 1;
 int64_t gOverhead = 0;
@@ -149,6 +150,7 @@ void EnterLine(std::string line, int32_t severity, bool forceFlush, int32_t chan
 } // namespace
 
 void AddLogLine(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
+    ++gEntriesMade;
     if (!ValidChannel(channel)) return;
     EnterLine(ComposeLine(nullptr, values, padFirst), severity, forceFlush, channel);
 }
@@ -178,6 +180,7 @@ void DeleteLogFile(int32_t channel) {
 }
 
 void WriteLog(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
+    ++gEntriesMade;
     using namespace ULocalTexts;
     int savedCursor = UPlatApp::GetCursorShape();
     if (LogMessageMode == 1 && severity >= 2) UPlatDialogs::ShowMessage(JoinValues(values));
@@ -240,6 +243,8 @@ void CloseLogs() {
 }
 
 size_t PendingLines(int32_t channel) { return ValidChannel(channel) ? gBuffers[channel].size() : 0; }
+
+uint64_t EntriesMade() { return gEntriesMade; }
 
 void InitProfiler() {
     gFrequency = UPlatSystem::PerfFrequency();

@@ -95,6 +95,10 @@ void InitLogFiles();
 void CloseLogs();
 // Lines waiting in a channel's buffer.
 size_t PendingLines(int32_t channel);
+// The entries (WriteLog and AddLogLine calls) the calling thread has made so
+// far: a caller that compares it before and after a piece of work knows
+// whether that work logged anything.
+uint64_t EntriesMade();
 
 void InitProfiler();
 void ProfilerStart(int32_t slot);

@@ -127,6 +127,26 @@ void TGroup::ApplyMoveAttrition() {
         const bool land = GetKind() == LandKind;
         const bool slowAI = faction->AILevel >= 2;
         int32_t lostTotal = 0;
+        // The march losses of the last element that read them with nothing
+        // logged: an element that reads as it (TSubUnit::ReadsAsAlike) is
+        // given them, as reading them again would give them and log nothing.
+        // The losses applied on the way change none of what they read (the
+        // element's model, faction and experience level, the faction's
+        // modifiers).
+        const TSubUnit* alike = nullptr;
+        double alikeCohesion = 0, alikeHits = 0;
+        // The weather attrition percent of the elements: once an element
+        // found it 100 for a reason of the stack alone, with nothing logged,
+        // every element of the stack is given 100, as it would find it.
+        bool allFull = false;
+        const auto attritionPercent = [&](TSubUnit& element) {
+            if (allFull && element.GetGroup() == this) return 100;
+            const uint64_t entries = UProfiler::EntriesMade();
+            bool stackWide = false;
+            const int32_t percent = element.GetAttritionPerc(true, true, stackWide);
+            allFull = stackWide && element.GetGroup() == this && UProfiler::EntriesMade() == entries;
+            return percent;
+        };
         CollectSubUnits();
         for (TSubUnit* element : SubUnitList) {
             const TModel* model = element->GetModel();
@@ -136,7 +156,13 @@ void TGroup::ApplyMoveAttrition() {
                 cohesionLoss = RailBase / 100;
                 hitsLoss = RailBase * hitsNow / 10000;
             } else if (!water || element->GetKind() != LandKind) {
-                const double cb = element->GetCohMove(), ab = element->GetAtrMove();
+                if (!alike || !element->ReadsAsAlike(*alike)) {
+                    const uint64_t entries = UProfiler::EntriesMade();
+                    alikeCohesion = element->GetCohMove();
+                    alikeHits = element->GetAtrMove();
+                    alike = UProfiler::EntriesMade() == entries ? element : nullptr;
+                }
+                const double cb = alikeCohesion, ab = alikeHits;
                 cohesionLoss = (cb + cb * c / 100) / 100;
                 hitsLoss = (ab + ab * h / 100) * hitsNow / 10000;
             } else {
@@ -150,10 +176,10 @@ void TGroup::ApplyMoveAttrition() {
                 cohesion = UGlobProc::RandomRound((cohesion + lost) / 2.0);
                 lost = 0;
             }
-            if (cohesion > 0) element->ApplyAttritionCohesion(cohesion, true, true);
+            if (cohesion > 0) element->ApplyAttritionCohesionAt(cohesion, attritionPercent(*element));
             if (lost <= 0) continue;
             const int32_t before = element->Hits;
-            element->ApplyAttritionHits(lost, true, true);
+            element->ApplyAttritionHitsAt(lost, attritionPercent(*element));
             element->SetHits(std::max(1, element->Hits));
             const int32_t gone = before - element->Hits;
             if (gone <= 0) continue;

@@ -327,6 +327,16 @@ public:
     // experience; the model value alone without stack or unit.
     int32_t Patrol();
     int32_t Evasion();
+    // Whether the element reads as `other` for the values that read nothing
+    // else of it (its reconnaissance values, its march losses): the same
+    // unit, model and faction, and the same experience level, known for
+    // both. The rest those read is the unit's, the stack's, their
+    // commander's and holders' abilities, the faction's, the settings' and
+    // module data, alike for both.
+    bool ReadsAsAlike(const TSubUnit& other) const {
+        return GetUnit() == other.GetUnit() && ModelUID == other.ModelUID && FFactionUID == other.FFactionUID &&
+               FExpLevel != -1 && FExpLevel == other.FExpLevel;
+    }
     int32_t DetectLand();
     int32_t DetectSea();
     int32_t HideValue();
@@ -337,10 +347,18 @@ public:
     // The weather attrition in percent (100 unchanged), with the stack's
     // and the unit's weather protection when asked.
     int32_t GetAttritionPerc(bool stackFlag, bool unitFlag);
+    // The same; `stackWide` tells whether the percent is 100 for a reason of
+    // the element's stack alone (no harsh weather where it stands, no
+    // weather, no faction), so for every element of the stack, whatever
+    // the flags.
+    int32_t GetAttritionPerc(bool stackFlag, bool unitFlag, bool& stackWide);
     // Removes n scaled by that percentage, rounded at random; true when
     // nothing is left.
     bool ApplyAttritionHits(int32_t n, bool stackFlag, bool unitFlag);
     bool ApplyAttritionCohesion(int32_t n, bool stackFlag, bool unitFlag);
+    // The same with the percentage given.
+    bool ApplyAttritionHitsAt(int32_t n, int32_t percent);
+    bool ApplyAttritionCohesionAt(int32_t n, int32_t percent);
     // The fire percentage that the hits left allow: 50, 75 or 100.
     int32_t GetHitsFirePerc() const;
     // The element takes part in an assault on the battle terrain.

@@ -327,13 +327,21 @@ int32_t TSubUnit::GetDesertResistance() const {
 }
 
 int32_t TSubUnit::GetAttritionPerc(bool stackFlag, bool unitFlag) {
+    bool stackWide = false;
+    return GetAttritionPerc(stackFlag, unitFlag, stackWide);
+}
+
+int32_t TSubUnit::GetAttritionPerc(bool stackFlag, bool unitFlag, bool& stackWide) {
+    stackWide = false;
     return Guarded("TSubUnit.GetAttritionPerc", *this, 100, [&] {
         TGroup* group = GetGroup();
         TUnit* unit = GetUnit();
+        if (!group || !unit) return 100;
         const TWeather* weather = WorldWeather();
-        if (!group || !unit || !weather || weather->GetWeatherHarshness(group->StartSubSpace) == 0 ||
-            !group->GetFaction())
+        if (!weather || weather->GetWeatherHarshness(group->StartSubSpace) == 0 || !group->GetFaction()) {
+            stackWide = true;
             return 100;
+        }
         double x = 100;
         if (stackFlag) x = 100 + group->GetWeatherProtection();
         if (unitFlag) x = x * (100 + unit->GetWeatherModifier()) / 100.0;
@@ -347,13 +355,21 @@ int32_t TSubUnit::GetAttritionPerc(bool stackFlag, bool unitFlag) {
 }
 
 bool TSubUnit::ApplyAttritionHits(int32_t n, bool stackFlag, bool unitFlag) {
-    const int32_t d = UGlobProc::RandomRound(double(n) * GetAttritionPerc(stackFlag, unitFlag) / 100.0);
+    return ApplyAttritionHitsAt(n, GetAttritionPerc(stackFlag, unitFlag));
+}
+
+bool TSubUnit::ApplyAttritionCohesion(int32_t n, bool stackFlag, bool unitFlag) {
+    return ApplyAttritionCohesionAt(n, GetAttritionPerc(stackFlag, unitFlag));
+}
+
+bool TSubUnit::ApplyAttritionHitsAt(int32_t n, int32_t percent) {
+    const int32_t d = UGlobProc::RandomRound(double(n) * percent / 100.0);
     SetHits(Hits - d);
     return Hits == 0;
 }
 
-bool TSubUnit::ApplyAttritionCohesion(int32_t n, bool stackFlag, bool unitFlag) {
-    const int32_t d = UGlobProc::RandomRound(double(n) * GetAttritionPerc(stackFlag, unitFlag) / 100.0);
+bool TSubUnit::ApplyAttritionCohesionAt(int32_t n, int32_t percent) {
+    const int32_t d = UGlobProc::RandomRound(double(n) * percent / 100.0);
     SetCohesion(Cohesion - d);
     return GetCohesion() == 0;
 }

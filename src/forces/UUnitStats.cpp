@@ -4,6 +4,7 @@
 // until the stack recomputes itself.
 #include "forces/UUnit.h"
 
+#include "core/UProfiler.h"
 #include "database/UModel.h"
 #include "database/UModels.h"
 #include "database/UUnitDef.h"
@@ -190,8 +191,26 @@ int32_t TUnit::GetHideValue() const {
 
 int32_t TUnit::GetAverageEvasion() const {
     if (Count() == 0) return 0;
+    // The elements of a unit are mostly alike: an element that reads as the
+    // last one worked out (TSubUnit::ReadsAsAlike) is given its evasion.
+    // That one was worked out with nothing logged, just before, and nothing
+    // has changed since; what its working out set on the way (commander,
+    // experience and ability levels) reads as it was set, so working it out
+    // again would give the same evasion, set the same and log nothing either.
+    const TSubUnit* last = nullptr;
+    int32_t lastEvasion = 0;
     int32_t sum = 0;
-    for (int32_t i = 0; i < Count(); ++i) sum += Get(i)->Evasion();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* element = Get(i);
+        if (last && element->ReadsAsAlike(*last)) {
+            sum += lastEvasion;
+            continue;
+        }
+        const uint64_t entries = UProfiler::EntriesMade();
+        lastEvasion = element->Evasion();
+        last = UProfiler::EntriesMade() == entries ? element : nullptr;
+        sum += lastEvasion;
+    }
     return sum / Count();
 }
 

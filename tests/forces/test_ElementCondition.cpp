@@ -5,6 +5,8 @@
 #include "turn/GameWorldTest.h"
 
 #include "database/UAbiDef.h"
+#include "database/UModel.h"
+#include "database/UModels.h"
 #include "forces/USubUnit.h"
 #include "settings/USettings.h"
 #include "world/UWeather.h"
@@ -106,11 +108,15 @@ TEST_F(ElementConditionTest, WinterizedTroopsSufferHalfTheAttritionOnWinterizedT
     struct Case {
         const char* Listed;
         int32_t Harshness, Perc;
+        bool StackWide; // 100 % for every element of the stack
     };
-    for (const Case& c : {Case{"9|0", 1, 50}, Case{"9", 1, 100}, Case{"0", 0, 100}}) {
+    for (const Case& c : {Case{"9|0", 1, 50, false}, Case{"9", 1, 100, false}, Case{"0", 0, 100, true}}) {
         USettings::Winterized = c.Listed;
         Terrains->Item(0)->Harshness.fill(c.Harshness);
         EXPECT_EQ(su->GetAttritionPerc(true, true), c.Perc) << c.Listed << " " << c.Harshness;
+        bool stackWide = !c.StackWide;
+        EXPECT_EQ(su->GetAttritionPerc(true, true, stackWide), c.Perc) << c.Listed << " " << c.Harshness;
+        EXPECT_EQ(stackWide, c.StackWide) << c.Listed << " " << c.Harshness;
     }
     // In harsh weather on the listed terrain half of 10 hits is taken.
     USettings::Winterized = "0";
@@ -222,6 +228,62 @@ TEST_F(ElementConditionTest, TheStackEvasionIsTheLowestOfItsUnitsEachElementAske
         EXPECT_EQ(lowest, std::min(c.Infantry, c.Wagons)) << c.Families.size() << c.Families[0];
     }
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ElementConditionTest, AUnitsAverageEvasionIsThatOfItsElementsAskedAloneLogsIncluded) {
+    // The line infantry's ability 1 made a unit-wide reconnaissance ability
+    // of evasion 200 %; experience counts 3 points a level. A unit's elements
+    // alike in what their evasion reads share one evasion: each case makes
+    // one element differ, or makes the evasion log (a unit of an unknown
+    // type looks its home area up at every ability read).
+    const int32_t savedGain = USettings::expGainPtsEvade;
+    USettings::expGainPtsEvade = 300;
+    TAbiDef* recon = Abilities->Item(1);
+    recon->Kind = 20;
+    recon->Appliance = 1;
+    recon->Params[3] = 200;
+    TModel& infantry = *UModels::Models->Item(LineInf);
+    infantry.Evasion = 4;
+    UModels::Models->Item(Wagons)->Evasion = 7;
+    struct Case {
+        const char* Name;
+        void (*Change)(TUnit& unit, TModel& infantry);
+        bool Differ; // an element's evasion differs from the first one's
+        bool Logs;
+    };
+    const Case cases[] = {
+        {"all alike", [](TUnit&, TModel&) {}, false, false},
+        {"second more experienced", [](TUnit& unit, TModel&) { unit.GetSubUnit(1)->SetExperience(5000); }, true, false},
+        {"third of another model", [](TUnit& unit, TModel&) { unit.GetSubUnit(2)->SetModelUID(Wagons); }, true, false},
+        {"unknown unit type",
+         [](TUnit& unit, TModel& model) {
+             model.HomeArea = -1;
+             unit.UnitType = 99;
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int32_t homeArea = infantry.HomeArea;
+        TUnit& unit = *StackOf(Five, 3, {Brigade})->GetUnit(0);
+        ASSERT_EQ(unit.Count(), 3);
+        c.Change(unit, infantry);
+        // What the first reads work out once (and log once) is worked out first.
+        for (int32_t e = 0; e < unit.Count(); ++e) unit.GetSubUnit(e)->Evasion();
+        ClearLog();
+        const int32_t average = unit.GetAverageEvasion();
+        const std::vector<std::string> averageLog = Log();
+        ClearLog();
+        std::vector<int32_t> alone;
+        for (int32_t e = 0; e < unit.Count(); ++e) alone.push_back(unit.GetSubUnit(e)->Evasion());
+        EXPECT_EQ(Log(), averageLog);
+        EXPECT_EQ(!averageLog.empty(), c.Logs);
+        EXPECT_EQ(average, (alone[0] + alone[1] + alone[2]) / 3);
+        EXPECT_EQ(alone[1] != alone[0] || alone[2] != alone[0], c.Differ);
+        infantry.HomeArea = homeArea;
+        unit.UnitType = Brigade;
+    }
+    USettings::expGainPtsEvade = savedGain;
 }
 
 } // namespace

@@ -7,13 +7,16 @@
 #include "database/UTerrainDef.h"
 #include "forces/UGroup.h"
 
+#include <array>
+#include <string>
+
 namespace {
 
 constexpr int32_t Here = 3;
 constexpr int32_t Water = 6;
 // Models and unit types follow those of the stack tests.
-constexpr int32_t Marchers = 7, Ships = 8;
-constexpr int32_t MarchUnit = 5, Squadron = 6;
+constexpr int32_t Marchers = 7, Ships = 8, WinterMarchers = 9;
+constexpr int32_t MarchUnit = 5, Squadron = 6, MixedCompany = 7;
 
 class GroupAttritionTest : public MarchWorldTest {
 protected:
@@ -21,7 +24,10 @@ protected:
         Model(Marchers, "Name = Marchers\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 50\r\nCohesion = 80\r\n"
                         "CohMove = 100\r\nAtrMove = 200\r\n");
         Model(Ships, "Name = Frigates\r\nFamily = 92\r\nIsSupport = 0\r\nHits = 4\r\nMove Type = 7\r\n");
+        Model(WinterMarchers, "Name = Winter Marchers\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 50\r\nCohesion = 80\r\n"
+                              "CohMove = 100\r\nAtrMove = 200\r\nAttributes = *Winterized* 50\r\n");
         Unit(MarchUnit, "Name = Marching Company\r\nModelType0 = 7|1\r\n");
+        Unit(MixedCompany, "Name = Mixed Company\r\nModelType0 = 7|2\r\nModelType1 = 9|1\r\n");
         Unit(Squadron, "Name = Frigate Squadron\r\nModelType0 = 8|2\r\n");
         Dir.Write("Merchandises/m2.mer", "UID = 2\r\nName = Conscripts\r\nAttributes = *ConscriptAsset*\r\n");
     }
@@ -114,6 +120,33 @@ TEST_F(GroupAttritionTest, AnElementLosesItsOwnValuesAndTheComputerOnlyCohesion)
     group->ApplyMoveAttrition();
     EXPECT_EQ(First(group)->GetCohesion(), cohesion);
     EXPECT_EQ(First(group)->Hits, 50);
+}
+
+TEST_F(GroupAttritionTest, EachElementLosesWhatItLosesAloneAlikeOrNotInFairOrHarshWeather) {
+    // Two alike marchers and a winterized one, which takes half the weather
+    // attrition on the winterized terrain 0. Harsh, tiring weather doubles the march
+    // losses: 2 cohesion and 2 hits (1 each for the winterized element).
+    const std::string savedWinterized = USettings::Winterized;
+    USettings::Winterized = "0";
+    struct Case {
+        int32_t Harshness;
+        std::array<int32_t, 3> Cohesion, Hits;
+    };
+    for (const Case& c : {Case{0, {79, 79, 79}, {49, 49, 49}}, Case{1, {78, 78, 79}, {48, 48, 49}}}) {
+        Terrains->Item(0)->Harshness.fill(c.Harshness);
+        Terrains->Item(0)->FatigueLevel.fill(c.Harshness);
+        TGroup* group = StackOf(Five, Here, {MixedCompany});
+        TUnit* unit = group->GetUnit(0);
+        ASSERT_EQ(unit->Count(), 3);
+        ASSERT_EQ(unit->GetSubUnit(2)->ModelUID, WinterMarchers);
+        for (int32_t e = 0; e < 3; ++e) unit->GetSubUnit(e)->SetCohesion(80);
+        group->ApplyMoveAttrition();
+        for (int32_t e = 0; e < 3; ++e) {
+            EXPECT_EQ(unit->GetSubUnit(e)->GetCohesion(), c.Cohesion[size_t(e)]) << c.Harshness << " " << e;
+            EXPECT_EQ(unit->GetSubUnit(e)->Hits, c.Hits[size_t(e)]) << c.Harshness << " " << e;
+        }
+    }
+    USettings::Winterized = savedWinterized;
 }
 
 TEST_F(GroupAttritionTest, LostHitsGiveConscriptsBackAndAreReported) {
