@@ -73,8 +73,9 @@ TSubUnit::~TSubUnit() = default;
 
 void TSubUnit::InitFields() {
     FExpLevel = -1;
-    const int32_t terrains = UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Count() : 0;
-    TerrainBonusCache.assign(size_t(terrains), INT32_MIN);
+    // Made on the first terrain bonus asked for: most elements read from a
+    // file are never moved before they are freed again.
+    TerrainBonusCache.clear();
     Abilities.Clear();
     Kind21Params.Clear();
     StrategicAdj = OffensiveAdj = DefensiveAdj = 0;

@@ -133,7 +133,7 @@ public:
     std::string Name; // empty: the model's name
 
     // ---- Run-time state ------------------------------------------------------------------
-    std::vector<int32_t> TerrainBonusCache; // one per terrain type, INT32_MIN = not computed
+    std::vector<int32_t> TerrainBonusCache; // one per terrain type once asked, INT32_MIN = not computed
     TObjectList<TAbiSubU> Abilities;
     TIntList Kind21Params; // the parameters of the kind-21 abilities, in order
     int32_t TurnStartCohesion = 0;
