@@ -25,6 +25,7 @@
 #include "database/UAbiDef.h"
 #include "database/UModels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -90,6 +91,31 @@ public:
     int32_t EffMaxUse = 0; // effective use limit, likewise
 };
 
+// The abilities an element carries, held side by side in one block (an
+// element is made with all its abilities, and many elements are read from a
+// file at once). An entry keeps its address while no entry is added past the
+// room made.
+class TAbiSubUList {
+public:
+    int32_t Count() const { return int32_t(FItems.size()); }
+    // Out of range raises EListError.
+    TAbiSubU* Get(int32_t index) const {
+        if (index < 0 || index >= Count()) throw EListError(index);
+        return &FItems[size_t(index)];
+    }
+    void Clear() { FItems.clear(); }
+    // Room for `count` entries in all.
+    void Reserve(int32_t count) { FItems.reserve(size_t(std::max(count, 0))); }
+    // Appends the entry; past the room made, every entry moves to a larger
+    // block.
+    TAbiSubU& Add(TAbiSubU&& entry) { return FItems.emplace_back(std::move(entry)); }
+
+private:
+    // Mutable as an owning list's items are: a list read as constant still
+    // hands out entries to change.
+    mutable std::vector<TAbiSubU> FItems;
+};
+
 class TSubUnit : public TObject {
 public:
     // A new element of the record for the unit (or for none); the unit's
@@ -134,7 +160,7 @@ public:
 
     // ---- Run-time state ------------------------------------------------------------------
     std::vector<int32_t> TerrainBonusCache; // one per terrain type once asked, INT32_MIN = not computed
-    TObjectList<TAbiSubU> Abilities;
+    TAbiSubUList Abilities;
     TIntList Kind21Params; // the parameters of the kind-21 abilities, in order
     int32_t TurnStartCohesion = 0;
     int32_t TurnMaxCohesion = 0;

@@ -525,7 +525,7 @@ bool TSubUnit::MaxCohesionLeavesNoTrace(std::optional<const TFaction*> elementFa
     // levels and home-area tests.
     constexpr int32_t UnitAppliance = 1;
     for (int32_t e = 0; e < unit->Count(); ++e) {
-        const TObjectList<TAbiSubU>& abilities = unit->GetSubUnit(e)->Abilities;
+        const TAbiSubUList& abilities = unit->GetSubUnit(e)->Abilities;
         for (int32_t a = 0; a < abilities.Count(); ++a)
             if (const TAbiDef* def = abilities.Get(a)->Def; def && def->Kind == 17 && def->GetAppliance() == UnitAppliance)
                 return false;
