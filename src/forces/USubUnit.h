@@ -97,23 +97,33 @@ public:
 // room made.
 class TAbiSubUList {
 public:
-    int32_t Count() const { return int32_t(FItems.size()); }
+    // Kept beside the block: the entries' size is no power of two, and the
+    // ability queries ask for the count at every step.
+    int32_t Count() const { return FCount; }
     // Out of range raises EListError.
     TAbiSubU* Get(int32_t index) const {
-        if (index < 0 || index >= Count()) throw EListError(index);
+        if (index < 0 || index >= FCount) throw EListError(index);
         return &FItems[size_t(index)];
     }
-    void Clear() { FItems.clear(); }
+    void Clear() {
+        FItems.clear();
+        FCount = 0;
+    }
     // Room for `count` entries in all.
     void Reserve(int32_t count) { FItems.reserve(size_t(std::max(count, 0))); }
     // Appends the entry; past the room made, every entry moves to a larger
     // block.
-    TAbiSubU& Add(TAbiSubU&& entry) { return FItems.emplace_back(std::move(entry)); }
+    TAbiSubU& Add(TAbiSubU&& entry) {
+        TAbiSubU& added = FItems.emplace_back(std::move(entry));
+        ++FCount;
+        return added;
+    }
 
 private:
     // Mutable as an owning list's items are: a list read as constant still
     // hands out entries to change.
     mutable std::vector<TAbiSubU> FItems;
+    int32_t FCount = 0;
 };
 
 class TSubUnit : public TObject {
