@@ -47,16 +47,6 @@ TFaction* FactionOf(int32_t uid) {
     return factions ? factions->GetFactionByUID(uid, false) : nullptr;
 }
 
-// Room made at once in an empty owning list for `count` entries, instead of
-// by doubling while they are added.
-template <typename T> void MakeRoom(TObjectList<T>& list, size_t count) {
-    struct TRoom : TObjectList<T> {
-        explicit TRoom(size_t n) { this->FItems.reserve(n); }
-    };
-    TRoom room(count);
-    list = std::move(room);
-}
-
 } // namespace
 
 void USubUnit::InitSubUnitStruc(TSubUnitStruc& rec) {
@@ -73,8 +63,9 @@ TSubUnit::~TSubUnit() = default;
 
 void TSubUnit::InitFields() {
     FExpLevel = -1;
-    const int32_t terrains = UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Count() : 0;
-    TerrainBonusCache.assign(size_t(terrains), INT32_MIN);
+    // Made on the first terrain bonus asked for: most elements read from a
+    // file are never moved before they are freed again.
+    TerrainBonusCache.clear();
     Abilities.Clear();
     Kind21Params.Clear();
     StrategicAdj = OffensiveAdj = DefensiveAdj = 0;
@@ -194,14 +185,16 @@ void TSubUnit::BuildAbilities() {
     Kind21Params.Clear();
     const TModel* model = GetModel();
     if (!model) return;
-    MakeRoom(Abilities, size_t(std::max(0, model->Abilities.Count())));
+    Abilities.Reserve(model->Abilities.Count());
     for (int32_t i = 0; i < model->Abilities.Count(); ++i) {
-        auto item = std::make_unique<TAbiSubU>();
-        item->CopyFrom(*model->Abilities.Get(i));
-        if (item->Def) item->Name = item->Def->Name;
-        item->UseCount = 0;
-        item->EffLevel = GetAbilityLevel(*item);
-        item->EffMaxUse = GetAbilityMaxUse(*item);
+        // Filled before it is taken in: while its levels are worked out, the
+        // list holds the entries before it only.
+        TAbiSubU item;
+        item.CopyFrom(*model->Abilities.Get(i));
+        if (item.Def) item.Name = item.Def->Name;
+        item.UseCount = 0;
+        item.EffLevel = GetAbilityLevel(item);
+        item.EffMaxUse = GetAbilityMaxUse(item);
         Abilities.Add(std::move(item));
     }
     for (int32_t i = 0; i < Abilities.Count(); ++i) {

@@ -25,6 +25,7 @@
 #include "database/UAbiDef.h"
 #include "database/UModels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -90,6 +91,41 @@ public:
     int32_t EffMaxUse = 0; // effective use limit, likewise
 };
 
+// The abilities an element carries, held side by side in one block (an
+// element is made with all its abilities, and many elements are read from a
+// file at once). An entry keeps its address while no entry is added past the
+// room made.
+class TAbiSubUList {
+public:
+    // Kept beside the block: the entries' size is no power of two, and the
+    // ability queries ask for the count at every step.
+    int32_t Count() const { return FCount; }
+    // Out of range raises EListError.
+    TAbiSubU* Get(int32_t index) const {
+        if (index < 0 || index >= FCount) throw EListError(index);
+        return &FItems[size_t(index)];
+    }
+    void Clear() {
+        FItems.clear();
+        FCount = 0;
+    }
+    // Room for `count` entries in all.
+    void Reserve(int32_t count) { FItems.reserve(size_t(std::max(count, 0))); }
+    // Appends the entry; past the room made, every entry moves to a larger
+    // block.
+    TAbiSubU& Add(TAbiSubU&& entry) {
+        TAbiSubU& added = FItems.emplace_back(std::move(entry));
+        ++FCount;
+        return added;
+    }
+
+private:
+    // Mutable as an owning list's items are: a list read as constant still
+    // hands out entries to change.
+    mutable std::vector<TAbiSubU> FItems;
+    int32_t FCount = 0;
+};
+
 class TSubUnit : public TObject {
 public:
     // A new element of the record for the unit (or for none); the unit's
@@ -133,8 +169,8 @@ public:
     std::string Name; // empty: the model's name
 
     // ---- Run-time state ------------------------------------------------------------------
-    std::vector<int32_t> TerrainBonusCache; // one per terrain type, INT32_MIN = not computed
-    TObjectList<TAbiSubU> Abilities;
+    std::vector<int32_t> TerrainBonusCache; // one per terrain type once asked, INT32_MIN = not computed
+    TAbiSubUList Abilities;
     TIntList Kind21Params; // the parameters of the kind-21 abilities, in order
     int32_t TurnStartCohesion = 0;
     int32_t TurnMaxCohesion = 0;

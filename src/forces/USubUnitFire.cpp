@@ -70,7 +70,7 @@ bool IsCombatAbility(const TAbiSubU& ability) {
     return kind == 0 || (kind >= 9 && kind <= 11);
 }
 
-int32_t CountCombatAbilities(const TObjectList<TAbiSubU>& abilities) {
+int32_t CountCombatAbilities(const TAbiSubUList& abilities) {
     int32_t n = 0;
     for (int32_t i = 0; i < abilities.Count(); ++i)
         if (IsCombatAbility(*abilities.Get(i))) ++n;
@@ -214,7 +214,7 @@ void TCombatValueScope::Keep(const TInputs& inputs, double worth, int32_t maxCoh
     else
         FKept.insert(at, {inputs, worth, maxCohesion});
     // The element's abilities as it holds them now (it is the one asked).
-    const TObjectList<TAbiSubU>& abilities = inputs.Element->Abilities;
+    const TAbiSubUList& abilities = inputs.Element->Abilities;
     FHasLast = size_t(abilities.Count()) <= AlikeAbilities;
     if (!FHasLast) return;
     FLast = {inputs, worth, maxCohesion};

@@ -525,7 +525,7 @@ bool TSubUnit::MaxCohesionLeavesNoTrace(std::optional<const TFaction*> elementFa
     // levels and home-area tests.
     constexpr int32_t UnitAppliance = 1;
     for (int32_t e = 0; e < unit->Count(); ++e) {
-        const TObjectList<TAbiSubU>& abilities = unit->GetSubUnit(e)->Abilities;
+        const TAbiSubUList& abilities = unit->GetSubUnit(e)->Abilities;
         for (int32_t a = 0; a < abilities.Count(); ++a)
             if (const TAbiDef* def = abilities.Get(a)->Def; def && def->Kind == 17 && def->GetAppliance() == UnitAppliance)
                 return false;
@@ -977,7 +977,11 @@ int32_t TSubUnit::GetCrossingMoveCost(int32_t terrainType, int32_t regionLeft, i
 
 int32_t TSubUnit::GetTerrainMoveBonus(int32_t terrainType) {
     if (terrainType < 0) return 0;
-    if (size_t(terrainType) >= TerrainBonusCache.size()) TerrainBonusCache.resize(size_t(terrainType) + 1, INT32_MIN);
+    if (size_t(terrainType) >= TerrainBonusCache.size()) {
+        // Room for every terrain type at once.
+        const int32_t terrains = UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Count() : 0;
+        TerrainBonusCache.resize(size_t(std::max(terrainType + 1, terrains)), INT32_MIN);
+    }
     int32_t& cached = TerrainBonusCache[size_t(terrainType)];
     if (cached == INT32_MIN) {
         TAbiSubU* ability = GetBestAbility(0, 1);

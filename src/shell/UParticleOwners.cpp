@@ -5,13 +5,13 @@
 #include "world/UStructures.h"
 #include "world/UWeather.h"
 
-void TStructures::CreateParticles() {
-    Particles = new TParticleEngine(nullptr, -1);
+void TStructures::CreateParticles() const {
+    FParticles = new TParticleEngine(nullptr, -1);
 }
 
 void TStructures::FreeParticles() {
-    delete Particles;
-    Particles = nullptr;
+    delete FParticles;
+    FParticles = nullptr;
 }
 
 void TWeather::CreateParticles(TObject* owner) {

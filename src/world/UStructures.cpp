@@ -390,9 +390,7 @@ bool TStructure::UnSerialize(TLineView lines) {
 
 // ---- TStructures ---------------------------------------------------------------------------
 
-TStructures::TStructures(int32_t regionUID) : RegionUID(regionUID) {
-    CreateParticles();
-}
+TStructures::TStructures(int32_t regionUID) : RegionUID(regionUID) {}
 
 TStructures::~TStructures() {
     FreeParticles();

@@ -245,14 +245,20 @@ private:
 
 class TStructures : public TObject {
 public:
-    // An owning list for the region (-1: no region), with its particle engine.
+    // An owning list for the region (-1: no region). Its particle engine is
+    // made when first asked for: a list read from a file or made for a
+    // region record is mostly freed again before anything is drawn.
     explicit TStructures(int32_t regionUID);
     ~TStructures() override;
     TStructures(const TStructures&) = delete;
     TStructures& operator=(const TStructures&) = delete;
 
     int32_t RegionUID;
-    TParticleEngine* Particles = nullptr; // owned
+    // The list's particle engine (no owner, no limit), made on the first call.
+    TParticleEngine* GetParticles() const {
+        if (!FParticles) CreateParticles();
+        return FParticles;
+    }
     // Off for lists that only refer to structures owned elsewhere.
     bool OwnsObjects = true;
 
@@ -316,8 +322,9 @@ public:
 
 private:
     // The shell makes and frees the engine.
-    void CreateParticles();
+    void CreateParticles() const;
     void FreeParticles();
+    mutable TParticleEngine* FParticles = nullptr; // owned
 
     // The structure pointers with the attribute answers kept for them: each
     // access through which the pointers could change forgets the answers.

@@ -430,10 +430,10 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
     combat.UID = 91, combat.Kind = 0, combat.Appliance = 1, combat.Family = 3;
     other.UID = 92, other.Kind = 19, other.Appliance = 1, other.Family = 4;
     const auto give = [](TSubUnit* element, TAbiDef* def) {
-        auto ability = std::make_unique<TAbiSubU>();
-        ability->AbilityUID = def->UID;
-        ability->Def = def;
-        ability->Level = 1;
+        TAbiSubU ability;
+        ability.AbilityUID = def->UID;
+        ability.Def = def;
+        ability.Level = 1;
         element->Abilities.Add(std::move(ability));
     };
     struct Case {

@@ -243,10 +243,13 @@ TEST_F(RegionTest, DuplicateRuleAndFinders) {
     // The region common sees the faction's structures.
     EXPECT_EQ(Commons->Get(1)->Structures.Count(), 7);
     EXPECT_EQ(Commons->GetMainStructure(1)->DefUID, 1);
-    // A list owns an engine made with no owner and no limit.
-    ASSERT_NE(list.Particles, nullptr);
-    EXPECT_EQ(list.Particles->Owner, nullptr);
-    EXPECT_EQ(list.Particles->VisibleLimit, -1);
+    // A list owns an engine made with no owner and no limit, the same one
+    // each time it is asked for.
+    TParticleEngine* engine = list.GetParticles();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->Owner, nullptr);
+    EXPECT_EQ(engine->VisibleLimit, -1);
+    EXPECT_EQ(list.GetParticles(), engine);
 }
 
 TEST_F(RegionTest, StructureBlockShortFormsAndListReader) {
