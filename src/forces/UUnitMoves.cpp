@@ -190,14 +190,21 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     const int32_t key = MoveCostKeyValue(from, to);
     if (!MoveCostCache.empty())
         if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
-    // During a route search a unit of the same profile may have paid for the
-    // step already: its answer stands, with the move-block reason it left.
+    // During a route search or a path costing of the stack a unit of the
+    // same profile may have paid for the step already: its answer stands,
+    // with the move-block reason it left. A path costing looks the shared
+    // steps up at the first step it has to evaluate.
+    if (PathShare == TPathShare::Wanted) {
+        PathShare = TPathShare::Costing;
+        SharedSteps = FindSharedSteps(false);
+    }
     TStepCostShare::TSteps* shared = SharedSteps;
     TGroup* parent = shared ? GetParentGroup() : nullptr;
     int32_t savedReason = 0;
     if (parent) {
         if (const TStepCostShare::TStep* hit = shared->Find(key)) {
             if (hit->Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->Reason;
+            if (PathShare == TPathShare::Costing) MoveCostCache[key] = hit->Cost;
             return hit->Cost;
         }
         savedReason = parent->ImpossibleMoveReason;
@@ -272,6 +279,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
         const int32_t written = parent->ImpossibleMoveReason;
         if (written == TStepCostShare::NoReason) parent->ImpossibleMoveReason = savedReason;
         shared->Keep(key, TStepCostShare::TStep{result, written});
+        if (PathShare == TPathShare::Costing) MoveCostCache[key] = result;
         return result;
     }
     if (const THost* host = HostOf(); host && host->Processing) MoveCostCache[key] = result;
@@ -356,16 +364,21 @@ bool TUnit::PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path
     if (!faction) return false;
     TPathFinder* finder = faction->GetPathFinder();
     // The step costs of the search are shared with the units of the same
-    // profile until the search ends, on every way out.
+    // profile until the search ends, on every way out; a path costing under
+    // way around the search takes up its own sharing again after it.
     struct TSearchScope {
         TUnit* Unit;
         TPathFinder* Finder;
+        TStepCostShare::TSteps* Steps = Unit->SharedSteps;
+        TPathShare Share = Unit->PathShare;
         ~TSearchScope() {
-            Unit->SharedSteps = nullptr;
+            Unit->SharedSteps = Steps;
+            Unit->PathShare = Share;
             Finder->OnGetNodeCost = nullptr;
             Finder->CostTable = 0;
         }
     } scope{this, finder};
+    PathShare = TPathShare::None;
     InstallStepCosts(*finder);
     TIntList scratch;
     return finder->Find(from, to, path ? *path : scratch, true, noShortcut);

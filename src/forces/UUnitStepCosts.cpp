@@ -13,6 +13,7 @@
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
+#include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
 #include "world/UPathFinder.h"
@@ -142,7 +143,7 @@ void TStepCostShare::Clear() {
     FProfiles.clear();
 }
 
-bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile) {
+bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, bool fixDivisor) {
     profile.clear();
     TGroup* group = GetParentGroup();
     if (Count() == 0 || !group) return false;
@@ -167,7 +168,13 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile) {
     AddElement(profile, mover, this);
     profile.push_back(mover->IsOutsideHomeArea());
     // The first step evaluated fixes the turn's cohesion divisor; a step
-    // answered from the table must leave it fixed too.
+    // answered from the table must leave it fixed too. Where the caller's
+    // steps may all be answered without an evaluation, the profile is only
+    // read of a divisor already fixed, and only where reading it logs
+    // nothing.
+    if (!fixDivisor && USettings::rulCohesion &&
+        ((mover->TurnMaxCohesion == 0 && !mover->IsPureLeader()) || !mover->StepProfileReadIsQuiet()))
+        return false;
     mover->GetCohesionPercent(true);
     profile.push_back(mover->TurnStartCohesion);
     profile.push_back(mover->TurnMaxCohesion);
@@ -214,13 +221,13 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile) {
     return true;
 }
 
-TStepCostShare::TSteps* TUnit::FindSharedSteps() {
+TStepCostShare::TSteps* TUnit::FindSharedSteps(bool fixDivisor) {
     const TGameSim* world = UGameSim::GameSim;
     const THost* host = world ? world->Host() : nullptr;
     TFaction* faction = GetFaction();
     if (!host || !host->Processing || !faction) return nullptr;
     std::vector<int32_t> profile;
-    if (!GetStepCostProfile(profile)) return nullptr;
+    if (!GetStepCostProfile(profile, fixDivisor)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
     return &faction->StepCostShare->StepsOf(profile, world->CurrentTurn, host->Day);
 }
@@ -248,4 +255,29 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
         finder.LastingCost = kept && kept->Reason == TStepCostShare::NoReason && kept->Cost == cost;
         return cost;
     };
+}
+
+TPathStepShare::TPathStepShare(TGroup& group) : FGroup(group) {
+    const TGameSim* world = UGameSim::GameSim;
+    const THost* host = world ? world->Host() : nullptr;
+    if (!host || !host->Processing) return;
+    // A costing inside another costing of the stack leaves the units to the
+    // outer one.
+    for (int32_t u = 0; u < group.Count(); ++u)
+        if (group.GetUnit(u)->PathShare != TUnit::TPathShare::None) return;
+    FActive = true;
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        TUnit* unit = group.GetUnit(u);
+        if (!unit->SharedSteps) unit->PathShare = TUnit::TPathShare::Wanted;
+    }
+}
+
+TPathStepShare::~TPathStepShare() {
+    if (!FActive) return;
+    for (int32_t u = 0; u < FGroup.Count(); ++u) {
+        TUnit* unit = FGroup.GetUnit(u);
+        if (unit->PathShare == TUnit::TPathShare::None) continue;
+        unit->PathShare = TUnit::TPathShare::None;
+        unit->SharedSteps = nullptr;
+    }
 }
