@@ -117,6 +117,10 @@ int32_t TUnit::GetMoveType() {
 
 namespace {
 
+// Set by a step cost that read where stacks stand (a siege), which changes
+// as stacks arrive: that answer is not shared with other units.
+bool StepReadStacks = false;
+
 // TUnit::IsRegionBlocked with the unit's reads of the step looked up by the
 // caller, who reads them too.
 bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& reads) {
@@ -174,6 +178,7 @@ bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& re
     }
     if ((kind == 0 && !land() && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
         const TRegion* record = faction ? faction->GetRegions().Fetch(region, false) : nullptr;
+        StepReadStacks = true;
         return record && record->IsBesieged(false, false);
     }
     return false;
@@ -209,6 +214,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
         }
         savedReason = parent->ImpossibleMoveReason;
         parent->ImpossibleMoveReason = TStepCostShare::NoReason;
+        StepReadStacks = false;
     }
     int32_t result = Impossible;
     int32_t step = 0;
@@ -278,7 +284,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     if (parent) {
         const int32_t written = parent->ImpossibleMoveReason;
         if (written == TStepCostShare::NoReason) parent->ImpossibleMoveReason = savedReason;
-        shared->Keep(key, TStepCostShare::TStep{result, written});
+        if (!StepReadStacks) shared->Keep(key, TStepCostShare::TStep{result, written});
         if (PathShare == TPathShare::Costing) MoveCostCache[key] = result;
         return result;
     }

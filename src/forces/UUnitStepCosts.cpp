@@ -1,8 +1,9 @@
 // Step costs shared between units of the same profile: the profile lists
 // every value of the unit, its stack and its faction that a step cost reads
 // (the rest is the world's regions, terrains and settings, which stay as they
-// are through a day of movement), and the faction keeps one table of answers
-// per profile for the day the host is resolving.
+// are while the stacks move), and the faction keeps one table of answers per
+// profile for the movement of the day the host is resolving. A step whose
+// cost read where stacks stand is not kept: arrivals change it.
 #include "forces/UUnitStepCosts.h"
 
 #include "ai/UAIEngine.h"
@@ -225,7 +226,7 @@ TStepCostShare::TSteps* TUnit::FindSharedSteps(bool fixDivisor) {
     const TGameSim* world = UGameSim::GameSim;
     const THost* host = world ? world->Host() : nullptr;
     TFaction* faction = GetFaction();
-    if (!host || !host->Processing || !faction) return nullptr;
+    if (!host || !host->Processing || !host->MovingGroups || !faction) return nullptr;
     std::vector<int32_t> profile;
     if (!GetStepCostProfile(profile, fixDivisor)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
@@ -260,7 +261,7 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
 TPathStepShare::TPathStepShare(TGroup& group) : FGroup(group) {
     const TGameSim* world = UGameSim::GameSim;
     const THost* host = world ? world->Host() : nullptr;
-    if (!host || !host->Processing) return;
+    if (!host || !host->Processing || !host->MovingGroups) return;
     // A costing inside another costing of the stack leaves the units to the
     // outer one.
     for (int32_t u = 0; u < group.Count(); ++u)

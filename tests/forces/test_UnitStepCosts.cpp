@@ -2,7 +2,7 @@
 // shared answers are the answers each unit computes on its own, units that
 // differ in what a step cost reads keep apart, the move-block reason of a
 // refused step is left as the unit's own evaluation leaves it, and the kept
-// answers last one day of the host. Over the eight-region line of the stack
+// answers last one day of the host's movement phase. Over the eight-region line of the stack
 // tests (region 6 is sea; land costs 4 days a step). Path costings of a
 // stack share the same answers and keep them as their own too.
 #include "forces/LineMapTest.h"
@@ -19,8 +19,13 @@ namespace {
 
 class UnitStepCostsTest : public LineMapTest {
 protected:
+    void SetUp() override {
+        LineMapTest::SetUp();
+        World.Host()->MovingGroups = true; // the stacks move: units may share
+    }
     void TearDown() override {
         World.Host()->Processing = false;
+        World.Host()->MovingGroups = false;
         LineMapTest::TearDown();
     }
     void BuildLinks() {
@@ -190,6 +195,30 @@ TEST_F(UnitStepCostsTest, PathCostingsOfOneProfileShareTheDaysAnswersAndKeepThem
     secondUnit->ClearMoveCostCache();
     EXPECT_EQ(Route(secondUnit, 1, 3), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_TRUE(secondUnit->MoveCostCache.empty());
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitStepCostsTest, NothingIsSharedOutsideTheMovementAndAStepThatReadWhereStacksStandIsNotKept) {
+    TGroup* stack = StackOf(Human, 4, {Brigade});
+    BuildLinks();
+    TUnit* unit = stack->GetUnit(0);
+    World.Host()->Processing = true;
+    // Another phase of the day: owners, structures and sieges may change
+    // between two searches.
+    World.Host()->MovingGroups = false;
+    EXPECT_EQ(Route(unit, 4, 0), (std::vector<int32_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(Profiles(), 0u);
+    // A land stack moving by river onto the sea reads whether the sea is
+    // besieged, which arriving stacks change: the answer is the unit's own.
+    World.Host()->MovingGroups = true;
+    stack->SpecOrders.AddValue(21);
+    Order(stack, {4, 5, 6});
+    unit->ClearMoveCostCache();
+    stack->GetPathCost(true, 0, nullptr);
+    const auto kept = Kept(unit);
+    EXPECT_EQ(kept.count({4, 5}), 1u);
+    EXPECT_EQ(kept.count({5, 6}), 0u);
+    EXPECT_NE(unit->MoveCostCache.find(TUnit::MoveCostKeyValue(5, 6)), unit->MoveCostCache.end());
     EXPECT_TRUE(Log().empty());
 }
 
