@@ -201,7 +201,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     // steps up at the first step it has to evaluate.
     if (PathShare == TPathShare::Wanted) {
         PathShare = TPathShare::Costing;
-        SharedSteps = FindSharedSteps(false);
+        SharedSteps = FindSharedSteps(PathShareScope);
     }
     TStepCostShare::TSteps* shared = SharedSteps;
     TGroup* parent = shared ? GetParentGroup() : nullptr;

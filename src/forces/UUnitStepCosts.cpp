@@ -144,7 +144,7 @@ void TStepCostShare::Clear() {
     FProfiles.clear();
 }
 
-bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, bool fixDivisor) {
+bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* costing) {
     profile.clear();
     TGroup* group = GetParentGroup();
     if (Count() == 0 || !group) return false;
@@ -169,21 +169,38 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, bool fixDivisor) {
     AddElement(profile, mover, this);
     profile.push_back(mover->IsOutsideHomeArea());
     // The first step evaluated fixes the turn's cohesion divisor; a step
-    // answered from the table must leave it fixed too. Where the caller's
-    // steps may all be answered without an evaluation, the profile is only
-    // read of a divisor already fixed, and only where reading it logs
+    // answered from the table must leave it fixed too. A path costing's
+    // steps may all be answered without an evaluation: there the profile is
+    // only read of a divisor already fixed, and only where reading it logs
     // nothing.
-    if (!fixDivisor && USettings::rulCohesion &&
+    if (costing && USettings::rulCohesion &&
         ((mover->TurnMaxCohesion == 0 && !mover->IsPureLeader()) || !mover->StepProfileReadIsQuiet()))
         return false;
     mover->GetCohesionPercent(true);
     profile.push_back(mover->TurnStartCohesion);
     profile.push_back(mover->TurnMaxCohesion);
     profile.push_back(mover->MaxCohesion());
-    // The stack.
-    const int32_t kind = group->GetKind();
+    // The bonuses by terrain type of the element and the unit.
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t terrainCount = terrains ? terrains->Count() : 0;
+    for (int32_t t = 0; t < terrainCount; ++t) {
+        profile.push_back(mover->GetTerrainMoveBonus(t));
+        profile.push_back(GetTerrainAbilityBonus(t));
+    }
+    // The stack, the same for each of its units.
+    if (costing) {
+        const std::vector<int32_t>& stack = costing->StackPart();
+        profile.insert(profile.end(), stack.begin(), stack.end());
+    } else {
+        AddStackPart(profile, *group);
+    }
+    return true;
+}
+
+void TUnit::AddStackPart(std::vector<int32_t>& profile, TGroup& group) {
+    const int32_t kind = group.GetKind();
     profile.push_back(kind);
-    const int32_t role = group->GetTransportRole();
+    const int32_t role = group.GetTransportRole();
     profile.push_back(role);
     // The stack's own region counts through its city (elements held up by
     // the terrain may still leave a city), for a fleet its terrain (an
@@ -191,16 +208,16 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, bool fixDivisor) {
     // itself, and its destination for a stack boarding its carrier.
     const TGameSim* world = UGameSim::GameSim;
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
-    profile.push_back(cmns && cmns->HasCityScape(group->StartSubSpace));
-    if (kind == 2) profile.push_back(TerrainOf(group->StartSubSpace));
-    if (role == 5) profile.push_back(group->StartSubSpace);
-    if (role == 6) profile.push_back(group->EndSubSpace);
-    profile.push_back(group->LinkGroupUID == -1);
-    for (const int32_t order : {OrderForcedMarch, OrderRailMove, OrderRiverMove}) profile.push_back(group->HasSpecOrder(order));
+    profile.push_back(cmns && cmns->HasCityScape(group.StartSubSpace));
+    if (kind == 2) profile.push_back(TerrainOf(group.StartSubSpace));
+    if (role == 5) profile.push_back(group.StartSubSpace);
+    if (role == 6) profile.push_back(group.EndSubSpace);
+    profile.push_back(group.LinkGroupUID == -1);
+    for (const int32_t order : {OrderForcedMarch, OrderRailMove, OrderRiverMove}) profile.push_back(group.HasSpecOrder(order));
     // The stack's elements that are never carried: their pace stands in for
     // cargo that cannot enter a region.
-    for (int32_t u = 0; u < group->Count(); ++u) {
-        TUnit* unit = group->GetUnit(u);
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        TUnit* unit = group.GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
             const TSubUnit* element = unit->GetSubUnit(e);
             const TModel* model = element->GetModel();
@@ -208,27 +225,26 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, bool fixDivisor) {
         }
     }
     profile.push_back(-1);
-    // The bonuses by terrain type of the element, the unit, the stack and its
-    // commander, and whether a fleet carries its cargo on that terrain.
+    // The bonuses by terrain type of the stack and its commander, and whether
+    // a fleet carries its cargo on that terrain.
     const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
     const int32_t terrainCount = terrains ? terrains->Count() : 0;
+    group.KeepGroupTerrainMoveBonuses(terrainCount);
+    group.KeepLeaderTerrainMoveBonuses(terrainCount);
     for (int32_t t = 0; t < terrainCount; ++t) {
-        profile.push_back(mover->GetTerrainMoveBonus(t));
-        profile.push_back(GetTerrainAbilityBonus(t));
-        profile.push_back(group->GetGroupTerrainMoveBonus(t));
-        profile.push_back(group->GetLeaderTerrainMoveBonus(t));
-        if (kind == 2) profile.push_back(group->CanCarryFor(t));
+        profile.push_back(group.GetGroupTerrainMoveBonus(t));
+        profile.push_back(group.GetLeaderTerrainMoveBonus(t));
+        if (kind == 2) profile.push_back(group.CanCarryFor(t));
     }
-    return true;
 }
 
-TStepCostShare::TSteps* TUnit::FindSharedSteps(bool fixDivisor) {
+TStepCostShare::TSteps* TUnit::FindSharedSteps(TPathStepShare* costing) {
     const TGameSim* world = UGameSim::GameSim;
     const THost* host = world ? world->Host() : nullptr;
     TFaction* faction = GetFaction();
     if (!host || !host->Processing || !host->MovingGroups || !faction) return nullptr;
     std::vector<int32_t> profile;
-    if (!GetStepCostProfile(profile, fixDivisor)) return nullptr;
+    if (!GetStepCostProfile(profile, costing)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
     return &faction->StepCostShare->StepsOf(profile, world->CurrentTurn, host->Day);
 }
@@ -269,7 +285,10 @@ TPathStepShare::TPathStepShare(TGroup& group) : FGroup(group) {
     FActive = true;
     for (int32_t u = 0; u < group.Count(); ++u) {
         TUnit* unit = group.GetUnit(u);
-        if (!unit->SharedSteps) unit->PathShare = TUnit::TPathShare::Wanted;
+        if (!unit->SharedSteps) {
+            unit->PathShare = TUnit::TPathShare::Wanted;
+            unit->PathShareScope = this;
+        }
     }
 }
 
@@ -279,6 +298,15 @@ TPathStepShare::~TPathStepShare() {
         TUnit* unit = FGroup.GetUnit(u);
         if (unit->PathShare == TUnit::TPathShare::None) continue;
         unit->PathShare = TUnit::TPathShare::None;
+        unit->PathShareScope = nullptr;
         unit->SharedSteps = nullptr;
     }
+}
+
+const std::vector<int32_t>& TPathStepShare::StackPart() {
+    if (!FStackPartRead) {
+        TUnit::AddStackPart(FStackPart, FGroup);
+        FStackPartRead = true;
+    }
+    return FStackPart;
 }

@@ -94,8 +94,13 @@ public:
     ~TPathStepShare();
     TPathStepShare(const TPathStepShare&) = delete;
     TPathStepShare& operator=(const TPathStepShare&) = delete;
+    // What the step costs of the stack's units read of the stack, read once
+    // for the costing: nothing the costing does changes it.
+    const std::vector<int32_t>& StackPart();
 
 private:
     TGroup& FGroup;
     bool FActive = false;
+    bool FStackPartRead = false;
+    std::vector<int32_t> FStackPart;
 };
