@@ -133,11 +133,7 @@ TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& prof
         FTurn = turn;
         FDay = day;
     }
-    const auto [entry, made] = FProfiles.try_emplace(profile);
-    // A search over the whole map asks about every link.
-    const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (made && defs) entry->second.Reserve(size_t(defs->Count()) * 4);
-    return entry->second;
+    return FProfiles.try_emplace(profile).first->second;
 }
 
 void TStepCostShare::Clear() {
@@ -183,9 +179,15 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     // The bonuses by terrain type of the element and the unit.
     const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
     const int32_t terrainCount = terrains ? terrains->Count() : 0;
+    // A kept bonus is read here as the call would give it.
+    const auto kept = [](const std::vector<int32_t>& cache, int32_t t) {
+        return size_t(t) < cache.size() ? cache[size_t(t)] : INT32_MIN;
+    };
     for (int32_t t = 0; t < terrainCount; ++t) {
-        profile.push_back(mover->GetTerrainMoveBonus(t));
-        profile.push_back(GetTerrainAbilityBonus(t));
+        const int32_t element = kept(mover->TerrainBonusCache, t);
+        profile.push_back(element != INT32_MIN ? element : mover->GetTerrainMoveBonus(t));
+        const int32_t unit = kept(TerrainCache, t);
+        profile.push_back(unit != INT32_MIN ? unit : GetTerrainAbilityBonus(t));
     }
     // The stack, the same for each of its units.
     if (costing) {
@@ -243,7 +245,8 @@ TStepCostShare::TSteps* TUnit::FindSharedSteps(TPathStepShare* costing) {
     const THost* host = world ? world->Host() : nullptr;
     TFaction* faction = GetFaction();
     if (!host || !host->Processing || !host->MovingGroups || !faction) return nullptr;
-    std::vector<int32_t> profile;
+    // The profile is made in room kept from one look-up to the next.
+    thread_local std::vector<int32_t> profile;
     if (!GetStepCostProfile(profile, costing)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
     return &faction->StepCostShare->StepsOf(profile, world->CurrentTurn, host->Day);
@@ -258,6 +261,10 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
     // An answer of the table stands for every unit of the profile, unless
     // the unit's own kept answers or the computer opponent's passability
     // tables come first.
+    // A search over the whole map asks about every link: its table has room
+    // for them from the start (a path costing's table grows as it needs).
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (steps && defs) steps->Reserve(size_t(defs->Count()) * 4);
     const bool lasting = steps && MoveCostCache.empty() && !(ai && ai->Busy);
     finder.CostTable = lasting ? steps->Serial() : 0;
     if (!lasting) {
