@@ -81,6 +81,7 @@ public:
             World->Factions()->Get(f)->BuildPFLinks();
         }
         World->Host()->Processing = true;
+        World->Host()->MovingGroups = true; // the days below are the movement phase
     }
     ~TMoveWorld() {
         UGameSim::GameSim = nullptr;

@@ -212,6 +212,7 @@ BENCHMARK(BM_FactionLinks_20Factions)->Unit(benchmark::kMillisecond);
 void BM_UnitRoutes(benchmark::State& state, bool hosting) {
     TBenchWorld world;
     world.World->Host()->Processing = hosting;
+    world.World->Host()->MovingGroups = hosting; // the routes of the stacks' movement
     const auto pass = [&] {
         int64_t found = 0;
         for (size_t i = 0; i < world.Routes.size(); ++i) {

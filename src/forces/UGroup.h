@@ -385,6 +385,10 @@ public:
     // scope) on the terrain type, where its area holds the stack's region;
     // cached per terrain type until the commander is chosen again.
     int32_t GetLeaderTerrainMoveBonus(int32_t terrainType);
+    // Keeps the commander's bonus of every terrain type below count, as
+    // asking GetLeaderTerrainMoveBonus for each in turn keeps them, with its
+    // ability looked up once per commander.
+    void KeepLeaderTerrainMoveBonuses(int32_t count);
     // Abilities of the kind into list (emptied first); element, when given,
     // must be of a model sub-type and family the ability applies to. The
     // commander's leader abilities: each once for the region's terrain, once
@@ -483,6 +487,10 @@ public:
     // The elements' stack-wide movement abilities for the terrain type, the
     // best per ability family, as Param0 + (level - 1) x 5; cached.
     int32_t GetGroupTerrainMoveBonus(int32_t terrainType);
+    // Keeps the stack-wide bonus of every terrain type below count, as
+    // asking GetGroupTerrainMoveBonus for each in turn keeps them, with the
+    // elements' abilities looked up once.
+    void KeepGroupTerrainMoveBonuses(int32_t count);
     // Forgets the stack's cached terrain bonuses and its units' step costs.
     void ResetMoveBonusCaches();
 

@@ -147,6 +147,32 @@ int32_t TGroup::GetLeaderTerrainMoveBonus(int32_t terrainType) {
     return cached;
 }
 
+void TGroup::KeepLeaderTerrainMoveBonuses(int32_t count) {
+    // The look-ups of GetLeaderTerrainMoveBonus for each type in turn; the
+    // commander's ability is read once per commander.
+    TSubUnit* abilityOf = nullptr;
+    const TAbiSubU* ability = nullptr;
+    for (int32_t t = 0; t < count; ++t) {
+        if (FLeaderValid && size_t(t) < FLeaderBonusCache.size() && FLeaderBonusCache[size_t(t)] != INT32_MIN) continue;
+        // A commander found stays the one found until the loop ends (nothing
+        // here changes the stack); no commander is asked for again each time.
+        TSubUnit* leader = abilityOf ? abilityOf : GetLeader(); // a new choice empties the cache
+        if (size_t(t) >= FLeaderBonusCache.size()) FLeaderBonusCache.resize(size_t(count), INT32_MIN);
+        if (!leader) {
+            FLeaderBonusCache[size_t(t)] = 0;
+            continue;
+        }
+        if (leader != abilityOf) {
+            abilityOf = leader;
+            ability = leader->GetBestAbility(LeaderAppliance, MoveAbilityKind);
+        }
+        FLeaderBonusCache[size_t(t)] =
+            ability && ability->Def && ability->Def->IsInListParams(t) && ability->Def->IsInArea(StartSubSpace)
+                ? (ability->EffLevel - 1) * AbilityLevelStep + ability->Def->Params[0]
+                : 0;
+    }
+}
+
 // ---- Abilities -------------------------------------------------------------------------------------
 
 int32_t TGroup::GetLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {

@@ -13,6 +13,7 @@
 #include "forces/USubUnit.h"
 #include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
+#include "forces/UUnitStepCosts.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
@@ -266,6 +267,9 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
     // Costing the path changes nothing its steps read: what does not depend
     // on the step is read once.
     const USubUnitValues::TPathCostScope scope(*this);
+    // While the host resolves a turn, units of one profile pay each step once
+    // a day between them, as in route searches.
+    const TPathStepShare share(*this);
     TIntList& list = path ? *path : FPath;
     if (wholePath) steps = list.Count() - 1;
     int32_t sum = 0;

@@ -364,6 +364,44 @@ int32_t TGroup::GetGroupTerrainMoveBonus(int32_t terrainType) {
     return cached;
 }
 
+void TGroup::KeepGroupTerrainMoveBonuses(int32_t count) {
+    if (count <= 0) return;
+    if (FGroupTerrainBonus.size() < size_t(count)) FGroupTerrainBonus.resize(size_t(count), INT32_MIN);
+    // Each element's best stack-wide movement ability does not depend on the
+    // terrain: it is looked up once, in the order of the units and elements.
+    std::vector<const TAbiSubU*> abilities;
+    bool gathered = false;
+    std::vector<const TAbiSubU*> best; // one per ability family
+    for (int32_t t = 0; t < count; ++t) {
+        int32_t& cached = FGroupTerrainBonus[size_t(t)];
+        if (cached != INT32_MIN) continue;
+        if (!gathered) {
+            for (int32_t u = 0; u < Count(); ++u) {
+                TUnit* unit = GetUnit(u);
+                for (int32_t e = 0; e < unit->Count(); ++e) {
+                    const TAbiSubU* ability = unit->GetSubUnit(e)->GetBestAbility(2, 1);
+                    if (ability && ability->Def) abilities.push_back(ability);
+                }
+            }
+            gathered = true;
+        }
+        best.clear();
+        for (const TAbiSubU* ability : abilities) {
+            if (!ability->Def->IsInListParams(t)) continue;
+            const auto slot = std::find_if(best.begin(), best.end(), [&](const TAbiSubU* kept) {
+                return kept->Def->Family == ability->Def->Family;
+            });
+            if (slot == best.end())
+                best.push_back(ability);
+            else if (ability->EffLevel > (*slot)->EffLevel)
+                *slot = ability;
+        }
+        int32_t sum = 0;
+        for (const TAbiSubU* ability : best) sum += ability->Def->Params[0] + (ability->EffLevel - 1) * 5;
+        cached = sum;
+    }
+}
+
 void TGroup::ResetMoveBonusCaches() {
     FGroupTerrainBonus.clear();
     FLeaderBonusCache.clear();

@@ -399,13 +399,26 @@ public:
     // read, as numbers: two units of equal profiles pay the same for every
     // step while the world stays as it is. False (profile empty) for a unit
     // that shares nothing: no elements or no stack.
-    bool GetStepCostProfile(std::vector<int32_t>& profile);
+    // For a path costing of the stack (costing given) the stack's part is
+    // the costing's, and the profile is refused (false) where reading it
+    // would fix the turn's cohesion divisor or leave a trace.
+    bool GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* costing = nullptr);
+    // The part of a profile read of the stack, the same for all its units.
+    static void AddStackPart(std::vector<int32_t>& profile, TGroup& group);
     // The faction's kept steps of this unit's profile while the host
-    // resolves a turn; null otherwise.
-    TStepCostShare::TSteps* FindSharedSteps();
-    // Set while a route search of this unit runs: its step costs are read
+    // resolves a turn's movement; null otherwise.
+    TStepCostShare::TSteps* FindSharedSteps(TPathStepShare* costing = nullptr);
+    // Set while a route search of this unit runs, or from its first step
+    // evaluated while a path of its stack is costed: its step costs are read
     // from and kept in the shared steps.
     TStepCostShare::TSteps* SharedSteps = nullptr;
+    // How a path costing of the stack shares the unit's step costs: Wanted
+    // until its first step to evaluate looks the shared steps up; Costing
+    // after, when every answer, shared or evaluated, is also kept in the
+    // unit's own step costs as an evaluation outside a search keeps it.
+    enum class TPathShare : uint8_t { None, Wanted, Costing };
+    TPathShare PathShare = TPathShare::None;
+    TPathStepShare* PathShareScope = nullptr; // the costing, while not None
     // Sets the finder's step costs for one search of this unit: through the
     // shared steps while the host resolves a turn, where the answers kept
     // without a move-block reason last for every search of the same table.

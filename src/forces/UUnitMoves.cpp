@@ -117,6 +117,10 @@ int32_t TUnit::GetMoveType() {
 
 namespace {
 
+// Set by a step cost that read where stacks stand (a siege), which changes
+// as stacks arrive: that answer is not shared with other units.
+bool StepReadStacks = false;
+
 // TUnit::IsRegionBlocked with the unit's reads of the step looked up by the
 // caller, who reads them too.
 bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& reads) {
@@ -174,6 +178,7 @@ bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& re
     }
     if ((kind == 0 && !land() && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
         const TRegion* record = faction ? faction->GetRegions().Fetch(region, false) : nullptr;
+        StepReadStacks = true;
         return record && record->IsBesieged(false, false);
     }
     return false;
@@ -190,18 +195,26 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     const int32_t key = MoveCostKeyValue(from, to);
     if (!MoveCostCache.empty())
         if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
-    // During a route search a unit of the same profile may have paid for the
-    // step already: its answer stands, with the move-block reason it left.
+    // During a route search or a path costing of the stack a unit of the
+    // same profile may have paid for the step already: its answer stands,
+    // with the move-block reason it left. A path costing looks the shared
+    // steps up at the first step it has to evaluate.
+    if (PathShare == TPathShare::Wanted) {
+        PathShare = TPathShare::Costing;
+        SharedSteps = FindSharedSteps(PathShareScope);
+    }
     TStepCostShare::TSteps* shared = SharedSteps;
     TGroup* parent = shared ? GetParentGroup() : nullptr;
     int32_t savedReason = 0;
     if (parent) {
         if (const TStepCostShare::TStep* hit = shared->Find(key)) {
             if (hit->Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->Reason;
+            if (PathShare == TPathShare::Costing) MoveCostCache[key] = hit->Cost;
             return hit->Cost;
         }
         savedReason = parent->ImpossibleMoveReason;
         parent->ImpossibleMoveReason = TStepCostShare::NoReason;
+        StepReadStacks = false;
     }
     int32_t result = Impossible;
     int32_t step = 0;
@@ -271,7 +284,8 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     if (parent) {
         const int32_t written = parent->ImpossibleMoveReason;
         if (written == TStepCostShare::NoReason) parent->ImpossibleMoveReason = savedReason;
-        shared->Keep(key, TStepCostShare::TStep{result, written});
+        if (!StepReadStacks) shared->Keep(key, TStepCostShare::TStep{result, written});
+        if (PathShare == TPathShare::Costing) MoveCostCache[key] = result;
         return result;
     }
     if (const THost* host = HostOf(); host && host->Processing) MoveCostCache[key] = result;
@@ -356,16 +370,21 @@ bool TUnit::PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path
     if (!faction) return false;
     TPathFinder* finder = faction->GetPathFinder();
     // The step costs of the search are shared with the units of the same
-    // profile until the search ends, on every way out.
+    // profile until the search ends, on every way out; a path costing under
+    // way around the search takes up its own sharing again after it.
     struct TSearchScope {
         TUnit* Unit;
         TPathFinder* Finder;
+        TStepCostShare::TSteps* Steps = Unit->SharedSteps;
+        TPathShare Share = Unit->PathShare;
         ~TSearchScope() {
-            Unit->SharedSteps = nullptr;
+            Unit->SharedSteps = Steps;
+            Unit->PathShare = Share;
             Finder->OnGetNodeCost = nullptr;
             Finder->CostTable = 0;
         }
     } scope{this, finder};
+    PathShare = TPathShare::None;
     InstallStepCosts(*finder);
     TIntList scratch;
     return finder->Find(from, to, path ? *path : scratch, true, noShortcut);

@@ -1,8 +1,9 @@
 // Step costs shared between units of the same profile: the profile lists
 // every value of the unit, its stack and its faction that a step cost reads
 // (the rest is the world's regions, terrains and settings, which stay as they
-// are through a day of movement), and the faction keeps one table of answers
-// per profile for the day the host is resolving.
+// are while the stacks move), and the faction keeps one table of answers per
+// profile for the movement of the day the host is resolving. A step whose
+// cost read where stacks stand is not kept: arrivals change it.
 #include "forces/UUnitStepCosts.h"
 
 #include "ai/UAIEngine.h"
@@ -13,6 +14,7 @@
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
+#include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
 #include "world/UPathFinder.h"
@@ -131,18 +133,14 @@ TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& prof
         FTurn = turn;
         FDay = day;
     }
-    const auto [entry, made] = FProfiles.try_emplace(profile);
-    // A search over the whole map asks about every link.
-    const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (made && defs) entry->second.Reserve(size_t(defs->Count()) * 4);
-    return entry->second;
+    return FProfiles.try_emplace(profile).first->second;
 }
 
 void TStepCostShare::Clear() {
     FProfiles.clear();
 }
 
-bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile) {
+bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* costing) {
     profile.clear();
     TGroup* group = GetParentGroup();
     if (Count() == 0 || !group) return false;
@@ -167,15 +165,44 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile) {
     AddElement(profile, mover, this);
     profile.push_back(mover->IsOutsideHomeArea());
     // The first step evaluated fixes the turn's cohesion divisor; a step
-    // answered from the table must leave it fixed too.
+    // answered from the table must leave it fixed too. A path costing's
+    // steps may all be answered without an evaluation: there the profile is
+    // only read of a divisor already fixed, and only where reading it logs
+    // nothing.
+    if (costing && USettings::rulCohesion &&
+        ((mover->TurnMaxCohesion == 0 && !mover->IsPureLeader()) || !mover->StepProfileReadIsQuiet()))
+        return false;
     mover->GetCohesionPercent(true);
     profile.push_back(mover->TurnStartCohesion);
     profile.push_back(mover->TurnMaxCohesion);
     profile.push_back(mover->MaxCohesion());
-    // The stack.
-    const int32_t kind = group->GetKind();
+    // The bonuses by terrain type of the element and the unit.
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t terrainCount = terrains ? terrains->Count() : 0;
+    // A kept bonus is read here as the call would give it.
+    const auto kept = [](const std::vector<int32_t>& cache, int32_t t) {
+        return size_t(t) < cache.size() ? cache[size_t(t)] : INT32_MIN;
+    };
+    for (int32_t t = 0; t < terrainCount; ++t) {
+        const int32_t element = kept(mover->TerrainBonusCache, t);
+        profile.push_back(element != INT32_MIN ? element : mover->GetTerrainMoveBonus(t));
+        const int32_t unit = kept(TerrainCache, t);
+        profile.push_back(unit != INT32_MIN ? unit : GetTerrainAbilityBonus(t));
+    }
+    // The stack, the same for each of its units.
+    if (costing) {
+        const std::vector<int32_t>& stack = costing->StackPart();
+        profile.insert(profile.end(), stack.begin(), stack.end());
+    } else {
+        AddStackPart(profile, *group);
+    }
+    return true;
+}
+
+void TUnit::AddStackPart(std::vector<int32_t>& profile, TGroup& group) {
+    const int32_t kind = group.GetKind();
     profile.push_back(kind);
-    const int32_t role = group->GetTransportRole();
+    const int32_t role = group.GetTransportRole();
     profile.push_back(role);
     // The stack's own region counts through its city (elements held up by
     // the terrain may still leave a city), for a fleet its terrain (an
@@ -183,16 +210,16 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile) {
     // itself, and its destination for a stack boarding its carrier.
     const TGameSim* world = UGameSim::GameSim;
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
-    profile.push_back(cmns && cmns->HasCityScape(group->StartSubSpace));
-    if (kind == 2) profile.push_back(TerrainOf(group->StartSubSpace));
-    if (role == 5) profile.push_back(group->StartSubSpace);
-    if (role == 6) profile.push_back(group->EndSubSpace);
-    profile.push_back(group->LinkGroupUID == -1);
-    for (const int32_t order : {OrderForcedMarch, OrderRailMove, OrderRiverMove}) profile.push_back(group->HasSpecOrder(order));
+    profile.push_back(cmns && cmns->HasCityScape(group.StartSubSpace));
+    if (kind == 2) profile.push_back(TerrainOf(group.StartSubSpace));
+    if (role == 5) profile.push_back(group.StartSubSpace);
+    if (role == 6) profile.push_back(group.EndSubSpace);
+    profile.push_back(group.LinkGroupUID == -1);
+    for (const int32_t order : {OrderForcedMarch, OrderRailMove, OrderRiverMove}) profile.push_back(group.HasSpecOrder(order));
     // The stack's elements that are never carried: their pace stands in for
     // cargo that cannot enter a region.
-    for (int32_t u = 0; u < group->Count(); ++u) {
-        TUnit* unit = group->GetUnit(u);
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        TUnit* unit = group.GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
             const TSubUnit* element = unit->GetSubUnit(e);
             const TModel* model = element->GetModel();
@@ -200,27 +227,27 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile) {
         }
     }
     profile.push_back(-1);
-    // The bonuses by terrain type of the element, the unit, the stack and its
-    // commander, and whether a fleet carries its cargo on that terrain.
+    // The bonuses by terrain type of the stack and its commander, and whether
+    // a fleet carries its cargo on that terrain.
     const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
     const int32_t terrainCount = terrains ? terrains->Count() : 0;
+    group.KeepGroupTerrainMoveBonuses(terrainCount);
+    group.KeepLeaderTerrainMoveBonuses(terrainCount);
     for (int32_t t = 0; t < terrainCount; ++t) {
-        profile.push_back(mover->GetTerrainMoveBonus(t));
-        profile.push_back(GetTerrainAbilityBonus(t));
-        profile.push_back(group->GetGroupTerrainMoveBonus(t));
-        profile.push_back(group->GetLeaderTerrainMoveBonus(t));
-        if (kind == 2) profile.push_back(group->CanCarryFor(t));
+        profile.push_back(group.GetGroupTerrainMoveBonus(t));
+        profile.push_back(group.GetLeaderTerrainMoveBonus(t));
+        if (kind == 2) profile.push_back(group.CanCarryFor(t));
     }
-    return true;
 }
 
-TStepCostShare::TSteps* TUnit::FindSharedSteps() {
+TStepCostShare::TSteps* TUnit::FindSharedSteps(TPathStepShare* costing) {
     const TGameSim* world = UGameSim::GameSim;
     const THost* host = world ? world->Host() : nullptr;
     TFaction* faction = GetFaction();
-    if (!host || !host->Processing || !faction) return nullptr;
-    std::vector<int32_t> profile;
-    if (!GetStepCostProfile(profile)) return nullptr;
+    if (!host || !host->Processing || !host->MovingGroups || !faction) return nullptr;
+    // The profile is made in room kept from one look-up to the next.
+    thread_local std::vector<int32_t> profile;
+    if (!GetStepCostProfile(profile, costing)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
     return &faction->StepCostShare->StepsOf(profile, world->CurrentTurn, host->Day);
 }
@@ -234,6 +261,10 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
     // An answer of the table stands for every unit of the profile, unless
     // the unit's own kept answers or the computer opponent's passability
     // tables come first.
+    // A search over the whole map asks about every link: its table has room
+    // for them from the start (a path costing's table grows as it needs).
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (steps && defs) steps->Reserve(size_t(defs->Count()) * 4);
     const bool lasting = steps && MoveCostCache.empty() && !(ai && ai->Busy);
     finder.CostTable = lasting ? steps->Serial() : 0;
     if (!lasting) {
@@ -248,4 +279,41 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
         finder.LastingCost = kept && kept->Reason == TStepCostShare::NoReason && kept->Cost == cost;
         return cost;
     };
+}
+
+TPathStepShare::TPathStepShare(TGroup& group) : FGroup(group) {
+    const TGameSim* world = UGameSim::GameSim;
+    const THost* host = world ? world->Host() : nullptr;
+    if (!host || !host->Processing || !host->MovingGroups) return;
+    // A costing inside another costing of the stack leaves the units to the
+    // outer one.
+    for (int32_t u = 0; u < group.Count(); ++u)
+        if (group.GetUnit(u)->PathShare != TUnit::TPathShare::None) return;
+    FActive = true;
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        TUnit* unit = group.GetUnit(u);
+        if (!unit->SharedSteps) {
+            unit->PathShare = TUnit::TPathShare::Wanted;
+            unit->PathShareScope = this;
+        }
+    }
+}
+
+TPathStepShare::~TPathStepShare() {
+    if (!FActive) return;
+    for (int32_t u = 0; u < FGroup.Count(); ++u) {
+        TUnit* unit = FGroup.GetUnit(u);
+        if (unit->PathShare == TUnit::TPathShare::None) continue;
+        unit->PathShare = TUnit::TPathShare::None;
+        unit->PathShareScope = nullptr;
+        unit->SharedSteps = nullptr;
+    }
+}
+
+const std::vector<int32_t>& TPathStepShare::StackPart() {
+    if (!FStackPartRead) {
+        TUnit::AddStackPart(FStackPart, FGroup);
+        FStackPartRead = true;
+    }
+    return FStackPart;
 }

@@ -79,3 +79,28 @@ private:
     int32_t FDay = INT32_MIN;
     std::unordered_map<std::vector<int32_t>, TSteps, TProfileHash> FProfiles;
 };
+
+class TGroup;
+class TUnit;
+
+// While alive, the units of the stack share their step costs with the units
+// of the same profile, as a route search does, from the first step each has
+// to evaluate; every answer is kept in the unit's own step costs as well. A
+// unit already sharing (inside a search) is left as it is. Nothing is shared
+// unless the host is resolving a turn.
+class TPathStepShare {
+public:
+    explicit TPathStepShare(TGroup& group);
+    ~TPathStepShare();
+    TPathStepShare(const TPathStepShare&) = delete;
+    TPathStepShare& operator=(const TPathStepShare&) = delete;
+    // What the step costs of the stack's units read of the stack, read once
+    // for the costing: nothing the costing does changes it.
+    const std::vector<int32_t>& StackPart();
+
+private:
+    TGroup& FGroup;
+    bool FActive = false;
+    bool FStackPartRead = false;
+    std::vector<int32_t> FStackPart;
+};

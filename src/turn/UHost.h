@@ -79,6 +79,11 @@ public:
     // The day of the turn: -1 while the pre-turn sequence runs, 0 before the
     // first day, then 1 to the days per turn.
     int32_t Day = 0;
+    // Set while the stacks move (MoveGroups): the regions' owners,
+    // structures and blocks, the relations and the weather that step costs
+    // read stay as they are until the phase ends, so that units of one
+    // profile may share their step costs.
+    bool MovingGroups = false;
     // Files being written (read by the faction save block): the turn file of
     // the faction of this UID (-1 none), and the host file, in which every
     // faction writes itself in full.

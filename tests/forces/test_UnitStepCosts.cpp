@@ -2,11 +2,13 @@
 // shared answers are the answers each unit computes on its own, units that
 // differ in what a step cost reads keep apart, the move-block reason of a
 // refused step is left as the unit's own evaluation leaves it, and the kept
-// answers last one day of the host. Over the eight-region line of the stack
-// tests (region 6 is sea; land costs 4 days a step).
+// answers last one day of the host's movement phase. Over the eight-region line of the stack
+// tests (region 6 is sea; land costs 4 days a step). Path costings of a
+// stack share the same answers and keep them as their own too.
 #include "forces/LineMapTest.h"
 
 #include "forces/USubUnit.h"
+#include "settings/USettings.h"
 #include "turn/UHost.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,13 @@ namespace {
 
 class UnitStepCostsTest : public LineMapTest {
 protected:
+    void SetUp() override {
+        LineMapTest::SetUp();
+        World.Host()->MovingGroups = true; // the stacks move: units may share
+    }
     void TearDown() override {
         World.Host()->Processing = false;
+        World.Host()->MovingGroups = false;
         LineMapTest::TearDown();
     }
     void BuildLinks() {
@@ -140,6 +147,101 @@ TEST_F(UnitStepCostsTest, AUnitsOwnKeptAnswersAndNewLinksComeBeforeTheAnswersOfE
     Human->BuildPFLinks();
     EXPECT_FALSE(unit->PathExists(1, 5, true, nullptr));
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitStepCostsTest, PathCostingsOfOneProfileShareTheDaysAnswersAndKeepThemAsTheirOwn) {
+    TGroup* first = StackOf(Human, 0, {Brigade});
+    TGroup* second = StackOf(Human, 1, {Brigade});
+    BuildLinks();
+    World.RegionCmns()->Get(4)->BlockState = 2;
+    Order(first, {0, 1, 2, 3, 4});
+    Order(second, {1, 2, 3, 4});
+    // What each costs without any sharing (nothing is kept outside a turn).
+    const int32_t firstCost = first->GetPathCost(true, 0, nullptr);
+    const int32_t secondCost = second->GetPathCost(true, 0, nullptr);
+    ASSERT_GE(firstCost, 3000);
+
+    World.Host()->Processing = true;
+    TUnit* firstUnit = first->GetUnit(0);
+    TUnit* secondUnit = second->GetUnit(0);
+    // The turn's first costings fix the cohesion divisors, which nothing
+    // shares before.
+    World.Host()->Day = 2;
+    first->GetPathCost(true, 0, nullptr);
+    second->GetPathCost(true, 0, nullptr);
+    firstUnit->ClearMoveCostCache();
+    secondUnit->ClearMoveCostCache();
+    World.Host()->Day = 3;
+    first->ImpossibleMoveReason = second->ImpossibleMoveReason = -1;
+    EXPECT_EQ(first->GetPathCost(true, 0, nullptr), firstCost);
+    EXPECT_EQ(first->ImpossibleMoveReason, 0); // the blocked last step
+    const auto kept = Kept(firstUnit);
+    EXPECT_EQ(kept.size(), 4u);
+    // The other stack's costing finds every step paid and leaves the reason
+    // its own evaluation leaves.
+    EXPECT_EQ(second->GetPathCost(true, 0, nullptr), secondCost);
+    EXPECT_EQ(second->ImpossibleMoveReason, 0);
+    EXPECT_EQ(Kept(secondUnit), kept);
+    // Both units keep every answer as their own, as a costing without
+    // sharing keeps it while the host resolves a turn.
+    EXPECT_EQ(firstUnit->MoveCostCache.size(), 4u);
+    EXPECT_EQ(secondUnit->MoveCostCache.size(), 3u);
+    for (const auto& [step, cost] : kept) {
+        EXPECT_EQ(firstUnit->MoveCostCache[TUnit::MoveCostKeyValue(step.first, step.second)], cost);
+        if (step.first > 0) EXPECT_EQ(secondUnit->MoveCostCache[TUnit::MoveCostKeyValue(step.first, step.second)], cost);
+    }
+    // Once the costing is over, a route search keeps its answers in the
+    // table only.
+    secondUnit->ClearMoveCostCache();
+    EXPECT_EQ(Route(secondUnit, 1, 3), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(secondUnit->MoveCostCache.empty());
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitStepCostsTest, NothingIsSharedOutsideTheMovementAndAStepThatReadWhereStacksStandIsNotKept) {
+    TGroup* stack = StackOf(Human, 4, {Brigade});
+    BuildLinks();
+    TUnit* unit = stack->GetUnit(0);
+    World.Host()->Processing = true;
+    // Another phase of the day: owners, structures and sieges may change
+    // between two searches.
+    World.Host()->MovingGroups = false;
+    EXPECT_EQ(Route(unit, 4, 0), (std::vector<int32_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(Profiles(), 0u);
+    // A land stack moving by river onto the sea reads whether the sea is
+    // besieged, which arriving stacks change: the answer is the unit's own.
+    World.Host()->MovingGroups = true;
+    stack->SpecOrders.AddValue(21);
+    Order(stack, {4, 5, 6});
+    unit->ClearMoveCostCache();
+    stack->GetPathCost(true, 0, nullptr);
+    const auto kept = Kept(unit);
+    EXPECT_EQ(kept.count({4, 5}), 1u);
+    EXPECT_EQ(kept.count({5, 6}), 0u);
+    EXPECT_NE(unit->MoveCostCache.find(TUnit::MoveCostKeyValue(5, 6)), unit->MoveCostCache.end());
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitStepCostsTest, APathCostingLeavesAnUnfixedCohesionDivisorAsItsOwnEvaluationsLeaveIt) {
+    const bool savedCohesion = USettings::rulCohesion;
+    USettings::rulCohesion = true;
+    TGroup* stack = StackOf(Human, 0, {Brigade});
+    BuildLinks();
+    TSubUnit* mover = stack->GetUnit(0)->GetMoveSubUnit();
+    World.Host()->Processing = true;
+    // A step refused at the region is refused before the element is asked:
+    // the divisor stays unfixed.
+    World.RegionCmns()->Get(1)->BlockState = 2;
+    Order(stack, {0, 1});
+    mover->TurnMaxCohesion = 0;
+    EXPECT_GE(stack->GetPathCost(true, 0, nullptr), 3000);
+    EXPECT_EQ(mover->TurnMaxCohesion, 0);
+    // A step the element is asked about fixes it.
+    World.RegionCmns()->Get(1)->BlockState = 0;
+    stack->GetUnit(0)->ClearMoveCostCache();
+    EXPECT_LT(stack->GetPathCost(true, 0, nullptr), 3000);
+    EXPECT_NE(mover->TurnMaxCohesion, 0);
+    USettings::rulCohesion = savedCohesion;
 }
 
 } // namespace

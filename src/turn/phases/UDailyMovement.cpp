@@ -85,6 +85,11 @@ bool THost::MoveGroups() {
 
     auto body = [&] {
         if (!GameSim) return;
+        struct TMoving {
+            bool& Flag;
+            explicit TMoving(bool& flag) : Flag(flag) { Flag = true; }
+            ~TMoving() { Flag = false; }
+        } moving{MovingGroups};
         TGameSim& world = *GameSim;
         TFactions& factions = *world.Factions();
         TRegionCmns* commons = world.RegionCmns();
