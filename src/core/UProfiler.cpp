@@ -8,6 +8,7 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,8 @@ uint32_t LogWindowStart = 0;
 std::string LogFileNames[LogChannels];
 
 namespace {
+
+std::atomic<uint64_t> gLogRequests{0};
 
 // Pending lines of each channel. They exist from the first line on, so that
 // entries made before the log files are named are kept and written later.
@@ -148,7 +151,12 @@ void EnterLine(std::string line, int32_t severity, bool forceFlush, int32_t chan
 
 } // namespace
 
+uint64_t LogRequests() {
+    return gLogRequests.load(std::memory_order_relaxed);
+}
+
 void AddLogLine(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
+    gLogRequests.fetch_add(1, std::memory_order_relaxed);
     if (!ValidChannel(channel)) return;
     EnterLine(ComposeLine(nullptr, values, padFirst), severity, forceFlush, channel);
 }
@@ -178,6 +186,7 @@ void DeleteLogFile(int32_t channel) {
 }
 
 void WriteLog(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
+    gLogRequests.fetch_add(1, std::memory_order_relaxed);
     using namespace ULocalTexts;
     int savedCursor = UPlatApp::GetCursorShape();
     if (LogMessageMode == 1 && severity >= 2) UPlatDialogs::ShowMessage(JoinValues(values));

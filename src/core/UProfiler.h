@@ -84,6 +84,10 @@ extern std::string LogFileNames[LogChannels];
 
 void WriteLog(const TLogValues& values, int32_t severity = 0, bool padFirst = true, bool forceFlush = false,
               int32_t channel = 0);
+// How many entries WriteLog and AddLogLine have been asked for so far (on
+// any thread, written or not): a caller that finds it unchanged across a
+// computation knows the computation asked for no log entry.
+uint64_t LogRequests();
 void AddLogLine(const TLogValues& values, int32_t severity = 0, bool padFirst = true, bool forceFlush = false,
                 int32_t channel = 0);
 void FlushLog(int32_t channel);

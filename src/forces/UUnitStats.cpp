@@ -4,6 +4,7 @@
 // until the stack recomputes itself.
 #include "forces/UUnit.h"
 
+#include "core/UProfiler.h"
 #include "database/UModel.h"
 #include "database/UModels.h"
 #include "database/UUnitDef.h"
@@ -190,8 +191,34 @@ int32_t TUnit::GetHideValue() const {
 
 int32_t TUnit::GetAverageEvasion() const {
     if (Count() == 0) return 0;
+    // An element's evasion reads, of the element itself, its model (the
+    // value, the domain's commander slot, the family's faction modifier and
+    // which reconnaissance abilities apply to it), its faction and its
+    // experience level; the rest is its unit's, its stack's, their holders'
+    // abilities and module data, which working it out leaves as it finds
+    // them (the levels it sets are worked out again the same). The next
+    // element of the same model, faction, known experience level and unit
+    // is given the evasion of the element before it where working that out
+    // asked for no log entry: working it out again would make the same
+    // reads and leave the same state, so most units (a few elements of each
+    // of their models) work theirs out once per model.
     int32_t sum = 0;
-    for (int32_t i = 0; i < Count(); ++i) sum += Get(i)->Evasion();
+    TSubUnit* alike = nullptr; // the last element worked out that left no trace
+    int32_t alikeEvasion = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSubUnit* element = Get(i);
+        if (alike && element->ExperienceLevelKnown() && element->GetModel() == alike->GetModel() &&
+            element->GetFactionUID() == alike->GetFactionUID() && element->GetUnit() == alike->GetUnit() &&
+            element->GetExperienceLevel() == alike->GetExperienceLevel()) {
+            sum += alikeEvasion;
+            continue;
+        }
+        const uint64_t logged = UProfiler::LogRequests();
+        alikeEvasion = element->Evasion();
+        sum += alikeEvasion;
+        const bool quiet = UProfiler::LogRequests() == logged;
+        alike = quiet && element->GetModel() && element->ExperienceLevelKnown() ? element : nullptr;
+    }
     return sum / Count();
 }
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class ElementConditionTest : public GameWorldTest {
@@ -221,6 +224,83 @@ TEST_F(ElementConditionTest, TheStackEvasionIsTheLowestOfItsUnitsEachElementAske
         EXPECT_EQ(group->GetUnit(1)->GetAverageEvasion(), c.Wagons) << c.Families.size() << c.Families[0];
         EXPECT_EQ(lowest, std::min(c.Infantry, c.Wagons)) << c.Families.size() << c.Families[0];
     }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ElementConditionTest, AUnitsEvasionAveragesEveryElementAtItsOwnExperienceWithEveryLine) {
+    // The elements of the brigade share one model: the unit's average takes
+    // each one's own experience, and where working an evasion out logs (the
+    // line infantry's unit reconnaissance ability tests its holders' home
+    // area, which a unit of unknown type logs), it logs for every element.
+    TAbiDef* recon = Abilities->Item(1);
+    recon->Kind = 20;
+    recon->Appliance = 1;
+    recon->Params[3] = 200;
+    UModels::Models->Item(LineInf)->Evasion = 5;
+    UModels::Models->Item(LineInf)->HomeArea = -1;
+    const int32_t savedEvade = USettings::expGainPtsEvade;
+    USettings::expGainPtsEvade = 300;
+    TUnit* unit = StackOf(Five, 3, {Brigade})->GetUnit(0);
+    ASSERT_EQ(unit->Count(), 3);
+    struct Case {
+        std::vector<int32_t> Experience;
+        bool UnknownType;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, false},    {{0, 5000, 0}, false}, {{0, 0, 5000}, false},
+        {{5000, 5000, 0}, false}, {{0, 0, 0}, true},   {{0, 5000, 5000}, true},
+    };
+    std::vector<int32_t> averages;
+    for (const Case& c : cases) {
+        unit->UnitType = c.UnknownType ? 99 : Brigade;
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            unit->GetSubUnit(e)->Experience = c.Experience[size_t(e)];
+            unit->GetSubUnit(e)->CalcExperienceLevel();
+        }
+        ClearLog();
+        int32_t sum = 0;
+        for (int32_t e = 0; e < unit->Count(); ++e) sum += unit->GetSubUnit(e)->Evasion();
+        const size_t lines = Log().size();
+        EXPECT_EQ(lines > 0, c.UnknownType);
+        ClearLog();
+        averages.push_back(unit->GetAverageEvasion());
+        EXPECT_EQ(averages.back(), sum / unit->Count()) << averages.size();
+        EXPECT_EQ(Log().size(), lines) << averages.size();
+    }
+    // Each experience counts.
+    EXPECT_LT(averages[0], averages[1]);
+    EXPECT_EQ(averages[1], averages[2]);
+    EXPECT_LT(averages[2], averages[3]);
+    unit->UnitType = Brigade;
+    USettings::expGainPtsEvade = savedEvade;
+    ClearLog();
+}
+
+TEST_F(ElementConditionTest, AStacksBombardRangeIsTheLongestOfItsElementsEachAtItsOwnExperience) {
+    UModels::Models->Item(LineInf)->Range = 3;
+    const int32_t savedRange = USettings::expGainPtsRange;
+    USettings::expGainPtsRange = 300;
+    TGroup* group = StackOf(Five, 3, {Brigade});
+    TUnit* unit = group->GetUnit(0);
+    ASSERT_EQ(unit->Count(), 3);
+    const std::vector<int32_t> cases[] = {{0, 0, 0}, {0, 0, 5000}, {0, 5000, 0}, {5000, 0, 0}};
+    std::vector<int32_t> ranges;
+    for (const std::vector<int32_t>& experience : cases) {
+        int32_t longest = 0;
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            element->Experience = experience[size_t(e)];
+            element->CalcExperienceLevel();
+            longest = std::max(longest, element->GetLongOrMediumRange(element->GetFaction()));
+        }
+        group->CalcBombardRange();
+        ranges.push_back(group->GetBombardRange());
+        EXPECT_EQ(ranges.back(), longest) << ranges.size();
+    }
+    EXPECT_LT(ranges[0], ranges[1]);
+    EXPECT_EQ(ranges[1], ranges[2]);
+    EXPECT_EQ(ranges[2], ranges[3]);
+    USettings::expGainPtsRange = savedRange;
     EXPECT_TRUE(Log().empty());
 }
 
