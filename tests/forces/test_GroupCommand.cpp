@@ -416,8 +416,11 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
 TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItReadsAlike) {
     // Within a stretch an element of the unit that reads as the last one kept
     // is given its worth; one that differs in a field the worth reads or in
-    // the kinds of its abilities has its own. Every worth and the unit's
-    // cohesion percent are those worked out with no stretch open.
+    // the kinds of its abilities has its own, summed from the terms of the
+    // last one where only its hits and cohesion differ (the cohesion also
+    // lowers the troop quality under a half and a quarter of the maximum).
+    // Every worth and the unit's cohesion percent are those worked out with
+    // no stretch open.
     USettings::rulCohesion = true;
     TGroup* group = Make({Brigade});
     TUnit* unit = group->GetUnit(0);
@@ -446,6 +449,11 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
         {"the same ability", [&] { give(first, &other), give(second, &other); }, true},
         {"hits", [&] { second->SetHits(second->Hits / 2); }, false},
         {"cohesion", [&] { second->Cohesion = first->Cohesion / 2; }, false},
+        {"cohesion under a half", [&] { second->Cohesion = 30; }, false},
+        {"cohesion under a quarter", [&] { second->Cohesion = 10; }, false},
+        {"hits, and the third's cohesion",
+         [&] { second->SetHits(second->Hits / 3), unit->GetSubUnit(2)->Cohesion = 15; }, false},
+        {"experience", [&] { second->Experience = 5000, second->CalcExperienceLevel(); }, false},
         {"an ability of another kind, as many", [&] { give(first, &other), give(second, &combat); }, false},
     };
     for (const Case& c : cases) {
@@ -454,6 +462,8 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
             element->Abilities.Clear();
             element->SetHits(element->MaxHits());
             element->Cohesion = 50;
+            element->Experience = 0;
+            element->CalcExperienceLevel();
         }
         c.Make();
         std::vector<double> afresh;
