@@ -34,6 +34,15 @@ protected:
     }
     // The first element of the stack's first unit.
     static TSubUnit* First(TGroup* group) { return group->GetUnit(0)->GetSubUnit(0); }
+    // The line infantry's ability 1 made a reconnaissance ability of the
+    // appliance that scales evasion by the percent.
+    TAbiDef* EvasionAbility(int32_t appliance, int32_t percent) {
+        TAbiDef* recon = Abilities->Item(1);
+        recon->Kind = 20;
+        recon->Appliance = appliance;
+        recon->Params[3] = percent;
+        return recon;
+    }
 
     TFaction* Five = nullptr;
 
@@ -195,10 +204,7 @@ TEST_F(ElementConditionTest, TheStackEvasionIsTheLowestOfItsUnitsEachElementAske
     // one); region 3 is of terrain 0: the stack's evasion walks
     // the stack for its abilities once and tests each element against them;
     // each unit asked alone walks it for every element.
-    TAbiDef* recon = Abilities->Item(1);
-    recon->Kind = 20;
-    recon->Appliance = 2;
-    recon->Params[3] = 300;
+    TAbiDef* recon = EvasionAbility(2, 300);
     UModels::Models->Item(LineInf)->Evasion = 4;
     UModels::Models->Item(Wagons)->Evasion = 6;
     TGroup* group = StackOf(Five, 3, {Brigade, Train});
@@ -232,10 +238,7 @@ TEST_F(ElementConditionTest, AUnitsEvasionAveragesEveryElementAtItsOwnExperience
     // each one's own experience, and where working an evasion out logs (the
     // line infantry's unit reconnaissance ability tests its holders' home
     // area, which a unit of unknown type logs), it logs for every element.
-    TAbiDef* recon = Abilities->Item(1);
-    recon->Kind = 20;
-    recon->Appliance = 1;
-    recon->Params[3] = 200;
+    EvasionAbility(1, 200);
     UModels::Models->Item(LineInf)->Evasion = 5;
     UModels::Models->Item(LineInf)->HomeArea = -1;
     const int32_t savedEvade = USettings::expGainPtsEvade;

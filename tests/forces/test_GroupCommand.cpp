@@ -443,6 +443,7 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
         const char* Change;
         std::function<void()> Make;
         bool Alike; // the second element reads as the first
+        bool LevelsAnew = false; // the later elements' experience levels are worked out in the stretch
     };
     const std::vector<Case> cases{
         {"none", [] {}, true},
@@ -454,6 +455,13 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
         {"hits, and the third's cohesion",
          [&] { second->SetHits(second->Hits / 3), unit->GetSubUnit(2)->Cohesion = 15; }, false},
         {"experience", [&] { second->Experience = 5000, second->CalcExperienceLevel(); }, false},
+        {"hits, with the levels worked out anew", [&] { second->SetHits(second->Hits / 2); }, false, true},
+        {"experience, with the levels worked out anew",
+         [&] {
+             TSubUnit* third = unit->GetSubUnit(2);
+             third->Experience = 5000, third->CalcExperienceLevel(), second->Cohesion = 20;
+         },
+         false, true},
         {"an ability of another kind, as many", [&] { give(first, &other), give(second, &combat); }, false},
     };
     for (const Case& c : cases) {
@@ -470,6 +478,15 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
         for (int32_t e = 0; e < unit->Count(); ++e) afresh.push_back(unit->GetSubUnit(e)->GetCombatValue());
         const int32_t percent = unit->GetCohesionPercent();
         EXPECT_EQ(afresh[1] == afresh[0], c.Alike) << c.Change;
+        if (c.LevelsAnew)
+            for (int32_t e = 1; e < unit->Count(); ++e) {
+                // A model given leaves the level to be worked out again.
+                TSubUnit* element = unit->GetSubUnit(e);
+                const int32_t model = element->ModelUID;
+                element->SetModelUID(Wagons);
+                element->SetModelUID(model);
+                ASSERT_FALSE(element->ExperienceLevelKnown()) << c.Change;
+            }
         const TCombatValueScope worths;
         for (int32_t e = 0; e < unit->Count(); ++e)
             EXPECT_EQ(unit->GetSubUnit(e)->GetCombatValue(), afresh[size_t(e)]) << c.Change << " " << e;
