@@ -4,7 +4,6 @@
 // theater, and its bombardment range.
 #include "forces/UGroup.h"
 
-#include "core/UProfiler.h"
 #include "database/UArea.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
@@ -229,13 +228,6 @@ void TGroup::CalcBombardRange() {
     int32_t range = 0;
     int32_t factionUID = INT32_MIN; // none looked up yet
     const TFaction* faction = nullptr;
-    // An element's range reads of it only its model, its faction and its
-    // experience level: the next element of the same model, faction and
-    // known level (most units hold a few elements of each model) has the
-    // range of the one before, where working that out asked for no log
-    // entry (working it out again would read and log the same).
-    TSubUnit* alike = nullptr;
-    int32_t alikeRange = 0;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
@@ -246,15 +238,7 @@ void TGroup::CalcBombardRange() {
                 factionUID = element->GetFactionUID();
                 faction = element->GetFaction();
             }
-            if (!alike || !element->ExperienceLevelKnown() || element->GetModel() != alike->GetModel() ||
-                element->GetFactionUID() != alike->GetFactionUID() ||
-                element->GetExperienceLevel() != alike->GetExperienceLevel()) {
-                const uint64_t logged = UProfiler::LogRequests();
-                alikeRange = element->GetLongOrMediumRange(faction);
-                const bool quiet = UProfiler::LogRequests() == logged;
-                alike = quiet && element->GetModel() && element->ExperienceLevelKnown() ? element : nullptr;
-            }
-            range = std::max(range, alikeRange);
+            range = std::max(range, element->GetLongOrMediumRange(faction));
         }
     }
     FBombardRange = range;

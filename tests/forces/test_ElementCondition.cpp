@@ -279,32 +279,4 @@ TEST_F(ElementConditionTest, AUnitsEvasionAveragesEveryElementAtItsOwnExperience
     ClearLog();
 }
 
-TEST_F(ElementConditionTest, AStacksBombardRangeIsTheLongestOfItsElementsEachAtItsOwnExperience) {
-    UModels::Models->Item(LineInf)->Range = 3;
-    const int32_t savedRange = USettings::expGainPtsRange;
-    USettings::expGainPtsRange = 300;
-    TGroup* group = StackOf(Five, 3, {Brigade});
-    TUnit* unit = group->GetUnit(0);
-    ASSERT_EQ(unit->Count(), 3);
-    const std::vector<int32_t> cases[] = {{0, 0, 0}, {0, 0, 5000}, {0, 5000, 0}, {5000, 0, 0}};
-    std::vector<int32_t> ranges;
-    for (const std::vector<int32_t>& experience : cases) {
-        int32_t longest = 0;
-        for (int32_t e = 0; e < unit->Count(); ++e) {
-            TSubUnit* element = unit->GetSubUnit(e);
-            element->Experience = experience[size_t(e)];
-            element->CalcExperienceLevel();
-            longest = std::max(longest, element->GetLongOrMediumRange(element->GetFaction()));
-        }
-        group->CalcBombardRange();
-        ranges.push_back(group->GetBombardRange());
-        EXPECT_EQ(ranges.back(), longest) << ranges.size();
-    }
-    EXPECT_LT(ranges[0], ranges[1]);
-    EXPECT_EQ(ranges[1], ranges[2]);
-    EXPECT_EQ(ranges[2], ranges[3]);
-    USettings::expGainPtsRange = savedRange;
-    EXPECT_TRUE(Log().empty());
-}
-
 } // namespace
