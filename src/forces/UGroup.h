@@ -1355,6 +1355,18 @@ private:
     TArea* FTheater = nullptr;
 };
 
+// What an element's combat worth is summed from besides its hits, cohesion
+// and ammunition (TSubUnit::GetCombatValue), as the sums read them. The troop
+// quality is kept before its cohesion term: the model's value with the
+// home-area term, then the commander's and the experience terms added after
+// the cohesion's (TSubUnit::GetTQ, which sets TQRead where it reads them all).
+struct TCombatWorthTerms {
+    double Protection = 0, Rating = 0;
+    int32_t Initiative = 0, Range = 0, MaxCohesion = 0;
+    int32_t TQBase = 0, TQCommand = 0, TQExperience = 0;
+    bool TQRead = false;
+};
+
 // For the stretch of a stack's recalculation from the ordering of its units
 // to its cohesion percent (TGroup::Update), an element's combat worth is kept:
 // the ordering and the power ask every element for it, and nothing in between
@@ -1366,7 +1378,10 @@ private:
 // The maximum cohesion the worth read is kept with it: the stack's cohesion
 // percent, read at the end of the stretch, reads it from there.
 // An element that reads as the element of the last worth kept (the same unit,
-// fields and abilities: most units hold alike elements) is given that worth.
+// fields and abilities: most units hold alike elements) is given that worth;
+// one that reads so but for its hits, cohesion and ammunition sums its own
+// from the terms of that worth (TCombatWorthTerms), where working them out
+// asked for no log entry.
 class TCombatValueScope {
 public:
     TCombatValueScope();
@@ -1391,6 +1406,7 @@ public:
         double Worth = 0;
         int32_t MaxCohesion = 0; // 0: not kept
     };
+    using TTerms = TCombatWorthTerms;
     static TInputs InputsOf(const TSubUnit& element);
     // The open scope that keeps worths, or none.
     static TCombatValueScope* Keeping();
@@ -1406,6 +1422,18 @@ public:
     // elements are mostly alike), whose worth and maximum cohesion are
     // worked out from nothing else. Null when it is not alike.
     const TKept* FindAlike(const TInputs& inputs, const TSubUnit& element) const;
+    // The terms of the last worth kept where the element reads as the element
+    // it was kept for read then but for its hits, cohesion and ammunition
+    // (which the worth reads after its terms), and working the worth out
+    // asked for no log entry. Null when it is not alike.
+    const TTerms* FindAlikeTerms(const TInputs& inputs, const TSubUnit& element) const;
+    // Keeps the worth (Keep) with the terms it was summed from; quiet tells
+    // whether working it out asked for no log entry (the terms are given to
+    // alike elements only then).
+    void Keep(const TInputs& inputs, double worth, const TTerms& terms, bool quiet);
+    // The terms of the last worth kept, where they are given (see
+    // FindAlikeTerms); null otherwise.
+    const TTerms* LastTerms() const;
     // The faction's morale percent (TFaction::GetMoraleProdPerc), which the
     // maximum cohesion of every element of the faction reads. The open scope
     // keeps it per faction: the stretch writes no faction's stocks, as for
@@ -1432,6 +1460,8 @@ private:
     std::vector<TKept> FKept; // by element address
     bool FHasLast = false;    // FLast and FLastAbilities hold the last worth kept
     TKept FLast;
+    bool FHasLastTerms = false; // FLastTerms holds the terms of FLast's worth
+    TTerms FLastTerms;
     std::array<const TAbiDef*, AlikeAbilities> FLastAbilities{};
     std::array<TKeptMorale, KeptMoraleFactions> FMorale{};
     size_t FMoraleCount = 0;

@@ -35,6 +35,7 @@
 
 class TFaction;
 class TGroup;
+struct TCombatWorthTerms;
 struct TAssetRec;
 class TModel;
 class TTerrainDef;
@@ -610,6 +611,8 @@ private:
     // The troop quality; maxCohesion receives the cohesion maximum it read
     // (it stays empty when none was read to the end).
     int32_t GetTQ(std::optional<int32_t>& maxCohesion);
+    // GetTQ(maxCohesion, faction), its terms read into terms.
+    int32_t GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction, TCombatWorthTerms& terms);
 
 public:
     // ---- Values for a faction looked up once (USubUnitFire.cpp, USubUnitRatings.cpp) ----

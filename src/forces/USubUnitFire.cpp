@@ -5,6 +5,7 @@
 // holds.
 #include "forces/USubUnit.h"
 
+#include "core/UProfiler.h"
 #include "database/UAbiDef.h"
 #include "database/UArea.h"
 #include "database/UModel.h"
@@ -89,6 +90,20 @@ int32_t ScaledByFamily(int32_t value, int32_t kind, const TFaction* faction, int
     return Round(double(value) / 100.0 * (faction->FM_GetFacModValue(kind, family) + 100));
 }
 
+// What the troop quality loses to a low cohesion against the maximum.
+int32_t TQCohesionTerm(int64_t cohesion, int64_t max) {
+    if (cohesion * 100 <= max * TQLowCohesionPerc) return 2;
+    if (cohesion * 100 <= max * TQMidCohesionPerc) return 1;
+    return 0;
+}
+
+// The troop quality GetTQ reads to the end, from its terms and the cohesion.
+int32_t TQOf(const TCombatWorthTerms& terms, int64_t cohesion, int32_t maxCohesion, const TFaction* faction,
+             int32_t family) {
+    const int32_t v = terms.TQBase - TQCohesionTerm(cohesion, maxCohesion);
+    return std::max(1, ScaledByFamily(v + terms.TQCommand, 38, faction, family) + terms.TQExperience);
+}
+
 // The open theater look-up scope of the thread.
 thread_local TTheaterLookupScope* OpenTheaterScope = nullptr;
 
@@ -147,6 +162,7 @@ void TCombatValueScope::Forget() {
         open->FLive = false;
         open->FKept.clear();
         open->FHasLast = false;
+        open->FHasLastTerms = false;
         open->FMoraleCount = 0;
     }
 }
@@ -216,6 +232,7 @@ void TCombatValueScope::Keep(const TInputs& inputs, double worth, int32_t maxCoh
     // The element's abilities as it holds them now (it is the one asked).
     const TAbiSubUList& abilities = inputs.Element->Abilities;
     FHasLast = size_t(abilities.Count()) <= AlikeAbilities;
+    FHasLastTerms = false;
     if (!FHasLast) return;
     FLast = {inputs, worth, maxCohesion};
     for (int32_t i = 0; i < abilities.Count(); ++i) FLastAbilities[size_t(i)] = abilities.Get(i)->Def;
@@ -238,6 +255,38 @@ const TCombatValueScope::TKept* TCombatValueScope::FindAlike(const TInputs& inpu
     for (int32_t i = 0; i < element.Abilities.Count(); ++i)
         if (element.Abilities.Get(i)->Def != FLastAbilities[size_t(i)]) return nullptr;
     return &FLast;
+}
+
+void TCombatValueScope::Keep(const TInputs& inputs, double worth, const TTerms& terms, bool quiet) {
+    const TTerms kept = terms; // terms may be the ones kept now
+    Keep(inputs, worth, kept.MaxCohesion);
+    if (!FHasLast || !quiet || !kept.TQRead) return;
+    FLastTerms = kept;
+    FHasLastTerms = true;
+}
+
+const TCombatValueScope::TTerms* TCombatValueScope::FindAlikeTerms(const TInputs& inputs,
+                                                                   const TSubUnit& element) const {
+    // As for FindAlike, but for the hits, the cohesion and the ammunition:
+    // the terms read none of them (the troop quality reads the cohesion
+    // against the maximum only for its cohesion term, which is not kept).
+    // They are given only where working them out asked for no log entry,
+    // so that working them out again would make the same reads and leave
+    // the same state.
+    if (!FHasLast || !FHasLastTerms || inputs.ExpLevel == -1) return nullptr;
+    TInputs same = inputs;
+    same.Element = FLast.Inputs.Element;
+    same.Hits = FLast.Inputs.Hits;
+    same.Cohesion = FLast.Inputs.Cohesion;
+    same.Ammo = FLast.Inputs.Ammo;
+    if (!(same == FLast.Inputs)) return nullptr;
+    for (int32_t i = 0; i < element.Abilities.Count(); ++i)
+        if (element.Abilities.Get(i)->Def != FLastAbilities[size_t(i)]) return nullptr;
+    return &FLastTerms;
+}
+
+const TCombatValueScope::TTerms* TCombatValueScope::LastTerms() const {
+    return FHasLast && FHasLastTerms ? &FLastTerms : nullptr;
 }
 
 const int32_t* TCombatValueScope::FindMaxCohesion(const TSubUnit& element) const {
@@ -377,21 +426,26 @@ int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion) {
 }
 
 int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction) {
+    TCombatWorthTerms terms;
+    return GetTQ(maxCohesion, faction, terms);
+}
+
+int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction, TCombatWorthTerms& terms) {
     return Guarded("TSubUnit.GetTQ", *this, 0, [&] {
         const TModel& model = Model();
         int32_t v = model.TQ;
         if (!GetUnit()) return v;
         if (IsOutsideHomeArea(model, faction)) v += USettings::areaOutsideHomeTQ;
+        terms.TQBase = v;
         const int64_t cohesion = GetCohesion();
         maxCohesion = MaxCohesion(faction);
-        const int64_t max = *maxCohesion;
-        if (cohesion * 100 <= max * TQLowCohesionPerc)
-            v -= 2;
-        else if (cohesion * 100 <= max * TQMidCohesionPerc)
-            v -= 1;
+        v -= TQCohesionTerm(cohesion, *maxCohesion);
         if (!GetGroup()) return v;
-        v = ScaledByFamily(v + GetCICMod(SlotByDomain(*this, 9, 10, 11), faction), 38, faction, model.Family);
-        return std::max(1, v + ExpTerm(GetExperienceLevel(), USettings::expGainPtsDisc));
+        terms.TQCommand = GetCICMod(SlotByDomain(*this, 9, 10, 11), faction);
+        v = ScaledByFamily(v + terms.TQCommand, 38, faction, model.Family);
+        terms.TQExperience = ExpTerm(GetExperienceLevel(), USettings::expGainPtsDisc);
+        terms.TQRead = true;
+        return std::max(1, v + terms.TQExperience);
     });
 }
 
@@ -533,7 +587,10 @@ double TSubUnit::GetCombatValue() {
     // given; the rest is not written by the steps of the recalculation the
     // scope spans (ability flags, special orders, chain of command, command
     // points), and a recalculation inside them ends the keeping.
+    // An element alike to the last one kept but for its hits, cohesion and
+    // ammunition takes the terms of that worth and sums its own from them.
     TCombatValueScope* keeping = TCombatValueScope::Keeping();
+    const TCombatValueScope::TTerms* alikeTerms = nullptr;
     if (keeping) {
         const TCombatValueScope::TInputs inputs = TCombatValueScope::InputsOf(*this);
         const TGroup* group = inputs.Group;
@@ -544,9 +601,13 @@ double TSubUnit::GetCombatValue() {
         else if (const TCombatValueScope::TKept* alike = keeping->FindAlike(inputs, *this)) {
             // Kept for this element too, as working it out would keep it.
             const double worth = alike->Worth;
-            keeping->Keep(inputs, worth, alike->MaxCohesion);
+            if (const TCombatValueScope::TTerms* terms = keeping->LastTerms())
+                keeping->Keep(inputs, worth, *terms, true);
+            else
+                keeping->Keep(inputs, worth, alike->MaxCohesion);
             return worth;
-        }
+        } else
+            alikeTerms = keeping->FindAlikeTerms(inputs, *this);
     }
     return Guarded("TSubUnit.GetCombatValue", *this, 0.0, [&] {
         const TModel& model = Model();
@@ -555,16 +616,32 @@ double TSubUnit::GetCombatValue() {
         // the theater of its stack's region, once in the scope.
         TFaction* faction = GetFaction();
         const TTheaterLookupScope theaters;
-        const double protection = ScaledByFamily(model.Protection, 39, faction, model.Family);
-        const double r = (GetAssault(true, faction) + GetAssault(false, faction)) / 15.0 +
-                         GetOffFire(MediumRange, faction) / 8.0 + GetDefFire(MediumRange, faction) / 8.0 +
-                         protection / 2.0 + model.Hits / 10.0;
+        const uint64_t logged = UProfiler::EntriesMade();
+        TCombatValueScope::TTerms terms;
         std::optional<int32_t> maxCohesion;
-        double t = GetInitiative(MediumRange, faction) / 8.0 + GetTQ(maxCohesion, faction) / 4.0 +
-                   GetRange(MediumRange, faction) / 4.0 + protection / 6.0 + model.Hits / 20.0;
+        double t = 0;
+        if (alikeTerms) {
+            // The sums below as they are made when the terms are read.
+            terms = *alikeTerms;
+            maxCohesion = terms.MaxCohesion;
+            t = terms.Initiative / 8.0 + TQOf(terms, GetCohesion(), terms.MaxCohesion, faction, model.Family) / 4.0 +
+                terms.Range / 4.0 + terms.Protection / 6.0 + model.Hits / 20.0;
+        } else {
+            const auto read = [](int32_t& term, int32_t value) { return term = value; };
+            terms.Protection = ScaledByFamily(model.Protection, 39, faction, model.Family);
+            const double protection = terms.Protection;
+            terms.Rating = (GetAssault(true, faction) + GetAssault(false, faction)) / 15.0 +
+                           GetOffFire(MediumRange, faction) / 8.0 + GetDefFire(MediumRange, faction) / 8.0 +
+                           protection / 2.0 + model.Hits / 10.0;
+            t = read(terms.Initiative, GetInitiative(MediumRange, faction)) / 8.0 +
+                GetTQ(maxCohesion, faction, terms) / 4.0 + read(terms.Range, GetRange(MediumRange, faction)) / 4.0 +
+                protection / 6.0 + model.Hits / 20.0;
+        }
+        const double r = terms.Rating;
         // Whether the maximum cohesion the troop quality read left no trace,
-        // asked only where the answer is used.
-        const bool quiet = (USettings::rulCohesion || keeping) && maxCohesion && MaxCohesionLeavesNoTrace(faction);
+        // asked only where the answer is used (the same for alike terms).
+        const bool quiet = (USettings::rulCohesion || keeping) && maxCohesion &&
+                           (alikeTerms || MaxCohesionLeavesNoTrace(faction));
         if (USettings::rulCohesion) {
             // The maximum the troop quality read is the one the percent reads
             // (nothing it depends on has changed since): it is read again only
@@ -585,7 +662,10 @@ double TSubUnit::GetCombatValue() {
         }
         // Kept as the element now reads: a lazily fixed experience level is
         // then read, not worked out, as it would be by the next call.
-        if (keeping && quiet && faction) keeping->Keep(TCombatValueScope::InputsOf(*this), v, *maxCohesion);
+        if (keeping && quiet && faction) {
+            terms.MaxCohesion = *maxCohesion;
+            keeping->Keep(TCombatValueScope::InputsOf(*this), v, terms, UProfiler::EntriesMade() == logged);
+        }
         return v;
     });
 }

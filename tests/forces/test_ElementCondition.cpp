@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class ElementConditionTest : public GameWorldTest {
@@ -33,6 +36,15 @@ protected:
     }
     // The first element of the stack's first unit.
     static TSubUnit* First(TGroup* group) { return group->GetUnit(0)->GetSubUnit(0); }
+    // The line infantry's ability 1 made a reconnaissance ability of the
+    // appliance that scales evasion by the percent.
+    TAbiDef* EvasionAbility(int32_t appliance, int32_t percent) {
+        TAbiDef* recon = Abilities->Item(1);
+        recon->Kind = 20;
+        recon->Appliance = appliance;
+        recon->Params[3] = percent;
+        return recon;
+    }
 
     TFaction* Five = nullptr;
 
@@ -198,10 +210,7 @@ TEST_F(ElementConditionTest, TheStackEvasionIsTheLowestOfItsUnitsEachElementAske
     // one); region 3 is of terrain 0: the stack's evasion walks
     // the stack for its abilities once and tests each element against them;
     // each unit asked alone walks it for every element.
-    TAbiDef* recon = Abilities->Item(1);
-    recon->Kind = 20;
-    recon->Appliance = 2;
-    recon->Params[3] = 300;
+    TAbiDef* recon = EvasionAbility(2, 300);
     UModels::Models->Item(LineInf)->Evasion = 4;
     UModels::Models->Item(Wagons)->Evasion = 6;
     TGroup* group = StackOf(Five, 3, {Brigade, Train});
@@ -284,6 +293,52 @@ TEST_F(ElementConditionTest, AUnitsAverageEvasionIsThatOfItsElementsAskedAloneLo
         unit.UnitType = Brigade;
     }
     USettings::expGainPtsEvade = savedGain;
+}
+
+TEST_F(ElementConditionTest, AUnitsEvasionAveragesEveryElementAtItsOwnExperienceWithEveryLine) {
+    // The elements of the brigade share one model: the unit's average takes
+    // each one's own experience, and where working an evasion out logs (the
+    // line infantry's unit reconnaissance ability tests its holders' home
+    // area, which a unit of unknown type logs), it logs for every element.
+    EvasionAbility(1, 200);
+    UModels::Models->Item(LineInf)->Evasion = 5;
+    UModels::Models->Item(LineInf)->HomeArea = -1;
+    const int32_t savedEvade = USettings::expGainPtsEvade;
+    USettings::expGainPtsEvade = 300;
+    TUnit* unit = StackOf(Five, 3, {Brigade})->GetUnit(0);
+    ASSERT_EQ(unit->Count(), 3);
+    struct Case {
+        std::vector<int32_t> Experience;
+        bool UnknownType;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, false},    {{0, 5000, 0}, false}, {{0, 0, 5000}, false},
+        {{5000, 5000, 0}, false}, {{0, 0, 0}, true},   {{0, 5000, 5000}, true},
+    };
+    std::vector<int32_t> averages;
+    for (const Case& c : cases) {
+        unit->UnitType = c.UnknownType ? 99 : Brigade;
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            unit->GetSubUnit(e)->Experience = c.Experience[size_t(e)];
+            unit->GetSubUnit(e)->CalcExperienceLevel();
+        }
+        ClearLog();
+        int32_t sum = 0;
+        for (int32_t e = 0; e < unit->Count(); ++e) sum += unit->GetSubUnit(e)->Evasion();
+        const size_t lines = Log().size();
+        EXPECT_EQ(lines > 0, c.UnknownType);
+        ClearLog();
+        averages.push_back(unit->GetAverageEvasion());
+        EXPECT_EQ(averages.back(), sum / unit->Count()) << averages.size();
+        EXPECT_EQ(Log().size(), lines) << averages.size();
+    }
+    // Each experience counts.
+    EXPECT_LT(averages[0], averages[1]);
+    EXPECT_EQ(averages[1], averages[2]);
+    EXPECT_LT(averages[2], averages[3]);
+    unit->UnitType = Brigade;
+    USettings::expGainPtsEvade = savedEvade;
+    ClearLog();
 }
 
 } // namespace

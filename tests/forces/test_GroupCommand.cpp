@@ -416,8 +416,11 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
 TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItReadsAlike) {
     // Within a stretch an element of the unit that reads as the last one kept
     // is given its worth; one that differs in a field the worth reads or in
-    // the kinds of its abilities has its own. Every worth and the unit's
-    // cohesion percent are those worked out with no stretch open.
+    // the kinds of its abilities has its own, summed from the terms of the
+    // last one where only its hits and cohesion differ (the cohesion also
+    // lowers the troop quality under a half and a quarter of the maximum).
+    // Every worth and the unit's cohesion percent are those worked out with
+    // no stretch open.
     USettings::rulCohesion = true;
     TGroup* group = Make({Brigade});
     TUnit* unit = group->GetUnit(0);
@@ -440,12 +443,25 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
         const char* Change;
         std::function<void()> Make;
         bool Alike; // the second element reads as the first
+        bool LevelsAnew = false; // the later elements' experience levels are worked out in the stretch
     };
     const std::vector<Case> cases{
         {"none", [] {}, true},
         {"the same ability", [&] { give(first, &other), give(second, &other); }, true},
         {"hits", [&] { second->SetHits(second->Hits / 2); }, false},
         {"cohesion", [&] { second->Cohesion = first->Cohesion / 2; }, false},
+        {"cohesion under a half", [&] { second->Cohesion = 30; }, false},
+        {"cohesion under a quarter", [&] { second->Cohesion = 10; }, false},
+        {"hits, and the third's cohesion",
+         [&] { second->SetHits(second->Hits / 3), unit->GetSubUnit(2)->Cohesion = 15; }, false},
+        {"experience", [&] { second->Experience = 5000, second->CalcExperienceLevel(); }, false},
+        {"hits, with the levels worked out anew", [&] { second->SetHits(second->Hits / 2); }, false, true},
+        {"experience, with the levels worked out anew",
+         [&] {
+             TSubUnit* third = unit->GetSubUnit(2);
+             third->Experience = 5000, third->CalcExperienceLevel(), second->Cohesion = 20;
+         },
+         false, true},
         {"an ability of another kind, as many", [&] { give(first, &other), give(second, &combat); }, false},
     };
     for (const Case& c : cases) {
@@ -454,12 +470,23 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
             element->Abilities.Clear();
             element->SetHits(element->MaxHits());
             element->Cohesion = 50;
+            element->Experience = 0;
+            element->CalcExperienceLevel();
         }
         c.Make();
         std::vector<double> afresh;
         for (int32_t e = 0; e < unit->Count(); ++e) afresh.push_back(unit->GetSubUnit(e)->GetCombatValue());
         const int32_t percent = unit->GetCohesionPercent();
         EXPECT_EQ(afresh[1] == afresh[0], c.Alike) << c.Change;
+        if (c.LevelsAnew)
+            for (int32_t e = 1; e < unit->Count(); ++e) {
+                // A model given leaves the level to be worked out again.
+                TSubUnit* element = unit->GetSubUnit(e);
+                const int32_t model = element->ModelUID;
+                element->SetModelUID(Wagons);
+                element->SetModelUID(model);
+                ASSERT_FALSE(element->ExperienceLevelKnown()) << c.Change;
+            }
         const TCombatValueScope worths;
         for (int32_t e = 0; e < unit->Count(); ++e)
             EXPECT_EQ(unit->GetSubUnit(e)->GetCombatValue(), afresh[size_t(e)]) << c.Change << " " << e;
