@@ -1267,6 +1267,9 @@ private:
     int32_t DisplayCoo(int32_t region, bool wantY);
     // GetTransportRole of a stack linked to another.
     int32_t GetLinkedTransportRole();
+    // The move-ratio bonus the commander's movement ability gives on the
+    // terrain type, 0 where its list or its area leaves the stack out.
+    int32_t LeaderMoveBonusOf(const TAbiSubU* ability, int32_t terrainType) const;
 
     bool FPosGuard = false;
     int32_t FTransportCapacity = INT32_MIN;  // INT32_MIN: not computed

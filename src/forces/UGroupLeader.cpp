@@ -141,10 +141,14 @@ int32_t TGroup::GetLeaderTerrainMoveBonus(int32_t terrainType) {
     if (size_t(terrainType) >= FLeaderBonusCache.size()) FLeaderBonusCache.resize(size_t(terrainType) + 1, INT32_MIN);
     int32_t& cached = FLeaderBonusCache[size_t(terrainType)];
     cached = 0;
-    const TAbiSubU* ability = leader ? leader->GetBestAbility(LeaderAppliance, MoveAbilityKind) : nullptr;
-    if (ability && ability->Def && ability->Def->IsInListParams(terrainType) && ability->Def->IsInArea(StartSubSpace))
-        cached = (ability->EffLevel - 1) * AbilityLevelStep + ability->Def->Params[0];
+    cached = LeaderMoveBonusOf(leader ? leader->GetBestAbility(LeaderAppliance, MoveAbilityKind) : nullptr, terrainType);
     return cached;
+}
+
+int32_t TGroup::LeaderMoveBonusOf(const TAbiSubU* ability, int32_t terrainType) const {
+    if (ability && ability->Def && ability->Def->IsInListParams(terrainType) && ability->Def->IsInArea(StartSubSpace))
+        return (ability->EffLevel - 1) * AbilityLevelStep + ability->Def->Params[0];
+    return 0;
 }
 
 void TGroup::KeepLeaderTerrainMoveBonuses(int32_t count) {
@@ -166,10 +170,7 @@ void TGroup::KeepLeaderTerrainMoveBonuses(int32_t count) {
             abilityOf = leader;
             ability = leader->GetBestAbility(LeaderAppliance, MoveAbilityKind);
         }
-        FLeaderBonusCache[size_t(t)] =
-            ability && ability->Def && ability->Def->IsInListParams(t) && ability->Def->IsInArea(StartSubSpace)
-                ? (ability->EffLevel - 1) * AbilityLevelStep + ability->Def->Params[0]
-                : 0;
+        FLeaderBonusCache[size_t(t)] = LeaderMoveBonusOf(ability, t);
     }
 }
 

@@ -371,7 +371,7 @@ void TGroup::KeepGroupTerrainMoveBonuses(int32_t count) {
     // terrain: it is looked up once, in the order of the units and elements.
     std::vector<const TAbiSubU*> abilities;
     bool gathered = false;
-    std::vector<const TAbiSubU*> best; // one per ability family
+    std::map<int32_t, const TAbiSubU*> best; // by ability family, as CollectMoveAbilities fills it
     for (int32_t t = 0; t < count; ++t) {
         int32_t& cached = FGroupTerrainBonus[size_t(t)];
         if (cached != INT32_MIN) continue;
@@ -388,17 +388,10 @@ void TGroup::KeepGroupTerrainMoveBonuses(int32_t count) {
         best.clear();
         for (const TAbiSubU* ability : abilities) {
             if (!ability->Def->IsInListParams(t)) continue;
-            const auto slot = std::find_if(best.begin(), best.end(), [&](const TAbiSubU* kept) {
-                return kept->Def->Family == ability->Def->Family;
-            });
-            if (slot == best.end())
-                best.push_back(ability);
-            else if (ability->EffLevel > (*slot)->EffLevel)
-                *slot = ability;
+            const TAbiSubU*& slot = best[ability->Def->Family];
+            if (!slot || ability->EffLevel > slot->EffLevel) slot = ability;
         }
-        int32_t sum = 0;
-        for (const TAbiSubU* ability : best) sum += ability->Def->Params[0] + (ability->EffLevel - 1) * 5;
-        cached = sum;
+        cached = TUnit::SumMoveAbilities(best);
     }
 }
 
