@@ -206,6 +206,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     TStepCostShare::TSteps* shared = SharedSteps;
     TGroup* parent = shared ? GetParentGroup() : nullptr;
     int32_t savedReason = 0;
+    uint64_t logged = 0;
     if (parent) {
         if (const TStepCostShare::TStep* hit = shared->Find(key)) {
             if (hit->Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->Reason;
@@ -215,6 +216,7 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
         savedReason = parent->ImpossibleMoveReason;
         parent->ImpossibleMoveReason = TStepCostShare::NoReason;
         StepReadStacks = false;
+        logged = UProfiler::EntriesMade();
     }
     int32_t result = Impossible;
     int32_t step = 0;
@@ -284,7 +286,10 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     if (parent) {
         const int32_t written = parent->ImpossibleMoveReason;
         if (written == TStepCostShare::NoReason) parent->ImpossibleMoveReason = savedReason;
-        if (!StepReadStacks) shared->Keep(key, TStepCostShare::TStep{result, written});
+        // An answer whose evaluation logged is the unit's own: another unit
+        // of the profile logs its own evaluation too.
+        if (!StepReadStacks && UProfiler::EntriesMade() == logged)
+            shared->Keep(key, TStepCostShare::TStep{result, written});
         if (PathShare == TPathShare::Costing) MoveCostCache[key] = result;
         return result;
     }

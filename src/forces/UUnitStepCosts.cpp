@@ -2,8 +2,10 @@
 // every value of the unit, its stack and its faction that a step cost reads
 // (the rest is the world's regions, terrains and settings, which stay as they
 // are while the stacks move), and the faction keeps one table of answers per
-// profile for the movement of the day the host is resolving. A step whose
-// cost read where stacks stand is not kept: arrivals change it.
+// profile for the movement of the host's days, until a phase that may change
+// what a step reads runs or a region's owner changes. A step whose cost read
+// where stacks stand is not kept: arrivals change it; nor is one whose
+// evaluation logged, so that every unit's evaluation logs as its own would.
 #include "forces/UUnitStepCosts.h"
 
 #include "ai/UAIEngine.h"
@@ -127,11 +129,10 @@ size_t TStepCostShare::TProfileHash::operator()(const std::vector<int32_t>& prof
     return size_t(hash ^ (hash >> 32));
 }
 
-TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& profile, int32_t turn, int32_t day) {
-    if (turn != FTurn || day != FDay) {
+TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& profile, const TWhen& when) {
+    if (!(when == FWhen)) {
         Clear();
-        FTurn = turn;
-        FDay = day;
+        FWhen = when;
     }
     return FProfiles.try_emplace(profile).first->second;
 }
@@ -249,7 +250,9 @@ TStepCostShare::TSteps* TUnit::FindSharedSteps(TPathStepShare* costing) {
     thread_local std::vector<int32_t> profile;
     if (!GetStepCostProfile(profile, costing)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
-    return &faction->StepCostShare->StepsOf(profile, world->CurrentTurn, host->Day);
+    const TRegionCmns* cmns = world->RegionCmns();
+    const TStepCostShare::TWhen when{world->CurrentTurn, host->StepCostEpoch, cmns ? cmns->OwnerChanges : 0};
+    return &faction->StepCostShare->StepsOf(profile, when);
 }
 
 void TUnit::InstallStepCosts(TPathFinder& finder) {

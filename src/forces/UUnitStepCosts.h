@@ -3,9 +3,10 @@
 // A route search asks the step cost of each link it reaches, and most stacks
 // of a faction are built alike: two units with the same pace-setting element,
 // the same stack circumstances (orders, transport role, position, commander
-// bonus, cohesion) and the same faction pay the same days for every step of
-// the day. Their answers are kept once per such profile, for the faction,
-// while the turn host resolves a day.
+// bonus, cohesion) and the same faction pay the same days for every step
+// while the world they step through stays as it is. Their answers are kept
+// once per such profile, for the faction, while the turn host's stacks move,
+// from one day to the next until something in between may change a step.
 #pragma once
 
 #include <cstddef>
@@ -60,9 +61,17 @@ public:
         void Place(int32_t key, const TStep& step);
         void Rehash(size_t tableSize);
     };
-    // The steps kept for the profile on the given turn and day of the host;
-    // every profile's steps are dropped when the turn or the day changes.
-    TSteps& StepsOf(const std::vector<int32_t>& profile, int32_t turn, int32_t day);
+    // When kept steps stand: the turn, the host's step-cost epoch and the
+    // count of owner changes of the regions.
+    struct TWhen {
+        int32_t Turn = INT32_MIN;
+        uint64_t Epoch = 0;
+        uint64_t OwnerChanges = 0;
+        bool operator==(const TWhen&) const = default;
+    };
+    // The steps kept for the profile at the given time; every profile's
+    // steps are dropped when any part of it changes.
+    TSteps& StepsOf(const std::vector<int32_t>& profile, const TWhen& when);
     // Drops every kept step (the world changed in a way the costs read).
     void Clear();
     // The number of profiles with kept steps.
@@ -75,8 +84,7 @@ private:
     struct TProfileHash {
         size_t operator()(const std::vector<int32_t>& profile) const;
     };
-    int32_t FTurn = INT32_MIN;
-    int32_t FDay = INT32_MIN;
+    TWhen FWhen;
     std::unordered_map<std::vector<int32_t>, TSteps, TProfileHash> FProfiles;
 };
 

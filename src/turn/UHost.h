@@ -84,6 +84,12 @@ public:
     // read stay as they are until the phase ends, so that units of one
     // profile may share their step costs.
     bool MovingGroups = false;
+    // Moves whenever something a step cost reads may have changed outside
+    // the movement: the shared step costs are kept only while it stands
+    // (and while no region's owner changes), so that they last from one
+    // day's movement to the next when nothing in between touched the world.
+    uint64_t StepCostEpoch = 0;
+    void StepCostsMayHaveChanged() { ++StepCostEpoch; }
     // Files being written (read by the faction save block): the turn file of
     // the faction of this UID (-1 none), and the host file, in which every
     // faction writes itself in full.
@@ -189,6 +195,10 @@ public:
         std::string TraceName;
         std::function<bool(THost&)> Run;
         std::string AbortName;
+        // The phase changes nothing a step cost reads beyond what the
+        // shared step costs look after themselves (a daily row only): the
+        // step costs kept in the day's movement stand past it.
+        bool KeepsStepCosts = false;
     };
     // The rows of the pre-turn sequence, in the order they run.
     std::vector<TPhaseRow> PreTurnRows = DefaultPreTurnRows();

@@ -141,6 +141,8 @@ bool THost::ProcessTurn() {
     }
     TGameSim& world = *GameSim;
     Processing = true;
+    // A new hosting keeps no step cost of an earlier one.
+    StepCostsMayHaveChanged();
     SetBusyCount(0);
     WriteTurnFiles = true;
 

@@ -466,10 +466,12 @@ bool TRegionCmn::Rebuild(int32_t flags) {
 }
 
 void TRegionCmn::CalcOwner() {
+    const TFaction* before = Owner;
     Owner = nullptr;
     if (!Commons) return;
     Owner = Commons->GetStructureOwner(UID);
     if (!Owner) Owner = Commons->GetDominantFaction(UID);
+    if (Owner != before) ++Commons->OwnerChanges;
 }
 
 bool TRegionCmn::CalcBorders(bool force) {

@@ -341,6 +341,10 @@ public:
     TGameSim* GameSim;
     // While set, the rebuilds and the per-region updates do nothing.
     bool UpdatesSuspended = false;
+    // How many times a region's owner has changed: step costs read the
+    // owner of the region entered, and the step costs kept for the units'
+    // profiles are dropped when this moves.
+    uint64_t OwnerChanges = 0;
 
     // Appends and sorts by UID; the index it was appended at.
     int32_t Add(std::unique_ptr<TRegionCmn> common);

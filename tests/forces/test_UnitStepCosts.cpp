@@ -2,7 +2,8 @@
 // shared answers are the answers each unit computes on its own, units that
 // differ in what a step cost reads keep apart, the move-block reason of a
 // refused step is left as the unit's own evaluation leaves it, and the kept
-// answers last one day of the host's movement phase. Over the eight-region line of the stack
+// answers last from one day's movement to the next until a phase that may
+// change the world runs or a region's owner changes. Over the eight-region line of the stack
 // tests (region 6 is sea; land costs 4 days a step). Path costings of a
 // stack share the same answers and keep them as their own too.
 #include "forces/LineMapTest.h"
@@ -10,6 +11,7 @@
 #include "forces/USubUnit.h"
 #include "settings/USettings.h"
 #include "turn/UHost.h"
+#include "world/URegionCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +99,7 @@ TEST_F(UnitStepCostsTest, UnitsOfOneProfileShareTheAnswersEachWouldComputeAndOth
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(UnitStepCostsTest, ARefusedStepFromTheTableLeavesTheReasonOfItsEvaluationAndTheTableLastsADay) {
+TEST_F(UnitStepCostsTest, ARefusedStepFromTheTableLeavesTheReasonOfItsEvaluationAndTheTableLastsUntilAPhaseMayChangeIt) {
     TGroup* first = StackOf(Human, 0, {Brigade});
     TGroup* second = StackOf(Human, 1, {Brigade});
     BuildLinks();
@@ -116,9 +118,14 @@ TEST_F(UnitStepCostsTest, ARefusedStepFromTheTableLeavesTheReasonOfItsEvaluation
     EXPECT_TRUE(second->GetUnit(0)->PathExists(1, 0, true, nullptr));
     EXPECT_EQ(second->ImpossibleMoveReason, 7);
 
-    // The next day the region is open again and the answers are asked afresh.
-    World.RegionCmns()->Get(3)->BlockState = 0;
+    // The next day the answers stand: only the movement ran in between.
     World.Host()->Day = 2;
+    EXPECT_FALSE(second->GetUnit(0)->PathExists(1, 5, true, nullptr));
+    EXPECT_EQ(Kept(second->GetUnit(0)).size(), kept);
+    // A phase that may have changed the world (here it opened the region)
+    // drops them: the answers are asked afresh.
+    World.RegionCmns()->Get(3)->BlockState = 0;
+    World.Host()->StepCostsMayHaveChanged();
     EXPECT_TRUE(second->GetUnit(0)->PathExists(1, 5, true, nullptr));
     const auto fresh = Kept(second->GetUnit(0));
     EXPECT_LT(fresh.at({2, 3}), 3000);
@@ -188,13 +195,44 @@ TEST_F(UnitStepCostsTest, PathCostingsOfOneProfileShareTheDaysAnswersAndKeepThem
     EXPECT_EQ(secondUnit->MoveCostCache.size(), 3u);
     for (const auto& [step, cost] : kept) {
         EXPECT_EQ(firstUnit->MoveCostCache[TUnit::MoveCostKeyValue(step.first, step.second)], cost);
-        if (step.first > 0) EXPECT_EQ(secondUnit->MoveCostCache[TUnit::MoveCostKeyValue(step.first, step.second)], cost);
+        if (step.first > 0) {
+            EXPECT_EQ(secondUnit->MoveCostCache[TUnit::MoveCostKeyValue(step.first, step.second)], cost);
+        }
     }
     // Once the costing is over, a route search keeps its answers in the
     // table only.
     secondUnit->ClearMoveCostCache();
     EXPECT_EQ(Route(secondUnit, 1, 3), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_TRUE(secondUnit->MoveCostCache.empty());
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitStepCostsTest, ARegionWhoseOwnerChangesHasItsStepsAskedAfresh) {
+    TGroup* stack = StackOf(Human, 0, {Brigade});
+    BuildLinks();
+    Order(stack, {0, 1, 2, 3});
+    World.Host()->Processing = true;
+    // The first costing fixes the cohesion divisor, the next keeps its
+    // answers for the profile.
+    ASSERT_LT(stack->GetPathCost(true, 0, nullptr), 3000);
+    stack->GetUnit(0)->ClearMoveCostCache();
+    ASSERT_LT(stack->GetPathCost(true, 0, nullptr), 3000);
+    ASSERT_EQ(Kept(stack->GetUnit(0)).size(), 3u);
+    // The computer opponent, on neutral terms, comes to hold region 2: the
+    // human may not enter it.
+    const bool savedSimpleLoyalty = USettings::rulSimpleLoyalty;
+    USettings::rulSimpleLoyalty = false;
+    Computer->AlterRelationship(Human, 10, false);
+    TRegionCmn* common = World.RegionCmns()->Get(2);
+    auto infos = std::make_unique<TRegionInfos>(common);
+    infos->Faction = Computer;
+    infos->Control = 100;
+    common->Presence.Add(std::move(infos));
+    common->CalcOwner();
+    ASSERT_EQ(common->Owner, Computer);
+    stack->GetUnit(0)->ClearMoveCostCache();
+    EXPECT_GE(stack->GetPathCost(true, 0, nullptr), 3000);
+    USettings::rulSimpleLoyalty = savedSimpleLoyalty;
     EXPECT_TRUE(Log().empty());
 }
 

@@ -114,6 +114,18 @@ TEST_F(DailyStepTest, ThirtyCallsResolveTheDaysAndTheLastEndsTheTurn) {
     EXPECT_EQ(Host().Day, 0);
 }
 
+TEST_F(DailyStepTest, TheDaysKeepTheSharedStepCostsUnlessARowMayChangeWhatAStepReads) {
+    StartDays();
+    const uint64_t epoch = Host().StepCostEpoch;
+    ASSERT_TRUE(Host().MakeStep());
+    ASSERT_TRUE(Host().MakeStep());
+    EXPECT_EQ(Host().StepCostEpoch, epoch);
+    // A row that may change the world drops them on each day it runs.
+    Host().DailyRows[8].KeepsStepCosts = false;
+    ASSERT_TRUE(Host().MakeStep());
+    EXPECT_EQ(Host().StepCostEpoch, epoch + 1);
+}
+
 TEST_F(DailyStepTest, AFailingRowStopsTheTurnOnItsDay) {
     struct Case {
         size_t Row;

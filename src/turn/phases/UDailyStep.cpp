@@ -18,31 +18,46 @@ THost::TPhaseRow Row(const char* trace, bool (THost::*phase)(), const char* abor
     return {trace, [phase](THost& host) { return (host.*phase)(); }, abortName};
 }
 
+// A row after which the step costs kept in the day's movement still stand.
+THost::TPhaseRow KeepingStepCosts(THost::TPhaseRow row) {
+    row.KeepsStepCosts = true;
+    return row;
+}
+
 } // namespace
 
+// The step costs the units of one profile share in the movement are kept
+// from one day to the next as long as every row in between keeps them. The
+// path-finder links are not read by a step cost, and the movement looks after
+// its own changes (a step that read a siege is not kept; an owner that
+// changes drops them all); what a step reads of the units, the stacks and
+// the factions is part of the profile, read afresh. The other rows do
+// nothing yet (see UDailyPhases.cpp): a row that comes to change what a
+// step reads of the world (structures, blocks, transport levels,
+// development, relations, sieges) loses its mark.
 std::vector<THost::TPhaseRow> THost::DefaultDailyRows() {
     return {
-        Row("RebuildPathfindersNodes", &THost::RebuildPathfindersNodes, "RebuildPathfindersNodes"),
-        Row("BuildStructures", &THost::BuildStructures, "BuildStructures"),
-        Row("CheckTimeUsingSpecOrders", &THost::CheckTimeUsingSpecOrders, "CheckTimeUsingSpecOrders"),
-        Row("MoveGroups", &THost::MoveGroups, "MoveGroups"),
-        Row("CheckTemporaryAutoGarrisons", &THost::CheckTempAutoGarrisons, "CheckTempAutoGarrisons"),
-        Row("CheckBombardment", &THost::CheckBombardment, "CheckBombardment"),
-        {"CheckBattles",
-         [](THost& host) {
-             // The factions that fought today; the list owns none of them.
-             std::vector<TFaction*> fought;
-             return host.CheckBattle(fought);
-         },
-         "CheckBattle"},
-        Row("CheckOMBWarfare", &THost::CheckOMBWarfare, "CheckOMBWarfare"),
-        Row("CheckControl", &THost::ChangeControl, "ChangeControl"),
-        Row("ChangeStrucOwner", &THost::ChangeStrucOwner, "ChangeStrucOwner"),
-        Row("CheckPillagers", &THost::CheckPillagers, "CheckPillagers"),
-        Row("CheckEjectOrCaptureFleets", &THost::CheckFleets, "CheckEjectOrCaptureFleets"),
-        Row("UpdateDailyCohesion", &THost::UpdateDailyCohesion, "UpdateDailyCohesion"),
-        Row("CheckSpecOrdersByStep", &THost::CheckSpecOrdersByStep, "CheckSpecOrdersByStep"),
-        Row("CheckAirRecons", &THost::CheckAirRecons, "CheckAirRecons"),
+        KeepingStepCosts(Row("RebuildPathfindersNodes", &THost::RebuildPathfindersNodes, "RebuildPathfindersNodes")),
+        KeepingStepCosts(Row("BuildStructures", &THost::BuildStructures, "BuildStructures")),
+        KeepingStepCosts(Row("CheckTimeUsingSpecOrders", &THost::CheckTimeUsingSpecOrders, "CheckTimeUsingSpecOrders")),
+        KeepingStepCosts(Row("MoveGroups", &THost::MoveGroups, "MoveGroups")),
+        KeepingStepCosts(Row("CheckTemporaryAutoGarrisons", &THost::CheckTempAutoGarrisons, "CheckTempAutoGarrisons")),
+        KeepingStepCosts(Row("CheckBombardment", &THost::CheckBombardment, "CheckBombardment")),
+        KeepingStepCosts({"CheckBattles",
+                          [](THost& host) {
+                              // The factions that fought today; the list owns none of them.
+                              std::vector<TFaction*> fought;
+                              return host.CheckBattle(fought);
+                          },
+                          "CheckBattle"}),
+        KeepingStepCosts(Row("CheckOMBWarfare", &THost::CheckOMBWarfare, "CheckOMBWarfare")),
+        KeepingStepCosts(Row("CheckControl", &THost::ChangeControl, "ChangeControl")),
+        KeepingStepCosts(Row("ChangeStrucOwner", &THost::ChangeStrucOwner, "ChangeStrucOwner")),
+        KeepingStepCosts(Row("CheckPillagers", &THost::CheckPillagers, "CheckPillagers")),
+        KeepingStepCosts(Row("CheckEjectOrCaptureFleets", &THost::CheckFleets, "CheckEjectOrCaptureFleets")),
+        KeepingStepCosts(Row("UpdateDailyCohesion", &THost::UpdateDailyCohesion, "UpdateDailyCohesion")),
+        KeepingStepCosts(Row("CheckSpecOrdersByStep", &THost::CheckSpecOrdersByStep, "CheckSpecOrdersByStep")),
+        KeepingStepCosts(Row("CheckAirRecons", &THost::CheckAirRecons, "CheckAirRecons")),
     };
 }
 
@@ -62,6 +77,7 @@ bool THost::MakeStep() {
 
             if (SpeedHostingLevel == 0) {
                 for (const TPhaseRow& row : DailyRows) {
+                    if (!row.KeepsStepCosts) StepCostsMayHaveChanged();
                     TraceData(row.TraceName, 0);
                     StepLabel = row.TraceName;
                     if (!row.Run(*this)) {
