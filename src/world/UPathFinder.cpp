@@ -265,37 +265,34 @@ void TPathFinder::Reach(TPathNode* node) {
     node->FSearchStamp = FSearchStamp;
 }
 
-void TPathFinder::AppendOpen(TPathNode* node) {
+inline void TPathFinder::AppendOpen(TPathNode* node) {
     node->FOpenSeq = uint32_t(OpenList.size());
     OpenList.push_back(node);
-    FLiveKeys.push_back(NoOpenKey);
     ++FOpenCount;
     node->FInOpen = true;
     QueueOpen(node);
 }
 
-void TPathFinder::QueueOpen(TPathNode* node) {
+inline void TPathFinder::QueueOpen(TPathNode* node) {
     const int32_t totalCost = node->GetTotalCost();
-    // Flipping the sign bit orders signed totals as unsigned numbers.
-    const uint64_t total = uint32_t(totalCost) ^ 0x80000000u;
-    const uint64_t key = total << 32 | node->FOpenSeq;
-    FLiveKeys[node->FOpenSeq] = key;
-    if (FUseBuckets) {
-        if (totalCost >= 0 && totalCost < ImpossibleCost) {
-            std::vector<uint32_t>& places = FBuckets[size_t(totalCost)].Places;
-            if (places.empty() || places.back() <= node->FOpenSeq)
-                places.push_back(node->FOpenSeq);
-            else
-                places.insert(std::upper_bound(places.begin() + ptrdiff_t(FBuckets[size_t(totalCost)].Head),
-                                               places.end(), node->FOpenSeq),
-                              node->FOpenSeq);
-            FLowBucket = std::min(FLowBucket, totalCost);
-            FHighBucket = std::max(FHighBucket, totalCost);
-            return;
-        }
-        LeaveBuckets();
+    if (FUseBuckets && totalCost >= 0 && totalCost < ImpossibleCost) {
+        std::vector<uint32_t>& places = FBuckets[size_t(totalCost)].Places;
+        if (places.empty() || places.back() <= node->FOpenSeq) [[likely]]
+            places.push_back(node->FOpenSeq);
+        else
+            places.insert(std::upper_bound(places.begin() + ptrdiff_t(FBuckets[size_t(totalCost)].Head),
+                                           places.end(), node->FOpenSeq),
+                          node->FOpenSeq);
+        FLowBucket = std::min(FLowBucket, totalCost);
+        FHighBucket = std::max(FHighBucket, totalCost);
+        return;
     }
-    FOpenQueue.push_back(key);
+    QueueOnHeap(node, totalCost);
+}
+
+void TPathFinder::QueueOnHeap(TPathNode* node, int32_t totalCost) {
+    if (FUseBuckets) LeaveBuckets();
+    FOpenQueue.push_back(HeapKey(totalCost, node->FOpenSeq));
     std::push_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
 }
 
@@ -310,9 +307,8 @@ void TPathFinder::ClearQueue() {
 
 void TPathFinder::LeaveBuckets() {
     for (int32_t t = FLowBucket; t <= FHighBucket; ++t) {
-        const uint64_t total = uint32_t(t) ^ 0x80000000u;
         TBucket& bucket = FBuckets[size_t(t)];
-        for (size_t i = bucket.Head; i < bucket.Places.size(); ++i) FOpenQueue.push_back(total << 32 | bucket.Places[i]);
+        for (size_t i = bucket.Head; i < bucket.Places.size(); ++i) FOpenQueue.push_back(HeapKey(t, bucket.Places[i]));
         bucket.Clear();
     }
     std::make_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
@@ -334,17 +330,19 @@ TPathNode* TPathFinder::PickOpen(uint32_t& seq) {
         // its links are asked for while this one is.
         if (!bucket.Empty()) PrefetchLinks(OpenList[bucket.Places[bucket.Head]]);
         // Every total here is below the ceiling.
-        const uint64_t key = (uint64_t(uint32_t(FLowBucket) ^ 0x80000000u) << 32) | seq;
-        if (FLiveKeys[seq] == key) return OpenList[seq];
+        TPathNode* node = OpenList[seq];
+        if (node && node->TotalCost == FLowBucket) return node;
     }
     while (!FOpenQueue.empty()) {
         const uint64_t key = FOpenQueue.front();
         seq = uint32_t(key);
-        if (FLiveKeys[seq] == key) {
-            if (int32_t(uint32_t(key >> 32) ^ 0x80000000u) >= ImpossibleCost) return nullptr;
+        const int32_t totalCost = int32_t(uint32_t(key >> 32) ^ 0x80000000u);
+        TPathNode* node = OpenList[seq];
+        if (node && node->TotalCost == totalCost) {
+            if (totalCost >= ImpossibleCost) return nullptr;
             std::pop_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
             FOpenQueue.pop_back();
-            return OpenList[seq];
+            return node;
         }
         std::pop_heap(FOpenQueue.begin(), FOpenQueue.end(), std::greater<>());
         FOpenQueue.pop_back();
@@ -354,7 +352,6 @@ TPathNode* TPathFinder::PickOpen(uint32_t& seq) {
 
 void TPathFinder::MoveToClosed(TPathNode* node, uint32_t seq) {
     OpenList[seq] = nullptr;
-    FLiveKeys[seq] = NoOpenKey;
     --FOpenCount;
     node->FInOpen = false;
     ClosedList.push_back(node);
@@ -372,7 +369,6 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     ClosedList.clear();
     PathList.clear();
     ClearQueue();
-    FLiveKeys.clear();
     FOpenCount = 0;
     // Every node is reset, each when the search first reaches it; the
     // cached step costs are cleared the same way, when first asked.
@@ -383,7 +379,6 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     Reach(start);
     start->FOpenSeq = 0;
     OpenList.push_back(start);
-    FLiveKeys.push_back(NoOpenKey);
     FOpenCount = 1;
     start->FInOpen = true;
     for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours) && start->Neighbours[i]; ++i) {
@@ -457,11 +452,16 @@ int32_t TPathFinder::StepInto(TPathNode* from, size_t i) const {
     // joins a node to itself (asked, and reported, the long way).
     if (back >= 0 && to != from) {
         const size_t slot = size_t(back);
-        // A cost cached since this finder's last clearing and dropping is
-        // taken as it is (what TPathNode::GetSlotCost would answer).
-        if (to->Finder == this && to->FCacheStamp == FCacheStamp && to->FLastingStamp == FLastingStamp &&
-            to->StepCosts[slot] != TPathNode::NoStepCost)
-            return to->StepCosts[slot];
+        // A cost cached since this finder's last clearing, or a lasting one
+        // marked since the last dropping, is what TPathNode::GetSlotCost
+        // would answer: taken as it is. The node's other cached costs are
+        // brought up to date when one of them is asked for (clearing again
+        // what an older clearing cleared changes nothing).
+        const int32_t cost = to->StepCosts[slot];
+        if (cost != TPathNode::NoStepCost && to->Finder == this &&
+            (to->FCacheStamp == FCacheStamp ||
+             (to->FLastingStamp == FLastingStamp && (to->FLastingSlots >> slot & 1u))))
+            return cost;
         return to->GetSlotCost(slot, from);
     }
     return to->GetNodeCost(from);

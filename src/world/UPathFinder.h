@@ -184,9 +184,11 @@ private:
     uint32_t FLastingStamp = 0;
     uint64_t FLastingTable = 0;
     // The open nodes ordered by total cost, then by their place in the open
-    // list, each entry as one key: the total (order-preserving as unsigned)
-    // above the place. An entry whose key is no longer its node's live key
-    // (improved since, or expanded) is dropped when it comes up.
+    // list, each entry as one key (see HeapKey). An entry is live while the
+    // node at its place is still open with the total of the entry: a node is
+    // queued again only for a lower path cost, which gives it another total,
+    // and an expanded node leaves a null at its place. A dead entry is
+    // dropped when it comes up.
     std::vector<uint64_t> FOpenQueue;
     // While every queued total lies in 0 .. ImpossibleCost - 1, the queue is
     // kept by total instead: bucket t holds the places of the nodes queued
@@ -209,10 +211,6 @@ private:
     int32_t FLowBucket = 0;
     int32_t FHighBucket = -1;
     bool FUseBuckets = false;
-    // By place in the open list: the key of the node's live entry, or
-    // NoOpenKey once it has left the open list.
-    std::vector<uint64_t> FLiveKeys;
-    static constexpr uint64_t NoOpenKey = UINT64_MAX;
     // During a search an expanded node leaves a null in the open list (its
     // place stays its place); the list is closed up when the search ends.
     int32_t FOpenCount = 0;
@@ -237,6 +235,13 @@ private:
     // Evaluates the node's total and appends it to the open list.
     void AppendOpen(TPathNode* node);
     void QueueOpen(TPathNode* node);
+    // Queues the node by its key, kept by total no longer.
+    void QueueOnHeap(TPathNode* node, int32_t totalCost);
+    // The total (its sign bit flipped, which orders signed totals as
+    // unsigned numbers) above the place in the open list.
+    static uint64_t HeapKey(int32_t totalCost, uint32_t place) {
+        return uint64_t(uint32_t(totalCost) ^ 0x80000000u) << 32 | place;
+    }
     // Empties the queue, by total when the ceiling allows it.
     void ClearQueue();
     // Moves the entries kept by total into FOpenQueue.

@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -484,6 +485,68 @@ TEST_F(PathFinderTest, LastingStepCostsOutliveResetsWhileTheTableAndTheLinksStay
     SetCost(0, 1, 1);
     SetCost(0, 3, 1);
     EXPECT_EQ(Route(0, 2, true, nullptr, false), "0 3 2");
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PathFinderTest, AKeepingFinderAsksWhatAFinderThatKeepsNothingAsksButItsLastingSteps) {
+    // A 6 x 6 grid whose steps cost differently each way; about one step in
+    // four is never lasting, so most nodes hold lasting and other costs side
+    // by side. One finder keeps lasting costs over a run of searches with
+    // tables that change and return and a link added on the way; the other
+    // has no table and asks again in every search. Both ask in the same
+    // order, the keeping one leaving out the steps it was answered as
+    // lasting since its table or its links last changed.
+    constexpr int32_t side = 6;
+    using TSteps = std::vector<std::pair<int32_t, int32_t>>;
+    const auto build = [](TPathFinder& finder, TSteps& asked) {
+        for (int32_t uid = 0; uid < side * side; ++uid) {
+            auto node = std::make_unique<TPathNode>(&finder);
+            node->UID = uid;
+            finder.Add(node, true);
+        }
+        for (int32_t uid = 0; uid < side * side; ++uid)
+            for (const int32_t next : {uid % side < side - 1 ? uid + 1 : -1, uid + side < side * side ? uid + side : -1,
+                                       uid % side > 0 ? uid - 1 : -1, uid >= side ? uid - side : -1})
+                if (next >= 0) finder.GetNodeByUID(uid)->AddNeighborByUID(next, true);
+        finder.OnGetNodeCost = [&asked, &finder](TPathNode* from, TPathNode* to) {
+            asked.emplace_back(from->UID, to->UID);
+            finder.LastingCost = (from->UID * 3 + to->UID) % 4 != 0;
+            if (from->UID * to->UID == 98) return 3000;
+            return 1 + (from->UID * 5 + to->UID * 3) % 7;
+        };
+    };
+    TPathFinder keeping(0.0f, 3000, false), asking(0.0f, 3000, false);
+    TSteps keepingAsked, askingAsked;
+    build(keeping, keepingAsked);
+    build(asking, askingAsked);
+    // The steps answered as lasting with the current table and links.
+    std::set<std::pair<int32_t, int32_t>> kept;
+    uint64_t lastTable = 0;
+    const std::vector<std::array<int32_t, 4>> searches = {
+        {0, 35, 5, 0}, {35, 0, 5, 0}, {7, 28, 5, 0}, {12, 17, 6, 0}, {30, 5, 6, 0}, {0, 35, 5, 0},
+        {14, 21, 5, 1}, {3, 32, 5, 0}, {20, 9, 0, 0}, {9, 20, 5, 0}, {35, 0, 5, 0}, {0, 35, 5, 0}};
+    for (const auto& [from, to, table, link] : searches) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to) + " with table " + std::to_string(table));
+        if (link) {
+            // A one-way link, in both finders.
+            ASSERT_TRUE(keeping.GetNodeByUID(from)->AddNeighborByUID(to, true));
+            ASSERT_TRUE(asking.GetNodeByUID(from)->AddNeighborByUID(to, true));
+            kept.clear();
+        }
+        if (table == 0 || uint64_t(table) != lastTable) kept.clear();
+        lastTable = uint64_t(table);
+        keeping.CostTable = uint64_t(table);
+        keepingAsked.clear();
+        askingAsked.clear();
+        EXPECT_EQ(SearchAnswer(keeping, from, to, true, true), SearchAnswer(asking, from, to, true, true));
+        TSteps expected;
+        for (const auto& step : askingAsked)
+            if (!kept.count(step)) expected.push_back(step);
+        EXPECT_EQ(keepingAsked, expected);
+        // A step over the one-way link is asked each time, lasting or not.
+        for (const auto& [a, b] : keepingAsked)
+            if (table != 0 && (a * 3 + b) % 4 != 0 && !(a == 14 && b == 21)) kept.insert({a, b});
+    }
     EXPECT_TRUE(Log().empty());
 }
 
