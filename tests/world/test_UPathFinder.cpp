@@ -24,11 +24,13 @@ std::string SearchAnswer(TPathFinder& finder, int32_t from, int32_t to, bool res
     TIntList route;
     std::string text = finder.Find(from, to, route, reset, noShortcut) ? "found" : "not found";
     for (int32_t i = 0; i < route.Count(); ++i)
-        text += " " + std::to_string(route.GetValue(i)) + "/" +
-                std::to_string(finder.GetNodeByUID(route.GetValue(i))->PathCost);
+        text.append(" ")
+            .append(std::to_string(route.GetValue(i)))
+            .append("/")
+            .append(std::to_string(finder.GetNodeByUID(route.GetValue(i))->PathCost));
     for (const std::vector<TPathNode*>* list : {&finder.OpenList, &finder.ClosedList}) {
         text += " |";
-        for (const TPathNode* node : *list) text += " " + std::to_string(node->UID);
+        for (const TPathNode* node : *list) text.append(" ").append(std::to_string(node->UID));
     }
     return text;
 }
@@ -50,7 +52,7 @@ protected:
         for (int32_t uid = 0; uid < count; ++uid) {
             auto node = std::make_unique<TPathNode>(PF.get());
             node->UID = uid;
-            node->Name = "R" + std::to_string(uid);
+            node->Name = std::string("R").append(std::to_string(uid));
             ASSERT_GE(PF->Add(node, true), 0);
         }
     }
@@ -81,7 +83,7 @@ protected:
         if (found) *found = reached;
         std::string text;
         for (int32_t i = 0; i < route.Count(); ++i)
-            text += (i ? " " : "") + std::to_string(route.GetValue(i));
+            text.append(i ? " " : "").append(std::to_string(route.GetValue(i)));
         return text;
     }
 };
@@ -421,7 +423,7 @@ TEST_F(PathFinderTest, TiesOnAGridOfEqualStepsKeepTheirRoutesAndExpansionOrder) 
         std::string text = Route(from, to, true);
         for (const std::vector<TPathNode*>* list : {&PF->ClosedList, &PF->OpenList}) {
             text += " |";
-            for (const TPathNode* node : *list) text += " " + std::to_string(node->UID);
+            for (const TPathNode* node : *list) text.append(" ").append(std::to_string(node->UID));
         }
         return text;
     };
