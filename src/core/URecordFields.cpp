@@ -168,7 +168,7 @@ int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
     const char* text = line.data();
     const size_t size = line.size();
     size_t at = SkipBlanks(text, 0, size);
-    if (size - at <= key.size() || std::memcmp(text + at, key.data(), key.size()) != 0) return fallback();
+    if (size - at <= key.size() || !URecordFields::SameBytes(text + at, key.data(), key.size())) return fallback();
     at = SkipBlanks(text, at + key.size(), size);
     if (at == size || text[at] != '=') return fallback();
     while (at < size && text[at] == '=') ++at;

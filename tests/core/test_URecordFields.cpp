@@ -68,6 +68,23 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
     EXPECT_EQ(value, 0); // numeric, but the conversion takes no sign but "-"
 }
 
+// Byte runs of every length up to a few words compare equal, and unequal
+// with a difference at any one place (they are compared several bytes at
+// a time, the last word overlapping the one before).
+TEST(RecordFields, SameBytesSeesADifferenceAtAnyPlace) {
+    for (size_t n = 0; n <= 26; ++n) {
+        std::string a;
+        for (size_t i = 0; i < n; ++i) a.push_back(char('A' + i));
+        const std::string b = a;
+        EXPECT_TRUE(URecordFields::SameBytes(a.data(), b.data(), n)) << n;
+        for (size_t at = 0; at < n; ++at) {
+            std::string other = b;
+            other[at] = char(other[at] ^ 0x20);
+            EXPECT_FALSE(URecordFields::SameBytes(a.data(), other.data(), n)) << n << " at " << at;
+        }
+    }
+}
+
 // A keyed integer line reads as the parser reads it, whether the line has the
 // saver's shape (read in place) or not (left to the parser).
 TEST(RecordFields, AKeyedIntegerLineReadsAsTheParser) {
