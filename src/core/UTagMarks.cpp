@@ -18,7 +18,7 @@ char UpperChar(char c) {
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 // The trimmed line, starting at `first`, starts with the tag.
-bool StartsWithTagAt(const std::string& line, size_t first, const std::string& tag) {
+[[gnu::always_inline]] inline bool StartsWithTagAt(const std::string& line, size_t first, const std::string& tag) {
     const char* text = line.data();
     const size_t size = line.size();
     if (size - first < tag.size()) return false;
