@@ -4,6 +4,7 @@
 #include "core/UGeometry.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
+#include "core/URecordFields.h"
 #include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
@@ -553,6 +554,21 @@ bool UGlobProc::CheckBlock(const char* label, const TLogValues& object, const TL
     return CheckBlock(label, [&object] { return object; }, lines, startTag, endTag);
 }
 
+namespace {
+
+// ZUProcUtils::TrimView(line) == tag. Every record read passes here with
+// its indented opening and closing lines: the indentation is skipped eight
+// bytes at a time and the tag compared word-wise.
+bool TrimmedIs(const std::string& line, const std::string& tag) {
+    const char* text = line.data();
+    const size_t first = UPlatFiles::VisibleStart(text, line.size());
+    size_t last = line.size();
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
+    return last - first == tag.size() && URecordFields::SameBytes(text + first, tag.data(), tag.size());
+}
+
+} // namespace
+
 bool UGlobProc::CheckBlock(const char* label, TFunctionRef<TLogValues()> object, const TLineView& lines,
                            const std::string& startTag, const std::string& endTag) {
     const auto log = [&](const TLogValues& message, int32_t severity) {
@@ -570,11 +586,11 @@ bool UGlobProc::CheckBlock(const char* label, TFunctionRef<TLogValues()> object,
         log({"Too few entries", lines->size()}, 1);
         return false;
     }
-    if (ZUProcUtils::TrimView(lines->front()) != startTag) {
+    if (!TrimmedIs(lines->front(), startTag)) {
         log({"Wrong start tag, found:", lines->front(), "expected:", startTag}, 1);
         return false;
     }
-    if (ZUProcUtils::TrimView(lines->back()) != endTag) {
+    if (!TrimmedIs(lines->back(), endTag)) {
         log({"Wrong end tag, found:", lines->back(), "expected:", endTag}, 1);
         return false;
     }

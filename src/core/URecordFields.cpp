@@ -6,6 +6,7 @@
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -82,6 +83,40 @@ std::string_view TrimmedLine(std::string_view text) {
     return true;
 }
 
+// A line of eight bytes or more that ends in one to seven digits after a
+// blank or a "-", with only blanks before: its value, as PlainInteger reads
+// it. The last eight bytes are taken as one word, their digits found and
+// summed together rather than one by one (saved UIDs are seven digits). False,
+// with value untouched, for any other line.
+[[gnu::always_inline]] inline bool ShortTailInteger(const char* p, size_t size, int32_t& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (size < 8) return false;
+    uint64_t word;
+    std::memcpy(&word, p + size - 8, 8);
+    // Byte i of the word is p[size - 8 + i]; a digit becomes its value 0 to 9.
+    const uint64_t values = word ^ 0x3030303030303030ull;
+    // The top bit of each byte that is no digit: a byte of 10 or more (its
+    // low seven bits plus 0x76 carry into the top bit, never further) or of
+    // 128 or more.
+    const uint64_t nonDigits =
+        (((values & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull) | values) & 0x8080808080808080ull;
+    if (nonDigits == 0) return false; // eight digits or more
+    const unsigned digits = unsigned(std::countl_zero(nonDigits)) / 8;
+    if (digits == 0) return false;
+    const char before = p[size - digits - 1];
+    const bool negative = before == '-';
+    if (!negative && before != ' ') return false;
+    if (!AllBlanks(p, size - digits - (negative ? 1 : 0))) return false;
+    // The digits with zeros before them, the first byte the highest place:
+    // pairs, then fours, then the eight summed with their place values.
+    uint64_t number = values & (~uint64_t(0) << (8 * (8 - digits)));
+    number = ((number & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+    number = ((number & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    number = ((number & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+    value = negative ? -int32_t(number) : int32_t(number);
+    return true;
+}
+
 } // namespace
 
 bool URecordFields::ReadPlainInteger(std::string_view text, int64_t& number) {
@@ -120,9 +155,12 @@ bool URecordFields::ReadIntegerLine(std::string_view text, int32_t& value) {
 // The usual plain lines are read here, in the loop; any other line by
 // ReadIntegerLine. Most saved integers are one digit after the indentation.
 size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std::span<int32_t* const> fields) {
+    // The fields that lines remain for, counted once.
+    const size_t count = first < lines.size() ? std::min(fields.size(), lines.size() - first) : 0;
+    const std::string* const from = count == 0 ? nullptr : lines.begin() + first;
     size_t n = 0;
-    for (size_t line = first; n < fields.size() && line < lines.size(); ++n, ++line) {
-        const std::string& text = lines[line];
+    for (; n < count; ++n) {
+        const std::string& text = from[n];
         const char* p = text.data();
         const size_t size = text.size();
         if (size >= 2 && p[size - 2] == ' ') {
@@ -132,6 +170,7 @@ size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std
                 continue;
             }
         }
+        if (ShortTailInteger(p, size, *fields[n])) continue;
         int64_t number = 0;
         if (PlainInteger(p, size, number) && number >= INT32_MIN && number <= INT32_MAX)
             *fields[n] = int32_t(number);
@@ -168,7 +207,7 @@ int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
     const char* text = line.data();
     const size_t size = line.size();
     size_t at = SkipBlanks(text, 0, size);
-    if (size - at <= key.size() || std::memcmp(text + at, key.data(), key.size()) != 0) return fallback();
+    if (size - at <= key.size() || !URecordFields::SameBytes(text + at, key.data(), key.size())) return fallback();
     at = SkipBlanks(text, at + key.size(), size);
     if (at == size || text[at] != '=') return fallback();
     while (at < size && text[at] == '=') ++at;

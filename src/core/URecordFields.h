@@ -4,11 +4,41 @@
 #include "core/ULineView.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace URecordFields {
+
+// The n bytes at a and b are the same. Inline for the tags and keys of
+// loaded records, a few bytes to a few dozen: they are compared eight bytes
+// at a time, the last eight overlapping the ones before (four, or bytewise,
+// below eight).
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
+    if (n >= 8) {
+        uint64_t x, y;
+        for (size_t at = 0; n - at > 8; at += 8) {
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            if (x != y) return false;
+        }
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y;
+    }
+    if (n >= 4) {
+        uint32_t x, y, u, v;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        std::memcpy(&u, a + n - 4, 4);
+        std::memcpy(&v, b + n - 4, 4);
+        return x == y && u == v;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 // The integer line of a record: when the trimmed text passes
 // ZUProcUtils::IsNumeric, value := ZUProcUtils::SafeStrToInt of it (silent,

@@ -1,6 +1,7 @@
 // Tag marks over line views, and the tag test of the record search.
 #include "core/UTagMarks.h"
 
+#include "core/URecordFields.h"
 #include "platform/UPlatFiles.h"
 
 #include <algorithm>
@@ -17,15 +18,17 @@ char UpperChar(char c) {
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 // The trimmed line, starting at `first`, starts with the tag.
-bool StartsWithTagAt(const std::string& line, size_t first, const std::string& tag) {
+[[gnu::always_inline]] inline bool StartsWithTagAt(const std::string& line, size_t first, const std::string& tag) {
     const char* text = line.data();
     const size_t size = line.size();
     if (size - first < tag.size()) return false;
-    // Tags are mostly written as they are looked for: the case is folded
-    // only for bytes that differ.
-    for (size_t i = 0; i < tag.size(); ++i) {
-        const char c = text[first + i];
-        if (c != tag[i] && UpperChar(c) != UpperChar(tag[i])) return false;
+    // Tags are mostly written as they are looked for: the bytes are compared
+    // as they are, and the case folded only when some differ.
+    if (!URecordFields::SameBytes(text + first, tag.data(), tag.size())) {
+        for (size_t i = 0; i < tag.size(); ++i) {
+            const char c = text[first + i];
+            if (c != tag[i] && UpperChar(c) != UpperChar(tag[i])) return false;
+        }
     }
     // The trimmed text must still hold the whole tag (a tag ending in blanks
     // is longer than a line whose blanks the trimming took).

@@ -642,7 +642,10 @@ bool TStructures::UnSerialize(TLineView lines) {
                             1);
         return false;
     }
-    RegionUID = ZUProcUtils::SafeStrToInt(block[1], true, 0);
+    // Read as SafeStrToInt reads it silently, 0 for a line that is no integer.
+    int32_t regionUID = 0;
+    URecordFields::ReadIntegerLine(block[1], regionUID);
+    RegionUID = regionUID;
     // The n-th record opens on the first opening line after the (n-1)-th
     // one's, so each search goes on from there instead of counting the
     // opening lines from the start again: the records FindRecord gives for

@@ -30,6 +30,11 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
         const bool read = URecordFields::ReadIntegerLine(text, value);
         EXPECT_EQ(read, ZUProcUtils::IsNumeric(trimmed)) << text;
         EXPECT_EQ(value, read ? ZUProcUtils::SafeStrToInt(trimmed, true, 0) : 12345) << text;
+        // Read into a 0, the line gives what the silent conversion with the
+        // default 0 gives (a list's UID line is read so).
+        int32_t fromZero = 0;
+        URecordFields::ReadIntegerLine(text, fromZero);
+        EXPECT_EQ(fromZero, ZUProcUtils::SafeStrToInt(text, true, 0)) << text;
     }
     // A record's integer lines read in one call: the same values, up to the
     // first line that is no integer.
@@ -52,6 +57,23 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
             if (other < width) text[other] = other % 2 ? 'x' : '\t';
             indented.push_back(text);
         }
+    // Numbers of one to eleven digits, with or without "-", after blanks,
+    // and with another byte at any place: the bytes next to the digits in
+    // the code page, one with the top bit of a digit, a tab, a second "-"
+    // (the last eight bytes of a line are read as one word).
+    const std::string others = "x\t-:/\xB9\x80";
+    for (size_t width = 0; width <= 12; ++width)
+        for (size_t digits = 1; digits <= 11; ++digits)
+            for (const char* sign : {"", "-"}) {
+                const std::string plain = std::string(width, ' ') + sign + std::string("98765432109").substr(0, digits);
+                indented.push_back(plain);
+                for (size_t at = 0; at < plain.size(); ++at)
+                    for (const char other : others) {
+                        std::string text = plain;
+                        text[at] = other;
+                        indented.push_back(text);
+                    }
+            }
     for (const std::string& text : indented) {
         int32_t read = 12345, one = 12345;
         int32_t* const field = &read;
@@ -66,6 +88,23 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
     EXPECT_EQ(value, INT32_MIN);
     EXPECT_TRUE(URecordFields::ReadIntegerLine("+5", value));
     EXPECT_EQ(value, 0); // numeric, but the conversion takes no sign but "-"
+}
+
+// Byte runs of every length up to a few words compare equal, and unequal
+// with a difference at any one place (they are compared several bytes at
+// a time, the last word overlapping the one before).
+TEST(RecordFields, SameBytesSeesADifferenceAtAnyPlace) {
+    for (size_t n = 0; n <= 26; ++n) {
+        std::string a;
+        for (size_t i = 0; i < n; ++i) a.push_back(char('A' + i));
+        const std::string b = a;
+        EXPECT_TRUE(URecordFields::SameBytes(a.data(), b.data(), n)) << n;
+        for (size_t at = 0; at < n; ++at) {
+            std::string other = b;
+            other[at] = char(other[at] ^ 0x20);
+            EXPECT_FALSE(URecordFields::SameBytes(a.data(), other.data(), n)) << n << " at " << at;
+        }
+    }
 }
 
 // A keyed integer line reads as the parser reads it, whether the line has the
