@@ -123,9 +123,16 @@ void TStepCostShare::TSteps::Rehash(size_t tableSize) {
 }
 
 size_t TStepCostShare::TProfileHash::operator()(const std::vector<int32_t>& profile) const {
-    // FNV-1a over the values.
+    // FNV-1a over the values taken two at a time, as one 64-bit word each.
     uint64_t hash = 1469598103934665603ull;
-    for (const int32_t value : profile) hash = (hash ^ uint32_t(value)) * 1099511628211ull;
+    const size_t size = profile.size();
+    const int32_t* values = profile.data();
+    size_t i = 0;
+    for (; i + 1 < size; i += 2) {
+        const uint64_t pair = uint64_t(uint32_t(values[i])) | uint64_t(uint32_t(values[i + 1])) << 32;
+        hash = (hash ^ pair) * 1099511628211ull;
+    }
+    if (i < size) hash = (hash ^ uint32_t(values[i])) * 1099511628211ull;
     return size_t(hash ^ (hash >> 32));
 }
 
@@ -134,11 +141,19 @@ TStepCostShare::TSteps& TStepCostShare::StepsOf(const std::vector<int32_t>& prof
         Clear();
         FWhen = when;
     }
-    return FProfiles.try_emplace(profile).first->second;
+    for (const TRecent& recent : FRecent)
+        if (recent.Steps && recent.Profile == profile) return *recent.Steps;
+    TSteps& steps = FProfiles.try_emplace(profile).first->second;
+    TRecent& recent = FRecent[FRecentNext];
+    FRecentNext = (FRecentNext + 1) % RecentCount;
+    recent.Profile.assign(profile.begin(), profile.end());
+    recent.Steps = &steps;
+    return steps;
 }
 
 void TStepCostShare::Clear() {
     FProfiles.clear();
+    for (TRecent& recent : FRecent) recent.Steps = nullptr;
 }
 
 bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* costing) {
@@ -184,11 +199,15 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     const auto kept = [](const std::vector<int32_t>& cache, int32_t t) {
         return size_t(t) < cache.size() ? cache[size_t(t)] : INT32_MIN;
     };
+    // Written in place, in room made once.
+    const size_t bonuses = profile.size();
+    profile.resize(bonuses + 2 * size_t(terrainCount));
+    int32_t* slot = profile.data() + bonuses;
     for (int32_t t = 0; t < terrainCount; ++t) {
         const int32_t element = kept(mover->TerrainBonusCache, t);
-        profile.push_back(element != INT32_MIN ? element : mover->GetTerrainMoveBonus(t));
+        *slot++ = element != INT32_MIN ? element : mover->GetTerrainMoveBonus(t);
         const int32_t unit = kept(TerrainCache, t);
-        profile.push_back(unit != INT32_MIN ? unit : GetTerrainAbilityBonus(t));
+        *slot++ = unit != INT32_MIN ? unit : GetTerrainAbilityBonus(t);
     }
     // The stack, the same for each of its units.
     if (costing) {
@@ -234,10 +253,14 @@ void TUnit::AddStackPart(std::vector<int32_t>& profile, TGroup& group) {
     const int32_t terrainCount = terrains ? terrains->Count() : 0;
     group.KeepGroupTerrainMoveBonuses(terrainCount);
     group.KeepLeaderTerrainMoveBonuses(terrainCount);
+    const size_t perTerrain = kind == 2 ? 3 : 2;
+    const size_t bonuses = profile.size();
+    profile.resize(bonuses + perTerrain * size_t(terrainCount));
+    int32_t* slot = profile.data() + bonuses;
     for (int32_t t = 0; t < terrainCount; ++t) {
-        profile.push_back(group.GetGroupTerrainMoveBonus(t));
-        profile.push_back(group.GetLeaderTerrainMoveBonus(t));
-        if (kind == 2) profile.push_back(group.CanCarryFor(t));
+        *slot++ = group.GetGroupTerrainMoveBonus(t);
+        *slot++ = group.GetLeaderTerrainMoveBonus(t);
+        if (kind == 2) *slot++ = group.CanCarryFor(t);
     }
 }
 
@@ -315,6 +338,9 @@ TPathStepShare::~TPathStepShare() {
 
 const std::vector<int32_t>& TPathStepShare::StackPart() {
     if (!FStackPartRead) {
+        // The fixed values, a few elements and three per terrain type at most.
+        const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+        FStackPart.reserve(16 + 3 * size_t(terrains ? terrains->Count() : 0));
         TUnit::AddStackPart(FStackPart, FGroup);
         FStackPartRead = true;
     }

@@ -9,6 +9,7 @@
 // from one day to the next until something in between may change a step.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -86,6 +87,17 @@ private:
     };
     TWhen FWhen;
     std::unordered_map<std::vector<int32_t>, TSteps, TProfileHash> FProfiles;
+    // The profiles looked up last and their steps: the units of a stack, and
+    // stacks built alike, come one after another, and a profile compared
+    // whole is found without hashing it. The steps stay where they are in
+    // the map until it is cleared, which forgets these too.
+    static constexpr size_t RecentCount = 4;
+    struct TRecent {
+        std::vector<int32_t> Profile;
+        TSteps* Steps = nullptr;
+    };
+    std::array<TRecent, RecentCount> FRecent;
+    size_t FRecentNext = 0; // the entry the next new profile takes
 };
 
 class TGroup;

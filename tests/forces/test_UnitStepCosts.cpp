@@ -9,6 +9,7 @@
 #include "forces/LineMapTest.h"
 
 #include "forces/USubUnit.h"
+#include "forces/UUnitStepCosts.h"
 #include "settings/USettings.h"
 #include "turn/UHost.h"
 #include "world/URegionCommon.h"
@@ -280,6 +281,36 @@ TEST_F(UnitStepCostsTest, APathCostingLeavesAnUnfixedCohesionDivisorAsItsOwnEval
     EXPECT_LT(stack->GetPathCost(true, 0, nullptr), 3000);
     EXPECT_NE(mover->TurnMaxCohesion, 0);
     USettings::rulCohesion = savedCohesion;
+}
+
+TEST(StepCostShareTest, EachProfileFindsItsOwnStepsWhateverTheOrderOfLookUps) {
+    // More profiles than the share remembers as looked up last, some alike
+    // but for their last value or their length, asked in an order that
+    // repeats, alternates and comes back to forgotten ones.
+    const std::vector<std::vector<int32_t>> profiles = {
+        {1, 2, 3, 4, 5}, {1, 2, 3, 4, 6}, {1, 2, 3, 4}, {1, 2, 3, 4, 5, 0}, {7}, {}, {1, 2, 3, 4, 5, 1},
+    };
+    const size_t order[] = {0, 0, 1, 0, 2, 3, 4, 5, 6, 0, 1, 6, 5, 2, 3, 3, 4, 0};
+    TStepCostShare share;
+    const TStepCostShare::TWhen when{1, 0, 0};
+    std::map<size_t, TStepCostShare::TSteps*> tables;
+    for (const size_t p : order) {
+        SCOPED_TRACE(p);
+        TStepCostShare::TSteps& steps = share.StepsOf(profiles[p], when);
+        const auto [kept, first] = tables.emplace(p, &steps);
+        EXPECT_EQ(kept->second, &steps);
+        if (first) steps.Keep(int32_t(p), TStepCostShare::TStep{int32_t(p) + 1, TStepCostShare::NoReason});
+        ASSERT_EQ(steps.size(), 1u);
+        ASSERT_NE(steps.Find(int32_t(p)), nullptr);
+        EXPECT_EQ(steps.Find(int32_t(p))->Cost, int32_t(p) + 1);
+    }
+    EXPECT_EQ(share.ProfileCount(), profiles.size());
+    // Another time drops every profile's steps, those looked up last too.
+    for (const size_t p : {size_t(0), size_t(6), size_t(5)}) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(share.StepsOf(profiles[p], TStepCostShare::TWhen{2, 0, 0}).empty());
+    }
+    EXPECT_EQ(share.ProfileCount(), 3u);
 }
 
 } // namespace
