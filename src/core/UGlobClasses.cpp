@@ -371,19 +371,34 @@ const TIntList::TValueIndex* TIntList::CurrentIndex() const {
 }
 
 bool TIntList::Contains(int32_t value, bool sorted) const {
-    const TValueIndex* index = CurrentIndex();
-    if (!index) return ContainsByScan(value, sorted);
-    // The scan's answers: the first line holding the value, or (sorted) the
-    // first greater one, decides; reaching a line that is no integer raises.
-    if (sorted) {
-        for (const int32_t v : index->Values) {
-            if (v == value) return true;
-            if (v > value) return false;
+    // Any list but one with a kept index read from every line goes the full
+    // way, out of line: the usual look-up keeps nothing on the stack.
+    const auto fullWay = [](const TIntList& list, int32_t value, bool sorted) __attribute__((noinline)) {
+        const TValueIndex* index = list.CurrentIndex();
+        if (!index) return list.ContainsByScan(value, sorted);
+        // The scan's answers: the first line holding the value, or (sorted)
+        // the first greater one, decides; reaching a line that is no integer
+        // raises.
+        if (sorted) {
+            for (const int32_t v : index->Values) {
+                if (v == value) return true;
+                if (v > value) return false;
+            }
+        } else if (std::binary_search(index->Sorted.begin(), index->Sorted.end(), value)) {
+            return true;
         }
-    } else if (std::binary_search(index->Sorted.begin(), index->Sorted.end(), value)) {
-        return true;
+        if (index->FirstBad >= 0) list.GetValue(index->FirstBad);
+        return false;
+    };
+    const TIndexHolder& holder = FIndex;
+    if (!holder.Index || holder.Edits != FEdits.N || holder.Index->FirstBad >= 0) return fullWay(*this, value, sorted);
+    // The index is kept for the lines as they are, every one an integer.
+    const TValueIndex& kept = *holder.Index;
+    if (!sorted) return std::binary_search(kept.Sorted.begin(), kept.Sorted.end(), value);
+    for (const int32_t v : kept.Values) {
+        if (v == value) return true;
+        if (v > value) return false;
     }
-    if (index->FirstBad >= 0) GetValue(index->FirstBad);
     return false;
 }
 
