@@ -4,6 +4,8 @@
 #include "platform/UPlatSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -85,6 +87,82 @@ bool PlainIntField(std::string_view field, int32_t& value, bool& canonical) {
     value = negative ? -acc : acc;
     canonical = digits[0] != '0' || (digits.size() == 1 && !negative);
     return true;
+}
+
+// The top bit of each byte of `values` that is no digit's value: a byte of
+// 10 or more (its low seven bits plus 0x76 carry into the top bit, never
+// further) or of 128 or more.
+template <typename TWord> constexpr TWord NonDigitBytes(TWord values) {
+    constexpr TWord low7 = TWord(0x7F7F7F7F7F7F7F7Full), carry = TWord(0x7676767676767676ull),
+                    top = TWord(0x8080808080808080ull);
+    return (((values & low7) + carry) | values) & top;
+}
+
+// A line of one to eight bytes that is an optional "-" and at least one
+// digit: its value, as PlainIntField reads it. The bytes are gathered into
+// one word (two overlapping loads, or three bytes; four bytes or fewer in a
+// 32-bit word) and their digits found and summed together rather than one by
+// one. False, with value untouched, for any other line.
+[[gnu::always_inline]] inline bool ShortIntLine(const char* p, size_t size, int32_t& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (size - 1 >= 8) return false; // empty, or longer than eight bytes
+    if (size <= 4) {
+        // Byte i of the word is p[i]; the bytes past the line are 0.
+        uint32_t word;
+        if (size == 4)
+            std::memcpy(&word, p, 4);
+        else
+            word = uint32_t(static_cast<unsigned char>(p[0])) |
+                   (uint32_t(static_cast<unsigned char>(p[size / 2])) << (8 * (size / 2))) |
+                   (uint32_t(static_cast<unsigned char>(p[size - 1])) << (8 * (size - 1)));
+        const bool negative = (word & 0xFF) == '-';
+        const size_t digits = negative ? size - 1 : size;
+        if (digits == 0) return false;
+        if (negative) word >>= 8;
+        // The bytes before the digits once they are moved to the top.
+        const unsigned empty = unsigned(8 * (4 - digits));
+        // The digits' values 0 to 9 in the low `digits` bytes, the rest 0.
+        const uint32_t values = (word ^ 0x30303030u) & (~uint32_t(0) >> empty);
+        if (NonDigitBytes(values) != 0) return false;
+        // The digits moved to the top with zeros before them, the first byte
+        // the highest place: pairs, then the four summed with their place
+        // values (what overflows 32 bits is no part of the sum).
+        uint32_t number = values << empty;
+        number = ((number & 0x0F0F0F0Fu) * 2561u) >> 8;
+        number = ((number & 0x00FF00FFu) * 6553601u) >> 16;
+        value = negative ? -int32_t(number) : int32_t(number);
+        return true;
+    }
+    // Five to eight bytes: byte i of the word is p[i], the bytes past the
+    // line 0.
+    uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + size - 4, 4);
+    uint64_t word = uint64_t(head) | (uint64_t(tail) << (8 * (size - 4)));
+    const bool negative = (word & 0xFF) == '-';
+    const size_t digits = negative ? size - 1 : size;
+    if (negative) word >>= 8;
+    const unsigned empty = unsigned(8 * (8 - digits));
+    const uint64_t values = (word ^ 0x3030303030303030ull) & (~uint64_t(0) >> empty);
+    if (NonDigitBytes(values) != 0) return false;
+    // Pairs, then fours, then the eight summed with their place values.
+    uint64_t number = values << empty;
+    number = ((number & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+    number = ((number & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    number = ((number & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+    value = negative ? -int32_t(number) : int32_t(number);
+    return true;
+}
+
+// TIntList::GetValue of a line that ShortIntLine leaves: kept out of line,
+// so that the usual short lines are read without the frame of the raise.
+[[gnu::noinline]] int32_t LongIntLine(const std::string& line) {
+    int32_t value = 0;
+    bool canonical = false;
+    if (PlainIntField(line, value, canonical)) return value;
+    if (!ZUProcUtils::TryStrToIntDef(line, value, ZUProcUtils::NoValue))
+        throw std::invalid_argument("'" + line + "' is not a valid integer value");
+    return value;
 }
 
 // Reads the fields of a separated text (merging mode, up to the split limit)
@@ -243,16 +321,15 @@ int32_t TIntList::AddValue(int32_t value) {
 }
 
 int32_t TIntList::GetValue(int32_t index) const {
-    const std::string& line = Get(index);
-    // The lines AddValue writes (up to nine digits, a minus sign before a
-    // negative value) read directly; the full reader gives them the same
-    // value and takes every other line.
+    // Get(index), its test inline: an index outside the list raises there.
+    if (uint32_t(index) >= FItems.size()) CheckIndex(index);
+    const std::string& line = FItems[size_t(index)].Text;
+    // Lines of up to eight bytes (the values AddValue writes, but for the
+    // longest) are read at once; every other line by the plain and the full
+    // readers, which give the short ones the same values.
     int32_t value = 0;
-    bool canonical = false;
-    if (PlainIntField(line, value, canonical)) return value;
-    if (!ZUProcUtils::TryStrToIntDef(line, value, ZUProcUtils::NoValue))
-        throw std::invalid_argument("'" + line + "' is not a valid integer value");
-    return value;
+    if (ShortIntLine(line.data(), line.size(), value)) return value;
+    return LongIntLine(line);
 }
 
 void TIntList::SetValue(int32_t index, int32_t value) {
@@ -294,19 +371,34 @@ const TIntList::TValueIndex* TIntList::CurrentIndex() const {
 }
 
 bool TIntList::Contains(int32_t value, bool sorted) const {
-    const TValueIndex* index = CurrentIndex();
-    if (!index) return ContainsByScan(value, sorted);
-    // The scan's answers: the first line holding the value, or (sorted) the
-    // first greater one, decides; reaching a line that is no integer raises.
-    if (sorted) {
-        for (const int32_t v : index->Values) {
-            if (v == value) return true;
-            if (v > value) return false;
+    // Any list but one with a kept index read from every line goes the full
+    // way, out of line: the usual look-up keeps nothing on the stack.
+    const auto fullWay = [](const TIntList& list, int32_t value, bool sorted) __attribute__((noinline)) {
+        const TValueIndex* index = list.CurrentIndex();
+        if (!index) return list.ContainsByScan(value, sorted);
+        // The scan's answers: the first line holding the value, or (sorted)
+        // the first greater one, decides; reaching a line that is no integer
+        // raises.
+        if (sorted) {
+            for (const int32_t v : index->Values) {
+                if (v == value) return true;
+                if (v > value) return false;
+            }
+        } else if (std::binary_search(index->Sorted.begin(), index->Sorted.end(), value)) {
+            return true;
         }
-    } else if (std::binary_search(index->Sorted.begin(), index->Sorted.end(), value)) {
-        return true;
+        if (index->FirstBad >= 0) list.GetValue(index->FirstBad);
+        return false;
+    };
+    const TIndexHolder& holder = FIndex;
+    if (!holder.Index || holder.Edits != FEdits.N || holder.Index->FirstBad >= 0) return fullWay(*this, value, sorted);
+    // The index is kept for the lines as they are, every one an integer.
+    const TValueIndex& kept = *holder.Index;
+    if (!sorted) return std::binary_search(kept.Sorted.begin(), kept.Sorted.end(), value);
+    for (const int32_t v : kept.Values) {
+        if (v == value) return true;
+        if (v > value) return false;
     }
-    if (index->FirstBad >= 0) GetValue(index->FirstBad);
     return false;
 }
 

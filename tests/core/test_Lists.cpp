@@ -333,6 +333,35 @@ TEST(IntList, GetValueAgreesWithTheIntegerReader) {
     }
 }
 
+// Lines of up to eight bytes are read as one word: every length, with or
+// without "-", and with a byte that is no digit at any place (the bytes next
+// to the digits, ones with a digit's low bits and the top bit, a NUL, a
+// blank, a sign) read as the integer reader reads them, or raise as it does.
+TEST(IntList, GetValueOfAShortLineAgreesWithTheIntegerReaderAtEveryLengthAndPlace) {
+    std::vector<std::string> texts;
+    const std::string others("/:\xB0\xB9\x80\0 -+x", 10);
+    for (size_t digits = 0; digits <= 10; ++digits)
+        for (const char* sign : {"", "-"}) {
+            const std::string plain = sign + std::string("9081726354").substr(0, digits);
+            texts.push_back(plain);
+            for (size_t at = 0; at < plain.size(); ++at)
+                for (const char other : others) {
+                    std::string text = plain;
+                    text[at] = other;
+                    texts.push_back(text);
+                }
+        }
+    for (const std::string& text : texts) {
+        TIntList list;
+        list.Add(text);
+        int32_t expected = 0;
+        if (ZUProcUtils::TryStrToIntDef(text, expected, ZUProcUtils::NoValue))
+            EXPECT_EQ(list.GetValue(0), expected) << '"' << text << '"';
+        else
+            EXPECT_THROW(list.GetValue(0), std::invalid_argument) << '"' << text << '"';
+    }
+}
+
 // ---- TIntegerList and TIntListArray -----------------------------------------------------
 
 TEST_F(ListLogTest, IntegerList) {
