@@ -311,13 +311,53 @@ void AddRecordLists(TRegionCmn& common, const TRegion& record) {
         common.Structures.Add(structures.Get(i));
 }
 
-// A presence record filled from a faction's record of its region.
-void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record) {
+// The loyalty of the factions' records of one region (TRegion::GetLoyalty)
+// with the region common's loyalty, which every record of the region reads
+// under the simple-loyalty rule, looked up once: at the first record asked
+// about, where the first record's own look-up would have made it, and only
+// where that look-up logs nothing. Any other record (rule off, no world, no
+// loyalty rule of the world, a noisy look-up, another region) is asked
+// itself.
+class TRegionLoyalty {
+public:
+    int32_t Of(const TRegion& record) {
+        if (!USettings::rulSimpleLoyalty) return record.GetLoyalty();
+        if (!FKnown) {
+            FKnown = true;
+            const TGameSim* world = UGameSim::GameSim;
+            TRegionCmns* commons = world && world->LoyaltyRule ? world->RegionCmns() : nullptr;
+            if (!commons || !commons->FetchIsQuiet(record.UID)) return record.GetLoyalty();
+            FShared = true;
+            FRegionUID = record.UID;
+            TRegionCmn* common = commons->Get(record.UID);
+            FLoyalty = common ? common->GetLoyalty() : -1;
+        }
+        if (!FShared || record.UID != FRegionUID) return record.GetLoyalty();
+        if (FLoyalty == -1) return -1;
+        const TFaction* faction = record.GetFaction();
+        switch (faction ? faction->LoyaltySide : -1) {
+        case 0: return FLoyalty;
+        case 1: return 100 - FLoyalty;
+        default: return 0;
+        }
+    }
+
+private:
+    bool FKnown = false;
+    // The common's loyalty below stands for the region's records.
+    bool FShared = false;
+    int32_t FRegionUID = -1;
+    int32_t FLoyalty = -1;
+};
+
+// A presence record filled from a faction's record of its region, its
+// loyalty given.
+void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record, int32_t loyalty) {
     infos.RegionUID = record.UID;
     infos.Faction = faction;
     infos.Control = record.GetControl();
     infos.HasQueuedDecision = faction->HasQueuedDecision(record.UID) ? 1 : 0;
-    infos.Loyalty = record.GetLoyalty();
+    infos.Loyalty = loyalty;
     infos.ColonialPenetration = record.ColonialPenetration;
     infos.ColonialStatus = record.ColonialStatus;
 }
@@ -334,7 +374,7 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareI
     } else {
         infos = std::make_unique<TRegionInfos>(&common);
     }
-    FillPresence(*infos, faction, record);
+    FillPresence(*infos, faction, record, record.GetLoyalty());
     common.Presence.Add(std::move(infos));
 }
 
@@ -353,6 +393,7 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
             while (List.Count() > Filled) List.Delete(List.Count() - 1);
         }
     } presence{common.Presence};
+    TRegionLoyalty loyalty;
     for (size_t k = 0; k < records.size(); ++k) {
         TFaction* faction = factions[k];
         stepFaction = faction;
@@ -362,10 +403,10 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
         if (presence.Filled < common.Presence.Count()) {
             TRegionInfos& infos = *common.Presence.Get(presence.Filled);
             infos = TRegionInfos(&common);
-            FillPresence(infos, faction, *record);
+            FillPresence(infos, faction, *record, loyalty.Of(*record));
         } else {
             auto infos = std::make_unique<TRegionInfos>(&common);
-            FillPresence(*infos, faction, *record);
+            FillPresence(*infos, faction, *record, loyalty.Of(*record));
             common.Presence.Add(std::move(infos));
         }
         ++presence.Filled;
@@ -418,8 +459,9 @@ bool TRegionCmn::Rebuild(int32_t flags) {
                 // Held on the stack for the usual number of factions: the
                 // factions in list order and each one's record here.
                 constexpr size_t InlineFactions = 32;
-                std::array<TFaction*, InlineFactions> inlineFactions{};
-                std::array<TRegion*, InlineFactions> inlineRecords{};
+                // Left unset: the first loop sets every entry read.
+                std::array<TFaction*, InlineFactions> inlineFactions;
+                std::array<TRegion*, InlineFactions> inlineRecords;
                 std::vector<TFaction*> heapFactions;
                 std::vector<TRegion*> heapRecords;
                 if (size_t(count) > InlineFactions) {
