@@ -311,27 +311,26 @@ void AddRecordLists(TRegionCmn& common, const TRegion& record) {
         common.Structures.Add(structures.Get(i));
 }
 
-// The loyalty of the factions' records of one region (TRegion::GetLoyalty)
-// with the region common's loyalty, which every record of the region reads
-// under the simple-loyalty rule, looked up once: at the first record asked
-// about, where the first record's own look-up would have made it, and only
-// where that look-up logs nothing. Any other record (rule off, no world, no
-// loyalty rule of the world, a noisy look-up, another region) is asked
-// itself.
+// The loyalty of factions' records (TRegion::GetLoyalty), with what all of
+// them read alike worked out once. Under the simple-loyalty rule every
+// record reads 100 when the world has no loyalty rule (known when this is
+// made); else the records of the first record asked about's region read the region
+// common's loyalty, looked up once (where the first record's own look-up
+// would have made it), seen from their faction's side, where that look-up
+// logs nothing. Any other record (rule off, a noisy look-up, another
+// region) is asked itself.
 class TRegionLoyalty {
 public:
-    int32_t Of(const TRegion& record) {
+    TRegionLoyalty()
+        : FEveryRecord100(USettings::rulSimpleLoyalty &&
+                          (!UGameSim::GameSim || !UGameSim::GameSim->LoyaltyRule)) {}
+
+    int32_t Of(const TRegion& record) { return FEveryRecord100 ? 100 : Asked(record); }
+
+private:
+    int32_t Asked(const TRegion& record) {
         if (!USettings::rulSimpleLoyalty) return record.GetLoyalty();
-        if (!FKnown) {
-            FKnown = true;
-            const TGameSim* world = UGameSim::GameSim;
-            TRegionCmns* commons = world && world->LoyaltyRule ? world->RegionCmns() : nullptr;
-            if (!commons || !commons->FetchIsQuiet(record.UID)) return record.GetLoyalty();
-            FShared = true;
-            FRegionUID = record.UID;
-            TRegionCmn* common = commons->Get(record.UID);
-            FLoyalty = common ? common->GetLoyalty() : -1;
-        }
+        if (!FKnown) Learn(record);
         if (!FShared || record.UID != FRegionUID) return record.GetLoyalty();
         if (FLoyalty == -1) return -1;
         const TFaction* faction = record.GetFaction();
@@ -341,10 +340,19 @@ public:
         default: return 0;
         }
     }
+    void Learn(const TRegion& record) {
+        FKnown = true;
+        TRegionCmns* commons = UGameSim::GameSim->RegionCmns();
+        if (!commons || !commons->FetchIsQuiet(record.UID)) return;
+        FShared = true;
+        FRegionUID = record.UID;
+        TRegionCmn* common = commons->Get(record.UID);
+        FLoyalty = common ? common->GetLoyalty() : -1;
+    }
 
-private:
+    const bool FEveryRecord100;
     bool FKnown = false;
-    // The common's loyalty below stands for the region's records.
+    // The common's loyalty below stands for the records of its region.
     bool FShared = false;
     int32_t FRegionUID = -1;
     int32_t FLoyalty = -1;
@@ -364,7 +372,8 @@ void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record,
 
 // The presence entry of a faction's record in its region's common; its
 // record comes from spare when one is there.
-void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareInfos* spare = nullptr) {
+void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TRegionLoyalty& loyalty,
+                 TSpareInfos* spare = nullptr) {
     AddRecordLists(common, record);
     std::unique_ptr<TRegionInfos> infos;
     if (spare && !spare->empty()) {
@@ -374,7 +383,7 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareI
     } else {
         infos = std::make_unique<TRegionInfos>(&common);
     }
-    FillPresence(*infos, faction, record, record.GetLoyalty());
+    FillPresence(*infos, faction, record, loyalty.Of(record));
     common.Presence.Add(std::move(infos));
 }
 
@@ -644,6 +653,7 @@ bool TRegionCmns::BaseUpdates() {
             for (int32_t j = 0; j < Count(); ++j)
                 ClearRebuiltLists(*Get(j), &FSpareInfos);
             const int32_t factions = Factions ? Factions->Count() : 0;
+            TRegionLoyalty loyalty;
             // Every region's entries come in faction-list order whichever loop
             // is outside; walking one faction's records at a time keeps its
             // record list in the cache.
@@ -660,7 +670,8 @@ bool TRegionCmns::BaseUpdates() {
                     TRegion* record = records.IndexedRecord(j);
                     if (!record) record = FetchForRebuild(faction, j);
                     if (!record) continue;
-                    if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record, &FSpareInfos);
+                    if (TRegionCmn* common = Get(record->UID))
+                        AddPresence(*common, faction, *record, loyalty, &FSpareInfos);
                 }
             }
             FSpareInfos.clear();

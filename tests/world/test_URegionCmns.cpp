@@ -142,18 +142,26 @@ TEST_F(RegionCmnsTest, RegionRebuildGivesEachRecordTheLoyaltyItTells) {
         b->SetLoyalty(22);
         TRegionCmn* common = Commons->Get(1);
         common->SetLoyalty(c.CommonLoyalty);
-        Commons->Update(1, 16);
-        ASSERT_EQ(common->Presence.Count(), 2) << c.Name;
-        EXPECT_EQ(Commons->GetRegionInfos(1, A)->Loyalty, c.LoyaltyA) << c.Name;
-        EXPECT_EQ(Commons->GetRegionInfos(1, B)->Loyalty, c.LoyaltyB) << c.Name;
-        EXPECT_EQ(Commons->GetRegionInfos(1, A)->Loyalty, a->GetLoyalty()) << c.Name;
-        EXPECT_EQ(Commons->GetRegionInfos(1, B)->Loyalty, b->GetLoyalty()) << c.Name;
+        // The region's rebuild, then the rebuild of every region.
+        for (const bool all : {false, true}) {
+            if (all)
+                ASSERT_TRUE(Commons->BaseUpdates()) << c.Name;
+            else
+                Commons->Update(1, 16);
+            ASSERT_EQ(common->Presence.Count(), 2) << c.Name;
+            EXPECT_EQ(Commons->GetRegionInfos(1, A)->Loyalty, c.LoyaltyA) << c.Name << all;
+            EXPECT_EQ(Commons->GetRegionInfos(1, B)->Loyalty, c.LoyaltyB) << c.Name << all;
+            EXPECT_EQ(Commons->GetRegionInfos(1, A)->Loyalty, a->GetLoyalty()) << c.Name << all;
+            EXPECT_EQ(Commons->GetRegionInfos(1, B)->Loyalty, b->GetLoyalty()) << c.Name << all;
+        }
     }
     // No record of region 2 and none made (no current faction, both passive):
     // the loyalty read from a file stays as written.
     USettings::rulSimpleLoyalty = true;
     World->LoyaltyRule = true;
     A->Passive = B->Passive = 1;
+    for (TFaction* faction : {A, B})
+        if (TRegion* record = faction->GetRegions().Fetch(2, false)) faction->GetRegions().RemoveRegion(record);
     TRegionCmn* empty = Commons->Get(2);
     std::vector<std::string> block;
     ASSERT_TRUE(empty->Serialize(&block));
