@@ -314,11 +314,12 @@ void AddRecordLists(TRegionCmn& common, const TRegion& record) {
 // The loyalty of factions' records (TRegion::GetLoyalty), with what all of
 // them read alike worked out once. Under the simple-loyalty rule every
 // record reads 100 when the world has no loyalty rule (known when this is
-// made); else the records of the first record asked about's region read the region
-// common's loyalty, looked up once (where the first record's own look-up
-// would have made it), seen from their faction's side, where that look-up
-// logs nothing. Any other record (rule off, a noisy look-up, another
-// region) is asked itself.
+// made); else the records of the region of the first record asked about
+// read its common's loyalty, looked up once (where that first record's own
+// look-up would have made it: a region without records keeps its loyalty
+// as written), seen from their faction's side, where that look-up logs
+// nothing. Any other record (rule off, a noisy look-up, another region) is
+// asked itself.
 class TRegionLoyalty {
 public:
     TRegionLoyalty()

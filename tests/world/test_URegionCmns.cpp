@@ -161,7 +161,8 @@ TEST_F(RegionCmnsTest, RegionRebuildGivesEachRecordTheLoyaltyItTells) {
     World->LoyaltyRule = true;
     A->Passive = B->Passive = 1;
     for (TFaction* faction : {A, B})
-        if (TRegion* record = faction->GetRegions().Fetch(2, false)) faction->GetRegions().RemoveRegion(record);
+        if (TRegion* record = faction->GetRegions().Fetch(2, false))
+            faction->GetRegions().RemoveRegion(record);
     TRegionCmn* empty = Commons->Get(2);
     std::vector<std::string> block;
     ASSERT_TRUE(empty->Serialize(&block));
