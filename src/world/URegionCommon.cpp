@@ -311,20 +311,70 @@ void AddRecordLists(TRegionCmn& common, const TRegion& record) {
         common.Structures.Add(structures.Get(i));
 }
 
-// A presence record filled from a faction's record of its region.
-void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record) {
+// The loyalty of factions' records (TRegion::GetLoyalty), with what all of
+// them read alike worked out once. Under the simple-loyalty rule every
+// record reads 100 when the world has no loyalty rule (known when this is
+// made); else the records of the region of the first record asked about
+// read its common's loyalty, looked up once (where that first record's own
+// look-up would have made it: a region without records keeps its loyalty
+// as written), seen from their faction's side, where that look-up logs
+// nothing. Any other record (rule off, a noisy look-up, another region) is
+// asked itself.
+class TRegionLoyalty {
+public:
+    TRegionLoyalty()
+        : FEveryRecord100(USettings::rulSimpleLoyalty &&
+                          (!UGameSim::GameSim || !UGameSim::GameSim->LoyaltyRule)) {}
+
+    int32_t Of(const TRegion& record) { return FEveryRecord100 ? 100 : Asked(record); }
+
+private:
+    int32_t Asked(const TRegion& record) {
+        if (!USettings::rulSimpleLoyalty) return record.GetLoyalty();
+        if (!FKnown) Learn(record);
+        if (!FShared || record.UID != FRegionUID) return record.GetLoyalty();
+        if (FLoyalty == -1) return -1;
+        const TFaction* faction = record.GetFaction();
+        switch (faction ? faction->LoyaltySide : -1) {
+        case 0: return FLoyalty;
+        case 1: return 100 - FLoyalty;
+        default: return 0;
+        }
+    }
+    void Learn(const TRegion& record) {
+        FKnown = true;
+        TRegionCmns* commons = UGameSim::GameSim->RegionCmns();
+        if (!commons || !commons->FetchIsQuiet(record.UID)) return;
+        FShared = true;
+        FRegionUID = record.UID;
+        TRegionCmn* common = commons->Get(record.UID);
+        FLoyalty = common ? common->GetLoyalty() : -1;
+    }
+
+    const bool FEveryRecord100;
+    bool FKnown = false;
+    // The common's loyalty below stands for the records of its region.
+    bool FShared = false;
+    int32_t FRegionUID = -1;
+    int32_t FLoyalty = -1;
+};
+
+// A presence record filled from a faction's record of its region, its
+// loyalty given.
+void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record, int32_t loyalty) {
     infos.RegionUID = record.UID;
     infos.Faction = faction;
     infos.Control = record.GetControl();
     infos.HasQueuedDecision = faction->HasQueuedDecision(record.UID) ? 1 : 0;
-    infos.Loyalty = record.GetLoyalty();
+    infos.Loyalty = loyalty;
     infos.ColonialPenetration = record.ColonialPenetration;
     infos.ColonialStatus = record.ColonialStatus;
 }
 
 // The presence entry of a faction's record in its region's common; its
 // record comes from spare when one is there.
-void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareInfos* spare = nullptr) {
+void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TRegionLoyalty& loyalty,
+                 TSpareInfos* spare = nullptr) {
     AddRecordLists(common, record);
     std::unique_ptr<TRegionInfos> infos;
     if (spare && !spare->empty()) {
@@ -334,7 +384,7 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareI
     } else {
         infos = std::make_unique<TRegionInfos>(&common);
     }
-    FillPresence(*infos, faction, record);
+    FillPresence(*infos, faction, record, loyalty.Of(record));
     common.Presence.Add(std::move(infos));
 }
 
@@ -353,6 +403,7 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
             while (List.Count() > Filled) List.Delete(List.Count() - 1);
         }
     } presence{common.Presence};
+    TRegionLoyalty loyalty;
     for (size_t k = 0; k < records.size(); ++k) {
         TFaction* faction = factions[k];
         stepFaction = faction;
@@ -362,10 +413,10 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
         if (presence.Filled < common.Presence.Count()) {
             TRegionInfos& infos = *common.Presence.Get(presence.Filled);
             infos = TRegionInfos(&common);
-            FillPresence(infos, faction, *record);
+            FillPresence(infos, faction, *record, loyalty.Of(*record));
         } else {
             auto infos = std::make_unique<TRegionInfos>(&common);
-            FillPresence(*infos, faction, *record);
+            FillPresence(*infos, faction, *record, loyalty.Of(*record));
             common.Presence.Add(std::move(infos));
         }
         ++presence.Filled;
@@ -418,8 +469,9 @@ bool TRegionCmn::Rebuild(int32_t flags) {
                 // Held on the stack for the usual number of factions: the
                 // factions in list order and each one's record here.
                 constexpr size_t InlineFactions = 32;
-                std::array<TFaction*, InlineFactions> inlineFactions{};
-                std::array<TRegion*, InlineFactions> inlineRecords{};
+                // Left unset: the first loop sets every entry read.
+                std::array<TFaction*, InlineFactions> inlineFactions;
+                std::array<TRegion*, InlineFactions> inlineRecords;
                 std::vector<TFaction*> heapFactions;
                 std::vector<TRegion*> heapRecords;
                 if (size_t(count) > InlineFactions) {
@@ -602,6 +654,7 @@ bool TRegionCmns::BaseUpdates() {
             for (int32_t j = 0; j < Count(); ++j)
                 ClearRebuiltLists(*Get(j), &FSpareInfos);
             const int32_t factions = Factions ? Factions->Count() : 0;
+            TRegionLoyalty loyalty;
             // Every region's entries come in faction-list order whichever loop
             // is outside; walking one faction's records at a time keeps its
             // record list in the cache.
@@ -618,7 +671,8 @@ bool TRegionCmns::BaseUpdates() {
                     TRegion* record = records.IndexedRecord(j);
                     if (!record) record = FetchForRebuild(faction, j);
                     if (!record) continue;
-                    if (TRegionCmn* common = Get(record->UID)) AddPresence(*common, faction, *record, &FSpareInfos);
+                    if (TRegionCmn* common = Get(record->UID))
+                        AddPresence(*common, faction, *record, loyalty, &FSpareInfos);
                 }
             }
             FSpareInfos.clear();

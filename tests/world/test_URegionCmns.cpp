@@ -111,6 +111,71 @@ TEST_F(RegionCmnsTest, RegionRebuildFollowsRecordsThatComeAndGo) {
     EXPECT_TRUE(Log().empty());
 }
 
+// A region's rebuild gives each presence record the loyalty of its
+// faction's record as the record itself tells it: under the simple-loyalty
+// rule the region's common loyalty seen from the faction's side, else the
+// record's own; a rebuild of a region that no faction holds a record of
+// leaves the common's loyalty as it was.
+TEST_F(RegionCmnsTest, RegionRebuildGivesEachRecordTheLoyaltyItTells) {
+    struct TCase {
+        const char* Name;
+        bool SimpleRule, WorldRule;
+        int32_t CommonLoyalty, SideA, SideB;
+        int32_t LoyaltyA, LoyaltyB; // what the presence records hold
+    };
+    const std::vector<TCase> cases = {
+        {"records' own loyalty", false, true, 70, 0, 1, 11, 22},
+        {"simple rule without the world's rule", true, false, 70, 0, 1, 100, 100},
+        {"both sides of the scale", true, true, 70, 0, 1, 70, 30},
+        {"one faction on neither side", true, true, 70, -1, 0, 0, 70},
+        {"no common loyalty", true, true, -1, 0, 1, -1, -1},
+    };
+    const bool savedSimple = USettings::rulSimpleLoyalty;
+    for (const TCase& c : cases) {
+        USettings::rulSimpleLoyalty = c.SimpleRule;
+        World->LoyaltyRule = c.WorldRule;
+        A->LoyaltySide = c.SideA;
+        B->LoyaltySide = c.SideB;
+        TRegion* a = A->GetRegions().Fetch(1, true);
+        TRegion* b = B->GetRegions().Fetch(1, true);
+        a->SetLoyalty(11);
+        b->SetLoyalty(22);
+        TRegionCmn* common = Commons->Get(1);
+        common->SetLoyalty(c.CommonLoyalty);
+        // The region's rebuild, then the rebuild of every region.
+        for (const bool all : {false, true}) {
+            if (all)
+                ASSERT_TRUE(Commons->BaseUpdates()) << c.Name;
+            else
+                Commons->Update(1, 16);
+            ASSERT_EQ(common->Presence.Count(), 2) << c.Name;
+            EXPECT_EQ(Commons->GetRegionInfos(1, A)->Loyalty, c.LoyaltyA) << c.Name << all;
+            EXPECT_EQ(Commons->GetRegionInfos(1, B)->Loyalty, c.LoyaltyB) << c.Name << all;
+            EXPECT_EQ(Commons->GetRegionInfos(1, A)->Loyalty, a->GetLoyalty()) << c.Name << all;
+            EXPECT_EQ(Commons->GetRegionInfos(1, B)->Loyalty, b->GetLoyalty()) << c.Name << all;
+        }
+    }
+    // No record of region 2 and none made (no current faction, both passive):
+    // the loyalty read from a file stays as written.
+    USettings::rulSimpleLoyalty = true;
+    World->LoyaltyRule = true;
+    A->Passive = B->Passive = 1;
+    for (TFaction* faction : {A, B})
+        if (TRegion* record = faction->GetRegions().Fetch(2, false))
+            faction->GetRegions().RemoveRegion(record);
+    TRegionCmn* empty = Commons->Get(2);
+    std::vector<std::string> block;
+    ASSERT_TRUE(empty->Serialize(&block));
+    block[4] = "Loyalty=150";
+    ASSERT_TRUE(empty->UnSerialize(TLineView(block)));
+    Commons->Update(2, 16);
+    EXPECT_EQ(empty->Presence.Count(), 0);
+    ASSERT_TRUE(empty->Serialize(&block));
+    EXPECT_EQ(block[4], "Loyalty=150");
+    USettings::rulSimpleLoyalty = savedSimple;
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(RegionCmnsTest, LaneTrafficOfTrainAndShipLanes) {
     SetControl(A, 0, 50);
     SetControl(B, 1, 50);
