@@ -370,36 +370,35 @@ const TIntList::TValueIndex* TIntList::CurrentIndex() const {
     return holder.Index.get();
 }
 
+// A kept index searched as the scan reads the lines: 1 when the value is
+// found, 0 when a greater one decides first (sorted), -1 when every value
+// was passed without deciding.
+template <typename TIndex> int SearchIndex(const TIndex& index, int32_t value, bool sorted) {
+    if (!sorted) return std::binary_search(index.Sorted.begin(), index.Sorted.end(), value) ? 1 : -1;
+    for (const int32_t v : index.Values) {
+        if (v == value) return 1;
+        if (v > value) return 0;
+    }
+    return -1;
+}
+
 bool TIntList::Contains(int32_t value, bool sorted) const {
     // Any list but one with a kept index read from every line goes the full
     // way, out of line: the usual look-up keeps nothing on the stack.
     const auto fullWay = [](const TIntList& list, int32_t value, bool sorted) __attribute__((noinline)) {
         const TValueIndex* index = list.CurrentIndex();
         if (!index) return list.ContainsByScan(value, sorted);
-        // The scan's answers: the first line holding the value, or (sorted)
-        // the first greater one, decides; reaching a line that is no integer
-        // raises.
-        if (sorted) {
-            for (const int32_t v : index->Values) {
-                if (v == value) return true;
-                if (v > value) return false;
-            }
-        } else if (std::binary_search(index->Sorted.begin(), index->Sorted.end(), value)) {
-            return true;
-        }
+        // Undecided, the scan would go on to the first line that is no
+        // integer and raise there.
+        const int found = SearchIndex(*index, value, sorted);
+        if (found >= 0) return found == 1;
         if (index->FirstBad >= 0) list.GetValue(index->FirstBad);
         return false;
     };
     const TIndexHolder& holder = FIndex;
     if (!holder.Index || holder.Edits != FEdits.N || holder.Index->FirstBad >= 0) return fullWay(*this, value, sorted);
     // The index is kept for the lines as they are, every one an integer.
-    const TValueIndex& kept = *holder.Index;
-    if (!sorted) return std::binary_search(kept.Sorted.begin(), kept.Sorted.end(), value);
-    for (const int32_t v : kept.Values) {
-        if (v == value) return true;
-        if (v > value) return false;
-    }
-    return false;
+    return SearchIndex(*holder.Index, value, sorted) == 1;
 }
 
 bool TIntList::RemoveValue(int32_t value) {

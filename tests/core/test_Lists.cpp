@@ -314,6 +314,22 @@ TEST(IntList, ContainsFollowsEveryEdit) {
     }
 }
 
+namespace {
+
+// A list's only line reads as the integer reader reads it, or raises where
+// that reader refuses it.
+void ExpectReadAsTheIntegerReaderReadsIt(const std::string& text) {
+    TIntList list;
+    list.Add(text);
+    int32_t expected = 0;
+    if (ZUProcUtils::TryStrToIntDef(text, expected, ZUProcUtils::NoValue))
+        EXPECT_EQ(list.GetValue(0), expected) << '"' << text << '"';
+    else
+        EXPECT_THROW(list.GetValue(0), std::invalid_argument) << '"' << text << '"';
+}
+
+} // namespace
+
 // GetValue reads the lines AddValue writes on its own: every line gives the
 // value (or the error) of the full integer reader.
 TEST(IntList, GetValueAgreesWithTheIntegerReader) {
@@ -323,13 +339,7 @@ TEST(IntList, GetValueAgreesWithTheIntegerReader) {
                            " 5",         "5 ",          "$1F",         "0x10",      "-x10",   "12a",
                            "1-2",        "x"};
     for (const char* text : texts) {
-        TIntList list;
-        list.Add(text);
-        int32_t expected = 0;
-        if (ZUProcUtils::TryStrToIntDef(text, expected, ZUProcUtils::NoValue))
-            EXPECT_EQ(list.GetValue(0), expected) << '"' << text << '"';
-        else
-            EXPECT_THROW(list.GetValue(0), std::invalid_argument) << '"' << text << '"';
+        ExpectReadAsTheIntegerReaderReadsIt(text);
     }
 }
 
@@ -352,13 +362,7 @@ TEST(IntList, GetValueOfAShortLineAgreesWithTheIntegerReaderAtEveryLengthAndPlac
                 }
         }
     for (const std::string& text : texts) {
-        TIntList list;
-        list.Add(text);
-        int32_t expected = 0;
-        if (ZUProcUtils::TryStrToIntDef(text, expected, ZUProcUtils::NoValue))
-            EXPECT_EQ(list.GetValue(0), expected) << '"' << text << '"';
-        else
-            EXPECT_THROW(list.GetValue(0), std::invalid_argument) << '"' << text << '"';
+        ExpectReadAsTheIntegerReaderReadsIt(text);
     }
 }
 
