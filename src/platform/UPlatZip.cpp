@@ -287,7 +287,7 @@ public:
             out.append(reinterpret_cast<const char*>(FOutput.get()), PackOutputSize - FStream.avail_out);
             if (last ? result == Z_STREAM_END : FStream.avail_out > 0) break;
         }
-        crc = uint32_t(crc32_z(0, data + from, to - from));
+        crc = UPlatCrc::Crc32(0, data + from, to - from);
         return true;
     }
 
