@@ -1,5 +1,6 @@
 #include "platform/UPlatZip.h"
 
+#include "platform/UPlatCrc.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 
@@ -47,12 +48,152 @@ std::string FlatName(const std::string& name) {
     return base;
 }
 
+// The size of the packed data handed to zlib at a time when a member is
+// unpacked here.
+constexpr size_t InflateInputSize = size_t(128) << 10;
+// The bytes before the data of a member under the traditional encryption.
+constexpr size_t PkwareHeaderSize = 12;
+
+// The keys of the traditional zip encryption, decrypting a member's data
+// here: libzip decrypts them a byte at a time through calls of zlib's crc32,
+// several times slower.
+class TPkwareKeys {
+public:
+    explicit TPkwareKeys(const char* password) {
+        for (const char* at = password; *at; ++at) Update(FKeys, uint8_t(*at), FTable);
+    }
+
+    void Decrypt(Bytef* data, size_t length) {
+        // The keys in locals: the stores to the data could alias the members.
+        uint32_t keys[3] = {FKeys[0], FKeys[1], FKeys[2]};
+        const z_crc_t* const table = FTable;
+        for (size_t i = 0; i < length; ++i) {
+            const uint32_t mix = (keys[2] | 2) & 0xFFFF;
+            const uint8_t plain = uint8_t(data[i] ^ uint8_t((mix * (mix ^ 1)) >> 8));
+            data[i] = plain;
+            Update(keys, plain, table);
+        }
+        std::copy(keys, keys + 3, FKeys);
+    }
+
+private:
+    static void Update(uint32_t (&keys)[3], uint8_t byte, const z_crc_t* table) {
+        keys[0] = table[(keys[0] ^ byte) & 0xFF] ^ (keys[0] >> 8);
+        keys[1] = (keys[1] + (keys[0] & 0xFF)) * 134775813u + 1;
+        keys[2] = table[(keys[2] ^ (keys[1] >> 24)) & 0xFF] ^ (keys[2] >> 8);
+    }
+
+    const z_crc_t* FTable = get_crc_table();
+    uint32_t FKeys[3] = {305419896u, 591751049u, 878082192u};
+};
+
+// Closes what TryInflateMember opened, however it returns.
+struct TInflateState {
+    zip_file_t* Member = nullptr;
+    z_stream Stream{};
+    bool Inflating = false;
+    ~TInflateState() {
+        if (Inflating) inflateEnd(&Stream);
+        if (Member) zip_fclose(Member);
+    }
+};
+
+// The whole data of a deflated member, unpacked here rather than by libzip:
+// libzip reads the packed data, they are decrypted here (when the member is
+// encrypted and libzip accepts the password), zlib unpacks them straight
+// into `data` and UPlatCrc takes their checksum. libzip would decrypt them
+// the same way, unpack them with the same raw zlib stream and check the same
+// recorded checksum, so where this returns true its own reading gives the
+// same bytes. It returns true only for data that unpack in full, to exactly
+// the recorded size and checksum, with nothing after the end of the packed
+// stream; on false (another method, a wrong password, damaged or short data,
+// a size other than recorded) `data` is left empty and the caller reads the
+// member through libzip, for its own answer and error text.
+bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, const zip_stat_t& stat,
+                      std::string& data) {
+    constexpr zip_uint64_t needed =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((stat.valid & needed) != needed || stat.comp_method != ZIP_CM_DEFLATE || stat.size >= (1ull << 32))
+        return false;
+    TInflateState state;
+    std::unique_ptr<TPkwareKeys> keys;
+    if (stat.encryption_method == ZIP_EM_TRAD_PKWARE) {
+        if (!password) return false;
+        // libzip checks the password when it opens the member decrypting: the
+        // check is its own, the data are then read as stored.
+        zip_file_t* checked = zip_fopen_index_encrypted(archive, index, ZIP_FL_COMPRESSED, password);
+        if (!checked) return false;
+        if (zip_fclose(checked) != 0) return false;
+        keys = std::make_unique<TPkwareKeys>(password);
+        state.Member = zip_fopen_index_encrypted(archive, index, ZIP_FL_ENCRYPTED, nullptr);
+    } else if (stat.encryption_method == ZIP_EM_NONE)
+        state.Member = zip_fopen_index_encrypted(archive, index, ZIP_FL_COMPRESSED, password);
+    if (!state.Member || inflateInit2(&state.Stream, -MAX_WBITS) != Z_OK) return false;
+    state.Inflating = true;
+    // One byte of room past the recorded size, so that longer data show.
+    const size_t room = size_t(stat.size) + 1;
+    data.reserve(room);
+    UPlatSystem::AdviseLargeBuffer(data.data(), room);
+    data.resize(room);
+    z_stream& stream = state.Stream;
+    stream.next_out = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_out = uInt(room);
+    const std::unique_ptr<Bytef[]> input(new Bytef[InflateInputSize]);
+    size_t header = keys ? PkwareHeaderSize : 0;
+    uint32_t crc = 0;
+    bool ended = false, ok = true;
+    for (;;) {
+        const zip_int64_t got = zip_fread(state.Member, input.get(), InflateInputSize);
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        size_t skip = 0;
+        if (keys) {
+            keys->Decrypt(input.get(), size_t(got));
+            skip = std::min(header, size_t(got));
+            header -= skip;
+        }
+        stream.next_in = input.get() + skip;
+        stream.avail_in = uInt(size_t(got) - skip);
+        while (stream.avail_in > 0 && !ended) {
+            Bytef* const from = stream.next_out;
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            crc = UPlatCrc::Crc32(crc, from, size_t(stream.next_out - from));
+            if (result == Z_STREAM_END)
+                ended = true;
+            else if (result != Z_OK) {
+                ok = false;
+                break;
+            }
+        }
+        // Packed data after the end of the stream are left to libzip.
+        if (!ok || stream.avail_in > 0) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && ended && header == 0 && stream.total_out == stat.size && crc == stat.crc;
+    const int closed = zip_fclose(state.Member);
+    state.Member = nullptr;
+    if (!ok || closed != 0) {
+        data.clear();
+        return false;
+    }
+    data.resize(size_t(stat.size));
+    return true;
+}
+
 // The whole data of one member; false when it cannot be opened or read (a
 // wrong password or a damaged member fails here, at the latest on the
 // checksum at its end).
 bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::string& data,
                 std::string& error) {
     data.clear();
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool stated = zip_stat_index(archive, index, 0, &stat) == 0;
+    if (stated && TryInflateMember(archive, index, password, stat, data)) return true;
     zip_file_t* member = zip_fopen_index_encrypted(archive, index, 0, password);
     if (!member) {
         error = ErrorText(archive);
@@ -60,11 +201,8 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::s
     }
     // Read straight into the text, sized by the member's recorded size
     // (grown when the data runs past it).
-    zip_stat_t stat;
-    zip_stat_init(&stat);
     size_t room = 65536;
-    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size < (1ull << 32))
-        room = size_t(stat.size) + 1;
+    if (stated && (stat.valid & ZIP_STAT_SIZE) && stat.size < (1ull << 32)) room = size_t(stat.size) + 1;
     bool ok = true;
     size_t used = 0;
     data.reserve(room);
@@ -149,7 +287,7 @@ public:
             out.append(reinterpret_cast<const char*>(FOutput.get()), PackOutputSize - FStream.avail_out);
             if (last ? result == Z_STREAM_END : FStream.avail_out > 0) break;
         }
-        crc = uint32_t(crc32_z(0, data + from, to - from));
+        crc = UPlatCrc::Crc32(0, data + from, to - from);
         return true;
     }
 
