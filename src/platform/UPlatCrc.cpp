@@ -1,7 +1,11 @@
 #include "platform/UPlatCrc.h"
 
-#include <immintrin.h>
 #include <zlib.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ENGINE_CRC_FOLDING 1
+#endif
 
 namespace UPlatCrc {
 
@@ -11,6 +15,7 @@ namespace {
 // 64 bytes to start from, and its set-up outweighs the gain on a few bytes.
 constexpr size_t FoldMinimum = 64;
 
+#if ENGINE_CRC_FOLDING
 #define FOLD_TARGET __attribute__((target("sse4.1,pclmul")))
 
 FOLD_TARGET inline __m128i Load(const unsigned char* at) {
@@ -70,6 +75,16 @@ bool CanFold() {
     static const bool can = __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("pclmul");
     return can;
 }
+#else
+// Other processors take zlib's checksum throughout.
+bool CanFold() {
+    return false;
+}
+
+uint32_t FoldRegister(uint32_t reg, const unsigned char*, size_t) {
+    return reg;
+}
+#endif
 
 } // namespace
 
