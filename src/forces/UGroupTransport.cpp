@@ -19,6 +19,7 @@
 #include "world/UWeather.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 namespace {
@@ -175,6 +176,7 @@ void TGroup::CalcWeightPerTerrain() {
         std::vector<TMoveClass> Classes;
         std::vector<TSubUnit*> FirstOfClass;
         std::vector<int8_t> Blocked;
+        std::vector<uint64_t> Closed;
         bool Busy = false;
     };
     thread_local TScratch shared;
@@ -202,22 +204,30 @@ void TGroup::CalcWeightPerTerrain() {
             if (classes.size() > known) firstOfClass.push_back(element);
         }
     }
+    // The terrains closed to each class, as a set where the terrain table
+    // is small enough, else marked in a row.
     std::vector<int8_t>& blocked = scratch.Blocked;
-    blocked.assign(classes.size() * terrains, 0);
-    for (size_t c = 0; c < classes.size(); ++c)
-        firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
+    std::vector<uint64_t>& closed = scratch.Closed;
+    const bool asSets = terrains <= size_t(TSubUnit::BlockedSetTerrains);
+    if (asSets) {
+        closed.resize(classes.size());
+        for (size_t c = 0; c < classes.size(); ++c) closed[c] = firstOfClass[c]->BlockedTerrainSet(weather);
+    } else {
+        blocked.assign(classes.size() * terrains, 0);
+        for (size_t c = 0; c < classes.size(); ++c)
+            firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
+    }
     // Where every element goes by its class and no weight is negative, the
     // weights are summed per class: the capped sum of the plain walk below is
     // then the sum capped once, and a weightless element marks its class.
     std::vector<TClassLoad>& loads = scratch.Loads;
     loads.assign(classes.size(), TClassLoad{});
     bool byClass = true;
-    for (TEntry& entry : elements) {
+    for (const TEntry& entry : elements) {
         if (entry.Class < 0) {
             byClass = false;
             continue;
         }
-        entry.Row = blocked.data() + size_t(entry.Class) * terrains;
         TClassLoad& load = loads[size_t(entry.Class)];
         if (!entry.Model || entry.Model->Weight == WeightlessMark)
             load.Weightless = true;
@@ -226,6 +236,30 @@ void TGroup::CalcWeightPerTerrain() {
         else
             load.Weight += entry.Model->Weight;
     }
+    if (byClass && asSets) {
+        // The weights being whole, capping each partial sum caps the sum.
+        uint64_t weightless = 0;
+        for (size_t c = 0; c < classes.size(); ++c) {
+            if (loads[c].Weightless) {
+                weightless |= closed[c];
+                continue;
+            }
+            for (uint64_t set = closed[c]; set != 0; set &= set - 1) {
+                int32_t& weight = FCargoWeights[size_t(std::countr_zero(set))];
+                weight = int32_t(std::min<int64_t>(weight + loads[c].Weight, INT32_MAX - 1));
+            }
+        }
+        for (uint64_t set = weightless; set != 0; set &= set - 1)
+            FCargoWeights[size_t(std::countr_zero(set))] = INT32_MAX;
+        return;
+    }
+    if (asSets) {
+        blocked.assign(classes.size() * terrains, 0);
+        for (size_t c = 0; c < classes.size(); ++c)
+            for (size_t t = 0; t < terrains; ++t) blocked[c * terrains + t] = int8_t((closed[c] >> t) & 1);
+    }
+    for (TEntry& entry : elements)
+        if (entry.Class >= 0) entry.Row = blocked.data() + size_t(entry.Class) * terrains;
     if (byClass) {
         for (size_t t = 0; t < terrains; ++t) {
             int64_t weight = 0;

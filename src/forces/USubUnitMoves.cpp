@@ -102,17 +102,19 @@ TDayCostBasis DayCostBasis(const TSubUnit& element, const TModel& model) {
     return {model, group, inUnit, inUnit && (element.RiverMark || HasOrder(group, OrderRiverMove))};
 }
 
+// 1 where the stack's region has a city scape, else 0.
+int8_t CityScapeOf(const TGroup& group) {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->RegionCmns() && world->RegionCmns()->HasCityScape(group.StartSubSpace) ? 1 : 0;
+}
+
 // The day cost on the terrain, at least 1, before a leader's cap.
 int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBasis& basis) {
     const TModel& model = basis.Model;
     int32_t b = terrain.GetDayCost(weather, model.MoveType);
     if (b >= Impossible && basis.Shallow) b = terrain.GetDayCost(weather, ShallowMoveType);
     if (b >= Impossible && terrain.Kind == 0 && model.ModelKind == 0 && basis.InUnit && basis.Group) {
-        if (basis.CityScape < 0) {
-            const TGameSim* world = UGameSim::GameSim;
-            basis.CityScape =
-                world && world->RegionCmns() && world->RegionCmns()->HasCityScape(basis.Group->StartSubSpace) ? 1 : 0;
-        }
+        if (basis.CityScape < 0) basis.CityScape = CityScapeOf(*basis.Group);
         if (basis.CityScape == 1) {
             for (const int32_t row : {3, 2, 1, 0}) {
                 const int32_t cost = terrain.GetDayCost(row, model.MoveType);
@@ -124,6 +126,20 @@ int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBas
         }
     }
     return std::max(1, b);
+}
+
+// Whether UncappedDayCost is possible on a terrain whose own cost for the
+// element's move type is impossible in a weather other than none, its row
+// given: the shallow crossing or the city scape (looked up as there) opens it.
+bool OpenedBeyondOwnCost(const TTerrainDef& terrain, size_t row, TDayCostBasis& basis) {
+    const TModel& model = basis.Model;
+    if (basis.Shallow && terrain.DayCost[row][size_t(ShallowMoveType)] < Impossible) return true;
+    if (terrain.Kind != 0 || model.ModelKind != 0 || !basis.InUnit || !basis.Group) return false;
+    if (basis.CityScape < 0) basis.CityScape = CityScapeOf(*basis.Group);
+    if (basis.CityScape != 1) return false;
+    for (const size_t scaped : {3, 2, 1, 0})
+        if (terrain.DayCost[scaped][size_t(model.MoveType)] < Impossible) return true;
+    return false;
 }
 
 // The AI-level addition to the move ratio.
@@ -655,6 +671,35 @@ void TSubUnit::MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked) {
             mark = UncappedDayCost(*terrain, weather, basis) >= Impossible ? 1 : 0;
         blocked[t] = mark;
     }
+}
+
+uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
+    const TModel& model = Model();
+    const TTerrainDefs* defs = UTerrainDef::TerrainDefs;
+    const int32_t known = defs ? std::min(defs->Count(), BlockedSetTerrains) : 0;
+    uint64_t set = 0;
+    if (weather == -1 || model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount) {
+        // Every terrain takes the whole reckoning (a move type out of range
+        // is logged by each).
+        std::array<int8_t, BlockedSetTerrains> marks{};
+        MarkBlockedTerrains(weather, std::span<int8_t>(marks.data(), size_t(known)));
+        for (int32_t t = 0; t < known; ++t)
+            if (marks[size_t(t)] == 1) set |= uint64_t(1) << t;
+        return set;
+    }
+    // As MarkBlockedTerrains reads a weather and a move type in range: the
+    // terrain's own cost from its table, and only where that is impossible
+    // the shallow crossing and the city scape, which is looked up once, at
+    // the first terrain that needs it.
+    TDayCostBasis basis = DayCostBasis(*this, model);
+    const size_t row = size_t(weather >= 0 && weather < UTerrainDef::WeatherCount ? weather : 0);
+    const size_t column = size_t(model.MoveType);
+    for (int32_t t = 0; t < known; ++t) {
+        const TTerrainDef* terrain = defs->Item(t);
+        if (terrain && terrain->DayCost[row][column] < Impossible) continue;
+        if (!terrain || !OpenedBeyondOwnCost(*terrain, row, basis)) set |= uint64_t(1) << t;
+    }
+    return set;
 }
 
 int32_t TSubUnit::GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft) {
