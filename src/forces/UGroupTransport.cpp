@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -86,11 +87,12 @@ private:
     bool FQuiet = false;
 };
 
-// The index of the element's move class in classes (added when new); -1 when
-// asking its cost may log, so that it is asked for each element.
-int32_t MoveClassIndex(const TSubUnit& element, std::vector<TMoveClass>& classes, TQuietMemo& quiet) {
+// The index of the element's move class in classes (added when new), its
+// model (GetModel) given; -1 when asking its cost may log, so that it is asked
+// for each element.
+int32_t MoveClassIndex(const TSubUnit& element, const TModel* found, std::vector<TMoveClass>& classes,
+                       TQuietMemo& quiet) {
     static const TModel noModel; // what an element without a model moves as
-    const TModel* found = element.GetModel();
     const TModel& model = found ? *found : noModel;
     if (model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount || !quiet.Get(element.GetGroup()))
         return -1;
@@ -180,8 +182,8 @@ void TGroup::CalcWeightPerTerrain() {
         bool Busy = false;
     };
     thread_local TScratch shared;
-    TScratch own;
-    TScratch& scratch = shared.Busy ? own : shared;
+    std::optional<TScratch> own;
+    TScratch& scratch = shared.Busy ? own.emplace() : shared;
     scratch.Busy = true;
     struct TRelease {
         TScratch& Scratch;
@@ -199,8 +201,8 @@ void TGroup::CalcWeightPerTerrain() {
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
             const size_t known = classes.size();
-            elements.push_back(
-                {element, element->GetModel(), MoveClassIndex(*element, classes, quiet), nullptr});
+            const TModel* model = element->GetModel();
+            elements.push_back({element, model, MoveClassIndex(*element, model, classes, quiet), nullptr});
             if (classes.size() > known) firstOfClass.push_back(element);
         }
     }
