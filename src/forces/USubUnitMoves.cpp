@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -129,11 +130,12 @@ int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBas
 }
 
 // Whether UncappedDayCost is possible on a terrain whose own cost for the
-// element's move type is impossible in a weather other than none, its row
-// given: the shallow crossing or the city scape (looked up as there) opens it.
-bool OpenedBeyondOwnCost(const TTerrainDef& terrain, size_t row, TDayCostBasis& basis) {
+// element's move type is impossible in the weather, its row given: the
+// shallow crossing (not without a weather) or the city scape (looked up as
+// there) opens it.
+bool OpenedBeyondOwnCost(const TTerrainDef& terrain, int32_t weather, size_t row, TDayCostBasis& basis) {
     const TModel& model = basis.Model;
-    if (basis.Shallow && terrain.DayCost[row][size_t(ShallowMoveType)] < Impossible) return true;
+    if (basis.Shallow && weather != -1 && terrain.DayCost[row][size_t(ShallowMoveType)] < Impossible) return true;
     if (terrain.Kind != 0 || model.ModelKind != 0 || !basis.InUnit || !basis.Group) return false;
     if (basis.CityScape < 0) basis.CityScape = CityScapeOf(*basis.Group);
     if (basis.CityScape != 1) return false;
@@ -677,27 +679,35 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
     const TModel& model = Model();
     const TTerrainDefs* defs = UTerrainDef::TerrainDefs;
     const int32_t known = defs ? std::min(defs->Count(), BlockedSetTerrains) : 0;
-    uint64_t set = 0;
-    if (weather == -1 || model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount) {
-        // Every terrain takes the whole reckoning (a move type out of range
-        // is logged by each).
+    if (model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount) {
+        // Every terrain takes the whole reckoning, which logs the move type.
         std::array<int8_t, BlockedSetTerrains> marks{};
         MarkBlockedTerrains(weather, std::span<int8_t>(marks.data(), size_t(known)));
+        uint64_t set = 0;
         for (int32_t t = 0; t < known; ++t)
             if (marks[size_t(t)] == 1) set |= uint64_t(1) << t;
         return set;
     }
-    // As MarkBlockedTerrains reads a weather and a move type in range: the
-    // terrain's own cost from its table, and only where that is impossible
-    // the shallow crossing and the city scape, which is looked up once, at
-    // the first terrain that needs it.
-    TDayCostBasis basis = DayCostBasis(*this, model);
+    // As MarkBlockedTerrains reads a move type in range: first the terrains
+    // closed by their own cost (every one without a weather), then of these
+    // the ones the shallow crossing or the city scape may open, which is
+    // looked up once, at the first terrain that needs it.
     const size_t row = size_t(weather >= 0 && weather < UTerrainDef::WeatherCount ? weather : 0);
     const size_t column = size_t(model.MoveType);
-    for (int32_t t = 0; t < known; ++t) {
+    uint64_t set = 0;
+    if (weather == -1)
+        set = known == BlockedSetTerrains ? ~uint64_t(0) : (uint64_t(1) << known) - 1;
+    else
+        for (int32_t t = 0; t < known; ++t) {
+            const TTerrainDef* terrain = defs->Item(t);
+            if (!terrain || terrain->DayCost[row][column] >= Impossible) set |= uint64_t(1) << t;
+        }
+    TDayCostBasis basis = DayCostBasis(*this, model);
+    if (!basis.Shallow && !(model.ModelKind == 0 && basis.InUnit && basis.Group)) return set;
+    for (uint64_t closed = set; closed != 0; closed &= closed - 1) {
+        const int32_t t = std::countr_zero(closed);
         const TTerrainDef* terrain = defs->Item(t);
-        if (terrain && terrain->DayCost[row][column] < Impossible) continue;
-        if (!terrain || !OpenedBeyondOwnCost(*terrain, row, basis)) set |= uint64_t(1) << t;
+        if (terrain && OpenedBeyondOwnCost(*terrain, weather, row, basis)) set &= ~(uint64_t(1) << t);
     }
     return set;
 }
