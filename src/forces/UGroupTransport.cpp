@@ -19,7 +19,9 @@
 #include "world/UWeather.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -85,11 +87,12 @@ private:
     bool FQuiet = false;
 };
 
-// The index of the element's move class in classes (added when new); -1 when
-// asking its cost may log, so that it is asked for each element.
-int32_t MoveClassIndex(const TSubUnit& element, std::vector<TMoveClass>& classes, TQuietMemo& quiet) {
+// The index of the element's move class in classes (added when new), its
+// model (GetModel) given; -1 when asking its cost may log, so that it is asked
+// for each element.
+int32_t MoveClassIndex(const TSubUnit& element, const TModel* found, std::vector<TMoveClass>& classes,
+                       TQuietMemo& quiet) {
     static const TModel noModel; // what an element without a model moves as
-    const TModel* found = element.GetModel();
     const TModel& model = found ? *found : noModel;
     if (model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount || !quiet.Get(element.GetGroup()))
         return -1;
@@ -175,11 +178,12 @@ void TGroup::CalcWeightPerTerrain() {
         std::vector<TMoveClass> Classes;
         std::vector<TSubUnit*> FirstOfClass;
         std::vector<int8_t> Blocked;
+        std::vector<uint64_t> Closed;
         bool Busy = false;
     };
     thread_local TScratch shared;
-    TScratch own;
-    TScratch& scratch = shared.Busy ? own : shared;
+    std::optional<TScratch> own;
+    TScratch& scratch = shared.Busy ? own.emplace() : shared;
     scratch.Busy = true;
     struct TRelease {
         TScratch& Scratch;
@@ -197,27 +201,35 @@ void TGroup::CalcWeightPerTerrain() {
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
             const size_t known = classes.size();
-            elements.push_back(
-                {element, element->GetModel(), MoveClassIndex(*element, classes, quiet), nullptr});
+            const TModel* model = element->GetModel();
+            elements.push_back({element, model, MoveClassIndex(*element, model, classes, quiet), nullptr});
             if (classes.size() > known) firstOfClass.push_back(element);
         }
     }
+    // The terrains closed to each class, as a set where the terrain table
+    // is small enough, else marked in a row.
     std::vector<int8_t>& blocked = scratch.Blocked;
-    blocked.assign(classes.size() * terrains, 0);
-    for (size_t c = 0; c < classes.size(); ++c)
-        firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
+    std::vector<uint64_t>& closed = scratch.Closed;
+    const bool asSets = terrains <= size_t(TSubUnit::BlockedSetTerrains);
+    if (asSets) {
+        closed.resize(classes.size());
+        for (size_t c = 0; c < classes.size(); ++c) closed[c] = firstOfClass[c]->BlockedTerrainSet(weather);
+    } else {
+        blocked.assign(classes.size() * terrains, 0);
+        for (size_t c = 0; c < classes.size(); ++c)
+            firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
+    }
     // Where every element goes by its class and no weight is negative, the
     // weights are summed per class: the capped sum of the plain walk below is
     // then the sum capped once, and a weightless element marks its class.
     std::vector<TClassLoad>& loads = scratch.Loads;
     loads.assign(classes.size(), TClassLoad{});
     bool byClass = true;
-    for (TEntry& entry : elements) {
+    for (const TEntry& entry : elements) {
         if (entry.Class < 0) {
             byClass = false;
             continue;
         }
-        entry.Row = blocked.data() + size_t(entry.Class) * terrains;
         TClassLoad& load = loads[size_t(entry.Class)];
         if (!entry.Model || entry.Model->Weight == WeightlessMark)
             load.Weightless = true;
@@ -226,6 +238,30 @@ void TGroup::CalcWeightPerTerrain() {
         else
             load.Weight += entry.Model->Weight;
     }
+    if (byClass && asSets) {
+        // The weights being whole, capping each partial sum caps the sum.
+        uint64_t weightless = 0;
+        for (size_t c = 0; c < classes.size(); ++c) {
+            if (loads[c].Weightless) {
+                weightless |= closed[c];
+                continue;
+            }
+            for (uint64_t set = closed[c]; set != 0; set &= set - 1) {
+                int32_t& weight = FCargoWeights[size_t(std::countr_zero(set))];
+                weight = int32_t(std::min<int64_t>(weight + loads[c].Weight, INT32_MAX - 1));
+            }
+        }
+        for (uint64_t set = weightless; set != 0; set &= set - 1)
+            FCargoWeights[size_t(std::countr_zero(set))] = INT32_MAX;
+        return;
+    }
+    if (asSets) {
+        blocked.assign(classes.size() * terrains, 0);
+        for (size_t c = 0; c < classes.size(); ++c)
+            for (size_t t = 0; t < terrains; ++t) blocked[c * terrains + t] = int8_t((closed[c] >> t) & 1);
+    }
+    for (TEntry& entry : elements)
+        if (entry.Class >= 0) entry.Row = blocked.data() + size_t(entry.Class) * terrains;
     if (byClass) {
         for (size_t t = 0; t < terrains; ++t) {
             int64_t weight = 0;

@@ -634,6 +634,11 @@ public:
     // For each terrain type from 0, 1 where the element's day cost in the
     // weather is impossible, else 0; the stack's city scape is looked up once.
     void MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked);
+    // The terrain types MarkBlockedTerrains marks over the whole terrain
+    // table, as a set (bit t for type t); only for a table of at most
+    // BlockedSetTerrains types.
+    static constexpr int32_t BlockedSetTerrains = 64;
+    uint64_t BlockedTerrainSet(int32_t weather);
 
 private:
     // ---- One step's cost (USubUnitMoves.cpp) ----

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -102,17 +103,19 @@ TDayCostBasis DayCostBasis(const TSubUnit& element, const TModel& model) {
     return {model, group, inUnit, inUnit && (element.RiverMark || HasOrder(group, OrderRiverMove))};
 }
 
+// 1 where the stack's region has a city scape, else 0.
+int8_t CityScapeOf(const TGroup& group) {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->RegionCmns() && world->RegionCmns()->HasCityScape(group.StartSubSpace) ? 1 : 0;
+}
+
 // The day cost on the terrain, at least 1, before a leader's cap.
 int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBasis& basis) {
     const TModel& model = basis.Model;
     int32_t b = terrain.GetDayCost(weather, model.MoveType);
     if (b >= Impossible && basis.Shallow) b = terrain.GetDayCost(weather, ShallowMoveType);
     if (b >= Impossible && terrain.Kind == 0 && model.ModelKind == 0 && basis.InUnit && basis.Group) {
-        if (basis.CityScape < 0) {
-            const TGameSim* world = UGameSim::GameSim;
-            basis.CityScape =
-                world && world->RegionCmns() && world->RegionCmns()->HasCityScape(basis.Group->StartSubSpace) ? 1 : 0;
-        }
+        if (basis.CityScape < 0) basis.CityScape = CityScapeOf(*basis.Group);
         if (basis.CityScape == 1) {
             for (const int32_t row : {3, 2, 1, 0}) {
                 const int32_t cost = terrain.GetDayCost(row, model.MoveType);
@@ -124,6 +127,21 @@ int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBas
         }
     }
     return std::max(1, b);
+}
+
+// Whether UncappedDayCost is possible on a terrain whose own cost for the
+// element's move type is impossible in the weather, its row given: the
+// shallow crossing (not without a weather) or the city scape (looked up as
+// there) opens it.
+bool OpenedBeyondOwnCost(const TTerrainDef& terrain, int32_t weather, size_t row, TDayCostBasis& basis) {
+    const TModel& model = basis.Model;
+    if (basis.Shallow && weather != -1 && terrain.DayCost[row][size_t(ShallowMoveType)] < Impossible) return true;
+    if (terrain.Kind != 0 || model.ModelKind != 0 || !basis.InUnit || !basis.Group) return false;
+    if (basis.CityScape < 0) basis.CityScape = CityScapeOf(*basis.Group);
+    if (basis.CityScape != 1) return false;
+    for (const size_t scaped : {3, 2, 1, 0})
+        if (terrain.DayCost[scaped][size_t(model.MoveType)] < Impossible) return true;
+    return false;
 }
 
 // The AI-level addition to the move ratio.
@@ -655,6 +673,43 @@ void TSubUnit::MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked) {
             mark = UncappedDayCost(*terrain, weather, basis) >= Impossible ? 1 : 0;
         blocked[t] = mark;
     }
+}
+
+uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
+    const TModel& model = Model();
+    const TTerrainDefs* defs = UTerrainDef::TerrainDefs;
+    const int32_t known = defs ? std::min(defs->Count(), BlockedSetTerrains) : 0;
+    if (model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount) {
+        // Every terrain takes the whole reckoning, which logs the move type.
+        std::array<int8_t, BlockedSetTerrains> marks{};
+        MarkBlockedTerrains(weather, std::span<int8_t>(marks.data(), size_t(known)));
+        uint64_t set = 0;
+        for (int32_t t = 0; t < known; ++t)
+            if (marks[size_t(t)] == 1) set |= uint64_t(1) << t;
+        return set;
+    }
+    // As MarkBlockedTerrains reads a move type in range: first the terrains
+    // closed by their own cost (every one without a weather), then of these
+    // the ones the shallow crossing or the city scape may open, which is
+    // looked up once, at the first terrain that needs it.
+    const size_t row = size_t(weather >= 0 && weather < UTerrainDef::WeatherCount ? weather : 0);
+    const size_t column = size_t(model.MoveType);
+    uint64_t set = 0;
+    if (weather == -1)
+        set = known == BlockedSetTerrains ? ~uint64_t(0) : (uint64_t(1) << known) - 1;
+    else
+        for (int32_t t = 0; t < known; ++t) {
+            const TTerrainDef* terrain = defs->Item(t);
+            if (!terrain || terrain->DayCost[row][column] >= Impossible) set |= uint64_t(1) << t;
+        }
+    TDayCostBasis basis = DayCostBasis(*this, model);
+    if (!basis.Shallow && !(model.ModelKind == 0 && basis.InUnit && basis.Group)) return set;
+    for (uint64_t closed = set; closed != 0; closed &= closed - 1) {
+        const int32_t t = std::countr_zero(closed);
+        const TTerrainDef* terrain = defs->Item(t);
+        if (terrain && OpenedBeyondOwnCost(*terrain, weather, row, basis)) set &= ~(uint64_t(1) << t);
+    }
+    return set;
 }
 
 int32_t TSubUnit::GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft) {

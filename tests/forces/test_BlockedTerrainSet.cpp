@@ -1,0 +1,186 @@
+// The terrains closed to an element as a set (TSubUnit::BlockedTerrainSet)
+// against the plain marks of MarkBlockedTerrains, and the cargo weights of a
+// stack whose terrain table is too large for a set. Over the eight-region map
+// of the stack tests with four terrains (two of land, two of water) whose day
+// costs mix possible, impossible and below-one values by weather and move
+// type.
+#include "world/StackWorldTest.h"
+
+#include "database/UModel.h"
+#include "database/UStrucDef.h"
+#include "forces/USubUnit.h"
+#include "support/TestSupport.h"
+#include "world/UStructures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t RiverOrder = 21;
+
+class BlockedTerrainSetTest : public StackWorldTest {
+protected:
+    void SetUp() override {
+        StackWorldTest::SetUp();
+        for (int32_t kind : {0, 1}) {
+            auto terrain = std::make_unique<TTerrainDef>();
+            terrain->Kind = kind;
+            Terrains->Add(std::move(terrain));
+        }
+        FillCosts(*Terrains, 0);
+        Army = StackOf(Human, 2, {Brigade});
+        Soldier = Army->GetUnit(0)->GetSubUnit(0);
+        Loose = TSubUnit::Create(nullptr, Rec(LineInf));
+        Dir.Write("Structures/s0.str", "UID = 0\r\nName = City\r\nKind = 2\r\nIsCityScape = 1\r\nMaxLevel = 10\r\n");
+        Dir.Write("Structures/s1.str", "UID = 1\r\nName = Mill\r\nKind = 2\r\nMaxLevel = 10\r\n");
+        StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
+        UStrucDef::StrucDefs = StrucDefs.get();
+        BuildIn(Army->StartSubSpace);
+        ClearLog();
+    }
+    void TearDown() override {
+        UStrucDef::StrucDefs = nullptr;
+        Loose.reset();
+        StackWorldTest::TearDown();
+    }
+
+    // Day costs that differ by terrain, weather row and move type; the seed
+    // shifts them all.
+    static void FillCosts(TTerrainDefs& terrains, int32_t seed) {
+        constexpr int32_t costs[] = {3000, 5, 0, 3001, 2999, 3000};
+        for (int32_t t = 0; t < terrains.Count(); ++t)
+            for (size_t w = 0; w < UTerrainDef::WeatherCount; ++w)
+                for (size_t m = 0; m < UTerrainDef::MoveTypeCount; ++m)
+                    terrains.Item(t)->DayCost[w][m] = costs[(size_t(t + seed) * 7 + w * 3 + m * 5) % 6];
+    }
+
+    // A structure in the region, of definition 1 (no city scape).
+    void BuildIn(int32_t region) {
+        TRegion* record = Human->GetRegions().Fetch(region, true);
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(1, Human->UID, rec);
+        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+        ASSERT_TRUE(record->AddStructure(structure));
+        ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+        ASSERT_EQ(World.RegionCmns()->Get(region)->Structures.Count(), 1);
+    }
+    // The definition of the structure in the army's region: 0 a city scape,
+    // 1 none, out of range logged where the city scape is looked up.
+    void SetStructureDef(int32_t defUID) {
+        World.RegionCmns()->Get(Army->StartSubSpace)->Structures.Get(0)->DefUID = defUID;
+        ASSERT_EQ(World.RegionCmns()->HasCityScape(Army->StartSubSpace), defUID == 0);
+        ClearLog();
+    }
+
+    // The set of the element against its plain marks, the log lines of both
+    // included.
+    void ExpectSetOfMarks(TSubUnit& element, int32_t weather, const std::string& label) {
+        const size_t terrains = size_t(Terrains->Count());
+        std::vector<int8_t> marks(terrains, -1);
+        element.MarkBlockedTerrains(weather, marks);
+        const std::vector<std::string> plainLog = Log();
+        ClearLog();
+        const uint64_t set = element.BlockedTerrainSet(weather);
+        EXPECT_EQ(Log(), plainLog) << label;
+        ClearLog();
+        EXPECT_EQ(set >> terrains, 0u) << label;
+        for (size_t t = 0; t < terrains; ++t)
+            EXPECT_EQ(((set >> t) & 1) == 1, marks[t] == 1) << label << " terrain " << t;
+    }
+
+    TGroup* Army = nullptr;
+    TSubUnit* Soldier = nullptr;
+    std::unique_ptr<TSubUnit> Loose;
+    std::unique_ptr<TStrucDefs> StrucDefs;
+};
+
+TEST_F(BlockedTerrainSetTest, TheSetHoldsTheTerrainsTheElementIsMarkedClosedFrom) {
+    TModel* model = UModels::Models->Get(LineInf);
+    // Each table: the loaded one, the same edited in place, the same with a
+    // fifth terrain, and a new database of six terrains in its stead.
+    std::unique_ptr<TTerrainDefs> replaced;
+    for (int32_t table = 0; table < 4; ++table) {
+        if (table == 1) FillCosts(*Terrains, 1);
+        if (table >= 2) {
+            if (table == 3) {
+                replaced = std::move(Terrains); // kept alive: no address of it is reused
+                Terrains = std::make_unique<TTerrainDefs>(Dir.File("Terrains"));
+                Terrains->Item(1)->Kind = 2;
+                UTerrainDef::TerrainDefs = Terrains.get();
+            }
+            while (Terrains->Count() < table + 3) {
+                auto terrain = std::make_unique<TTerrainDef>();
+                terrain->Kind = Terrains->Count() % 2;
+                Terrains->Add(std::move(terrain));
+            }
+            FillCosts(*Terrains, table * 2);
+        }
+        for (const bool city : {false, true}) {
+            SetStructureDef(city ? 0 : 1);
+            for (const int32_t kind : {0, 2})
+                for (int32_t moveType = 0; moveType < UTerrainDef::MoveTypeCount; ++moveType)
+                    for (const int32_t shallow : {0, 1, 2}) // none, the river mark, the stack's river order
+                        for (const int32_t weather : {-1, 0, 1, 2, 3, 4, 5, 7, -3}) {
+                            model->ModelKind = kind;
+                            model->MoveType = moveType;
+                            Soldier->RiverMark = shallow == 1;
+                            Loose->RiverMark = shallow != 0;
+                            Army->SpecOrders.Clear();
+                            if (shallow == 2) Army->SpecOrders.AddValue(RiverOrder);
+                            const std::string label = "table " + std::to_string(table) + " city " +
+                                                      std::to_string(city) + " kind " + std::to_string(kind) +
+                                                      " move type " + std::to_string(moveType) + " shallow " +
+                                                      std::to_string(shallow) + " weather " + std::to_string(weather);
+                            ExpectSetOfMarks(*Soldier, weather, label + " in a unit");
+                            ExpectSetOfMarks(*Loose, weather, label + " alone");
+                        }
+        }
+    }
+    Army->SpecOrders.Clear();
+}
+
+TEST_F(BlockedTerrainSetTest, MoveTypesOutOfRangeAndUnquietCityScapesAreLoggedAsByTheMarks) {
+    TModel* model = UModels::Models->Get(LineInf);
+    model->ModelKind = 0;
+    SetStructureDef(99);
+    for (const int32_t moveType : {-1, 14, 0, 3})
+        for (const int32_t weather : {-1, 0, 3}) {
+            model->MoveType = moveType;
+            ExpectSetOfMarks(*Soldier, weather, "move type " + std::to_string(moveType) + " weather " +
+                                                    std::to_string(weather));
+        }
+    // The city scape was asked for, and its faulty definition logged.
+    model->MoveType = 0;
+    std::vector<int8_t> marks(size_t(Terrains->Count()));
+    Soldier->MarkBlockedTerrains(0, marks);
+    EXPECT_FALSE(Log().empty());
+}
+
+TEST_F(BlockedTerrainSetTest, AStackOfMoreTerrainsThanASetHoldsCarriesTheWeightsOfTheMarks) {
+    // Terrains 64 and on are closed to the brigade, the rest open to all.
+    while (Terrains->Count() < TSubUnit::BlockedSetTerrains + 6) {
+        auto terrain = std::make_unique<TTerrainDef>();
+        terrain->Kind = 0;
+        Terrains->Add(std::move(terrain));
+    }
+    TModel* model = UModels::Models->Get(LineInf);
+    model->MoveType = 1;
+    model->Weight = 3;
+    for (int32_t t = 0; t < Terrains->Count(); ++t)
+        for (auto& row : Terrains->Item(t)->DayCost) {
+            row.fill(2);
+            row[1] = t >= TSubUnit::BlockedSetTerrains ? 3000 : 2;
+        }
+    Army->Update(1);
+    for (int32_t t = 0; t < Terrains->Count(); ++t)
+        EXPECT_EQ(Army->GetCargoWeightForTerrain(t), t >= TSubUnit::BlockedSetTerrains ? 9 : 0) << t;
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
