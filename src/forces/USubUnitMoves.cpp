@@ -129,21 +129,6 @@ int32_t UncappedDayCost(const TTerrainDef& terrain, int32_t weather, TDayCostBas
     return std::max(1, b);
 }
 
-// Whether UncappedDayCost is possible on a terrain whose own cost for the
-// element's move type is impossible in the weather, its row given: the
-// shallow crossing (not without a weather) or the city scape (looked up as
-// there) opens it.
-bool OpenedBeyondOwnCost(const TTerrainDef& terrain, int32_t weather, size_t row, TDayCostBasis& basis) {
-    const TModel& model = basis.Model;
-    if (basis.Shallow && weather != -1 && terrain.DayCost[row][size_t(ShallowMoveType)] < Impossible) return true;
-    if (terrain.Kind != 0 || model.ModelKind != 0 || !basis.InUnit || !basis.Group) return false;
-    if (basis.CityScape < 0) basis.CityScape = CityScapeOf(*basis.Group);
-    if (basis.CityScape != 1) return false;
-    for (const size_t scaped : {3, 2, 1, 0})
-        if (terrain.DayCost[scaped][size_t(model.MoveType)] < Impossible) return true;
-    return false;
-}
-
 // The AI-level addition to the move ratio.
 int32_t AILevelAddition(const TFaction* faction) {
     switch (faction ? faction->AILevel : 0) {
@@ -702,12 +687,18 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
             const TTerrainDef* terrain = defs->Item(t);
             if (!terrain || terrain->DayCost[row][column] >= Impossible) set |= uint64_t(1) << t;
         }
+    // Those are reckoned in full (UncappedDayCost) where MarkBlockedTerrains
+    // reckons them: any terrain for a shallow crossing, a land terrain where
+    // the city scape may open it.
     TDayCostBasis basis = DayCostBasis(*this, model);
-    if (!basis.Shallow && !(model.ModelKind == 0 && basis.InUnit && basis.Group)) return set;
+    const bool cityScapeMayOpen = model.ModelKind == 0 && basis.InUnit && basis.Group;
+    if (!basis.Shallow && !cityScapeMayOpen) return set;
     for (uint64_t closed = set; closed != 0; closed &= closed - 1) {
         const int32_t t = std::countr_zero(closed);
         const TTerrainDef* terrain = defs->Item(t);
-        if (terrain && OpenedBeyondOwnCost(*terrain, weather, row, basis)) set &= ~(uint64_t(1) << t);
+        if (terrain && (basis.Shallow || (terrain->Kind == 0 && cityScapeMayOpen)) &&
+            UncappedDayCost(*terrain, weather, basis) < Impossible)
+            set &= ~(uint64_t(1) << t);
     }
     return set;
 }
