@@ -191,6 +191,10 @@ TEST_F(GroupRecalcValuesTest, TheBombardmentRangeIsTheLongestAnElementGivesWithT
         USettings::FullDebug = c.FullDebug;
         const auto run = [&](const std::function<int32_t(TGroup*)>& range) {
             TGroup* group = Built(c.Types);
+            // Every level known, as a recalculated stack has them, unless
+            // the case leaves one to be worked out.
+            for (int32_t u = 0; u < group->Count(); ++u)
+                for (int32_t e = 0; e < group->GetUnit(u)->Count(); ++e) element(group, u, e)->CalcExperienceLevel();
             c.Make(group);
             ClearLog();
             const int32_t value = range(group);
@@ -210,7 +214,9 @@ TEST_F(GroupRecalcValuesTest, TheBombardmentRangeIsTheLongestAnElementGivesWithT
         EXPECT_EQ(std::get<0>(walked), std::get<0>(oneByOne)) << c.Name;
         EXPECT_EQ(std::get<1>(walked), std::get<1>(oneByOne)) << c.Name;
         EXPECT_EQ(std::get<2>(walked), std::get<2>(oneByOne)) << c.Name;
-        if (c.FullDebug) EXPECT_FALSE(std::get<1>(walked).empty()) << c.Name;
+        if (c.FullDebug) {
+            EXPECT_FALSE(std::get<1>(walked).empty()) << c.Name;
+        }
     }
 }
 
