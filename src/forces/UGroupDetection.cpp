@@ -37,9 +37,6 @@ constexpr int32_t FrontBlockCap = 90;
 constexpr int32_t FrontBlockEvasionFactor = 2;
 constexpr int32_t SkirmisherFamily = 3;
 constexpr int32_t SkirmishersToStayHidden = 4;
-// The family code of the faction-wide modifiers: under FullDebug a modifier
-// asked for it (or for no family) is logged.
-constexpr int32_t FactionWideFamily = 199;
 
 TRegionCmns* Commons() {
     return UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
@@ -231,15 +228,6 @@ void TGroup::CalcBombardRange() {
     int32_t range = 0;
     int32_t factionUID = INT32_MIN; // none looked up yet
     const TFaction* faction = nullptr;
-    // The range read of the last element, kept where reading it again for an
-    // element of the same model, faction and known experience level makes
-    // the same reads: those of the model, the faction's modifiers of its
-    // family and the settings. A family whose modifier reads may log is
-    // read anew each time.
-    const TModel* lastModel = nullptr;
-    const TFaction* lastFaction = nullptr;
-    int32_t lastLevel = -1;
-    int32_t lastRange = 0;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
@@ -250,21 +238,7 @@ void TGroup::CalcBombardRange() {
                 factionUID = element->GetFactionUID();
                 faction = element->GetFaction();
             }
-            const TModel* model = element->GetModel();
-            if (lastModel && model == lastModel && faction == lastFaction && element->ExperienceLevelKnown() &&
-                element->GetExperienceLevel() == lastLevel) {
-                range = std::max(range, lastRange);
-                continue;
-            }
-            const int32_t elementRange = element->GetLongOrMediumRange(faction);
-            range = std::max(range, elementRange);
-            const bool quiet = model && !(USettings::FullDebug && (model->Family == -1 ||
-                                                                    model->Family == FactionWideFamily));
-            const bool known = element->ExperienceLevelKnown();
-            lastModel = quiet && known ? model : nullptr;
-            lastFaction = faction;
-            lastLevel = known ? element->GetExperienceLevel() : -1;
-            lastRange = elementRange;
+            range = std::max(range, element->GetLongOrMediumRange(faction));
         }
     }
     FBombardRange = range;
@@ -273,6 +247,7 @@ void TGroup::CalcBombardRange() {
 bool TGroup::BombardRangeLeavesNoTrace() const {
     // Under FullDebug a modifier asked with no family or the faction-wide
     // one is logged.
+    constexpr int32_t FactionWideFamily = 199;
     for (int32_t u = 0; u < Count(); ++u) {
         const TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
