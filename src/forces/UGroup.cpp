@@ -23,6 +23,7 @@
 #include "world/UStructures.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 using ZUProcUtils::IntToString;
@@ -677,16 +678,28 @@ void TGroup::CalcKind() {
 }
 
 void TGroup::SortUnits() {
-    std::vector<std::pair<int64_t, std::unique_ptr<TUnit>>> keyed;
-    keyed.reserve(size_t(Count()));
+    // Each unit is taken out of the stack before its key is worked out, as
+    // the key's reads of the stack find the units still in it. The keyed
+    // units are held on the stack for usual sizes, and put in order of
+    // falling keys by insertion, which keeps units of equal keys in the
+    // order they were taken (the order a stable sort gives).
+    using TKeyed = std::pair<int64_t, std::unique_ptr<TUnit>>;
+    constexpr size_t InlineUnits = 16;
+    std::array<TKeyed, InlineUnits> inlineKeyed;
+    std::vector<TKeyed> heapKeyed;
+    if (size_t(Count()) > InlineUnits) heapKeyed.resize(size_t(Count()));
+    TKeyed* const keyed = heapKeyed.empty() ? inlineKeyed.data() : heapKeyed.data();
+    size_t taken = 0;
     TSubUnit* commander = GetLeader();
     while (Count() > 0) {
         std::unique_ptr<TUnit> unit = Extract(0);
         const int64_t key = StackOrderKey(*unit, commander);
-        keyed.emplace_back(key, std::move(unit));
+        TKeyed entry(key, std::move(unit));
+        size_t at = taken++;
+        for (; at > 0 && keyed[at - 1].first < entry.first; --at) keyed[at] = std::move(keyed[at - 1]);
+        keyed[at] = std::move(entry);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& entry : keyed) Add(std::move(entry.second));
+    for (size_t i = 0; i < taken; ++i) Add(std::move(keyed[i].second));
 }
 
 TUnit* TGroup::GetUnitByUID(int32_t uid, bool silent) const {
@@ -838,11 +851,8 @@ void TGroup::Update(int32_t depth) {
                 CalcWeightPerTerrain();
             FGroupTerrainBonus.clear();
             step = 130;
-            CalcMostNumerousUnitDef(0, true);
-            step = 140;
-            CalcMostNumerousUnitDef(2, true);
+            CalcMostNumerousUnitDefs();
             step = 150;
-            CalcMostNumerousUnitDef(1, true);
             step = 160;
             CalcKind();
             step = 180;

@@ -756,6 +756,8 @@ public:
     // The unit type held by most units of the kind (support-only units
     // left out when asked and combat units exist); 0 when none.
     void CalcMostNumerousUnitDef(int32_t kind, bool leaveOutSupport);
+    // CalcMostNumerousUnitDef(kind, true) for each of the kinds 0 to 2.
+    void CalcMostNumerousUnitDefs();
     // Cached per kind 0..2; another kind is logged as critical: -1.
     int32_t GetMostNumerousUnitDef(int32_t kind);
     // VP and morale a surrender costs; money, conscripts and WSU a disband

@@ -400,6 +400,50 @@ void TGroup::CalcMostNumerousUnitDef(int32_t kind, bool leaveOutSupport) {
     FMostNumerous[size_t(kind)] = best;
 }
 
+void TGroup::CalcMostNumerousUnitDefs() {
+    // CalcMostNumerousUnitDef(k, true) for the kinds 0, 1 and 2 in one walk:
+    // each unit's kind is read once, and the count of fighting units (the
+    // same for every kind, reading the units only) at most once, when a
+    // unit of some kind 0 to 2 is met. Every read is a plain read, so the
+    // order of the reads changes nothing; each kind's answer depends only on
+    // its types and counts, the lowest type index taking ties.
+    struct TTypeCount {
+        int32_t Kind, Type, Units;
+    };
+    constexpr size_t InlineTypes = 16;
+    std::array<TTypeCount, InlineTypes> inlineCounts;
+    std::vector<TTypeCount> heapCounts;
+    if (size_t(Count()) > InlineTypes) heapCounts.resize(size_t(Count()));
+    TTypeCount* const counts = heapCounts.empty() ? inlineCounts.data() : heapCounts.data();
+    size_t types = 0;
+    int32_t skipSupport = -1; // -1: not counted yet
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit* unit = GetUnit(u);
+        const int32_t kind = unit->GetKind();
+        if (kind < 0 || kind > 2) continue;
+        if (skipSupport < 0) skipSupport = CountCombatUnits(false) > 0 ? 1 : 0;
+        if (skipSupport == 1 && unit->IsSupportOnly()) continue;
+        TTypeCount* const found = std::find_if(counts, counts + types, [&](const TTypeCount& entry) {
+            return entry.Kind == kind && entry.Type == unit->UnitType;
+        });
+        if (found != counts + types)
+            ++found->Units;
+        else
+            counts[types++] = {kind, unit->UnitType, 1};
+    }
+    std::array<int32_t, 3> best{}, most{};
+    for (size_t i = 0; i < types; ++i) {
+        const TTypeCount& entry = counts[i];
+        int32_t& bestType = best[size_t(entry.Kind)];
+        int32_t& mostUnits = most[size_t(entry.Kind)];
+        if (entry.Units > mostUnits || (entry.Units == mostUnits && entry.Type < bestType)) {
+            bestType = entry.Type;
+            mostUnits = entry.Units;
+        }
+    }
+    FMostNumerous = best;
+}
+
 int32_t TGroup::GetMostNumerousUnitDef(int32_t kind) {
     if (kind < 0 || kind > 2) {
         UProfiler::WriteLog({"TGroup.GetMostNumerousUnitDef", "Unknown Group kind"}, 3);

@@ -157,10 +157,21 @@ void TGroup::CalcAbilityFlags() {
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e, ++held) {
+            // kindsOf for both appliances, in one walk over the abilities.
             const TSubUnit& element = *unit->GetSubUnit(e);
-            stackKinds[held] = kindsOf(element, StackAppliance);
-            unitKinds[held] = kindsOf(element, UnitAppliance);
-            anyStackKind |= stackKinds[held];
+            uint32_t stackWide = 0, unitWide = 0;
+            for (int32_t i = 0; i < element.Abilities.Count(); ++i) {
+                const TAbiDef* def = element.Abilities.Get(i)->Def;
+                if (!def || def->Kind < 0 || def->Kind >= UUnit::AbilityFlagCount) continue;
+                const int32_t appliance = def->GetAppliance();
+                if (appliance == StackAppliance)
+                    stackWide |= 1u << def->Kind;
+                else if (appliance == UnitAppliance)
+                    unitWide |= 1u << def->Kind;
+            }
+            stackKinds[held] = stackWide;
+            unitKinds[held] = unitWide;
+            anyStackKind |= stackWide;
         }
     }
     // Only the kinds some element holds can be found; the others stay false.
