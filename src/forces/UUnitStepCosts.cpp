@@ -300,21 +300,6 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
     // Answers that left a move-block reason are asked again in every
     // search, so that each leaves its reason as an evaluation would.
     finder.OnGetNodeCost = [this, steps, &finder](TPathNode* a, TPathNode* b) {
-        // A kept answer that left no reason is what GetNodeCost gives, and
-        // it changes nothing there, while the unit is in a stack, keeps no
-        // answers of its own, takes the table's in this search only and the
-        // planning's passability tables do not apply: taken at once, with
-        // one look-up.
-        const TGameSim* sim = UGameSim::GameSim;
-        const THost* hosting = sim ? sim->Host() : nullptr;
-        const TAIEngine* planning = hosting ? hosting->AIEngine.get() : nullptr;
-        if (MoveCostCache.empty() && PathShare == TPathShare::None && SharedSteps == steps && GetParentGroup() &&
-            !(planning && planning->Busy))
-            if (const TStepCostShare::TStep* kept = steps->Find(MoveCostKeyValue(a->UID, b->UID));
-                kept && kept->Reason == TStepCostShare::NoReason) {
-                finder.LastingCost = true;
-                return kept->Cost;
-            }
         const int32_t cost = GetNodeCost(a, b);
         const TStepCostShare::TStep* kept = steps->Find(MoveCostKeyValue(a->UID, b->UID));
         finder.LastingCost = kept && kept->Reason == TStepCostShare::NoReason && kept->Cost == cost;
