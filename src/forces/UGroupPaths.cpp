@@ -296,9 +296,12 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
         const int32_t region = nextRead ? next : list.GetValue(i);
         if (i == 1) PrefetchStep(*this, left, region);
         nextRead = i < steps && i + 1 < list.Count() && PrefetchNextStep(*this, region, list, i + 1, next);
-        if (region == GetRgnToBeUnloaded(false))
+        // A stack linked to no other neither lands nor boards: both regions
+        // are -1 for it, without a log line.
+        const bool linked = LinkGroupUID != -1;
+        if (region == (linked ? GetRgnToBeUnloaded(false) : -1))
             sum += GetLandingMoveDays();
-        else if (region == GetRgnToBeLoaded(false))
+        else if (region == (linked ? GetRgnToBeLoaded(false) : -1))
             sum += GetTransportMoveDays();
         else
             sum += GetMoveCost(StartGameSpace, left, region);

@@ -269,6 +269,45 @@ TEST_F(TransportTest, CarriedLandingAndBoardingStepsTakeTheFixedDays) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(TransportTest, APathCostingAsksALinkedStackAtEveryStepWhereItLandsOrBoards) {
+    // A landing stack costing a path other than its planned one (which has
+    // no step yet) is told at every step that its planned path is not
+    // complete; a stack linked to no other is asked nothing; a stack whose
+    // partner is gone loses the link at the first step and is asked nothing
+    // after it.
+    struct Case {
+        const char* Name;
+        int32_t Partner; // the partner's UID, -1 none
+        size_t Lines;
+        int32_t Cost;
+    };
+    MoveTo(Army, 6);
+    SetDestination(Army, 7); // with its carrier, it lands there
+    const int32_t fixedDays = 5;
+    const Case cases[] = {
+        {"landing with its carrier", Fleet->UID, 2, 2 * fixedDays},
+        {"linked to no other", -1, 0, Army->GetMoveCost(UGameSim::MAINMAP, 6, 7) + Army->GetMoveCost(UGameSim::MAINMAP, 7, 6)},
+        {"its partner gone", 99999, 0, Army->GetMoveCost(UGameSim::MAINMAP, 6, 7) + Army->GetMoveCost(UGameSim::MAINMAP, 7, 6)},
+    };
+    TIntList path;
+    for (const int32_t r : {6, 7, 6}) path.AddValue(r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Army->ClearBothLinking(false);
+        if (c.Partner == Fleet->UID) Army->MakeLinking(Fleet);
+        Army->LinkGroupUID = c.Partner;
+        Army->GetPathList().Clear();
+        ClearLog();
+        EXPECT_EQ(Army->GetPathCost(true, 0, &path), c.Cost);
+        const std::vector<std::string> lines = Log();
+        EXPECT_EQ(lines.size(), c.Lines);
+        for (const std::string& line : lines) EXPECT_NE(line.find("The path is not complete"), std::string::npos) << line;
+        EXPECT_EQ(Army->LinkGroupUID, c.Partner == 99999 ? -1 : c.Partner);
+    }
+    Army->ClearBothLinking(false);
+    ClearLog();
+}
+
 TEST_F(TransportTest, OnlyAStackBoardingItsCarrierMayHaveNothingThatMustBeCarried) {
     USettings::FullDebug = true;
     Army->MakeLinking(Fleet);

@@ -12,6 +12,7 @@
 #include "forces/UUnitStepCosts.h"
 #include "settings/USettings.h"
 #include "turn/UHost.h"
+#include "world/UPathFinder.h"
 #include "world/URegionCommon.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,65 @@ TEST_F(UnitStepCostsTest, ARefusedStepFromTheTableLeavesTheReasonOfItsEvaluation
     EXPECT_LT(fresh.at({2, 3}), 3000);
     EXPECT_EQ(fresh.at({2, 3}), fresh.at({1, 2}));
     EXPECT_EQ(Profiles(), 1u);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(UnitStepCostsTest, ASearchAnsweredFromTheTableGivesTheRouteCostsAndReasonOfItsOwnEvaluations) {
+    // The second stack's searches take every step from the table the first
+    // one filled, the second of them with the finder's lasting costs too:
+    // each gives what the unit's own evaluations give, refused steps
+    // leaving their reason, and keeps nothing as the unit's own.
+    struct Case {
+        const char* Name;
+        int32_t Blocked; // a region closed to everyone, -1 none
+        int32_t From, To;
+    };
+    const Case cases[] = {
+        {"open line", -1, 1, 5},
+        {"a closed region on the way", 3, 1, 5},
+        {"the sea on the way", -1, 4, 7},
+        {"back over the line", 2, 5, 0},
+    };
+    struct Answer {
+        bool Found;
+        std::vector<int32_t> Route;
+        std::vector<int32_t> Costs; // the path cost of each region of the route
+        int32_t Reason;
+        bool operator==(const Answer&) const = default;
+    };
+    std::vector<std::pair<TGroup*, TGroup*>> stacks;
+    for (const Case& c : cases) stacks.emplace_back(StackOf(Human, c.From, {Brigade}), StackOf(Human, c.From, {Brigade}));
+    BuildLinks();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        const auto [first, second] = stacks[i];
+        for (int32_t r = 0; r < 8; ++r) World.RegionCmns()->Get(r)->BlockState = r == c.Blocked ? 2 : 0;
+        TUnit* unit = second->GetUnit(0);
+        const auto search = [&] {
+            second->ImpossibleMoveReason = -1;
+            TIntList route;
+            Answer answer{unit->PathExists(c.From, c.To, true, &route), {}, {}, 0};
+            for (int32_t n = 0; n < route.Count(); ++n) {
+                answer.Route.push_back(route.GetValue(n));
+                answer.Costs.push_back(Human->GetPathFinder()->GetNodeByUID(route.GetValue(n))->PathCost);
+            }
+            answer.Reason = second->ImpossibleMoveReason;
+            return answer;
+        };
+        World.Host()->Processing = false;
+        const Answer own = search();
+        World.Host()->Processing = true;
+        Human->StepCostShare.reset();
+        first->GetUnit(0)->PathExists(c.From, c.To, true, nullptr);
+        for (const char* pass : {"from the table", "with lasting costs"}) {
+            SCOPED_TRACE(pass);
+            EXPECT_EQ(search(), own);
+            EXPECT_TRUE(unit->MoveCostCache.empty());
+        }
+        EXPECT_EQ(Profiles(), 1u);
+        World.Host()->Processing = false;
+    }
     EXPECT_TRUE(Log().empty());
 }
 
