@@ -210,8 +210,15 @@ int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
     if (size - at <= key.size() || !URecordFields::SameBytes(text + at, key.data(), key.size())) return fallback();
     at = SkipBlanks(text, at + key.size(), size);
     if (at == size || text[at] != '=') return fallback();
-    while (at < size && text[at] == '=') ++at;
-    at = SkipBlanks(text, at, size);
+    // The saver writes "= " and the value: a byte after that blank that is
+    // no blank ends both runs there, and the value starts at it. Otherwise
+    // the runs are skipped as they come.
+    if (size - at > 2 && text[at + 1] == ' ' && text[at + 2] != ' ') {
+        at += 2;
+    } else {
+        while (at < size && text[at] == '=') ++at;
+        at = SkipBlanks(text, at, size);
+    }
     // A plain integer up to the end: the trimmed value is the same text.
     int64_t number = 0;
     if (!PlainInteger(text + at, size - at, number)) return fallback();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -17,13 +19,47 @@ char UpperChar(char c) {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
+// The n bytes at a and b can be the same with ASCII case ignored: no two
+// of them differ in any bit but the one that tells a small letter from a
+// capital (0x20), which folding alone changes. Most tag lines are other tags
+// than the one looked for and differ in some other bit within the first
+// bytes: they are told apart eight bytes at a time, the last eight
+// overlapping the ones before (four, or bytewise, below eight).
+[[gnu::always_inline]] inline bool MayBeSameFolded(const char* a, const char* b, size_t n) {
+    constexpr uint64_t NotCase = ~uint64_t(0x2020202020202020ull);
+    if (n >= 8) {
+        uint64_t x, y;
+        for (size_t at = 0; n - at > 8; at += 8) {
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            if (((x ^ y) & NotCase) != 0) return false;
+        }
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return ((x ^ y) & NotCase) == 0;
+    }
+    if (n >= 4) {
+        uint32_t x, y, u, v;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        std::memcpy(&u, a + n - 4, 4);
+        std::memcpy(&v, b + n - 4, 4);
+        return (((x ^ y) | (u ^ v)) & uint32_t(NotCase)) == 0;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (((a[i] ^ b[i]) & ~0x20) != 0) return false;
+    return true;
+}
+
 // The trimmed line, starting at `first`, starts with the tag.
 [[gnu::always_inline]] inline bool StartsWithTagAt(const std::string& line, size_t first, const std::string& tag) {
     const char* text = line.data();
     const size_t size = line.size();
     if (size - first < tag.size()) return false;
-    // Tags are mostly written as they are looked for: the bytes are compared
-    // as they are, and the case folded only when some differ.
+    // Most lines tested are other tags, told apart at once; tags are mostly
+    // written as they are looked for, so the bytes are then compared as they
+    // are, and the case folded only when some differ.
+    if (!MayBeSameFolded(text + first, tag.data(), tag.size())) return false;
     if (!URecordFields::SameBytes(text + first, tag.data(), tag.size())) {
         for (size_t i = 0; i < tag.size(); ++i) {
             const char c = text[first + i];
@@ -37,20 +73,82 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
     return last - first >= tag.size();
 }
 
+// UTagMarks::TrimmedStart of the line. Saved lines are indented with
+// blanks: whole words of blanks are skipped, and the first byte that is no
+// blank ends the trimming when it is visible; else (a control character
+// among the blanks) the line is left to UPlatFiles::VisibleStart.
+[[gnu::always_inline]] inline size_t TrimmedStartOf(const std::string& line) {
+    const char* text = line.data();
+    const size_t size = line.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t EightBlanks = 0x2020202020202020ull;
+        for (size_t at = 0; size - at >= 8; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, text + at, 8);
+            if (word == EightBlanks) continue;
+            // Every byte before it is a blank.
+            const size_t first = at + size_t(std::countr_zero(word ^ EightBlanks)) / 8;
+            if (static_cast<unsigned char>(text[first]) > 0x20) return first;
+            break;
+        }
+    }
+    return UPlatFiles::VisibleStart(text, size);
+}
+
+// UTagMarks::StartsWithTag, inline for the record searches here.
+[[gnu::always_inline]] inline bool LineStartsWithTag(const std::string& line, const std::string& tag) {
+    return StartsWithTagAt(line, TrimmedStartOf(line), tag);
+}
+
 // The marks a TTagMarksShare offers, if any.
 thread_local const TTagMarks* SharedMarks = nullptr;
+
+// The index entry a record walk last opened a record at: the walks of the
+// records nested in it start a few entries further on.
+struct TWalkPlace {
+    const std::vector<uint32_t>* Lines = nullptr;
+    size_t At = 0;
+};
+thread_local TWalkPlace LastWalkPlace;
+
+// std::lower_bound over the whole of the ascending lines, looked for from
+// the place a walk last opened a record at when that lies at or before the
+// value: the entries after it are searched in steps that double, then
+// halved. The same entry as the search over the whole index, found in a few
+// steps for a record within the last one opened.
+std::vector<uint32_t>::const_iterator LowerBoundFromLastPlace(const std::vector<uint32_t>& lines, size_t value) {
+    const TWalkPlace place = LastWalkPlace;
+    if (place.Lines != &lines || place.At >= lines.size() || lines[place.At] > value)
+        return std::lower_bound(lines.begin(), lines.end(), value);
+    // A walk over the record just opened starts at its opening line.
+    if (lines[place.At] == value) {
+        if (place.At == 0 || lines[place.At - 1] < value) return lines.begin() + std::ptrdiff_t(place.At);
+        return std::lower_bound(lines.begin(), lines.end(), value);
+    }
+    // lines[low] < value; the entry sought lies after low, up to high.
+    size_t low = place.At, step = 1;
+    size_t high = low + step;
+    while (high < lines.size() && lines[high] < value) {
+        low = high;
+        step *= 2;
+        high = low + step;
+    }
+    const auto from = lines.begin() + std::ptrdiff_t(low + 1);
+    const auto to = high < lines.size() ? lines.begin() + std::ptrdiff_t(high + 1) : lines.end();
+    return std::lower_bound(from, to, value);
+}
 
 } // namespace
 
 size_t UTagMarks::TrimmedStart(const std::string& line) {
-    return UPlatFiles::VisibleStart(line.data(), line.size());
+    return TrimmedStartOf(line);
 }
 
 // Every line of a file passes here and few are tags: the leading blanks are
 // skipped and the tag compared at once, the end of the line looked at only
 // when the tag matched.
 bool UTagMarks::StartsWithTag(const std::string& line, const std::string& tag) {
-    return StartsWithTagAt(line, TrimmedStart(line), tag);
+    return LineStartsWithTag(line, tag);
 }
 
 TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> tags) : FLines(lines) {
@@ -102,7 +200,7 @@ TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> 
     };
     const auto mark = [&](size_t i) {
         const std::string& line = lines[i];
-        const size_t first = UTagMarks::TrimmedStart(line);
+        const size_t first = TrimmedStartOf(line);
         if (!emptyTag && (first == line.size() || !anyFirst[static_cast<unsigned char>(line[first])])) return false;
         if (emptyTag || texts.size() > 64) {
             markAll(line, first, i);
@@ -190,8 +288,18 @@ TRecordWalk::TRecordWalk(const TLineView& lines, const std::string& openTag, con
     if (!FTags) return;
     const std::vector<uint32_t>& tagLines = FTags->Lines();
     FOffset = size_t(lines.begin() - FTags->Base());
-    FAt = std::lower_bound(tagLines.begin(), tagLines.end(), FOffset + (lineIndex < 0 ? 0 : size_t(lineIndex)));
+    FAt = LowerBoundFromLastPlace(tagLines, FOffset + (lineIndex < 0 ? 0 : size_t(lineIndex)));
     FEnd = tagLines.end();
+}
+
+size_t TRecordWalk::TagLinesBefore(size_t end) const {
+    if (!FTags) return 0;
+    // The index holds each line once, in ascending order: the lines from
+    // the walk's place to `end` are fewer than the view's lines, and are
+    // looked for among that many entries rather than in the whole index.
+    const size_t limit = FOffset + std::min(end, FLines.size());
+    const auto last = FAt + std::ptrdiff_t(std::min(size_t(FEnd - FAt), FLines.size()));
+    return size_t(std::lower_bound(FAt, last, limit) - FAt);
 }
 
 bool TRecordWalk::Next(TLineView& record) {
@@ -204,9 +312,10 @@ bool TRecordWalk::Next(TLineView& record) {
     // after the closing one, is the index entry after the closing line's.
     const size_t limit = FOffset + FLines.size();
     const auto within = [&] { return FAt != FEnd && *FAt < limit; };
-    while (within() && !UTagMarks::StartsWithTag(FLines[*FAt - FOffset], *FOpen)) ++FAt;
+    while (within() && !LineStartsWithTag(FLines[*FAt - FOffset], *FOpen)) ++FAt;
     const size_t start = within() ? *FAt - FOffset : FLines.size();
-    while (within() && !UTagMarks::StartsWithTag(FLines[*FAt - FOffset], *FClose)) ++FAt;
+    if (within()) LastWalkPlace = {&FTags->Lines(), size_t(FAt - FTags->Lines().begin())};
+    while (within() && !LineStartsWithTag(FLines[*FAt - FOffset], *FClose)) ++FAt;
     const size_t end = within() ? *FAt - FOffset : FLines.size();
     if (within()) ++FAt;
     return ULineView::RecordThrough(FLines, start, end, record);

@@ -74,13 +74,19 @@ private:
 // finds them when its line index is moved past each record's closing line:
 // the records a reader takes in turn. Over a tag index the place in the
 // index is kept from one record to the next instead of being searched for
-// again. The tags must outlive the walk.
+// again, and a walk's first place is looked for from the place where the
+// last walk (on this thread) opened a record when that lies before it, as
+// the walk over the records nested in that one does. The tags must outlive
+// the walk.
 class TRecordWalk {
 public:
     TRecordWalk(const TLineView& lines, const std::string& openTag, const std::string& closeTag, int32_t lineIndex);
 
     // The next record, with ULineView::NextRecord's answer.
     bool Next(TLineView& record);
+    // Over a tag index, the number of indexed lines from the walk's place
+    // up to (not counting) the view's line `end`; 0 without an index.
+    size_t TagLinesBefore(size_t end) const;
 
 private:
     TLineView FLines;

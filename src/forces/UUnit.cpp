@@ -420,19 +420,13 @@ bool TUnit::UnSerialize(TLineView lines) {
         UGlobProc::MakeGameUID(UID, false);
         FSubType = -1;
         Clear();
-        // Room for the elements at once: over a tag index, the tag lines
-        // between the texts and the closing line are the elements' opening
-        // and closing lines.
-        if (const TTagLines* tags = block.TagLines()) {
-            const std::vector<uint32_t>& tagLines = tags->Lines();
-            const size_t offset = size_t(block.begin() - tags->Base());
-            const auto first = std::lower_bound(tagLines.begin(), tagLines.end(), offset + line);
-            const auto last = std::lower_bound(first, tagLines.end(), offset + block.size() - 1);
-            FItems.reserve(size_t(last - first) / 2);
-        }
         // The records one after the other, as the record search finds them
         // from the line after each closing line.
         TRecordWalk records(block, ElementStart, ElementEnd, int32_t(line));
+        // Room for the elements at once: over a tag index, the tag lines
+        // between the texts and the closing line are the elements' opening
+        // and closing lines.
+        if (block.TagLines()) FItems.reserve(records.TagLinesBefore(block.size() - 1) / 2);
         TLineView record;
         while (records.Next(record)) {
             std::unique_ptr<TSubUnit> su = TSubUnit::CreateFromText(record, FactionUID, UID);

@@ -5,6 +5,7 @@
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
 #include "core/URecordFields.h"
+#include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
@@ -30,6 +31,10 @@ namespace {
 
 const std::string StartTag = "{Region}";
 const std::string EndTag = "{/Region}";
+// The tags of the structure list a region block holds, made once rather than
+// for each block read.
+const std::string StrucListStart = "{StrucList}";
+const std::string StrucListEnd = "{/StrucList}";
 constexpr int32_t ImpassableCost = 3000;
 
 // The saved line "  <key, padded to 15>  = <value>", put together on the
@@ -622,9 +627,11 @@ bool TRegion::UnSerialize(TLineView lines) {
     if (!USettings::rulSimpleLoyalty) SetLoyalty(value(6, "Loyalty"));
     FStructures.Clear();
     FStructures.RegionUID = UID;
+    // The first list record, as FindRecord finds it: the record the search
+    // from the first line takes (a walk starts near the last record a walk
+    // opened instead of searching the whole tag index).
     TLineView record;
-    if (ULineView::FindRecord(block, "{StrucList}", "{/StrucList}", 0, record))
-        FStructures.UnSerialize(record);
+    if (TRecordWalk(block, StrucListStart, StrucListEnd, 0).Next(record)) FStructures.UnSerialize(record);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
+#include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
 #include "database/UStrucDef.h"
@@ -649,9 +650,10 @@ bool TStructures::UnSerialize(TLineView lines) {
     // The n-th record opens on the first opening line after the (n-1)-th
     // one's, so each search goes on from there instead of counting the
     // opening lines from the start again: the records FindRecord gives for
-    // n = 0, 1, ... up to the first that no line closes.
+    // n = 0, 1, ... up to the first that no line closes. Each is the record
+    // a walk from there takes first, which starts near the one before.
     TLineView record;
-    for (int32_t from = 0; ULineView::NextRecord(block, StrucStart, StrucEnd, from, record);) {
+    for (int32_t from = 0; TRecordWalk(block, StrucStart, StrucEnd, from).Next(record);) {
         from = int32_t(record.begin() - block.begin()) + 1;
         std::unique_ptr<TStructure> structure = TStructure::CreateFromText(this, record);
         if (structure) AddStruc(structure, true);

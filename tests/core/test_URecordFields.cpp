@@ -115,7 +115,11 @@ TEST(RecordFields, AKeyedIntegerLineReadsAsTheParser) {
         "      UID              = 17", "UID=5", "UID = -2147483648", "UID = 2147483648", "UID = 99999999999",
         "  UID  ==  42", "UID = 42 ", "UID = 42\r", "UID = 4 2", "UID = $1F", "UID = ", "UID", "UID 12",
         "UIDX = 3", "UI = 3", "  uid = 8", "\tUID = 9", "UID\t= 10", "UID =\t11", "Control          = 100",
-        "Control = -0000000001", "A=B = 4", " UID = 6", "= 7", "UID = 1 = 2", "UID = +3", "UID = -"};
+        "Control = -0000000001", "A=B = 4", " UID = 6", "= 7", "UID = 1 = 2", "UID = +3", "UID = -",
+        // Around the saver's "= " and value: a second "=", blanks or a tab
+        // after it, a value that is no plain integer, nothing after it.
+        "UID = =4", "UID =  5", "UID = \t6", "UID =\t 7", "UID = 7x", "UID = \x01" "8", "UID = -9", "UID = ",
+        "UID =", "UID == =10"};
     for (const std::string& key : keys)
         for (const std::string& line : lines)
             EXPECT_EQ(URecordFields::ReadKeyedInteger(key, line), TFileParser::ReadIntFromLine(key, line))
