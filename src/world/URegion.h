@@ -478,6 +478,9 @@ public:
     // The record of the region; a missing one is created only with create.
     // Nothing (logged) when the record cannot be made.
     TRegion* Fetch(int32_t regionUID, bool create);
+    // The record Fetch without creation gives, by the same look-up (without
+    // the frame Fetch sets up for making one): nothing when none.
+    TRegion* Find(int32_t regionUID) { return FindRecord(regionUID); }
     // Fetches, with creation, the records of the regions linked to every
     // record that is not empty.
     void CreateNeighbourRecords();

@@ -639,7 +639,8 @@ void TRegionCmns::UpdateOnce(const std::vector<int32_t>& regionUIDs, int32_t fla
 TRegion* TRegionCmns::FetchForRebuild(TFaction* faction, int32_t regionUID) const {
     const bool create = (GameSim && faction == GameSim->CurrentFaction) ||
                         (faction->GetKind() == 0 && faction->IsFullFaction());
-    return faction->GetRegions().Fetch(regionUID, create);
+    // Most factions have no record of most regions and make none here.
+    return create ? faction->GetRegions().Fetch(regionUID, true) : faction->GetRegions().Find(regionUID);
 }
 
 bool TRegionCmns::BaseUpdates() {

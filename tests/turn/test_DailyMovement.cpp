@@ -10,10 +10,14 @@
 #include "database/UStrucDef.h"
 #include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
+#include "platform/UPlatDialogs.h"
 #include "platform/UPlatSystem.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -289,3 +293,56 @@ TEST_F(DailyMovementTest, PathFinderLinksAreRebuiltOnTheirDays) {
 }
 
 } // namespace
+
+// A failure inside the phase is reported with the stack under way and the
+// operation it was in, the stack named as it was taken: a stack whose order
+// has lost its destination fails when its next region is asked for (the
+// error shown first fails), while the standing and the marching stacks
+// taken before it add nothing to the report.
+TEST_F(DailyMovementTest, AFailureNamesTheStackAndTheOperationUnderWay) {
+    struct Case {
+        const char* Name;
+        const char* CustomName; // nullptr: the automatic name
+    };
+    const Case cases[] = {{"custom name", "Vanguard"}, {"automatic name", nullptr}};
+    const int32_t savedMode = UProfiler::LogMessageMode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGroup* lost = StackOf(Five, 3, {Brigade});
+        TGroup* marching = StackOf(Five, 1, {Brigade});
+        marching->CustomName = "Column";
+        Order(marching, 2);
+        TGroup* standing = StackOf(Five, 2, {Brigade});
+        standing->CustomName = "Rearguard";
+        if (c.CustomName) lost->CustomName = c.CustomName;
+        lost->EndSubSpace = -1;
+        ASSERT_TRUE(lost->HasMoveOrder());
+        const std::string expected = "shown " + std::to_string(lost->UID) + " " + lost->GetName() +
+                                     " | GetNextSubSpaceUID";
+        ClearLog();
+        bool shown = false;
+        UProfiler::LogMessageMode = 1;
+        UPlatDialogs::SetPresenter([&shown](const UPlatDialogs::TDialogRequest&) -> int {
+            if (!shown) {
+                shown = true;
+                throw std::runtime_error("shown");
+            }
+            return UPlatDialogs::mrOk;
+        });
+        Host().Day = 2;
+        const bool done = Host().MoveGroups();
+        UPlatDialogs::SetPresenter(nullptr);
+        UProfiler::LogMessageMode = savedMode;
+        EXPECT_FALSE(done);
+        int32_t reports = 0;
+        for (const std::string& line : Log()) {
+            if (line.find("THost.MoveGroups") == std::string::npos) continue;
+            ++reports;
+            EXPECT_NE(line.find("Exception caught: " + expected), std::string::npos) << line;
+            for (const char* other : {"Column", "Rearguard"})
+                EXPECT_EQ(line.find(other), std::string::npos) << line;
+        }
+        EXPECT_EQ(reports, 1);
+        for (TGroup* gone : {lost, marching, standing}) Five->KillGroup(gone, false);
+    }
+}

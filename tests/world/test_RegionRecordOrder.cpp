@@ -60,8 +60,8 @@ TEST_F(RegionRecordOrder, ARecordWithAUIDAlreadyListedGoesAfterTheOthersOfThatUI
 }
 
 // Many look-ups of an unchanged list, then a change of every kind: after
-// each change a look-up of every UID finds what the binary search over the
-// list finds, the record itself or nothing.
+// each change a look-up of every UID (Fetch without creation and Find) finds
+// what the binary search over the list finds, the record itself or nothing.
 TEST_F(RegionRecordOrder, LookUpsAfterEveryKindOfChangeFindWhatTheSearchFinds) {
     TListRegions list(nullptr);
     for (int32_t uid = 0; uid < 40; uid += 2) list.Fetch(uid, true);
@@ -77,6 +77,8 @@ TEST_F(RegionRecordOrder, LookUpsAfterEveryKindOfChangeFindWhatTheSearchFinds) {
                     EXPECT_EQ(indexed, found) << change << ", UID " << uid;
                 }
                 EXPECT_EQ(list.Fetch(uid, false), found) << change << ", UID " << uid;
+                // The look-up without Fetch's frame finds the same.
+                EXPECT_EQ(list.Find(uid), found) << change << ", UID " << uid;
             }
     };
     agrees("unchanged");

@@ -46,6 +46,53 @@ constexpr int32_t ArrivalTextMs = 1500;
 constexpr uint32_t ArrivalFrameMs = 40;
 constexpr int32_t RegionUpdateFlag = 16;
 
+// What a failure of the movement phase names after its message: the stack
+// under way ("<UID> <name>"), with " | <operation>" once an operation is
+// named, or a text of its own. The stack's text is made at the latest just
+// before the first call that may change the stack (Made), and kept in one
+// string from one stack to the next; a failure before that makes it from
+// the stack itself, which still reads as it did when it was taken: only
+// reads of the stack come before Made. The operation is kept as its name.
+class TStepText {
+public:
+    void Stack(const TGroup* group) {
+        FGroup = group;
+        FMade = false;
+        FOperation = nullptr;
+        FOwn = false;
+    }
+    void Made() {
+        if (FOwn || FMade || !FGroup) return;
+        FStack.assign(std::to_string(FGroup->UID))
+            .append(" ")
+            .append(FGroup->CustomName.empty() ? FGroup->AutoName : FGroup->CustomName);
+        FMade = true;
+    }
+    void Operation(const char* name) {
+        Made();
+        FOperation = name;
+    }
+    void Own(std::string text) {
+        FOwnText = std::move(text);
+        FOwn = true;
+    }
+    void Clear() { Own(std::string()); }
+    std::string Text() {
+        if (FOwn) return FOwnText;
+        if (!FGroup) return std::string();
+        Made();
+        return FOperation ? FStack + " | " + FOperation : FStack;
+    }
+
+private:
+    const TGroup* FGroup = nullptr;
+    bool FMade = false;
+    const char* FOperation = nullptr;
+    std::string FStack;
+    bool FOwn = false;
+    std::string FOwnText;
+};
+
 std::string RegionName(int32_t regionUID) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     const TRegionDef* def = defs && defs->IsRegion(regionUID) ? defs->Get(regionUID) : nullptr;
@@ -77,8 +124,7 @@ bool THost::MoveGroups() {
     std::vector<TGroup*> removal;
     std::vector<int32_t> touched;
     // The stack and the operation under way, added to an exception's message.
-    // Both texts keep their storage from one stack to the next.
-    std::string stepText, stackText;
+    TStepText step;
     auto remove = [&removal](TGroup* group) {
         if (std::find(removal.begin(), removal.end(), group) == removal.end()) removal.push_back(group);
     };
@@ -103,14 +149,13 @@ bool THost::MoveGroups() {
             for (int32_t g = faction->Count() - 1; g >= 0; --g) {
                 if (g >= faction->Count()) continue;
                 TGroup* group = faction->Get(g);
-                // The name is appended where it is kept (GetName's choice),
-                // without a copy of it for every stack and day.
-                stackText.assign(std::to_string(group->UID))
-                    .append(" ")
-                    .append(group->CustomName.empty() ? group->AutoName : group->CustomName);
-                stepText = stackText;
-                auto operation = [&](const char* name) { stepText.assign(stackText).append(" | ").append(name); };
+                // The stack's text is made only for a stack that does more
+                // than stand: the tests down to the standing stacks' exit
+                // read it and change nothing of it but its rest flag.
+                step.Stack(group);
+                auto operation = [&](const char* name) { step.Operation(name); };
 
+                if (day == 1) step.Made();
                 if (day == 1 && group->HasMoveOrder()) {
                     if (!group->PathExists(group->EndSubSpace, true, true, true)) continue;
                     if (group->GetKind() == NavalKind && USettings::rulEconomyMode >= 2 && USettings::rulPowerUsage > 0)
@@ -123,6 +168,7 @@ bool THost::MoveGroups() {
 
                 // Enter-city order of a standing land stack, every day.
                 if (!group->HasMoveOrder() && group->GetKind() == LandKind && group->HasSpecOrder(EnterCityOrder)) {
+                    step.Made();
                     const TRegionCmn* common = commons ? commons->Get(group->StartSubSpace) : nullptr;
                     if (common && common->Structures.Count() > 0 && common->Structures.GetCityScape() &&
                         commons->GetEnemyGroupsNb(LandKind, faction->UID, group->StartSubSpace, EnterCityEnemyMask,
@@ -143,6 +189,7 @@ bool THost::MoveGroups() {
                 // the walk over its elements that tells whether it is held is
                 // spared.
                 if (!staticFireDay && group->InterceptFactionUID == -1 && !group->HasMoveOrder()) continue;
+                step.Made();
                 if (group->IsFixed(true, 0)) continue;
 
                 operation("UpdateInterceptTarget");
@@ -198,13 +245,13 @@ bool THost::MoveGroups() {
 
             for (size_t k = removal.size(); k-- > 0;) {
                 TGroup* group = removal[k];
-                stepText = "Removing " + std::to_string(group->UID) + " " + group->GetName();
+                step.Own("Removing " + std::to_string(group->UID) + " " + group->GetName());
                 faction->KillGroup(group, true);
             }
             removal.clear();
         }
 
-        stepText.clear();
+        step.Clear();
         if (commons) commons->UpdateOnce(touched, RegionUpdateFlag);
         touched.clear();
     };
@@ -213,7 +260,7 @@ bool THost::MoveGroups() {
         try {
             body();
         } catch (const std::exception& e) {
-            throw std::runtime_error(std::string(e.what()) + " " + stepText);
+            throw std::runtime_error(std::string(e.what()) + " " + step.Text());
         }
     });
 }
