@@ -852,7 +852,6 @@ void TGroup::Update(int32_t depth) {
             FGroupTerrainBonus.clear();
             step = 130;
             CalcMostNumerousUnitDefs();
-            step = 150;
             step = 160;
             CalcKind();
             step = 180;
