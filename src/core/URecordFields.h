@@ -11,21 +11,24 @@
 
 namespace URecordFields {
 
-// The n bytes at a and b are the same. Inline for the tags and keys of
-// loaded records, a few bytes to a few dozen: they are compared eight bytes
-// at a time, the last eight overlapping the ones before (four, or bytewise,
+// The n bytes at a and b are the same in every bit but the Ignored bits of
+// each byte (none for SameBytes). Inline for the tags and keys of loaded
+// records, a few bytes to a few dozen: they are compared eight bytes at a
+// time, the last eight overlapping the ones before (four, or bytewise,
 // below eight).
-[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
+template <uint8_t Ignored>
+[[gnu::always_inline]] inline bool SameBytesBut(const char* a, const char* b, size_t n) {
+    constexpr uint64_t Kept = ~(uint64_t(Ignored) * 0x0101010101010101ull);
     if (n >= 8) {
         uint64_t x, y;
         for (size_t at = 0; n - at > 8; at += 8) {
             std::memcpy(&x, a + at, 8);
             std::memcpy(&y, b + at, 8);
-            if (x != y) return false;
+            if (((x ^ y) & Kept) != 0) return false;
         }
         std::memcpy(&x, a + n - 8, 8);
         std::memcpy(&y, b + n - 8, 8);
-        return x == y;
+        return ((x ^ y) & Kept) == 0;
     }
     if (n >= 4) {
         uint32_t x, y, u, v;
@@ -33,11 +36,16 @@ namespace URecordFields {
         std::memcpy(&y, b, 4);
         std::memcpy(&u, a + n - 4, 4);
         std::memcpy(&v, b + n - 4, 4);
-        return x == y && u == v;
+        return (((x ^ y) | (u ^ v)) & uint32_t(Kept)) == 0;
     }
     for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
+        if (((a[i] ^ b[i]) & uint8_t(Kept)) != 0) return false;
     return true;
+}
+
+// The n bytes at a and b are the same.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
+    return SameBytesBut<0>(a, b, n);
 }
 
 // The integer line of a record: when the trimmed text passes

@@ -23,32 +23,9 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 // of them differ in any bit but the one that tells a small letter from a
 // capital (0x20), which folding alone changes. Most tag lines are other tags
 // than the one looked for and differ in some other bit within the first
-// bytes: they are told apart eight bytes at a time, the last eight
-// overlapping the ones before (four, or bytewise, below eight).
+// bytes: they are told apart a word at a time.
 [[gnu::always_inline]] inline bool MayBeSameFolded(const char* a, const char* b, size_t n) {
-    constexpr uint64_t NotCase = ~uint64_t(0x2020202020202020ull);
-    if (n >= 8) {
-        uint64_t x, y;
-        for (size_t at = 0; n - at > 8; at += 8) {
-            std::memcpy(&x, a + at, 8);
-            std::memcpy(&y, b + at, 8);
-            if (((x ^ y) & NotCase) != 0) return false;
-        }
-        std::memcpy(&x, a + n - 8, 8);
-        std::memcpy(&y, b + n - 8, 8);
-        return ((x ^ y) & NotCase) == 0;
-    }
-    if (n >= 4) {
-        uint32_t x, y, u, v;
-        std::memcpy(&x, a, 4);
-        std::memcpy(&y, b, 4);
-        std::memcpy(&u, a + n - 4, 4);
-        std::memcpy(&v, b + n - 4, 4);
-        return (((x ^ y) | (u ^ v)) & uint32_t(NotCase)) == 0;
-    }
-    for (size_t i = 0; i < n; ++i)
-        if (((a[i] ^ b[i]) & ~0x20) != 0) return false;
-    return true;
+    return URecordFields::SameBytesBut<0x20>(a, b, n);
 }
 
 // The trimmed line, starting at `first`, starts with the tag.

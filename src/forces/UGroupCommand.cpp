@@ -361,67 +361,34 @@ int32_t TGroup::GetPowerSortKey() {
 
 // ---- Cached values ------------------------------------------------------------------------------------
 
-void TGroup::CalcMostNumerousUnitDef(int32_t kind, bool leaveOutSupport) {
-    if (kind < 0 || kind > 2) return;
-    // Support units are left out when some unit fights. The count of
-    // fighting units reads the units only: it is taken once a unit of the
-    // kind is met, so a stack without one does not count.
+namespace {
+
+// The unit type held by most units of each kind in the mask (bit k for kind
+// k, 0 to 2), in one walk over the units; 0 for a kind without units and
+// for the kinds outside the mask. Support units are left out when asked and
+// some unit fights. The count of fighting units reads the units only: it is
+// taken once a unit of a kind asked for is met, so a stack without one does
+// not count. Every read is a plain read, so asking for several kinds at once
+// gives each the answer it gets alone.
+std::array<int32_t, 3> MostNumerousTypes(TGroup& group, uint32_t kinds, bool leaveOutSupport) {
     int32_t skipSupport = leaveOutSupport ? -1 : 0; // -1: not counted yet
     // Few unit types per stack: counted in order of appearance, the lowest
     // type index taking ties below; held on the stack unless the stack has
     // more units than that.
-    using TTypeCount = std::pair<int32_t, int32_t>;
-    constexpr size_t InlineTypes = 16;
-    std::array<TTypeCount, InlineTypes> inlineCounts;
-    std::vector<TTypeCount> heapCounts;
-    if (size_t(Count()) > InlineTypes) heapCounts.resize(size_t(Count()));
-    TTypeCount* const counts = heapCounts.empty() ? inlineCounts.data() : heapCounts.data();
-    size_t types = 0;
-    for (int32_t u = 0; u < Count(); ++u) {
-        const TUnit* unit = GetUnit(u);
-        if (unit->GetKind() != kind) continue;
-        if (skipSupport < 0) skipSupport = CountCombatUnits(false) > 0 ? 1 : 0;
-        if (skipSupport == 1 && unit->IsSupportOnly()) continue;
-        TTypeCount* const found = std::find_if(
-            counts, counts + types, [unit](const TTypeCount& entry) { return entry.first == unit->UnitType; });
-        if (found != counts + types)
-            ++found->second;
-        else
-            counts[types++] = {unit->UnitType, 1};
-    }
-    int32_t best = 0, most = 0;
-    for (size_t i = 0; i < types; ++i) {
-        const auto [type, n] = counts[i];
-        if (n > most || (n == most && type < best)) {
-            best = type;
-            most = n;
-        }
-    }
-    FMostNumerous[size_t(kind)] = best;
-}
-
-void TGroup::CalcMostNumerousUnitDefs() {
-    // CalcMostNumerousUnitDef(k, true) for the kinds 0, 1 and 2 in one walk:
-    // each unit's kind is read once, and the count of fighting units (the
-    // same for every kind, reading the units only) at most once, when a
-    // unit of some kind 0 to 2 is met. Every read is a plain read, so the
-    // order of the reads changes nothing; each kind's answer depends only on
-    // its types and counts, the lowest type index taking ties.
     struct TTypeCount {
         int32_t Kind, Type, Units;
     };
     constexpr size_t InlineTypes = 16;
     std::array<TTypeCount, InlineTypes> inlineCounts;
     std::vector<TTypeCount> heapCounts;
-    if (size_t(Count()) > InlineTypes) heapCounts.resize(size_t(Count()));
+    if (size_t(group.Count()) > InlineTypes) heapCounts.resize(size_t(group.Count()));
     TTypeCount* const counts = heapCounts.empty() ? inlineCounts.data() : heapCounts.data();
     size_t types = 0;
-    int32_t skipSupport = -1; // -1: not counted yet
-    for (int32_t u = 0; u < Count(); ++u) {
-        const TUnit* unit = GetUnit(u);
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        const TUnit* unit = group.GetUnit(u);
         const int32_t kind = unit->GetKind();
-        if (kind < 0 || kind > 2) continue;
-        if (skipSupport < 0) skipSupport = CountCombatUnits(false) > 0 ? 1 : 0;
+        if (kind < 0 || kind > 2 || (kinds & (1u << kind)) == 0) continue;
+        if (skipSupport < 0) skipSupport = group.CountCombatUnits(false) > 0 ? 1 : 0;
         if (skipSupport == 1 && unit->IsSupportOnly()) continue;
         TTypeCount* const found = std::find_if(counts, counts + types, [&](const TTypeCount& entry) {
             return entry.Kind == kind && entry.Type == unit->UnitType;
@@ -441,7 +408,18 @@ void TGroup::CalcMostNumerousUnitDefs() {
             mostUnits = entry.Units;
         }
     }
-    FMostNumerous = best;
+    return best;
+}
+
+} // namespace
+
+void TGroup::CalcMostNumerousUnitDef(int32_t kind, bool leaveOutSupport) {
+    if (kind < 0 || kind > 2) return;
+    FMostNumerous[size_t(kind)] = MostNumerousTypes(*this, 1u << kind, leaveOutSupport)[size_t(kind)];
+}
+
+void TGroup::CalcMostNumerousUnitDefs() {
+    FMostNumerous = MostNumerousTypes(*this, 0b111, true);
 }
 
 int32_t TGroup::GetMostNumerousUnitDef(int32_t kind) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,8 +63,8 @@ TEST_F(GroupRecalcValuesTest, TheMostNumerousTypeOfEveryKindIsTheOneAskedForKind
         {GunLine, Brigade, Flotilla, SapperCoy, Train, GunLine, Brigade, Flotilla, SapperCoy, Train, GunLine, Brigade,
          Flotilla, SapperCoy, Train, GunLine, Brigade, Flotilla, Flotilla, Flotilla},
     };
-    for (const std::vector<int32_t>& types : stacks) {
-        TGroup* group = Built(types);
+    // The one walk gives every kind what the kind-by-kind passes give.
+    const auto expectAsKindByKind = [](TGroup* group, const std::string& what) {
         std::array<int32_t, 3> byKind{};
         for (int32_t kind : {0, 2, 1}) {
             group->CalcMostNumerousUnitDef(kind, true);
@@ -71,19 +72,15 @@ TEST_F(GroupRecalcValuesTest, TheMostNumerousTypeOfEveryKindIsTheOneAskedForKind
         }
         group->CalcMostNumerousUnitDefs();
         for (int32_t kind = 0; kind < 3; ++kind)
-            EXPECT_EQ(group->GetMostNumerousUnitDef(kind), byKind[size_t(kind)])
-                << ::testing::PrintToString(types) << " kind " << kind;
+            EXPECT_EQ(group->GetMostNumerousUnitDef(kind), byKind[size_t(kind)]) << what << " kind " << kind;
+    };
+    for (const std::vector<int32_t>& types : stacks) {
+        TGroup* group = Built(types);
+        expectAsKindByKind(group, ::testing::PrintToString(types));
         // A unit emptied of its elements counts as a land unit.
         if (group->Count() > 0) {
             group->GetUnit(0)->Clear();
-            for (int32_t kind : {0, 2, 1}) {
-                group->CalcMostNumerousUnitDef(kind, true);
-                byKind[size_t(kind)] = group->GetMostNumerousUnitDef(kind);
-            }
-            group->CalcMostNumerousUnitDefs();
-            for (int32_t kind = 0; kind < 3; ++kind)
-                EXPECT_EQ(group->GetMostNumerousUnitDef(kind), byKind[size_t(kind)])
-                    << ::testing::PrintToString(types) << " emptied, kind " << kind;
+            expectAsKindByKind(group, ::testing::PrintToString(types) + " emptied,");
         }
     }
     EXPECT_TRUE(Log().empty());
