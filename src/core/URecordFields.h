@@ -11,41 +11,46 @@
 
 namespace URecordFields {
 
-// The n bytes at a and b are the same in every bit but the Ignored bits of
-// each byte (none for SameBytes). Inline for the tags and keys of loaded
-// records, a few bytes to a few dozen: they are compared eight bytes at a
-// time, the last eight overlapping the ones before (four, or bytewise,
-// below eight).
-template <uint8_t Ignored>
-[[gnu::always_inline]] inline bool SameBytesBut(const char* a, const char* b, size_t n) {
-    constexpr uint64_t Kept = ~(uint64_t(Ignored) * 0x0101010101010101ull);
+// The n bytes at a and b, taken as words, all pass same(x, y): inline for
+// the tags and keys of loaded records, a few bytes to a few dozen. Eight
+// bytes are taken at a time, the last eight overlapping the ones before;
+// below eight the first and last four make one word, below four the first,
+// middle and last byte (every byte of a and of b, each at the same place in
+// the word as its counterpart; the rest of the word is zero in both).
+template <class TSame>
+[[gnu::always_inline]] inline bool SameWordsBy(const char* a, const char* b, size_t n, TSame same) {
+    uint64_t x, y;
     if (n >= 8) {
-        uint64_t x, y;
         for (size_t at = 0; n - at > 8; at += 8) {
             std::memcpy(&x, a + at, 8);
             std::memcpy(&y, b + at, 8);
-            if (((x ^ y) & Kept) != 0) return false;
+            if (!same(x, y)) return false;
         }
         std::memcpy(&x, a + n - 8, 8);
         std::memcpy(&y, b + n - 8, 8);
-        return ((x ^ y) & Kept) == 0;
+        return same(x, y);
     }
     if (n >= 4) {
-        uint32_t x, y, u, v;
-        std::memcpy(&x, a, 4);
-        std::memcpy(&y, b, 4);
-        std::memcpy(&u, a + n - 4, 4);
-        std::memcpy(&v, b + n - 4, 4);
-        return (((x ^ y) | (u ^ v)) & uint32_t(Kept)) == 0;
+        uint32_t head, tail;
+        std::memcpy(&head, a, 4);
+        std::memcpy(&tail, a + n - 4, 4);
+        x = head | uint64_t(tail) << 32;
+        std::memcpy(&head, b, 4);
+        std::memcpy(&tail, b + n - 4, 4);
+        y = head | uint64_t(tail) << 32;
+        return same(x, y);
     }
-    for (size_t i = 0; i < n; ++i)
-        if (((a[i] ^ b[i]) & uint8_t(Kept)) != 0) return false;
-    return true;
+    if (n == 0) return true;
+    const auto bytes = [n](const char* p) {
+        return uint64_t(static_cast<unsigned char>(p[0])) | uint64_t(static_cast<unsigned char>(p[n / 2])) << 8 |
+               uint64_t(static_cast<unsigned char>(p[n - 1])) << 16;
+    };
+    return same(bytes(a), bytes(b));
 }
 
 // The n bytes at a and b are the same.
 [[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
-    return SameBytesBut<0>(a, b, n);
+    return SameWordsBy(a, b, n, [](uint64_t x, uint64_t y) { return x == y; });
 }
 
 // The integer line of a record: when the trimmed text passes

@@ -19,30 +19,32 @@ char UpperChar(char c) {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-// The n bytes at a and b can be the same with ASCII case ignored: no two
-// of them differ in any bit but the one that tells a small letter from a
-// capital (0x20), which folding alone changes. Most tag lines are other tags
-// than the one looked for and differ in some other bit within the first
-// bytes: they are told apart a word at a time.
-[[gnu::always_inline]] inline bool MayBeSameFolded(const char* a, const char* b, size_t n) {
-    return URecordFields::SameBytesBut<0x20>(a, b, n);
+// The eight bytes of x and y are the same with ASCII case ignored: bytes
+// that differ must differ in the case bit (0x20) alone and be a letter, the
+// one with that bit set in 'a' to 'z'. Most tag lines are other tags than
+// the one looked for and differ in some other bit; the letters are found
+// for all eight bytes at once (each byte's low seven bits, plus 0x1F, reach
+// the top bit from 'a' on, plus 0x05 from past 'z'; no carry leaves a byte).
+[[gnu::always_inline]] inline bool SameWordFolded(uint64_t x, uint64_t y) {
+    constexpr uint64_t CaseBits = 0x2020202020202020ull;
+    constexpr uint64_t TopBits = 0x8080808080808080ull;
+    const uint64_t diff = x ^ y;
+    if ((diff & ~CaseBits) != 0) return false;
+    if (diff == 0) return true;
+    const uint64_t small = x | CaseBits;
+    const uint64_t low = small & ~TopBits;
+    const uint64_t letters = (low + 0x1F1F1F1F1F1F1F1Full) & ~(low + 0x0505050505050505ull) & ~small & TopBits;
+    // The case bit of each differing byte, moved to its top bit.
+    return ((diff << 2) & ~letters) == 0;
 }
 
-// The trimmed line, starting at `first`, starts with the tag.
+// The trimmed line, starting at `first`, starts with the tag: its bytes
+// compared with the case folded in one word-wise pass.
 [[gnu::always_inline]] inline bool StartsWithTagAt(const std::string& line, size_t first, const std::string& tag) {
     const char* text = line.data();
     const size_t size = line.size();
     if (size - first < tag.size()) return false;
-    // Most lines tested are other tags, told apart at once; tags are mostly
-    // written as they are looked for, so the bytes are then compared as they
-    // are, and the case folded only when some differ.
-    if (!MayBeSameFolded(text + first, tag.data(), tag.size())) return false;
-    if (!URecordFields::SameBytes(text + first, tag.data(), tag.size())) {
-        for (size_t i = 0; i < tag.size(); ++i) {
-            const char c = text[first + i];
-            if (c != tag[i] && UpperChar(c) != UpperChar(tag[i])) return false;
-        }
-    }
+    if (!URecordFields::SameWordsBy(text + first, tag.data(), tag.size(), SameWordFolded)) return false;
     // The trimmed text must still hold the whole tag (a tag ending in blanks
     // is longer than a line whose blanks the trimming took).
     size_t last = size;

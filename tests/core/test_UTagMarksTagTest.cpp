@@ -39,11 +39,15 @@ bool PlainStartsWithTag(const std::string& line, const std::string& tag) {
 // Tags of every length class the test reads in its own way: below four
 // bytes, four to seven, eight, and longer (with a rest that overlaps),
 // tags with letters, with bytes that differ from another only in the case
-// bit ("[" and "{", "@" and "`"), and ones that end in a blank.
+// bit ("[" and "{", "@" and "`"), ones that end in a blank, and ones with
+// the first and last letters beside such bytes.
 const std::vector<std::string> Tags = {
     "{",        "{g",         "{/e",          "{Unit}",          "{Group}",        "{Region}",
     "{/Region}", "{Structure}", "{/StrucList}", "{GlobalRegionData}", "{/Weather Patterns}", "[@`{}]",
-    "{Group} ", "x{Group}",   "{\xC3\xA9t\xC3\xA9}"};
+    "{Group} ", "x{Group}",   "{\xC3\xA9t\xC3\xA9}",
+    // The letters at both ends of the alphabet next to the bytes just
+    // outside it, whose case bit makes no other letter.
+    "{AZ@[az`{_\x7F}", "{a@z", "Zz`"};
 
 // Lines of another list, with records of the same tags.
 std::vector<std::string> MixedOtherLines() {
