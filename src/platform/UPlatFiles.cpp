@@ -424,12 +424,36 @@ template <bool Visible, typename TBlock> void ForEachBlock(std::string_view text
 }
 
 // The number of lines of the text: one for each CR, LF or CR LF, and one
-// for text after the last of them.
+// for text after the last of them. A line ends at each LF and at each CR
+// that no LF follows: sixteen bytes are looked at together, with the
+// sixteen after each, and their ends counted in bytes up to 255 blocks at
+// a time, then summed.
 size_t CountLines(std::string_view text) {
-    size_t ends = 0;
-    ForEachBlock<false>(text, [&](size_t, uint64_t blockEnds, uint64_t, uint64_t) { ends += size_t(std::popcount(blockEnds)); });
+    const char* const p = text.data();
     const size_t size = text.size();
-    if (size > 0 && text[size - 1] != '\r' && text[size - 1] != '\n') ++ends;
+    size_t ends = 0, at = 0;
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    // Each block reads the byte after it too.
+    while (size - at > 16) {
+        const size_t blocks = std::min((size - at - 1) / 16, size_t(255));
+        __m128i counts = zero;
+        for (size_t k = 0; k < blocks; ++k, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1));
+            const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lfs), _mm_cmpeq_epi8(bytes, crs));
+            // A byte that ends a line is all ones: subtracting it adds one.
+            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(bytes, lfs), loneCr));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        ends += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; at < size; ++at)
+        if (p[at] == '\n' || (p[at] == '\r' && (at + 1 == size || p[at + 1] != '\n'))) ++ends;
+    if (size > 0 && p[size - 1] != '\r' && p[size - 1] != '\n') ++ends;
     return ends;
 }
 

@@ -100,6 +100,30 @@ TEST(PlatFiles, LineEndsSplitAlikeWhereverTheyFall) {
             }
 }
 
+// Lines of every length up to several blocks, each with another kind of end
+// (a CR LF across the blocks' edges too), in a text long enough that the
+// line ends are counted over many blocks: each line is copied whole, and
+// the list is made at its final size (the lines were counted right).
+TEST(PlatFiles, LinesOfEveryLengthAreCopiedWhole) {
+    const char* const ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r\n"};
+    for (const char* last : {"", "\r", "\n", "tail"}) {
+        std::string text;
+        for (size_t length = 0; length <= 300; ++length) {
+            for (size_t i = 0; i < length; ++i) text += char(i % 7 == 3 ? ' ' : 'a' + (length + i) % 26);
+            text += ends[length % 5];
+        }
+        text += last;
+        const std::vector<std::string> expected = BytewiseLines(text);
+        const std::vector<std::string> lines = SplitLines(text);
+        EXPECT_EQ(lines, expected) << last;
+        EXPECT_EQ(lines.capacity(), expected.size()) << last;
+        std::vector<uint32_t> marked;
+        const std::vector<std::string> indexed = SplitLines(text, '{', marked);
+        EXPECT_EQ(indexed, expected) << last;
+        EXPECT_EQ(indexed.capacity(), expected.size()) << last;
+    }
+}
+
 TEST(PlatFiles, WholeFileReads) {
     TestSupport::TTempDir dir;
     dir.Write("Data/Unit.ini", "UID = 1\r\n");
