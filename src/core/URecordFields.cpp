@@ -83,12 +83,11 @@ std::string_view TrimmedLine(std::string_view text) {
     return true;
 }
 
-// A line of eight bytes or more that ends in one to seven digits after a
-// blank or a "-", with only blanks before: its value, as PlainInteger reads
-// it. The last eight bytes are taken as one word, their digits found and
-// summed together rather than one by one (saved UIDs are seven digits). False,
-// with value untouched, for any other line.
-[[gnu::always_inline]] inline bool ShortTailInteger(const char* p, size_t size, int32_t& value) {
+// A line of eight bytes or more that ends in one to seven digits: their
+// count and value. The last eight bytes are taken as one word, their digits
+// found and summed together rather than one by one (saved UIDs are seven
+// digits). False, with both untouched, for any other line.
+[[gnu::always_inline]] inline bool TailDigits(const char* p, size_t size, unsigned& digits, uint32_t& value) {
     if constexpr (std::endian::native != std::endian::little) return false;
     if (size < 8) return false;
     uint64_t word;
@@ -101,18 +100,30 @@ std::string_view TrimmedLine(std::string_view text) {
     const uint64_t nonDigits =
         (((values & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull) | values) & 0x8080808080808080ull;
     if (nonDigits == 0) return false; // eight digits or more
-    const unsigned digits = unsigned(std::countl_zero(nonDigits)) / 8;
-    if (digits == 0) return false;
+    const unsigned count = unsigned(std::countl_zero(nonDigits)) / 8;
+    if (count == 0) return false;
+    // The digits with zeros before them, the first byte the highest place:
+    // pairs, then fours, then the eight summed with their place values.
+    uint64_t number = values & (~uint64_t(0) << (8 * (8 - count)));
+    number = ((number & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+    number = ((number & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    number = ((number & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+    digits = count;
+    value = uint32_t(number);
+    return true;
+}
+
+// A line of eight bytes or more that ends in one to seven digits after a
+// blank or a "-", with only blanks before: its value, as PlainInteger reads
+// it (TailDigits). False, with value untouched, for any other line.
+[[gnu::always_inline]] inline bool ShortTailInteger(const char* p, size_t size, int32_t& value) {
+    unsigned digits = 0;
+    uint32_t number = 0;
+    if (!TailDigits(p, size, digits, number)) return false;
     const char before = p[size - digits - 1];
     const bool negative = before == '-';
     if (!negative && before != ' ') return false;
     if (!AllBlanks(p, size - digits - (negative ? 1 : 0))) return false;
-    // The digits with zeros before them, the first byte the highest place:
-    // pairs, then fours, then the eight summed with their place values.
-    uint64_t number = values & (~uint64_t(0) << (8 * (8 - digits)));
-    number = ((number & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
-    number = ((number & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
-    number = ((number & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
     value = negative ? -int32_t(number) : int32_t(number);
     return true;
 }
@@ -198,8 +209,9 @@ size_t URecordFields::ReadTextLines(const TLineView& lines, size_t first, std::s
 
 namespace {
 
-// ReadKeyedInteger for a key that TRecordKey::IsPlain takes.
-int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
+// ReadKeyedInteger for a key that TRecordKey::IsPlain takes, the line read
+// from its start.
+[[gnu::noinline]] int32_t ReadPlainKeyedIntegerForwards(std::string_view key, const std::string& line) {
     const auto fallback = [&] { return TFileParser::ReadIntFromLine(std::string(key), line); };
     // The line's trimmed text starts with the key and its first "=" follows
     // the key after blanks: that is the line's key, and the value is the text
@@ -223,6 +235,37 @@ int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
     int64_t number = 0;
     if (!PlainInteger(text + at, size - at, number)) return fallback();
     return number < INT32_MIN || number > INT32_MAX ? 0 : int32_t(number);
+}
+
+// ReadKeyedInteger for a key that TRecordKey::IsPlain takes. The savers'
+// lines, "key = value" padded or "key=value", are read from their end: one
+// to seven digits (TailDigits), an optional "-", "= " or "=" before them,
+// and blanks, the key and blanks before that. The reading from the start
+// finds the same "=" and the same plain integer in such a line; it reads
+// every other line.
+int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
+    const char* text = line.data();
+    const size_t size = line.size();
+    unsigned digits = 0;
+    uint32_t number = 0;
+    if (!TailDigits(text, size, digits, number)) return ReadPlainKeyedIntegerForwards(key, line);
+    // At least one byte lies before the digits (eight bytes or more, seven
+    // digits at most).
+    size_t value = size - digits;
+    const bool negative = text[value - 1] == '-';
+    if (negative) --value;
+    size_t equals = value;
+    if (value >= 2 && text[value - 1] == ' ' && text[value - 2] == '=')
+        equals = value - 2;
+    else if (value >= 1 && text[value - 1] == '=')
+        equals = value - 1;
+    else
+        return ReadPlainKeyedIntegerForwards(key, line);
+    const size_t at = SkipBlanks(text, 0, equals);
+    if (equals - at < key.size() || !URecordFields::SameBytes(text + at, key.data(), key.size()) ||
+        !AllBlanks(text + at + key.size(), equals - at - key.size()))
+        return ReadPlainKeyedIntegerForwards(key, line);
+    return negative ? -int32_t(number) : int32_t(number);
 }
 
 } // namespace

@@ -119,7 +119,16 @@ TEST(RecordFields, AKeyedIntegerLineReadsAsTheParser) {
         // Around the saver's "= " and value: a second "=", blanks or a tab
         // after it, a value that is no plain integer, nothing after it.
         "UID = =4", "UID =  5", "UID = \t6", "UID =\t 7", "UID = 7x", "UID = \x01" "8", "UID = -9", "UID = ",
-        "UID =", "UID == =10"};
+        "UID =", "UID == =10",
+        // Read from the line's end: one to seven digits (eight and more are
+        // read forwards), the "-" and the "= " before them, and what lies
+        // between the key and the "=" or before the key.
+        "      UID              = 1234567", "  UID  = -7654321", "  UID  = 12345678", "  UID  = -0", "  UID  = --5",
+        "  UID  =  -5", "  UID  = - 5", "  UID  =- 12", "  UID  =\t 12", "  UID \t = 12", "  UID x = 12",
+        "  UIDX   = 5", "  XUID   = 5", "  U ID   = 5", "x UID = 1234567", "\t UID  = 1234567", "UID= 1234567",
+        "UID =1234567", "UID    = 0012", "  UID = = 1234", "  UID  = 12\xB9" "4", "  UID  = 1:234",
+        "  Control        = -100", "UID=1234567", "UID=-7654321", "  UID=12", "UID==1234567", "UID=  12345",
+        "UID=- 12345", "UID = =1234567", "UIDUID = 1234567", "        = 1234567", "UID\x01 = 1234567"};
     for (const std::string& key : keys)
         for (const std::string& line : lines)
             EXPECT_EQ(URecordFields::ReadKeyedInteger(key, line), TFileParser::ReadIntFromLine(key, line))
