@@ -177,7 +177,8 @@ TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> 
         for (size_t t = 0; t < texts.size(); ++t)
             if (StartsWithTagAt(line, first, texts[t])) FMarked[t].push_back(uint32_t(i));
     };
-    const auto mark = [&](size_t i) {
+    // Inline in the walk over the lines: it is called for every tag line.
+    const auto mark = [&](size_t i) __attribute__((always_inline)) {
         const std::string& line = lines[i];
         const size_t first = TrimmedStartOf(line);
         if (!emptyTag && (first == line.size() || !anyFirst[static_cast<unsigned char>(line[first])])) return false;
