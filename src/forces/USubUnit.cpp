@@ -215,35 +215,46 @@ int32_t TSubUnit::GetAbilityMaxUse(const TAbiSubU& ability) {
     return ability.MaxUse + GetExperienceLevel() / ability.ProgRate;
 }
 
+namespace {
+
+// Hands each of the element's abilities of the kind and appliance that counts
+// now to take, in list order, after setting its effective level and use limit
+// (an ability of no level is set too, but not handed over).
+template <typename F> void ForEachAbility(TSubUnit& element, int32_t appliance, int32_t kind, F&& take) {
+    const TUnit* unit = element.GetUnit();
+    for (int32_t i = 0; i < element.Abilities.Count(); ++i) {
+        TAbiSubU* ability = element.Abilities.Get(i);
+        const TAbiDef* def = ability->Def;
+        if (!def || def->Kind != kind || def->GetAppliance() != appliance) continue;
+        ability->EffLevel = element.GetAbilityLevel(*ability);
+        if (kind != 4 && appliance < 2 && element.IsOutsideHomeArea()) ability->EffLevel += USettings::areaOutsideHomeAbi;
+        ability->EffMaxUse = element.GetAbilityMaxUse(*ability);
+        if (ability->EffLevel <= 0) continue;
+        const int32_t effectivity = def->Params[size_t(TAbiDef::EffectivitySlot)];
+        bool allowed = true;
+        if (unit && effectivity == 1) allowed = unit->Activated == 1;
+        else if (unit && effectivity == -1) allowed = unit->Activated == 0;
+        if (allowed) take(ability);
+    }
+}
+
+} // namespace
+
 void TSubUnit::GetAbilities(int32_t appliance, int32_t kind, bool clear, std::vector<TAbiSubU*>* list) {
     if (!list) {
         UProfiler::WriteLog({"TSubUnit.GetAbilities", "List is not initialized"}, 2);
         return;
     }
     if (clear) list->clear();
-    const TUnit* unit = GetUnit();
-    for (int32_t i = 0; i < Abilities.Count(); ++i) {
-        TAbiSubU* ability = Abilities.Get(i);
-        const TAbiDef* def = ability->Def;
-        if (!def || def->Kind != kind || def->GetAppliance() != appliance) continue;
-        ability->EffLevel = GetAbilityLevel(*ability);
-        if (kind != 4 && appliance < 2 && IsOutsideHomeArea()) ability->EffLevel += USettings::areaOutsideHomeAbi;
-        ability->EffMaxUse = GetAbilityMaxUse(*ability);
-        if (ability->EffLevel <= 0) continue;
-        const int32_t effectivity = def->Params[size_t(TAbiDef::EffectivitySlot)];
-        bool allowed = true;
-        if (unit && effectivity == 1) allowed = unit->Activated == 1;
-        else if (unit && effectivity == -1) allowed = unit->Activated == 0;
-        if (allowed) list->push_back(ability);
-    }
+    ForEachAbility(*this, appliance, kind, [list](TAbiSubU* ability) { list->push_back(ability); });
 }
 
 TAbiSubU* TSubUnit::GetBestAbility(int32_t appliance, int32_t kind) {
-    std::vector<TAbiSubU*> list;
-    GetAbilities(appliance, kind, true, &list);
+    // The first of the highest level, found without a list.
     TAbiSubU* best = nullptr;
-    for (TAbiSubU* ability : list)
+    ForEachAbility(*this, appliance, kind, [&best](TAbiSubU* ability) {
         if (!best || ability->EffLevel > best->EffLevel) best = ability;
+    });
     return best;
 }
 

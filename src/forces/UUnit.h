@@ -130,15 +130,19 @@ public:
     void Prefetch(int32_t key) const {
         if (FSize != 0) __builtin_prefetch(&FSlots[Home(key)]);
     }
-    // The cost kept under the key, a new 0 when there was none.
+    // The cost kept under the key, a new 0 when there was none. The walk
+    // that looks for the key ends at the free slot a new key goes into.
     int32_t& operator[](int32_t key) {
-        if (TSlot* found = find(key)) return found->second;
-        if ((FSize + 1) * 2 > FSlots.size()) Grow();
+        if (!FSlots.empty()) {
+            size_t i = Home(key);
+            for (; FSlots[i].Generation == FGeneration; i = (i + 1) & FMask)
+                if (FSlots[i].first == key) return FSlots[i].second;
+            if ((FSize + 1) * 2 <= FSlots.size()) return Take(i, key);
+        }
+        Grow();
         size_t i = Home(key);
         while (FSlots[i].Generation == FGeneration) i = (i + 1) & FMask;
-        FSlots[i] = TSlot{key, 0, FGeneration};
-        ++FSize;
-        return FSlots[i].second;
+        return Take(i, key);
     }
     // The same keys with the same costs.
     bool operator==(const std::unordered_map<int32_t, int32_t>& other) const {
@@ -152,6 +156,12 @@ public:
 
 private:
     size_t Home(int32_t key) const { return size_t((uint32_t(key) * 0x9E3779B9u) >> FShift) & FMask; }
+    // The free slot holds the key, with a new 0.
+    int32_t& Take(size_t slot, int32_t key) {
+        FSlots[slot] = TSlot{key, 0, FGeneration};
+        ++FSize;
+        return FSlots[slot].second;
+    }
     void Grow() {
         std::vector<TSlot> old;
         old.swap(FSlots);

@@ -288,6 +288,44 @@ TEST_F(SubUnitTest, AbilitiesGrowWithExperienceAndShrinkOutsideTheHomeArea) {
     EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TSubUnit.GetAbilities", "List is not initialized"})});
 }
 
+TEST_F(SubUnitTest, TheBestAbilityIsTheFirstOfTheHighestLevelTheListGives) {
+    // Copies of the element's one ability at several levels: the best is the
+    // first entry of the highest effective level among those GetAbilities
+    // lists (an entry of no level is left out), and every entry is given its
+    // effective values on the way, as the list would give them.
+    struct Case {
+        std::vector<int32_t> Levels;
+        int32_t Best; // index of the entry, -1 none
+    };
+    for (const Case& c : {Case{{2, 5, 5}, 1}, Case{{5, 2, 5}, 0}, Case{{0, -1}, -1}, Case{{0, 3, 1, 3, 2}, 1},
+                          Case{{1}, 0}}) {
+        SCOPED_TRACE(testing::PrintToString(c.Levels));
+        TUnit* unit = InStack(FilledUnit(Brigade));
+        TSubUnit* su = unit->GetSubUnit(0);
+        ASSERT_EQ(su->Abilities.Count(), 1);
+        TAbiSubU model = *su->Abilities.Get(0);
+        model.ProgRate = 0;
+        su->Abilities.Clear();
+        su->Abilities.Reserve(int32_t(c.Levels.size()));
+        for (const int32_t level : c.Levels) {
+            TAbiSubU entry = model;
+            entry.Level = level;
+            entry.EffLevel = -100;
+            su->Abilities.Add(std::move(entry));
+        }
+        TAbiSubU* best = su->GetBestAbility(0, 10);
+        EXPECT_EQ(best, c.Best < 0 ? nullptr : su->Abilities.Get(c.Best));
+        for (int32_t i = 0; i < su->Abilities.Count(); ++i)
+            EXPECT_EQ(su->Abilities.Get(i)->EffLevel, c.Levels[size_t(i)]) << i;
+        std::vector<TAbiSubU*> list;
+        su->GetAbilities(0, 10, true, &list);
+        TAbiSubU* first = nullptr;
+        for (TAbiSubU* ability : list)
+            if (!first || ability->EffLevel > first->EffLevel) first = ability;
+        EXPECT_EQ(best, first);
+    }
+}
+
 TEST_F(SubUnitTest, TheStrategicRatingTakesAILevelFormationAndLeaderOrders) {
     std::unique_ptr<TUnit> corps = FilledUnit(Corps);
     TSubUnit* brigadier = corps->GetLeader();
