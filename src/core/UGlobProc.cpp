@@ -174,19 +174,32 @@ void RandSeed(uint32_t seed) {
     Generator().seed(seed);
 }
 
-int32_t Random(int32_t n) {
-    if (n < 1) return 0;
-    std::uniform_int_distribution<int32_t> dist(0, n - 1);
-    return dist(Generator());
+namespace {
+
+// A uniform draw from 0 to range - 1 (range at least 1): the generator's
+// 32-bit output scaled by the range, redrawn while it falls in the uneven
+// low part (Lemire's method). It is the method and the draw count of the
+// standard library's uniform_int_distribution over this generator, written
+// out here so that the percentage rolls of the rules, drawn by the million
+// a turn, are worked out inline.
+inline uint32_t DrawBelow(uint32_t range) {
+    std::mt19937& generator = Generator();
+    uint64_t product = uint64_t(generator()) * range;
+    uint32_t low = uint32_t(product);
+    if (low < range) {
+        const uint32_t threshold = uint32_t(0u - range) % range;
+        while (low < threshold) {
+            product = uint64_t(generator()) * range;
+            low = uint32_t(product);
+        }
+    }
+    return uint32_t(product >> 32);
 }
 
-// ---- Dice --------------------------------------------------------------------
-
-int32_t Dice(int32_t n) {
+// The percentage roll read from the pre-rolled table (loaded and not empty).
+int32_t PreRolledRoll() {
     using UGlobVar::PreRolledCursor;
     using UGlobVar::PreRolledDice;
-    // An empty table (an empty file) cannot give a roll: the generator does.
-    if (PreRolledCursor == -1 || n != 100 || PreRolledDice.empty()) return Random(n) + 1;
     const int64_t size = int64_t(PreRolledDice.size());
     const int64_t jump = int64_t(UPlatSystem::TickCount() % 10u) + 1;
     int64_t cursor = int64_t(PreRolledCursor) + jump;
@@ -199,10 +212,31 @@ int32_t Dice(int32_t n) {
     return PreRolledDice[size_t(cursor)];
 }
 
+// A percentage roll, as Dice(100) draws it.
+inline int32_t PercentRoll() {
+    // An empty table (an empty file) cannot give a roll: the generator does.
+    if (UGlobVar::PreRolledCursor == -1 || UGlobVar::PreRolledDice.empty()) return int32_t(DrawBelow(100)) + 1;
+    return PreRolledRoll();
+}
+
+} // namespace
+
+int32_t Random(int32_t n) {
+    if (n < 1) return 0;
+    return int32_t(DrawBelow(uint32_t(n)));
+}
+
+// ---- Dice --------------------------------------------------------------------
+
+int32_t Dice(int32_t n) {
+    if (n == 100) return PercentRoll();
+    return Random(n) + 1;
+}
+
 int32_t RandomRound(double x) {
     const double whole = std::trunc(x);
     const double fraction = (x - whole) * 100;
-    const int32_t roll = Dice(100);
+    const int32_t roll = PercentRoll();
     if (roll > std::fabs(fraction)) return ClampToInt32(whole);
     return ClampToInt32(fraction >= 0 ? whole + 1 : whole - 1);
 }

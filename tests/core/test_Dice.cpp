@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace TestSupport;
@@ -66,6 +67,33 @@ TEST_F(DiceTest, RollsComeFromTheSeedableGenerator) {
     }
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(UGlobProc::Dice(1), 1);
+}
+
+// The rolls are the standard uniform distribution over the standard
+// Mersenne twister, draw for draw: the same values and the same number of
+// generator outputs used (ranges whose uneven low part is large redraw
+// often), so that a saved game's seed gives the same turn as before.
+TEST_F(DiceTest, RollsAreTheStandardUniformDistributionDrawForDraw) {
+    const int32_t ranges[] = {1, 2, 3, 6, 7, 100, 1000, 65537, 0x40000001, 0x55555556, 0x7FFFFFFF};
+    for (const uint32_t seed : {1u, 77u, 5489u}) {
+        UGlobProc::RandSeed(seed);
+        std::mt19937 reference(seed);
+        for (int round = 0; round < 300; ++round)
+            for (const int32_t n : ranges) {
+                std::uniform_int_distribution<int32_t> dist(0, n - 1);
+                ASSERT_EQ(UGlobProc::Random(n), dist(reference)) << n << " seed " << seed << " round " << round;
+            }
+        // Percentage rolls and the roll of a random rounding take one draw each.
+        std::uniform_int_distribution<int32_t> percent(1, 100);
+        for (int i = 0; i < 500; ++i) {
+            ASSERT_EQ(UGlobProc::Dice(100), percent(reference)) << i;
+            ASSERT_EQ(UGlobProc::RandomRound(7.5), percent(reference) <= 50 ? 8 : 7) << i;
+            ASSERT_EQ(UGlobProc::Dice(6), std::uniform_int_distribution<int32_t>(1, 6)(reference)) << i;
+        }
+        EXPECT_EQ(UGlobProc::Random(0), 0);
+        EXPECT_EQ(UGlobProc::Random(-5), 0);
+        EXPECT_EQ(UGlobProc::Random(0x7FFFFFFF), std::uniform_int_distribution<int32_t>(0, 0x7FFFFFFE)(reference));
+    }
 }
 
 TEST_F(DiceTest, OnlyPercentageRollsReadThePreRolledTable) {

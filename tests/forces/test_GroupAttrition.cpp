@@ -7,16 +7,19 @@
 #include "database/UTerrainDef.h"
 #include "forces/UGroup.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int32_t Here = 3;
 constexpr int32_t Water = 6;
 // Models and unit types follow those of the stack tests.
-constexpr int32_t Marchers = 7, Ships = 8, WinterMarchers = 9;
-constexpr int32_t MarchUnit = 5, Squadron = 6, MixedCompany = 7;
+constexpr int32_t Marchers = 7, Ships = 8, WinterMarchers = 9, DrilledMarchers = 10;
+constexpr int32_t MarchUnit = 5, Squadron = 6, MixedCompany = 7, DrilledCompany = 8;
 
 class GroupAttritionTest : public MarchWorldTest {
 protected:
@@ -29,6 +32,10 @@ protected:
         Unit(MarchUnit, "Name = Marching Company\r\nModelType0 = 7|1\r\n");
         Unit(MixedCompany, "Name = Mixed Company\r\nModelType0 = 7|2\r\nModelType1 = 9|1\r\n");
         Unit(Squadron, "Name = Frigate Squadron\r\nModelType0 = 8|2\r\n");
+        // Marchers that gain experience, beside winterized ones.
+        Model(DrilledMarchers, "Name = Drilled Marchers\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 50\r\n"
+                               "Cohesion = 80\r\nCohMove = 100\r\nAtrMove = 200\r\nProgRate = 10\r\n");
+        Unit(DrilledCompany, "Name = Drilled Company\r\nModelType0 = 10|2\r\nModelType1 = 9|1\r\n");
         Dir.Write("Merchandises/m2.mer", "UID = 2\r\nName = Conscripts\r\nAttributes = *ConscriptAsset*\r\n");
     }
     void SetUp() override {
@@ -147,6 +154,55 @@ TEST_F(GroupAttritionTest, EachElementLosesWhatItLosesAloneAlikeOrNotInFairOrHar
         }
     }
     USettings::Winterized = savedWinterized;
+}
+
+TEST_F(GroupAttritionTest, ElementsOfOneModelLoseByTheirOwnExperienceWhereverTheyStand) {
+    // Two companies of two drilled marchers and a winterized one each. An
+    // experienced element (level 1, worth 400 points of march cohesion and
+    // hit losses) loses nothing; every other element loses 1 cohesion and
+    // 1 hit. An element of the same model read before or after it, in its
+    // own unit or the other one, loses its own.
+    const int32_t savedMaxLevel = USettings::expMaxLevel, savedCoeff = USettings::expProgCoeff,
+                  savedGain = USettings::expGainPtsCoh;
+    USettings::expMaxLevel = 1;
+    USettings::expProgCoeff = 100;
+    USettings::expGainPtsCoh = 40000;
+    FixRolls(1);
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<int32_t, int32_t>> Experienced; // (unit, element)
+    } const cases[] = {
+        {"none", {}},
+        {"the second of the first unit and the first of the second", {{0, 1}, {1, 0}}},
+        {"the very first only", {{0, 0}}},
+        {"the last drilled one only", {{1, 1}}},
+    };
+    for (const Case& c : cases) {
+        TGroup* group = StackOf(Five, Here, {DrilledCompany, DrilledCompany});
+        for (int32_t u = 0; u < 2; ++u) {
+            TUnit* unit = group->GetUnit(u);
+            ASSERT_EQ(unit->Count(), 3) << c.Name;
+            for (int32_t e = 0; e < 3; ++e) unit->GetSubUnit(e)->SetCohesion(80);
+        }
+        for (const auto& [u, e] : c.Experienced) {
+            TSubUnit* element = group->GetUnit(u)->GetSubUnit(e);
+            ASSERT_EQ(element->ModelUID, DrilledMarchers) << c.Name;
+            element->SetExperience(1000);
+            ASSERT_EQ(element->GetExperienceLevel(), 1) << c.Name;
+        }
+        group->ApplyMoveAttrition();
+        for (int32_t u = 0; u < 2; ++u)
+            for (int32_t e = 0; e < 3; ++e) {
+                const bool experienced = std::find(c.Experienced.begin(), c.Experienced.end(),
+                                                   std::make_pair(u, e)) != c.Experienced.end();
+                const TSubUnit* element = group->GetUnit(u)->GetSubUnit(e);
+                EXPECT_EQ(element->GetCohesion(), experienced ? 80 : 79) << c.Name << " " << u << "/" << e;
+                EXPECT_EQ(element->Hits, experienced ? 50 : 49) << c.Name << " " << u << "/" << e;
+            }
+    }
+    USettings::expMaxLevel = savedMaxLevel;
+    USettings::expProgCoeff = savedCoeff;
+    USettings::expGainPtsCoh = savedGain;
 }
 
 TEST_F(GroupAttritionTest, LostHitsGiveConscriptsBackAndAreReported) {
