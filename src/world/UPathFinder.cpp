@@ -144,6 +144,17 @@ int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
     SyncCache();
     if (StepCosts[i] != NoStepCost) return StepCosts[i];
     if (!Finder->OnGetNodeCost) return 1;
+    if (Finder->KeptCosts.Read && Finder->CostTable != 0) {
+        bool lasting = false;
+        const int32_t kept = Finder->KeptCosts.Read(Finder->KeptCosts.Context, from->UID, UID, lasting);
+        if (kept != NoStepCost) {
+            StepCosts[i] = kept;
+            FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
+            if (lasting) FLastingSlots |= 1u << i;
+            Finder->LastingCost = lasting;
+            return kept;
+        }
+    }
     Finder->LastingCost = false;
     StepCosts[i] = Finder->OnGetNodeCost(from, this);
     FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
