@@ -43,6 +43,9 @@ class alignas(64) TPathNode : public TUIDObject {
     bool FInClosed = false;
     // The slots below this one may hold a cached step cost.
     uint8_t FCachedSlots = 0;
+    // The filled slots, the lowest ones (slots fill from the lowest and are
+    // emptied all at once).
+    uint8_t FLinkCount = 0;
 
     // Brings the cached step costs up to the finder's last clearing.
     void SyncCache();
