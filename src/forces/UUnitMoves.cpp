@@ -387,6 +387,7 @@ bool TUnit::PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path
             Unit->PathShare = Share;
             Finder->OnGetNodeCost = nullptr;
             Finder->CostTable = 0;
+            Finder->KeptCosts = {};
         }
     } scope{this, finder};
     PathShare = TPathShare::None;

@@ -293,6 +293,7 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
     if (steps && defs) steps->Reserve(size_t(defs->Count()) * 4);
     const bool lasting = steps && MoveCostCache.empty() && !(ai && ai->Busy);
     finder.CostTable = lasting ? steps->Serial() : 0;
+    finder.KeptCosts = {};
     if (!lasting) {
         finder.OnGetNodeCost = [this](TPathNode* a, TPathNode* b) { return GetNodeCost(a, b); };
         return;
@@ -305,6 +306,23 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
         finder.LastingCost = kept && kept->Reason == TStepCostShare::NoReason && kept->Cost == cost;
         return cost;
     };
+    // A step the table holds is answered as GetMoveCost answers it from the
+    // table (leaving the move-block reason it holds), and lasting as above,
+    // without the way through the step cost and GetMoveCost.
+    finder.KeptCosts = {[](void* context, int32_t fromUid, int32_t toUid, bool& lasting) {
+                            TUnit& unit = *static_cast<TUnit*>(context);
+                            TGroup* parent = unit.GetParentGroup();
+                            if (!unit.MoveCostCache.empty() || unit.PathShare != TPathShare::None ||
+                                !unit.SharedSteps || !parent)
+                                return TPathNode::NoStepCost;
+                            const TStepCostShare::TStep* kept =
+                                unit.SharedSteps->Find(MoveCostKeyValue(fromUid, toUid));
+                            if (!kept) return TPathNode::NoStepCost;
+                            lasting = kept->Reason == TStepCostShare::NoReason;
+                            if (!lasting) parent->ImpossibleMoveReason = kept->Reason;
+                            return kept->Cost;
+                        },
+                        this};
 }
 
 TPathStepShare::TPathStepShare(TGroup& group) : FGroup(group) {

@@ -49,6 +49,7 @@ int32_t TPathNode::FirstEmptySlot() const {
 
 void TPathNode::LinkSlot(int32_t empty, TPathNode* node) {
     Neighbours[size_t(empty)] = node;
+    FLinkCount = uint8_t(empty + 1);
     // Both ends learn where the other holds them.
     for (size_t k = 0; k < size_t(MaxNeighbours) && node->Neighbours[k]; ++k)
         if (node->Neighbours[k] == this) {
@@ -105,6 +106,7 @@ void TPathNode::ClearNeighbours() {
         if (FBackSlots[i] >= 0) Neighbours[i]->FBackSlots[size_t(FBackSlots[i])] = -1;
     Neighbours.fill(nullptr);
     FBackSlots.fill(-1);
+    FLinkCount = 0;
     if (Finder) Finder->DropLastingCosts();
 }
 
@@ -144,6 +146,17 @@ int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
     SyncCache();
     if (StepCosts[i] != NoStepCost) return StepCosts[i];
     if (!Finder->OnGetNodeCost) return 1;
+    if (Finder->KeptCosts.Read && Finder->CostTable != 0) {
+        bool lasting = false;
+        const int32_t kept = Finder->KeptCosts.Read(Finder->KeptCosts.Context, from->UID, UID, lasting);
+        if (kept != NoStepCost) {
+            StepCosts[i] = kept;
+            FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
+            if (lasting) FLastingSlots |= 1u << i;
+            Finder->LastingCost = lasting;
+            return kept;
+        }
+    }
     Finder->LastingCost = false;
     StepCosts[i] = Finder->OnGetNodeCost(from, this);
     FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
@@ -241,7 +254,7 @@ void TPathFinder::PrefetchNeighbours(const TPathNode* node) {
     // the next: asking for all of them at once overlaps the waits. A step
     // reads the node's search state and the cached cost of the step, and
     // the node's first links are read when it is expanded, soon after.
-    for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours) && node->Neighbours[i]; ++i) {
+    for (size_t i = 0, links = node->FLinkCount; i < links; ++i) {
         const TPathNode* next = node->Neighbours[i];
         __builtin_prefetch(&next->FSearchStamp);
         __builtin_prefetch(&next->StepCosts[size_t(std::max<int8_t>(node->FBackSlots[i], 0))]);
@@ -381,7 +394,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     OpenList.push_back(start);
     FOpenCount = 1;
     start->FInOpen = true;
-    for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours) && start->Neighbours[i]; ++i) {
+    for (size_t i = 0, links = start->FLinkCount; i < links; ++i) {
         TPathNode* next = start->Neighbours[i];
         if (StepInto(start, i) >= ImpossibleCost) continue;
         // A start linked to itself is costed (and reported) like any link,
@@ -416,7 +429,7 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
             found = true;
         }
         PrefetchNeighbours(best);
-        for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours) && best->Neighbours[i]; ++i) {
+        for (size_t i = 0, links = best->FLinkCount; i < links; ++i) {
             TPathNode* next = best->Neighbours[i];
             const int32_t step = StepInto(best, i);
             if (step >= ImpossibleCost) continue;
@@ -480,6 +493,7 @@ void TPathFinder::ClearLinks() {
     for (const std::unique_ptr<TPathNode>& node : FItems) {
         node->Neighbours.fill(nullptr);
         node->FBackSlots.fill(-1);
+        node->FLinkCount = 0;
     }
     DropLastingCosts();
 }

@@ -43,6 +43,9 @@ class alignas(64) TPathNode : public TUIDObject {
     bool FInClosed = false;
     // The slots below this one may hold a cached step cost.
     uint8_t FCachedSlots = 0;
+    // The filled slots, the lowest ones (slots fill from the lowest and are
+    // emptied all at once).
+    uint8_t FLinkCount = 0;
 
     // Brings the cached step costs up to the finder's last clearing.
     void SyncCache();
@@ -147,6 +150,17 @@ public:
     // are, and asks again only for the others.
     uint64_t CostTable = 0;
     bool LastingCost = false;
+    // A quicker way to the answers of that table, asked first for a step
+    // not cached while CostTable is set: the cost of the step between the
+    // regions of those UIDs when the table holds it, as OnGetNodeCost would
+    // answer it (and doing what it would do), with `lasting` set as
+    // OnGetNodeCost would set LastingCost; NoStepCost when only
+    // OnGetNodeCost can tell.
+    struct TKeptCosts {
+        int32_t (*Read)(void* context, int32_t fromUid, int32_t toUid, bool& lasting) = nullptr;
+        void* Context = nullptr;
+    };
+    TKeptCosts KeptCosts;
 
     // Appends the node (taking it from the caller) and re-sorts by UID; the
     // index it was appended at. A node of a UID already present stays with

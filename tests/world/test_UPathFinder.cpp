@@ -35,6 +35,20 @@ std::string SearchAnswer(TPathFinder& finder, int32_t from, int32_t to, bool res
     return text;
 }
 
+// Nodes 0 to side * side - 1 of a square grid, each linked to its
+// neighbours right, down, left and up, in that order.
+void BuildGrid(TPathFinder& finder, int32_t side) {
+    for (int32_t uid = 0; uid < side * side; ++uid) {
+        auto node = std::make_unique<TPathNode>(&finder);
+        node->UID = uid;
+        finder.Add(node, true);
+    }
+    for (int32_t uid = 0; uid < side * side; ++uid)
+        for (const int32_t next : {uid % side < side - 1 ? uid + 1 : -1, uid + side < side * side ? uid + side : -1,
+                                   uid % side > 0 ? uid - 1 : -1, uid >= side ? uid - side : -1})
+            if (next >= 0) finder.GetNodeByUID(uid)->AddNeighborByUID(next, true);
+}
+
 class PathFinderTest : public DbTest {
 protected:
     // A finder as the factions make them: uniform-cost search, ceiling 3000.
@@ -501,15 +515,7 @@ TEST_F(PathFinderTest, AKeepingFinderAsksWhatAFinderThatKeepsNothingAsksButItsLa
     constexpr int32_t side = 6;
     using TSteps = std::vector<std::pair<int32_t, int32_t>>;
     const auto build = [](TPathFinder& finder, TSteps& asked) {
-        for (int32_t uid = 0; uid < side * side; ++uid) {
-            auto node = std::make_unique<TPathNode>(&finder);
-            node->UID = uid;
-            finder.Add(node, true);
-        }
-        for (int32_t uid = 0; uid < side * side; ++uid)
-            for (const int32_t next : {uid % side < side - 1 ? uid + 1 : -1, uid + side < side * side ? uid + side : -1,
-                                       uid % side > 0 ? uid - 1 : -1, uid >= side ? uid - side : -1})
-                if (next >= 0) finder.GetNodeByUID(uid)->AddNeighborByUID(next, true);
+        BuildGrid(finder, side);
         finder.OnGetNodeCost = [&asked, &finder](TPathNode* from, TPathNode* to) {
             asked.emplace_back(from->UID, to->UID);
             finder.LastingCost = (from->UID * 3 + to->UID) % 4 != 0;
@@ -548,6 +554,79 @@ TEST_F(PathFinderTest, AKeepingFinderAsksWhatAFinderThatKeepsNothingAsksButItsLa
         // A step over the one-way link is asked each time, lasting or not.
         for (const auto& [a, b] : keepingAsked)
             if (table != 0 && (a * 3 + b) % 4 != 0 && !(a == 14 && b == 21)) kept.insert({a, b});
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PathFinderTest, StepsReadFromTheKeptCostsAnswerAsTheStepCostWouldAndLastAsItWouldMarkThem) {
+    // Two finders over a 6 x 6 grid whose steps cost differently each way,
+    // with the same step cost; one also reads about two steps in three from
+    // the kept costs, giving the same answers and lasting marks. Over a run
+    // of searches with tables that change and return, a link added and no
+    // table at all, both give the same answers and reach the steps in the
+    // same order: each step the other finder asks is read or asked once,
+    // and the kept costs are never read without a table.
+    constexpr int32_t side = 6;
+    using TSteps = std::vector<std::pair<int32_t, int32_t>>;
+    // About one step in five is never lasting, one in nine refused.
+    struct TRules {
+        static bool Lasting(int32_t from, int32_t to) { return (from + 2 * to) % 5 != 0; }
+        static int32_t Cost(int32_t from, int32_t to) {
+            return (from * to) % 9 == 5 ? 3000 : 1 + (from * 5 + to * 3) % 7;
+        }
+    };
+    const auto build = [](TPathFinder& finder, TSteps& asked) {
+        BuildGrid(finder, side);
+        finder.OnGetNodeCost = [&asked, &finder](TPathNode* from, TPathNode* to) {
+            asked.emplace_back(from->UID, to->UID);
+            finder.LastingCost = TRules::Lasting(from->UID, to->UID);
+            return TRules::Cost(from->UID, to->UID);
+        };
+    };
+    TPathFinder reading(0.0f, 3000, false), asking(0.0f, 3000, false);
+    TSteps readingAsked, askingAsked;
+    build(reading, readingAsked);
+    build(asking, askingAsked);
+    struct TContext {
+        TSteps* Reached;
+        bool Table;
+    } context{&readingAsked, false};
+    reading.KeptCosts = {[](void* kept, int32_t fromUid, int32_t toUid, bool& lasting) {
+                             auto& context = *static_cast<TContext*>(kept);
+                             EXPECT_TRUE(context.Table);
+                             if ((fromUid + toUid) % 3 == 0) return TPathNode::NoStepCost;
+                             context.Reached->emplace_back(fromUid, toUid);
+                             lasting = TRules::Lasting(fromUid, toUid);
+                             return TRules::Cost(fromUid, toUid);
+                         },
+                         &context};
+    const std::vector<std::array<int32_t, 4>> searches = {
+        {0, 35, 5, 0}, {35, 0, 5, 0}, {7, 28, 6, 0}, {12, 17, 6, 0}, {30, 5, 0, 0}, {0, 35, 5, 0},
+        {14, 21, 5, 1}, {3, 32, 5, 0}, {20, 9, 0, 0}, {9, 20, 5, 0}, {35, 0, 5, 0}, {0, 35, 5, 0}};
+    // The steps that stay cached as lasting with the current table and links.
+    std::set<std::pair<int32_t, int32_t>> kept;
+    uint64_t lastTable = 0;
+    for (const auto& [from, to, table, link] : searches) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to) + " with table " + std::to_string(table));
+        if (link) {
+            ASSERT_TRUE(reading.GetNodeByUID(from)->AddNeighborByUID(to, true));
+            ASSERT_TRUE(asking.GetNodeByUID(from)->AddNeighborByUID(to, true));
+            kept.clear();
+        }
+        if (table == 0 || uint64_t(table) != lastTable) kept.clear();
+        lastTable = uint64_t(table);
+        reading.CostTable = uint64_t(table);
+        asking.CostTable = uint64_t(table);
+        context.Table = table != 0;
+        readingAsked.clear();
+        askingAsked.clear();
+        EXPECT_EQ(SearchAnswer(reading, from, to, true, true), SearchAnswer(asking, from, to, true, true));
+        EXPECT_EQ(readingAsked, askingAsked);
+        // Lasting steps are neither asked nor read again while they last; a
+        // step over the one-way link is asked each time.
+        for (const auto& step : readingAsked) EXPECT_FALSE(kept.count(step)) << step.first << "-" << step.second;
+        for (const auto& [a, b] : readingAsked)
+            if (table != 0 && TRules::Lasting(a, b) && !(a == 14 && b == 21)) kept.insert({a, b});
     }
     EXPECT_TRUE(Log().empty());
 }
