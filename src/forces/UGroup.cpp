@@ -899,8 +899,18 @@ void TGroup::Update(int32_t depth) {
             CachedBaseCmdPenalty = GetBaseStackCmdPenalty();
             FSizeClass = -1;
             step = 800;
+            // The symbol suffix worked out afresh. A unit type in range that
+            // names a picture gives it, as TUnit::GetSymbolSuffix sets it,
+            // without the copy that returns it.
+            const TListUnitDefs* unitDefs = UUnitDef::ListUnitDefs;
             for (int32_t u = 0; u < Count(); ++u) {
                 TUnit* unit = GetUnit(u);
+                const bool inRange = unitDefs && unit->UnitType >= 0 && unit->UnitType < unitDefs->Count();
+                const TUnitDef* def = inRange ? unit->GetUnitDef() : nullptr;
+                if (def && !def->Bitmap.empty()) {
+                    unit->SymbolSuffix = def->Bitmap;
+                    continue;
+                }
                 unit->SymbolSuffix.clear();
                 unit->GetSymbolSuffix();
             }

@@ -78,10 +78,15 @@ int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TS
     // An element asked for the unit abilities of a kind it holds none of
     // finds nothing and sets no level: a unit without any answers at once
     // (the maximum cohesion asks this of every element, mostly in vain).
+    // The test of UGroup::HoldsAbilityOf, made here in one walk over the
+    // unit's abilities: it is asked of every element's unit, mostly in vain.
     bool held = false;
     for (int32_t e = 0; e < Count() && !held; ++e) {
-        const TSubUnit& holder = *GetSubUnit(e);
-        held = holder.Abilities.Count() > 0 && UGroup::HoldsAbilityOf(holder, UnitAppliance, kind);
+        const TAbiSubUList& abilities = GetSubUnit(e)->Abilities;
+        for (int32_t i = 0; i < abilities.Count() && !held; ++i) {
+            const TAbiDef* def = abilities.Get(i)->Def;
+            held = def && def->Kind == kind && def->GetAppliance() == UnitAppliance;
+        }
     }
     if (!held) return 0;
     const TRegionDefs* defs = URegionDefs::RegionDefs;

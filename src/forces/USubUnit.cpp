@@ -575,17 +575,21 @@ bool TSubUnit::IsLeaderForDomain(int32_t domain) const {
 }
 
 int32_t TSubUnit::GetStrategic() {
+    return StrategicRating(nullptr);
+}
+
+int32_t TSubUnit::StrategicRating(const TRatingReads* known) {
     int32_t r = std::min(7, Model().Strategic + StrategicAdj);
-    const TFaction* faction = GetFaction();
+    const TFaction* faction = known ? known->Faction : GetFaction();
     const int32_t aiLevel = faction ? faction->AILevel : 0;
     if (aiLevel == 3) r += 1;
     if (aiLevel == 4) r += 2;
     r += StrategicBonus;
-    if (IsOutsideHomeArea()) r += USettings::areaOutsideHomeStr;
+    if (known ? known->Outside : IsOutsideHomeArea()) r += USettings::areaOutsideHomeStr;
     if (!GetGroup()) return r;
     const TUnit* unit = GetUnit();
     if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) r -= 2;
-    r += GetCICMod(IsLandLeader() ? 29 : 30);
+    r += GetCICMod(IsLandLeader() ? 29 : 30, faction);
     if (unit && unit->LeaderOrderRegion != -1) r -= 2;
     if (faction) r = ScaledByFM(r, faction->FM_GetFacModValue(67, Model().Family));
     if (r < 6 && GetExperienceLevel() > 4) return std::max(0, r + 1);

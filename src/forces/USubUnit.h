@@ -327,10 +327,22 @@ public:
     void ConsumePower();
 
 private:
+    // What the three leader ratings read alike: whether the element is out
+    // of its home area, and its faction.
+    struct TRatingReads {
+        bool Outside = false;
+        const TFaction* Faction = nullptr;
+    };
+    // GetStrategic, GetOffensive and GetDefensive with those reads given
+    // (made where the rating makes them when none are given).
+    int32_t StrategicRating(const TRatingReads* known);
+    int32_t OffensiveRating(const TRatingReads* known);
+    int32_t DefensiveRating(const TRatingReads* known);
     // Without a stack the rating itself; in a stack less the penalty for a
     // led formation and for a leader order, plus the theater commander's
     // slot, scaled by the faction modifier, at least 0.
-    int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t theaterSlot, int32_t modifierKind);
+    int32_t RatingInStack(int32_t rating, int32_t penalty, int32_t theaterSlot, int32_t modifierKind,
+                          const TRatingReads* known);
 
 public:
     // ---- Seniority and prevalence of leaders (USubUnitLeader.cpp) ------------------------------

@@ -672,7 +672,21 @@ double TSubUnit::GetCombatValue() {
 
 int32_t TSubUnit::GetLeaderValue() {
     return Guarded("TSubUnit.GetLeaderValue", *this, 0, [&] {
-        const int32_t ratings = GetStrategic() + GetOffensive() + GetDefensive();
+        // The three ratings test the home area and look the faction up
+        // alike: both are read once where the home-area test logs nothing
+        // (the unit type is in range, the area is none or one of the areas).
+        const TModel& model = Model();
+        const TAreas* areas = UArea::Areas;
+        const int32_t area = HomeAreaLookupIsQuiet(model) ? HomeAreaOf(model) : -2;
+        int32_t ratings = 0;
+        if (area == -1 || (area >= 0 && (!areas || area < areas->Count()))) {
+            TRatingReads reads;
+            reads.Outside = IsOutsideHomeArea(model, GetFaction());
+            reads.Faction = GetFaction();
+            ratings = StrategicRating(&reads) + OffensiveRating(&reads) + DefensiveRating(&reads);
+        } else {
+            ratings = GetStrategic() + GetOffensive() + GetDefensive();
+        }
         return Round(ratings * USettings::cbtLeaderBonus / 2.5 + 100) +
                USettings::cbtLeaderBonus * CountCombatAbilities(Abilities);
     });

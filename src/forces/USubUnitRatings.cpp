@@ -22,24 +22,36 @@ int32_t FMScaled(int32_t value, const TFaction* faction, int32_t kind, int32_t f
 } // namespace
 
 int32_t TSubUnit::GetOffensive() {
-    const int32_t e = GetExperienceLevel();
-    const int32_t r = std::min(7, Model().Offensive + e / 2 + OffensiveAdj) + OffensiveBonus;
-    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeOff : r, 2, IsLandLeader() ? 31 : 32, 68);
+    return OffensiveRating(nullptr);
 }
 
 int32_t TSubUnit::GetDefensive() {
-    const int32_t e = GetExperienceLevel();
-    const int32_t r = std::min(7, Model().Defensive + (e + 1) / 2 + DefensiveAdj) + DefensiveBonus;
-    return RatingInStack(IsOutsideHomeArea() ? r + USettings::areaOutsideHomeDef : r, 1, IsLandLeader() ? 33 : 34, 69);
+    return DefensiveRating(nullptr);
 }
 
-int32_t TSubUnit::RatingInStack(int32_t rating, int32_t penalty, int32_t theaterSlot, int32_t modifierKind) {
+int32_t TSubUnit::OffensiveRating(const TRatingReads* known) {
+    const int32_t e = GetExperienceLevel();
+    const int32_t r = std::min(7, Model().Offensive + e / 2 + OffensiveAdj) + OffensiveBonus;
+    const bool outside = known ? known->Outside : IsOutsideHomeArea();
+    return RatingInStack(outside ? r + USettings::areaOutsideHomeOff : r, 2, IsLandLeader() ? 31 : 32, 68, known);
+}
+
+int32_t TSubUnit::DefensiveRating(const TRatingReads* known) {
+    const int32_t e = GetExperienceLevel();
+    const int32_t r = std::min(7, Model().Defensive + (e + 1) / 2 + DefensiveAdj) + DefensiveBonus;
+    const bool outside = known ? known->Outside : IsOutsideHomeArea();
+    return RatingInStack(outside ? r + USettings::areaOutsideHomeDef : r, 1, IsLandLeader() ? 33 : 34, 69, known);
+}
+
+int32_t TSubUnit::RatingInStack(int32_t rating, int32_t penalty, int32_t theaterSlot, int32_t modifierKind,
+                                const TRatingReads* known) {
     if (!GetGroup()) return rating;
     const TUnit* unit = GetUnit();
     if (unit && unit->PrivFormation != 1 && unit->FormationLevel >= 1 && unit->FormationLevel <= 3) rating -= penalty;
-    rating += GetCICMod(theaterSlot);
+    const TFaction* faction = known ? known->Faction : GetFaction();
+    rating += GetCICMod(theaterSlot, faction);
     if (unit && unit->LeaderOrderRegion != -1) rating -= penalty;
-    return std::max(0, FMScaled(rating, GetFaction(), modifierKind, Model().Family));
+    return std::max(0, FMScaled(rating, faction, modifierKind, Model().Family));
 }
 
 int32_t TSubUnit::GetAssault(bool attack) {

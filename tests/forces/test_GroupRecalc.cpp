@@ -141,6 +141,33 @@ TEST_F(RecalcTest, UpdateNamesOnlyThePlayersStacksOutsideHosting) {
     World.Host()->Processing = false;
 }
 
+TEST_F(RecalcTest, UpdateRefreshesEachUnitsSymbolSuffixFromItsTypesPictureOrItsModels) {
+    TUnit* command = Add(ArmyCommand);
+    TUnit* brigade = Add(Brigade);
+    TUnitDef* def = command->GetUnitDef();
+    ASSERT_NE(def, nullptr);
+    // The suffix TUnit::GetSymbolSuffix works out from nothing kept.
+    const auto plain = [](TUnit* unit) {
+        const std::string kept = unit->SymbolSuffix;
+        unit->SymbolSuffix.clear();
+        const std::string worked = unit->GetSymbolSuffix();
+        unit->SymbolSuffix = kept;
+        return worked;
+    };
+    // Pictures longer and shorter than a short text's own room, then none:
+    // the models' portrait gives it.
+    for (const std::string picture : {"Unit_Army_Command_Staff.png", "Unit_Staff.png", ""}) {
+        def->Bitmap = picture;
+        command->SymbolSuffix = brigade->SymbolSuffix = "stale";
+        Stack.Update(3);
+        EXPECT_EQ(command->SymbolSuffix, picture.empty() ? plain(command) : picture);
+        EXPECT_NE(command->SymbolSuffix, "stale");
+        EXPECT_EQ(brigade->SymbolSuffix, plain(brigade));
+        EXPECT_NE(brigade->SymbolSuffix, "stale");
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(RecalcTest, UpdateDropsTheAssaultOrderOutOfOffensivePostureAndKeepsThePathAtDepth3) {
     Add(Brigade);
     Stack.SpecOrders.AddValue(6);

@@ -7,6 +7,7 @@
 // and 30 days a turn.
 #include "world/StackWorldTest.h"
 
+#include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "database/UStrucDef.h"
 #include "forces/USubUnit.h"
@@ -103,6 +104,34 @@ TEST_F(TransportTest, AFleetCarriesTheWeightOfWhatCannotMoveOnTheTerrain) {
     Fleet->Update(1);
     EXPECT_FALSE(Fleet->CanCarryFor(1));
     EXPECT_FALSE(StackOf(Human, 4, {Brigade})->CanCarryFor(1)); // only fleets carry
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, EachElementCarriesByTheFirstOfItsHighestTransportAbilities) {
+    // The first element of the fleet also holds two transport abilities of
+    // level 3 beside its hold of level 1: the first of those counts, as
+    // TSubUnit::GetBestAbility picks it; the second element keeps its hold.
+    TAbiDef deck, barge;
+    for (TAbiDef* def : {&deck, &barge}) {
+        def->Kind = 2;
+        def->Appliance = 2;
+    }
+    deck.Params[0] = 25;
+    barge.Params[0] = 40;
+    TSubUnit* first = Fleet->GetUnit(0)->GetSubUnit(0);
+    first->Abilities.Reserve(first->Abilities.Count() + 2);
+    for (TAbiDef* def : {&deck, &barge}) {
+        TAbiSubU ability;
+        ability.Def = def;
+        ability.Level = 3;
+        first->Abilities.Add(std::move(ability));
+    }
+    Fleet->Update(1);
+    EXPECT_EQ(Fleet->GetTransportCapacity(), 25 + 10);
+    // A stack weighed next finds only its own elements' abilities.
+    TGroup* plain = StackOf(Human, 6, {Squadron});
+    plain->Update(1);
+    EXPECT_EQ(plain->GetTransportCapacity(), 20);
     EXPECT_TRUE(Log().empty());
 }
 

@@ -4,10 +4,14 @@
 // the strategic rating.
 #include "forces/ForcesTest.h"
 
+#include "database/UModel.h"
 #include "forces/USubUnit.h"
 #include "settings/USettings.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -342,6 +346,53 @@ TEST_F(SubUnitTest, TheStrategicRatingTakesAILevelFormationAndLeaderOrders) {
     EXPECT_EQ(brigadier->GetStrategic(), 5);
     brigadier->StrategicBonus = 2;
     EXPECT_EQ(brigadier->GetStrategic(), 7);
+}
+
+TEST_F(SubUnitTest, TheLeaderWorthSumsTheThreeRatingsAsTheirOwnGettersGiveThem) {
+    // The worth reads the home-area test and the faction once for all three
+    // ratings (each rating's out-of-area term set apart here); each case
+    // compares it with the ratings asked one by one, log lines included.
+    const std::array<int32_t, 3> saved{USettings::areaOutsideHomeStr, USettings::areaOutsideHomeOff,
+                                       USettings::areaOutsideHomeDef};
+    USettings::areaOutsideHomeStr = -1;
+    USettings::areaOutsideHomeOff = -2;
+    USettings::areaOutsideHomeDef = 2;
+    std::unique_ptr<TUnit> corps = FilledUnit(Corps);
+    TSubUnit* brigadier = corps->GetLeader();
+    ASSERT_TRUE(brigadier);
+    ASSERT_EQ(brigadier->Abilities.Count(), 0); // no combat ability adds to the worth
+    TModel* model = brigadier->GetModel();
+    ASSERT_TRUE(model);
+    const int32_t savedArea = model->HomeArea;
+    TUnit* unit = nullptr;
+    struct Case {
+        bool Stack;
+        int32_t Region, Faction, Formation, Order, Area;
+    };
+    // Area 1 holds region 7; area 9 is none of the areas (its test logs).
+    for (const Case& c : {Case{false, 7, 5, 0, -1, 1}, Case{false, 3, 5, 0, -1, 1}, Case{true, 7, 5, 0, -1, 1},
+                          Case{true, 3, 5, 0, -1, 1}, Case{true, 3, 6, 2, 12, 1}, Case{true, 7, 6, 2, -1, -1},
+                          Case{true, 3, 5, 0, -1, 9}}) {
+        if (c.Stack && !unit) unit = InStack(std::move(corps));
+        TUnit* holder = unit ? unit : corps.get();
+        holder->SubSpace = c.Region;
+        holder->FormationLevel = c.Formation;
+        holder->LeaderOrderRegion = c.Order;
+        brigadier->SetFactionUID(c.Faction);
+        model->HomeArea = c.Area;
+        ClearLog();
+        const int32_t worth = brigadier->GetLeaderValue();
+        const std::vector<std::string> worthLog = Log();
+        ClearLog();
+        const int32_t ratings = brigadier->GetStrategic() + brigadier->GetOffensive() + brigadier->GetDefensive();
+        EXPECT_EQ(worth, int32_t(std::nearbyint(ratings * USettings::cbtLeaderBonus / 2.5 + 100)))
+            << c.Stack << " " << c.Region << " " << c.Faction << " " << c.Area;
+        EXPECT_EQ(worthLog, Log()) << c.Area;
+    }
+    model->HomeArea = savedArea;
+    USettings::areaOutsideHomeStr = saved[0];
+    USettings::areaOutsideHomeOff = saved[1];
+    USettings::areaOutsideHomeDef = saved[2];
 }
 
 } // namespace
