@@ -110,6 +110,12 @@ public:
     // the localised unknown text for any other value.
     static const std::string& GetWeatherName(int32_t weather);
 
+    // The terrain at index without the index check of Item, for walks over
+    // 0..Count-1 that run often; the list holds no empty items.
+    const TTerrainDef* ItemAt(int32_t index) const {
+        return static_cast<const TTerrainDef*>(FItems[size_t(index)].get());
+    }
+
     TTerrainDef* BeachTerrain = nullptr; // the last terrain flagged IsBeach
     TTerrainDef* FortTerrain = nullptr;  // the last terrain flagged IsFort
     TTerrainDef* CityTerrain = nullptr;  // UID 23, the city battleground

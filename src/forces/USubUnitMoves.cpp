@@ -682,11 +682,19 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
     uint64_t set = 0;
     if (weather == -1)
         set = known == BlockedSetTerrains ? ~uint64_t(0) : (uint64_t(1) << known) - 1;
-    else
-        for (int32_t t = 0; t < known; ++t) {
-            const TTerrainDef* terrain = defs->Item(t);
-            if (!terrain || terrain->DayCost[row][column] >= Impossible) set |= uint64_t(1) << t;
-        }
+    else {
+        // From the last terrain down, each shifting the ones after it up a
+        // bit (known is at most 64): no index check, no branch, no variable
+        // shift, four terrains a round.
+        const auto closedBit = [&](int32_t t) {
+            return uint64_t(defs->ItemAt(t)->DayCost[row][column] >= Impossible);
+        };
+        int32_t t = known;
+        for (; t >= 4; t -= 4)
+            set = (set << 4) | (closedBit(t - 1) << 3) | (closedBit(t - 2) << 2) | (closedBit(t - 3) << 1) |
+                  closedBit(t - 4);
+        for (; t > 0; --t) set = (set << 1) | closedBit(t - 1);
+    }
     // Those are reckoned in full (UncappedDayCost) where MarkBlockedTerrains
     // reckons them: any terrain for a shallow crossing, a land terrain where
     // the city scape may open it.

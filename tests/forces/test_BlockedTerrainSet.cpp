@@ -89,7 +89,7 @@ protected:
         const uint64_t set = element.BlockedTerrainSet(weather);
         EXPECT_EQ(Log(), plainLog) << label;
         ClearLog();
-        EXPECT_EQ(set >> terrains, 0u) << label;
+        if (terrains < 64) EXPECT_EQ(set >> terrains, 0u) << label;
         for (size_t t = 0; t < terrains; ++t)
             EXPECT_EQ(((set >> t) & 1) == 1, marks[t] == 1) << label << " terrain " << t;
     }
@@ -143,6 +143,48 @@ TEST_F(BlockedTerrainSetTest, TheSetHoldsTheTerrainsTheElementIsMarkedClosedFrom
         }
     }
     Army->SpecOrders.Clear();
+}
+
+TEST_F(BlockedTerrainSetTest, EveryTerrainUpToAFullSetKeepsItsOwnBit) {
+    // Land terrains only, the element alone (nothing may open a closed one):
+    // the set is the terrains whose own cost is impossible, at every count up
+    // to the 64 a set holds, and follows costs edited in place.
+    TModel* model = UModels::Models->Get(LineInf);
+    model->ModelKind = 0;
+    model->MoveType = 2;
+    Loose->RiverMark = false;
+    for (int32_t t = 0; t < Terrains->Count(); ++t) Terrains->Item(t)->Kind = 0;
+    // Which terrains a pattern closes: every third, every one, none, the odd ones.
+    const auto closes = [](int32_t pattern, int32_t t) {
+        switch (pattern) {
+        case 0: return t % 3 == 1;
+        case 1: return true;
+        case 2: return false;
+        default: return t % 2 == 1;
+        }
+    };
+    for (const int32_t count : {1, 2, 3, 4, 5, 7, 8, 9, 31, 33, 62, 63, 64}) {
+        while (Terrains->Count() > count) Terrains->Delete(Terrains->Count() - 1);
+        while (Terrains->Count() < count) Terrains->Add(std::make_unique<TTerrainDef>());
+        for (int32_t pattern = 0; pattern < 4; ++pattern) {
+            uint64_t expected = 0;
+            for (int32_t t = 0; t < count; ++t) {
+                const bool closed = closes(pattern, t);
+                for (auto& row : Terrains->Item(t)->DayCost) {
+                    row.fill(closed ? 2 : 3000); // the other move types the other way
+                    row[2] = closed ? 3000 + t : 2999 - t;
+                }
+                if (closed) expected |= uint64_t(1) << t;
+            }
+            for (const int32_t weather : {0, 4}) {
+                const std::string label = "count " + std::to_string(count) + " pattern " +
+                                          std::to_string(pattern) + " weather " + std::to_string(weather);
+                EXPECT_EQ(Loose->BlockedTerrainSet(weather), expected) << label;
+                ExpectSetOfMarks(*Loose, weather, label);
+            }
+        }
+    }
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(BlockedTerrainSetTest, MoveTypesOutOfRangeAndUnquietCityScapesAreLoggedAsByTheMarks) {
