@@ -491,6 +491,18 @@ public:
     // asking GetGroupTerrainMoveBonus for each in turn keeps them, with the
     // elements' abilities looked up once.
     void KeepGroupTerrainMoveBonuses(int32_t count);
+    // The stack-wide and commander bonuses of the terrain type as
+    // GetGroupTerrainMoveBonus and GetLeaderTerrainMoveBonus answer them,
+    // read from what those keep; false (nothing read) where either is not
+    // kept, for the calls to work it out.
+    bool KeptTerrainMoveBonuses(int32_t terrainType, int32_t& group, int32_t& leader) const {
+        if (terrainType < 0 || !FLeaderValid || size_t(terrainType) >= FGroupTerrainBonus.size() ||
+            size_t(terrainType) >= FLeaderBonusCache.size())
+            return false;
+        group = FGroupTerrainBonus[size_t(terrainType)];
+        leader = FLeaderBonusCache[size_t(terrainType)];
+        return group != INT32_MIN && leader != INT32_MIN;
+    }
     // Forgets the stack's cached terrain bonuses and its units' step costs.
     void ResetMoveBonusCaches();
 

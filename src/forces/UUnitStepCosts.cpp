@@ -258,8 +258,13 @@ void TUnit::AddStackPart(std::vector<int32_t>& profile, TGroup& group) {
     profile.resize(bonuses + perTerrain * size_t(terrainCount));
     int32_t* slot = profile.data() + bonuses;
     for (int32_t t = 0; t < terrainCount; ++t) {
-        *slot++ = group.GetGroupTerrainMoveBonus(t);
-        *slot++ = group.GetLeaderTerrainMoveBonus(t);
+        int32_t stackBonus = 0, leaderBonus = 0;
+        if (!group.KeptTerrainMoveBonuses(t, stackBonus, leaderBonus)) {
+            stackBonus = group.GetGroupTerrainMoveBonus(t);
+            leaderBonus = group.GetLeaderTerrainMoveBonus(t);
+        }
+        *slot++ = stackBonus;
+        *slot++ = leaderBonus;
         if (kind == 2) *slot++ = group.CanCarryFor(t);
     }
 }

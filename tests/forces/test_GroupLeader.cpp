@@ -177,6 +177,36 @@ TEST_F(LeaderTest, LeaderMoveBonusAndAbilities) {
     EXPECT_EQ(Stack.GetGroupAbilities(1, list, nullptr), 0);
 }
 
+TEST_F(LeaderTest, KeptTerrainMoveBonusesAreTheAnswersOfTheCallsUntilTheyAreForgotten) {
+    Add(AsterFootType);
+    Add(ColonelType);
+    constexpr int32_t Types = 4;
+    int32_t group = -1, leader = -1;
+    EXPECT_FALSE(Stack.KeptTerrainMoveBonuses(2, group, leader)); // nothing kept yet
+    Stack.KeepGroupTerrainMoveBonuses(Types);
+    EXPECT_FALSE(Stack.KeptTerrainMoveBonuses(2, group, leader)); // the commander's not yet
+    Stack.KeepLeaderTerrainMoveBonuses(Types);
+    for (int32_t t = 0; t < Types; ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(Stack.KeptTerrainMoveBonuses(t, group, leader));
+        EXPECT_EQ(group, Stack.GetGroupTerrainMoveBonus(t));
+        EXPECT_EQ(leader, Stack.GetLeaderTerrainMoveBonus(t));
+    }
+    EXPECT_EQ(leader, 0);
+    ASSERT_TRUE(Stack.KeptTerrainMoveBonuses(2, group, leader));
+    EXPECT_EQ(leader, 15);
+    EXPECT_FALSE(Stack.KeptTerrainMoveBonuses(Types, group, leader)); // beyond what was kept
+    EXPECT_FALSE(Stack.KeptTerrainMoveBonuses(-1, group, leader));
+    // A new choice of commander forgets the commander's bonuses, and the
+    // stack's reset forgets both.
+    Stack.CalcLeader();
+    EXPECT_FALSE(Stack.KeptTerrainMoveBonuses(2, group, leader));
+    Stack.KeepLeaderTerrainMoveBonuses(Types);
+    EXPECT_TRUE(Stack.KeptTerrainMoveBonuses(2, group, leader));
+    Stack.ResetMoveBonusCaches();
+    EXPECT_FALSE(Stack.KeptTerrainMoveBonuses(2, group, leader));
+}
+
 TEST_F(LeaderTest, CommandCostByNation) {
     struct Case {
         std::vector<int32_t> types;
