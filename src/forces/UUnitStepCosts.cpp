@@ -313,8 +313,10 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
     };
     // A step the table holds is answered as GetMoveCost answers it from the
     // table (leaving the move-block reason it holds), and lasting as above,
-    // without the way through the step cost and GetMoveCost.
-    finder.KeptCosts = {[](void* context, int32_t fromUid, int32_t toUid, bool& lasting) {
+    // without the way through the step cost and GetMoveCost. A reason the
+    // finder kept is left again as reading its step would leave it, while
+    // the unit still reads that table.
+    finder.KeptCosts = {[](void* context, int32_t fromUid, int32_t toUid, bool& lasting, int32_t& reason) {
                             TUnit& unit = *static_cast<TUnit*>(context);
                             TGroup* parent = unit.GetParentGroup();
                             if (!unit.MoveCostCache.empty() || unit.PathShare != TPathShare::None ||
@@ -324,10 +326,18 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
                                 unit.SharedSteps->Find(MoveCostKeyValue(fromUid, toUid));
                             if (!kept) return TPathNode::NoStepCost;
                             lasting = kept->Reason == TStepCostShare::NoReason;
-                            if (!lasting) parent->ImpossibleMoveReason = kept->Reason;
+                            if (!lasting) parent->ImpossibleMoveReason = reason = kept->Reason;
                             return kept->Cost;
                         },
-                        this};
+                        this, [](void* context, uint64_t table, int32_t reason) {
+                            TUnit& unit = *static_cast<TUnit*>(context);
+                            TGroup* parent = unit.GetParentGroup();
+                            if (!unit.MoveCostCache.empty() || unit.PathShare != TPathShare::None ||
+                                !unit.SharedSteps || unit.SharedSteps->Serial() != table || !parent)
+                                return false;
+                            parent->ImpossibleMoveReason = reason;
+                            return true;
+                        }};
 }
 
 TPathStepShare::TPathStepShare(TGroup& group) : FGroup(group) {

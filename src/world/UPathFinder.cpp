@@ -5,6 +5,7 @@
 #include "core/UTrigo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -127,6 +128,8 @@ void TPathNode::SyncCache() {
     // Marks made before the lasting costs were dropped mark nothing.
     if (FLastingStamp != Finder->FLastingStamp) {
         FLastingSlots = 0;
+        FReasonSlots = 0;
+        FReasonSteps.clear();
         FLastingStamp = Finder->FLastingStamp;
     }
     // Costs cached before the finder's last clearing count as none, but
@@ -147,12 +150,27 @@ int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
     if (StepCosts[i] != NoStepCost) return StepCosts[i];
     if (!Finder->OnGetNodeCost) return 1;
     if (Finder->KeptCosts.Read && Finder->CostTable != 0) {
+        const TPathFinder::TKeptCosts& keptCosts = Finder->KeptCosts;
+        // An answer kept with its reason: the reason is left again as
+        // reading the answer would leave it.
+        if (FReasonSlots >> i & 1u) {
+            const TReasonStep& step = FReasonSteps[size_t(std::popcount(FReasonSlots & ((1u << i) - 1u)))];
+            if (keptCosts.LeaveReason(keptCosts.Context, Finder->CostTable, step.Reason)) {
+                StepCosts[i] = step.Cost;
+                FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
+                Finder->LastingCost = false;
+                return step.Cost;
+            }
+        }
         bool lasting = false;
-        const int32_t kept = Finder->KeptCosts.Read(Finder->KeptCosts.Context, from->UID, UID, lasting);
+        int32_t reason = TPathFinder::NoKeptReason;
+        const int32_t kept = keptCosts.Read(keptCosts.Context, from->UID, UID, lasting, reason);
         if (kept != NoStepCost) {
             StepCosts[i] = kept;
             FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
             if (lasting) FLastingSlots |= 1u << i;
+            else if (reason != TPathFinder::NoKeptReason && keptCosts.LeaveReason)
+                KeepReasonStep(int32_t(i), kept, reason);
             Finder->LastingCost = lasting;
             return kept;
         }
@@ -164,11 +182,24 @@ int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
     return StepCosts[i];
 }
 
+void TPathNode::KeepReasonStep(int32_t slot, int32_t cost, int32_t reason) {
+    // Room for a few at once: a node most often keeps several, each kept
+    // again after every dropping of the lasting costs.
+    if (FReasonSteps.capacity() == 0) FReasonSteps.reserve(8);
+    const uint32_t bit = 1u << slot;
+    const auto at = FReasonSteps.begin() + std::popcount(FReasonSlots & (bit - 1u));
+    if (FReasonSlots & bit) *at = {cost, reason};
+    else FReasonSteps.insert(at, {cost, reason});
+    FReasonSlots |= bit;
+}
+
 void TPathNode::Reset(bool clearCache) {
     if (clearCache) {
         StepCosts.fill(NoStepCost);
         FCachedSlots = 0;
         FLastingSlots = 0;
+        FReasonSlots = 0;
+        FReasonSteps.clear();
         if (Finder) FCacheStamp = Finder->FCacheStamp;
     }
     TotalCost = NotEvaluated;
@@ -508,6 +539,8 @@ void TPathFinder::DropLastingCosts() {
     if (++FLastingStamp == 0)
         for (int32_t i = 0; i < Count(); ++i) {
             Get(i)->FLastingSlots = 0;
+            Get(i)->FReasonSlots = 0;
+            Get(i)->FReasonSteps.clear();
             Get(i)->FLastingStamp = 0;
         }
 }

@@ -46,6 +46,8 @@ class alignas(64) TPathNode : public TUIDObject {
     // The filled slots, the lowest ones (slots fill from the lowest and are
     // emptied all at once).
     uint8_t FLinkCount = 0;
+    // The slots with an answer in FReasonSteps, marked as FLastingSlots.
+    uint32_t FReasonSlots = 0;
 
     // Brings the cached step costs up to the finder's last clearing.
     void SyncCache();
@@ -56,6 +58,8 @@ class alignas(64) TPathNode : public TUIDObject {
     // Links the node into that empty slot, both ends learning their back
     // slots.
     void LinkSlot(int32_t empty, TPathNode* node);
+    // Keeps the kept-costs answer of the slot that left that reason.
+    void KeepReasonStep(int32_t slot, int32_t cost, int32_t reason);
 
 public:
     static constexpr int32_t MaxNeighbours = 32;
@@ -93,6 +97,20 @@ private:
 public:
     std::array<TPathNode*, MaxNeighbours> Neighbours; // empty slots are null
     int32_t X = 0, Y = 0;                             // the region's centre
+
+private:
+    // The kept-costs answers that left a move-block reason, by slot in
+    // ascending order, kept as long as the lasting costs (see
+    // TPathFinder::KeptCosts): such a step is not lasting, as the reason is
+    // left again each time the step is asked afresh, but its answer need
+    // not be read again.
+    struct TReasonStep {
+        int32_t Cost;
+        int32_t Reason;
+    };
+    std::vector<TReasonStep> FReasonSteps;
+
+public:
 
     // Links the node of that UID of the same finder into the lowest empty
     // slot; false when the slots are full, the node is already linked or the
@@ -155,11 +173,19 @@ public:
     // regions of those UIDs when the table holds it, as OnGetNodeCost would
     // answer it (and doing what it would do), with `lasting` set as
     // OnGetNodeCost would set LastingCost; NoStepCost when only
-    // OnGetNodeCost can tell.
+    // OnGetNodeCost can tell. An answer that left a move-block reason sets
+    // `reason` to it (it is left alone otherwise).
+    // When LeaveReason is set, a step whose answer left a reason is not
+    // read again while the lasting costs hold: LeaveReason is asked to
+    // leave that reason as Read would leave it, with the table the answer
+    // came from, and false (nothing left) sends the step to Read again.
     struct TKeptCosts {
-        int32_t (*Read)(void* context, int32_t fromUid, int32_t toUid, bool& lasting) = nullptr;
+        int32_t (*Read)(void* context, int32_t fromUid, int32_t toUid, bool& lasting, int32_t& reason) = nullptr;
         void* Context = nullptr;
+        bool (*LeaveReason)(void* context, uint64_t table, int32_t reason) = nullptr;
     };
+    // The `reason` Read leaves alone.
+    static constexpr int32_t NoKeptReason = INT32_MIN;
     TKeptCosts KeptCosts;
 
     // Appends the node (taking it from the caller) and re-sorts by UID; the

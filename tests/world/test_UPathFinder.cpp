@@ -561,11 +561,16 @@ TEST_F(PathFinderTest, AKeepingFinderAsksWhatAFinderThatKeepsNothingAsksButItsLa
 TEST_F(PathFinderTest, StepsReadFromTheKeptCostsAnswerAsTheStepCostWouldAndLastAsItWouldMarkThem) {
     // Two finders over a 6 x 6 grid whose steps cost differently each way,
     // with the same step cost; one also reads about two steps in three from
-    // the kept costs, giving the same answers and lasting marks. Over a run
-    // of searches with tables that change and return, a link added and no
-    // table at all, both give the same answers and reach the steps in the
-    // same order: each step the other finder asks is read or asked once,
-    // and the kept costs are never read without a table.
+    // the kept costs, giving the same answers and lasting marks. A step that
+    // is never lasting leaves a reason (one of its own) each time it is
+    // answered; the reading finder keeps the answers read with a reason and
+    // has their reasons left again instead of reading them, but for the
+    // searches where leaving is refused. Over a run of searches with tables
+    // that change and return, a link added and no table at all, both give
+    // the same answers, reach the steps in the same order and leave the
+    // same reasons in the same order: each step the other finder asks is
+    // read or asked once, or left again, and the kept costs are never read
+    // nor left without a table.
     constexpr int32_t side = 6;
     using TSteps = std::vector<std::pair<int32_t, int32_t>>;
     // About one step in five is never lasting, one in nine refused.
@@ -574,60 +579,93 @@ TEST_F(PathFinderTest, StepsReadFromTheKeptCostsAnswerAsTheStepCostWouldAndLastA
         static int32_t Cost(int32_t from, int32_t to) {
             return (from * to) % 9 == 5 ? 3000 : 1 + (from * 5 + to * 3) % 7;
         }
+        static int32_t Reason(int32_t from, int32_t to) { return from * 100 + to; }
+        static bool Read(int32_t from, int32_t to) { return (from + to) % 3 != 0; }
     };
-    const auto build = [](TPathFinder& finder, TSteps& asked) {
+    const auto build = [](TPathFinder& finder, TSteps& asked, std::vector<int32_t>& left) {
         BuildGrid(finder, side);
-        finder.OnGetNodeCost = [&asked, &finder](TPathNode* from, TPathNode* to) {
+        finder.OnGetNodeCost = [&asked, &left, &finder](TPathNode* from, TPathNode* to) {
             asked.emplace_back(from->UID, to->UID);
             finder.LastingCost = TRules::Lasting(from->UID, to->UID);
+            if (!finder.LastingCost) left.push_back(TRules::Reason(from->UID, to->UID));
             return TRules::Cost(from->UID, to->UID);
         };
     };
     TPathFinder reading(0.0f, 3000, false), asking(0.0f, 3000, false);
     TSteps readingAsked, askingAsked;
-    build(reading, readingAsked);
-    build(asking, askingAsked);
+    std::vector<int32_t> readingLeft, askingLeft;
+    build(reading, readingAsked, readingLeft);
+    build(asking, askingAsked, askingLeft);
     struct TContext {
         TSteps* Reached;
-        bool Table;
-    } context{&readingAsked, false};
-    reading.KeptCosts = {[](void* kept, int32_t fromUid, int32_t toUid, bool& lasting) {
+        std::vector<int32_t>* Left;
+        uint64_t Table;
+        bool Leave;
+        int32_t LeftAgain;
+    } context{&readingAsked, &readingLeft, 0, true, 0};
+    reading.KeptCosts = {[](void* kept, int32_t fromUid, int32_t toUid, bool& lasting, int32_t& reason) {
                              auto& context = *static_cast<TContext*>(kept);
-                             EXPECT_TRUE(context.Table);
-                             if ((fromUid + toUid) % 3 == 0) return TPathNode::NoStepCost;
+                             EXPECT_NE(context.Table, 0u);
+                             if (!TRules::Read(fromUid, toUid)) return TPathNode::NoStepCost;
                              context.Reached->emplace_back(fromUid, toUid);
                              lasting = TRules::Lasting(fromUid, toUid);
+                             if (!lasting) context.Left->push_back(reason = TRules::Reason(fromUid, toUid));
                              return TRules::Cost(fromUid, toUid);
                          },
-                         &context};
-    const std::vector<std::array<int32_t, 4>> searches = {
-        {0, 35, 5, 0}, {35, 0, 5, 0}, {7, 28, 6, 0}, {12, 17, 6, 0}, {30, 5, 0, 0}, {0, 35, 5, 0},
-        {14, 21, 5, 1}, {3, 32, 5, 0}, {20, 9, 0, 0}, {9, 20, 5, 0}, {35, 0, 5, 0}, {0, 35, 5, 0}};
-    // The steps that stay cached as lasting with the current table and links.
-    std::set<std::pair<int32_t, int32_t>> kept;
+                         &context, [](void* kept, uint64_t table, int32_t reason) {
+                             auto& context = *static_cast<TContext*>(kept);
+                             EXPECT_NE(context.Table, 0u);
+                             EXPECT_EQ(table, context.Table);
+                             if (!context.Leave) return false;
+                             context.Left->push_back(reason);
+                             ++context.LeftAgain;
+                             return true;
+                         }};
+    // From, to, table, a link added first, leaving refused.
+    const std::vector<std::array<int32_t, 5>> searches = {
+        {0, 35, 5, 0, 0}, {35, 0, 5, 0, 0},  {7, 28, 6, 0, 0}, {12, 17, 6, 0, 0}, {30, 5, 0, 0, 0},
+        {0, 35, 5, 0, 0}, {14, 21, 5, 1, 0}, {3, 32, 5, 0, 0}, {20, 9, 0, 0, 0},  {9, 20, 5, 0, 0},
+        {35, 0, 5, 0, 1}, {0, 35, 5, 0, 0},  {35, 0, 6, 0, 0}, {35, 0, 5, 0, 0}};
+    // The steps that stay cached as lasting, and those whose reason is left
+    // again, with the current table and links.
+    std::set<std::pair<int32_t, int32_t>> kept, leftAgain;
     uint64_t lastTable = 0;
-    for (const auto& [from, to, table, link] : searches) {
+    for (const auto& [from, to, table, link, refused] : searches) {
         SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to) + " with table " + std::to_string(table));
         if (link) {
             ASSERT_TRUE(reading.GetNodeByUID(from)->AddNeighborByUID(to, true));
             ASSERT_TRUE(asking.GetNodeByUID(from)->AddNeighborByUID(to, true));
             kept.clear();
+            leftAgain.clear();
         }
-        if (table == 0 || uint64_t(table) != lastTable) kept.clear();
+        if (table == 0 || uint64_t(table) != lastTable) {
+            kept.clear();
+            leftAgain.clear();
+        }
         lastTable = uint64_t(table);
         reading.CostTable = uint64_t(table);
         asking.CostTable = uint64_t(table);
-        context.Table = table != 0;
+        context.Table = uint64_t(table);
+        context.Leave = !refused;
         readingAsked.clear();
         askingAsked.clear();
+        readingLeft.clear();
+        askingLeft.clear();
         EXPECT_EQ(SearchAnswer(reading, from, to, true, true), SearchAnswer(asking, from, to, true, true));
-        EXPECT_EQ(readingAsked, askingAsked);
+        EXPECT_EQ(readingLeft, askingLeft);
+        TSteps expected;
+        for (const auto& step : askingAsked)
+            if (refused || !leftAgain.count(step)) expected.push_back(step);
+        EXPECT_EQ(readingAsked, expected);
         // Lasting steps are neither asked nor read again while they last; a
         // step over the one-way link is asked each time.
         for (const auto& step : readingAsked) EXPECT_FALSE(kept.count(step)) << step.first << "-" << step.second;
         for (const auto& [a, b] : readingAsked)
-            if (table != 0 && TRules::Lasting(a, b) && !(a == 14 && b == 21)) kept.insert({a, b});
+            if (table == 0 || (a == 14 && b == 21)) continue;
+            else if (TRules::Lasting(a, b)) kept.insert({a, b});
+            else if (TRules::Read(a, b)) leftAgain.insert({a, b});
     }
+    EXPECT_GT(context.LeftAgain, 20);
     EXPECT_TRUE(Log().empty());
 }
 
