@@ -132,20 +132,13 @@ void TGroup::CalcTransportCapacity() {
     // The sum of TUnit::GetStackAbilityValueSum over the units. Only an
     // element that holds a stack-wide transport ability is asked for its
     // best one: for any other the question finds nothing and sets no level.
-    // The best one is picked as TSubUnit::GetBestAbility picks it (the first
-    // of the highest level), from a list the thread keeps between calls:
-    // asking for the abilities calls no stack back.
-    thread_local std::vector<TAbiSubU*> found;
     int32_t capacity = 0;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
             if (!UGroup::HoldsAbilityOf(*element, TransportAppliance, TransportKind)) continue;
-            element->GetAbilities(TransportAppliance, TransportKind, true, &found);
-            const TAbiSubU* ability = nullptr;
-            for (const TAbiSubU* candidate : found)
-                if (!ability || candidate->EffLevel > ability->EffLevel) ability = candidate;
+            const TAbiSubU* ability = element->GetBestAbility(TransportAppliance, TransportKind);
             if (ability && ability->Def) capacity += ability->Def->Params[0];
         }
     }

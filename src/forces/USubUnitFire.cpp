@@ -681,8 +681,8 @@ int32_t TSubUnit::GetLeaderValue() {
         int32_t ratings = 0;
         if (area == -1 || (area >= 0 && (!areas || area < areas->Count()))) {
             TRatingReads reads;
-            reads.Outside = IsOutsideHomeArea(model, GetFaction());
             reads.Faction = GetFaction();
+            reads.Outside = IsOutsideHomeArea(model, reads.Faction);
             ratings = StrategicRating(&reads) + OffensiveRating(&reads) + DefensiveRating(&reads);
         } else {
             ratings = GetStrategic() + GetOffensive() + GetDefensive();

@@ -28,6 +28,15 @@
 
 namespace {
 
+// The stack of a unit whose route search reads the shared table the finder
+// was given: one with no kept answers of its own and no path costing under
+// way; null for any other, which goes the way through its step cost.
+TGroup* TableReader(TUnit& unit) {
+    if (!unit.MoveCostCache.empty() || unit.PathShare != TUnit::TPathShare::None || !unit.SharedSteps)
+        return nullptr;
+    return unit.GetParentGroup();
+}
+
 constexpr int32_t WeightlessMark = -999;
 constexpr int32_t OrderForcedMarch = 7;
 constexpr int32_t OrderRailMove = 20;
@@ -318,10 +327,8 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
     // the unit still reads that table.
     finder.KeptCosts = {[](void* context, int32_t fromUid, int32_t toUid, bool& lasting, int32_t& reason) {
                             TUnit& unit = *static_cast<TUnit*>(context);
-                            TGroup* parent = unit.GetParentGroup();
-                            if (!unit.MoveCostCache.empty() || unit.PathShare != TPathShare::None ||
-                                !unit.SharedSteps || !parent)
-                                return TPathNode::NoStepCost;
+                            TGroup* parent = TableReader(unit);
+                            if (!parent) return TPathNode::NoStepCost;
                             const TStepCostShare::TStep* kept =
                                 unit.SharedSteps->Find(MoveCostKeyValue(fromUid, toUid));
                             if (!kept) return TPathNode::NoStepCost;
@@ -331,10 +338,8 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
                         },
                         this, [](void* context, uint64_t table, int32_t reason) {
                             TUnit& unit = *static_cast<TUnit*>(context);
-                            TGroup* parent = unit.GetParentGroup();
-                            if (!unit.MoveCostCache.empty() || unit.PathShare != TPathShare::None ||
-                                !unit.SharedSteps || unit.SharedSteps->Serial() != table || !parent)
-                                return false;
+                            TGroup* parent = TableReader(unit);
+                            if (!parent || unit.SharedSteps->Serial() != table) return false;
                             parent->ImpossibleMoveReason = reason;
                             return true;
                         }};
