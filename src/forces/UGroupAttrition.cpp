@@ -14,6 +14,7 @@
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
 #include "forces/UDamageRequest.h"
+#include "forces/UStepControlScope.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
@@ -84,7 +85,7 @@ void TGroup::GetMoveAttritionMods(int32_t region, int32_t& hits, int32_t& cohesi
     if (kind == LandKind) {
         TFaction* faction = GetFaction();
         const TRegion* record = faction ? faction->GetRegions().Fetch(region, true) : nullptr;
-        const int32_t missing = 100 - (record ? record->GetFriendlyControl() : 0);
+        const int32_t missing = 100 - TStepControlScope::FriendlyControl(*this, record);
         cohesion += Round(missing * USettings::cohMoveCoeffMilContr / 100.0);
         hits += Round(missing * USettings::atrMoveCoeffMilContr / 100.0);
     }

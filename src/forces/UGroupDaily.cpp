@@ -11,6 +11,7 @@
 #include "database/UMediaCatalog.h"
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
+#include "forces/UStepControlScope.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -76,6 +78,9 @@ bool TGroup::MoveTowardDestination(int32_t day) {
             CancelMovement(true);
             return;
         }
+        // The front test and the march losses read the next region's control
+        // once between them.
+        std::optional<TStepControlScope> stepControl(std::in_place, *this);
         // A stack too weak for the enemy patrols is held at the front when
         // the faction ruling its region sees it; from the second day on it
         // gives up the move.
@@ -102,6 +107,7 @@ bool TGroup::MoveTowardDestination(int32_t day) {
         MarkUnitsBusy();
         SetEntrenchLevel(0);
         if (USettings::rulCohesion) ApplyMoveAttrition();
+        stepControl.reset();
         for (int32_t u = 0; u < Count(); ++u)
             if (GetUnit(u)->DaysSpent < costs[u]) return;
         ResetMoveProgress();

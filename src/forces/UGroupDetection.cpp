@@ -10,6 +10,7 @@
 #include "database/UTerrainDef.h"
 #include "factions/UFaction.h"
 #include "forces/UStackAbilityScope.h"
+#include "forces/UStepControlScope.h"
 #include "forces/USubUnit.h"
 #include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
@@ -195,7 +196,7 @@ bool TGroup::CanPassFront(int32_t region) {
     if (!defs || !defs->IsRegion(region) || !defs->IsLandRegion(region)) return true;
     const TFaction* faction = GetFaction();
     const TRegion* record = faction ? faction->GetRegions().Fetch(region, false) : nullptr;
-    const int32_t control = record ? record->GetFriendlyControl() : 0;
+    const int32_t control = TStepControlScope::FriendlyControl(*this, record);
     return control >= GetFrontBlockValue();
 }
 

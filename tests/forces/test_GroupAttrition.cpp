@@ -6,6 +6,7 @@
 
 #include "database/UTerrainDef.h"
 #include "forces/UGroup.h"
+#include "forces/UStepControlScope.h"
 
 #include <algorithm>
 #include <array>
@@ -98,6 +99,34 @@ TEST_F(GroupAttritionTest, TheModifiersOfADayOfMarch) {
         EXPECT_EQ(cohesion, c.Cohesion) << c.Name;
         EXPECT_EQ(water, c.Water) << c.Name;
     }
+}
+
+TEST_F(GroupAttritionTest, AStepKeepsTheControlItReadForItsStackAndRegionOnly) {
+    // Control 100 costs nothing, control 60 20 % more hits. Within a step the
+    // stack's first read of a region stands; another stack, another region
+    // and the stack after the step read the control as it is.
+    TGroup* group = StackOf(Five, Here, {Brigade});
+    TGroup* other = StackOf(Five, Here, {Brigade});
+    const auto hitsIn = [](TGroup* stack, int32_t region) {
+        int32_t hits = -1, cohesion = -1;
+        bool water = false;
+        stack->GetMoveAttritionMods(region, hits, cohesion, water);
+        return hits;
+    };
+    SetControl(Five, 4, 100);
+    SetControl(Five, 5, 100);
+    {
+        const TStepControlScope step(*group);
+        EXPECT_EQ(hitsIn(group, 4), 0);
+        SetControl(Five, 4, 60);
+        SetControl(Five, 5, 60);
+        EXPECT_EQ(hitsIn(group, 4), 0);
+        EXPECT_EQ(hitsIn(other, 4), 20);
+        EXPECT_EQ(hitsIn(group, 5), 20);
+        EXPECT_EQ(hitsIn(group, 4), 20);
+    }
+    SetControl(Five, 4, 100);
+    EXPECT_EQ(hitsIn(group, 4), 0);
 }
 
 TEST_F(GroupAttritionTest, AnElementLosesItsOwnValuesAndTheComputerOnlyCohesion) {

@@ -231,6 +231,39 @@ TEST_F(GroupDetectionTest, AStackSeenAtTheFrontIsHeldOnDayOneAndStoppedFromDayTw
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(GroupDetectionTest, EachDayOfAStepReadsThatDaysControlAtTheFront) {
+    // Front-block value 17 and a step of more than one day into region 4: a
+    // control that falls below it after the first day holds the stack on the
+    // second, one that rises to it lets the stack pass on the second.
+    USettings::cbtProtCoef = 80;
+    USettings::rulCohesion = true;
+    TGroup* enemy = StackOf(Computer, 3, {ScoutTroop});
+    enemy->SetEntrenchLevel(2);
+    TGroup* group = StackOf(Human, 3, {Brigade});
+    struct Case {
+        int32_t FirstDay, SecondDay;
+        bool HeldOnSecond;
+    } const cases[] = {{17, 16, true}, {16, 17, false}, {17, 17, false}};
+    for (const Case& c : cases) {
+        SetControl(Human, 3, 50); // the own faction rules the region and sees its stack
+        SetControl(Human, 4, c.FirstDay);
+        Rebuild();
+        group->ResetQueryCaches();
+        Order(group, {3, 4});
+        group->GetUnit(0)->DaysSpent = 0;
+        const int32_t before = Human->GetGameEvents().Count();
+        EXPECT_FALSE(group->MoveTowardDestination(2));
+        EXPECT_EQ(Human->GetGameEvents().Count(), before + (c.FirstDay < 17 ? 1 : 0)) << c.FirstDay;
+        if (c.FirstDay < 17) Order(group, {3, 4});
+        SetControl(Human, 4, c.SecondDay);
+        Rebuild();
+        const int32_t second = Human->GetGameEvents().Count();
+        group->MoveTowardDestination(2);
+        EXPECT_EQ(Human->GetGameEvents().Count(), second + (c.HeldOnSecond ? 1 : 0)) << c.FirstDay << " " << c.SecondDay;
+        EXPECT_EQ(group->HasMoveOrder(), !c.HeldOnSecond) << c.FirstDay << " " << c.SecondDay;
+    }
+}
+
 TEST_F(GroupDetectionTest, AStackUnseenOrRetreatingIsNotHeldAtTheFront) {
     USettings::cbtProtCoef = 80;
     TGroup* enemy = StackOf(Computer, 3, {ScoutTroop});
