@@ -42,8 +42,8 @@ constexpr int32_t RoadMod = -20;
 constexpr int32_t GoodRoadMod = -30;
 // Supply trains and the like march at a steadier pace: both modifiers x 0.8.
 constexpr double TrainedPaceFactor = 0.8;
-// The families of those elements, in one list for every day of march.
-const std::vector<int32_t> TrainedPaceFamilies{72, 95, 100};
+// The families of those elements.
+constexpr int32_t TrainedPaceFamilies[] = {72, 95, 100};
 // Rail moves and tracked elements lose a fixed base, so do land elements
 // carried by ships or river boats.
 constexpr double RailBase = 10;
@@ -55,6 +55,21 @@ constexpr int32_t LandingRole = 5;
 constexpr int32_t MaxRegionWeight = 255;
 
 int32_t Round(double x) { return int32_t(std::nearbyint(x)); }
+
+// Whether an element of the stack is of a steadier-paced family (an element
+// without a model is of none); asked every day of march of every stack.
+bool HasTrainedPaceElement(const TGroup& group) {
+    for (int32_t u = 0; u < group.Count(); ++u) {
+        const TUnit* unit = group.GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            const TModel* model = unit->GetSubUnit(e)->GetModel();
+            if (model && std::find(std::begin(TrainedPaceFamilies), std::end(TrainedPaceFamilies), model->Family) !=
+                             std::end(TrainedPaceFamilies))
+                return true;
+        }
+    }
+    return false;
+}
 
 TRegionCmns* Commons() { return UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr; }
 
@@ -109,7 +124,7 @@ void TGroup::GetMoveAttritionMods(int32_t region, int32_t& hits, int32_t& cohesi
         cohesion += road;
         hits += road;
     }
-    if (CountSubUnitsOfFamilies(TrainedPaceFamilies) > 0) {
+    if (HasTrainedPaceElement(*this)) {
         cohesion = Round(cohesion * TrainedPaceFactor);
         hits = Round(hits * TrainedPaceFactor);
     }
