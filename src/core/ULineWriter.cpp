@@ -12,6 +12,19 @@ namespace {
 // to the text in one piece.
 constexpr size_t ShortLine = 128;
 
+// The indentation is stored in runs of this many blanks, so that it takes a
+// few stores rather than a call: a buffer the blanks go into has room for a
+// whole run past the end of its longest indentation.
+constexpr size_t BlankRun = 16;
+constexpr char Blanks[BlankRun] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// `count` blanks at `to`; the bytes after them up to the next whole run are
+// overwritten too. Where the blanks end.
+inline char* Indent(char* to, size_t count) {
+    for (size_t k = 0; k < count; k += BlankRun) std::memcpy(to + k, Blanks, BlankRun);
+    return to + count;
+}
+
 } // namespace
 
 void TLineWriter::Line(std::string_view text) {
@@ -24,12 +37,39 @@ void TLineWriter::Line(std::string_view text) {
         FText.append("\r\n", 2);
         return;
     }
-    char line[ShortLine];
-    std::memset(line, ' ', indent);
+    char line[ShortLine + BlankRun];
+    Indent(line, indent);
     if (!text.empty()) std::memcpy(line + indent, text.data(), text.size());
     line[length - 2] = '\r';
     line[length - 1] = '\n';
     FText.append(line, length);
+}
+
+void TLineWriter::JoinedLine(std::initializer_list<std::string_view> pieces) {
+    size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    const size_t indent = size_t(2 * FDepth);
+    if (indent + size + 2 > ShortLine) {
+        std::string text;
+        text.reserve(size);
+        for (const std::string_view piece : pieces) text.append(piece);
+        Line(text);
+        return;
+    }
+    char line[ShortLine + BlankRun];
+    char* end = Indent(line, indent);
+    for (const std::string_view piece : pieces) {
+        if (!piece.empty()) std::memcpy(end, piece.data(), piece.size());
+        end += piece.size();
+    }
+    *end++ = '\r';
+    *end++ = '\n';
+    StartLine(FText.size());
+    FText.append(line, size_t(end - line));
+}
+
+TLineWriter::TDigits::TDigits(int32_t value) {
+    FSize = size_t(std::to_chars(FText, FText + sizeof FText, value).ptr - FText);
 }
 
 void TLineWriter::Line(int32_t value) {
@@ -52,13 +92,12 @@ void TLineWriter::IntegerLines(const int32_t* values, size_t count) {
     char lines[8 * ShortLine];
     char* end = lines;
     for (size_t i = 0; i < count; ++i) {
-        if (size_t(end - lines) + indent + 16 > sizeof lines) {
+        if (size_t(end - lines) + indent + BlankRun + 16 > sizeof lines) {
             FText.append(lines, size_t(end - lines));
             end = lines;
         }
         StartLine(FText.size() + size_t(end - lines));
-        std::memset(end, ' ', indent);
-        end = std::to_chars(end + indent, lines + sizeof lines, values[i]).ptr;
+        end = std::to_chars(Indent(end, indent), lines + sizeof lines, values[i]).ptr;
         *end++ = '\r';
         *end++ = '\n';
     }

@@ -68,6 +68,18 @@ public:
     // added to the text a few at a time rather than line by line.
     void IntegerLines(const int32_t* values, size_t count);
     void IntegerLines(std::initializer_list<int32_t> values) { IntegerLines(values.begin(), values.size()); }
+    // The line made of the pieces one after the other.
+    void JoinedLine(std::initializer_list<std::string_view> pieces);
+    // The decimal form of an integer, as a piece of a joined line.
+    class TDigits {
+    public:
+        explicit TDigits(int32_t value);
+        operator std::string_view() const { return std::string_view(FText, FSize); }
+
+    private:
+        char FText[12];
+        size_t FSize;
+    };
     // A text slot: "NULL" for an empty text.
     void TextOrNull(std::string_view text) { Line(text.empty() ? std::string_view("NULL") : text); }
     // Each line of a block written as a list, at the current depth.

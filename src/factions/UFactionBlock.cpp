@@ -25,6 +25,8 @@
 #include "world/URegion.h"
 #include "world/UWeather.h"
 
+#include <algorithm>
+#include <array>
 #include <set>
 
 namespace {
@@ -249,16 +251,41 @@ void TFaction::Serialize(TLineWriter& out) {
     }
     if (World) SaveTurn = World->CurrentTurn;
     BlockName = GetName();
-    RefreshBlockSlots();
     RefreshPasswordSlot();
 
-    out.Line(BlockStart);
-    int32_t uid = UID;
-    for (const int32_t* value : BlockIntegers(uid)) out.Line(*value);
+    // The lines before the password slot and those after it read the same
+    // in every file: each run is a block, which a copying writer takes
+    // whole. The container slots are made again only for a run that is
+    // written; a writer that copies both leaves them as they were made for
+    // the copied text.
+    bool slotsMade = false;
+    const auto makeSlots = [&] {
+        if (slotsMade) return;
+        RefreshBlockSlots();
+        slotsMade = true;
+    };
+    const std::array<std::string*, 85> slots = BlockSlots();
+    const size_t password = size_t(std::find(slots.begin(), slots.end(), &Password) - slots.begin());
+    const auto textLines = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) out.TextOrNull(*slots[i]);
+    };
+    out.Block(this, [&] {
+        makeSlots();
+        out.Line(BlockStart);
+        int32_t uid = UID;
+        const std::array<int32_t*, 60> integers = BlockIntegers(uid);
+        std::array<int32_t, integers.size()> values;
+        for (size_t i = 0; i < integers.size(); ++i) values[i] = *integers[i];
+        out.IntegerLines(values.data(), values.size());
+        textLines(0, password);
+    });
     // A turn file for one faction carries no other faction's password.
     const bool hidePassword = hosting && host->TurnFileFactionUID > 0 && host->TurnFileFactionUID != UID;
-    for (const std::string* slot : BlockSlots())
-        out.TextOrNull(hidePassword && slot == &Password ? std::string_view() : std::string_view(*slot));
+    out.TextOrNull(hidePassword ? std::string_view() : std::string_view(Password));
+    out.Block(&Password, [&] {
+        makeSlots();
+        textLines(password + 1, slots.size());
+    });
 
     const TFaction* recipient = nullptr;
     if (hosting && host->TurnFileFactionUID > 0 && Factions)

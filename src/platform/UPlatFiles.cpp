@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include <cerrno>
@@ -357,6 +358,36 @@ bool ReadFileHead(const std::string& path, size_t count, std::string& data) {
     const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, count, data);
     ::close(fd);
     return ok;
+}
+
+bool FileHolds(const std::string& path, std::string_view text) {
+    const int fd = OpenResolved(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A file with a size is read up to it; one without (those of /proc) to
+    // its end.
+    const size_t limit = same && st.st_size > 0 ? size_t(st.st_size) : SIZE_MAX;
+    if (same && limit != SIZE_MAX && limit != text.size()) same = false;
+    if (same) {
+        constexpr size_t Piece = size_t(1) << 18;
+        const std::unique_ptr<char[]> buffer(new char[Piece]);
+        size_t at = 0;
+        while (at < limit) {
+            const ssize_t n = ::read(fd, buffer.get(), std::min(Piece, limit - at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) same = false;
+            if (n <= 0) break;
+            if (size_t(n) > text.size() - at || std::memcmp(buffer.get(), text.data() + at, size_t(n)) != 0) {
+                same = false;
+                break;
+            }
+            at += size_t(n);
+        }
+        same = same && at == text.size();
+    }
+    ::close(fd);
+    return same;
 }
 
 namespace {

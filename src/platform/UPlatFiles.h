@@ -47,6 +47,10 @@ TReadResult ReadWhole(const std::string& path, std::string& data);
 bool ReadFile(const std::string& path, std::string& data);
 // The first `count` bytes of a regular file (fewer when it is shorter).
 bool ReadFileHead(const std::string& path, size_t count, std::string& data);
+// Whether ReadWhole would read exactly the text from the file, found by
+// comparing the file piece by piece with the text rather than reading it
+// whole.
+bool FileHolds(const std::string& path, std::string_view text);
 // Reads a text file into lines split at CR LF, CR or LF (no line for a final
 // line end).
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);

@@ -210,8 +210,8 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
             out.Block(commons, [&] {
                 for (int32_t i = 0; i < commons->Count(); ++i) {
                     const TRegionCmn* common = commons->Get(i);
-                    keep(common->Serialize(&block));
-                    keep(common->SerializePopulation(&block));
+                    common->Serialize(out);
+                    common->SerializePopulation(out);
                 }
             });
         // The weather reads the same in every file.

@@ -2,6 +2,7 @@
 
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
 #include "core/ZUProcUtils.h"
@@ -35,12 +36,6 @@ const std::array<URecordFields::TRecordKey, 17> IntKeys = {
 constexpr size_t DynGraphicsLine = 18;
 // Both tags and the seventeen integer lines; the dynamic graphics line may be missing.
 constexpr size_t MinLines = 19;
-
-std::string KeyLine(const char* key, const std::string& value) {
-    std::string line = key;
-    line.append("=").append(value);
-    return line;
-}
 
 } // namespace
 
@@ -100,17 +95,23 @@ bool TRegionCmn::Serialize(std::vector<std::string>* lines) const {
         UProfiler::WriteLog({"TRegionCmns.Serialize", "Region (UID):", UID, "Uninialized container data"}, 3);
         return false;
     }
+    lines->clear();
+    TLineWriter out;
+    Serialize(out);
+    out.AppendLinesTo(*lines);
+    return true;
+}
+
+void TRegionCmn::Serialize(TLineWriter& out) const {
     const std::array<int32_t, 17> values = {UID,          FDevelopment, Forage,     FLoyalty,    VP,
                                             BlockState,   TransportLvl, FSupplyStock, FAmmoStock, FPowerStock,
                                             SupplyProd,   AmmoProd,     PowerProd,  FMoneyProd,  FWSUProd,
                                             FConsProd,    CityStyle};
-    lines->clear();
-    lines->push_back(StartTag);
+    out.Line(StartTag);
     for (size_t i = 0; i < IntKeys.size(); ++i)
-        lines->push_back(KeyLine(IntKeys[i].Text(), IntToString(values[i])));
-    lines->push_back(KeyLine("DynGraphics", GetDynGraphicsText()));
-    lines->push_back(EndTag);
-    return true;
+        out.JoinedLine({IntKeys[i].View(), "=", TLineWriter::TDigits(values[i])});
+    out.JoinedLine({"DynGraphics=", GetDynGraphicsText()});
+    out.Line(EndTag);
 }
 
 bool TRegionCmn::UnSerialize(TLineView lines) {

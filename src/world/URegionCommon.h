@@ -44,6 +44,7 @@
 #include <vector>
 
 class TFaction;
+class TLineWriter;
 class TFactions;
 class TGameSim;
 class TRegion;
@@ -125,6 +126,8 @@ public:
     // Writes the block into the list (emptied first); false, logged as
     // critical, when there is no list.
     bool Serialize(std::vector<std::string>* lines) const;
+    // Writes the block's lines.
+    void Serialize(TLineWriter& out) const;
     // Reads a block, from its opening to its closing tag. False, with a
     // logged message, for no list, too few lines or a wrong tag; nothing of
     // the record changes then.
@@ -308,6 +311,7 @@ public:
     // The "{RegionPopulation}" block written after the record's own block:
     // population, classes, attitudes, peoples, religions and resources.
     bool SerializePopulation(std::vector<std::string>* lines) const;
+    void SerializePopulation(TLineWriter& out) const;
     // Reads such a block (tags and line count checked as for the record's
     // block, nothing changed on a fault).
     bool UnSerializePopulation(TLineView lines);

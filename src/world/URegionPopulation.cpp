@@ -5,6 +5,7 @@
 
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
+#include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
 #include "core/URecordFields.h"
@@ -95,12 +96,6 @@ const std::array<URecordFields::TRecordKey, 10> PopIntKeys = {
 const std::array<URecordFields::TRecordKey, 5> PopTailKeys = {"Contentment", "Ethnics", "Religions",
                                                               "HiddenResources", "DiscoveredResources"};
 constexpr size_t PopLines = 1 + PopIntKeys.size() + PopTailKeys.size() + 1;
-
-std::string KeyLine(const char* key, const std::string& value) {
-    std::string line = key;
-    line.append("=").append(value);
-    return line;
-}
 
 } // namespace
 
@@ -309,22 +304,28 @@ bool TRegionCmn::SerializePopulation(std::vector<std::string>* lines) const {
                             3);
         return false;
     }
+    lines->clear();
+    TLineWriter out;
+    SerializePopulation(out);
+    out.AppendLinesTo(*lines);
+    return true;
+}
+
+void TRegionCmn::SerializePopulation(TLineWriter& out) const {
     // Under the social mode the total is the classes' sum, whether or not
     // it was asked for since they changed.
     const int32_t population = USettings::rulSocialMode > 1 ? ClassSum(*this) : Population;
     const std::array<int32_t, 10> values = {UID,         population, Serviles,    Peasants,  Workers,
                                             MiddleClass, UpperClass, Aristocrats, Education, Militancy};
-    lines->clear();
-    lines->push_back(PopStartTag);
+    out.Line(PopStartTag);
     for (size_t i = 0; i < PopIntKeys.size(); ++i)
-        lines->push_back(KeyLine(PopIntKeys[i].Text(), IntToString(values[i])));
-    lines->push_back(KeyLine(PopTailKeys[0].Text(), IntToString(Contentment)));
-    lines->push_back(KeyLine(PopTailKeys[1].Text(), Ethnics.Serialize()));
-    lines->push_back(KeyLine(PopTailKeys[2].Text(), Religions.Serialize()));
-    lines->push_back(KeyLine(PopTailKeys[3].Text(), HiddenResources.Serialize()));
-    lines->push_back(KeyLine(PopTailKeys[4].Text(), DiscoveredResources.Serialize()));
-    lines->push_back(PopEndTag);
-    return true;
+        out.JoinedLine({PopIntKeys[i].View(), "=", TLineWriter::TDigits(values[i])});
+    out.JoinedLine({PopTailKeys[0].View(), "=", TLineWriter::TDigits(Contentment)});
+    out.JoinedLine({PopTailKeys[1].View(), "=", Ethnics.Serialize()});
+    out.JoinedLine({PopTailKeys[2].View(), "=", Religions.Serialize()});
+    out.JoinedLine({PopTailKeys[3].View(), "=", HiddenResources.Serialize()});
+    out.JoinedLine({PopTailKeys[4].View(), "=", DiscoveredResources.Serialize()});
+    out.Line(PopEndTag);
 }
 
 bool TRegionCmn::UnSerializePopulation(TLineView lines) {

@@ -318,3 +318,43 @@ TEST(LineWriter, IntegerListsAreTheLinesOfTheirIntegers) {
     EXPECT_EQ(listed.Lines(), single.Lines());
     EXPECT_EQ(listed.LineCount(), 71u * (values.size() + 3));
 }
+
+TEST(LineWriter, AJoinedLineIsTheLineOfItsPiecesPutTogether) {
+    // Pieces that make short lines and lines too long to be put together on
+    // the stack, at depths from none to deeper than such lines allow: the
+    // same text and lines as one Line call for the pieces joined.
+    const std::string longPiece(90, 'l');
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {""},
+        {"Key", "=", "12"},
+        {"", "x", ""},
+        {"DynGraphics=", longPiece},
+        {longPiece, "=", longPiece},
+    };
+    const std::vector<int32_t> values = {0, -1, 42, INT32_MIN, INT32_MAX};
+    TLineWriter joined, single;
+    std::vector<std::unique_ptr<TLineWriter::TNested>> levels;
+    for (int32_t depth = 0; depth <= 70; depth += 3) {
+        for (const std::vector<std::string>& pieces : cases) {
+            std::string whole;
+            for (const std::string& piece : pieces) whole += piece;
+            switch (pieces.size()) {
+            case 0: joined.JoinedLine({}); break;
+            case 1: joined.JoinedLine({pieces[0]}); break;
+            case 2: joined.JoinedLine({pieces[0], pieces[1]}); break;
+            default: joined.JoinedLine({pieces[0], pieces[1], pieces[2]}); break;
+            }
+            single.Line(whole);
+        }
+        for (const int32_t value : values) {
+            joined.JoinedLine({"Value", "=", TLineWriter::TDigits(value)});
+            single.Line("Value=" + std::to_string(value));
+        }
+        levels.push_back(std::make_unique<TLineWriter::TNested>(joined));
+        levels.push_back(std::make_unique<TLineWriter::TNested>(single));
+    }
+    EXPECT_EQ(joined.Text(), single.Text());
+    EXPECT_EQ(joined.Lines(), single.Lines());
+    EXPECT_EQ(joined.LineCount(), single.LineCount());
+}

@@ -158,6 +158,49 @@ TEST(PlatFiles, WholeFileReads) {
     EXPECT_FALSE(ReadFileHead(dir.Path() + "/Data", 3, data));
 }
 
+// FileHolds answers as reading the file whole and comparing would, also for
+// a text longer than the pieces it compares and a difference in a later piece.
+TEST(PlatFiles, AFileHoldsATextOnlyWhenReadingItWholeGivesThatText) {
+    TestSupport::TTempDir dir;
+    std::string large(700000, 'a');
+    for (size_t i = 0; i < large.size(); i += 97) large[i] = char('0' + i % 10);
+    std::string lateChange = large;
+    lateChange[large.size() - 3] = 'x';
+    dir.Write("Data/Unit.ini", "UID = 1\r\n");
+    dir.Write("Data/Empty.ini", "");
+    dir.Write("Data/Large.txt", large);
+    struct Case {
+        std::string path, text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {dir.Path() + "/Data/Unit.ini", "UID = 1\r\n", true},
+        {dir.Path() + "\\DATA\\unit.INI", "UID = 1\r\n", true},
+        {dir.Path() + "/Data/Unit.ini", "UID = 2\r\n", false},
+        {dir.Path() + "/Data/Unit.ini", "UID = 1\r", false},
+        {dir.Path() + "/Data/Unit.ini", "UID = 1\r\n\r\n", false},
+        {dir.Path() + "/Data/Unit.ini", "", false},
+        {dir.Path() + "/Data/Empty.ini", "", true},
+        {dir.Path() + "/Data/Empty.ini", "x", false},
+        {dir.Path() + "/Data/Large.txt", large, true},
+        {dir.Path() + "/Data/Large.txt", lateChange, false},
+        {dir.Path() + "/Data/Large.txt", large.substr(0, large.size() - 1), false},
+        {dir.Path() + "/Data/None.ini", "", false},
+        {dir.Path() + "/Data", "", false},
+        {"", "", false},
+    };
+    std::string data;
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileHolds(c.path, c.text), c.holds) << c.path << " " << c.text.size();
+        // The same answer as the whole read.
+        EXPECT_EQ(ReadWhole(c.path, data) == TReadResult::Read && data == c.text, c.holds) << c.path;
+    }
+    // A file without size is compared to its end.
+    ASSERT_EQ(ReadWhole("/proc/self/cmdline", data), TReadResult::Read);
+    EXPECT_TRUE(FileHolds("/proc/self/cmdline", data));
+    EXPECT_FALSE(FileHolds("/proc/self/cmdline", data + "x"));
+}
+
 TEST(PlatFiles, NamesAddedToAFolderAreFoundAtOnceWhateverTheirCase) {
     // The listings kept for case-insensitive look-ups never hide a new file,
     // even one made within the resolution of the folder's time stamp.

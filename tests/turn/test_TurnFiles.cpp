@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -157,6 +158,58 @@ TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
         EXPECT_EQ(tags.Base(), lines.data());
     }
     Defs->GetByTag("AAA")->FactionFileID = "AAA";
+}
+
+// The lines of a faction block read the same in every file but for the
+// password, which only the host file and the faction's own file carry; and
+// what a faction holds when the files are written is what they read, also
+// after it changed since the last files.
+TEST_F(TurnFilesTest, EachFileCarriesOnlyItsOwnPasswordAndTheFactionsAsTheyNowAre) {
+    Game->GameFileName = GameFile("Campaign.hst");
+    Game->GameFileMode = 1;
+    Host().Hosting = true;
+    TFaction* player = Game->CurrentFaction;
+    TFaction* other = Game->Factions()->Get(0) == player ? Game->Factions()->Get(1) : Game->Factions()->Get(0);
+    other->Password = "secret";
+    const auto count = [](const std::vector<std::string>& lines, const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    for (int32_t run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first files" : "after the faction changed");
+        if (run == 1) {
+            // A slot before the password and one after it.
+            other->Objectives.Add(4321, 87);
+            other->StructurePool.Add(8765, 3);
+        }
+        ASSERT_TRUE(Host().GenerateTurnFiles(Folder()));
+        // The clear password is kept as its digest.
+        ASSERT_NE(other->Password, "secret");
+        const struct {
+            std::string File;
+            TFaction* Viewer;
+            bool Password;
+        } cases[] = {
+            {"Campaign.hst", nullptr, true},
+            {"Campaign~" + other->GetFactionFileID() + ".trn", other, true},
+            {"Campaign~" + player->GetFactionFileID() + ".trn", player, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.File);
+            const std::vector<std::string> lines = GameLines(GameFile(c.File));
+            EXPECT_EQ(count(lines, other->Password), c.Password ? 1 : 0);
+            EXPECT_EQ(count(lines, "4321|87|"), run);
+            EXPECT_EQ(count(lines, "8765|3|"), run);
+            std::vector<std::string> expected;
+            Host().WritingHostFile = c.Viewer == nullptr;
+            Host().TurnFileFactionUID = c.Viewer ? c.Viewer->UID : -1;
+            ASSERT_TRUE(Game->Serialize(&expected, c.Viewer));
+            Host().WritingHostFile = false;
+            Host().TurnFileFactionUID = -1;
+            EXPECT_EQ(lines, expected);
+        }
+    }
+    Host().Hosting = false;
 }
 
 TEST_F(TurnFilesTest, ANewGameGetsItsAILevelsSeedWeatherAndCohesionBeforeItsFiles) {

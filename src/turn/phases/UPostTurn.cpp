@@ -249,13 +249,10 @@ bool THost::PostHostProcess() {
                 world.GameFileMode = 2;
                 if (!UPlatFiles::FileExists(world.GameFileName))
                     throw std::runtime_error("Missing turn file " + world.GameFileName);
-                // The file is read; only when it holds the kept text still
-                // are the kept lines taken for it, else it is read as ever.
-                std::string read;
+                // Only when the file holds the kept text still are the kept
+                // lines taken for it, else it is read as ever.
                 const bool kept = !keptFile.empty() && keptFile == world.GameFileName &&
-                                  UPlatFiles::ReadWhole(world.GameFileName, read) == UPlatFiles::TReadResult::Read &&
-                                  read == keptText;
-                std::string().swap(read);
+                                  UPlatFiles::FileHolds(world.GameFileName, keptText);
                 std::string().swap(keptText);
                 if (!kept) LoadGameFile(world.GameFileName, lines, &tags);
                 ProcessMessages();
