@@ -661,6 +661,11 @@ void TSubUnit::MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked) {
 }
 
 uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
+    int8_t cityScape = -1;
+    return BlockedTerrainSet(weather, cityScape);
+}
+
+uint64_t TSubUnit::BlockedTerrainSet(int32_t weather, int8_t& cityScape) {
     const TModel& model = Model();
     const TTerrainDefs* defs = UTerrainDef::TerrainDefs;
     const int32_t known = defs ? std::min(defs->Count(), BlockedSetTerrains) : 0;
@@ -711,8 +716,8 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
         const TTerrainDef& terrain = *defs->ItemAt(t);
         bool open = basis.Shallow && weather != -1 && possible(terrain.DayCost[row][size_t(ShallowMoveType)]);
         if (!open && terrain.Kind == 0 && cityScapeMayOpen) {
-            if (basis.CityScape < 0) basis.CityScape = CityScapeOf(*basis.Group);
-            if (basis.CityScape == 1)
+            if (cityScape < 0) cityScape = CityScapeOf(*basis.Group);
+            if (cityScape == 1)
                 for (const size_t r : {3, 2, 1, 0}) open = open || possible(terrain.DayCost[r][column]);
         }
         if (open) set &= ~(uint64_t(1) << t);
