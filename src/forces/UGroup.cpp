@@ -838,7 +838,14 @@ void TGroup::Update(int32_t depth) {
         [&] {
             step = 100;
             for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ResetCaches();
+            // The commander's choice works the kind out where none is kept.
+            // The steps up to the kind's own change nothing it reads (the
+            // units, their types and elements' models), so a kind worked out
+            // there without a log line is not worked out again.
+            const bool kindUnknown = FKind == -1;
+            const uint64_t logged = UProfiler::EntriesMade();
             CalcLeader();
+            const bool kindFresh = kindUnknown && FKind != -1 && UProfiler::EntriesMade() == logged;
             step = 110;
             CalcTransportCapacity();
             step = 120;
@@ -853,7 +860,7 @@ void TGroup::Update(int32_t depth) {
             step = 130;
             CalcMostNumerousUnitDefs();
             step = 160;
-            CalcKind();
+            if (!kindFresh || FKind == -1) CalcKind();
             step = 180;
             if (Posture != 0) SetSpecOrder(6, false, false);
             step = 190;

@@ -6,6 +6,7 @@
 #include "forces/UGroup.h"
 
 #include "core/UGlobProc.h"
+#include "core/UProfiler.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
@@ -213,7 +214,21 @@ void TGroup::CalcWeightPerTerrain() {
     const bool asSets = terrains <= size_t(TSubUnit::BlockedSetTerrains);
     if (asSets) {
         closed.resize(classes.size());
-        for (size_t c = 0; c < classes.size(); ++c) closed[c] = firstOfClass[c]->BlockedTerrainSet(weather);
+        // The classes of elements in this stack share its city scape, looked
+        // up by the first that needs it, unless the look-up logged (a faulty
+        // structure definition): then each class that needs it looks it up.
+        int8_t cityScape = -1;
+        for (size_t c = 0; c < classes.size(); ++c) {
+            if (classes[c].Group != this) {
+                int8_t own = -1;
+                closed[c] = firstOfClass[c]->BlockedTerrainSet(weather, own);
+                continue;
+            }
+            const bool known = cityScape >= 0;
+            const uint64_t logged = UProfiler::EntriesMade();
+            closed[c] = firstOfClass[c]->BlockedTerrainSet(weather, cityScape);
+            if (!known && UProfiler::EntriesMade() != logged) cityScape = -1;
+        }
     } else {
         blocked.assign(classes.size() * terrains, 0);
         for (size_t c = 0; c < classes.size(); ++c)

@@ -651,6 +651,10 @@ public:
     // BlockedSetTerrains types.
     static constexpr int32_t BlockedSetTerrains = 64;
     uint64_t BlockedTerrainSet(int32_t weather);
+    // The same, where cityScape holds whether the stack's region has a city
+    // scape (1, 0; -1 not looked up yet): it is looked up on first need and
+    // left there, for the next element of the same stack to read.
+    uint64_t BlockedTerrainSet(int32_t weather, int8_t& cityScape);
 
 private:
     // ---- One step's cost (USubUnitMoves.cpp) ----

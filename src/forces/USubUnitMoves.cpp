@@ -661,6 +661,11 @@ void TSubUnit::MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked) {
 }
 
 uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
+    int8_t cityScape = -1;
+    return BlockedTerrainSet(weather, cityScape);
+}
+
+uint64_t TSubUnit::BlockedTerrainSet(int32_t weather, int8_t& cityScape) {
     const TModel& model = Model();
     const TTerrainDefs* defs = UTerrainDef::TerrainDefs;
     const int32_t known = defs ? std::min(defs->Count(), BlockedSetTerrains) : 0;
@@ -701,12 +706,21 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
     TDayCostBasis basis = DayCostBasis(*this, model);
     const bool cityScapeMayOpen = model.ModelKind == 0 && basis.InUnit && basis.Group;
     if (!basis.Shallow && !cityScapeMayOpen) return set;
+    // UncappedDayCost of a terrain closed by its own cost, read from the
+    // table: the shallow crossing's cost in the weather (none without one),
+    // then, on land with a city scape, the first possible cost of the
+    // weathers 3 down to 0.
+    const auto possible = [](int32_t cost) { return std::max(1, cost) < Impossible; };
     for (uint64_t closed = set; closed != 0; closed &= closed - 1) {
         const int32_t t = std::countr_zero(closed);
-        const TTerrainDef* terrain = defs->Item(t);
-        if (terrain && (basis.Shallow || (terrain->Kind == 0 && cityScapeMayOpen)) &&
-            UncappedDayCost(*terrain, weather, basis) < Impossible)
-            set &= ~(uint64_t(1) << t);
+        const TTerrainDef& terrain = *defs->ItemAt(t);
+        bool open = basis.Shallow && weather != -1 && possible(terrain.DayCost[row][size_t(ShallowMoveType)]);
+        if (!open && terrain.Kind == 0 && cityScapeMayOpen) {
+            if (cityScape < 0) cityScape = CityScapeOf(*basis.Group);
+            if (cityScape == 1)
+                for (const size_t r : {3, 2, 1, 0}) open = open || possible(terrain.DayCost[r][column]);
+        }
+        if (open) set &= ~(uint64_t(1) << t);
     }
     return set;
 }

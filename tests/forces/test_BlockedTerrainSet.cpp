@@ -204,6 +204,55 @@ TEST_F(BlockedTerrainSetTest, MoveTypesOutOfRangeAndUnquietCityScapesAreLoggedAs
     EXPECT_FALSE(Log().empty());
 }
 
+TEST_F(BlockedTerrainSetTest, TheStacksMoveClassesShareItsCityScapeWhereLookingItUpIsSilent) {
+    // The brigade (three line infantry, weight 3 each) and a train (two
+    // wagons, weight 5 each) go by move types 1 and 3: the land terrain 0 is
+    // closed to both in every weather but 3, which a city scape opens. Each
+    // structure definition of the region: a city scape, none, and one out of
+    // range, whose look-up logs. The weights and the log lines are those of
+    // each class's first element asked alone, and follow the structure
+    // changing between two calls.
+    USettings::FullDebug = true;
+    TModel* infantry = UModels::Models->Get(LineInf);
+    TModel* wagons = UModels::Models->Get(Wagons);
+    infantry->ModelKind = wagons->ModelKind = 0;
+    infantry->MoveType = 1;
+    wagons->MoveType = 3;
+    infantry->Weight = 3;
+    wagons->Weight = 5;
+    for (int32_t t = 0; t < Terrains->Count(); ++t)
+        for (size_t w = 0; w < UTerrainDef::WeatherCount; ++w) {
+            Terrains->Item(t)->DayCost[w].fill(2);
+            if (t == 0 && w != 3) Terrains->Item(t)->DayCost[w][1] = Terrains->Item(t)->DayCost[w][3] = 3000;
+        }
+    std::unique_ptr<TUnit> train = FilledUnit(Train, "Baggage");
+    TSubUnit* wagon = train->GetSubUnit(0);
+    ASSERT_TRUE(Army->AddUnit(train, 1));
+    Soldier = Army->GetUnit(0)->GetSubUnit(0)->ModelUID == LineInf ? Army->GetUnit(0)->GetSubUnit(0)
+                                                                    : Army->GetUnit(1)->GetSubUnit(0);
+    Soldier->RiverMark = wagon->RiverMark = false;
+    struct Case {
+        int32_t StructureDef;
+        int32_t Weight; // on terrain 0
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 19}, Case{99, 19}, Case{0, 0}, Case{99, 19}, Case{1, 19}}) {
+        SCOPED_TRACE("structure definition " + std::to_string(c.StructureDef));
+        World.RegionCmns()->Get(Army->StartSubSpace)->Structures.Get(0)->DefUID = c.StructureDef;
+        const int32_t weather = 0;
+        ClearLog();
+        const uint64_t soldierSet = Soldier->BlockedTerrainSet(weather);
+        const uint64_t wagonSet = wagon->BlockedTerrainSet(weather);
+        const std::vector<std::string> alone = Log();
+        EXPECT_EQ(soldierSet & 1, c.Weight == 0 ? 0u : 1u);
+        EXPECT_EQ(wagonSet & 1, c.Weight == 0 ? 0u : 1u);
+        ClearLog();
+        Army->CalcWeightPerTerrain();
+        EXPECT_EQ(Log(), alone);
+        EXPECT_EQ(Army->GetCargoWeightForTerrain(0), c.Weight);
+        for (int32_t t = 1; t < Terrains->Count(); ++t) EXPECT_EQ(Army->GetCargoWeightForTerrain(t), 0) << t;
+    }
+}
+
 TEST_F(BlockedTerrainSetTest, AStackOfMoreTerrainsThanASetHoldsCarriesTheWeightsOfTheMarks) {
     // Terrains 64 and on are closed to the brigade, the rest open to all.
     while (Terrains->Count() < TSubUnit::BlockedSetTerrains + 6) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -213,6 +214,110 @@ TEST_F(RecalcTest, WhileMoreUnitsFollowTheRangeIsStillWorkedOutWhereItKeepsExper
         for (int32_t e = 0; e < taken->Count(); ++e)
             EXPECT_TRUE(taken->Get(e)->ExperienceLevelKnown()) << e;
     }
+}
+
+TEST_F(RecalcTest, TheBombardmentRangeIsTheLongestRangeOfAnyElement) {
+    // Two brigades of three line infantry each (range 4); one element made
+    // to differ by its experience level (each level adds a point) or by its
+    // model (wagons, range 9), at the head, in the middle or at the end of
+    // a row of alike elements. Each case with the levels kept and with them
+    // to be worked out anew.
+    const int32_t savedMax = USettings::expMaxLevel, savedCoeff = USettings::expProgCoeff,
+                  savedGain = USettings::expGainPtsRange;
+    USettings::expMaxLevel = 10;
+    USettings::expProgCoeff = 100;
+    USettings::expGainPtsRange = 100;
+    UModels::Models->Get(LineInf)->Range = 4;
+    UModels::Models->Get(Wagons)->Range = 9;
+    const std::array<TUnit*, 2> units{Add(Brigade, "First"), Add(Brigade, "Second")};
+    struct Case {
+        int32_t Unit, Element;
+        int32_t Experience; // 10 makes level 1, 30 level 2
+        int32_t Model;
+        int32_t Range;
+    };
+    for (const Case& c : {Case{0, 0, 0, LineInf, 4}, Case{0, 0, 30, LineInf, 6}, Case{0, 1, 30, LineInf, 6},
+                          Case{0, 2, 10, LineInf, 5}, Case{1, 0, 30, LineInf, 6}, Case{1, 2, 10, LineInf, 5},
+                          Case{0, 1, 0, Wagons, 9}, Case{1, 1, 0, Wagons, 9}}) {
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE("unit " + std::to_string(c.Unit) + " element " + std::to_string(c.Element) +
+                         " experience " + std::to_string(c.Experience) + " model " + std::to_string(c.Model) +
+                         (kept ? " kept" : " anew"));
+            for (TUnit* unit : units)
+                for (int32_t e = 0; e < unit->Count(); ++e) {
+                    TSubUnit* element = unit->GetSubUnit(e);
+                    element->SetModelUID(LineInf);
+                    element->SetExperience(0);
+                }
+            TSubUnit* odd = units[size_t(c.Unit)]->GetSubUnit(c.Element);
+            odd->SetExperience(c.Experience);
+            odd->SetModelUID(c.Model);
+            for (TUnit* unit : units)
+                for (int32_t e = 0; e < unit->Count(); ++e) {
+                    TSubUnit* element = unit->GetSubUnit(e);
+                    const int32_t model = element->ModelUID;
+                    element->SetModelUID(model == Wagons ? LineInf : Wagons);
+                    element->SetModelUID(model);
+                    ASSERT_FALSE(element->ExperienceLevelKnown());
+                    if (kept) element->GetExperienceLevel();
+                }
+            Stack.Update(3);
+            EXPECT_EQ(Stack.GetBombardRange(), c.Range);
+            int32_t longest = 0;
+            for (TUnit* unit : units)
+                for (int32_t e = 0; e < unit->Count(); ++e)
+                    longest = std::max(longest, unit->GetSubUnit(e)->GetLongOrMediumRange(World.Factions()->Get(0)));
+            EXPECT_EQ(longest, c.Range);
+        }
+    }
+    USettings::expMaxLevel = savedMax;
+    USettings::expProgCoeff = savedCoeff;
+    USettings::expGainPtsRange = savedGain;
+}
+
+TEST_F(RecalcTest, TheKindIsWorkedOutAgainWhereItWasKeptOrWhereWorkingItOutLogged) {
+    // The commander's choice works out a kind not kept; the kind's own step
+    // works it out again unless that gave it without a log line. A sub-type
+    // above 6 logs each time the kind is worked out.
+    USettings::FullDebug = true;
+    const std::string oddSubType = "Erroneous sub-unit subtype in unit";
+    struct Case {
+        bool KindKept; // worked out before the line infantry's model changed
+        int32_t SubType, ModelKind;
+        int32_t Kind;
+        size_t Lines;
+    };
+    for (const Case& c : {Case{false, 3, 2, 2, 0}, Case{true, 3, 2, 2, 0}, Case{false, 7, 1, 1, 2},
+                          Case{true, 7, 1, 1, 1}, Case{false, 3, 0, 0, 0}}) {
+        SCOPED_TRACE(std::string(c.KindKept ? "kept" : "not kept") + " sub-type " + std::to_string(c.SubType) +
+                     " model kind " + std::to_string(c.ModelKind));
+        TModel* model = UModels::Models->Get(LineInf);
+        model->ModelSubType = 3;
+        model->ModelKind = 0;
+        while (Stack.Count() > 0) Stack.Delete(0);
+        InStack(FilledUnit(Brigade, "Odd Brigade"));
+        TUnit* train = InStack(FilledUnit(Train, "Baggage"));
+        // Taking a unit out forgets the kind and recalculates the stack.
+        std::unique_ptr<TUnit> extracted;
+        if (c.KindKept) {
+            extracted = Stack.ExtractUnit(train);
+            ASSERT_EQ(Stack.GetKind(), 0);
+        }
+        model->ModelSubType = c.SubType;
+        model->ModelKind = c.ModelKind;
+        ClearLog();
+        if (c.KindKept)
+            Stack.Update(2);
+        else
+            extracted = Stack.ExtractUnit(train);
+        ASSERT_TRUE(extracted);
+        EXPECT_EQ(Stack.GetKind(), c.Kind);
+        size_t lines = 0;
+        for (const std::string& line : Log()) lines += line.find(oddSubType) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, c.Lines);
+    }
+    UModels::Models->Get(LineInf)->ModelSubType = 0;
+    UModels::Models->Get(LineInf)->ModelKind = 0;
 }
 
 TEST_F(RecalcTest, RetreatStateAndBattleTarget) {
