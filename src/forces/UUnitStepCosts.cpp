@@ -72,23 +72,6 @@ uint64_t TStepCostShare::TSteps::NewSerial() {
     return ++last;
 }
 
-size_t TStepCostShare::TSteps::HomeOf(int32_t key) const {
-    // Fibonacci hashing: the high bits of the product spread keys of
-    // neighbouring regions over the table.
-    return size_t((uint32_t(key) * 0x9E3779B1u) >> FShift);
-}
-
-const TStepCostShare::TStep* TStepCostShare::TSteps::Find(int32_t key) const {
-    if (key == EmptyKey) return FHasEmptyKey ? &FEmptyKeyStep : nullptr;
-    if (FSlots.empty()) return nullptr;
-    const size_t mask = FSlots.size() - 1;
-    for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
-        const TItem& slot = FSlots[i];
-        if (slot.first == key) return &slot.second;
-        if (slot.first == EmptyKey) return nullptr;
-    }
-}
-
 void TStepCostShare::TSteps::Keep(int32_t key, const TStep& step) {
     if (Find(key)) return;
     ++FCount;
