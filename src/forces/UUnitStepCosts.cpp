@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -69,23 +70,6 @@ int32_t TerrainOf(int32_t region) {
 uint64_t TStepCostShare::TSteps::NewSerial() {
     static std::atomic<uint64_t> last{0};
     return ++last;
-}
-
-size_t TStepCostShare::TSteps::HomeOf(int32_t key) const {
-    // Fibonacci hashing: the high bits of the product spread keys of
-    // neighbouring regions over the table.
-    return size_t((uint32_t(key) * 0x9E3779B1u) >> FShift);
-}
-
-const TStepCostShare::TStep* TStepCostShare::TSteps::Find(int32_t key) const {
-    if (key == EmptyKey) return FHasEmptyKey ? &FEmptyKeyStep : nullptr;
-    if (FSlots.empty()) return nullptr;
-    const size_t mask = FSlots.size() - 1;
-    for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
-        const TItem& slot = FSlots[i];
-        if (slot.first == key) return &slot.second;
-        if (slot.first == EmptyKey) return nullptr;
-    }
 }
 
 void TStepCostShare::TSteps::Keep(int32_t key, const TStep& step) {
@@ -204,19 +188,29 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     // The bonuses by terrain type of the element and the unit.
     const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
     const int32_t terrainCount = terrains ? terrains->Count() : 0;
-    // A kept bonus is read here as the call would give it.
-    const auto kept = [](const std::vector<int32_t>& cache, int32_t t) {
-        return size_t(t) < cache.size() ? cache[size_t(t)] : INT32_MIN;
-    };
     // Written in place, in room made once.
     const size_t bonuses = profile.size();
     profile.resize(bonuses + 2 * size_t(terrainCount));
     int32_t* slot = profile.data() + bonuses;
-    for (int32_t t = 0; t < terrainCount; ++t) {
-        const int32_t element = kept(mover->TerrainBonusCache, t);
-        *slot++ = element != INT32_MIN ? element : mover->GetTerrainMoveBonus(t);
-        const int32_t unit = kept(TerrainCache, t);
-        *slot++ = unit != INT32_MIN ? unit : GetTerrainAbilityBonus(t);
+    // A kept bonus is read here as the call would give it. The kept bonuses
+    // are looked at where they lie, looked up again only after a call,
+    // which may have made room for more.
+    std::span<const int32_t> elementKept = mover->TerrainBonusCache, unitKept = TerrainCache;
+    for (size_t t = 0; t < size_t(terrainCount); ++t) {
+        int32_t element = t < elementKept.size() ? elementKept[t] : INT32_MIN;
+        if (element == INT32_MIN) {
+            element = mover->GetTerrainMoveBonus(int32_t(t));
+            elementKept = mover->TerrainBonusCache;
+            unitKept = TerrainCache;
+        }
+        *slot++ = element;
+        int32_t unit = t < unitKept.size() ? unitKept[t] : INT32_MIN;
+        if (unit == INT32_MIN) {
+            unit = GetTerrainAbilityBonus(int32_t(t));
+            elementKept = mover->TerrainBonusCache;
+            unitKept = TerrainCache;
+        }
+        *slot++ = unit;
     }
     // The stack, the same for each of its units.
     if (costing) {

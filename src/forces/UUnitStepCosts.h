@@ -33,8 +33,18 @@ public:
     class TSteps {
     public:
         using TItem = std::pair<int32_t, TStep>;
-        // The step kept under the key, or null.
-        const TStep* Find(int32_t key) const;
+        // The step kept under the key, or null. Asked for every step a
+        // path costing or a route search answers: kept inline.
+        const TStep* Find(int32_t key) const {
+            if (key == EmptyKey) return FHasEmptyKey ? &FEmptyKeyStep : nullptr;
+            if (FSlots.empty()) return nullptr;
+            const size_t mask = FSlots.size() - 1;
+            for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
+                const TItem& slot = FSlots[i];
+                if (slot.first == key) return &slot.second;
+                if (slot.first == EmptyKey) return nullptr;
+            }
+        }
         // Keeps the step under the key; a key already kept keeps its step.
         void Keep(int32_t key, const TStep& step);
         // Room for that many steps without growing.
@@ -58,7 +68,9 @@ public:
 
         static uint64_t NewSerial();
 
-        size_t HomeOf(int32_t key) const;
+        // Fibonacci hashing: the high bits of the product spread keys of
+        // neighbouring regions over the table.
+        size_t HomeOf(int32_t key) const { return size_t((uint32_t(key) * 0x9E3779B1u) >> FShift); }
         void Place(int32_t key, const TStep& step);
         void Rehash(size_t tableSize);
     };

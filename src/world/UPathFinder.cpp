@@ -5,13 +5,20 @@
 #include "core/UTrigo.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace {
 
 // The largest ceiling for which the open nodes are kept by total.
 constexpr int32_t MaxBuckets = 1 << 16;
+
+// The number of set bits. std::popcount becomes a library call on targets
+// that may lack the instruction, and a kept reason is looked up by it often.
+int32_t BitCount(uint32_t bits) {
+    bits -= (bits >> 1) & 0x55555555u;
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    return int32_t(((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u >> 24);
+}
 
 // Sums wrap as 32-bit integers.
 int32_t Wrap(int64_t value) {
@@ -154,7 +161,7 @@ int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
         // An answer kept with its reason: the reason is left again as
         // reading the answer would leave it.
         if (FReasonSlots >> i & 1u) {
-            const TReasonStep& step = FReasonSteps[size_t(std::popcount(FReasonSlots & ((1u << i) - 1u)))];
+            const TReasonStep& step = FReasonSteps[size_t(BitCount(FReasonSlots & ((1u << i) - 1u)))];
             if (keptCosts.LeaveReason(keptCosts.Context, Finder->CostTable, step.Reason)) {
                 StepCosts[i] = step.Cost;
                 FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
@@ -187,7 +194,7 @@ void TPathNode::KeepReasonStep(int32_t slot, int32_t cost, int32_t reason) {
     // again after every dropping of the lasting costs.
     if (FReasonSteps.capacity() == 0) FReasonSteps.reserve(8);
     const uint32_t bit = 1u << slot;
-    const auto at = FReasonSteps.begin() + std::popcount(FReasonSlots & (bit - 1u));
+    const auto at = FReasonSteps.begin() + BitCount(FReasonSlots & (bit - 1u));
     if (FReasonSlots & bit) *at = {cost, reason};
     else FReasonSteps.insert(at, {cost, reason});
     FReasonSlots |= bit;
@@ -501,10 +508,12 @@ int32_t TPathFinder::StepInto(TPathNode* from, size_t i) const {
         // would answer: taken as it is. The node's other cached costs are
         // brought up to date when one of them is asked for (clearing again
         // what an older clearing cleared changes nothing).
+        // The lasting costs are tested first: they answer most steps, most
+        // often on a node whose other costs are of an older clearing.
         const int32_t cost = to->StepCosts[slot];
         if (cost != TPathNode::NoStepCost && to->Finder == this &&
-            (to->FCacheStamp == FCacheStamp ||
-             (to->FLastingStamp == FLastingStamp && (to->FLastingSlots >> slot & 1u))))
+            ((to->FLastingStamp == FLastingStamp && (to->FLastingSlots >> slot & 1u)) ||
+             to->FCacheStamp == FCacheStamp))
             return cost;
         return to->GetSlotCost(slot, from);
     }

@@ -8,6 +8,7 @@
 // stack share the same answers and keep them as their own too.
 #include "forces/LineMapTest.h"
 
+#include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnitStepCosts.h"
 #include "settings/USettings.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 
 namespace {
@@ -341,6 +344,75 @@ TEST_F(UnitStepCostsTest, APathCostingLeavesAnUnfixedCohesionDivisorAsItsOwnEval
     EXPECT_LT(stack->GetPathCost(true, 0, nullptr), 3000);
     EXPECT_NE(mover->TurnMaxCohesion, 0);
     USettings::rulCohesion = savedCohesion;
+}
+
+TEST_F(UnitStepCostsTest, AProfileListsEachTerrainsBonusesAsKeptOrAsTheCallsGiveThem) {
+    // The element's and the unit's bonuses by terrain in the profile: a
+    // kept bonus as it is kept, by its own terrain; one not kept (not yet
+    // computed, or beyond what is kept) as the call gives it, which keeps
+    // it. Planted kept values stand apart from what the calls give.
+    TGroup* stack = StackOf(Human, 0, {Brigade});
+    TUnit* unit = stack->GetUnit(0);
+    TSubUnit* mover = unit->GetMoveSubUnit();
+    ASSERT_NE(mover, nullptr);
+    const size_t terrains = size_t(UTerrainDef::TerrainDefs->Count());
+    ASSERT_GE(terrains, 2u);
+    std::vector<int32_t> given;
+    ASSERT_TRUE(unit->GetStepCostProfile(given));
+    // Where the bonuses begin: the element's first, planted alone.
+    constexpr int32_t Probe = 987654;
+    mover->TerrainBonusCache = {Probe};
+    std::vector<int32_t> profile;
+    ASSERT_TRUE(unit->GetStepCostProfile(profile));
+    const auto probe = std::find(profile.begin(), profile.end(), Probe);
+    ASSERT_NE(probe, profile.end());
+    const size_t first = size_t(probe - profile.begin());
+    ASSERT_LE(first + 2 * terrains, given.size());
+
+    // What the calls give, each asked with nothing kept.
+    std::vector<int32_t> calls;
+    for (size_t t = 0; t < terrains; ++t) {
+        unit->ResetMoveCaches();
+        calls.push_back(mover->GetTerrainMoveBonus(int32_t(t)));
+        calls.push_back(unit->GetTerrainAbilityBonus(int32_t(t)));
+    }
+    constexpr int32_t No = INT32_MIN;
+    struct Case {
+        const char* Name;
+        std::vector<int32_t> Element, Unit;
+    };
+    std::vector<int32_t> allElement, allUnit, longer;
+    for (size_t t = 0; t < terrains; ++t) {
+        allElement.push_back(100 + int32_t(t));
+        allUnit.push_back(200 + int32_t(t));
+    }
+    longer = allUnit;
+    longer.push_back(299);
+    const Case cases[] = {
+        {"nothing kept", {}, {}},
+        {"some kept, with holes and beyond the terrains", {No, 32, 33}, {41, No, 43}},
+        {"the element's all kept", allElement, {No}},
+        {"both all kept, the unit's beyond the terrains", allElement, longer},
+        {"the unit's all kept", {}, allUnit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        mover->TerrainBonusCache = c.Element;
+        unit->TerrainCache = c.Unit;
+        std::vector<int32_t> expected = given;
+        for (size_t t = 0; t < terrains; ++t) {
+            const bool element = t < c.Element.size() && c.Element[t] != No;
+            const bool own = t < c.Unit.size() && c.Unit[t] != No;
+            expected[first + 2 * t] = element ? c.Element[t] : calls[2 * t];
+            expected[first + 2 * t + 1] = own ? c.Unit[t] : calls[2 * t + 1];
+        }
+        ASSERT_TRUE(unit->GetStepCostProfile(profile));
+        EXPECT_EQ(profile, expected);
+        // What the calls gave is kept: asked again, the same profile.
+        ASSERT_TRUE(unit->GetStepCostProfile(profile));
+        EXPECT_EQ(profile, expected);
+    }
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST(StepCostShareTest, EachProfileFindsItsOwnStepsWhateverTheOrderOfLookUps) {

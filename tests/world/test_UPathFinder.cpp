@@ -669,6 +669,67 @@ TEST_F(PathFinderTest, StepsReadFromTheKeptCostsAnswerAsTheStepCostWouldAndLastA
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(PathFinderTest, EachSlotOfAFullNodeLeavesTheReasonKeptForItsOwnStep) {
+    // A hub linked to as many neighbours as a node holds, every step into
+    // it read from the kept costs with a reason of its own. The answers are
+    // kept in the order they are read, scattered over the slots; after a
+    // clearing, each step is answered again with its own cost and has its
+    // own reason left again, whatever the slot and the order of asking.
+    constexpr int32_t spokes = TPathNode::MaxNeighbours;
+    AddNodes(spokes + 3);
+    for (int32_t k = 1; k <= spokes; ++k) Link(0, k);
+    // Two more nodes apart from the hub: a search between them clears the
+    // cached costs without asking for a step into the hub.
+    Link(spokes + 1, spokes + 2);
+    UseCosts();
+    struct TContext {
+        std::vector<int32_t> Left;
+        int32_t Reads = 0;
+    } context;
+    PF->CostTable = 9;
+    PF->KeptCosts = {[](void* kept, int32_t fromUid, int32_t toUid, bool& lasting, int32_t& reason) {
+                         auto& context = *static_cast<TContext*>(kept);
+                         ++context.Reads;
+                         lasting = false;
+                         context.Left.push_back(reason = fromUid * 100 + toUid);
+                         return fromUid * 3 + toUid + 1;
+                     },
+                     &context, [](void* kept, uint64_t table, int32_t reason) {
+                         EXPECT_EQ(table, 9u);
+                         static_cast<TContext*>(kept)->Left.push_back(reason);
+                         return true;
+                     }};
+    TPathNode* hub = PF->GetNodeByUID(0);
+    // Asks each spoke's step into the hub in the order given (a step over
+    // k * stride, stride odd, reaches every spoke once); the reasons left.
+    const auto askAll = [&](int32_t stride) {
+        std::vector<int32_t> expected;
+        for (int32_t k = 0; k < spokes; ++k) {
+            const int32_t spoke = 1 + (k * stride) % spokes;
+            EXPECT_EQ(hub->GetNodeCost(PF->GetNodeByUID(spoke)), spoke * 3 + 1) << spoke;
+            expected.push_back(spoke * 100);
+        }
+        return expected;
+    };
+    const std::string apart = std::to_string(spokes + 1) + " " + std::to_string(spokes + 2);
+    // The first search with the table: answers are kept from here on.
+    EXPECT_EQ(Route(spokes + 1, spokes + 2, true), apart);
+    context.Left.clear();
+    context.Reads = 0;
+    EXPECT_EQ(askAll(13), context.Left);
+    EXPECT_EQ(context.Reads, spokes);
+    for (const int32_t stride : {1, 7, 31}) {
+        SCOPED_TRACE(stride);
+        EXPECT_EQ(Route(spokes + 1, spokes + 2, true), apart);
+        context.Left.clear();
+        context.Reads = 0;
+        EXPECT_EQ(askAll(stride), context.Left);
+        EXPECT_EQ(context.Reads, 0);
+    }
+    EXPECT_EQ(CostCalls, 0);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(PathFinderTest, TheEstimateIsTheTruncatedDistanceTimesTheFactor) {
     struct Case {
         float factor;
