@@ -1472,9 +1472,19 @@ private:
     // element with more is not compared.
     static constexpr size_t AlikeAbilities = 8;
 
+    // The kept entry of the element, or null.
+    const TKept* EntryOf(const TSubUnit* element) const;
+    // The slot of the element in FSlots: its own or the empty one it takes.
+    uint32_t& SlotOf(const TSubUnit* element) const;
+
     TCombatValueScope* FOuter;
     bool FLive = true;
-    std::vector<TKept> FKept; // by element address
+    std::vector<TKept> FKept; // in the order first kept
+    // The index of FKept found by element address: open addressing over a
+    // power of two slots, kept at most half full; a slot holds the index + 1,
+    // 0 when empty. A stack's elements are looked up three times in a
+    // stretch (ordering, power, cohesion percent).
+    mutable std::vector<uint32_t> FSlots;
     bool FHasLast = false;    // FLast and FLastAbilities hold the last worth kept
     TKept FLast;
     bool FHasLastTerms = false; // FLastTerms holds the terms of FLast's worth

@@ -112,7 +112,9 @@ thread_local TCombatValueScope* OpenCombatValueScope = nullptr;
 
 // The storage of the last closed worth-keeping scope of the thread, handed
 // to the next one opened: a recalculation then allocates nothing for it.
+// The slots are handed over empty.
 thread_local std::vector<TCombatValueScope::TKept> SpareCombatValues;
+thread_local std::vector<uint32_t> SpareCombatValueSlots;
 
 // The ability kinds of the stack-wide cohesion abilities: while the stack
 // holds one, the maximum cohesion reads the stack's units and commander.
@@ -147,6 +149,7 @@ TArea* TTheaterLookupScope::TheaterOf(const TTheaters& theaters, int32_t region)
 TCombatValueScope::TCombatValueScope() : FOuter(OpenCombatValueScope) {
     OpenCombatValueScope = this;
     FKept.swap(SpareCombatValues);
+    FSlots.swap(SpareCombatValueSlots);
 }
 
 TCombatValueScope::~TCombatValueScope() {
@@ -155,12 +158,17 @@ TCombatValueScope::~TCombatValueScope() {
         FKept.clear();
         FKept.swap(SpareCombatValues);
     }
+    if (FSlots.size() > SpareCombatValueSlots.size()) {
+        std::fill(FSlots.begin(), FSlots.end(), 0);
+        FSlots.swap(SpareCombatValueSlots);
+    }
 }
 
 void TCombatValueScope::Forget() {
     if (TCombatValueScope* open = OpenCombatValueScope) {
         open->FLive = false;
         open->FKept.clear();
+        std::fill(open->FSlots.begin(), open->FSlots.end(), 0);
         open->FHasLast = false;
         open->FHasLastTerms = false;
         open->FMoraleCount = 0;
@@ -208,27 +216,41 @@ TCombatValueScope::TInputs TCombatValueScope::InputsOf(const TSubUnit& element) 
     return inputs;
 }
 
-namespace {
-
-bool KeptBefore(const TCombatValueScope::TKept& kept, const TSubUnit* element) {
-    return std::less<const TSubUnit*>()(kept.Inputs.Element, element);
+uint32_t& TCombatValueScope::SlotOf(const TSubUnit* element) const {
+    // Fibonacci hashing of the address: the top bits of the product.
+    const size_t mask = FSlots.size() - 1;
+    const uint64_t address = uint64_t(reinterpret_cast<uintptr_t>(element));
+    size_t at = size_t((address * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    while (FSlots[at] != 0 && FKept[FSlots[at] - 1].Inputs.Element != element) at = (at + 1) & mask;
+    return FSlots[at];
 }
 
-} // namespace
+const TCombatValueScope::TKept* TCombatValueScope::EntryOf(const TSubUnit* element) const {
+    if (FKept.empty()) return nullptr;
+    const uint32_t slot = SlotOf(element);
+    return slot == 0 ? nullptr : &FKept[slot - 1];
+}
 
 const double* TCombatValueScope::Find(const TInputs& inputs) const {
-    const auto at = std::lower_bound(FKept.begin(), FKept.end(), inputs.Element, KeptBefore);
-    return at != FKept.end() && at->Inputs == inputs ? &at->Worth : nullptr;
+    const TKept* kept = EntryOf(inputs.Element);
+    return kept && kept->Inputs == inputs ? &kept->Worth : nullptr;
 }
 
 void TCombatValueScope::Keep(const TInputs& inputs, double worth, int32_t maxCohesion) {
     constexpr size_t TypicalStackElements = 32; // grown once for most stacks
     if (FKept.capacity() == 0) FKept.reserve(TypicalStackElements);
-    const auto at = std::lower_bound(FKept.begin(), FKept.end(), inputs.Element, KeptBefore);
-    if (at != FKept.end() && at->Inputs.Element == inputs.Element)
-        *at = {inputs, worth, maxCohesion};
-    else
-        FKept.insert(at, {inputs, worth, maxCohesion});
+    if (FSlots.size() < 2 * (FKept.size() + 1)) {
+        // Grown to twice the entries at least, and every entry placed again.
+        FSlots.assign(std::max(2 * TypicalStackElements, 2 * FSlots.size()), 0);
+        for (size_t i = 0; i < FKept.size(); ++i) SlotOf(FKept[i].Inputs.Element) = uint32_t(i + 1);
+    }
+    uint32_t& slot = SlotOf(inputs.Element);
+    if (slot != 0) {
+        FKept[slot - 1] = {inputs, worth, maxCohesion};
+    } else {
+        FKept.push_back({inputs, worth, maxCohesion});
+        slot = uint32_t(FKept.size());
+    }
     // The element's abilities as it holds them now (it is the one asked).
     const TAbiSubUList& abilities = inputs.Element->Abilities;
     FHasLast = size_t(abilities.Count()) <= AlikeAbilities;
@@ -297,8 +319,8 @@ const int32_t* TCombatValueScope::FindMaxCohesion(const TSubUnit& element) const
     const TGroup* group = inputs.Group;
     if (!group || group->GroupAbilityFlags[CohesionAbilityKind] || group->GroupAbilityFlags[HomeCohesionAbilityKind])
         return nullptr;
-    const auto at = std::lower_bound(FKept.begin(), FKept.end(), inputs.Element, KeptBefore);
-    return at != FKept.end() && at->MaxCohesion > 0 && at->Inputs == inputs ? &at->MaxCohesion : nullptr;
+    const TKept* kept = EntryOf(inputs.Element);
+    return kept && kept->MaxCohesion > 0 && kept->Inputs == inputs ? &kept->MaxCohesion : nullptr;
 }
 
 // ---- Modifiers -------------------------------------------------------------------------------------

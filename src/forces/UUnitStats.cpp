@@ -162,6 +162,10 @@ void TUnit::ResetCaches() {
 }
 
 void TUnit::RefreshPowerText() {
+    // The power asks each element for its combat worth and writes nothing in
+    // between: the worths are kept for the call (TCombatValueScope), so that
+    // alike elements of the unit share theirs.
+    const TCombatValueScope worths;
     PowerText = "#CbtPower#" + std::to_string(CalcPower()) + "#CbtPower#";
 }
 

@@ -413,6 +413,35 @@ TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorked
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(GroupCommandTest, EveryElementOfALargeStackFindsItsOwnKeptWorth) {
+    // A stretch keeps each element's worth apart, however many elements the
+    // stack holds (their hits differ, and so do their worths): while kept, a
+    // worth is given even after a faction modifier it reads has changed, in
+    // any order, until the keeping ends.
+    USettings::rulCohesion = true;
+    TGroup* group = Make({Brigade, Brigade, Brigade, Brigade, Brigade, Brigade, Brigade, Brigade, Brigade, Brigade,
+                          Brigade, Brigade, Brigade, Brigade, Brigade});
+    std::vector<TSubUnit*> elements;
+    for (int32_t u = 0; u < group->Count(); ++u)
+        for (int32_t e = 0; e < group->GetUnit(u)->Count(); ++e) elements.push_back(group->GetUnit(u)->GetSubUnit(e));
+    ASSERT_GT(elements.size(), 40u);
+    std::vector<double> afresh;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        elements[i]->SetHits(elements[i]->MaxHits() - int32_t(i % 5));
+        afresh.push_back(elements[i]->GetCombatValue());
+    }
+    const TCombatValueScope worths;
+    for (size_t i = 0; i < elements.size(); ++i) EXPECT_EQ(elements[i]->GetCombatValue(), afresh[i]) << i;
+    TFactionMod scaled;
+    scaled.Scope.AddValue(23);
+    scaled.Modifiers.Add(39, 50); // protection
+    Human->CalcFactionModifiers(scaled);
+    for (size_t i = elements.size(); i-- > 0;) EXPECT_EQ(elements[i]->GetCombatValue(), afresh[i]) << i;
+    TCombatValueScope::Forget();
+    for (size_t i = 0; i < elements.size(); ++i) EXPECT_GT(elements[i]->GetCombatValue(), afresh[i]) << i;
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItReadsAlike) {
     // Within a stretch an element of the unit that reads as the last one kept
     // is given its worth; one that differs in a field the worth reads or in

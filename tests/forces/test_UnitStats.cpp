@@ -2,10 +2,17 @@
 // signature and hide value.
 #include "forces/ForcesTest.h"
 
+#include "database/UFactionMod.h"
 #include "database/UModels.h"
 #include "forces/USubUnit.h"
+#include "settings/USettings.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +87,54 @@ TEST_F(UnitStatsTest, SavingWritesTheCurrentPowerText) {
     ASSERT_TRUE(unit->Serialize(&lines));
     EXPECT_EQ(lines[33], "#CbtPower#" + std::to_string(unit->CalcPower()) + "#CbtPower#");
     EXPECT_NE(lines[33], "#CbtPower#0#CbtPower#");
+}
+
+TEST_F(UnitStatsTest, PowerTextSumsEachElementAsItReadsAtTheTime) {
+    // Alike elements share one worth while the text is summed; an element
+    // that differs counts its own, and a later text reads the elements and
+    // their faction's modifiers as they are then. Each text is the power
+    // worked out element by element.
+    const bool savedCohesion = USettings::rulCohesion;
+    USettings::rulCohesion = true;
+    UModels::Models->Get(LineInf)->Hits = 400;
+    TUnit* unit = Infantry(4);
+    const auto element = [&](int32_t e) { return unit->GetSubUnit(e); };
+    struct Case {
+        const char* Change;
+        std::function<void()> Make;
+    };
+    const std::vector<Case> cases{
+        {"none", [] {}},
+        {"the second's hits", [&] { element(1)->SetHits(element(1)->Hits / 2); }},
+        {"the third's cohesion", [&] { element(2)->Cohesion = 15; }},
+        {"the last's experience", [&] { element(3)->Experience = 5000, element(3)->CalcExperienceLevel(); }},
+        {"the first's hits and the second's cohesion",
+         [&] { element(0)->SetHits(element(0)->Hits / 3), element(1)->Cohesion = 30; }},
+        {"the faction's protection for the line infantry (kept for the later cases)",
+         [&] {
+             TFactionMod mod;
+             mod.Scope.AddValue(23);
+             mod.Modifiers.Add(39, 50);
+             World.Factions()->Get(0)->CalcFactionModifiers(mod);
+         }},
+    };
+    std::set<std::string> texts;
+    for (const Case& c : cases) {
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            element(e)->SetHits(element(e)->MaxHits());
+            element(e)->Cohesion = 60;
+            element(e)->Experience = 0;
+            element(e)->CalcExperienceLevel();
+        }
+        c.Make();
+        unit->RefreshPowerText();
+        EXPECT_EQ(unit->PowerText, "#CbtPower#" + std::to_string(unit->CalcPower()) + "#CbtPower#") << c.Change;
+        texts.insert(unit->PowerText);
+    }
+    // Every change shows in the power: a worth left from an earlier text
+    // would give the wrong one.
+    EXPECT_EQ(texts.size(), cases.size());
+    USettings::rulCohesion = savedCohesion;
 }
 
 } // namespace
