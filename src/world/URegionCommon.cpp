@@ -302,61 +302,14 @@ using TSpareInfos = std::vector<std::unique_ptr<TRegionInfos>>;
 
 // The stacks and structures of a faction's record added to its region's
 // common.
-void AddRecordStructures(TRegionCmn& common, const TRegion& record) {
-    const TStructures& structures = record.GetStructures();
-    for (int32_t i = 0; i < structures.Count(); ++i)
-        common.Structures.Add(structures.Get(i));
-}
-
 void AddRecordLists(TRegionCmn& common, const TRegion& record) {
     const TListGroups& groups = record.GetGroups();
     for (int32_t i = 0; i < groups.Count(); ++i)
         common.Groups.Add(groups.Get(i));
-    AddRecordStructures(common, record);
+    const TStructures& structures = record.GetStructures();
+    for (int32_t i = 0; i < structures.Count(); ++i)
+        common.Structures.Add(structures.Get(i));
 }
-
-// The common's stack list made again in place from the records' stacks, in
-// the order they are handed: an entry that is already the stack at its place
-// stays, and the first one that differs ends the kept part, the rest being
-// added. A rebuild mostly finds the list as it left it, but for a stack that
-// came or went. Finish (or leaving the scope, also on a fault) drops what is
-// left of the old list past the stacks handed, so the list ends as emptying
-// it and adding every stack would leave it.
-class TGroupsRefill {
-public:
-    explicit TGroupsRefill(TListGroups& groups) : FGroups(groups) {
-        // A list owning its stacks frees them when emptied: emptied at once.
-        if (groups.OwnsObjects) groups.Clear();
-    }
-    ~TGroupsRefill() { Finish(); }
-    TGroupsRefill(const TGroupsRefill&) = delete;
-    TGroupsRefill& operator=(const TGroupsRefill&) = delete;
-
-    void AddFrom(const TListGroups& source) {
-        for (int32_t i = 0; i < source.Count(); ++i) {
-            TGroup* group = source.Get(i);
-            if (FKept < FGroups.Count()) {
-                if (FGroups.Get(FKept) == group) {
-                    ++FKept;
-                    continue;
-                }
-                Trim();
-            }
-            FGroups.Add(group);
-            ++FKept;
-        }
-    }
-    void Finish() { Trim(); }
-
-private:
-    // Drops the entries past the kept ones, from the back.
-    void Trim() {
-        for (int32_t i = FGroups.Count(); i > FKept; --i) FGroups.Delete(i - 1);
-    }
-
-    TListGroups& FGroups;
-    int32_t FKept = 0;
-};
 
 // The loyalty of factions' records (TRegion::GetLoyalty), with what all of
 // them read alike worked out once. Under the simple-loyalty rule every
@@ -442,7 +395,7 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TRegion
 // over go once the list is made, or when making it stops half-way.
 // stepFaction follows the faction being read.
 void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std::span<TRegion* const> records,
-                    TGroupsRefill& groups, const TFaction*& stepFaction) {
+                    const TFaction*& stepFaction) {
     struct TTrimPresence {
         TObjectList<TRegionInfos>& List;
         int32_t Filled = 0;
@@ -456,8 +409,7 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
         stepFaction = faction;
         const TRegion* record = records[k];
         if (!record) continue;
-        groups.AddFrom(record->GetGroups());
-        AddRecordStructures(common, *record);
+        AddRecordLists(common, *record);
         if (presence.Filled < common.Presence.Count()) {
             TRegionInfos& infos = *common.Presence.Get(presence.Filled);
             infos = TRegionInfos(&common);
@@ -471,23 +423,18 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
     }
 }
 
-// Empties the list of structures; a list that only refers to them is
-// emptied from the back, which keeps its room for the entries added again at
-// once.
-void ClearStructureList(TRegionCmn& common) {
-    if (common.Structures.OwnsObjects)
-        common.Structures.Clear();
-    else
-        for (int32_t i = common.Structures.Count(); i > 0; --i) common.Structures.Remove(common.Structures.Get(i - 1));
-}
-
-// Empties the lists of stacks and structures, the stacks as the structures.
+// Empties the lists of stacks and structures; lists that only refer to them
+// are emptied from the back, which keeps their room for the entries added
+// again at once.
 void ClearReferenceLists(TRegionCmn& common) {
     if (common.Groups.OwnsObjects)
         common.Groups.Clear();
     else
         for (int32_t i = common.Groups.Count(); i > 0; --i) common.Groups.Delete(i - 1);
-    ClearStructureList(common);
+    if (common.Structures.OwnsObjects)
+        common.Structures.Clear();
+    else
+        for (int32_t i = common.Structures.Count(); i > 0; --i) common.Structures.Remove(common.Structures.Get(i - 1));
 }
 
 // Empties the rebuilt lists; the presence records go to spare when given.
@@ -516,10 +463,7 @@ bool TRegionCmn::Rebuild(int32_t flags) {
         "TRegionCmn.Update",
         [&] {
             if (Commons && (flags & (4 | 16)) != 0) {
-                // The stacks are refilled in place below; the structures go
-                // and come back.
-                TGroupsRefill groups(Groups);
-                ClearStructureList(*this);
+                ClearReferenceLists(*this);
                 TFactions* factions = Commons->Factions;
                 const int32_t count = factions ? factions->Count() : 0;
                 // Held on the stack for the usual number of factions: the
@@ -556,8 +500,7 @@ bool TRegionCmn::Rebuild(int32_t flags) {
                     stepFaction = walked[k];
                     if (!records[k]) records[k] = Commons->FetchForRebuild(walked[k], UID);
                 }
-                RefillPresence(*this, walked, records, groups, stepFaction);
-                groups.Finish();
+                RefillPresence(*this, walked, records, stepFaction);
                 for (size_t k = 0; k < size_t(count); ++k) {
                     step = "Siege";
                     stepFaction = walked[k];
