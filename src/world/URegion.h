@@ -507,6 +507,13 @@ public:
     // look-up counting towards an index: nothing when the list is not indexed
     // or its index has no record of that UID there. A record found here is
     // the one Fetch finds.
+    // True when the built index holds no record of the UID: Find gives
+    // nothing then, by the same look-up and without changing the list's
+    // state. False when the list is not indexed or the index holds a record.
+    bool IndexHoldsNone(int32_t regionUID) const {
+        return FIndexState == TIndexState::Built &&
+               (regionUID < 0 || size_t(regionUID) >= FRecordByUID.size() || !FRecordByUID[size_t(regionUID)]);
+    }
     TRegion* IndexedRecord(int32_t regionUID) const {
         if (FIndexState != TIndexState::Built || regionUID < 0 || size_t(regionUID) >= FRecordByUID.size())
             return nullptr;

@@ -639,9 +639,12 @@ void TRegionCmns::UpdateOnce(const std::vector<int32_t>& regionUIDs, int32_t fla
 
 TRegion* TRegionCmns::FetchForRebuild(TFaction* faction, int32_t regionUID) const {
     const bool create = (GameSim && faction == GameSim->CurrentFaction) ||
-                        (faction->GetKind() == 0 && faction->IsFullFaction());
-    // Most factions have no record of most regions and make none here.
-    return create ? faction->GetRegions().Fetch(regionUID, true) : faction->GetRegions().Find(regionUID);
+                        (faction->IsFullFaction() && faction->GetKind() == 0);
+    // Most factions have no record of most regions and make none here; an
+    // indexed list tells so without the look-up.
+    TListRegions& records = faction->GetRegions();
+    if (create) return records.Fetch(regionUID, true);
+    return records.IndexHoldsNone(regionUID) ? nullptr : records.Find(regionUID);
 }
 
 bool TRegionCmns::BaseUpdates() {

@@ -79,10 +79,18 @@ TEST_F(RegionRecordOrder, LookUpsAfterEveryKindOfChangeFindWhatTheSearchFinds) {
                 EXPECT_EQ(list.Fetch(uid, false), found) << change << ", UID " << uid;
                 // The look-up without Fetch's frame finds the same.
                 EXPECT_EQ(list.Find(uid), found) << change << ", UID " << uid;
+                // The kept index tells of no record only where there is none.
+                if (list.IndexHoldsNone(uid)) {
+                    EXPECT_EQ(found, nullptr) << change << ", UID " << uid;
+                }
             }
     };
     agrees("unchanged");
     EXPECT_EQ(list.IndexedRecord(8), list.Fetch(8, false));
+    // An unchanged list looked up often tells of a missing record by its index.
+    EXPECT_TRUE(list.IndexHoldsNone(9));
+    EXPECT_TRUE(list.IndexHoldsNone(-1));
+    EXPECT_FALSE(list.IndexHoldsNone(8));
     list.AddRegion(std::make_unique<TRegion>(41, &list));
     agrees("record added");
     list.RemoveRegion(list.Fetch(10, false));

@@ -121,6 +121,70 @@ TEST_F(StackRegionTest, MovesLeaveTheCommonsAsAFullRebuildMakesThem) {
     EXPECT_TRUE(Log().empty());
 }
 
+// A rebuild of a common finds its stack list as the last rebuild left it;
+// after each change of the records' stacks (at the front, in the middle, at
+// the end, of the earlier or the later faction, or none) the list holds
+// every faction's stacks of the region in faction order, each record's in
+// its own order, and nothing else.
+TEST_F(StackRegionTest, ARebuildListsTheRecordsStacksWhateverChangedSinceTheLast) {
+    TRegion* human = Human->GetRegions().Fetch(5, true);
+    TRegion* computer = Computer->GetRegions().Fetch(5, true);
+    TGroup* h1 = StackOf(Human, 5, {Brigade});
+    TGroup* h2 = StackOf(Human, 5, {Brigade});
+    TGroup* h3 = StackOf(Human, 5, {Brigade});
+    TGroup* c1 = StackOf(Computer, 5, {Brigade});
+    TGroup* c2 = StackOf(Computer, 5, {Brigade});
+    const auto listed = [this] {
+        const TRegionCmn* common = World.RegionCmns()->Get(5);
+        std::vector<const TGroup*> groups;
+        for (int32_t i = 0; i < common->Groups.Count(); ++i) groups.push_back(common->Groups.Get(i));
+        return groups;
+    };
+    const auto expected = [this] {
+        std::vector<const TGroup*> groups;
+        for (int32_t k = 0; k < World.Factions()->Count(); ++k)
+            if (const TRegion* record = World.Factions()->Get(k)->GetRegions().Fetch(5, false))
+                for (int32_t i = 0; i < record->GetGroups().Count(); ++i) groups.push_back(record->GetGroups().Get(i));
+        return groups;
+    };
+    ASSERT_EQ(listed(), (std::vector<const TGroup*>{h1, h2, h3, c1, c2}));
+    struct TChange {
+        const char* Name;
+        TRegion* Record;
+        TGroup* Group;
+        bool Leaves;
+        size_t Count; // stacks listed afterwards
+    };
+    const std::vector<TChange> changes = {
+        {"the first stack leaves", human, h1, true, 4},
+        {"it comes back after the others of its faction", human, h1, false, 5},
+        {"a middle stack leaves", human, h3, true, 4},
+        {"the last stack leaves", computer, c2, true, 3},
+        {"a stack of the later faction comes", computer, c2, false, 4},
+        {"the later faction's first stack leaves", computer, c1, true, 3},
+        {"the earlier faction's stacks go before the later one's", human, h3, false, 4},
+        {"every stack of the earlier faction leaves", human, h2, true, 3},
+        {"", human, h1, true, 2},
+        {"", human, h3, true, 1},
+        {"the stacks come back in another order", human, h3, false, 2},
+        {"", human, h2, false, 3},
+        {"", human, h1, false, 4},
+    };
+    for (const TChange& change : changes) {
+        if (change.Leaves)
+            change.Record->DetachGroup(change.Group, true);
+        else
+            change.Record->AttachGroup(change.Group, true);
+        EXPECT_EQ(listed(), expected()) << change.Name;
+        EXPECT_EQ(listed().size(), change.Count) << change.Name;
+    }
+    EXPECT_EQ(listed(), (std::vector<const TGroup*>{h3, h2, h1, c2}));
+    // A rebuild with nothing changed leaves the list as it is.
+    World.RegionCmns()->Update(5, 4);
+    EXPECT_EQ(listed(), (std::vector<const TGroup*>{h3, h2, h1, c2}));
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(StackRegionTest, PickRandomGroupFiltersAndWeighs) {
     TRegion* record = Human->GetRegions().Fetch(5, true);
     TGroup* inside = StackOf(Human, 5, {Brigade});
