@@ -52,7 +52,7 @@ bool SaveZipped(TGameSim& game, const std::string& archive) {
 }
 
 bool LoadZipped(TGameSim& game, const std::string& archive) {
-    std::vector<std::string> lines;
+    TTextLines lines;
     TTagLines tags; // made while the text is split, as the game's own loads do
     UGlobProc::LoadTextFile(archive, lines, tags);
     return game.UnSerialize(&lines, &tags);

@@ -97,10 +97,10 @@ BENCHMARK(BM_PreTurn)->Unit(benchmark::kMillisecond);
 void BM_HostFileRead(benchmark::State& state) {
     TPreTurnBench& bench = Bench();
     TGameSim& game = bench.Game.Game();
-    std::vector<std::string> lines;
+    TTextLines lines;
     TTagLines tags; // made while the text is split, as the host's own read does
     for (auto _ : state) {
-        THost::LoadGameFile(bench.HostFile, lines, &tags);
+        THost::LoadGameFile(bench.HostFile, lines, tags);
         if (!game.UnSerialize(&lines, &tags)) state.SkipWithError("host file not read");
     }
 }

@@ -711,21 +711,21 @@ void TFileParser::GetValueFromList(std::vector<std::string>& lines, const std::s
     }
 }
 
-void TFileParser::ParseLine(const std::string& key, const std::string& line, const std::string& def,
+void TFileParser::ParseLine(const std::string& key, std::string_view line, const std::string& def,
                             std::string& value) {
     value = def;
     const std::string_view searched = TrimView(key);
-    const std::string trimmed = Trim(line);
+    const std::string_view trimmed = TrimView(line);
     std::string_view lineKey;
     if (!searched.empty() && KeyOfLine(trimmed, lineKey) && EqualsNoCase(lineKey, searched))
         value = std::string(ListValueAfterKey(trimmed, searched.size()));
 }
 
-void TFileParser::ParseLineText(const std::string& key, const std::string& line, std::string& value) {
+void TFileParser::ParseLineText(const std::string& key, std::string_view line, std::string& value) {
     ParseLine(key, line, "", value);
 }
 
-int32_t TFileParser::ReadIntFromLine(const std::string& key, const std::string& line) {
+int32_t TFileParser::ReadIntFromLine(const std::string& key, std::string_view line) {
     // ParseLine with the default "0", read in place: the value of a line
     // whose key differs is 0.
     const std::string_view searched = TrimView(key);

@@ -123,12 +123,12 @@ public:
                                  const std::string& def, std::string& value);
     // The value of one line by that rule when its key equals the key, else
     // the default.
-    static void ParseLine(const std::string& key, const std::string& line, const std::string& def,
+    static void ParseLine(const std::string& key, std::string_view line, const std::string& def,
                           std::string& value);
     // ParseLine with an empty default.
-    static void ParseLineText(const std::string& key, const std::string& line, std::string& value);
+    static void ParseLineText(const std::string& key, std::string_view line, std::string& value);
     // ParseLine with the default "0", read as an integer (0 when it is none).
-    static int32_t ReadIntFromLine(const std::string& key, const std::string& line);
+    static int32_t ReadIntFromLine(const std::string& key, std::string_view line);
 
     // The text before the first "=", trimmed; empty when there is no "=".
     static std::string ExtractKey(const std::string& line);

@@ -86,18 +86,21 @@ bool LoadTextFile(const std::string& file, std::vector<std::string>& lines) {
     return kind == ZUProcUtils::FileKindZip;
 }
 
-bool LoadTextFile(const std::string& file, std::vector<std::string>& lines, TTagLines& tags) {
-    std::string& buffer = LoadBuffer();
-    const int32_t kind = ReadTextFile(file, buffer);
+bool LoadTextFile(const std::string& file, TTextLines& lines, TTagLines& tags) {
+    // The text is kept by the lines: it is read into a buffer of its own.
+    std::string text;
+    const int32_t kind = ReadTextFile(file, text);
     if (kind == ZUProcUtils::FileKindMissing) return false;
-    SplitIndexedLines(buffer, lines, tags);
+    SplitIndexedLines(std::move(text), lines, tags);
     return kind == ZUProcUtils::FileKindZip;
 }
 
-void SplitIndexedLines(std::string_view text, std::vector<std::string>& lines, TTagLines& tags) {
+void SplitIndexedLines(std::string text, TTextLines& lines, TTagLines& tags) {
     std::vector<uint32_t> marked;
-    lines = UPlatFiles::SplitLines(text, '{', marked);
-    tags.Assign(lines.data(), std::move(marked));
+    auto kept = std::make_unique<const std::string>(std::move(text));
+    std::vector<std::string_view> views = UPlatFiles::SplitLineViews(*kept, '{', marked);
+    lines.Assign(std::move(kept), std::move(views));
+    tags.Assign(lines.Lines().data(), std::move(marked));
 }
 
 // ---- Render commands and colours ---------------------------------------------
@@ -593,7 +596,7 @@ namespace {
 // ZUProcUtils::TrimView(line) == tag. Every record read passes here with
 // its indented opening and closing lines: the indentation is skipped eight
 // bytes at a time and the tag compared word-wise.
-bool TrimmedIs(const std::string& line, const std::string& tag) {
+bool TrimmedIs(std::string_view line, const std::string& tag) {
     const char* text = line.data();
     const size_t first = UPlatFiles::VisibleStart(text, line.size());
     size_t last = line.size();
@@ -621,11 +624,11 @@ bool UGlobProc::CheckBlock(const char* label, TFunctionRef<TLogValues()> object,
         return false;
     }
     if (!TrimmedIs(lines->front(), startTag)) {
-        log({"Wrong start tag, found:", lines->front(), "expected:", startTag}, 1);
+        log({"Wrong start tag, found:", std::string(lines->front()), "expected:", startTag}, 1);
         return false;
     }
     if (!TrimmedIs(lines->back(), endTag)) {
-        log({"Wrong end tag, found:", lines->back(), "expected:", endTag}, 1);
+        log({"Wrong end tag, found:", std::string(lines->back()), "expected:", endTag}, 1);
         return false;
     }
     return true;

@@ -51,11 +51,13 @@ int32_t ReadTextFile(const std::string& file, std::string& text);
 // CR or LF); true when it was a zip archive. A missing file gives false and
 // leaves the lines unchanged. Throws ETextFileError as ReadTextFile does.
 bool LoadTextFile(const std::string& file, std::vector<std::string>& lines);
-// LoadTextFile, with the index of the lines' tag lines made while they are
-// split (left as it was when the file is missing).
-bool LoadTextFile(const std::string& file, std::vector<std::string>& lines, TTagLines& tags);
-// The lines of a text and the index of their tag lines, made in one pass.
-void SplitIndexedLines(std::string_view text, std::vector<std::string>& lines, TTagLines& tags);
+// LoadTextFile, the lines kept as views of the text they hold, with the
+// index of the lines' tag lines made while they are split (both left as
+// they were when the file is missing).
+bool LoadTextFile(const std::string& file, TTextLines& lines, TTagLines& tags);
+// The lines of a text, kept with the text, and the index of their tag
+// lines, made in one pass.
+void SplitIndexedLines(std::string text, TTextLines& lines, TTagLines& tags);
 
 // ---- Render commands and colours ---------------------------------------------
 // A display element's sub-element whose name starts with "&" is a command to

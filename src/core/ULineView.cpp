@@ -7,25 +7,36 @@
 #include <stdexcept>
 
 void TTagLines::Build(const TLineView& lines) {
-    FBase = lines.begin();
+    FBase = lines.Data();
     FLines.clear();
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         const size_t first = UTagMarks::TrimmedStart(line);
         if (first < line.size() && line[first] == '{') FLines.push_back(uint32_t(i));
     }
 }
 
-const std::string& TLineView::at(size_t index) const {
+std::string_view TLineView::at(size_t index) const {
     if (index >= FCount)
         throw std::out_of_range("vector::_M_range_check: __n (which is " + std::to_string(index) +
                                 ") >= this->size() (which is " + std::to_string(FCount) + ")");
-    return FFirst[index];
+    return (*this)[index];
 }
 
 TLineView TLineView::Sub(size_t first, size_t count) const {
+    TLineView part = *this;
     first = std::min(first, FCount);
-    return TLineView(FFirst + first, std::min(count, FCount - first), FTags);
+    part.FFirst = FViews ? static_cast<const void*>(static_cast<const std::string_view*>(FFirst) + first)
+                         : static_cast<const void*>(static_cast<const std::string*>(FFirst) + first);
+    part.FCount = std::min(count, FCount - first);
+    return part;
+}
+
+std::vector<std::string> TLineView::ToVector() const {
+    std::vector<std::string> lines;
+    lines.reserve(FCount);
+    for (size_t i = 0; i < FCount; ++i) lines.emplace_back((*this)[i]);
+    return lines;
 }
 
 namespace {
@@ -59,7 +70,7 @@ void OpenAndClose(const TLineView& lines, bool braces, size_t from, Open isOpen,
         return;
     }
     const std::vector<uint32_t>& tagLines = tags->Lines();
-    const size_t offset = size_t(lines.begin() - tags->Base());
+    const size_t offset = lines.LinesFrom(tags->Base());
     const size_t limit = offset + lines.size();
     auto at = std::lower_bound(tagLines.begin(), tagLines.end(), offset + from);
     const auto within = [&] { return at != tagLines.end() && *at < limit; };

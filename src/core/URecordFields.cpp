@@ -168,10 +168,9 @@ bool URecordFields::ReadIntegerLine(std::string_view text, int32_t& value) {
 size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std::span<int32_t* const> fields) {
     // The fields that lines remain for, counted once.
     const size_t count = first < lines.size() ? std::min(fields.size(), lines.size() - first) : 0;
-    const std::string* const from = count == 0 ? nullptr : lines.begin() + first;
     size_t n = 0;
     for (; n < count; ++n) {
-        const std::string& text = from[n];
+        const std::string_view text = lines[first + n];
         const char* p = text.data();
         const size_t size = text.size();
         if (size >= 2 && p[size - 2] == ' ') {
@@ -196,7 +195,7 @@ size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std
 size_t URecordFields::ReadTextLines(const TLineView& lines, size_t first, std::span<std::string* const> fields) {
     size_t n = 0;
     for (size_t line = first; n < fields.size() && line < lines.size(); ++n, ++line) {
-        const std::string& text = lines[line];
+        const std::string_view text = lines[line];
         const size_t size = text.size();
         if (size >= 4 && std::memcmp(text.data() + size - 4, "NULL", 4) == 0 && AllBlanks(text.data(), size - 4)) {
             fields[n]->clear();
@@ -211,7 +210,7 @@ namespace {
 
 // ReadKeyedInteger for a key that TRecordKey::IsPlain takes, the line read
 // from its start.
-[[gnu::noinline]] int32_t ReadPlainKeyedIntegerForwards(std::string_view key, const std::string& line) {
+[[gnu::noinline]] int32_t ReadPlainKeyedIntegerForwards(std::string_view key, std::string_view line) {
     const auto fallback = [&] { return TFileParser::ReadIntFromLine(std::string(key), line); };
     // The line's trimmed text starts with the key and its first "=" follows
     // the key after blanks: that is the line's key, and the value is the text
@@ -243,7 +242,7 @@ namespace {
 // and blanks, the key and blanks before that. The reading from the start
 // finds the same "=" and the same plain integer in such a line; it reads
 // every other line.
-int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
+int32_t ReadPlainKeyedInteger(std::string_view key, std::string_view line) {
     const char* text = line.data();
     const size_t size = line.size();
     unsigned digits = 0;
@@ -270,12 +269,12 @@ int32_t ReadPlainKeyedInteger(std::string_view key, const std::string& line) {
 
 } // namespace
 
-int32_t URecordFields::ReadKeyedInteger(std::string_view key, const std::string& line) {
+int32_t URecordFields::ReadKeyedInteger(std::string_view key, std::string_view line) {
     if (!TRecordKey::IsPlain(key)) return TFileParser::ReadIntFromLine(std::string(key), line);
     return ReadPlainKeyedInteger(key, line);
 }
 
-int32_t URecordFields::ReadKeyedInteger(TRecordKey key, const std::string& line) {
+int32_t URecordFields::ReadKeyedInteger(TRecordKey key, std::string_view line) {
     return ReadPlainKeyedInteger(key.View(), line);
 }
 

@@ -102,9 +102,9 @@ private:
 // without "=": a line in the saver's shape (blanks, the key as given, blanks,
 // "=", blanks and a plain integer as ReadPlainInteger takes it) is read in
 // place; any other line, or any other key, is left to ReadIntFromLine.
-int32_t ReadKeyedInteger(std::string_view key, const std::string& line);
+int32_t ReadKeyedInteger(std::string_view key, std::string_view line);
 // The same for a key checked when compiled.
-int32_t ReadKeyedInteger(TRecordKey key, const std::string& line);
+int32_t ReadKeyedInteger(TRecordKey key, std::string_view line);
 
 // The text line of a record, read as the block readers read their text
 // fields: a trimmed text that is a tag line (see UGlobProc::IsTagLine) ends

@@ -40,7 +40,7 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 // The trimmed line, starting at `first`, starts with the tag: its bytes
 // compared with the case folded in one word-wise pass.
-[[gnu::always_inline]] inline bool StartsWithTagAt(const std::string& line, size_t first, const std::string& tag) {
+[[gnu::always_inline]] inline bool StartsWithTagAt(std::string_view line, size_t first, const std::string& tag) {
     const char* text = line.data();
     const size_t size = line.size();
     if (size - first < tag.size()) return false;
@@ -56,7 +56,7 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 // blanks: whole words of blanks are skipped, and the first byte that is no
 // blank ends the trimming when it is visible; else (a control character
 // among the blanks) the line is left to UPlatFiles::VisibleStart.
-[[gnu::always_inline]] inline size_t TrimmedStartOf(const std::string& line) {
+[[gnu::always_inline]] inline size_t TrimmedStartOf(std::string_view line) {
     const char* text = line.data();
     const size_t size = line.size();
     if constexpr (std::endian::native == std::endian::little) {
@@ -75,7 +75,7 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 }
 
 // UTagMarks::StartsWithTag, inline for the record searches here.
-[[gnu::always_inline]] inline bool LineStartsWithTag(const std::string& line, const std::string& tag) {
+[[gnu::always_inline]] inline bool LineStartsWithTag(std::string_view line, const std::string& tag) {
     return StartsWithTagAt(line, TrimmedStartOf(line), tag);
 }
 
@@ -119,14 +119,14 @@ std::vector<uint32_t>::const_iterator LowerBoundFromLastPlace(const std::vector<
 
 } // namespace
 
-size_t UTagMarks::TrimmedStart(const std::string& line) {
+size_t UTagMarks::TrimmedStart(std::string_view line) {
     return TrimmedStartOf(line);
 }
 
 // Every line of a file passes here and few are tags: the leading blanks are
 // skipped and the tag compared at once, the end of the line looked at only
 // when the tag matched.
-bool UTagMarks::StartsWithTag(const std::string& line, const std::string& tag) {
+bool UTagMarks::StartsWithTag(std::string_view line, const std::string& tag) {
     return LineStartsWithTag(line, tag);
 }
 
@@ -173,13 +173,13 @@ TTagMarks::TTagMarks(const TLineView& lines, std::initializer_list<const char*> 
         else
             pairTags[pairSlot(texts[t][1], texts[t][2])] |= uint64_t(1) << t;
     }
-    const auto markAll = [&](const std::string& line, size_t first, size_t i) {
+    const auto markAll = [&](std::string_view line, size_t first, size_t i) {
         for (size_t t = 0; t < texts.size(); ++t)
             if (StartsWithTagAt(line, first, texts[t])) FMarked[t].push_back(uint32_t(i));
     };
     // Inline in the walk over the lines: it is called for every tag line.
     const auto mark = [&](size_t i) __attribute__((always_inline)) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         const size_t first = TrimmedStartOf(line);
         if (!emptyTag && (first == line.size() || !anyFirst[static_cast<unsigned char>(line[first])])) return false;
         if (emptyTag || texts.size() > 64) {
@@ -207,15 +207,17 @@ bool TTagMarks::TakeShared(const std::vector<std::string>& texts) {
     if (!shared || !FBraceLines || !shared->FBraceLines || !FLines.TagLines() ||
         FLines.TagLines() != shared->FLines.TagLines())
         return false;
-    const std::less<const std::string*> before;
-    if (before(FLines.begin(), shared->FLines.begin()) || before(shared->FLines.end(), FLines.end())) return false;
+    // Both views are of the one list the index was made over.
+    const TTagLines& tags = *FLines.TagLines();
+    const size_t first = FLines.LinesFrom(tags.Base()), sharedFirst = shared->FLines.LinesFrom(tags.Base());
+    if (first < sharedFirst || sharedFirst + shared->FLines.size() < first + FLines.size()) return false;
     std::vector<size_t> from(texts.size());
     for (size_t t = 0; t < texts.size(); ++t) {
         const auto found = std::find(shared->FTexts.begin(), shared->FTexts.end(), texts[t]);
         if (found == shared->FTexts.end()) return false;
         from[t] = size_t(found - shared->FTexts.begin());
     }
-    const uint32_t offset = uint32_t(FLines.begin() - shared->FLines.begin());
+    const uint32_t offset = uint32_t(first - sharedFirst);
     const uint32_t limit = offset + uint32_t(FLines.size());
     FMarked.resize(texts.size());
     for (size_t t = 0; t < texts.size(); ++t) {
@@ -267,7 +269,7 @@ TRecordWalk::TRecordWalk(const TLineView& lines, const std::string& openTag, con
     FTags = braces ? lines.TagLines() : nullptr;
     if (!FTags) return;
     const std::vector<uint32_t>& tagLines = FTags->Lines();
-    FOffset = size_t(lines.begin() - FTags->Base());
+    FOffset = lines.LinesFrom(FTags->Base());
     FAt = LowerBoundFromLastPlace(tagLines, FOffset + (lineIndex < 0 ? 0 : size_t(lineIndex)));
     FEnd = tagLines.end();
 }

@@ -9,15 +9,16 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace UTagMarks {
 
 // The line, trimmed as every reader trims it (blanks and control
 // characters at both ends), starts with the tag, ASCII case ignored.
-bool StartsWithTag(const std::string& line, const std::string& tag);
+bool StartsWithTag(std::string_view line, const std::string& tag);
 // Where the trimmed text of the line starts (its size when all blank).
-size_t TrimmedStart(const std::string& line);
+size_t TrimmedStart(std::string_view line);
 
 } // namespace UTagMarks
 

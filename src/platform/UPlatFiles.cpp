@@ -533,12 +533,14 @@ void ForEachLine(std::string_view text, Take take) {
 
 // The lines of the text, counted first: a list of a million lines that
 // grows moves them all several times. Each line is shown to the hook with
-// its index (and with Visible its VisibleStart) before it is copied.
-template <bool Visible, typename THook> std::vector<std::string> SplitCounted(std::string_view text, THook&& hook) {
+// its index (and with Visible its VisibleStart) before it is copied (or
+// viewed, for a list of views).
+template <bool Visible, typename TLine, typename THook>
+std::vector<TLine> SplitCounted(std::string_view text, THook&& hook) {
     const size_t count = CountLines(text);
-    std::vector<std::string> lines;
+    std::vector<TLine> lines;
     lines.reserve(count);
-    UPlatSystem::AdviseLargeBuffer(lines.data(), count * sizeof(std::string));
+    UPlatSystem::AdviseLargeBuffer(lines.data(), count * sizeof(TLine));
     ForEachLine<Visible>(text, [&](const char* start, size_t length, size_t first) {
         hook(start, length, first, lines.size());
         lines.emplace_back(start, length);
@@ -549,7 +551,7 @@ template <bool Visible, typename THook> std::vector<std::string> SplitCounted(st
 } // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
-    return SplitCounted<false>(text, [](const char*, size_t, size_t, size_t) {});
+    return SplitCounted<false, std::string>(text, [](const char*, size_t, size_t, size_t) {});
 }
 
 size_t VisibleStart(const char* text, size_t size) {
@@ -574,12 +576,25 @@ size_t VisibleStart(const char* text, size_t size) {
     return first;
 }
 
-std::vector<std::string> SplitLines(std::string_view text, char mark, std::vector<uint32_t>& marked) {
+namespace {
+
+// SplitLines with the marked lines, into a list of strings or of views.
+template <typename TLine> std::vector<TLine> SplitMarked(std::string_view text, char mark, std::vector<uint32_t>& marked) {
     marked.clear();
     const unsigned char wanted = static_cast<unsigned char>(mark);
-    return SplitCounted<true>(text, [&](const char* start, size_t length, size_t first, size_t index) {
+    return SplitCounted<true, TLine>(text, [&](const char* start, size_t length, size_t first, size_t index) {
         if (first < length && static_cast<unsigned char>(start[first]) == wanted) marked.push_back(uint32_t(index));
     });
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view text, char mark, std::vector<uint32_t>& marked) {
+    return SplitMarked<std::string>(text, mark, marked);
+}
+
+std::vector<std::string_view> SplitLineViews(std::string_view text, char mark, std::vector<uint32_t>& marked) {
+    return SplitMarked<std::string_view>(text, mark, marked);
 }
 
 void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare) {

@@ -64,6 +64,9 @@ size_t VisibleStart(const char* text, size_t size);
 // into `marked`: found while each line is at hand rather than in a second
 // pass over the lines.
 std::vector<std::string> SplitLines(std::string_view text, char mark, std::vector<uint32_t>& marked);
+// The same lines and marks, each line a view of the text, which must
+// outlive the views: a file's lines cost no copy of their text.
+std::vector<std::string_view> SplitLineViews(std::string_view text, char mark, std::vector<uint32_t>& marked);
 // Splits a text into `lines` the same way, reusing the strings (and their
 // memory) that `lines` and `spare` hold: the lines left over go to `spare`,
 // from which later splits take them again. A file's lines then cost no

@@ -16,6 +16,7 @@
 
 class TMerchandises;
 class TTagLines;
+class TTextLines;
 class TModels;
 class TListUnitDefs;
 class TEthnics;
@@ -378,6 +379,8 @@ public:
     // (UGlobProc::SplitIndexedLines) in place of one made here. The index is
     // kept true to the list when blank lines are dropped from its start.
     bool UnSerialize(std::vector<std::string>* lines, TTagLines* tags);
+    // The same over lines kept as views of their text.
+    bool UnSerialize(TTextLines* lines, TTagLines* tags);
     // Empties the world before a load: factions, current faction, the
     // region commons' view of them, GameLoaded and the view state. The
     // factions taken out are freed on a helper thread; the next emptying
@@ -496,6 +499,8 @@ public:
     void Serialize(TLineWriter& out, TFaction* viewer);
 
 private:
+    // UnSerialize over a list of strings or of views.
+    template <class TList> bool UnSerializeList(TList* lines, TTagLines* tags);
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models
     std::unique_ptr<TListUnitDefs> FUnitDefs; // global: UUnitDef::ListUnitDefs

@@ -225,7 +225,7 @@ void TGameSim::OnLoadGame_FilePicked(const std::string& file) {
     }
     THourGlass cursor(*this);
     UProfiler::GuardedCall(label, [&] {
-        std::vector<std::string> lines;
+        TTextLines lines;
         TTagLines tags;
         const bool zipped = UGlobProc::LoadTextFile(path, lines, tags);
         UProfiler::WriteLog({label, path, " :Turn file loaded, # of entries:", int32_t(lines.size())}, 0);
@@ -267,13 +267,13 @@ bool TGameSim::LoadOrdersFile(const std::string& file) {
     UProfiler::GuardedCall(
         "TGameSim.LoadOrdersFile",
         [&] {
-            std::vector<std::string> lines;
+            TTextLines lines;
             TTagLines tags;
             const bool zipped = UGlobProc::LoadTextFile(file, lines, tags);
             if (!CurrentFaction || lines.size() <= OrdersTurnLine ||
                 ZUProcUtils::SafeStrToInt(lines[OrdersTurnLine], true, 0) != CurrentTurn)
                 return;
-            CurrentFaction->UnSerialize(TLineView(lines.data(), lines.size(), &tags));
+            CurrentFaction->UnSerialize(TLineView(lines).WithTagLines(&tags));
             if (zipped && !CurrentFaction->CheckPassword(USettings::Password)) {
                 ShowZipWarning();
                 Flush();

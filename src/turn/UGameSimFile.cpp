@@ -231,6 +231,14 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines) {
 }
 
 bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
+    return UnSerializeList(lines, tags);
+}
+
+bool TGameSim::UnSerialize(TTextLines* lines, TTagLines* tags) {
+    return UnSerializeList(lines ? &lines->Lines() : nullptr, tags);
+}
+
+template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* tags) {
     const char* const label = "TGameSim.UnSerialize";
     Loading = true;
     PushCursor(crHourGlass);
@@ -245,11 +253,11 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
         return result;
     };
 
-    if (!ZUProcUtils::IsListValid(lines)) {
+    if (lines == nullptr) {
         UProfiler::WriteLog({label, "Uninialized container data"}, SeverityCritical);
         return finish();
     }
-    std::vector<std::string>& in = *lines;
+    TList& in = *lines;
     // An index made with the lines holds no blank line, so the blank lines
     // dropped from the end leave it as it is; those dropped from the start
     // move every line, and the index is made again.
@@ -266,21 +274,22 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
         return finish();
     }
     if (ZUProcUtils::Trim(in.front()) != StartTag) {
-        UProfiler::WriteLog({label, "Wrong start tag, found:", in.front(), "expected:", StartTag}, SeverityWarning);
+        UProfiler::WriteLog({label, "Wrong start tag, found:", std::string(in.front()), "expected:", StartTag}, SeverityWarning);
         return finish();
     }
     if (ZUProcUtils::Trim(in.back()) != EndTag) {
-        UProfiler::WriteLog({label, "Wrong end tag, found:", in.back(), "expected:", EndTag}, SeverityWarning);
+        UProfiler::WriteLog({label, "Wrong end tag, found:", std::string(in.back()), "expected:", EndTag}, SeverityWarning);
         return finish();
     }
 
     int32_t step = 10;
-    const auto line = [&in](int32_t n) -> const std::string& {
+    const auto line = [&in](int32_t n) -> std::string_view {
         if (n >= int32_t(in.size()))
             throw std::out_of_range("The header ends at line " + std::to_string(in.size() - 1) +
                                     ", line " + std::to_string(n) + " is missing");
         return in[size_t(n)];
     };
+    const auto text = [&line](int32_t n) { return std::string(line(n)); };
     const auto integer = [&line](int32_t n) { return ZUProcUtils::SafeStrToInt(line(n), true, 0); };
     result = UProfiler::GuardedCall(
         label,
@@ -309,7 +318,7 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
                 RandomSeed = integer(19);
 
             if (LimitMapScn) {
-                const std::string& bounds = line(20);
+                const std::string bounds = text(20);
                 MapBounds = {ZUProcUtils::GetIntField(bounds, 1, '|', 0, 1), ZUProcUtils::GetIntField(bounds, 2, '|', 0, 1),
                              ZUProcUtils::GetIntField(bounds, 3, '|', 0, 1), ZUProcUtils::GetIntField(bounds, 4, '|', 0, 1)};
                 UGlobVar::MapBoundsDefault = false;
@@ -319,7 +328,7 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
             }
             LoadingPicture = line(21);
 
-            const std::string& supply = line(22);
+            const std::string supply = text(22);
             if (ZUProcUtils::CountFields(supply, '|') == 3 && ZUProcUtils::GetField(supply, 1, '|', 0) == SupplyModTag) {
                 GlobSupplyProdMod = ZUProcUtils::GetIntField(supply, 2, '|', 100, 0);
                 GlobSupplyConsMod = ZUProcUtils::GetIntField(supply, 3, '|', 100, 0);
@@ -327,19 +336,19 @@ bool TGameSim::UnSerialize(std::vector<std::string>* lines, TTagLines* tags) {
                 GlobSupplyProdMod = GlobSupplyConsMod = 100;
             }
             // Lines 23 to 26 follow the rules in force before the file's own.
-            if (rulCommerceMode == 2 && EcoModule()) EcoModule()->UnSerializePrices(line(23));
+            if (rulCommerceMode == 2 && EcoModule()) EcoModule()->UnSerializePrices(text(23));
             if (rulDiplomacyMode > 0) {
-                RelationMatrix.Unserialize(line(24));
-                if (TreatyMatrix()) TreatyMatrix()->UnSerialize(line(25));
+                RelationMatrix.Unserialize(text(24));
+                if (TreatyMatrix()) TreatyMatrix()->UnSerialize(text(25));
                 ReservedDiploValue = integer(26);
             }
-            UnSerializeRules(line(27));
+            UnSerializeRules(text(27));
             const bool diploObjects = rulDiplomacyMode > 1 && DiploObjects();
             if (diploObjects) {
                 DiploObjects()->Lookup = false;
-                DiploObjects()->UnSerialize(line(28));
+                DiploObjects()->UnSerialize(text(28));
             }
-            if (MapAleas()) MapAleas()->UnSerialize(line(29));
+            if (MapAleas()) MapAleas()->UnSerialize(text(29));
 
             step = 30;
             // Every record is read in place, as a view into the file's lines;

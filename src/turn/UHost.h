@@ -27,6 +27,7 @@ class TFaction;
 class TFactions;
 class TGroup;
 class TTagLines;
+class TTextLines;
 class TUnit;
 
 class THost : public TObject {
@@ -211,18 +212,19 @@ public:
     // one for another turn, gives the faction's own current block.
     void ReadOrderFiles();
     // The lines of a file that may be a zip archive (read through its
-    // ".tmp" beside it, deleted afterwards). With `tags`, also the index of
+    // ".tmp" beside it, deleted afterwards).
+    static void LoadGameFile(const std::string& file, std::vector<std::string>& lines);
+    // The same lines, kept as views of the text they hold, and the index of
     // the lines that may start a record tag, made while the text is split;
-    // it is left empty when no file was read.
-    static void LoadGameFile(const std::string& file, std::vector<std::string>& lines,
-                             TTagLines* tags = nullptr);
+    // both are left empty when no file was read.
+    static void LoadGameFile(const std::string& file, TTextLines& lines, TTagLines& tags);
     // LoadGameFile's read of a file (with the tag index) as any thread may
     // make it: false, with nothing kept, wherever LoadGameFile would log,
     // throw or unpack the archive beside the file, which LoadGameFile then
     // reads itself. After a read, FinishGameFileRead leaves the folder as
     // LoadGameFile leaves it.
     static bool ReadGameFileAhead(const std::string& file, const std::string& password,
-                                  std::vector<std::string>& lines, TTagLines& tags, bool& zipped);
+                                  TTextLines& lines, TTagLines& tags, bool& zipped);
     static void FinishGameFileRead(const std::string& file, bool zipped);
 
     // ---- Pre-turn phases (phases/*.cpp) ----
@@ -384,7 +386,7 @@ public:
     // later save or deletion reached that file. `keptFile` names the file,
     // or is empty when nothing was kept. Null places keep nothing.
     bool GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, std::string* keptText,
-                           std::vector<std::string>* keptLines, TTagLines* keptTags);
+                           TTextLines* keptLines, TTagLines* keptTags);
     // Rewrites the hosted scenario file with the whole world. False when
     // the loaded file is not a scenario or could not be written.
     bool GenerateNewScen();

@@ -220,7 +220,7 @@ public:
     // that save succeeded at its first attempt and no later save or
     // deletion reached the file: then the file was left holding this text.
     void StartKept(const std::string& file, TTextPieces text, bool retryZipped, int32_t retryStep, std::string& whole,
-                   std::vector<std::string>& lines, TTagLines& tags) {
+                   TTextLines& lines, TTagLines& tags) {
         Start(file, text, false, retryZipped, retryStep, false);
         FPending.back().Kept = true;
         FKeptText = &whole;
@@ -236,6 +236,8 @@ public:
             // LoadGameFile reads it.
             if (ZUProcUtils::DetectDataKind(std::string_view(whole).substr(0, 14)) == ZUProcUtils::FileKindZip)
                 return false;
+            // The lines keep a text of their own: the whole text is compared
+            // with the file afterwards.
             UGlobProc::SplitIndexedLines(whole, lines, tags);
             return true;
         });
@@ -334,7 +336,7 @@ private:
         FKeptValid = false;
         FKeptFile.clear();
         std::string().swap(*FKeptText);
-        std::vector<std::string>().swap(*FKeptLines);
+        FKeptLines->clear();
         FKeptTags->Assign(nullptr, {});
     }
 
@@ -348,7 +350,7 @@ private:
     std::string FKeptFile;
     bool FKeptValid = false;
     std::string* FKeptText = nullptr;
-    std::vector<std::string>* FKeptLines = nullptr;
+    TTextLines* FKeptLines = nullptr;
     TTagLines* FKeptTags = nullptr;
     std::future<bool> FSplit;
     bool FSplitDone = false;
@@ -412,7 +414,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
 }
 
 bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, std::string* keptText,
-                              std::vector<std::string>* keptLines, TTagLines* keptTags) {
+                              TTextLines* keptLines, TTagLines* keptTags) {
     const bool keep = keptFile && keptText && keptLines && keptTags;
     if (keep) {
         keptFile->clear();

@@ -148,7 +148,7 @@ bool THost::ProcessTurn() {
 
     bool loaded = true;
     // The host file's lines, freed aside once the world is read from them.
-    std::vector<std::string> lines;
+    TTextLines lines;
     TTagLines tags;
     const bool ran = UProfiler::GuardedCall("THost.LoadHostFile", [&] {
         world.PushCursor(TGameSim::crHourGlass);
@@ -171,7 +171,7 @@ bool THost::ProcessTurn() {
             return;
         }
         world.GameFileMode = 1;
-        LoadGameFile(world.GameFileName, lines, &tags);
+        LoadGameFile(world.GameFileName, lines, tags);
         UGameStateLink::GameStates().ShowBattleReport(false);
         world.ShowStatusText(ULocalTexts::strLoadingHostFile, 0, 0);
         Repaint(-1);
@@ -243,17 +243,14 @@ bool THost::ProcessTurn() {
     return true;
 }
 
-void THost::LoadGameFile(const std::string& file, std::vector<std::string>& lines, TTagLines* tags) {
-    lines.clear();
-    if (tags) tags->Assign(nullptr, {});
-    const auto loadText = [&](const std::string& name) {
-        if (tags)
-            UGlobProc::LoadTextFile(name, lines, *tags);
-        else
-            UGlobProc::LoadTextFile(name, lines);
-    };
+namespace {
+
+// THost::LoadGameFile's read: the text of a plain file, or of an archive
+// unpacked beside it, through load(name); the text of an archive's single
+// ".tmp" member through split(text).
+template <class TLoad, class TSplit> void LoadGameText(const std::string& file, TLoad load, TSplit split) {
     if (ZUProcUtils::DetectFileKind(file) != ZUProcUtils::FileKindZip) {
-        loadText(file);
+        load(file);
         return;
     }
     const std::string tmp = UnpackedBeside(file);
@@ -270,18 +267,32 @@ void THost::LoadGameFile(const std::string& file, std::vector<std::string>& line
         std::string text;
         if (UZulZip::TryReadZippedText(file, UZulZip::ArchivePassword(), text) &&
             ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) != ZUProcUtils::FileKindZip) {
-            if (tags)
-                UGlobProc::SplitIndexedLines(text, lines, *tags);
-            else
-                lines = UPlatFiles::SplitLines(text);
+            split(std::move(text));
             return;
         }
     }
-    if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) loadText(tmp);
+    if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) load(tmp);
+}
+
+} // namespace
+
+void THost::LoadGameFile(const std::string& file, std::vector<std::string>& lines) {
+    lines.clear();
+    LoadGameText(
+        file, [&](const std::string& name) { UGlobProc::LoadTextFile(name, lines); },
+        [&](std::string text) { lines = UPlatFiles::SplitLines(text); });
+}
+
+void THost::LoadGameFile(const std::string& file, TTextLines& lines, TTagLines& tags) {
+    lines.clear();
+    tags.Assign(nullptr, {});
+    LoadGameText(
+        file, [&](const std::string& name) { UGlobProc::LoadTextFile(name, lines, tags); },
+        [&](std::string text) { UGlobProc::SplitIndexedLines(std::move(text), lines, tags); });
 }
 
 bool THost::ReadGameFileAhead(const std::string& file, const std::string& password,
-                              std::vector<std::string>& lines, TTagLines& tags, bool& zipped) {
+                              TTextLines& lines, TTagLines& tags, bool& zipped) {
     lines.clear();
     tags.Assign(nullptr, {});
     std::string text;
@@ -293,7 +304,7 @@ bool THost::ReadGameFileAhead(const std::string& file, const std::string& passwo
     if (!read ||
         ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) == ZUProcUtils::FileKindZip)
         return false;
-    UGlobProc::SplitIndexedLines(text, lines, tags);
+    UGlobProc::SplitIndexedLines(std::move(text), lines, tags);
     return true;
 }
 

@@ -462,11 +462,11 @@ bool TWeather::UnSerialize(TLineView lines) {
         return false;
     }
     if (ZUProcUtils::Trim(lines->front()) != StartTag) {
-        UProfiler::WriteLog({label, UnSerializeError, "Wrong start tag, found:", lines->front(), "expected:", StartTag}, 1);
+        UProfiler::WriteLog({label, UnSerializeError, "Wrong start tag, found:", std::string(lines->front()), "expected:", StartTag}, 1);
         return false;
     }
     if (ZUProcUtils::Trim(lines->back()) != EndTag) {
-        UProfiler::WriteLog({label, UnSerializeError, "Wrong end tag, found:", lines->back(), "expected:", EndTag}, 1);
+        UProfiler::WriteLog({label, UnSerializeError, "Wrong end tag, found:", std::string(lines->back()), "expected:", EndTag}, 1);
         return false;
     }
     return UProfiler::GuardedCall(label, [&] {
@@ -474,7 +474,7 @@ bool TWeather::UnSerialize(TLineView lines) {
         for (int32_t r = 0; r < RegionWeather.Count(); ++r)
             RegionWeather.SetKind(r, 0);
         for (int32_t i = 1; i < count - 1; ++i) {
-            const std::string& line = (*lines)[size_t(i)];
+            const std::string line((*lines)[size_t(i)]);
             const int32_t region = SavedLineRegion(line);
             if (region == -1) {
                 UProfiler::WriteLog({label, UnSerializeError, "no UID found in string", line, "weather ignored"}, 1);

@@ -7,6 +7,7 @@
 #include "core/UGlobProc.h"
 #include "core/ULineView.h"
 #include "core/UTagMarks.h"
+#include "platform/UPlatFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -210,11 +211,95 @@ TEST(LineView, ARecordWalkTakesTheRecordsTheSearchFindsInTurn) {
                         const bool found = ULineView::NextRecord(view, open, close, at, searched);
                         ++at;
                         ASSERT_EQ(walk.Next(walked), found);
-                        EXPECT_EQ(walked.begin(), searched.begin());
+                        EXPECT_EQ(walked.Data(), searched.Data());
                         EXPECT_EQ(walked.size(), searched.size());
                         if (!found) break;
                     }
                 }
+}
+
+// Lines kept as views of their text, with the index made while the text was
+// split: the searches, the marks (made afresh and taken from shared ones)
+// and the walks over them and over parts of them find what they find over
+// the same lines kept as strings.
+TEST(LineView, ViewsOfASplitTextFindWhatTheirStringsFind) {
+    const std::vector<std::string> lines = MixedLines();
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    TTextLines split;
+    TTagLines index;
+    UGlobProc::SplitIndexedLines(text, split, index);
+    ASSERT_EQ(split.ToVector(), lines);
+    const TLineView all = TLineView(split).WithTagLines(&index);
+    const std::vector<const char*> tags = {"{Group}", "{/Group}", "{unit}", "{/Unit}", "{Event}", "{/Event}", "{Group"};
+    const TTagMarks whole(all, {"{Group}", "{/Group}", "{unit}", "{/Unit}", "{Event}", "{/Event}", "{Group"});
+    for (const auto& [first, count] : std::vector<std::pair<size_t, size_t>>{{0, lines.size()}, {2, 6}, {11, 12}}) {
+        SCOPED_TRACE("lines " + std::to_string(first) + " + " + std::to_string(count));
+        const TLineView part = all.Sub(first, count);
+        EXPECT_EQ(part.LinesFrom(index.Base()), first);
+        ExpectSearchesAsPlain(lines, first, part, tags);
+        ExpectSearchesAsPlain(lines, first, TLineView(split).Sub(first, count), tags);
+        ExpectMarksAsSearch(TTagMarks(part, {tags[0], tags[1], tags[2], tags[3], tags[4], tags[5], tags[6]}), part,
+                            tags);
+        {
+            const TTagMarksShare share(whole);
+            ExpectMarksAsSearch(TTagMarks(part, {tags[2], tags[3], tags[0], tags[1]}), part,
+                                {tags[2], tags[3], tags[0], tags[1]});
+        }
+        int32_t at = 0;
+        TRecordWalk walk(part, "{Group}", "{/Group}", 0);
+        for (int32_t n = 0; n < 4; ++n) {
+            TLineView walked, searched;
+            const bool found = ULineView::NextRecord(part, "{Group}", "{/Group}", at, searched);
+            ++at;
+            ASSERT_EQ(walk.Next(walked), found);
+            EXPECT_EQ(walked.Data(), searched.Data());
+            EXPECT_EQ(walked.ToVector(), searched.ToVector());
+        }
+    }
+}
+
+// The views of a kept text stay valid when the lines are moved, however
+// short the text (a short string keeps its bytes inside itself).
+TEST(LineView, MovedTextLinesKeepTheirViews) {
+    for (const char* text : {"a\nb", "{Group}\r\n  1\r\n{/Group}\r\n", "x"}) {
+        SCOPED_TRACE(text);
+        std::vector<TTextLines> kept;
+        std::vector<std::string> expected;
+        {
+            TTextLines lines;
+            TTagLines index;
+            UGlobProc::SplitIndexedLines(text, lines, index);
+            expected = lines.ToVector();
+            kept.push_back(std::move(lines));
+        }
+        kept.emplace_back();
+        std::vector<std::string> read;
+        for (const std::string_view line : TLineView(kept.front())) read.emplace_back(line);
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(read, UPlatFiles::SplitLines(text));
+    }
+}
+
+// A reader finds where a record lies in its block by subtracting the
+// block's first line from the record's: that must count lines of the one
+// list, for lists of strings and of views alike.
+TEST(LineView, APartsPlaceInItsListIsCountedAcrossViews) {
+    const std::vector<std::string> strings = {"{A}", "1", "{/A}", "{A}", "2", "{/A}", "3"};
+    TTextLines texts;
+    TTagLines index;
+    UGlobProc::SplitIndexedLines("{A}\n1\n{/A}\n{A}\n2\n{/A}\n3", texts, index);
+    for (const TLineView whole : {TLineView(strings), TLineView(texts)}) {
+        for (size_t first = 0; first <= whole.size(); ++first) {
+            const TLineView part = whole.Sub(first, 3);
+            EXPECT_EQ(part.begin() - whole.begin(), std::ptrdiff_t(first));
+            EXPECT_EQ(part.end() - part.begin(), std::ptrdiff_t(part.size()));
+            EXPECT_EQ(part.begin() == whole.begin(), first == 0);
+            size_t at = first;
+            for (const std::string_view line : part) EXPECT_EQ(line, strings[at++]);
+            EXPECT_EQ(at, first + part.size());
+        }
+    }
 }
 
 TEST(LineView, AnIndexMadeWhileSplittingIsTheIndexOfTheLines) {
@@ -232,13 +317,13 @@ TEST(LineView, AnIndexMadeWhileSplittingIsTheIndexOfTheLines) {
                 text += lines[i] + ends[i % 3];
             else
                 text += lines[i];
-        std::vector<std::string> split;
+        TTextLines split;
         TTagLines splitIndex;
         UGlobProc::SplitIndexedLines(text, split, splitIndex);
-        ASSERT_EQ(split, lines);
+        ASSERT_EQ(split.ToVector(), lines);
         TTagLines built;
         built.Build(TLineView(split));
-        EXPECT_EQ(splitIndex.Base(), split.data());
+        EXPECT_EQ(splitIndex.Base(), split.Lines().data());
         EXPECT_EQ(splitIndex.Lines(), built.Lines());
     }
 }

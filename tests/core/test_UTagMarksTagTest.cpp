@@ -118,10 +118,10 @@ TEST(TagTest, SearchesOverTheLinesTakeTheLinesThePlainTestTakes) {
         std::vector<uint32_t> walked, marked;
         TRecordWalk walk(view, tag, tag, 0);
         TLineView record;
-        while (walk.Next(record)) walked.push_back(uint32_t(record.begin() - lines.data()));
+        while (walk.Next(record)) walked.push_back(uint32_t(record.LinesFrom(lines.data())));
         const TTagMarks marks(view, {tag.c_str()});
         for (int32_t n = 0; marks.FindRecord(0, 0, n, record); ++n)
-            marked.push_back(uint32_t(record.begin() - lines.data()));
+            marked.push_back(uint32_t(record.LinesFrom(lines.data())));
         // Each record opens and closes on the same kind of line: the walk
         // and the marks take every line the plain test takes, one at a time.
         EXPECT_EQ(walked, plain);

@@ -288,7 +288,7 @@ TEST_F(GameFileTest, RefusedBlocksLeaveTheWorldUntouched) {
     const std::vector<std::string> world = Write();
     std::string text;
     for (const std::string& line : padded) text += line + "\r\n";
-    std::vector<std::string> split;
+    TTextLines split;
     TTagLines tags;
     UGlobProc::SplitIndexedLines(text, split, tags);
     for (int32_t read = 0; read < 2; ++read) {

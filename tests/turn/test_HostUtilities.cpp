@@ -7,6 +7,7 @@
 
 #include "affairs/UFactionHistory.h"
 #include "core/LogLines.h"
+#include "core/UGlobProc.h"
 #include "core/ULineView.h"
 #include "core/UZulZip.h"
 #include "core/UGlobVar.h"
@@ -290,8 +291,9 @@ TEST(HostGameFile, AReadAheadGivesTheLinesAndTagsOfTheLoadOrLeavesTheFileToIt) {
         SCOPED_TRACE(c.Stem);
         const std::string tmp = dir.File(std::string(c.Stem) + ".tmp");
         dir.Write(std::string(c.Stem) + ".tmp", "stale");
-        std::vector<std::string> ahead = {"old"};
+        TTextLines ahead;
         TTagLines aheadTags;
+        UGlobProc::SplitIndexedLines("old", ahead, aheadTags);
         bool zipped = !c.Zipped;
         ASSERT_EQ(THost::ReadGameFileAhead(c.File, UZulZip::ArchivePassword(), ahead, aheadTags, zipped), c.Read);
         EXPECT_TRUE(LogLines::Bodies(log).empty());
@@ -303,11 +305,11 @@ TEST(HostGameFile, AReadAheadGivesTheLinesAndTagsOfTheLoadOrLeavesTheFileToIt) {
         EXPECT_TRUE(UPlatFiles::FileExists(tmp));
         THost::FinishGameFileRead(c.File, zipped);
         EXPECT_EQ(UPlatFiles::FileExists(tmp), !c.Zipped);
-        std::vector<std::string> loaded;
+        TTextLines loaded;
         TTagLines loadedTags;
-        THost::LoadGameFile(c.File, loaded, &loadedTags);
-        EXPECT_EQ(ahead, loaded);
-        EXPECT_EQ(aheadTags.Base(), ahead.data());
+        THost::LoadGameFile(c.File, loaded, loadedTags);
+        EXPECT_EQ(ahead.ToVector(), loaded.ToVector());
+        EXPECT_EQ(aheadTags.Base(), ahead.Lines().data());
         EXPECT_EQ(aheadTags.Lines(), loadedTags.Lines());
         EXPECT_FALSE(aheadTags.Lines().empty());
     }

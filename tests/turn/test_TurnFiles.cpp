@@ -4,6 +4,7 @@
 // locked file and the inputs that cannot be hosted.
 #include "turn/TurnFilesTest.h"
 
+#include "core/UGlobProc.h"
 #include "core/ULineView.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -137,8 +138,9 @@ TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
         Game->Factions()->Get(0)->Passive = c.PassivePlayer ? 1 : 0;
 
         std::string kept = "before", text = "before";
-        std::vector<std::string> lines{"before"};
+        TTextLines lines;
         TTagLines tags;
+        UGlobProc::SplitIndexedLines("before", lines, tags);
         EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &text, &lines, &tags), !c.Locked);
         if (!c.Kept) {
             EXPECT_EQ(kept, "");
@@ -149,13 +151,13 @@ TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
         }
         ASSERT_EQ(kept, GameFile("Campaign~BOR.trn"));
         EXPECT_EQ(text, TestSupport::ReadFile(kept));
-        std::vector<std::string> read;
+        TTextLines read;
         TTagLines readTags;
-        THost::LoadGameFile(kept, read, &readTags);
+        THost::LoadGameFile(kept, read, readTags);
         EXPECT_GT(read.size(), 10u);
-        EXPECT_EQ(lines, read);
+        EXPECT_EQ(lines.ToVector(), read.ToVector());
         EXPECT_EQ(tags.Lines(), readTags.Lines());
-        EXPECT_EQ(tags.Base(), lines.data());
+        EXPECT_EQ(tags.Base(), lines.Lines().data());
     }
     Defs->GetByTag("AAA")->FactionFileID = "AAA";
 }

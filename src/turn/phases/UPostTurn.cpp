@@ -212,7 +212,7 @@ bool THost::PostHostProcess() {
 
             // The lines of the turn file read back, freed aside with the order
             // factions while the commons are made.
-            std::vector<std::string> lines;
+            TTextLines lines;
             TTagLines tags;
             if (WriteTurnFiles) {
                 const std::string folder = FolderOf(world.GameFileName);
@@ -254,7 +254,7 @@ bool THost::PostHostProcess() {
                 const bool kept = !keptFile.empty() && keptFile == world.GameFileName &&
                                   UPlatFiles::FileHolds(world.GameFileName, keptText);
                 std::string().swap(keptText);
-                if (!kept) LoadGameFile(world.GameFileName, lines, &tags);
+                if (!kept) LoadGameFile(world.GameFileName, lines, tags);
                 ProcessMessages();
                 PostStep = 460;
                 if (!world.UnSerialize(&lines, &tags))

@@ -69,7 +69,7 @@ public:
 
     // The lines of the existing file `index`, as THost::LoadGameFile reads
     // them; false when it was not read ahead.
-    bool Take(size_t index, const std::string& file, std::vector<std::string>& lines, TTagLines& tags) {
+    bool Take(size_t index, const std::string& file, TTextLines& lines, TTagLines& tags) {
         if (FHelpers.empty() || index >= FSlots.size() || FFiles[index] != file) return false;
         TSlot& slot = FSlots[index];
         {
@@ -86,7 +86,7 @@ public:
 private:
     static constexpr size_t MaxHelpers = 3;
     struct TSlot {
-        std::vector<std::string> Lines;
+        TTextLines Lines;
         TTagLines Tags;
         bool Zipped = false;
         bool Read = false;
@@ -196,9 +196,11 @@ void THost::ReadOrderFiles() {
     for (int32_t i = 0; i < factions.Count(); ++i)
         files.push_back(fileOf(*factions.Get(i)));
     TOrderFileReads ahead(std::move(files));
-    std::vector<std::string> lines;
-    // The tag lines of an order file, found while it is split.
+    // An order file's lines, and its tag lines, found while it is split.
+    TTextLines lines;
     TTagLines tags;
+    // The faction's current block, when it stands for the orders.
+    std::vector<std::string> current;
     for (int32_t i = 0; i < factions.Count(); ++i) {
         TFaction* faction = factions.Get(i);
         const std::string file = fileOf(*faction);
@@ -208,8 +210,8 @@ void THost::ReadOrderFiles() {
         order->OrdersMode = true;
         bool indexed = false;
         if (UPlatFiles::FileExists(file)) {
-            if (!ahead.Take(size_t(i), file, lines, tags)) LoadGameFile(file, lines, &tags);
-            indexed = !lines.empty() && tags.Base() == lines.data();
+            if (!ahead.Take(size_t(i), file, lines, tags)) LoadGameFile(file, lines, tags);
+            indexed = !lines.empty() && tags.Base() == lines.Lines().data();
             // Orders given for another turn are dropped.
             if (lines.size() <= OrderTurnLine)
                 throw std::out_of_range("Order file " + file + " ends before its turn line");
@@ -218,11 +220,13 @@ void THost::ReadOrderFiles() {
         ProcessMessages();
         if (lines.empty()) {
             // The faction's current state stands for its orders.
-            indexed = false;
             TurnFileFactionUID = faction->UID;
-            faction->Serialize(&lines);
+            current.clear();
+            faction->Serialize(&current);
+            order->UnSerialize(TLineView(&current));
+        } else {
+            order->UnSerialize(indexed ? TLineView(lines).WithTagLines(&tags) : TLineView(lines));
         }
-        order->UnSerialize(indexed ? TLineView(lines.data(), lines.size(), &tags) : TLineView(&lines));
         faction->AILevel = order->AILevel;
     }
 }
