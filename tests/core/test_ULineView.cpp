@@ -247,7 +247,8 @@ TEST(LineView, ViewsOfASplitTextFindWhatTheirStringsFind) {
                                 {tags[2], tags[3], tags[0], tags[1]});
         }
         int32_t at = 0;
-        TRecordWalk walk(part, "{Group}", "{/Group}", 0);
+        const std::string open = "{Group}", close = "{/Group}";
+        TRecordWalk walk(part, open, close, 0);
         for (int32_t n = 0; n < 4; ++n) {
             TLineView walked, searched;
             const bool found = ULineView::NextRecord(part, "{Group}", "{/Group}", at, searched);
