@@ -146,6 +146,8 @@ public:
     // Where the lines start in memory: the first line's entry of the list
     // they come from.
     const void* Data() const { return FFirst; }
+    // The lines' entries when they are views of a kept text, else null.
+    const std::string_view* Views() const { return FViews ? static_cast<const std::string_view*>(FFirst) : nullptr; }
     // The line number of this view's first line in the list whose first
     // entry is at `base` (the same list).
     size_t LinesFrom(const void* base) const {

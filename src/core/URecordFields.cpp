@@ -165,12 +165,15 @@ bool URecordFields::ReadIntegerLine(std::string_view text, int32_t& value) {
 
 // The usual plain lines are read here, in the loop; any other line by
 // ReadIntegerLine. Most saved integers are one digit after the indentation.
-size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std::span<int32_t* const> fields) {
-    // The fields that lines remain for, counted once.
-    const size_t count = first < lines.size() ? std::min(fields.size(), lines.size() - first) : 0;
+namespace {
+
+// ReadIntegerLines over lines read through lineAt(i), which the caller picks
+// once for the kind of list the lines come from.
+template <class TLineAt>
+size_t ReadIntegerRun(TLineAt lineAt, size_t count, std::span<int32_t* const> fields) {
     size_t n = 0;
     for (; n < count; ++n) {
-        const std::string_view text = lines[first + n];
+        const std::string_view text = lineAt(n);
         const char* p = text.data();
         const size_t size = text.size();
         if (size >= 2 && p[size - 2] == ' ') {
@@ -184,10 +187,20 @@ size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std
         int64_t number = 0;
         if (PlainInteger(p, size, number) && number >= INT32_MIN && number <= INT32_MAX)
             *fields[n] = int32_t(number);
-        else if (!ReadIntegerLine(text, *fields[n]))
+        else if (!URecordFields::ReadIntegerLine(text, *fields[n]))
             break;
     }
     return n;
+}
+
+} // namespace
+
+size_t URecordFields::ReadIntegerLines(const TLineView& lines, size_t first, std::span<int32_t* const> fields) {
+    // The fields that lines remain for, counted once.
+    const size_t count = first < lines.size() ? std::min(fields.size(), lines.size() - first) : 0;
+    if (const std::string_view* views = lines.Views())
+        return ReadIntegerRun([views, first](size_t n) { return views[first + n]; }, count, fields);
+    return ReadIntegerRun([&lines, first](size_t n) { return lines[first + n]; }, count, fields);
 }
 
 // Most saved texts are empty, written "NULL" after the indentation: those

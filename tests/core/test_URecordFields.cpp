@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -46,6 +48,11 @@ TEST(RecordFields, AnIntegerLineReadsAsTheNumericTestAndTheConversion) {
         while (first + count < texts.size() && URecordFields::ReadIntegerLine(texts[first + count], one[count]))
             ++count;
         EXPECT_EQ(URecordFields::ReadIntegerLines(TLineView(texts), first, fields), count) << first;
+        EXPECT_EQ(read, one) << first;
+        // The same lines kept as views of a text read alike.
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        std::fill(read.begin(), read.end(), 12345);
+        EXPECT_EQ(URecordFields::ReadIntegerLines(TLineView(views), first, fields), count) << first;
         EXPECT_EQ(read, one) << first;
     }
     // A digit after an indentation of any width, blank or with another byte
