@@ -27,6 +27,9 @@ std::mt19937& Generator() {
     return gen;
 }
 
+// The draws made so far (RandomDraws).
+uint64_t gDraws = 0;
+
 // Narrows to 32 bits the way 32-bit integer arithmetic wraps.
 int32_t Wrap32(int64_t value) {
     return int32_t(uint32_t(uint64_t(value)));
@@ -186,6 +189,7 @@ namespace {
 // out here so that the percentage rolls of the rules, drawn by the million
 // a turn, are worked out inline.
 inline uint32_t DrawBelow(uint32_t range) {
+    ++gDraws;
     std::mt19937& generator = Generator();
     uint64_t product = uint64_t(generator()) * range;
     uint32_t low = uint32_t(product);
@@ -201,6 +205,7 @@ inline uint32_t DrawBelow(uint32_t range) {
 
 // The percentage roll read from the pre-rolled table (loaded and not empty).
 int32_t PreRolledRoll() {
+    ++gDraws;
     using UGlobVar::PreRolledCursor;
     using UGlobVar::PreRolledDice;
     const int64_t size = int64_t(PreRolledDice.size());
@@ -223,6 +228,10 @@ inline int32_t PercentRoll() {
 }
 
 } // namespace
+
+uint64_t RandomDraws() {
+    return gDraws;
+}
 
 int32_t Random(int32_t n) {
     if (n < 1) return 0;
@@ -249,6 +258,7 @@ int32_t RandomSign() {
 }
 
 int32_t SeededRandom(int32_t n) {
+    ++gDraws;
     const uint32_t seed = uint32_t(SeededRandomSeed) * 1664525u + 1013904223u;
     SeededRandomSeed = int32_t(seed);
     if (n < 1) return 0;

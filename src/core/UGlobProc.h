@@ -125,6 +125,10 @@ void Randomize();
 void RandSeed(uint32_t seed);
 // Uniform integer from 0 to n - 1 (0 when n < 1).
 int32_t Random(int32_t n);
+// How many draws the generators have made so far (the run-time generator,
+// the pre-rolled table and the seeded generator below): unchanged over a
+// piece of work that drew nothing. Seeding is no draw.
+uint64_t RandomDraws();
 
 // ---- Dice --------------------------------------------------------------------
 // Every random decision of the rules is drawn here, from the generator above.

@@ -3,6 +3,7 @@
 // counter.
 #include "turn/UHost.h"
 
+#include "affairs/UFactionHistory.h"
 #include "ai/UAIEngine.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
@@ -186,11 +187,14 @@ bool THost::ProcessTurn() {
         const size_t entries = lines.size();
         // The reader only drops blank lines at the ends: a second read of the
         // same lines reads the same world, so they are read without a copy.
-        auto readWorld = [&] {
-            if (!world.UnSerialize(&lines, &tags)) return false;
+        auto afterRead = [&] {
             restorePlayer();
             world.MapOffsetX = viewX;
             world.MapOffsetY = viewY;
+        };
+        auto readWorld = [&] {
+            if (!world.UnSerialize(&lines, &tags)) return false;
+            afterRead();
             return true;
         };
         if (!readWorld()) {
@@ -199,8 +203,25 @@ bool THost::ProcessTurn() {
         }
 
         AIFactionCount = 0;
+        // The world is read again after the AI, which drops what was done to
+        // it meanwhile. Where no AI faction is computed, the VP records of
+        // this turn are all that is done: they are made on copies of the
+        // factions' series, and with the series as read put back the world
+        // stands as a second reading would give it, which is then spared
+        // (TGameSim::StandInForReadingAgain) when the records logged nothing.
+        const bool readAgain = USettings::AIActivated && !USettings::rulNoOrderFileForAI;
+        std::vector<TFactionHistory::TSeries> readSeries;
+        bool recordsQuiet = true;
+        TFactions& factions = *world.Factions();
+        if (readAgain)
+            for (int32_t i = 0; i < factions.Count(); ++i)
+                readSeries.push_back(factions.Get(i)->History->TakeSeriesLeavingCopies());
         const int32_t vpIndex = UMerchandise::AssetMercIndex[UMerchandise::mercVP];
-        if (vpIndex >= 0) RecordFactionsHistory(VPHistoryUID, vpIndex, true);
+        if (vpIndex >= 0) {
+            const uint64_t entries = UProfiler::EntriesMade();
+            RecordFactionsHistory(VPHistoryUID, vpIndex, true);
+            recordsQuiet = UProfiler::EntriesMade() == entries;
+        }
 
         {
             world.ShowStatusText(ULocalTexts::strGenAIFiles, 0, 0);
@@ -227,9 +248,18 @@ bool THost::ProcessTurn() {
 
         // The AI's work on the world is dropped: its orders come back from
         // the order files.
-        if (USettings::AIActivated && !USettings::rulNoOrderFileForAI && !readWorld()) {
-            loaded = false;
-            return;
+        if (readAgain) {
+            const bool asRead = recordsQuiet && AIFactionCount == 0 && world.Factions() == &factions &&
+                                factions.Count() == int32_t(readSeries.size());
+            if (asRead)
+                for (int32_t i = 0; i < factions.Count(); ++i)
+                    factions.Get(i)->History->PutSeriesBack(std::move(readSeries[size_t(i)]));
+            if (asRead && world.StandInForReadingAgain()) {
+                afterRead();
+            } else if (!readWorld()) {
+                loaded = false;
+                return;
+            }
         }
         UProfiler::WriteLog({"THost.ProcessTurn", "Host file loaded, # of entries:", int32_t(entries)}, 0);
         UProfiler::WriteLog({"THost.ProcessTurn", "Starting hosting of turn", world.CurrentTurn, "-",

@@ -5,6 +5,10 @@
 #include "turn/HostingTest.h"
 
 #include "core/ULocalize.h"
+#include "database/UMerchandise.h"
+#include "factions/UFaction.h"
+#include "affairs/UFactionHistory.h"
+#include "settings/USettings.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,35 @@ TEST_F(TurnProcessTest, HostingATurnFileReadsTheHostFileRunsTheAIAndEndsReadyFor
     EXPECT_TRUE(Has(host, HostLine("Starting Hosting Phase Turn 2")));
     EXPECT_TRUE(Has(host, HostLine("Host: Starting AIs.")));
     EXPECT_TRUE(Has(host, HostLine("Starting UpdatesBeforeGameLogic")));
+}
+
+// With the AI on, the host file is read again after the AI step, which
+// drops what was done to the world meanwhile: the VP records of the turn
+// too. Whether the first reading stands in for the second or the file is
+// read again (a reading that draws a new seed), the world holds the history
+// the file holds, and the log both readings' closing lines.
+TEST_F(TurnProcessTest, TheHostFileReadAgainAfterTheAIStepHoldsTheHistoryTheFileHolds) {
+    const bool savedAI = USettings::AIActivated, savedSeed = USettings::RenewSeed;
+    USettings::AIActivated = true;
+    const int32_t vp = UMerchandise::AssetMercIndex[UMerchandise::mercVP];
+    ASSERT_GE(vp, 0);
+    for (const bool renewSeed : {false, true}) {
+        SCOPED_TRACE(renewSeed ? "read again" : "first reading standing in");
+        NewGame();
+        Game->Factions()->Get(0)->SetResource(vp, 42);
+        WriteHostFile();
+        ClearLog();
+        USettings::RenewSeed = renewSeed;
+        ASSERT_TRUE(Host().StartProcess());
+        const TFactionHistory& history = *Game->Factions()->Get(0)->History;
+        EXPECT_EQ(history.GetOverTurnsData(1050, Game->CurrentTurn), 0) << history.Serialize();
+        const std::string loaded = Line(0, {"All gamesim data loaded in:"}).substr(0, 40);
+        const std::vector<std::string> log = Log();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(loaded, 0) == 0; }),
+                  2);
+    }
+    USettings::AIActivated = savedAI;
+    USettings::RenewSeed = savedSeed;
 }
 
 TEST_F(TurnProcessTest, AMissingHostFileOrAWorldNotLoadedAbortsTwiceAndEmptiesTheWorld) {
