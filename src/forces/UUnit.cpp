@@ -615,7 +615,9 @@ bool TUnit::IsLoneLeader() const {
 }
 
 int32_t TUnit::GetCmdCost() const {
-    if (IsDivision() && !MergeHistory.empty()) return USettings::ldrCommandCostCombiUnit;
+    // The merge history is read first: most units have none, and the
+    // division test walks the elements (it reads and writes nothing else).
+    if (!MergeHistory.empty() && IsDivision()) return USettings::ldrCommandCostCombiUnit;
     const TUnitDef* def = GetUnitDef();
     return def ? def->CmdCost : 0;
 }
