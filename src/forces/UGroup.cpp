@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 
 using ZUProcUtils::IntToString;
 
@@ -106,6 +107,16 @@ int32_t NavalFamilyBase(int32_t family) {
     }
 }
 
+// TUnit::CalcPower of a unit that holds no leader: the sum of its elements'
+// combat worths, without the leader's bonus. The leader test CalcPower makes
+// after the sum is left out: the caller has just found no leader, and the
+// worths change no element's model or promotions.
+int32_t LeaderlessPower(const TUnit& unit) {
+    double sum = 0;
+    for (int32_t i = 0; i < unit.Count(); ++i) sum += unit.GetSubUnit(i)->GetCombatValue();
+    return int32_t(std::nearbyint(sum));
+}
+
 // The order key of a unit in its stack; larger keys come first.
 int64_t StackOrderKey(TUnit& unit, TSubUnit* commander) {
     if (unit.Count() == 0) return -1;
@@ -114,10 +125,13 @@ int64_t StackOrderKey(TUnit& unit, TSubUnit* commander) {
         return leader == commander ? key * 5 : key;
     }
     switch (unit.GetModelSubKind()) {
-    case 2: return NavalFamilyBase(unit.GetMainFamily()) + 1000 * unit.GetSubUnit(0)->GetProtection() + unit.CalcPower();
+    case 2:
+        return NavalFamilyBase(unit.GetMainFamily()) + 1000 * unit.GetSubUnit(0)->GetProtection() +
+               LeaderlessPower(unit);
     case 1: return 0;
     default:
-        return (unit.HasCombatElement() ? 1000000 : 500000) + int64_t(10000) * unit.GetCmdCost() + unit.CalcPower();
+        return (unit.HasCombatElement() ? 1000000 : 500000) + int64_t(10000) * unit.GetCmdCost() +
+               LeaderlessPower(unit);
     }
 }
 

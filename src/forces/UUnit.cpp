@@ -600,8 +600,8 @@ int32_t TUnit::CountSubUnitsOfFamily(int32_t family) const {
 // ---- Leaders and command -----------------------------------------------------------------------
 
 TSubUnit* TUnit::GetLeader() const {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (Get(i)->IsLeader()) return Get(i);
+    for (const std::unique_ptr<TSubUnit>& element : FItems)
+        if (element->IsLeader()) return element.get();
     return nullptr;
 }
 
@@ -615,7 +615,9 @@ bool TUnit::IsLoneLeader() const {
 }
 
 int32_t TUnit::GetCmdCost() const {
-    if (IsDivision() && !MergeHistory.empty()) return USettings::ldrCommandCostCombiUnit;
+    // The merge history is read first: most units have none, and the
+    // division test walks the elements (it reads and writes nothing else).
+    if (!MergeHistory.empty() && IsDivision()) return USettings::ldrCommandCostCombiUnit;
     const TUnitDef* def = GetUnitDef();
     return def ? def->CmdCost : 0;
 }
@@ -623,10 +625,12 @@ int32_t TUnit::GetCmdCost() const {
 bool TUnit::IsSupportOnly() const {
     // An element of the general headquarters family, else support elements
     // only; both read in one walk.
+    // The model is looked up once for both.
     bool supportOnly = true;
     for (const std::unique_ptr<TSubUnit>& element : FItems) {
-        if (FamilyOf(*element) == 11) return true;
-        supportOnly = supportOnly && element->IsSupport();
+        const TModel* model = element->GetModel();
+        if ((model ? model->Family : 199) == 11) return true;
+        supportOnly = supportOnly && (model ? model->IsSupport : element->IsSupport());
     }
     return supportOnly;
 }

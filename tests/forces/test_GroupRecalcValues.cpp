@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -115,6 +116,42 @@ TEST_F(GroupRecalcValuesTest, UnitsOfEqualKeysKeepTheirOrderWhenTheStackIsOrdere
             for (int32_t u = 0; u < group->Count(); ++u) after.push_back(group->GetUnit(u)->UID);
             EXPECT_EQ(after, order) << pairs << (reversed ? " reversed" : "");
         }
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GroupRecalcValuesTest, UnitsWithoutLeaderComeInOrderOfFallingPower) {
+    // Gun lines and flotillas whose elements lost hits unevenly (the hits
+    // left to each element of the unit, by unit): units of one type differ
+    // only by their power, which orders them as TUnit::CalcPower gives it,
+    // units of equal power keeping the order they had.
+    const std::vector<int32_t> types{GunLine, Flotilla, GunLine, Flotilla, GunLine, GunLine, Flotilla};
+    const std::vector<std::vector<int32_t>> hits{{3, 3, 3, 3}, {20, 5, 20},   {10, 10, 10, 10}, {20, 20, 20},
+                                                 {3, 3, 3, 3}, {9, 1, 10, 4}, {1, 2, 3}};
+    TGroup* group = Built(types);
+    for (int32_t u = 0; u < group->Count(); ++u) {
+        TUnit* unit = group->GetUnit(u);
+        ASSERT_EQ(unit->Count(), int32_t(hits[size_t(u)].size()));
+        for (int32_t e = 0; e < unit->Count(); ++e) unit->GetSubUnit(e)->SetHits(hits[size_t(u)][size_t(e)]);
+    }
+    std::vector<int32_t> before;
+    for (int32_t u = 0; u < group->Count(); ++u) before.push_back(group->GetUnit(u)->UID);
+    group->SortUnits();
+    for (const int32_t type : {int32_t(GunLine), int32_t(Flotilla)}) {
+        std::vector<const TUnit*> ordered;
+        for (int32_t u = 0; u < group->Count(); ++u)
+            if (group->GetUnit(u)->UnitType == type) ordered.push_back(group->GetUnit(u));
+        ASSERT_EQ(ordered.size(), size_t(std::count(types.begin(), types.end(), type)));
+        for (size_t i = 1; i < ordered.size(); ++i) {
+            const int32_t higher = ordered[i - 1]->CalcPower(), lower = ordered[i]->CalcPower();
+            EXPECT_GE(higher, lower) << "type " << type << " place " << i;
+            const auto placeBefore = [&](const TUnit* unit) {
+                return std::find(before.begin(), before.end(), unit->UID) - before.begin();
+            };
+            if (higher == lower) EXPECT_LT(placeBefore(ordered[i - 1]), placeBefore(ordered[i])) << "type " << type;
+        }
+        // The hits differ enough for the powers to differ somewhere.
+        EXPECT_GT(ordered.front()->CalcPower(), ordered.back()->CalcPower()) << "type " << type;
     }
     EXPECT_TRUE(Log().empty());
 }
