@@ -42,6 +42,22 @@ bool IsStraitCrossing(int32_t terrainUID) {
     }
 }
 
+// The link of `links` at index, to region b, surely leaves the link uncut
+// (TFaction::IsLinkCut false, with nothing logged): it is the region's first
+// link to b, which TRegionDefs::GetCrossing reads, and its crossing terrain
+// is none or no strait. Any other link is left to IsLinkCut.
+bool CannotBeCut(const TRegionLinks& links, int32_t index, int32_t b) {
+    if (b == -1) return false;
+    for (int32_t k = 0; k < index; ++k)
+        if (links.Get(k)->RegionID == b) return false;
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t terrain = links.Get(index)->LinkTerrain;
+    if (!terrains || terrain < 0) return true;
+    if (terrain > terrains->Count() - 1) return false;
+    const TTerrainDef* crossing = terrains->Get(terrain);
+    return !crossing || !crossing->IsCrossing || !IsStraitCrossing(crossing->UID);
+}
+
 bool IsFlankingWater(int32_t terrainUID) {
     return terrainUID == 3 || terrainUID == 4 || terrainUID == 13;
 }
@@ -130,7 +146,8 @@ void TFaction::BuildPFLinks() {
         const TRegionLinks& links = defs->GetLinks(r);
         for (int32_t i = 0; i < links.Count(); ++i) {
             const int32_t target = links.Get(i)->RegionID;
-            if (!IsLinkCut(r, target)) node->AddNeighbor(FPathFinder->GetNodeByUID(target));
+            if (CannotBeCut(links, i, target) || !IsLinkCut(r, target))
+                node->AddNeighbor(FPathFinder->GetNodeByUID(target));
         }
     }
 }
