@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -40,6 +41,22 @@ void SetParent(TPathNode* node, TPathNode* parent, int32_t pathCost) {
 static_assert(TPathNode::MaxNeighbours <= 32);
 
 // ---- TPathNode -------------------------------------------------------------------
+
+void* TPathNode::operator new(std::size_t size) {
+    constexpr uintptr_t line = alignof(TPathNode);
+    char* block = static_cast<char*>(::operator new(size + line));
+    // At least one byte before the start, where its distance from the
+    // block's start (1 to a line) is kept.
+    char* start = block + (line - reinterpret_cast<uintptr_t>(block) % line);
+    start[-1] = char(uint8_t(start - block - 1));
+    return start;
+}
+
+void TPathNode::operator delete(void* node) {
+    if (!node) return;
+    char* start = static_cast<char*>(node);
+    ::operator delete(start - (size_t(uint8_t(start[-1])) + 1));
+}
 
 TPathNode::TPathNode(TPathFinder* finder) : Finder(finder) {
     UID = -1;

@@ -10,6 +10,7 @@
 #include "core/UGlobClasses.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,13 @@ public:
 
     // A node of the finder with UID -1, every slot empty and no cached cost.
     explicit TPathNode(TPathFinder* finder);
+
+    // A faction's finder makes its nodes one by one, thousands at a time: a
+    // node takes a plain block, a line longer, and starts at the first line
+    // boundary within it, as the library's aligned allocation is several
+    // times slower.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node);
 
     int32_t PathCost = 0;             // from the start along the parents
     int32_t TotalCost = NotEvaluated; // path cost plus estimate
