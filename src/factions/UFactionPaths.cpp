@@ -121,34 +121,39 @@ void TFaction::BuildPFLinks() {
     const int32_t regions = std::min(defs->Count(), FPathFinder->Count());
     // The links of a region are objects of their own, and so are the nodes
     // they lead to: the links two regions ahead and the nodes one region
-    // ahead are asked for while this region's links are made.
-    const auto prefetchLinks = [&](int32_t r) {
-        if (r >= regions) return;
-        const TRegionLinks& links = defs->GetLinks(r);
-        for (int32_t i = 0; i < links.Count(); ++i) __builtin_prefetch(&links.Get(i)->RegionID);
+    // ahead are asked for while this region's links are made. Each region's
+    // links are looked up once, two regions ahead.
+    const auto linksOf = [&](int32_t r) { return r < regions ? &defs->GetLinks(r) : nullptr; };
+    const auto prefetchLinks = [](const TRegionLinks* links) {
+        if (!links) return;
+        for (int32_t i = 0; i < links->Count(); ++i) __builtin_prefetch(&links->Get(i)->RegionID);
     };
-    const auto prefetchTargets = [&](int32_t r) {
-        if (r >= regions) return;
+    const auto prefetchTargets = [&](int32_t r, const TRegionLinks* links) {
+        if (!links) return;
         TPathFinder::PrefetchLinks(FPathFinder->GetNode(r));
-        const TRegionLinks& links = defs->GetLinks(r);
-        for (int32_t i = 0; i < links.Count(); ++i) {
-            const int32_t target = links.Get(i)->RegionID;
+        for (int32_t i = 0; i < links->Count(); ++i) {
+            const int32_t target = links->Get(i)->RegionID;
             if (target >= 0 && target < FPathFinder->Count()) TPathFinder::PrefetchLinks(FPathFinder->GetNode(target));
         }
     };
-    prefetchLinks(0);
-    prefetchLinks(1);
-    prefetchTargets(0);
+    const TRegionLinks* current = linksOf(0);
+    const TRegionLinks* next = linksOf(1);
+    prefetchLinks(current);
+    prefetchLinks(next);
+    prefetchTargets(0, current);
     for (int32_t r = 0; r < regions; ++r) {
-        prefetchLinks(r + 2);
-        prefetchTargets(r + 1);
+        const TRegionLinks* after = linksOf(r + 2);
+        prefetchLinks(after);
+        prefetchTargets(r + 1, next);
         TPathNode* node = FPathFinder->GetNode(r);
-        const TRegionLinks& links = defs->GetLinks(r);
+        const TRegionLinks& links = *current;
         for (int32_t i = 0; i < links.Count(); ++i) {
             const int32_t target = links.Get(i)->RegionID;
             if (CannotBeCut(links, i, target) || !IsLinkCut(r, target))
                 node->AddNeighbor(FPathFinder->GetNodeByUID(target));
         }
+        current = next;
+        next = after;
     }
 }
 

@@ -66,17 +66,16 @@ TPathNode::TPathNode(TPathFinder* finder) : Finder(finder) {
 }
 
 int32_t TPathNode::FirstEmptySlot() const {
-    // Slots fill from the lowest and are emptied all at once.
-    for (int32_t i = 0; i < MaxNeighbours; ++i)
-        if (!Neighbours[size_t(i)]) return i;
-    return -1;
+    // Slots fill from the lowest and are emptied all at once: the filled
+    // ones are the first FLinkCount.
+    return FLinkCount < MaxNeighbours ? int32_t(FLinkCount) : -1;
 }
 
 void TPathNode::LinkSlot(int32_t empty, TPathNode* node) {
     Neighbours[size_t(empty)] = node;
     FLinkCount = uint8_t(empty + 1);
     // Both ends learn where the other holds them.
-    for (size_t k = 0; k < size_t(MaxNeighbours) && node->Neighbours[k]; ++k)
+    for (size_t k = 0, links = node->FLinkCount; k < links; ++k)
         if (node->Neighbours[k] == this) {
             FBackSlots[size_t(empty)] = int8_t(k);
             node->FBackSlots[k] = int8_t(empty);
@@ -278,10 +277,7 @@ int32_t TPathFinder::Add(std::unique_ptr<TPathNode>& node, bool log) {
     return index;
 }
 
-TPathNode* TPathFinder::GetNodeByUID(int32_t uid) const {
-    // A faction's finder holds the regions 0 .. n - 1 at their own index;
-    // in a list sorted by unique UID that node is the one the search finds.
-    if (uid >= 0 && uid < Count() && FItems[size_t(uid)]->UID == uid) return FItems[size_t(uid)].get();
+TPathNode* TPathFinder::FindNodeByUID(int32_t uid) const {
     const int32_t index = UGlobProc::FastFind(*this, uid);
     return index < 0 ? nullptr : Get(index);
 }
