@@ -42,6 +42,22 @@ bool IsStraitCrossing(int32_t terrainUID) {
     }
 }
 
+// The link of `links` at index, to region b, surely leaves the link uncut
+// (TFaction::IsLinkCut false, with nothing logged): it is the region's first
+// link to b, which TRegionDefs::GetCrossing reads, and its crossing terrain
+// is none or no strait. Any other link is left to IsLinkCut.
+bool CannotBeCut(const TRegionLinks& links, int32_t index, int32_t b) {
+    if (b == -1) return false;
+    for (int32_t k = 0; k < index; ++k)
+        if (links.Get(k)->RegionID == b) return false;
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t terrain = links.Get(index)->LinkTerrain;
+    if (!terrains || terrain < 0) return true;
+    if (terrain > terrains->Count() - 1) return false;
+    const TTerrainDef* crossing = terrains->Get(terrain);
+    return !crossing || !crossing->IsCrossing || !IsStraitCrossing(crossing->UID);
+}
+
 bool IsFlankingWater(int32_t terrainUID) {
     return terrainUID == 3 || terrainUID == 4 || terrainUID == 13;
 }
@@ -105,33 +121,39 @@ void TFaction::BuildPFLinks() {
     const int32_t regions = std::min(defs->Count(), FPathFinder->Count());
     // The links of a region are objects of their own, and so are the nodes
     // they lead to: the links two regions ahead and the nodes one region
-    // ahead are asked for while this region's links are made.
-    const auto prefetchLinks = [&](int32_t r) {
-        if (r >= regions) return;
-        const TRegionLinks& links = defs->GetLinks(r);
-        for (int32_t i = 0; i < links.Count(); ++i) __builtin_prefetch(&links.Get(i)->RegionID);
+    // ahead are asked for while this region's links are made. Each region's
+    // links are looked up once, two regions ahead.
+    const auto linksOf = [&](int32_t r) { return r < regions ? &defs->GetLinks(r) : nullptr; };
+    const auto prefetchLinks = [](const TRegionLinks* links) {
+        if (!links) return;
+        for (int32_t i = 0; i < links->Count(); ++i) __builtin_prefetch(&links->Get(i)->RegionID);
     };
-    const auto prefetchTargets = [&](int32_t r) {
-        if (r >= regions) return;
+    const auto prefetchTargets = [&](int32_t r, const TRegionLinks* links) {
+        if (!links) return;
         TPathFinder::PrefetchLinks(FPathFinder->GetNode(r));
-        const TRegionLinks& links = defs->GetLinks(r);
-        for (int32_t i = 0; i < links.Count(); ++i) {
-            const int32_t target = links.Get(i)->RegionID;
+        for (int32_t i = 0; i < links->Count(); ++i) {
+            const int32_t target = links->Get(i)->RegionID;
             if (target >= 0 && target < FPathFinder->Count()) TPathFinder::PrefetchLinks(FPathFinder->GetNode(target));
         }
     };
-    prefetchLinks(0);
-    prefetchLinks(1);
-    prefetchTargets(0);
+    const TRegionLinks* current = linksOf(0);
+    const TRegionLinks* next = linksOf(1);
+    prefetchLinks(current);
+    prefetchLinks(next);
+    prefetchTargets(0, current);
     for (int32_t r = 0; r < regions; ++r) {
-        prefetchLinks(r + 2);
-        prefetchTargets(r + 1);
+        const TRegionLinks* after = linksOf(r + 2);
+        prefetchLinks(after);
+        prefetchTargets(r + 1, next);
         TPathNode* node = FPathFinder->GetNode(r);
-        const TRegionLinks& links = defs->GetLinks(r);
+        const TRegionLinks& links = *current;
         for (int32_t i = 0; i < links.Count(); ++i) {
             const int32_t target = links.Get(i)->RegionID;
-            if (!IsLinkCut(r, target)) node->AddNeighbor(FPathFinder->GetNodeByUID(target));
+            if (CannotBeCut(links, i, target) || !IsLinkCut(r, target))
+                node->AddNeighbor(FPathFinder->GetNodeByUID(target));
         }
+        current = next;
+        next = after;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -41,6 +42,22 @@ static_assert(TPathNode::MaxNeighbours <= 32);
 
 // ---- TPathNode -------------------------------------------------------------------
 
+void* TPathNode::operator new(std::size_t size) {
+    constexpr uintptr_t line = alignof(TPathNode);
+    char* block = static_cast<char*>(::operator new(size + line));
+    // At least one byte before the start, where its distance from the
+    // block's start (1 to a line) is kept.
+    char* start = block + (line - reinterpret_cast<uintptr_t>(block) % line);
+    start[-1] = char(uint8_t(start - block - 1));
+    return start;
+}
+
+void TPathNode::operator delete(void* node) {
+    if (!node) return;
+    char* start = static_cast<char*>(node);
+    ::operator delete(start - (size_t(uint8_t(start[-1])) + 1));
+}
+
 TPathNode::TPathNode(TPathFinder* finder) : Finder(finder) {
     UID = -1;
     StepCosts.fill(NoStepCost);
@@ -49,17 +66,16 @@ TPathNode::TPathNode(TPathFinder* finder) : Finder(finder) {
 }
 
 int32_t TPathNode::FirstEmptySlot() const {
-    // Slots fill from the lowest and are emptied all at once.
-    for (int32_t i = 0; i < MaxNeighbours; ++i)
-        if (!Neighbours[size_t(i)]) return i;
-    return -1;
+    // Slots fill from the lowest and are emptied all at once: the filled
+    // ones are the first FLinkCount.
+    return FLinkCount < MaxNeighbours ? int32_t(FLinkCount) : -1;
 }
 
 void TPathNode::LinkSlot(int32_t empty, TPathNode* node) {
     Neighbours[size_t(empty)] = node;
     FLinkCount = uint8_t(empty + 1);
     // Both ends learn where the other holds them.
-    for (size_t k = 0; k < size_t(MaxNeighbours) && node->Neighbours[k]; ++k)
+    for (size_t k = 0, links = node->FLinkCount; k < links; ++k)
         if (node->Neighbours[k] == this) {
             FBackSlots[size_t(empty)] = int8_t(k);
             node->FBackSlots[k] = int8_t(empty);
@@ -261,10 +277,7 @@ int32_t TPathFinder::Add(std::unique_ptr<TPathNode>& node, bool log) {
     return index;
 }
 
-TPathNode* TPathFinder::GetNodeByUID(int32_t uid) const {
-    // A faction's finder holds the regions 0 .. n - 1 at their own index;
-    // in a list sorted by unique UID that node is the one the search finds.
-    if (uid >= 0 && uid < Count() && FItems[size_t(uid)]->UID == uid) return FItems[size_t(uid)].get();
+TPathNode* TPathFinder::FindNodeByUID(int32_t uid) const {
     const int32_t index = UGlobProc::FastFind(*this, uid);
     return index < 0 ? nullptr : Get(index);
 }

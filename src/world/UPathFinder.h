@@ -10,6 +10,7 @@
 #include "core/UGlobClasses.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,13 @@ public:
 
     // A node of the finder with UID -1, every slot empty and no cached cost.
     explicit TPathNode(TPathFinder* finder);
+
+    // A faction's finder makes its nodes one by one, thousands at a time: a
+    // node takes a plain block, a line longer, and starts at the first line
+    // boundary within it, as the library's aligned allocation is several
+    // times slower.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node);
 
     int32_t PathCost = 0;             // from the start along the parents
     int32_t TotalCost = NotEvaluated; // path cost plus estimate
@@ -192,7 +200,13 @@ public:
     // index it was appended at. A node of a UID already present stays with
     // the caller (logged when `log` is set) and -1 is returned.
     int32_t Add(std::unique_ptr<TPathNode>& node, bool log);
-    TPathNode* GetNodeByUID(int32_t uid) const;
+    TPathNode* GetNodeByUID(int32_t uid) const {
+        // A faction's finder holds the regions 0 .. n - 1 at their own
+        // index; in a list sorted by unique UID that node is the one the
+        // search finds.
+        if (uid >= 0 && uid < Count() && FItems[size_t(uid)]->UID == uid) return FItems[size_t(uid)].get();
+        return FindNodeByUID(uid);
+    }
     TPathNode* GetNode(int32_t index) const { return Get(index); }
     // Empties every node's slots (as ClearNeighbours on each node).
     void ClearLinks();
@@ -257,6 +271,9 @@ private:
     // The route of a search as nodes, for Find.
     std::vector<TPathNode*> FRoute;
 
+    // GetNodeByUID of a node not at the index of its UID: the sorted list
+    // is searched.
+    TPathNode* FindNodeByUID(int32_t uid) const;
     // Moves on to the stamps of a new search, with a new age of the cached
     // step costs when they are cleared.
     void NewStamps(bool clearCache);

@@ -177,6 +177,37 @@ TEST_F(SiegeAndStraitTest, HostileFleetsBesideACrossingCutItOnSomeTurns) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(SiegeAndStraitTest, TheBuiltLinksAreThoseTheCrossingTestLeavesUncutDuplicatesIncluded) {
+    // Region 2 leads to 3 over the strait and then a second time without a
+    // crossing; region 3 leads to 2 first without one and then over the
+    // strait. The crossing test reads a region's first link to another: 2
+    // to 3 is cut on some turns whatever its second link, 3 to 2 never.
+    TRegionLinks& second = Regions->Get(2)->Links;
+    second.AddLink(3);
+    TRegionLinks& third = Regions->Get(3)->Links;
+    third.Clear();
+    third.AddLink(2);
+    third.AddLink(6);
+    third.Get(third.AddLink(2))->LinkTerrain = 21;
+    StackOf(Human, 2, {Brigade}); // a faction without stacks links nothing
+    StackOf(Computer, 6, {Squadron});
+    Rebuild();
+    int32_t cuts = 0;
+    for (const int32_t turn : {1, 4, -4, 0, 13}) {
+        World.CurrentTurn = turn;
+        Human->BuildPFLinks();
+        const bool cut = Human->IsLinkCut(2, 3);
+        cuts += cut ? 1 : 0;
+        EXPECT_EQ(Human->LinkingExsts(2, 3), !cut) << turn;
+        EXPECT_FALSE(Human->IsLinkCut(3, 2)) << turn;
+        EXPECT_TRUE(Human->LinkingExsts(3, 2)) << turn;
+        for (const auto& [a, b] : {std::pair{2, 6}, std::pair{6, 2}, std::pair{3, 6}, std::pair{6, 3}})
+            EXPECT_TRUE(Human->LinkingExsts(a, b)) << turn << " " << a << " " << b;
+    }
+    EXPECT_EQ(cuts, 2); // turns 4 and -4
+    EXPECT_TRUE(Log().empty());
+}
+
 // The day's closing update of the regions stacks left and entered names a
 // region as often as stacks passed through it; each region is updated once
 // and ends as the update of every entry leaves it, with the same log.

@@ -730,6 +730,33 @@ TEST_F(PathFinderTest, EachSlotOfAFullNodeLeavesTheReasonKeptForItsOwnStep) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(PathFinderTest, NodesStartOnACacheLineAndAreFreedWholeHoweverTheyAreHeld) {
+    // Nodes made and freed among blocks of other sizes, so that they start
+    // at every distance from a line boundary: each starts on one, keeps its
+    // state, and is freed whole whether held as a node or as an object (a
+    // wrong block would be reported by the address checks of the tests).
+    std::vector<std::unique_ptr<TObject>> held;
+    std::vector<std::unique_ptr<char[]>> fillers;
+    for (int32_t i = 0; i < 64; ++i) {
+        fillers.push_back(std::make_unique<char[]>(size_t(1 + i * 7 % 48)));
+        auto node = std::make_unique<TPathNode>(PF.get());
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(node.get()) % 64, 0u) << i;
+        node->UID = i;
+        node->Name = std::string(size_t(i % 40), 'n');
+        EXPECT_EQ(node->StepCosts[31], TPathNode::NoStepCost);
+        EXPECT_EQ(node->Neighbours[31], nullptr);
+        if (i % 2 == 0) {
+            ASSERT_GE(PF->Add(node, true), 0);
+        } else {
+            held.push_back(std::move(node));
+        }
+        if (i % 3 == 0) fillers.erase(fillers.begin());
+    }
+    for (int32_t i = 0; i < PF->Count(); ++i) EXPECT_EQ(PF->GetNode(i)->UID, 2 * i);
+    held.clear();
+    NewFinder();
+}
+
 TEST_F(PathFinderTest, TheEstimateIsTheTruncatedDistanceTimesTheFactor) {
     struct Case {
         float factor;
