@@ -27,6 +27,7 @@
 #include "forces/UUnitStepCosts.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -126,6 +127,28 @@ public:
         }
     }
     iterator find(int32_t key) { return const_cast<TSlot*>(std::as_const(*this).find(key)); }
+    // No slot to tell.
+    static constexpr size_t NoSlot = SIZE_MAX;
+    // find, which where the key is missing also tells the free slot its walk
+    // ended at (NoSlot for a table without slots), for Keep.
+    iterator find(int32_t key, size_t& vacant) {
+        vacant = NoSlot;
+        if (FSlots.empty()) return nullptr;
+        size_t i = Home(key);
+        if (FSize != 0)
+            for (; FSlots[i].Generation == FGeneration; i = (i + 1) & FMask)
+                if (FSlots[i].first == key) return &FSlots[i];
+        vacant = i;
+        return nullptr;
+    }
+    // Keeps the cost under a key that find(key, vacant) missed, nothing kept
+    // since: in the slot it told while the table has room, else as [] does.
+    void Keep(size_t vacant, int32_t key, int32_t cost) {
+        if (vacant != NoSlot && (FSize + 1) * 2 <= FSlots.size())
+            Take(vacant, key) = cost;
+        else
+            (*this)[key] = cost;
+    }
     // Asks the memory for the slot a find of the key starts at.
     void Prefetch(int32_t key) const {
         if (FSize != 0) __builtin_prefetch(&FSlots[Home(key)]);
@@ -742,6 +765,11 @@ private:
 
     TGroup* FParentGroup = nullptr;
     int32_t FSubType = -1; // cached, -1 not computed
+
+    // ---- Movement costs (UUnitMoves.cpp) ----
+    // GetMoveCost for a step neither the unit's kept answers nor the shared
+    // ones hold: worked out, then kept as GetMoveCost keeps its answers.
+    int32_t EvaluateMoveCost(int32_t from, int32_t to, bool withCrossing, int32_t key);
 
     // ---- Labels, classification and picks (UUnitNames.cpp) ----
     bool IsFamilyGroup(const std::vector<int32_t>& members, const std::vector<int32_t>& outsiders) const;

@@ -118,8 +118,9 @@ int32_t TUnit::GetMoveType() {
 namespace {
 
 // Set by a step cost that read where stacks stand (a siege), which changes
-// as stacks arrive: that answer is not shared with other units.
-bool StepReadStacks = false;
+// as stacks arrive: that answer is not shared with other units. Per thread:
+// a step costed on another thread sets its own.
+thread_local bool StepReadStacks = false;
 
 // TUnit::IsRegionBlocked with the unit's reads of the step looked up by the
 // caller, who reads them too.
@@ -193,8 +194,9 @@ bool TUnit::IsRegionBlocked(int32_t region) {
 
 int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     const int32_t key = MoveCostKeyValue(from, to);
-    if (!MoveCostCache.empty())
-        if (const auto hit = MoveCostCache.find(key); hit != MoveCostCache.end()) return hit->second;
+    // The slot the key would take in the unit's own answers.
+    size_t vacant = TMoveCostCache::NoSlot;
+    if (const auto hit = MoveCostCache.find(key, vacant); hit != MoveCostCache.end()) return hit->second;
     // During a route search or a path costing of the stack a unit of the
     // same profile may have paid for the step already: its answer stands,
     // with the move-block reason it left. A path costing looks the shared
@@ -202,17 +204,26 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     if (PathShare == TPathShare::Wanted) {
         PathShare = TPathShare::Costing;
         SharedSteps = FindSharedSteps(PathShareScope);
+        vacant = TMoveCostCache::NoSlot; // the look-up may have kept answers
     }
+    TStepCostShare::TSteps* shared = SharedSteps;
+    if (TGroup* parent = shared ? GetParentGroup() : nullptr)
+        if (const TStepCostShare::TStep* hit = shared->Find(key)) {
+            if (hit->Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->Reason;
+            if (PathShare == TPathShare::Costing) MoveCostCache.Keep(vacant, key, hit->Cost);
+            return hit->Cost;
+        }
+    // Most steps are answered above, many times each: the evaluation stays
+    // out of line, so that an answer found costs no more than its look-ups.
+    return EvaluateMoveCost(from, to, withCrossing, key);
+}
+
+[[gnu::noinline]] int32_t TUnit::EvaluateMoveCost(int32_t from, int32_t to, bool withCrossing, int32_t key) {
     TStepCostShare::TSteps* shared = SharedSteps;
     TGroup* parent = shared ? GetParentGroup() : nullptr;
     int32_t savedReason = 0;
     uint64_t logged = 0;
     if (parent) {
-        if (const TStepCostShare::TStep* hit = shared->Find(key)) {
-            if (hit->Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->Reason;
-            if (PathShare == TPathShare::Costing) MoveCostCache[key] = hit->Cost;
-            return hit->Cost;
-        }
         savedReason = parent->ImpossibleMoveReason;
         parent->ImpossibleMoveReason = TStepCostShare::NoReason;
         StepReadStacks = false;

@@ -181,10 +181,19 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     if (costing && USettings::rulCohesion &&
         ((mover->TurnMaxCohesion == 0 && !mover->IsPureLeader()) || !mover->StepProfileReadIsQuiet()))
         return false;
-    mover->GetCohesionPercent(true);
+    // While the host resolves a turn a step cost takes the cohesion percent
+    // of the turn's start over the fixed divisor, never over the current
+    // maximum: the two turn values are what it reads. A search fixes the
+    // divisor here and reads the maximum as it always did, for what reading
+    // them may leave behind (a log line, a legacy morale stock moved); a
+    // path costing has found the divisor fixed and both reads quiet, so it
+    // leaves them out.
+    if (!costing) {
+        mover->GetCohesionPercent(true);
+        mover->MaxCohesion();
+    }
     profile.push_back(mover->TurnStartCohesion);
     profile.push_back(mover->TurnMaxCohesion);
-    profile.push_back(mover->MaxCohesion());
     // The bonuses by terrain type of the element and the unit.
     const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
     const int32_t terrainCount = terrains ? terrains->Count() : 0;

@@ -1,6 +1,7 @@
 // The units' step cost table against an unordered map fed the same keys:
-// look-ups after inserts, after clears (which keep the slots) and across the
-// table's growth must answer alike.
+// look-ups after inserts (by [] or by a look-up that tells the free slot and
+// a keep into it), after clears (which keep the slots) and across the table's
+// growth must answer alike.
 
 #include "forces/UUnit.h"
 
@@ -29,7 +30,19 @@ TEST(MoveCostCacheTest, AnswersAsAMapThroughInsertsClearsAndGrowth) {
             const int32_t key = draw(spread);
             if (random() % 3 == 0) {
                 const int32_t cost = int32_t(random() % 5000);
-                cache[key] = cost;
+                if (random() % 2 == 0) {
+                    cache[key] = cost;
+                } else {
+                    // The look-up that tells the free slot, then the keep
+                    // into it (or, without room, as [] keeps).
+                    size_t vacant = 0;
+                    if (const auto kept = cache.find(key, vacant); kept != cache.end()) {
+                        ASSERT_EQ(vacant, TMoveCostCache::NoSlot);
+                        kept->second = cost;
+                    } else {
+                        cache.Keep(vacant, key, cost);
+                    }
+                }
                 map[key] = cost;
             }
             const auto hit = cache.find(key);

@@ -8,6 +8,7 @@
 // stack share the same answers and keep them as their own too.
 #include "forces/LineMapTest.h"
 
+#include "database/UModel.h"
 #include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnitStepCosts.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <map>
 
@@ -344,6 +346,62 @@ TEST_F(UnitStepCostsTest, APathCostingLeavesAnUnfixedCohesionDivisorAsItsOwnEval
     EXPECT_LT(stack->GetPathCost(true, 0, nullptr), 3000);
     EXPECT_NE(mover->TurnMaxCohesion, 0);
     USettings::rulCohesion = savedCohesion;
+}
+
+TEST_F(UnitStepCostsTest, UnitsWhoseCohesionMaximumAloneDiffersShareTheAnswersOfTheTurnsDivisor) {
+    const bool savedCohesion = USettings::rulCohesion;
+    const std::array<int32_t, 3> savedExperience{USettings::expGainPtsCoh, USettings::expMaxLevel,
+                                                 USettings::expProgCoeff};
+    USettings::rulCohesion = true;
+    // Each experience level adds a point of maximum cohesion.
+    USettings::expGainPtsCoh = 100;
+    USettings::expMaxLevel = 10;
+    USettings::expProgCoeff = 100;
+    TGroup* first = StackOf(Human, 0, {Brigade});
+    TGroup* second = StackOf(Human, 1, {Brigade});
+    BuildLinks();
+    TUnit* firstUnit = first->GetUnit(0);
+    TUnit* secondUnit = second->GetUnit(0);
+    TSubUnit* firstMover = firstUnit->GetMoveSubUnit();
+    TSubUnit* secondMover = secondUnit->GetMoveSubUnit();
+    TModel& model = const_cast<TModel&>(*firstMover->GetModel());
+    const int32_t savedRate = model.ProgRate;
+    model.ProgRate = 10;
+    firstMover->Experience = 0;
+    secondMover->Experience = 1000;
+    firstMover->CalcExperienceLevel();
+    secondMover->CalcExperienceLevel();
+    ASSERT_NE(firstMover->MaxCohesion(), secondMover->MaxCohesion());
+    // The same turn values, at half cohesion: the percent slows both alike.
+    for (TSubUnit* mover : {firstMover, secondMover}) {
+        mover->TurnMaxCohesion = 2 * firstMover->MaxCohesion();
+        mover->TurnStartCohesion = firstMover->MaxCohesion();
+    }
+    Order(first, {0, 1, 2, 3});
+    Order(second, {1, 2, 3});
+    World.Host()->Processing = true;
+    // Each unit's own answers, in a phase that shares nothing.
+    World.Host()->MovingGroups = false;
+    const int32_t firstCost = first->GetPathCost(true, 0, nullptr);
+    const int32_t secondCost = second->GetPathCost(true, 0, nullptr);
+    ASSERT_LT(firstCost, 3000);
+    firstUnit->ClearMoveCostCache();
+    secondUnit->ClearMoveCostCache();
+    // While the stacks move, the costings read one profile: the second finds
+    // every step paid, at the days of its own answers.
+    World.Host()->MovingGroups = true;
+    EXPECT_EQ(first->GetPathCost(true, 0, nullptr), firstCost);
+    EXPECT_EQ(Profiles(), 1u);
+    EXPECT_EQ(second->GetPathCost(true, 0, nullptr), secondCost);
+    EXPECT_EQ(Profiles(), 1u);
+    EXPECT_EQ(Kept(secondUnit), Kept(firstUnit));
+    EXPECT_EQ(firstMover->TurnMaxCohesion, secondMover->TurnMaxCohesion);
+    EXPECT_TRUE(Log().empty());
+    model.ProgRate = savedRate;
+    USettings::rulCohesion = savedCohesion;
+    USettings::expGainPtsCoh = savedExperience[0];
+    USettings::expMaxLevel = savedExperience[1];
+    USettings::expProgCoeff = savedExperience[2];
 }
 
 TEST_F(UnitStepCostsTest, AProfileListsEachTerrainsBonusesAsKeptOrAsTheCallsGiveThem) {
