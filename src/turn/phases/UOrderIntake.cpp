@@ -547,6 +547,30 @@ void TakeFactionSettings(TFaction& world, TFaction& order) {
     world.DiploRequests->UnSerialize(world.RequestsSlot);
 }
 
+// The full recalculation of every stack of the faction, last first. Its path
+// check costs each stack's path as the movement does: while the stacks are
+// recalculated nothing a step cost reads outside them changes (no region
+// changes owner, structures, blocks or weather, no relation changes), so
+// units of one profile share their step costs as they do while the stacks
+// move. The kept steps stand for this faction's recalculation only: none is
+// read before or after it.
+void RecalcGroupsSharingSteps(THost& host, TFaction& faction) {
+    struct TSharing {
+        THost& Host;
+        bool Was;
+        explicit TSharing(THost& h) : Host(h), Was(h.MovingGroups) {
+            Host.StepCostsMayHaveChanged();
+            Host.MovingGroups = true;
+        }
+        ~TSharing() {
+            Host.MovingGroups = Was;
+            Host.StepCostsMayHaveChanged();
+        }
+    } sharing{host};
+    for (int32_t g = faction.Count() - 1; g >= 0; --g)
+        faction.Get(g)->Update(4);
+}
+
 // Steps 8.2 to 8.5 for one stack of the faction.
 void RefreshGroupFlags(TIntake& intake, TFaction& faction, TGroup& group, TGameSim& sim, std::string& step) {
     const std::string label = "Updating units flags|" + std::to_string(group.UID) + " |" + group.GetName();
@@ -757,8 +781,7 @@ bool THost::CheckUnits() {
                     Log({"Faction", group->FactionUID, "Group", group->GetName(), "is empty, destroyed"});
                     faction->KillGroup(group, false);
                 }
-                for (int32_t g = faction->Count() - 1; g >= 0; --g)
-                    faction->Get(g)->Update(4);
+                RecalcGroupsSharingSteps(*this, *faction);
             }
 
             Log({"Updating Factions & units flags"});
