@@ -184,6 +184,13 @@ TEST_F(OrderIntakeTest, ASplitStackIsCreatedWithItsKnownUnits) {
     EXPECT_EQ(ElementUIDs(*created->GetUnit(0)), elements);
     EXPECT_EQ(Stack(A)->Count(), 1);
     EXPECT_EQ(Stack(B)->Count(), 1);
+    // Every unit placed by the orders is bound to the stack that holds it.
+    for (int32_t g = 0; g < Five()->Count(); ++g)
+        for (int32_t u = 0; u < Five()->Get(g)->Count(); ++u) {
+            const TUnit* unit = Five()->Get(g)->GetUnit(u);
+            EXPECT_EQ(unit->GetParentGroup(), Five()->Get(g)) << unit->UID;
+            EXPECT_EQ(unit->ParentGroupUID, Five()->Get(g)->UID) << unit->UID;
+        }
 }
 
 TEST_F(OrderIntakeTest, ASplitUnitIsCreatedInTheStackOfTheFirstKnownUnitOfItsOrderStack) {

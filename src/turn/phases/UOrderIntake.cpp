@@ -384,7 +384,13 @@ bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUn
         return refuse("can't be attached to group, not the same SubSpace", 0);
     if (group->IsFull()) return refuse("can't be attached to group, source group is full", 0);
 
-    unit.SetParentGroupUID(group->UID);
+    // The stack is the one the faction's look-up finds under its UID (see
+    // TGroupsByUID): a unit of that faction, out of every stack, is bound to
+    // it as SetParentGroupUID would bind it, without searching the faction.
+    if (!unit.GetParentGroup() && group->UID >= 0 && unit.GetFaction() == &world)
+        unit.Bind(group);
+    else
+        unit.SetParentGroupUID(group->UID);
     group->MoreUnitsFollow = moreUnitsFollow;
     const bool added = group->AddUnit(entry.Owned, 2);
     group->MoreUnitsFollow = false;
