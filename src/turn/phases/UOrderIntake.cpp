@@ -392,7 +392,15 @@ bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUn
     else
         unit.SetParentGroupUID(group->UID);
     group->MoreUnitsFollow = moreUnitsFollow;
+    // Between two placements nothing reads a stack but its own
+    // recalculation, and the quick recalculation after the later unit works
+    // every value out afresh from the units it then holds (see
+    // TGroup::UnSerialize): the one after this unit is left to it where it
+    // would write no log line.
+    const bool suspended = group->SuspendUpdate;
+    if (moreUnitsFollow && group->QuickRecalcIsQuiet(&unit)) group->SuspendUpdate = true;
     const bool added = group->AddUnit(entry.Owned, 2);
+    group->SuspendUpdate = suspended;
     group->MoreUnitsFollow = false;
     if (!added) return refuse("can't be attached to group, source group is full", 0);
     unit.Name = ordered.Name;
