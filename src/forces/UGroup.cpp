@@ -535,6 +535,13 @@ bool TGroup::HasRoomForUnit() const {
     return MaxUnits != Count();
 }
 
+bool TGroup::QuickRecalcIsQuiet(const TUnit* joining) const {
+    if (!RegionQuietForRecalc(StartSubSpace) || (joining && !QuietForRecalc(*joining))) return false;
+    for (int32_t u = 0; u < Count(); ++u)
+        if (!QuietForRecalc(*GetUnit(u))) return false;
+    return true;
+}
+
 bool TGroup::AddUnit(std::unique_ptr<TUnit>& unit, int32_t depth) {
     if (!unit) return false;
     if (!HasRoomForUnit()) return false;

@@ -226,6 +226,11 @@ public:
     // BombardRangeLeavesNoTrace): the next recalculation works it out from
     // the units it then holds.
     bool MoreUnitsFollow = false;
+    // True when the quick recalculation (depth 2) of the stack, holding the
+    // joining unit as well when one is given, would write no log line: the
+    // stack's region common is looked up quietly and every unit is quiet
+    // for it.
+    bool QuickRecalcIsQuiet(const TUnit* joining = nullptr) const;
     // Set while the stack is read from a block and while its faction
     // recalculates it after loading.
     bool Loading = false;

@@ -80,10 +80,11 @@ public:
     // The day of the turn: -1 while the pre-turn sequence runs, 0 before the
     // first day, then 1 to the days per turn.
     int32_t Day = 0;
-    // Set while the stacks move (MoveGroups): the regions' owners,
+    // Set while the stacks move (MoveGroups), and while the order intake
+    // recalculates a faction's stacks in full: the regions' owners,
     // structures and blocks, the relations and the weather that step costs
-    // read stay as they are until the phase ends, so that units of one
-    // profile may share their step costs.
+    // read stay as they are until then, so that units of one profile may
+    // share their step costs.
     bool MovingGroups = false;
     // Moves whenever something a step cost reads may have changed outside
     // the movement: the shared step costs are kept only while it stands

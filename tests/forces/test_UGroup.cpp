@@ -311,6 +311,40 @@ TEST_F(GroupTest, ReadingAStackMatchesTakingItsUnitsInOneByOne) {
     }
 }
 
+// A placement leaves the quick recalculation to a later one only where it
+// would write no log line: the stack's answer, for a joining or a held unit
+// of an unknown type or neither, is quiet exactly where taking the unit in
+// with the quick recalculation logs nothing.
+TEST_F(GroupTest, TheQuickRecalculationIsQuietExactlyWhereTakingAUnitInLogsNothing) {
+    struct TCase {
+        const char* Name;
+        bool UnknownHeld, UnknownJoining, Quiet;
+    };
+    const TCase cases[] = {
+        {"known types", false, false, true},
+        {"held of an unknown type", true, false, false},
+        {"joining of an unknown type", false, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGroup stack;
+        stack.UID = 900;
+        stack.FactionUID = 5;
+        stack.StartSubSpace = stack.EndSubSpace = 7;
+        Put(stack, LoneGeneral, "Staff");
+        TUnit* held = Put(stack, Brigade, "Held");
+        if (c.UnknownHeld) held->UnitType = 99;
+        std::unique_ptr<TUnit> joining = FilledUnit(Train, "Joining");
+        if (c.UnknownJoining) joining->UnitType = 99;
+        ClearLog();
+        const bool quiet = stack.QuickRecalcIsQuiet(joining.get());
+        EXPECT_EQ(Log(), std::vector<std::string>{}); // asking logs nothing
+        EXPECT_EQ(quiet, c.Quiet);
+        ASSERT_TRUE(stack.AddUnit(joining, 2));
+        EXPECT_EQ(Log().empty(), quiet);
+    }
+}
+
 TEST_F(GroupTest, ShortBlocksKeepTheFieldsTheyDoNotReach) {
     std::vector<std::string> block = {"{Group}"};
     for (int32_t i = 1; i <= 30; ++i) block.push_back(std::to_string(i == 1 ? 1200 : i == 5 ? -1 : i == 6 ? 5 : i > 6 ? i : 0));

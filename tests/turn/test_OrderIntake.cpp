@@ -8,6 +8,7 @@
 #include "turn/HostingTest.h"
 
 #include "database/UStrucDef.h"
+#include "forces/UUnitStepCosts.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,13 @@ TEST_F(OrderIntakeTest, ASplitStackIsCreatedWithItsKnownUnits) {
     EXPECT_EQ(ElementUIDs(*created->GetUnit(0)), elements);
     EXPECT_EQ(Stack(A)->Count(), 1);
     EXPECT_EQ(Stack(B)->Count(), 1);
+    // Every unit placed by the orders is bound to the stack that holds it.
+    for (int32_t g = 0; g < Five()->Count(); ++g)
+        for (int32_t u = 0; u < Five()->Get(g)->Count(); ++u) {
+            const TUnit* unit = Five()->Get(g)->GetUnit(u);
+            EXPECT_EQ(unit->GetParentGroup(), Five()->Get(g)) << unit->UID;
+            EXPECT_EQ(unit->ParentGroupUID, Five()->Get(g)->UID) << unit->UID;
+        }
 }
 
 TEST_F(OrderIntakeTest, ASplitUnitIsCreatedInTheStackOfTheFirstKnownUnitOfItsOrderStack) {
@@ -534,6 +542,77 @@ TEST_F(OrderIntakeTest, ThePerTurnFlagsOfUnitsAndStacksAreReset) {
     EXPECT_EQ(formed->Activated, 0);
     EXPECT_EQ(Stack(C)->InCity, 0);
     EXPECT_EQ(Stack(A)->InitialPosture, Stack(A)->Posture);
+}
+
+// The full recalculation at the end of the intake checks each stack's path
+// with the step costs shared between units of one profile, as while the
+// stacks move. Alike brigades whose paths cross the sea (and so stop) or run
+// over land (and stand) come out as each stack's own path check leaves them
+// outside the hosting; the steps kept at the intake are read by nothing
+// after it.
+TEST_F(OrderIntakeTest, PathsCheckedAtTheIntakeWithSharedStepCostsStandOrStopAsEachStacksOwnCheck) {
+    struct Case {
+        int32_t Region;
+        std::vector<int32_t> Path;
+        bool Stands;
+    };
+    const Case cases[] = {
+        {1, {1, 2, 3, 4}, true},  {5, {5, 6, 7}, false}, {2, {2, 3, 4, 5}, true},
+        {4, {4, 5, 6}, false},    {3, {3, 4, 5}, true},  {0, {0, 1, 2, 3, 4, 5, 6, 7}, false},
+    };
+    // Land costs 4 days a step, the sea region 6 cannot be entered on foot;
+    // each region is linked to its neighbours.
+    for (int32_t mt = 0; mt < 14; ++mt) {
+        for (auto& row : Terrains->Item(0)->DayCost) row[size_t(mt)] = 4;
+        for (auto& row : Terrains->Item(1)->DayCost) row[size_t(mt)] = 3000;
+    }
+    for (int32_t r = 0; r < 8; ++r) {
+        if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+        if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+    }
+    // Faction 6's stacks: the last faction recalculated, whose kept steps
+    // no later recalculation leaves behind.
+    const auto held = [this](int32_t uid) { return Six()->GetGroupByUID(uid, false); };
+    std::vector<int32_t> uids;
+    for (const Case& c : cases) uids.push_back(StackOf(Six(), c.Region, {Brigade})->UID);
+    const auto order = [&] {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            TGroup* stack = held(uids[i]);
+            stack->GetPathList().Clear();
+            for (const int32_t region : cases[i].Path) stack->GetPathList().AddValue(region);
+            stack->SetPosGuard(true);
+            stack->SetEndSubSpace(cases[i].Path.back());
+            stack->SetPosGuard(false);
+        }
+    };
+    const auto outcome = [&] {
+        std::vector<std::string> text;
+        for (const int32_t uid : uids)
+            text.push_back(held(uid)->GetPathList().ToFieldText() + " to " + std::to_string(held(uid)->EndSubSpace));
+        return text;
+    };
+    // Each stack's own check, outside the hosting: nothing is shared.
+    order();
+    for (const int32_t uid : uids) held(uid)->Update(4);
+    const std::vector<std::string> own = outcome();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(held(uids[i])->GetPathList().Count() > 0, cases[i].Stands) << i;
+    order();
+    ClearLog();
+    const uint64_t epoch = Host().StepCostEpoch;
+    ASSERT_TRUE(Intake(nullptr));
+    EXPECT_EQ(outcome(), own);
+    // The intake shared steps, and left them to no later reader.
+    ASSERT_NE(Six()->StepCostShare, nullptr);
+    EXPECT_GT(Six()->StepCostShare->ProfileCount(), 0u);
+    EXPECT_FALSE(Host().MovingGroups);
+    EXPECT_GT(Host().StepCostEpoch, epoch);
+    Host().MovingGroups = true;
+    TStepCostShare::TSteps* later = held(uids[0])->GetUnit(0)->FindSharedSteps();
+    Host().MovingGroups = false;
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(later->Items().empty());
+    EXPECT_EQ(Six()->StepCostShare->ProfileCount(), 1u);
 }
 
 // Units ordered into one stack one after the other: with FullDebug off the

@@ -384,9 +384,23 @@ bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUn
         return refuse("can't be attached to group, not the same SubSpace", 0);
     if (group->IsFull()) return refuse("can't be attached to group, source group is full", 0);
 
-    unit.SetParentGroupUID(group->UID);
+    // The stack is the one the faction's look-up finds under its UID (see
+    // TGroupsByUID): a unit of that faction, out of every stack, is bound to
+    // it as SetParentGroupUID would bind it, without searching the faction.
+    if (!unit.GetParentGroup() && group->UID >= 0 && unit.GetFaction() == &world)
+        unit.Bind(group);
+    else
+        unit.SetParentGroupUID(group->UID);
     group->MoreUnitsFollow = moreUnitsFollow;
+    // Between two placements nothing reads a stack but its own
+    // recalculation, and the quick recalculation after the later unit works
+    // every value out afresh from the units it then holds (see
+    // TGroup::UnSerialize): the one after this unit is left to it where it
+    // would write no log line.
+    const bool suspended = group->SuspendUpdate;
+    if (moreUnitsFollow && group->QuickRecalcIsQuiet(&unit)) group->SuspendUpdate = true;
     const bool added = group->AddUnit(entry.Owned, 2);
+    group->SuspendUpdate = suspended;
     group->MoreUnitsFollow = false;
     if (!added) return refuse("can't be attached to group, source group is full", 0);
     unit.Name = ordered.Name;
@@ -545,6 +559,30 @@ void TakeFactionSettings(TFaction& world, TFaction& order) {
     world.DiploProposals->UnSerialize(world.ProposalsSlot);
     world.RequestsSlot = order.RequestsSlot;
     world.DiploRequests->UnSerialize(world.RequestsSlot);
+}
+
+// The full recalculation of every stack of the faction, last first. Its path
+// check costs each stack's path as the movement does: while the stacks are
+// recalculated nothing a step cost reads outside them changes (no region
+// changes owner, structures, blocks or weather, no relation changes), so
+// units of one profile share their step costs as they do while the stacks
+// move. The kept steps stand for this faction's recalculation only: none is
+// read before or after it.
+void RecalcGroupsSharingSteps(THost& host, TFaction& faction) {
+    struct TSharing {
+        THost& Host;
+        bool Was;
+        explicit TSharing(THost& h) : Host(h), Was(h.MovingGroups) {
+            Host.StepCostsMayHaveChanged();
+            Host.MovingGroups = true;
+        }
+        ~TSharing() {
+            Host.MovingGroups = Was;
+            Host.StepCostsMayHaveChanged();
+        }
+    } sharing{host};
+    for (int32_t g = faction.Count() - 1; g >= 0; --g)
+        faction.Get(g)->Update(4);
 }
 
 // Steps 8.2 to 8.5 for one stack of the faction.
@@ -757,8 +795,7 @@ bool THost::CheckUnits() {
                     Log({"Faction", group->FactionUID, "Group", group->GetName(), "is empty, destroyed"});
                     faction->KillGroup(group, false);
                 }
-                for (int32_t g = faction->Count() - 1; g >= 0; --g)
-                    faction->Get(g)->Update(4);
+                RecalcGroupsSharingSteps(*this, *faction);
             }
 
             Log({"Updating Factions & units flags"});
