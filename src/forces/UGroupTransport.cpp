@@ -197,12 +197,21 @@ void TGroup::CalcWeightPerTerrain() {
     classes.clear();
     firstOfClass.clear();
     TQuietMemo quiet;
+    // An element of the same model, unit and river mark as the one before it
+    // has its move class: its key is made of nothing else.
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
             TSubUnit* element = unit->GetSubUnit(e);
-            const size_t known = classes.size();
             const TModel* model = element->GetModel();
+            if (!elements.empty() && elements.back().Model == model &&
+                elements.back().Element->GetUnit() == element->GetUnit() &&
+                elements.back().Element->RiverMark == element->RiverMark) {
+                const int32_t sameClass = elements.back().Class;
+                elements.push_back({element, model, sameClass, nullptr});
+                continue;
+            }
+            const size_t known = classes.size();
             elements.push_back({element, model, MoveClassIndex(*element, model, classes, quiet), nullptr});
             if (classes.size() > known) firstOfClass.push_back(element);
         }

@@ -153,19 +153,27 @@ TEST_F(TransportTest, CargoWeightsSummedByMoveClassAreThoseOfTheElementByElement
     ASSERT_TRUE(Fleet->BorrowUnit(Army->GetUnit(0), false, false));
     TModel* infantry = UModels::Models->Get(LineInf);
     TModel* ships = UModels::Models->Get(TransportShips);
+    // The sea can be waded by a river mark: elements of one model side by
+    // side in a unit, marked or not, fall on both sides of it.
+    for (auto& row : Terrains->Item(1)->DayCost) row[8] = 5;
+    TUnit* brigade = Fleet->GetUnit(1);
+    ASSERT_GE(brigade->Count(), 3);
     struct Case {
         int32_t Infantry, Ships;
     };
     // Plain weights, capped sums, weightless elements, and negative weights
     // (summed element by element).
-    for (const Case c : {Case{3, 0}, Case{INT32_MAX / 2, 5}, Case{-999, 2}, Case{4, -999}, Case{-2, 7}, Case{5, -3}}) {
-        infantry->Weight = c.Infantry;
-        ships->Weight = c.Ships;
-        Fleet->Update(1);
-        for (int32_t terrain = 0; terrain < Terrains->Count(); ++terrain)
-            EXPECT_EQ(Fleet->GetCargoWeightForTerrain(terrain), walked(Fleet, terrain))
-                << c.Infantry << " and " << c.Ships << " on terrain " << terrain;
-    }
+    for (const Case c : {Case{3, 0}, Case{INT32_MAX / 2, 5}, Case{-999, 2}, Case{4, -999}, Case{-2, 7}, Case{5, -3}})
+        for (const int32_t marked : {-1, 0, 1, brigade->Count() - 1}) {
+            for (int32_t e = 0; e < brigade->Count(); ++e) brigade->GetSubUnit(e)->RiverMark = e == marked;
+            infantry->Weight = c.Infantry;
+            ships->Weight = c.Ships;
+            Fleet->Update(1);
+            for (int32_t terrain = 0; terrain < Terrains->Count(); ++terrain)
+                EXPECT_EQ(Fleet->GetCargoWeightForTerrain(terrain), walked(Fleet, terrain))
+                    << c.Infantry << " and " << c.Ships << " on terrain " << terrain << " element " << marked
+                    << " marked";
+        }
     EXPECT_TRUE(Log().empty());
 }
 
