@@ -113,7 +113,6 @@ TGameSim::TGameSim(TCreateWorld) {
 }
 
 TGameSim::~TGameSim() {
-    FFactionsFreed.Wait();
     CurrentFaction = nullptr;
     FRefreshTimer.reset();
     SelUnits.clear();

@@ -3,7 +3,6 @@
 // through UGameSim::GameSim.
 #pragma once
 
-#include "core/UFreeAside.h"
 #include "core/UGlobClasses.h"
 #include "core/UGlobTypes.h"
 #include "core/USymMatrix.h"
@@ -391,8 +390,7 @@ public:
     bool StandInForReadingAgain();
     // Empties the world before a load: factions, current faction, the
     // region commons' view of them, GameLoaded and the view state. The
-    // factions taken out are freed on a helper thread; the next emptying
-    // and the world root's end wait for them.
+    // factions taken out are freed, the last first.
     void Flush();
     // The rules line of the header: 49 fields joined by "|".
     std::string SerializeRules() const;
@@ -581,8 +579,6 @@ private:
         size_t Bytes = 0, Lines = 0;
     };
     std::array<TSavedSize, 2> FSavedSizes{};
-    // The factions of the last emptying, being freed (UGameSimFile.cpp).
-    TFreeAside FFactionsFreed;
 };
 
 namespace UGameSim {

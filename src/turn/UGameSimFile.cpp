@@ -506,15 +506,15 @@ void TGameSim::Flush() {
             step = 20;
             CurrentFaction = LeadingFaction = SecondFaction = nullptr;
             // The factions are taken out, the last first, and freed in that
-            // order on a helper thread while the world is read again: a
-            // faction's destructors free what it owns and touch nothing else.
-            // With the memory trace on they are freed here, so that the trace
-            // reads what the emptied world holds.
+            // order here: freed on another thread while this one reads the
+            // world again, their blocks come back to the allocator from there
+            // and the reading's allocations slow down by more than the
+            // freeing costs.
             std::vector<std::unique_ptr<TFaction>> taken;
             taken.reserve(size_t(FFactions->Count()));
             while (FFactions->Count() > 0) taken.push_back(FFactions->Extract(FFactions->Count() - 1));
             FFactions->Clear();
-            FFactionsFreed.Free(std::move(taken), sysMemoryUsage);
+            taken.clear();
             FFactions->RefillKindLists();
             step = 30;
             CalcRegionCommons(16);

@@ -19,7 +19,6 @@ THost::THost(TObject* owner) : GameSim(dynamic_cast<TGameSim*>(owner)) {
 }
 
 THost::~THost() {
-    Discarded.Wait();
     OrderFactions.reset();
     LimboUnits.clear();
     BattleEngine.reset();

@@ -10,7 +10,6 @@
 // faction's file identifier.
 #pragma once
 
-#include "core/UFreeAside.h"
 #include "core/UGlobClasses.h"
 #include "core/UProfiler.h"
 
@@ -52,10 +51,6 @@ public:
     // The units taken out of their stacks while the orders are read (owned by
     // nobody here).
     std::vector<TUnit*> LimboUnits;
-    // What the turn reads no more, freed on a helper thread: the host file's
-    // lines once the world is read from them, the order factions at the
-    // turn's end. The host's end waits for it first.
-    TFreeAside Discarded;
     std::unique_ptr<TBattleEngine> BattleEngine;
     // 1 when FullDebug was on at creation, else 0: the severity of some
     // order-intake lines.

@@ -148,7 +148,7 @@ bool THost::ProcessTurn() {
     WriteTurnFiles = true;
 
     bool loaded = true;
-    // The host file's lines, freed aside once the world is read from them.
+    // The host file's lines, freed once the world is read from them.
     TTextLines lines;
     TTagLines tags;
     const bool ran = UProfiler::GuardedCall("THost.LoadHostFile", [&] {
@@ -267,7 +267,7 @@ bool THost::ProcessTurn() {
                             0);
         restorePlayer();
     });
-    Discarded.Free(std::make_pair(std::move(lines), std::move(tags)), USettings::sysMemoryUsage);
+    { const auto gone = std::make_pair(std::move(lines), std::move(tags)); }
     if (!ran || !loaded) return false;
     ProcessMessages();
     return true;

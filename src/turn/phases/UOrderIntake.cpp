@@ -811,8 +811,8 @@ bool THost::CheckUnits() {
             step = "RegionCmns Update";
             if (commons) commons->UpdatesSuspended = false;
             sim.CalcRegionCommons(16);
-            // What the intake kept owns nothing the world reads: freed aside.
-            Discarded.Free(std::move(Intake), USettings::sysMemoryUsage);
+            // What the intake kept owns nothing the world reads.
+            Intake.reset();
         },
         [&step] { return TLogValues{step}; });
 }

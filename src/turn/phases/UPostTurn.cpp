@@ -210,8 +210,8 @@ bool THost::PostHostProcess() {
             ProcessMessages();
             TraceData("Before backups1", 0);
 
-            // The lines of the turn file read back, freed aside with the order
-            // factions while the commons are made.
+            // The lines of the turn file read back, freed with the order
+            // factions before the commons are made.
             TTextLines lines;
             TTagLines tags;
             if (WriteTurnFiles) {
@@ -261,7 +261,9 @@ bool THost::PostHostProcess() {
                     throw std::runtime_error("Unreadable turn file " + world.GameFileName);
                 // With the memory trace on they go here, so that the trace
                 // reads the world alone.
-                if (USettings::sysMemoryUsage) Discarded.Free(std::make_pair(std::move(lines), std::move(tags)), true);
+                if (USettings::sysMemoryUsage) {
+                    const auto gone = std::make_pair(std::move(lines), std::move(tags));
+                }
                 ProcessMessages();
                 PostStep = 465;
             } else {
@@ -271,12 +273,11 @@ bool THost::PostHostProcess() {
             TraceData("After New Turn reload", 0);
             PostStep = 470;
             {
-                // The order factions are taken out, in order, and freed aside
-                // with the lines.
+                // The order factions are taken out, in order, and freed with
+                // the lines.
                 std::vector<std::unique_ptr<TFaction>> orders(size_t(OrderFactions->Count()));
                 for (size_t i = orders.size(); i-- > 0;) orders[i] = OrderFactions->Extract(int32_t(i));
-                Discarded.Free(std::make_tuple(std::move(orders), std::move(lines), std::move(tags)),
-                               USettings::sysMemoryUsage);
+                const auto gone = std::make_tuple(std::move(orders), std::move(lines), std::move(tags));
             }
             TraceData("After Clearing requests", 0);
             world.CalcRegionCommons(CommonsUpdateFlags);

@@ -1,5 +1,0 @@
-#include "core/UFreeAside.h"
-
-void TFreeAside::Wait() {
-    if (FPending.valid()) FPending.get();
-}
