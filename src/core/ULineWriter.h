@@ -160,6 +160,14 @@ public:
     // The lines appended to the list, each with its indentation and without
     // its line end.
     void AppendLinesTo(std::vector<std::string>& lines) const;
+    // The lines `write` writes into a writer of its own (write(writer)),
+    // appended to the list as AppendLinesTo appends them: a block's writer
+    // serves the callers that want its lines as a list.
+    template <typename TWrite> static void AppendLines(std::vector<std::string>& lines, TWrite&& write) {
+        TLineWriter out;
+        write(out);
+        out.AppendLinesTo(lines);
+    }
     std::vector<std::string> Lines() const;
 
 private:

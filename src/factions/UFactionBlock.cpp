@@ -233,9 +233,7 @@ bool TFaction::Serialize(std::vector<std::string>* lines) {
         return false;
     }
     lines->clear();
-    TLineWriter out;
-    Serialize(out);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { Serialize(writer); });
     return true;
 }
 

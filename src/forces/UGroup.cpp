@@ -367,9 +367,7 @@ bool TGroup::Serialize(std::vector<std::string>* lines) {
         UProfiler::WriteLog({"TGroup.Serialize", Prefix, UID, GetName(), "Uninialized container data"}, 3);
         return false;
     }
-    TLineWriter out;
-    Serialize(out);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { Serialize(writer); });
     return true;
 }
 

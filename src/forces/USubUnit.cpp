@@ -135,9 +135,7 @@ bool TSubUnit::Serialize(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    TLineWriter out;
-    Serialize(out);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { Serialize(writer); });
     return true;
 }
 

@@ -374,9 +374,7 @@ bool TUnit::Serialize(std::vector<std::string>* lines) {
         return false;
     }
     lines->clear();
-    TLineWriter out;
-    Serialize(out);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { Serialize(writer); });
     return true;
 }
 

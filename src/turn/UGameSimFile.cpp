@@ -147,9 +147,7 @@ bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
         return false;
     }
     lines->clear();
-    TLineWriter out;
-    Serialize(out, viewer);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { Serialize(writer, viewer); });
     return true;
 }
 

@@ -249,8 +249,8 @@ bool THost::ProcessTurn() {
         // The AI's work on the world is dropped: its orders come back from
         // the order files.
         if (readAgain) {
-            const bool asRead = recordsQuiet && AIFactionCount == 0 && world.Factions() == &factions &&
-                                factions.Count() == int32_t(readSeries.size());
+            const bool asRead =
+                recordsQuiet && AIFactionCount == 0 && factions.Count() == int32_t(readSeries.size());
             if (asRead)
                 for (int32_t i = 0; i < factions.Count(); ++i)
                     factions.Get(i)->History->PutSeriesBack(std::move(readSeries[size_t(i)]));

@@ -590,9 +590,7 @@ bool TRegion::Serialize(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    TLineWriter out;
-    Serialize(out);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { Serialize(writer); });
     return true;
 }
 

@@ -305,9 +305,7 @@ bool TRegionCmn::SerializePopulation(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    TLineWriter out;
-    SerializePopulation(out);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { SerializePopulation(writer); });
     return true;
 }
 

@@ -345,9 +345,7 @@ bool TStructure::Serialize(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    TLineWriter out;
-    Serialize(out);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { Serialize(writer); });
     return true;
 }
 
@@ -605,9 +603,7 @@ bool TStructures::Serialize(std::vector<std::string>* lines) const {
         return false;
     }
     lines->clear();
-    TLineWriter out;
-    Serialize(out);
-    out.AppendLinesTo(*lines);
+    TLineWriter::AppendLines(*lines, [&](TLineWriter& writer) { Serialize(writer); });
     return true;
 }
 
