@@ -27,6 +27,7 @@ class TFactions;
 class TGroup;
 class TTagLines;
 class TTextLines;
+class TTurnFileSaves;
 class TUnit;
 
 class THost : public TObject {
@@ -98,6 +99,11 @@ public:
     // of outgrowing its buffer again and again.
     size_t LastHostTextBytes = 0;
     size_t LastHostTextLines = 0;
+    // The texts and saves of the files GenerateTurnFiles left landing.
+    struct TTurnFileSavesEnd {
+        void operator()(TTurnFileSaves* saves) const;
+    };
+    std::unique_ptr<TTurnFileSaves, TTurnFileSavesEnd> PendingSaves;
     std::unique_ptr<TAIEngine> AIEngine;
     // Factions whose orders the AI engine computed in this hosting.
     int32_t AIFactionCount = 0;
@@ -381,8 +387,14 @@ public:
     // holding exactly that text: saved plain at the first attempt, and no
     // later save or deletion reached that file. `keptFile` names the file,
     // or is empty when nothing was kept. Null places keep nothing.
+    // When the current faction's text is kept, the other files may still be
+    // landing when it returns: FinishTurnFileSaves waits for them.
     bool GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, std::string* keptText,
                            TTextLines* keptLines, TTagLines* keptTags);
+    // The saves GenerateTurnFiles left landing taken in the order they were
+    // started, a failed one tried again as it would have been there; false
+    // when a file could not be written. True when none was left.
+    bool FinishTurnFileSaves();
     // Rewrites the hosted scenario file with the whole world. False when
     // the loaded file is not a scenario or could not be written.
     bool GenerateNewScen();

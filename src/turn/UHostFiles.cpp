@@ -22,13 +22,17 @@
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 
-#include <array>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -148,63 +152,84 @@ bool SameFiles(const std::string& a, const std::string& b) {
 }
 
 // The saves of the host file and the turn files, their first attempts made
-// on threads of their own while the next turn file is written: each file
+// on threads of their own while the next turn files are written: each file
 // is a file of its own, so they land as they would one after the other.
 // The outcomes are taken in the order the saves were started, and a failed
-// save is tried again then, as SaveGameFileWithRetry does. A save that
-// succeeded at once needs its text no more: its writer serves the next
-// turn text before the outcomes of the saves started earlier are taken (a
-// success has nothing to report).
+// save is tried again then, as SaveGameFileWithRetry does. A turn text
+// refers mostly to the host text, so the texts waiting for their save are
+// held without bound: the world's writing never waits for a save, and the
+// kept text's save goes before the others that wait, so that its file is
+// read back while they land. A save that succeeded needs its text no more:
+// its writer serves a later turn text.
 class TParallelSaves {
 public:
-    // At most this many turn texts in hand at once.
-    static constexpr size_t TurnWriters = 3;
+    // Saves made at once, besides the host file's.
+    static constexpr size_t SaveThreads = 3;
 
     // The turn writers refer to the blocks they copy: a turn text is saved
     // from the pieces of its own lines and of the host text.
-    TParallelSaves(THost& host, const TBlockCopies& copies) : FHost(host) {
-        for (TLineWriter& writer : FWriters) {
-            writer.CopyFrom(copies);
-            writer.ReferCopies();
-        }
+    TParallelSaves(THost& host, const TBlockCopies& copies) : FHost(host), FCopies(copies) {
         FKeptWriter.CopyFrom(copies);
         FKeptWriter.ReferCopies();
     }
     TParallelSaves(const TParallelSaves&) = delete;
     TParallelSaves& operator=(const TParallelSaves&) = delete;
-    // Nothing is left running; outcomes not taken are lost only when a
-    // fault already ended the files.
+    // Nothing is left running: the saves that wait are made first.
+    // Outcomes not taken are lost only when a fault already ended the files.
     ~TParallelSaves() {
+        {
+            const std::lock_guard<std::mutex> hold(FQueueLock);
+            FStop = true;
+        }
+        FQueued.notify_all();
+        for (std::thread& thread : FThreads) thread.join();
+        // Saves no thread took (none could be started) are made here.
+        for (std::packaged_task<TSaveAttempt()>& save : FQueue) save();
         for (const TPending& pending : FPending)
             if (pending.Attempt.valid()) pending.Attempt.wait();
         if (FSplit.valid()) FSplit.wait();
     }
 
-    // The writer for the next turn text, once the save that used it is
-    // over.
+    // A writer for the next turn text: one whose save succeeded, or a new
+    // one.
     TLineWriter& NextWriter() {
-        const size_t slot = FStarted % TurnWriters;
-        if (WriterBusy(slot)) FreeWriter(slot);
-        FWriters[slot].Clear();
-        return FWriters[slot];
+        ReleaseSavedWriters();
+        for (size_t w = 0; w < FWriters.size(); ++w) {
+            if (WriterBusy(w)) continue;
+            FNextWriter = w;
+            FWriters[w]->Clear();
+            return *FWriters[w];
+        }
+        FWriters.push_back(std::make_unique<TLineWriter>());
+        FWriters.back()->CopyFrom(FCopies);
+        FWriters.back()->ReferCopies();
+        FNextWriter = FWriters.size() - 1;
+        return *FWriters.back();
     }
-    // The save of the text of the writer NextWriter gave (or of another
+    // The save of the text of the writer NextWriter gave last (or of another
     // text whose pieces live until Finish); its first attempt is made no
     // sooner than the counter reading `notBefore` (UPlatSystem::PerfCounter;
-    // 0: at once).
+    // 0: as soon as a save thread is free).
     void Start(const std::string& file, TTextPieces text, bool zipped, bool retryZipped, int32_t retryStep,
-               bool turnWriter, int64_t notBefore = 0) {
+               bool turnWriter, int64_t notBefore = 0, bool first = false) {
         Settle(file);
         TPending pending{file, std::make_unique<TTextPieces>(std::move(text)), retryZipped, retryStep,
-                         turnWriter ? int32_t(FStarted++ % TurnWriters) : -1, false, {}};
+                         turnWriter ? int32_t(FNextWriter) : -1, false, {}};
         const std::string password = UZulZip::ArchivePassword();
         const TTextPieces& pieces = *pending.Text;
-        pending.Attempt = std::async(std::launch::async | std::launch::deferred,
-                                     [file, &pieces, zipped, password, notBefore] {
-                                         if (notBefore != 0) UPlatSystem::SleepUntil(notBefore);
-                                         return TrySaveText(file, pieces, zipped, password);
-                                     })
-                              .share();
+        if (notBefore != 0) {
+            pending.Attempt = std::async(std::launch::async | std::launch::deferred,
+                                         [file, &pieces, zipped, password, notBefore] {
+                                             UPlatSystem::SleepUntil(notBefore);
+                                             return TrySaveText(file, pieces, zipped, password);
+                                         })
+                                  .share();
+        } else {
+            std::packaged_task<TSaveAttempt()> save(
+                [file, &pieces, zipped, password] { return TrySaveText(file, pieces, zipped, password); });
+            pending.Attempt = save.get_future().share();
+            Queue(std::move(save), first);
+        }
         FPending.push_back(std::move(pending));
     }
     // The writer for a turn text that is also kept as lines (StartKept):
@@ -214,14 +239,15 @@ public:
         FKeptWriter.Clear();
         return FKeptWriter;
     }
-    // The plain save of the text of KeptWriter, as Start makes it, with the
-    // text joined into `whole` and split into the lines and index on a
-    // helper thread meanwhile. They are handed over by FinishAll only when
-    // that save succeeded at its first attempt and no later save or
-    // deletion reached the file: then the file was left holding this text.
+    // The plain save of the text of KeptWriter, as Start makes it but ahead
+    // of the saves that wait, with the text joined into `whole` and split
+    // into the lines and index on a helper thread meanwhile. They are handed
+    // over only when that save succeeded at its first attempt and no later
+    // save or deletion reached the file: then the file was left holding
+    // this text.
     void StartKept(const std::string& file, TTextPieces text, bool retryZipped, int32_t retryStep, std::string& whole,
                    TTextLines& lines, TTagLines& tags) {
-        Start(file, text, false, retryZipped, retryStep, false);
+        Start(file, text, false, retryZipped, retryStep, false, 0, true);
         FPending.back().Kept = true;
         FKeptText = &whole;
         FKeptLines = &lines;
@@ -259,6 +285,26 @@ public:
                 return;
             }
     }
+    // Whether the kept text's file is known to hold it, with the lines split,
+    // without taking the outcomes of the saves started before it: its save
+    // succeeded at the first attempt (there is nothing to report) and no
+    // later save reached the file. The lines are then handed over and the
+    // other saves may land meanwhile; FinishAll takes their outcomes in
+    // turn. False when nothing is kept or its save failed.
+    bool KeptHandedOver() {
+        if (!FKeptLines || !FKeptValid) return false;
+        for (const TPending& pending : FPending) {
+            if (!pending.Kept) continue;
+            if (!Saved(pending)) return false;
+            break;
+        }
+        FinishSplit();
+        if (!FKeptValid) return false;
+        FKeptText = nullptr;
+        FKeptLines = nullptr;
+        FKeptTags = nullptr;
+        return true;
+    }
     // Every started save finished; false when one of them failed.
     bool FinishAll() {
         while (!FPending.empty()) FinishOldest();
@@ -276,37 +322,79 @@ private:
         int32_t Writer;
         // The save of the kept text (StartKept).
         bool Kept;
-        // Shared: a writer's save is looked at when the writer is wanted
-        // again, and its outcome taken later.
+        // Shared: a writer's save is looked at when a writer is wanted, and
+        // its outcome taken later.
         std::shared_future<TSaveAttempt> Attempt;
     };
 
+    // Whether the save's first attempt succeeded (waiting for it).
+    static bool Saved(const TPending& pending) {
+        try {
+            return pending.Attempt.get().Saved;
+        } catch (...) {
+            return false;
+        }
+    }
     bool WriterBusy(size_t slot) const {
         for (const TPending& pending : FPending)
             if (pending.Writer == int32_t(slot)) return true;
         return false;
     }
-    // The writer of the slot free again: once its save succeeded, its text
-    // is let go and the outcome stays to be taken in its turn; a save that
-    // failed (or threw) is taken now, after those started before it, so
-    // that its retry still has its text.
-    void FreeWriter(size_t slot) {
+    // The writers whose saves succeeded are free again: their texts are let
+    // go and the outcomes stay to be taken in their turn. A save that failed
+    // keeps its text for its retry.
+    void ReleaseSavedWriters() {
         for (TPending& pending : FPending) {
-            if (pending.Writer != int32_t(slot)) continue;
-            bool saved = false;
-            try {
-                saved = pending.Attempt.get().Saved;
-            } catch (...) {
-                saved = false;
-            }
-            if (saved) {
-                pending.Writer = -1;
-                pending.Text->clear();
-                return;
-            }
-            break;
+            if (pending.Writer < 0 ||
+                pending.Attempt.wait_for(std::chrono::seconds(0)) != std::future_status::ready || !Saved(pending))
+                continue;
+            pending.Writer = -1;
+            pending.Text->clear();
         }
-        while (WriterBusy(slot)) FinishOldest();
+    }
+    // The save made by the next free save thread; ahead of those that wait
+    // when `first`.
+    void Queue(std::packaged_task<TSaveAttempt()> save, bool first) {
+        {
+            const std::lock_guard<std::mutex> hold(FQueueLock);
+            if (first)
+                FQueue.push_front(std::move(save));
+            else
+                FQueue.push_back(std::move(save));
+            ++FQueuedCount;
+        }
+        FQueued.notify_one();
+        if (FThreads.size() < SaveThreads && FThreads.size() < FQueuedCount) {
+            try {
+                FThreads.emplace_back([this] { RunSaves(); });
+            } catch (const std::system_error&) {
+                // No thread: a save no thread takes is made when its outcome
+                // is wanted.
+                if (FThreads.empty()) RunQueuedHere();
+            }
+        }
+    }
+    void RunSaves() {
+        for (;;) {
+            std::packaged_task<TSaveAttempt()> save;
+            {
+                std::unique_lock<std::mutex> lock(FQueueLock);
+                FQueued.wait(lock, [this] { return FStop || !FQueue.empty(); });
+                if (FQueue.empty()) return;
+                save = std::move(FQueue.front());
+                FQueue.pop_front();
+            }
+            save();
+        }
+    }
+    // Without a save thread, the saves are made one after the other here.
+    void RunQueuedHere() {
+        std::deque<std::packaged_task<TSaveAttempt()>> saves;
+        {
+            const std::lock_guard<std::mutex> hold(FQueueLock);
+            saves.swap(FQueue);
+        }
+        for (std::packaged_task<TSaveAttempt()>& save : saves) save();
     }
     void FinishOldest() {
         TPending pending = std::move(FPending.front());
@@ -341,10 +429,19 @@ private:
     }
 
     THost& FHost;
+    const TBlockCopies& FCopies;
     bool FWritten = true;
-    size_t FStarted = 0;
-    std::array<TLineWriter, TurnWriters> FWriters;
+    // The turn writers, and the one NextWriter gave last.
+    std::vector<std::unique_ptr<TLineWriter>> FWriters;
+    size_t FNextWriter = 0;
     std::deque<TPending> FPending;
+    // The saves that wait for a save thread.
+    std::mutex FQueueLock;
+    std::condition_variable FQueued;
+    std::deque<std::packaged_task<TSaveAttempt()>> FQueue;
+    size_t FQueuedCount = 0;
+    bool FStop = false;
+    std::vector<std::thread> FThreads;
     // The kept text's writer, file and split (StartKept).
     TLineWriter FKeptWriter;
     std::string FKeptFile;
@@ -362,6 +459,31 @@ bool ZipGameFiles() {
 }
 
 } // namespace
+
+// What the saves of a turn's files read from while they land: the host
+// text, the blocks the turn texts copy from it, and the turn writers.
+class TTurnFileSaves {
+public:
+    TTurnFileSaves() : Copies(Host) {}
+    TLineWriter Host;
+    TBlockCopies Copies;
+    // Made once the host text, and so the blocks to copy, are written.
+    std::optional<TParallelSaves> Saves;
+};
+
+void THost::TTurnFileSavesEnd::operator()(TTurnFileSaves* saves) const {
+    delete saves;
+}
+
+bool THost::FinishTurnFileSaves() {
+    if (!PendingSaves) return true;
+    const std::unique_ptr<TTurnFileSaves, TTurnFileSavesEnd> files = std::move(PendingSaves);
+    bool written = true;
+    const bool ran = UProfiler::GuardedCall(
+        "THost.GenerateTurnFiles", [&] { written = files->Saves->FinishAll(); }, 3,
+        [this] { return TLogValues{PostStep}; });
+    return ran && written;
+}
 
 bool THost::SaveGameFileWithRetry(const std::string& file, const std::vector<std::string>& lines, bool zipped,
                                   bool retryZipped, int32_t retryStep) {
@@ -443,6 +565,9 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
         for (int32_t i = 0; i < factions.Count(); ++i) factions.Get(i)->AILevel = 0;
 
     bool written = true;
+    // Saves a previous call left landing end first.
+    written = FinishTurnFileSaves() && written;
+    std::unique_ptr<TTurnFileSaves, TTurnFileSavesEnd> files(new TTurnFileSaves);
     const bool ran = UProfiler::GuardedCall(
         "THost.GenerateTurnFiles",
         [&] {
@@ -450,8 +575,8 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
             PostStep = 70;
             // The blocks that read the same in every file are written once,
             // into the host file, and copied into the turn files.
-            TLineWriter host;
-            TBlockCopies copies(host);
+            TLineWriter& host = files->Host;
+            TBlockCopies& copies = files->Copies;
             host.RecordInto(copies);
             // Only its text is saved, and the turn writers copy only text.
             host.TextOnly();
@@ -473,7 +598,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
             LastHostTextBytes = host.Text().size();
             LastHostTextLines = host.LineCount();
-            TParallelSaves saves(*this, copies);
+            TParallelSaves& saves = files->Saves.emplace(*this, copies);
             try {
                 saves.Start(hostFile, {host.Text()}, ZipGameFiles(), false, -1, false, hostSaveAt);
 
@@ -512,6 +637,13 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
                         saves.Settle(turnFile);
                         if (UPlatFiles::FileExists(turnFile)) UPlatFiles::DeleteFile(turnFile);
                     }
+                }
+                if (keep && saves.KeptHandedOver()) {
+                    // The current faction's turn is read back while the
+                    // other files land.
+                    *keptFile = saves.KeptFile();
+                    PendingSaves = std::move(files);
+                    return;
                 }
                 written = saves.FinishAll() && written;
                 if (keep) *keptFile = saves.KeptFile();

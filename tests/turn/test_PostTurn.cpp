@@ -178,6 +178,26 @@ TEST_F(PostTurnTest, ALockedTurnFileEndsTheTurnWithoutReadingAStaleOne) {
     EXPECT_TRUE(Has(Log(), Line(0, {"TGameStatesHandler.ShowStatusText", "The files are locked", "0", "0"})));
 }
 
+// The player's new turn is read back while the other files land: one of
+// them that cannot be written fails the turn once they have all landed.
+TEST_F(PostTurnTest, AnotherFactionsLockedTurnFileFailsTheTurnAfterTheReload) {
+    const std::string savedText = ULocalTexts::strSaveLocked;
+    ULocalTexts::strSaveLocked = "The files are locked";
+    StartHosting();
+    UPlatFiles::CreateDirs(GameFile("Campaign~AAA.trn"));
+
+    EXPECT_FALSE(Host().PostHostProcess());
+    ULocalTexts::strSaveLocked = savedText;
+    EXPECT_EQ(Game->GameFileName, GameFile("Campaign~BOR.trn"));
+    EXPECT_EQ(Game->CurrentTurn, 4);
+    EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
+    const std::vector<std::string> log = Log();
+    EXPECT_TRUE(Has(log, Line(0, {"TGameStatesHandler.ShowStatusText", "The files are locked", "0", "0"})));
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                             [](const std::string& line) { return line.find("Ended Hosting Phase") != std::string::npos; }));
+    EXPECT_EQ(Game->CursorStack.Count(), 0);
+}
+
 TEST_F(PostTurnTest, AMultiplayerTurnShowsItsNoticeAndTheOutlinerOpensAfterwards) {
     const bool savedOutliner = USettings::inoArmyOutlinerDefined;
     USettings::inoArmyOutlinerDefined = true;

@@ -142,6 +142,10 @@ TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
         TTagLines tags;
         UGlobProc::SplitIndexedLines("before", lines, tags);
         EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &text, &lines, &tags), !c.Locked);
+        // The other files may still be landing; then they all land.
+        EXPECT_TRUE(Host().FinishTurnFileSaves());
+        EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
+        EXPECT_EQ(UPlatFiles::FileExists(GameFile(std::string("Campaign~") + c.OtherFileID + ".trn")), !c.NFS);
         if (!c.Kept) {
             EXPECT_EQ(kept, "");
             EXPECT_EQ(text, "");

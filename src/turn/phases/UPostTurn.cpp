@@ -214,6 +214,12 @@ bool THost::PostHostProcess() {
             // factions before the commons are made.
             TTextLines lines;
             TTagLines tags;
+            // The turn files still landing while the player's turn is read
+            // back have landed on every way out.
+            struct TSavesLanded {
+                THost& Host;
+                ~TSavesLanded() { Host.FinishTurnFileSaves(); }
+            } landed{*this};
             if (WriteTurnFiles) {
                 const std::string folder = FolderOf(world.GameFileName);
                 if (!UPlatFiles::DirExists(folder)) {
@@ -283,6 +289,11 @@ bool THost::PostHostProcess() {
             world.CalcRegionCommons(CommonsUpdateFlags);
             PostStep = 480;
             TraceData("After CalcRegionCommons", 0);
+            // A file that could not be written fails the turn.
+            if (!FinishTurnFileSaves()) {
+                result = false;
+                return;
+            }
             TraceData("After Save Replay", 0);
             PostStep = 500;
             world.PopCursor(true);
