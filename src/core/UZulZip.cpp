@@ -7,6 +7,13 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatZip.h"
 
+#include "core/ULineView.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -120,6 +127,123 @@ bool TryReadZippedText(const std::string& archive, const std::string& password, 
     UPlatZip::ReadFiles(archive, password, "*.tmp", files, error);
     if (files.size() != 1) return false;
     text = std::move(files[0].second);
+    return true;
+}
+
+namespace {
+
+// The lines of a member's text split on a thread of their own while the
+// member is unpacked (UPlatZip::TUnpacked), then handed over as
+// UGlobProc::SplitIndexedLines cuts them.
+class TSplitWhileUnpacked {
+public:
+    TSplitWhileUnpacked() = default;
+    TSplitWhileUnpacked(const TSplitWhileUnpacked&) = delete;
+    TSplitWhileUnpacked& operator=(const TSplitWhileUnpacked&) = delete;
+    ~TSplitWhileUnpacked() { Stop(); }
+
+    void Unpacked(const char* data, size_t size, size_t total) {
+        if (FDropped) return;
+        // Bytes told before are read again: what was split of them is dropped.
+        if (!data || (FBase && data != FBase)) {
+            Stop();
+            FDropped = true;
+            return;
+        }
+        if (!FBase) {
+            FBase = data;
+            FTotal = total;
+            FSplitter = std::make_unique<UPlatFiles::TLineViewSplitter>(data, '{', 0);
+            try {
+                FThread = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                // No thread: the text is split once it is whole.
+                FDropped = true;
+                return;
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> hold(FLock);
+            FAvailable = size;
+        }
+        FMore.notify_one();
+    }
+    // The thread has ended; nothing is told any more.
+    void Stop() {
+        if (!FThread.joinable()) return;
+        {
+            const std::lock_guard<std::mutex> hold(FLock);
+            FStop = true;
+        }
+        FMore.notify_one();
+        FThread.join();
+    }
+    // The lines of the whole text, split here as far as they were, the rest
+    // now; or split afresh when they were not split here.
+    void HandOver(std::string text, TTextLines& lines, TTagLines& tags) {
+        Stop();
+        auto kept = std::make_unique<const std::string>(std::move(text));
+        std::vector<std::string_view> views;
+        std::vector<uint32_t> marked;
+        if (!FDropped && FSplitter && kept->data() == FBase) {
+            FSplitter->Finish(kept->size());
+            views = std::move(FSplitter->Lines);
+            marked = std::move(FSplitter->Marked);
+        } else {
+            views = UPlatFiles::SplitLineViews(*kept, '{', marked);
+        }
+        lines.Assign(std::move(kept), std::move(views));
+        tags.Assign(lines.Lines().data(), std::move(marked));
+    }
+
+private:
+    void Run() {
+        size_t done = 0;
+        for (;;) {
+            size_t available = 0;
+            {
+                std::unique_lock<std::mutex> lock(FLock);
+                FMore.wait(lock, [&] { return FStop || FAvailable != done; });
+                if (FStop) return;
+                available = FAvailable;
+            }
+            FSplitter->Feed(available);
+            // Room for the lines to come, as many as the first part of the
+            // text has for its size.
+            if (done == 0 && available > 0 && FTotal > available)
+                FSplitter->Lines.reserve(
+                    size_t(double(FSplitter->Lines.size()) * double(FTotal) / double(available) * 1.05) + 16);
+            done = available;
+        }
+    }
+
+    const char* FBase = nullptr;
+    size_t FTotal = 0;
+    bool FDropped = false;
+    std::unique_ptr<UPlatFiles::TLineViewSplitter> FSplitter;
+    std::thread FThread;
+    std::mutex FLock;
+    std::condition_variable FMore;
+    size_t FAvailable = 0;
+    bool FStop = false;
+};
+
+} // namespace
+
+bool TryReadZippedLines(const std::string& archive, const std::string& password, TTextLines& lines,
+                        TTagLines& tags) {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string error;
+    TSplitWhileUnpacked split;
+    UPlatZip::ReadFiles(
+        archive, password, "*.tmp", files, error,
+        [&split](const char* data, size_t size, size_t total) { split.Unpacked(data, size, total); });
+    split.Stop();
+    if (files.size() != 1) return false;
+    std::string& text = files[0].second;
+    if (ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) == ZUProcUtils::FileKindZip)
+        return false;
+    split.HandOver(std::move(text), lines, tags);
     return true;
 }
 

@@ -16,6 +16,9 @@
 #include <string>
 #include <string_view>
 
+class TTagLines;
+class TTextLines;
+
 namespace UZulZip {
 
 // The password shared by every writer and reader of game files: 63 letters
@@ -65,5 +68,11 @@ bool ReadZippedText(const std::string& archive, const std::string& password, std
 // The same read with nothing logged: false (and an empty text) when the
 // archive gives no ".tmp" member or more than one.
 bool TryReadZippedText(const std::string& archive, const std::string& password, std::string& text);
+// TryReadZippedText cut into lines with their tag index as
+// UGlobProc::SplitIndexedLines cuts them, the lines split on a thread of
+// their own while the text is unpacked. False (and nothing read) also when
+// the text is an archive again.
+bool TryReadZippedLines(const std::string& archive, const std::string& password, TTextLines& lines,
+                        TTagLines& tags);
 
 } // namespace UZulZip

@@ -423,35 +423,44 @@ template <bool Visible>
 #endif
 }
 
-// Calls block(offset, ends, pairs, visible) for each block of the text,
-// from the first: bit i of `ends` is set when byte i ends a line (a CR, an
-// LF, or the CR of a CR LF), bit i of `pairs` when that end is a CR LF;
-// `visible` as ReadBlock gives it. The last block, when shorter, is read as
-// if blanks followed it.
-template <bool Visible, typename TBlock> void ForEachBlock(std::string_view text, TBlock block) {
-    const char* const base = text.data();
-    const size_t size = text.size();
-    uint64_t cr = 0, lf = 0, visible = 0;
+// The line ends of the blocks of a text, one block after the other from the
+// first: Step(at, nextLF) calls block(offset, ends, pairs, visible) for the
+// block read at `at`, where bit i of `ends` is set when byte i ends a line
+// (a CR, an LF, or the CR of a CR LF), bit i of `pairs` when that end is a
+// CR LF, and `visible` is as ReadBlock gives it; nextLF tells whether the
+// byte after the block is an LF.
+template <bool Visible> struct TBlockEnds {
+    uint64_t Cr = 0, Lf = 0, Shown = 0;
     // The LF at the start of a block that ends a CR LF of the block before.
-    uint64_t carried = 0;
-    const auto take = [&](size_t at) {
-        const uint64_t nextLF = at + EndBlock < size && base[at + EndBlock] == '\n' ? 1 : 0;
-        const uint64_t pairs = cr & ((lf >> 1) | (nextLF << 63));
-        block(at, (cr | lf) & ~((pairs << 1) | carried), pairs, visible);
-        carried = pairs >> 63;
-    };
-    size_t at = 0;
-    for (; size - at >= EndBlock; at += EndBlock) {
-        ReadBlock<Visible>(base + at, cr, lf, visible);
-        take(at);
+    uint64_t Carried = 0;
+
+    template <typename TBlock>
+    [[gnu::always_inline]] void Step(const char* bytes, size_t at, bool nextLF, TBlock& block) {
+        ReadBlock<Visible>(bytes, Cr, Lf, Shown);
+        const uint64_t pairs = Cr & ((Lf >> 1) | (uint64_t(nextLF) << 63));
+        block(at, (Cr | Lf) & ~((pairs << 1) | Carried), pairs, Shown);
+        Carried = pairs >> 63;
     }
-    if (at < size) {
+    // The last block, shorter, read as if blanks followed it.
+    template <typename TBlock> void Last(const char* base, size_t at, size_t size, TBlock& block) {
         char last[EndBlock];
         std::memset(last, ' ', EndBlock);
         std::memcpy(last, base + at, size - at);
-        ReadBlock<Visible>(last, cr, lf, visible);
-        take(at);
+        Step(last, at, false, block);
     }
+};
+
+// Calls block(offset, ends, pairs, visible) for each block of the text,
+// from the first, as TBlockEnds gives them. The last block, when shorter,
+// is read as if blanks followed it.
+template <bool Visible, typename TBlock> void ForEachBlock(std::string_view text, TBlock block) {
+    const char* const base = text.data();
+    const size_t size = text.size();
+    TBlockEnds<Visible> ends;
+    size_t at = 0;
+    for (; size - at >= EndBlock; at += EndBlock)
+        ends.Step(base + at, at, at + EndBlock < size && base[at + EndBlock] == '\n', block);
+    if (at < size) ends.Last(base, at, size, block);
 }
 
 // The number of lines of the text: one for each CR, LF or CR LF, and one
@@ -488,47 +497,63 @@ size_t CountLines(std::string_view text) {
     return ends;
 }
 
-// Calls take(start, length, first) for each line of the text: lines end at
-// CR LF, CR or LF, and text after the last end is a line too. With Visible,
-// `first` is VisibleStart of the line (else 0).
-template <bool Visible, typename Take>
-void ForEachLine(std::string_view text, Take take) {
-    const char* const base = text.data();
-    const size_t size = text.size();
-    size_t start = 0;
+// The lines of a text from the line ends of its blocks, one block after the
+// other: Block calls take(start, length, first) for each line the block
+// ends, End for the text after the last end. With Visible, `first` is
+// VisibleStart of the line (else 0).
+template <bool Visible> struct TLineEnds {
+    const char* Base;
+    size_t Start = 0;
     // The visible bytes of the block before.
-    uint64_t before = 0;
-    ForEachBlock<Visible>(text, [&](size_t at, uint64_t ends, uint64_t pairs, uint64_t visible) {
+    uint64_t Before = 0;
+
+    template <typename Take>
+    [[gnu::always_inline]] void Block(size_t at, uint64_t ends, uint64_t pairs, uint64_t visible,
+                                      Take& take) {
         for (; ends != 0; ends &= ends - 1) {
             const unsigned bit = unsigned(std::countr_zero(ends));
             const size_t end = at + bit;
-            const size_t length = end - start;
+            const size_t length = end - Start;
             size_t first = 0;
             if constexpr (Visible) {
                 // The first visible byte from the line's start on, in this
                 // block or the one before (else looked for bytewise); the
                 // line holds none when it comes at or after the line's end.
                 size_t found = end;
-                if (start >= at) {
-                    const uint64_t after = visible & (~uint64_t(0) << (start - at));
+                if (Start >= at) {
+                    const uint64_t after = visible & (~uint64_t(0) << (Start - at));
                     if (after != 0) found = at + size_t(std::countr_zero(after));
-                } else if (at - start <= EndBlock) {
-                    const uint64_t after = before & (~uint64_t(0) << (start + EndBlock - at));
+                } else if (at - Start <= EndBlock) {
+                    const uint64_t after = Before & (~uint64_t(0) << (Start + EndBlock - at));
                     if (after != 0)
                         found = at - EndBlock + size_t(std::countr_zero(after));
                     else if (visible != 0)
                         found = at + size_t(std::countr_zero(visible));
                 } else {
-                    found = start + VisibleStart(base + start, length);
+                    found = Start + VisibleStart(Base + Start, length);
                 }
-                first = found < end ? found - start : length;
+                first = found < end ? found - Start : length;
             }
-            take(base + start, length, first);
-            start = end + 1 + size_t((pairs >> bit) & 1);
+            take(Base + Start, length, first);
+            Start = end + 1 + size_t((pairs >> bit) & 1);
         }
-        before = visible;
+        Before = visible;
+    }
+    template <typename Take> void End(size_t size, Take& take) {
+        if (Start < size)
+            take(Base + Start, size - Start, Visible ? VisibleStart(Base + Start, size - Start) : 0);
+    }
+};
+
+// Calls take(start, length, first) for each line of the text: lines end at
+// CR LF, CR or LF, and text after the last end is a line too. With Visible,
+// `first` is VisibleStart of the line (else 0).
+template <bool Visible, typename Take> void ForEachLine(std::string_view text, Take take) {
+    TLineEnds<Visible> lines{text.data()};
+    ForEachBlock<Visible>(text, [&](size_t at, uint64_t ends, uint64_t pairs, uint64_t visible) {
+        lines.Block(at, ends, pairs, visible, take);
     });
-    if (start < size) take(base + start, size - start, Visible ? VisibleStart(base + start, size - start) : 0);
+    lines.End(text.size(), take);
 }
 
 // The lines of the text, counted first: a list of a million lines that
@@ -595,6 +620,70 @@ std::vector<std::string> SplitLines(std::string_view text, char mark, std::vecto
 
 std::vector<std::string_view> SplitLineViews(std::string_view text, char mark, std::vector<uint32_t>& marked) {
     return SplitMarked<std::string_view>(text, mark, marked);
+}
+
+struct TLineViewSplitter::TState {
+    const char* Base;
+    unsigned char Mark;
+    // Where the next block starts.
+    size_t At = 0;
+    TBlockEnds<true> Blocks;
+    TLineEnds<true> LineEnds;
+
+    template <typename Take> auto BlockTaker(Take& take) {
+        return [this, &take](size_t at, uint64_t ends, uint64_t pairs, uint64_t visible) {
+            LineEnds.Block(at, ends, pairs, visible, take);
+        };
+    }
+};
+
+TLineViewSplitter::TLineViewSplitter(const char* text, char mark, size_t lines)
+    : FState(new TState{text, static_cast<unsigned char>(mark), 0, {}, {text}}) {
+    Lines.reserve(lines);
+    UPlatSystem::AdviseLargeBuffer(Lines.data(), lines * sizeof(std::string_view));
+}
+
+TLineViewSplitter::~TLineViewSplitter() = default;
+
+namespace {
+
+// The line taken as SplitLineViews takes it, with its mark.
+struct TViewTaker {
+    std::vector<std::string_view>& Lines;
+    std::vector<uint32_t>& Marked;
+    const unsigned char Mark;
+    [[gnu::always_inline]] void operator()(const char* start, size_t length, size_t first) {
+        if (first < length && static_cast<unsigned char>(start[first]) == Mark)
+            Marked.push_back(uint32_t(Lines.size()));
+        Lines.emplace_back(start, length);
+    }
+};
+
+} // namespace
+
+void TLineViewSplitter::Feed(size_t available) {
+    TState& state = *FState;
+    TViewTaker take{Lines, Marked, state.Mark};
+    auto block = state.BlockTaker(take);
+    // A block is read once the byte after it is in place too: a CR at its
+    // end may begin a CR LF.
+    for (; available > EndBlock && state.At < available - EndBlock; state.At += EndBlock)
+        state.Blocks.Step(state.Base + state.At, state.At, state.Base[state.At + EndBlock] == '\n', block);
+}
+
+void TLineViewSplitter::Finish(size_t size) {
+    TState& state = *FState;
+    TViewTaker take{Lines, Marked, state.Mark};
+    auto block = state.BlockTaker(take);
+    const char* const base = state.Base;
+    size_t& at = state.At;
+    for (; size - at >= EndBlock; at += EndBlock)
+        state.Blocks.Step(base + at, at, at + EndBlock < size && base[at + EndBlock] == '\n', block);
+    if (at < size) {
+        state.Blocks.Last(base, at, size, block);
+        at = size;
+    }
+    state.LineEnds.End(size, take);
 }
 
 void SplitLinesInto(std::string_view text, std::vector<std::string>& lines, std::vector<std::string>& spare) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,28 @@ std::vector<std::string> SplitLines(std::string_view text, char mark, std::vecto
 // The same lines and marks, each line a view of the text, which must
 // outlive the views: a file's lines cost no copy of their text.
 std::vector<std::string_view> SplitLineViews(std::string_view text, char mark, std::vector<uint32_t>& marked);
+// SplitLineViews over a text that comes in order, as it is unpacked: the
+// lines whose bytes are all in place are split as they come (Feed), the
+// rest once the text's size is known (Finish), to the same lines and marks.
+// The text stays where it is, and the bytes given to Feed stay as they are.
+class TLineViewSplitter {
+public:
+    // `lines`: about how many lines are to come (room made at once).
+    TLineViewSplitter(const char* text, char mark, size_t lines);
+    ~TLineViewSplitter();
+    TLineViewSplitter(const TLineViewSplitter&) = delete;
+    TLineViewSplitter& operator=(const TLineViewSplitter&) = delete;
+    // The bytes before `available` are in place (more may follow).
+    void Feed(size_t available);
+    // The text ends at `size`, at or past what was fed.
+    void Finish(size_t size);
+    std::vector<std::string_view> Lines;
+    std::vector<uint32_t> Marked;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
 // Splits a text into `lines` the same way, reusing the strings (and their
 // memory) that `lines` and `spare` hold: the lines left over go to `spare`,
 // from which later splits take them again. A file's lines then cost no

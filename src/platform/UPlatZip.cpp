@@ -51,6 +51,8 @@ std::string FlatName(const std::string& name) {
 // The size of the packed data handed to zlib at a time when a member is
 // unpacked here.
 constexpr size_t InflateInputSize = size_t(128) << 10;
+// The unpacked bytes at most between two reports of how far a member is.
+constexpr size_t UnpackedPieceSize = size_t(256) << 10;
 // The bytes before the data of a member under the traditional encryption.
 constexpr size_t PkwareHeaderSize = 12;
 
@@ -109,8 +111,10 @@ struct TInflateState {
 // stream; on false (another method, a wrong password, damaged or short data,
 // a size other than recorded) `data` is left empty and the caller reads the
 // member through libzip, for its own answer and error text.
+// With `unpacked`, the data are unpacked a piece at a time, and it is told
+// how far they are after each piece, and when they are dropped.
 bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, const zip_stat_t& stat,
-                      std::string& data) {
+                      std::string& data, const TUnpacked* unpacked) {
     constexpr zip_uint64_t needed =
         ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
     if ((stat.valid & needed) != needed || stat.comp_method != ZIP_CM_DEFLATE || stat.size >= (1ull << 32))
@@ -136,7 +140,9 @@ bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, 
     UPlatSystem::AdviseLargeBuffer(data.data(), room);
     data.resize(room);
     z_stream& stream = state.Stream;
-    stream.next_out = reinterpret_cast<Bytef*>(data.data());
+    Bytef* const start = reinterpret_cast<Bytef*>(data.data());
+    Bytef* const end = start + room;
+    stream.next_out = start;
     stream.avail_out = uInt(room);
     const std::unique_ptr<Bytef[]> input(new Bytef[InflateInputSize]);
     size_t header = keys ? PkwareHeaderSize : 0;
@@ -158,8 +164,13 @@ bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, 
         stream.avail_in = uInt(size_t(got) - skip);
         while (stream.avail_in > 0 && !ended) {
             Bytef* const from = stream.next_out;
+            if (unpacked) stream.avail_out = uInt(std::min(size_t(end - from), UnpackedPieceSize));
             const int result = inflate(&stream, Z_NO_FLUSH);
             crc = UPlatCrc::Crc32(crc, from, size_t(stream.next_out - from));
+            // The byte of room past the recorded size is never told.
+            if (unpacked && stream.next_out > from)
+                (*unpacked)(data.data(), std::min(size_t(stream.next_out - start), size_t(stat.size)),
+                            size_t(stat.size));
             if (result == Z_STREAM_END)
                 ended = true;
             else if (result != Z_OK) {
@@ -177,6 +188,7 @@ bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, 
     const int closed = zip_fclose(state.Member);
     state.Member = nullptr;
     if (!ok || closed != 0) {
+        if (unpacked) (*unpacked)(nullptr, 0, 0);
         data.clear();
         return false;
     }
@@ -188,12 +200,12 @@ bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, 
 // wrong password or a damaged member fails here, at the latest on the
 // checksum at its end).
 bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::string& data,
-                std::string& error) {
+                std::string& error, const TUnpacked* unpacked) {
     data.clear();
     zip_stat_t stat;
     zip_stat_init(&stat);
     const bool stated = zip_stat_index(archive, index, 0, &stat) == 0;
-    if (stated && TryInflateMember(archive, index, password, stat, data)) return true;
+    if (stated && TryInflateMember(archive, index, password, stat, data, unpacked)) return true;
     zip_file_t* member = zip_fopen_index_encrypted(archive, index, 0, password);
     if (!member) {
         error = ErrorText(archive);
@@ -532,6 +544,12 @@ int ExtractFiles(const std::string& archive, const std::string& password, const 
 
 int ReadFiles(const std::string& archive, const std::string& password, const std::string& mask,
               std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+    return ReadFiles(archive, password, mask, files, error, nullptr);
+}
+
+int ReadFiles(const std::string& archive, const std::string& password, const std::string& mask,
+              std::vector<std::pair<std::string, std::string>>& files, std::string& error,
+              const TUnpacked& unpacked) {
     error.clear();
     files.clear();
     int code = 0;
@@ -542,6 +560,7 @@ int ReadFiles(const std::string& archive, const std::string& password, const std
     }
     const char* pass = password.empty() ? nullptr : password.c_str();
     const zip_int64_t count = zip_get_num_entries(zip, 0);
+    bool toldOne = false;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
         if (!raw) continue;
@@ -554,7 +573,10 @@ int ReadFiles(const std::string& archive, const std::string& password, const std
         for (const auto& file : files) taken = taken || ::strcasecmp(file.first.c_str(), base.c_str()) == 0;
         if (taken) continue;
         std::string data;
-        if (ReadMember(zip, zip_uint64_t(i), pass, data, error)) files.emplace_back(base, std::move(data));
+        const TUnpacked* told = unpacked && !toldOne ? &unpacked : nullptr;
+        toldOne = toldOne || told;
+        if (ReadMember(zip, zip_uint64_t(i), pass, data, error, told))
+            files.emplace_back(base, std::move(data));
     }
     zip_discard(zip);
     return int(files.size());

@@ -41,5 +41,15 @@ int ExtractFiles(const std::string& archive, const std::string& password, const 
 // opened at all.
 int ReadFiles(const std::string& archive, const std::string& password, const std::string& mask,
               std::vector<std::pair<std::string, std::string>>& files, std::string& error);
+// Told how far the data of a member are unpacked: unpacked(data, size,
+// total) when the bytes from `data` on up to `size` are in place for good,
+// of the `total` recorded; unpacked(nullptr, 0, 0) when bytes told so far
+// are read again another way after all.
+using TUnpacked = std::function<void(const char* data, size_t size, size_t total)>;
+// ReadFiles, telling `unpacked` how far the first matching member is
+// unpacked while it is; nothing is told after it returns.
+int ReadFiles(const std::string& archive, const std::string& password, const std::string& mask,
+              std::vector<std::pair<std::string, std::string>>& files, std::string& error,
+              const TUnpacked& unpacked);
 
 } // namespace UPlatZip

@@ -277,8 +277,9 @@ namespace {
 
 // THost::LoadGameFile's read: the text of a plain file, or of an archive
 // unpacked beside it, through load(name); the text of an archive's single
-// ".tmp" member through split(text).
-template <class TLoad, class TSplit> void LoadGameText(const std::string& file, TLoad load, TSplit split) {
+// ".tmp" member through read(file), which is false when the archive holds
+// none or several, or when that text is an archive again.
+template <class TLoad, class TRead> void LoadGameText(const std::string& file, TLoad load, TRead read) {
     if (ZUProcUtils::DetectFileKind(file) != ZUProcUtils::FileKindZip) {
         load(file);
         return;
@@ -293,14 +294,7 @@ template <class TLoad, class TSplit> void LoadGameText(const std::string& file, 
     // Any other archive (none or several such members, or one that holds an
     // archive again) is unpacked beside it and read from there, with that
     // way's logs.
-    {
-        std::string text;
-        if (UZulZip::TryReadZippedText(file, UZulZip::ArchivePassword(), text) &&
-            ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) != ZUProcUtils::FileKindZip) {
-            split(std::move(text));
-            return;
-        }
-    }
+    if (read(file)) return;
     if (UZulZip::ExtractFromZip(file, UZulZip::ArchivePassword())) load(tmp);
 }
 
@@ -310,7 +304,14 @@ void THost::LoadGameFile(const std::string& file, std::vector<std::string>& line
     lines.clear();
     LoadGameText(
         file, [&](const std::string& name) { UGlobProc::LoadTextFile(name, lines); },
-        [&](std::string text) { lines = UPlatFiles::SplitLines(text); });
+        [&](const std::string& archive) {
+            std::string text;
+            if (!UZulZip::TryReadZippedText(archive, UZulZip::ArchivePassword(), text) ||
+                ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) == ZUProcUtils::FileKindZip)
+                return false;
+            lines = UPlatFiles::SplitLines(text);
+            return true;
+        });
 }
 
 void THost::LoadGameFile(const std::string& file, TTextLines& lines, TTagLines& tags) {
@@ -318,7 +319,9 @@ void THost::LoadGameFile(const std::string& file, TTextLines& lines, TTagLines& 
     tags.Assign(nullptr, {});
     LoadGameText(
         file, [&](const std::string& name) { UGlobProc::LoadTextFile(name, lines, tags); },
-        [&](std::string text) { UGlobProc::SplitIndexedLines(std::move(text), lines, tags); });
+        [&](const std::string& archive) {
+            return UZulZip::TryReadZippedLines(archive, UZulZip::ArchivePassword(), lines, tags);
+        });
 }
 
 bool THost::ReadGameFileAhead(const std::string& file, const std::string& password,

@@ -2,6 +2,8 @@
 // the single ".tmp" member, the first of the same name (case ignored), other
 // members ignored; two ".tmp" files read nothing.
 #include "LogLines.h"
+#include "core/UGlobProc.h"
+#include "core/ULineView.h"
 #include "core/UZulZip.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatZip.h"
@@ -66,4 +68,44 @@ TEST_F(ZipMembersTest, TwoTmpMembersReadNothing) {
     EXPECT_EQ(text, "");
     EXPECT_EQ(LogLines::Bodies(Log),
               (std::vector<std::string>{LogLines::Expected(2, {"UZulZip.ExtractFromZip", "None or more than one extracted file"})}));
+}
+
+// A text read as lines while it is unpacked comes out as splitting the whole
+// text gives it, however far the unpacking had got when a line was split:
+// a text of many pieces, the tag lines indexed over the lines handed back.
+// An archive of several ".tmp" members, of an archive, or damaged data gives
+// no lines.
+TEST_F(ZipMembersTest, LinesReadWhileUnpackedAreTheLinesOfTheWholeText) {
+    std::string text;
+    for (int i = 0; text.size() < (size_t(3) << 20); ++i) {
+        text += std::string(size_t(i % 9), ' ') + (i % 5 == 0 ? "{Tag" : "Value = ") +
+                std::to_string(i * 7919 % 100003);
+        text += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
+    }
+    const std::string archive = Archive("Big.hst", {{"Big.tmp", text}});
+    TTextLines expected;
+    TTagLines expectedTags;
+    UGlobProc::SplitIndexedLines(text, expected, expectedTags);
+
+    TTextLines lines;
+    TTagLines tags;
+    ASSERT_TRUE(UZulZip::TryReadZippedLines(archive, UZulZip::DefaultArchivePassword, lines, tags));
+    EXPECT_EQ(lines.ToVector(), expected.ToVector());
+    EXPECT_EQ(tags.Lines(), expectedTags.Lines());
+    EXPECT_EQ(tags.Base(), lines.Lines().data());
+
+    std::string packed;
+    ASSERT_TRUE(UPlatFiles::ReadFile(archive, packed));
+    const std::string damaged = Dir.Write("Damaged.hst", packed.substr(0, packed.size() / 2) + "\x5A\xA5" +
+                                                             packed.substr(packed.size() / 2 + 2));
+    const std::string inner = Archive("Inner.hst", {{"Inner.tmp", packed}});
+    for (const std::string& none :
+         {Archive("Two.hst", {{"a.tmp", "one"}, {"b.tmp", "two"}}), inner, damaged}) {
+        SCOPED_TRACE(none);
+        TTextLines read;
+        TTagLines readTags;
+        EXPECT_FALSE(UZulZip::TryReadZippedLines(none, UZulZip::DefaultArchivePassword, read, readTags));
+        EXPECT_TRUE(read.empty());
+    }
+    EXPECT_TRUE(LogLines::Bodies(Log).empty());
 }

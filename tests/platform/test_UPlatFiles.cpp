@@ -97,6 +97,17 @@ TEST(PlatFiles, LineEndsSplitAlikeWhereverTheyFall) {
                 std::vector<std::string> lines, spare;
                 SplitLinesInto(text, lines, spare);
                 EXPECT_EQ(lines, expected);
+                // The text coming in pieces of any size, a line end or a
+                // block's edge falling between two of them.
+                for (const size_t piece : {size_t(1), size_t(63), size_t(65), size_t(130)}) {
+                    TLineViewSplitter split(text.data(), '{', 0);
+                    for (size_t fed = piece; fed < text.size(); fed += piece)
+                        split.Feed(fed);
+                    split.Finish(text.size());
+                    EXPECT_EQ(std::vector<std::string>(split.Lines.begin(), split.Lines.end()), expected)
+                        << piece;
+                    EXPECT_EQ(split.Marked, braces) << piece;
+                }
             }
 }
 
