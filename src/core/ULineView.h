@@ -32,6 +32,8 @@ public:
         FLines.clear();
         FText.reset();
     }
+    // The text held (empty when none).
+    std::string_view Text() const { return FText ? std::string_view(*FText) : std::string_view(); }
     std::vector<std::string_view>& Lines() { return FLines; }
     const std::vector<std::string_view>& Lines() const { return FLines; }
     size_t size() const { return FLines.size(); }

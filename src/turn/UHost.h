@@ -381,16 +381,16 @@ public:
     // after a caught exception.
     bool GenerateTurnFiles(const std::string& gameFolder);
     // GenerateTurnFiles, which also hands back the current faction's turn
-    // text and that text cut into lines with their tag index
-    // (UGlobProc::SplitIndexedLines), split on a helper thread while the
-    // other files are written, when the file it was saved to was left
-    // holding exactly that text: saved plain at the first attempt, and no
-    // later save or deletion reached that file. `keptFile` names the file,
-    // or is empty when nothing was kept. Null places keep nothing.
-    // When the current faction's text is kept, the other files may still be
-    // landing when it returns: FinishTurnFileSaves waits for them.
-    bool GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, std::string* keptText,
-                           TTextLines* keptLines, TTagLines* keptTags);
+    // text cut into lines that hold it (TTextLines::Text), with their tag
+    // index (as UGlobProc::SplitIndexedLines makes them), split on a helper
+    // thread while the other files are written, when the file it was saved
+    // to was left holding exactly that text: saved plain at the first
+    // attempt, and no later save or deletion reached that file. `keptFile`
+    // names the file, or is empty when nothing was kept. Null places keep
+    // nothing. When the current faction's text is kept, the other files may
+    // still be landing when it returns: FinishTurnFileSaves waits for them.
+    bool GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, TTextLines* keptLines,
+                           TTagLines* keptTags);
     // The saves GenerateTurnFiles left landing taken in the order they were
     // started, a failed one tried again as it would have been there; false
     // when a file could not be written. True when none was left.

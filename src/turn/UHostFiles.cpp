@@ -151,6 +151,36 @@ bool SameFiles(const std::string& a, const std::string& b) {
            ZUProcUtils::UpperAsciiText(ZUProcUtils::CutLastExtension(b));
 }
 
+// The text of the pieces, joined, into lines that hold it and their tag
+// index, as UGlobProc::SplitIndexedLines makes them: each part is split
+// while it is at hand, just copied. False when the text reads as an
+// archive (LoadGameFile then reads it from the file).
+bool JoinAndSplit(const TTextPieces& pieces, TTextLines& lines, TTagLines& tags) {
+    // The bytes joined and split at a time.
+    constexpr size_t Part = size_t(256) << 10;
+    // About the shortest mean line length of a game file: room for the
+    // lines is made at once for that many.
+    constexpr size_t MeanLineBytes = 12;
+    size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    auto whole = std::make_unique<std::string>();
+    whole->reserve(size);
+    // The text stays where it is while it is joined: room was made for all.
+    UPlatFiles::TLineViewSplitter split(whole->data(), '{', size / MeanLineBytes);
+    for (std::string_view piece : pieces)
+        while (!piece.empty()) {
+            const size_t part = std::min(piece.size(), Part);
+            whole->append(piece.substr(0, part));
+            piece.remove_prefix(part);
+            split.Feed(whole->size());
+        }
+    if (ZUProcUtils::DetectDataKind(std::string_view(*whole).substr(0, 14)) == ZUProcUtils::FileKindZip) return false;
+    split.Finish(whole->size());
+    lines.Assign(std::move(whole), std::move(split.Lines));
+    tags.Assign(lines.Lines().data(), std::move(split.Marked));
+    return true;
+}
+
 // The saves of the host file and the turn files, their first attempts made
 // on threads of their own while the next turn files are written: each file
 // is a file of its own, so they land as they would one after the other.
@@ -240,33 +270,19 @@ public:
         return FKeptWriter;
     }
     // The plain save of the text of KeptWriter, as Start makes it but ahead
-    // of the saves that wait, with the text joined into `whole` and split
-    // into the lines and index on a helper thread meanwhile. They are handed
-    // over only when that save succeeded at its first attempt and no later
-    // save or deletion reached the file: then the file was left holding
-    // this text.
-    void StartKept(const std::string& file, TTextPieces text, bool retryZipped, int32_t retryStep, std::string& whole,
-                   TTextLines& lines, TTagLines& tags) {
+    // of the saves that wait, with the text joined and split into the lines
+    // and index (which hold it) on a helper thread meanwhile. They are
+    // handed over only when that save succeeded at its first attempt and no
+    // later save or deletion reached the file: then the file was left
+    // holding this text.
+    void StartKept(const std::string& file, TTextPieces text, bool retryZipped, int32_t retryStep, TTextLines& lines,
+                   TTagLines& tags) {
         Start(file, text, false, retryZipped, retryStep, false, 0, true);
         FPending.back().Kept = true;
-        FKeptText = &whole;
         FKeptLines = &lines;
         FKeptTags = &tags;
-        FSplit = std::async(std::launch::async | std::launch::deferred, [&whole, &lines, &tags, pieces = std::move(text)] {
-            whole.clear();
-            size_t size = 0;
-            for (const std::string_view piece : pieces) size += piece.size();
-            whole.reserve(size);
-            for (const std::string_view piece : pieces) whole.append(piece);
-            // A text that reads as an archive is read from the file, as
-            // LoadGameFile reads it.
-            if (ZUProcUtils::DetectDataKind(std::string_view(whole).substr(0, 14)) == ZUProcUtils::FileKindZip)
-                return false;
-            // The lines keep a text of their own: the whole text is compared
-            // with the file afterwards.
-            UGlobProc::SplitIndexedLines(whole, lines, tags);
-            return true;
-        });
+        FSplit = std::async(std::launch::async | std::launch::deferred,
+                            [&lines, &tags, pieces = std::move(text)] { return JoinAndSplit(pieces, lines, tags); });
         FKeptFile = file;
         FKeptValid = true;
     }
@@ -300,7 +316,6 @@ public:
         }
         FinishSplit();
         if (!FKeptValid) return false;
-        FKeptText = nullptr;
         FKeptLines = nullptr;
         FKeptTags = nullptr;
         return true;
@@ -423,7 +438,6 @@ private:
         if (split && FKeptValid) return;
         FKeptValid = false;
         FKeptFile.clear();
-        std::string().swap(*FKeptText);
         FKeptLines->clear();
         FKeptTags->Assign(nullptr, {});
     }
@@ -446,7 +460,6 @@ private:
     TLineWriter FKeptWriter;
     std::string FKeptFile;
     bool FKeptValid = false;
-    std::string* FKeptText = nullptr;
     TTextLines* FKeptLines = nullptr;
     TTagLines* FKeptTags = nullptr;
     std::future<bool> FSplit;
@@ -532,15 +545,14 @@ void THost::PrepareNewGame() {
 }
 
 bool THost::GenerateTurnFiles(const std::string& gameFolder) {
-    return GenerateTurnFiles(gameFolder, nullptr, nullptr, nullptr, nullptr);
+    return GenerateTurnFiles(gameFolder, nullptr, nullptr, nullptr);
 }
 
-bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, std::string* keptText,
-                              TTextLines* keptLines, TTagLines* keptTags) {
-    const bool keep = keptFile && keptText && keptLines && keptTags;
+bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, TTextLines* keptLines,
+                              TTagLines* keptTags) {
+    const bool keep = keptFile && keptLines && keptTags;
     if (keep) {
         keptFile->clear();
-        keptText->clear();
         keptLines->clear();
         keptTags->Assign(nullptr, {});
     }
@@ -628,8 +640,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
                         PostStep = 110;
                         world.Serialize(turn, faction);
                         if (kept)
-                            saves.StartKept(turnFile, turn.Pieces(), ZipGameFiles(), 130, *keptText, *keptLines,
-                                            *keptTags);
+                            saves.StartKept(turnFile, turn.Pieces(), ZipGameFiles(), 130, *keptLines, *keptTags);
                         else
                             saves.Start(turnFile, turn.Pieces(), zipped, ZipGameFiles(), 130, true);
                         PostStep = 140;

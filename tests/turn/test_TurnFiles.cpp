@@ -137,24 +137,24 @@ TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
         if (c.Locked) UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
         Game->Factions()->Get(0)->Passive = c.PassivePlayer ? 1 : 0;
 
-        std::string kept = "before", text = "before";
+        std::string kept = "before";
         TTextLines lines;
         TTagLines tags;
         UGlobProc::SplitIndexedLines("before", lines, tags);
-        EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &text, &lines, &tags), !c.Locked);
+        EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &lines, &tags), !c.Locked);
         // The other files may still be landing; then they all land.
         EXPECT_TRUE(Host().FinishTurnFileSaves());
         EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
         EXPECT_EQ(UPlatFiles::FileExists(GameFile(std::string("Campaign~") + c.OtherFileID + ".trn")), !c.NFS);
         if (!c.Kept) {
             EXPECT_EQ(kept, "");
-            EXPECT_EQ(text, "");
+            EXPECT_EQ(lines.Text(), "");
             EXPECT_TRUE(lines.empty());
             EXPECT_TRUE(tags.Lines().empty());
             continue;
         }
         ASSERT_EQ(kept, GameFile("Campaign~BOR.trn"));
-        EXPECT_EQ(text, TestSupport::ReadFile(kept));
+        EXPECT_EQ(lines.Text(), TestSupport::ReadFile(kept));
         TTextLines read;
         TTagLines readTags;
         THost::LoadGameFile(kept, read, readTags);

@@ -235,8 +235,8 @@ bool THost::PostHostProcess() {
                 TraceData("Before Turn Files", 0);
                 // The player's new turn text comes back already cut into
                 // lines when its file was left holding exactly that text.
-                std::string keptFile, keptText;
-                const bool generated = GenerateTurnFiles(folder, &keptFile, &keptText, &lines, &tags);
+                std::string keptFile;
+                const bool generated = GenerateTurnFiles(folder, &keptFile, &lines, &tags);
                 TraceData("After Turn Files", 0);
                 TraceData("Before LoadTurn", 0);
                 PostStep = 450;
@@ -258,8 +258,7 @@ bool THost::PostHostProcess() {
                 // Only when the file holds the kept text still are the kept
                 // lines taken for it, else it is read as ever.
                 const bool kept = !keptFile.empty() && keptFile == world.GameFileName &&
-                                  UPlatFiles::FileHolds(world.GameFileName, keptText);
-                std::string().swap(keptText);
+                                  UPlatFiles::FileHolds(world.GameFileName, lines.Text());
                 if (!kept) LoadGameFile(world.GameFileName, lines, tags);
                 ProcessMessages();
                 PostStep = 460;
