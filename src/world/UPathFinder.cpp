@@ -13,14 +13,6 @@ namespace {
 // The largest ceiling for which the open nodes are kept by total.
 constexpr int32_t MaxBuckets = 1 << 16;
 
-// The number of set bits. std::popcount becomes a library call on targets
-// that may lack the instruction, and a kept reason is looked up by it often.
-int32_t BitCount(uint32_t bits) {
-    bits -= (bits >> 1) & 0x55555555u;
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    return int32_t(((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u >> 24);
-}
-
 // Sums wrap as 32-bit integers.
 int32_t Wrap(int64_t value) {
     return int32_t(uint32_t(uint64_t(value)));
@@ -74,13 +66,15 @@ int32_t TPathNode::FirstEmptySlot() const {
 void TPathNode::LinkSlot(int32_t empty, TPathNode* node) {
     Neighbours[size_t(empty)] = node;
     FLinkCount = uint8_t(empty + 1);
-    // Both ends learn where the other holds them.
-    for (size_t k = 0, links = node->FLinkCount; k < links; ++k)
-        if (node->Neighbours[k] == this) {
-            FBackSlots[size_t(empty)] = int8_t(k);
-            node->FBackSlots[k] = int8_t(empty);
-            break;
-        }
+    // Both ends learn where the other holds them; a node linked to itself
+    // keeps no back slot for that link.
+    if (node != this)
+        for (size_t k = 0, links = node->FLinkCount; k < links; ++k)
+            if (node->Neighbours[k] == this) {
+                FBackSlots[size_t(empty)] = int8_t(k);
+                node->FBackSlots[k] = int8_t(empty);
+                break;
+            }
     Finder->DropLastingCosts();
 }
 
@@ -158,11 +152,11 @@ void TPathNode::SyncCache() {
     // Costs cached before the finder's last clearing count as none, but
     // for the lasting ones.
     if (FCacheStamp != Finder->FCacheStamp) {
-        // Most often every cached cost is a lasting one: nothing to clear.
+        // Only the cached slots that are not lasting are cleared: most often
+        // none, else one or two of the node's links.
         const uint32_t cached = FCachedSlots >= 32 ? ~0u : (1u << FCachedSlots) - 1u;
-        if ((FLastingSlots & cached) != cached)
-            for (size_t i = 0; i < FCachedSlots; ++i)
-                if (!(FLastingSlots >> i & 1u)) StepCosts[i] = NoStepCost;
+        for (uint32_t stale = cached & ~FLastingSlots; stale != 0; stale &= stale - 1u)
+            StepCosts[size_t(__builtin_ctz(stale))] = NoStepCost;
         FCacheStamp = Finder->FCacheStamp;
     }
 }
@@ -172,19 +166,26 @@ int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
     SyncCache();
     if (StepCosts[i] != NoStepCost) return StepCosts[i];
     if (!Finder->OnGetNodeCost) return 1;
+    // An answer kept with its reason: the reason is left again as reading
+    // the answer would leave it. A search meets such a step far more often
+    // than one it has to ask for: this way stays short, the asking is done
+    // out of line.
+    if ((FReasonSlots >> i & 1u) && Finder->KeptCosts.Read && Finder->CostTable != 0) {
+        const TPathFinder::TKeptCosts& keptCosts = Finder->KeptCosts;
+        const TReasonStep& step = FReasonSteps[FReasonPlaces[i]];
+        if (keptCosts.LeaveReason(keptCosts.Context, Finder->CostTable, step.Reason)) {
+            StepCosts[i] = step.Cost;
+            FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
+            Finder->LastingCost = false;
+            return step.Cost;
+        }
+    }
+    return AskSlotCost(i, from);
+}
+
+int32_t TPathNode::AskSlotCost(size_t i, TPathNode* from) {
     if (Finder->KeptCosts.Read && Finder->CostTable != 0) {
         const TPathFinder::TKeptCosts& keptCosts = Finder->KeptCosts;
-        // An answer kept with its reason: the reason is left again as
-        // reading the answer would leave it.
-        if (FReasonSlots >> i & 1u) {
-            const TReasonStep& step = FReasonSteps[size_t(BitCount(FReasonSlots & ((1u << i) - 1u)))];
-            if (keptCosts.LeaveReason(keptCosts.Context, Finder->CostTable, step.Reason)) {
-                StepCosts[i] = step.Cost;
-                FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
-                Finder->LastingCost = false;
-                return step.Cost;
-            }
-        }
         bool lasting = false;
         int32_t reason = TPathFinder::NoKeptReason;
         const int32_t kept = keptCosts.Read(keptCosts.Context, from->UID, UID, lasting, reason);
@@ -210,9 +211,12 @@ void TPathNode::KeepReasonStep(int32_t slot, int32_t cost, int32_t reason) {
     // again after every dropping of the lasting costs.
     if (FReasonSteps.capacity() == 0) FReasonSteps.reserve(8);
     const uint32_t bit = 1u << slot;
-    const auto at = FReasonSteps.begin() + BitCount(FReasonSlots & (bit - 1u));
-    if (FReasonSlots & bit) *at = {cost, reason};
-    else FReasonSteps.insert(at, {cost, reason});
+    if (FReasonSlots & bit) {
+        FReasonSteps[FReasonPlaces[size_t(slot)]] = {cost, reason};
+        return;
+    }
+    FReasonPlaces[size_t(slot)] = uint8_t(FReasonSteps.size());
+    FReasonSteps.push_back({cost, reason});
     FReasonSlots |= bit;
 }
 
@@ -513,8 +517,9 @@ int32_t TPathFinder::StepInto(TPathNode* from, size_t i) const {
     TPathNode* to = from->Neighbours[i];
     const int8_t back = from->FBackSlots[i];
     // The slot that holds `from` is known unless the link is one-way or
-    // joins a node to itself (asked, and reported, the long way).
-    if (back >= 0 && to != from) {
+    // joins a node to itself (neither keeps a back slot: asked, and
+    // reported, the long way).
+    if (back >= 0) {
         const size_t slot = size_t(back);
         // A cost cached since this finder's last clearing, or a lasting one
         // marked since the last dropping, is what TPathNode::GetSlotCost

@@ -54,6 +54,9 @@ class alignas(64) TPathNode : public TUIDObject {
     void SyncCache();
     // The cost of the step from `from`, the neighbour in slot i.
     int32_t GetSlotCost(size_t i, TPathNode* from);
+    // The same for a step neither cached nor kept with its reason: read
+    // from the kept costs, else asked of the step cost.
+    [[gnu::noinline]] int32_t AskSlotCost(size_t i, TPathNode* from);
     // The lowest empty slot, -1 when every slot is filled.
     int32_t FirstEmptySlot() const;
     // Links the node into that empty slot, both ends learning their back
@@ -96,7 +99,7 @@ public:
 
 private:
     // For each slot, the slot this node holds in that neighbour's links, -1
-    // when the neighbour does not link back: the step from this node into
+    // when the neighbour does not link back or is the node itself: the step from this node into
     // Neighbours[i] is cached in Neighbours[i]->StepCosts[FBackSlots[i]].
     // Both ends keep their slots in step (see ClearNeighbours). Beside the
     // first links, which are read with it when the node is expanded.
@@ -107,8 +110,8 @@ public:
     int32_t X = 0, Y = 0;                             // the region's centre
 
 private:
-    // The kept-costs answers that left a move-block reason, by slot in
-    // ascending order, kept as long as the lasting costs (see
+    // The kept-costs answers that left a move-block reason, in the order
+    // they were kept, kept as long as the lasting costs (see
     // TPathFinder::KeptCosts): such a step is not lasting, as the reason is
     // left again each time the step is asked afresh, but its answer need
     // not be read again.
@@ -117,6 +120,9 @@ private:
         int32_t Reason;
     };
     std::vector<TReasonStep> FReasonSteps;
+    // For each slot of FReasonSlots, where its answer stands in
+    // FReasonSteps (in the room the node's alignment leaves at its end).
+    std::array<uint8_t, MaxNeighbours> FReasonPlaces;
 
 public:
 
@@ -306,7 +312,7 @@ private:
     // The open node of the lowest total, the earliest opened among equals,
     // taken off the queue, and its place in the open list; null when no open
     // node is below the impossible cost.
-    TPathNode* PickOpen(uint32_t& seq);
+    [[gnu::always_inline]] inline TPathNode* PickOpen(uint32_t& seq);
     // The node at that place of the open list into the closed list.
     void MoveToClosed(TPathNode* node, uint32_t seq);
     // The path list from the end node back along the parents to the start.

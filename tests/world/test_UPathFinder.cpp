@@ -675,6 +675,9 @@ TEST_F(PathFinderTest, EachSlotOfAFullNodeLeavesTheReasonKeptForItsOwnStep) {
     // kept in the order they are read, scattered over the slots; after a
     // clearing, each step is answered again with its own cost and has its
     // own reason left again, whatever the slot and the order of asking.
+    // When leaving is refused, every step is read again with another
+    // answer, kept in place of the old one: from then on the new answer is
+    // given and its reason left.
     constexpr int32_t spokes = TPathNode::MaxNeighbours;
     AddNodes(spokes + 3);
     for (int32_t k = 1; k <= spokes; ++k) Link(0, k);
@@ -685,29 +688,35 @@ TEST_F(PathFinderTest, EachSlotOfAFullNodeLeavesTheReasonKeptForItsOwnStep) {
     struct TContext {
         std::vector<int32_t> Left;
         int32_t Reads = 0;
+        // Added to every answer read and its reason.
+        int32_t Shift = 0;
+        bool Refuse = false;
     } context;
     PF->CostTable = 9;
     PF->KeptCosts = {[](void* kept, int32_t fromUid, int32_t toUid, bool& lasting, int32_t& reason) {
                          auto& context = *static_cast<TContext*>(kept);
                          ++context.Reads;
                          lasting = false;
-                         context.Left.push_back(reason = fromUid * 100 + toUid);
-                         return fromUid * 3 + toUid + 1;
+                         context.Left.push_back(reason = fromUid * 100 + toUid + context.Shift);
+                         return fromUid * 3 + toUid + 1 + context.Shift;
                      },
                      &context, [](void* kept, uint64_t table, int32_t reason) {
                          EXPECT_EQ(table, 9u);
-                         static_cast<TContext*>(kept)->Left.push_back(reason);
+                         auto& context = *static_cast<TContext*>(kept);
+                         if (context.Refuse) return false;
+                         context.Left.push_back(reason);
                          return true;
                      }};
     TPathNode* hub = PF->GetNodeByUID(0);
     // Asks each spoke's step into the hub in the order given (a step over
-    // k * stride, stride odd, reaches every spoke once); the reasons left.
-    const auto askAll = [&](int32_t stride) {
+    // k * stride, stride odd, reaches every spoke once); the reasons left,
+    // as the answers read with that shift leave them.
+    const auto askAll = [&](int32_t stride, int32_t shift) {
         std::vector<int32_t> expected;
         for (int32_t k = 0; k < spokes; ++k) {
             const int32_t spoke = 1 + (k * stride) % spokes;
-            EXPECT_EQ(hub->GetNodeCost(PF->GetNodeByUID(spoke)), spoke * 3 + 1) << spoke;
-            expected.push_back(spoke * 100);
+            EXPECT_EQ(hub->GetNodeCost(PF->GetNodeByUID(spoke)), spoke * 3 + 1 + shift) << spoke;
+            expected.push_back(spoke * 100 + shift);
         }
         return expected;
     };
@@ -716,15 +725,20 @@ TEST_F(PathFinderTest, EachSlotOfAFullNodeLeavesTheReasonKeptForItsOwnStep) {
     EXPECT_EQ(Route(spokes + 1, spokes + 2, true), apart);
     context.Left.clear();
     context.Reads = 0;
-    EXPECT_EQ(askAll(13), context.Left);
+    EXPECT_EQ(askAll(13, 0), context.Left);
     EXPECT_EQ(context.Reads, spokes);
-    for (const int32_t stride : {1, 7, 31}) {
-        SCOPED_TRACE(stride);
+    // Stride, shift of the answers read, leaving refused.
+    const std::vector<std::array<int32_t, 3>> rounds = {{1, 0, 0}, {7, 0, 0}, {31, 0, 0}, {5, 1000, 1},
+                                                        {3, 1000, 0}, {1, 1000, 0}};
+    for (const auto& [stride, shift, refused] : rounds) {
+        SCOPED_TRACE(std::to_string(stride) + " " + std::to_string(shift));
         EXPECT_EQ(Route(spokes + 1, spokes + 2, true), apart);
         context.Left.clear();
         context.Reads = 0;
-        EXPECT_EQ(askAll(stride), context.Left);
-        EXPECT_EQ(context.Reads, 0);
+        context.Shift = shift;
+        context.Refuse = refused != 0;
+        EXPECT_EQ(askAll(stride, shift), context.Left);
+        EXPECT_EQ(context.Reads, refused ? spokes : 0);
     }
     EXPECT_EQ(CostCalls, 0);
     EXPECT_TRUE(Log().empty());
