@@ -374,22 +374,48 @@ std::array<int32_t, 3> MostNumerousTypes(TGroup& group, uint32_t kinds, bool lea
     int32_t skipSupport = leaveOutSupport ? -1 : 0; // -1: not counted yet
     // Few unit types per stack: counted in order of appearance, the lowest
     // type index taking ties below; held on the stack unless the stack has
-    // more units than that.
+    // more units than that. Whether each unit holds support elements only
+    // is read once, for the count of fighting units (as CountCombatUnits
+    // counts them) and for leaving the unit out.
     struct TTypeCount {
         int32_t Kind, Type, Units;
     };
     constexpr size_t InlineTypes = 16;
     std::array<TTypeCount, InlineTypes> inlineCounts;
+    std::array<bool, InlineTypes> inlineSupport;
     std::vector<TTypeCount> heapCounts;
-    if (size_t(group.Count()) > InlineTypes) heapCounts.resize(size_t(group.Count()));
+    std::vector<char> heapSupport;
+    if (size_t(group.Count()) > InlineTypes) {
+        heapCounts.resize(size_t(group.Count()));
+        heapSupport.resize(size_t(group.Count()));
+    }
     TTypeCount* const counts = heapCounts.empty() ? inlineCounts.data() : heapCounts.data();
+    const auto supportOnly = [&](int32_t u) -> bool {
+        return heapSupport.empty() ? inlineSupport[size_t(u)] : heapSupport[size_t(u)] != 0;
+    };
+    const auto countFighting = [&] {
+        bool fighting = false;
+        for (int32_t u = 0; u < group.Count(); ++u) {
+            const TUnit* unit = group.GetUnit(u);
+            const bool support = unit->IsSupportOnly();
+            if (heapSupport.empty())
+                inlineSupport[size_t(u)] = support;
+            else
+                heapSupport[size_t(u)] = support ? 1 : 0;
+            if (support || fighting) continue;
+            int64_t hits = 0;
+            for (int32_t e = 0; e < unit->Count(); ++e) hits += unit->GetSubUnit(e)->Hits;
+            fighting = hits > 0;
+        }
+        return fighting;
+    };
     size_t types = 0;
     for (int32_t u = 0; u < group.Count(); ++u) {
         const TUnit* unit = group.GetUnit(u);
         const int32_t kind = unit->GetKind();
         if (kind < 0 || kind > 2 || (kinds & (1u << kind)) == 0) continue;
-        if (skipSupport < 0) skipSupport = group.CountCombatUnits(false) > 0 ? 1 : 0;
-        if (skipSupport == 1 && unit->IsSupportOnly()) continue;
+        if (skipSupport < 0) skipSupport = countFighting() ? 1 : 0;
+        if (skipSupport == 1 && supportOnly(u)) continue;
         TTypeCount* const found = std::find_if(counts, counts + types, [&](const TTypeCount& entry) {
             return entry.Kind == kind && entry.Type == unit->UnitType;
         });

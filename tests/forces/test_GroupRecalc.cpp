@@ -5,6 +5,7 @@
 #include "world/StackWorldTest.h"
 
 #include "database/UAbiDef.h"
+#include "database/UFactionMod.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "settings/USettings.h"
@@ -219,9 +220,10 @@ TEST_F(RecalcTest, WhileMoreUnitsFollowTheRangeIsStillWorkedOutWhereItKeepsExper
 TEST_F(RecalcTest, TheBombardmentRangeIsTheLongestRangeOfAnyElement) {
     // Two brigades of three line infantry each (range 4); one element made
     // to differ by its experience level (each level adds a point) or by its
-    // model (wagons, range 9), at the head, in the middle or at the end of
-    // a row of alike elements. Each case with the levels kept and with them
-    // to be worked out anew.
+    // model (wagons, range 9) or by its faction (the other faction doubles
+    // the long range of line infantry), at the head, in the middle or at the
+    // end of a row of alike elements. Each case with the levels kept and
+    // with them to be worked out anew, and with and without FullDebug.
     const int32_t savedMax = USettings::expMaxLevel, savedCoeff = USettings::expProgCoeff,
                   savedGain = USettings::expGainPtsRange;
     USettings::expMaxLevel = 10;
@@ -229,29 +231,40 @@ TEST_F(RecalcTest, TheBombardmentRangeIsTheLongestRangeOfAnyElement) {
     USettings::expGainPtsRange = 100;
     UModels::Models->Get(LineInf)->Range = 4;
     UModels::Models->Get(Wagons)->Range = 9;
+    TFactionMod longer;
+    longer.Scope.AddValue(23); // the line infantry's family
+    longer.Modifiers.Add(44, 100);
+    World.Factions()->Get(1)->CalcFactionModifiers(longer);
     const std::array<TUnit*, 2> units{Add(Brigade, "First"), Add(Brigade, "Second")};
     struct Case {
         int32_t Unit, Element;
         int32_t Experience; // 10 makes level 1, 30 level 2
         int32_t Model;
         int32_t Range;
+        int32_t Faction = 5;
     };
     for (const Case& c : {Case{0, 0, 0, LineInf, 4}, Case{0, 0, 30, LineInf, 6}, Case{0, 1, 30, LineInf, 6},
                           Case{0, 2, 10, LineInf, 5}, Case{1, 0, 30, LineInf, 6}, Case{1, 2, 10, LineInf, 5},
-                          Case{0, 1, 0, Wagons, 9}, Case{1, 1, 0, Wagons, 9}}) {
-        for (const bool kept : {true, false}) {
+                          Case{0, 1, 0, Wagons, 9}, Case{1, 1, 0, Wagons, 9}, Case{0, 1, 0, LineInf, 8, 6},
+                          Case{1, 2, 0, LineInf, 8, 6}}) {
+        for (const auto& [kept, debug] : {std::pair{true, false}, std::pair{false, false}, std::pair{true, true},
+                                          std::pair{false, true}}) {
             SCOPED_TRACE("unit " + std::to_string(c.Unit) + " element " + std::to_string(c.Element) +
                          " experience " + std::to_string(c.Experience) + " model " + std::to_string(c.Model) +
-                         (kept ? " kept" : " anew"));
+                         " faction " + std::to_string(c.Faction) + (kept ? " kept" : " anew") +
+                         (debug ? " FullDebug" : ""));
+            USettings::FullDebug = debug;
             for (TUnit* unit : units)
                 for (int32_t e = 0; e < unit->Count(); ++e) {
                     TSubUnit* element = unit->GetSubUnit(e);
                     element->SetModelUID(LineInf);
                     element->SetExperience(0);
+                    element->SetFactionUID(5);
                 }
             TSubUnit* odd = units[size_t(c.Unit)]->GetSubUnit(c.Element);
             odd->SetExperience(c.Experience);
             odd->SetModelUID(c.Model);
+            odd->SetFactionUID(c.Faction);
             for (TUnit* unit : units)
                 for (int32_t e = 0; e < unit->Count(); ++e) {
                     TSubUnit* element = unit->GetSubUnit(e);
@@ -262,11 +275,13 @@ TEST_F(RecalcTest, TheBombardmentRangeIsTheLongestRangeOfAnyElement) {
                     if (kept) element->GetExperienceLevel();
                 }
             Stack.Update(3);
+            USettings::FullDebug = false;
             EXPECT_EQ(Stack.GetBombardRange(), c.Range);
             int32_t longest = 0;
             for (TUnit* unit : units)
                 for (int32_t e = 0; e < unit->Count(); ++e)
-                    longest = std::max(longest, unit->GetSubUnit(e)->GetLongOrMediumRange(World.Factions()->Get(0)));
+                    longest = std::max(longest, unit->GetSubUnit(e)->GetLongOrMediumRange(
+                                                    unit->GetSubUnit(e)->GetFaction()));
             EXPECT_EQ(longest, c.Range);
         }
     }

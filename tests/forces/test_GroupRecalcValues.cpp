@@ -87,6 +87,33 @@ TEST_F(GroupRecalcValuesTest, TheMostNumerousTypeOfEveryKindIsTheOneAskedForKind
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(GroupRecalcValuesTest, SupportUnitsAreLeftOutOnlyBesideAUnitOfAnyKindThatStillHasHits) {
+    // Two sapper companies (support only) beside a gun line: the gun line
+    // is the most numerous land type while it has hits; without them the
+    // sappers count, unless a unit of another kind (a flotilla) still fights.
+    struct Case {
+        std::vector<int32_t> Types;
+        bool GunsHit;
+        int32_t Land;
+    };
+    for (const Case& c : {Case{{SapperCoy, SapperCoy, GunLine}, true, GunLine},
+                          Case{{SapperCoy, SapperCoy, GunLine}, false, SapperCoy},
+                          Case{{GunLine, SapperCoy, SapperCoy}, false, SapperCoy},
+                          Case{{SapperCoy, SapperCoy, GunLine, Flotilla}, false, GunLine},
+                          Case{{Flotilla, SapperCoy, GunLine, SapperCoy}, false, GunLine}}) {
+        TGroup* group = Built(c.Types);
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            TUnit* unit = group->GetUnit(u);
+            if (unit->UnitType != GunLine || c.GunsHit) continue;
+            for (int32_t e = 0; e < unit->Count(); ++e) unit->GetSubUnit(e)->Hits = 0;
+        }
+        group->CalcMostNumerousUnitDefs();
+        EXPECT_EQ(group->GetMostNumerousUnitDef(0), c.Land)
+            << ::testing::PrintToString(c.Types) << (c.GunsHit ? " guns with hits" : " guns without hits");
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(GroupRecalcValuesTest, UnitsOfEqualKeysKeepTheirOrderWhenTheStackIsOrdered) {
     // A commander's unit first, then the brigades (land units with a combat
     // element), then the trains (without one); alike units have equal keys

@@ -2,10 +2,14 @@
 // line an unknown supply type gives.
 #include "forces/ForcesTest.h"
 
+#include "database/UFactionMod.h"
 #include "database/UModels.h"
 #include "forces/USubUnit.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
 
 namespace {
 
@@ -94,6 +98,50 @@ TEST_F(UnitSupplyTest, AnUnknownSupplyTypeIsLoggedAndChangesNothing) {
                          Line(2, {"TUnit.GetSupFreeStorage", "Unknown supply type", "3"}),
                          Line(2, {"TUnit.IsFullySupplied", "Unknown supply type", "3"}),
                      }));
+}
+
+TEST_F(UnitSupplyTest, TheStackPercentCountsTheStorageOfEveryElement) {
+    // Two units of three line infantry (supply storage 30, ammunition 20),
+    // each element holding half; one element made to differ by its model
+    // (wagons store nothing) or by its faction (the other faction doubles
+    // the line infantry's storage of both), at the head, in the middle or at
+    // the end of a row of alike elements; with and without FullDebug.
+    TFactionMod larger;
+    larger.Scope.AddValue(23); // the line infantry's family
+    larger.Modifiers.Add(75, 100);
+    larger.Modifiers.Add(76, 100);
+    World.Factions()->Get(1)->CalcFactionModifiers(larger);
+    const std::array<TUnit*, 2> units{Infantry(3), Infantry(3)};
+    struct Case {
+        int32_t Unit, Element;
+        int32_t Model, Faction;
+        int32_t Percent; // of supply and of ammunition alike
+    };
+    for (const Case& c : {Case{0, 0, LineInf, 5, 50}, Case{0, 0, Wagons, 5, 60}, Case{0, 1, Wagons, 5, 60},
+                          Case{1, 2, Wagons, 5, 60}, Case{0, 0, LineInf, 6, 43}, Case{0, 1, LineInf, 6, 43},
+                          Case{1, 2, LineInf, 6, 43}}) {
+        for (const bool debug : {false, true}) {
+            SCOPED_TRACE("unit " + std::to_string(c.Unit) + " element " + std::to_string(c.Element) + " model " +
+                         std::to_string(c.Model) + " faction " + std::to_string(c.Faction) +
+                         (debug ? " FullDebug" : ""));
+            for (TUnit* unit : units)
+                for (int32_t e = 0; e < unit->Count(); ++e) {
+                    TSubUnit* element = unit->GetSubUnit(e);
+                    element->SetModelUID(LineInf);
+                    element->SetFactionUID(5);
+                    element->Supply = 15;
+                    element->Ammo = 10;
+                }
+            TSubUnit* odd = units[size_t(c.Unit)]->GetSubUnit(c.Element);
+            odd->SetModelUID(c.Model);
+            odd->SetFactionUID(c.Faction);
+            USettings::FullDebug = debug;
+            EXPECT_EQ(Stack.GetSupplyPercent(0), c.Percent);
+            EXPECT_EQ(Stack.GetSupplyPercent(1), c.Percent);
+            USettings::FullDebug = false;
+        }
+    }
+    EXPECT_TRUE(Log().empty());
 }
 
 } // namespace
