@@ -65,7 +65,11 @@ protected:
     }
     std::string Waypoint(const TFaction* faction, const TGroup* group, int32_t region, int32_t day,
                          int32_t destination) const {
-        return HostLine("Faction " + faction->GetName() + " Group " + group->GetName() +
+        return Waypoint(faction, group->GetName(), region, day, destination);
+    }
+    std::string Waypoint(const TFaction* faction, const std::string& stack, int32_t region, int32_t day,
+                         int32_t destination) const {
+        return HostLine("Faction " + faction->GetName() + " Group " + stack +
                         " has reached its waypoint: R" + std::to_string(region) + " at day: " + std::to_string(day) +
                         " Destination: R" + std::to_string(destination));
     }
@@ -112,6 +116,33 @@ TEST_F(DailyMovementTest, AStackLogsEveryWaypointAndArrivesOnlyAtItsDestination)
     ASSERT_EQ(Five->GetGameEvents().Count(), messages + 1);
     EXPECT_EQ(Five->GetGameEvents().Get(messages)->RegionUID, 5);
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(DailyMovementTest, EachArrivalLogsItsOwnFactionStackRegionsAndDay) {
+    // Stacks of both factions arriving on the same day and on a later one,
+    // named by their player at length or not at all, each log their own
+    // line: nothing of the line logged before them stays in theirs.
+    TGroup* named = StackOf(Five, 3, {Brigade});
+    named->CustomName = "The vanguard of the army of the west";
+    TGroup* unnamed = StackOf(Five, 3, {Brigade});
+    TGroup* enemy = StackOf(Six, 1, {Brigade});
+    // The name made for the unnamed stack is made again once it arrives.
+    ASSERT_TRUE(unnamed->CustomName.empty());
+    const std::string autoName = unnamed->GetName();
+    ASSERT_FALSE(autoName.empty());
+    Order(named, 5);
+    Order(unnamed, 2);
+    Order(enemy, 0);
+    const int32_t step = named->GetMoveCost(3, 4, true);
+    ASSERT_EQ(unnamed->GetMoveCost(3, 2, true), step);
+    // The other faction's units march faster.
+    const int32_t enemyStep = enemy->GetMoveCost(1, 0, true);
+    ASSERT_LT(enemyStep, step);
+    for (int32_t day = 1; day <= 2 * step; ++day) RunDay(day);
+    // The stacks of a faction move from its last to its first.
+    EXPECT_EQ(Waypoints(), (std::vector<std::string>{
+                               Waypoint(Six, enemy, 0, enemyStep, 0), Waypoint(Five, autoName, 2, step, 2),
+                               Waypoint(Five, named, 4, step, 5), Waypoint(Five, named, 5, 2 * step, 5)}));
 }
 
 TEST_F(DailyMovementTest, AStackThatJoinsTheStackItInterceptsIsRemovedAfterTheFactionsPass) {

@@ -93,11 +93,31 @@ private:
     std::string FOwnText;
 };
 
-std::string RegionName(int32_t regionUID) {
+const std::string& RegionName(int32_t regionUID) {
+    static const std::string none;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     const TRegionDef* def = defs && defs->IsRegion(regionUID) ? defs->Get(regionUID) : nullptr;
-    return def ? def->Name : std::string();
+    return def ? def->Name : none;
 }
+
+// The values of the line logged for a stack that reached its waypoint. They
+// are kept from one arrival to the next (per thread), their texts written
+// over in place: the line is logged for every arrival of every stack, and
+// its texts then reuse their room.
+class TArrivalLine {
+public:
+    const TLogValues& Of(const TFaction& faction, const TGroup& group, int32_t reached, int32_t day) {
+        FValues[1].Text = faction.GetName();
+        FValues[3].Text.assign(group.CustomName.empty() ? group.AutoName : group.CustomName);
+        FValues[5].Text.assign(RegionName(reached));
+        FValues[7].Text = std::to_string(day);
+        FValues[9].Text.assign(RegionName(group.EndSubSpace));
+        return FValues;
+    }
+
+private:
+    TLogValues FValues{"Faction", "", "Group", "", "has reached its waypoint:", "", "at day:", "", "Destination:", ""};
+};
 
 } // namespace
 
@@ -125,6 +145,7 @@ bool THost::MoveGroups() {
     std::vector<int32_t> touched;
     // The stack and the operation under way, added to an exception's message.
     TStepText step;
+    thread_local TArrivalLine arrivalLine;
     auto remove = [&removal](TGroup* group) {
         if (std::find(removal.begin(), removal.end(), group) == removal.end()) removal.push_back(group);
     };
@@ -221,8 +242,7 @@ bool THost::MoveGroups() {
                 if (!group->MoveTowardDestination(day)) continue;
                 if (role == BoardingRole && !group->IsEmbarkingEnRoute()) remove(group);
 
-                Log({"Faction", faction->GetName(), "Group", group->GetName(), "has reached its waypoint:",
-                     RegionName(next), "at day:", day, "Destination:", RegionName(group->EndSubSpace)});
+                Log(arrivalLine.Of(*faction, *group, next, day));
                 operation("MakeGroupArrived");
                 if (next == group->EndSubSpace)
                     faction->GetGameEvents().MakeGroupArrivedEvent(group->GetName(), next, day);
