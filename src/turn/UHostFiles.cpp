@@ -217,7 +217,6 @@ public:
         for (std::packaged_task<TSaveAttempt()>& save : FQueue) save();
         for (const TPending& pending : FPending)
             if (pending.Attempt.valid()) pending.Attempt.wait();
-        if (FSplit.valid()) FSplit.wait();
     }
 
     // A writer for the next turn text: one whose save succeeded, or a new
@@ -270,8 +269,8 @@ public:
         return FKeptWriter;
     }
     // The plain save of the text of KeptWriter, as Start makes it but ahead
-    // of the saves that wait, with the text joined and split into the lines
-    // and index (which hold it) on a helper thread meanwhile. They are
+    // of the saves that wait; the text is joined and split into the lines
+    // and index (which hold it) here while that save is made. They are
     // handed over only when that save succeeded at its first attempt and no
     // later save or deletion reached the file: then the file was left
     // holding this text.
@@ -281,7 +280,7 @@ public:
         FPending.back().Kept = true;
         FKeptLines = &lines;
         FKeptTags = &tags;
-        FSplit = std::async(std::launch::async | std::launch::deferred,
+        FSplit = std::async(std::launch::deferred,
                             [&lines, &tags, pieces = std::move(text)] { return JoinAndSplit(pieces, lines, tags); });
         FKeptFile = file;
         FKeptValid = true;
@@ -309,6 +308,7 @@ public:
     // turn. False when nothing is kept or its save failed.
     bool KeptHandedOver() {
         if (!FKeptLines || !FKeptValid) return false;
+        RunSplit();
         for (const TPending& pending : FPending) {
             if (!pending.Kept) continue;
             if (!Saved(pending)) return false;
@@ -424,18 +424,23 @@ private:
                    FWritten;
         FHost.PostStep = step;
     }
+    // The kept text joined and split, once.
+    void RunSplit() {
+        if (FSplitRan) return;
+        FSplitRan = true;
+        try {
+            FSplitMade = FSplit.valid() && FSplit.get();
+        } catch (const std::exception&) {
+            FSplitMade = false;
+        }
+    }
     // The split of the kept text over; what it gave is handed over only
     // when the file still holds that text.
     void FinishSplit() {
         if (!FKeptLines || FSplitDone) return;
         FSplitDone = true;
-        bool split = false;
-        try {
-            split = FSplit.valid() && FSplit.get();
-        } catch (const std::exception&) {
-            split = false;
-        }
-        if (split && FKeptValid) return;
+        RunSplit();
+        if (FSplitMade && FKeptValid) return;
         FKeptValid = false;
         FKeptFile.clear();
         FKeptLines->clear();
@@ -462,8 +467,10 @@ private:
     bool FKeptValid = false;
     TTextLines* FKeptLines = nullptr;
     TTagLines* FKeptTags = nullptr;
+    // Made when its outcome is wanted (deferred): the kept text is split
+    // on this thread, which has nothing else to do meanwhile.
     std::future<bool> FSplit;
-    bool FSplitDone = false;
+    bool FSplitRan = false, FSplitMade = false, FSplitDone = false;
 };
 
 // Zip form for the host's files: UseZip on outside the editor.
