@@ -458,5 +458,5 @@ void TGroup::KeepGroupTerrainMoveBonuses(int32_t count) {
 void TGroup::ResetMoveBonusCaches() {
     FGroupTerrainBonus.clear();
     FLeaderBonusCache.clear();
-    for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ClearMoveCostCache();
+    for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->SetMoveCostsAside();
 }

@@ -98,6 +98,20 @@ constexpr int32_t AbilityFlagCount = 27;
 // here emptying only starts a new generation and a slot of an older one
 // counts as free. It answers as a map would: find gives the cost kept under a
 // key since the last clear, or end() when there is none.
+//
+// A recalculation of the stack may set the kept costs aside instead of
+// dropping them (SetAside): when every one of them was read from one table of
+// shared step costs (TStepCostShare) without a move-block reason, a later
+// path costing that finds the unit's steps in that very table again (the same
+// serial: the same profile of the unit at the same time of the world) would
+// read the same costs there. It opens the costs set aside (OpenAside) and,
+// until it ends (CloseAside), a step it asks for that was set aside is kept
+// again as it is, in its slot, instead of being read from the table: the
+// kept costs after the costing are the ones it asked for, as they would be
+// after reading each from the table. The costs set aside hold their slots
+// (so that the chains of the live keys stay whole) until the next clear or
+// setting aside; a slot they leave then may cut the chain of a cost set
+// aside after them, which only makes that cost be read from the table again.
 class TMoveCostCache {
 public:
     struct TSlot {
@@ -106,48 +120,110 @@ public:
         uint32_t Generation = 0; // the slot holds a key of this generation only
     };
     using iterator = TSlot*;
+    // The costs kept came from no table (none kept), or from more than one
+    // source: a table's serial is never either.
+    static constexpr uint64_t NoTable = 0;
+    static constexpr uint64_t MixedTables = UINT64_MAX;
 
     bool empty() const { return FSize == 0; }
     size_t size() const { return FSize; }
+    // Drops the kept costs and any set aside.
     void clear() {
-        if (FSize == 0) return;
-        FSize = 0;
-        if (++FGeneration == 0) { // wrapped: no slot may look current
-            for (TSlot& slot : FSlots) slot.Generation = 0;
-            FGeneration = 1;
-        }
+        FAsideOpen = false;
+        if (FSize == 0 && FAsideLeft == 0) return;
+        NewGeneration();
+        DropAside();
     }
+    // Empties the table as clear does, keeping the costs aside when all of
+    // them were read from one table of shared step costs. With nothing kept,
+    // costs set aside before stay aside: they still answer for their table.
+    void SetAside() {
+        const bool keep = FSize != 0 && FTable != NoTable && FTable != MixedTables;
+        const uint32_t live = FGeneration;
+        const size_t count = FSize;
+        const uint64_t table = FTable;
+        FAsideOpen = false;
+        if (FSize == 0) return;
+        // The new generation leaves the slots of any earlier aside free.
+        if (!NewGeneration() || !keep) {
+            DropAside();
+            return;
+        }
+        FAside = live;
+        FAsideLeft = count;
+        FAsideTable = table;
+    }
+    // A path costing reads the unit's steps from the table of this serial:
+    // the costs set aside from it are taken back as they are asked for. Only
+    // while nothing else is kept (a cost kept since would stand beside them).
+    bool OpenAside(uint64_t table) {
+        if (FAsideLeft == 0 || FAsideOpen || FSize != 0 || table == NoTable || table != FAsideTable) return false;
+        FAsideOpen = true;
+        return true;
+    }
+    // The costing ended: no cost set aside is taken back any more.
+    void CloseAside() { FAsideOpen = false; }
+    // The source of the costs kept: NoTable, a table's serial or MixedTables.
+    uint64_t Source() const { return FSize == 0 ? NoTable : FTable; }
+    // The number of costs set aside and not taken back.
+    size_t AsideCount() const { return FAsideLeft; }
+
     iterator end() { return nullptr; }
     const TSlot* find(int32_t key) const {
         if (FSize == 0) return nullptr;
         for (size_t i = Home(key);; i = (i + 1) & FMask) {
             const TSlot& slot = FSlots[i];
-            if (slot.Generation != FGeneration) return nullptr;
-            if (slot.first == key) return &slot;
+            if (slot.Generation == FGeneration) {
+                if (slot.first == key) return &slot;
+            } else if (slot.Generation != FAside) {
+                return nullptr;
+            }
         }
     }
-    iterator find(int32_t key) { return const_cast<TSlot*>(std::as_const(*this).find(key)); }
+    // A caller may change the cost found: the source is no longer known.
+    iterator find(int32_t key) {
+        TSlot* slot = const_cast<TSlot*>(std::as_const(*this).find(key));
+        if (slot) FTable = MixedTables;
+        return slot;
+    }
     // No slot to tell.
     static constexpr size_t NoSlot = SIZE_MAX;
-    // find, which where the key is missing also tells the free slot its walk
-    // ended at (NoSlot for a table without slots), for Keep.
-    iterator find(int32_t key, size_t& vacant) {
+    // The cost kept under the key; where the key is missing, also the free
+    // slot its walk ended at (NoSlot for a table without slots), for Keep. A
+    // cost set aside under the key is taken back while the aside is open.
+    const TSlot* Lookup(int32_t key, size_t& vacant) {
         vacant = NoSlot;
         if (FSlots.empty()) return nullptr;
         size_t i = Home(key);
-        if (FSize != 0)
-            for (; FSlots[i].Generation == FGeneration; i = (i + 1) & FMask)
-                if (FSlots[i].first == key) return &FSlots[i];
+        if (FSize != 0 || FAsideLeft != 0)
+            for (;; i = (i + 1) & FMask) {
+                TSlot& slot = FSlots[i];
+                if (slot.Generation == FGeneration) {
+                    if (slot.first == key) return &slot;
+                } else if (slot.Generation == FAside) {
+                    if (slot.first == key && FAsideOpen) return &TakeBack(slot);
+                } else {
+                    break;
+                }
+            }
         vacant = i;
         return nullptr;
     }
-    // Keeps the cost under a key that find(key, vacant) missed, nothing kept
-    // since: in the slot it told while the table has room, else as [] does.
-    void Keep(size_t vacant, int32_t key, int32_t cost) {
-        if (vacant != NoSlot && (FSize + 1) * 2 <= FSlots.size())
-            Take(vacant, key) = cost;
-        else
-            (*this)[key] = cost;
+    // Lookup, for a caller that may change the cost found.
+    iterator find(int32_t key, size_t& vacant) {
+        TSlot* slot = const_cast<TSlot*>(Lookup(key, vacant));
+        if (slot) FTable = MixedTables;
+        return slot;
+    }
+    // Keeps the cost under a key that Lookup(key, vacant) missed, nothing
+    // kept since: in the slot it told while the table has room, else as []
+    // does. The source is the serial of the shared table the cost was read
+    // from (without a move-block reason), or MixedTables.
+    void Keep(size_t vacant, int32_t key, int32_t cost, uint64_t source = MixedTables) {
+        bool found = false;
+        int32_t& slot = vacant != NoSlot && HasRoom() ? Take(vacant, key) : Slot(key, found);
+        slot = cost;
+        NoteSource(found ? MixedTables : source);
     }
     // Asks the memory for the slot a find of the key starts at.
     void Prefetch(int32_t key) const {
@@ -156,16 +232,10 @@ public:
     // The cost kept under the key, a new 0 when there was none. The walk
     // that looks for the key ends at the free slot a new key goes into.
     int32_t& operator[](int32_t key) {
-        if (!FSlots.empty()) {
-            size_t i = Home(key);
-            for (; FSlots[i].Generation == FGeneration; i = (i + 1) & FMask)
-                if (FSlots[i].first == key) return FSlots[i].second;
-            if ((FSize + 1) * 2 <= FSlots.size()) return Take(i, key);
-        }
-        Grow();
-        size_t i = Home(key);
-        while (FSlots[i].Generation == FGeneration) i = (i + 1) & FMask;
-        return Take(i, key);
+        bool found = false;
+        int32_t& slot = Slot(key, found);
+        NoteSource(MixedTables);
+        return slot;
     }
     // The same keys with the same costs.
     bool operator==(const std::unordered_map<int32_t, int32_t>& other) const {
@@ -179,16 +249,80 @@ public:
 
 private:
     size_t Home(int32_t key) const { return size_t((uint32_t(key) * 0x9E3779B9u) >> FShift) & FMask; }
+    // At most half the slots in use, counting those held by the aside.
+    bool HasRoom() const { return (FSize + FAsideLeft + 1) * 2 <= FSlots.size(); }
+    // The source of a cost just kept, or changed (MixedTables).
+    void NoteSource(uint64_t source) {
+        if (FSize == 1)
+            FTable = source;
+        else if (FTable != source)
+            FTable = MixedTables;
+    }
+    // The slot of the key: the one it is kept in (found), else a free one
+    // that now holds it with a new 0, the table grown first when full.
+    int32_t& Slot(int32_t key, bool& found) {
+        found = false;
+        if (!FSlots.empty()) {
+            size_t i = Home(key);
+            for (;; i = (i + 1) & FMask) {
+                TSlot& slot = FSlots[i];
+                if (slot.Generation == FGeneration) {
+                    if (slot.first == key) {
+                        found = true;
+                        return slot.second;
+                    }
+                } else if (slot.Generation == FAside) {
+                    if (slot.first == key && FAsideOpen) {
+                        found = true;
+                        return TakeBack(slot).second;
+                    }
+                } else {
+                    break;
+                }
+            }
+            if (HasRoom()) return Take(i, key);
+        }
+        Grow();
+        size_t i = Home(key);
+        while (FSlots[i].Generation == FGeneration) i = (i + 1) & FMask;
+        return Take(i, key);
+    }
     // The free slot holds the key, with a new 0.
     int32_t& Take(size_t slot, int32_t key) {
         FSlots[slot] = TSlot{key, 0, FGeneration};
         ++FSize;
         return FSlots[slot].second;
     }
+    // A cost set aside is kept again, in its slot.
+    TSlot& TakeBack(TSlot& slot) {
+        slot.Generation = FGeneration;
+        --FAsideLeft;
+        ++FSize;
+        NoteSource(FAsideTable);
+        return slot;
+    }
+    // Starts a new generation with nothing kept; false when the count
+    // wrapped and every slot was freed.
+    bool NewGeneration() {
+        FSize = 0;
+        FTable = NoTable;
+        if (++FGeneration != 0) return true;
+        for (TSlot& slot : FSlots) slot.Generation = 0;
+        FGeneration = 1;
+        return false;
+    }
+    // No generation but the live one is held: the aside is the live one.
+    void DropAside() {
+        FAside = FGeneration;
+        FAsideLeft = 0;
+        FAsideTable = NoTable;
+        FAsideOpen = false;
+    }
     void Grow() {
         std::vector<TSlot> old;
         old.swap(FSlots);
         const uint32_t generation = FGeneration;
+        const uint64_t table = FTable;
         const size_t capacity = old.empty() ? 16 : old.size() * 2;
         FSlots.assign(capacity, TSlot{});
         FMask = capacity - 1;
@@ -196,8 +330,11 @@ private:
         for (size_t c = capacity; c > 1; c >>= 1) --FShift;
         FGeneration = 1;
         FSize = 0;
+        DropAside();
+        bool found = false;
         for (const TSlot& slot : old)
-            if (slot.Generation == generation) (*this)[slot.first] = slot.second;
+            if (slot.Generation == generation) Slot(slot.first, found) = slot.second;
+        FTable = table;
     }
 
     std::vector<TSlot> FSlots; // a power of two of them, at most half in use
@@ -205,6 +342,14 @@ private:
     uint32_t FShift = 32;
     uint32_t FGeneration = 1;
     size_t FSize = 0;
+    uint64_t FTable = NoTable; // the source of the costs kept
+    // The generation set aside (FGeneration when none), how many of its
+    // costs still hold their slots, the table they were read from, and
+    // whether a costing takes them back.
+    uint32_t FAside = 1;
+    size_t FAsideLeft = 0;
+    uint64_t FAsideTable = NoTable;
+    bool FAsideOpen = false;
 };
 
 class TUnit : public TObjectList<TSubUnit> {
@@ -363,10 +508,12 @@ public:
     TSubUnit* GetMoveSubUnit();
     // The Move Type of that element's model; -1 for an empty unit.
     int32_t GetMoveType();
-    // Runs for every unit at each recalculation of its stack.
-    void ClearMoveCostCache() {
-        if (!MoveCostCache.empty()) MoveCostCache.clear();
-    }
+    // Drops the kept step costs (the stack's orders changed what they read).
+    void ClearMoveCostCache() { MoveCostCache.clear(); }
+    // Runs for every unit at each recalculation of its stack: the kept step
+    // costs go, those read from one table of shared step costs set aside for
+    // the next path costing (TMoveCostCache::SetAside).
+    void SetMoveCostsAside() { MoveCostCache.SetAside(); }
     // Marks every per-terrain bonus not computed and resets each element's
     // terrain bonus cache.
     void ResetMoveCaches();

@@ -196,21 +196,28 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     const int32_t key = MoveCostKeyValue(from, to);
     // The slot the key would take in the unit's own answers.
     size_t vacant = TMoveCostCache::NoSlot;
-    if (const auto hit = MoveCostCache.find(key, vacant); hit != MoveCostCache.end()) return hit->second;
+    if (const auto hit = MoveCostCache.Lookup(key, vacant)) return hit->second;
     // During a route search or a path costing of the stack a unit of the
     // same profile may have paid for the step already: its answer stands,
     // with the move-block reason it left. A path costing looks the shared
-    // steps up at the first step it has to evaluate.
+    // steps up at the first step it has to evaluate. The answers set aside
+    // at the stack's last recalculation that were read from those very
+    // shared steps are what reading them there gives: they are taken back.
     if (PathShare == TPathShare::Wanted) {
         PathShare = TPathShare::Costing;
         SharedSteps = FindSharedSteps(PathShareScope);
         vacant = TMoveCostCache::NoSlot; // the look-up may have kept answers
+        if (SharedSteps && MoveCostCache.OpenAside(SharedSteps->Serial()))
+            if (const auto hit = MoveCostCache.Lookup(key, vacant)) return hit->second;
     }
     TStepCostShare::TSteps* shared = SharedSteps;
     if (TGroup* parent = shared ? GetParentGroup() : nullptr)
         if (const TStepCostShare::TStep* hit = shared->Find(key)) {
             if (hit->Reason != TStepCostShare::NoReason) parent->ImpossibleMoveReason = hit->Reason;
-            if (PathShare == TPathShare::Costing) MoveCostCache.Keep(vacant, key, hit->Cost);
+            if (PathShare == TPathShare::Costing)
+                MoveCostCache.Keep(vacant, key, hit->Cost,
+                                   hit->Reason == TStepCostShare::NoReason ? shared->Serial()
+                                                                           : TMoveCostCache::MixedTables);
             return hit->Cost;
         }
     // Most steps are answered above, many times each: the evaluation stays
@@ -299,9 +306,16 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
         if (written == TStepCostShare::NoReason) parent->ImpossibleMoveReason = savedReason;
         // An answer whose evaluation logged is the unit's own: another unit
         // of the profile logs its own evaluation too.
-        if (!StepReadStacks && UProfiler::EntriesMade() == logged)
-            shared->Keep(key, TStepCostShare::TStep{result, written});
-        if (PathShare == TPathShare::Costing) MoveCostCache[key] = result;
+        const bool lasting = !StepReadStacks && UProfiler::EntriesMade() == logged;
+        if (lasting) shared->Keep(key, TStepCostShare::TStep{result, written});
+        if (PathShare == TPathShare::Costing) {
+            // The answer counts as read from the shared steps when they now
+            // hold it, without a move-block reason.
+            const TStepCostShare::TStep* kept = lasting ? shared->Find(key) : nullptr;
+            const bool plain = kept && kept->Cost == result && kept->Reason == TStepCostShare::NoReason;
+            MoveCostCache.Keep(TMoveCostCache::NoSlot, key, result,
+                               plain ? shared->Serial() : TMoveCostCache::MixedTables);
+        }
         return result;
     }
     if (const THost* host = HostOf(); host && host->Processing) MoveCostCache[key] = result;

@@ -370,6 +370,7 @@ TPathStepShare::~TPathStepShare() {
     if (!FActive) return;
     for (int32_t u = 0; u < FGroup.Count(); ++u) {
         TUnit* unit = FGroup.GetUnit(u);
+        unit->MoveCostCache.CloseAside();
         if (unit->PathShare == TUnit::TPathShare::None) continue;
         unit->PathShare = TUnit::TPathShare::None;
         unit->PathShareScope = nullptr;

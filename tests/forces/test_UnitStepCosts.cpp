@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <functional>
 #include <map>
 
 namespace {
@@ -56,6 +57,19 @@ protected:
         return regions;
     }
     size_t Profiles() const { return Human->StepCostShare ? Human->StepCostShare->ProfileCount() : 0; }
+    // The computer opponent, on neutral terms, comes to hold the region: the
+    // human may not enter it (simple loyalty off, for the caller to restore).
+    void GiveToComputer(int32_t region) {
+        USettings::rulSimpleLoyalty = false;
+        Computer->AlterRelationship(Human, 10, false);
+        TRegionCmn* common = World.RegionCmns()->Get(region);
+        auto infos = std::make_unique<TRegionInfos>(common);
+        infos->Faction = Computer;
+        infos->Control = 100;
+        common->Presence.Add(std::move(infos));
+        common->CalcOwner();
+        ASSERT_EQ(common->Owner, Computer);
+    }
 };
 
 TEST_F(UnitStepCostsTest, UnitsOfOneProfileShareTheAnswersEachWouldComputeAndOthersKeepApart) {
@@ -273,6 +287,92 @@ TEST_F(UnitStepCostsTest, PathCostingsOfOneProfileShareTheDaysAnswersAndKeepThem
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(UnitStepCostsTest, ARecalculationSetsTheKeptStepCostsAsideAndTheNextCostingTakesThemBackOnlyWhereNothingTheyReadChanged) {
+    // Between two costings of the stack's path its recalculation sets the
+    // units' kept step costs aside; each case changes something in between.
+    // The second costing answers as the unit's own evaluations do (cost and
+    // move-block reason) and keeps just the steps it asked; it takes the
+    // costs set aside back only when nothing they read changed.
+    const bool savedSimpleLoyalty = USettings::rulSimpleLoyalty;
+    struct Case {
+        const char* Name;
+        std::function<void(TGroup&)> Change;
+        std::vector<int32_t> Path; // the path costed the second time
+        size_t LeftAside;          // the costs set aside not taken back
+    };
+    const auto moveTo = [](TGroup& stack, int32_t region) {
+        stack.SetPosGuard(true);
+        stack.SetStartSubSpace(region);
+        stack.SetPosGuard(false);
+    };
+    const Case cases[] = {
+        {"nothing changed", [](TGroup&) {}, {0, 1, 2, 3, 4}, 0},
+        {"the stack moved a region on", [&](TGroup& stack) { moveTo(stack, 1); }, {1, 2, 3, 4}, 1},
+        {"the stack turned back", [&](TGroup& stack) { moveTo(stack, 1); }, {1, 0}, 4},
+        {"a region on the way closed and a phase noted it",
+         [&](TGroup&) {
+             World.RegionCmns()->Get(3)->BlockState = 2;
+             World.Host()->StepCostsMayHaveChanged();
+         },
+         {0, 1, 2, 3, 4}, 4},
+        {"the unit lost its supply", [](TGroup& stack) { stack.GetUnit(0)->Supplied = 0; }, {0, 1, 2, 3, 4}, 4},
+        {"a forced march was ordered", [](TGroup& stack) { stack.SpecOrders.AddValue(7); }, {0, 1, 2, 3, 4}, 4},
+        {"a region on the way changed owner", [&](TGroup&) { GiveToComputer(2); }, {0, 1, 2, 3, 4}, 4},
+    };
+    std::vector<TGroup*> stacks;
+    for (size_t i = 0; i < std::size(cases); ++i) stacks.push_back(StackOf(Human, 0, {Brigade}));
+    BuildLinks();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        TGroup* stack = stacks[i];
+        TUnit* unit = stack->GetUnit(0);
+        Order(stack, {0, 1, 2, 3, 4});
+        World.Host()->Processing = true;
+        // The first costing fixes the cohesion divisor; the next reads every
+        // step from the profile's shared steps.
+        ASSERT_LT(stack->GetPathCost(true, 0, nullptr), 3000);
+        unit->ClearMoveCostCache();
+        ASSERT_LT(stack->GetPathCost(true, 0, nullptr), 3000);
+        ASSERT_EQ(unit->MoveCostCache.Source(), unit->FindSharedSteps()->Serial());
+        stack->ResetMoveBonusCaches();
+        EXPECT_TRUE(unit->MoveCostCache.empty());
+        EXPECT_EQ(unit->MoveCostCache.AsideCount(), 4u);
+
+        c.Change(*stack);
+        stack->GetPathList().Clear();
+        for (const int32_t region : c.Path) stack->GetPathList().AddValue(region);
+        stack->SetPosGuard(true);
+        stack->SetEndSubSpace(c.Path.back());
+        stack->SetPosGuard(false);
+        // The unit's own evaluations, nothing kept or shared.
+        World.Host()->Processing = false;
+        stack->ImpossibleMoveReason = -1;
+        const int32_t own = stack->GetPathCost(true, 0, nullptr);
+        const int32_t ownReason = stack->ImpossibleMoveReason;
+        std::vector<int32_t> ownSteps;
+        for (size_t s = 1; s < c.Path.size(); ++s) ownSteps.push_back(unit->GetMoveCost(c.Path[s - 1], c.Path[s], true));
+
+        World.Host()->Processing = true;
+        stack->ImpossibleMoveReason = -1;
+        EXPECT_EQ(stack->GetPathCost(true, 0, nullptr), own);
+        EXPECT_EQ(stack->ImpossibleMoveReason, ownReason);
+        EXPECT_EQ(unit->MoveCostCache.AsideCount(), c.LeftAside);
+        const TMoveCostCache& kept = unit->MoveCostCache;
+        EXPECT_EQ(kept.size(), c.Path.size() - 1);
+        for (size_t s = 1; s < c.Path.size(); ++s) {
+            const TMoveCostCache::TSlot* step = kept.find(TUnit::MoveCostKeyValue(c.Path[s - 1], c.Path[s]));
+            ASSERT_NE(step, nullptr) << s;
+            EXPECT_EQ(step->second, ownSteps[s - 1]) << s;
+        }
+        World.Host()->Processing = false;
+        World.RegionCmns()->Get(3)->BlockState = 0;
+        World.Host()->StepCostsMayHaveChanged();
+    }
+    USettings::rulSimpleLoyalty = savedSimpleLoyalty;
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(UnitStepCostsTest, ARegionWhoseOwnerChangesHasItsStepsAskedAfresh) {
     TGroup* stack = StackOf(Human, 0, {Brigade});
     BuildLinks();
@@ -287,15 +387,7 @@ TEST_F(UnitStepCostsTest, ARegionWhoseOwnerChangesHasItsStepsAskedAfresh) {
     // The computer opponent, on neutral terms, comes to hold region 2: the
     // human may not enter it.
     const bool savedSimpleLoyalty = USettings::rulSimpleLoyalty;
-    USettings::rulSimpleLoyalty = false;
-    Computer->AlterRelationship(Human, 10, false);
-    TRegionCmn* common = World.RegionCmns()->Get(2);
-    auto infos = std::make_unique<TRegionInfos>(common);
-    infos->Faction = Computer;
-    infos->Control = 100;
-    common->Presence.Add(std::move(infos));
-    common->CalcOwner();
-    ASSERT_EQ(common->Owner, Computer);
+    GiveToComputer(2);
     stack->GetUnit(0)->ClearMoveCostCache();
     EXPECT_GE(stack->GetPathCost(true, 0, nullptr), 3000);
     USettings::rulSimpleLoyalty = savedSimpleLoyalty;
