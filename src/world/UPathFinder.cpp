@@ -29,6 +29,14 @@ void SetParent(TPathNode* node, TPathNode* parent, int32_t pathCost) {
 
 } // namespace
 
+// The distance mark before a node of a finder's room (see
+// TPathNode::operator new): a node of its own block is 1 to a line past the
+// block's start, so its mark is 0 .. 63.
+constexpr uint8_t FinderRoomMark = 0xFF;
+static_assert(alignof(TPathNode) <= FinderRoomMark);
+// The room a node takes in its finder's block: the node and the line before.
+constexpr std::ptrdiff_t NodeStride = std::ptrdiff_t(sizeof(TPathNode) + alignof(TPathNode));
+
 // A slot's mark of a lasting cost is one bit of a 32-bit mask.
 static_assert(TPathNode::MaxNeighbours <= 32);
 
@@ -47,7 +55,23 @@ void* TPathNode::operator new(std::size_t size) {
 void TPathNode::operator delete(void* node) {
     if (!node) return;
     char* start = static_cast<char*>(node);
+    // A node in its finder's room is freed with the room.
+    if (uint8_t(start[-1]) == FinderRoomMark) return;
     ::operator delete(start - (size_t(uint8_t(start[-1])) + 1));
+}
+
+void* TPathNode::operator new(std::size_t size, TPathFinder& finder) {
+    if (size != sizeof(TPathNode) || finder.FNodeEnd - finder.FNodePlace < NodeStride) return operator new(size);
+    // A line before each node, its last byte marking the node as the
+    // room's.
+    char* start = finder.FNodePlace + alignof(TPathNode);
+    start[-1] = char(FinderRoomMark);
+    finder.FNodePlace += NodeStride;
+    return start;
+}
+
+void TPathNode::operator delete(void* node, TPathFinder&) {
+    operator delete(node);
 }
 
 TPathNode::TPathNode(TPathFinder* finder) : Finder(finder) {
@@ -556,8 +580,18 @@ void TPathFinder::ClearLinks() {
     DropLastingCosts();
 }
 
+TPathFinder::~TPathFinder() {
+    Clear();
+}
+
 void TPathFinder::Reserve(int32_t count) {
     FItems.reserve(size_t(std::max(count, 0)));
+    const std::ptrdiff_t wanted = std::ptrdiff_t(count) - Count();
+    if (wanted <= (FNodeEnd - FNodePlace) / NodeStride) return;
+    constexpr uintptr_t line = alignof(TPathNode);
+    auto& block = FNodeBlocks.emplace_back(new char[size_t(wanted * NodeStride) + line]);
+    FNodePlace = block.get() + (line - reinterpret_cast<uintptr_t>(block.get()) % line) % line;
+    FNodeEnd = FNodePlace + wanted * NodeStride;
 }
 
 void TPathFinder::DropLastingCosts() {

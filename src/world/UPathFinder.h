@@ -81,6 +81,12 @@ public:
     // times slower.
     static void* operator new(std::size_t size);
     static void operator delete(void* node);
+    // A node in the room the finder made for its nodes (see
+    // TPathFinder::Reserve), else as the plain new: a finder builds its
+    // thousands of nodes with no allocation each. A node so made is freed
+    // with the finder's room, never on its own (the delete above leaves it).
+    static void* operator new(std::size_t size, TPathFinder& finder);
+    static void operator delete(void* node, TPathFinder& finder);
 
     int32_t PathCost = 0;             // from the start along the parents
     int32_t TotalCost = NotEvaluated; // path cost plus estimate
@@ -160,6 +166,8 @@ using TNodeCostEvent = std::function<int32_t(TPathNode* from, TPathNode* to)>;
 class TPathFinder : public TObjectList<TPathNode> {
 public:
     TPathFinder(float distanceFactor, int32_t impossibleCost, bool useEstimate);
+    // Frees the nodes before the room they may stand in.
+    ~TPathFinder() override;
     // The nodes point back at their finder: it stays where it was made.
     TPathFinder(const TPathFinder&) = delete;
     TPathFinder& operator=(const TPathFinder&) = delete;
@@ -216,7 +224,9 @@ public:
     TPathNode* GetNode(int32_t index) const { return Get(index); }
     // Empties every node's slots (as ClearNeighbours on each node).
     void ClearLinks();
-    // Room for that many nodes.
+    // Room for that many nodes: in the list, and for the nodes beyond those
+    // held, one block their placed new (new (finder) TPathNode) takes them
+    // from. The nodes made there stay in the finder (none is extracted).
     void Reserve(int32_t count);
     // Asks the memory for what expanding the node reads, its first links
     // and their back slots, which linking it reads too (a null is skipped:
@@ -234,6 +244,11 @@ public:
 
 private:
     friend class TPathNode;
+    // The blocks of room for nodes, and the next free place and the end of
+    // the last block.
+    std::vector<std::unique_ptr<char[]>> FNodeBlocks;
+    char* FNodePlace = nullptr;
+    char* FNodeEnd = nullptr;
     // Stamps of the current search and of the current age of the cached
     // step costs: a node stamped otherwise holds the reset state, or no
     // cached cost (see TPathNode::FSearchStamp).
