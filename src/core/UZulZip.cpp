@@ -238,7 +238,6 @@ bool TryReadZippedLines(const std::string& archive, const std::string& password,
     UPlatZip::ReadFiles(
         archive, password, "*.tmp", files, error,
         [&split](const char* data, size_t size, size_t total) { split.Unpacked(data, size, total); });
-    split.Stop();
     if (files.size() != 1) return false;
     std::string& text = files[0].second;
     if (ZUProcUtils::DetectDataKind(std::string_view(text).substr(0, 14)) == ZUProcUtils::FileKindZip)

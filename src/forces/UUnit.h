@@ -261,27 +261,11 @@ private:
     // The slot of the key: the one it is kept in (found), else a free one
     // that now holds it with a new 0, the table grown first when full.
     int32_t& Slot(int32_t key, bool& found) {
-        found = false;
-        if (!FSlots.empty()) {
-            size_t i = Home(key);
-            for (;; i = (i + 1) & FMask) {
-                TSlot& slot = FSlots[i];
-                if (slot.Generation == FGeneration) {
-                    if (slot.first == key) {
-                        found = true;
-                        return slot.second;
-                    }
-                } else if (slot.Generation == FAside) {
-                    if (slot.first == key && FAsideOpen) {
-                        found = true;
-                        return TakeBack(slot).second;
-                    }
-                } else {
-                    break;
-                }
-            }
-            if (HasRoom()) return Take(i, key);
-        }
+        size_t vacant = NoSlot;
+        const TSlot* kept = Lookup(key, vacant);
+        found = kept != nullptr;
+        if (kept) return const_cast<TSlot*>(kept)->second;
+        if (vacant != NoSlot && HasRoom()) return Take(vacant, key);
         Grow();
         size_t i = Home(key);
         while (FSlots[i].Generation == FGeneration) i = (i + 1) & FMask;

@@ -280,8 +280,7 @@ public:
         FPending.back().Kept = true;
         FKeptLines = &lines;
         FKeptTags = &tags;
-        FSplit = std::async(std::launch::deferred,
-                            [&lines, &tags, pieces = std::move(text)] { return JoinAndSplit(pieces, lines, tags); });
+        FKeptPieces = std::move(text);
         FKeptFile = file;
         FKeptValid = true;
     }
@@ -376,10 +375,9 @@ private:
                 FQueue.push_front(std::move(save));
             else
                 FQueue.push_back(std::move(save));
-            ++FQueuedCount;
         }
         FQueued.notify_one();
-        if (FThreads.size() < SaveThreads && FThreads.size() < FQueuedCount) {
+        if (FThreads.size() < SaveThreads) {
             try {
                 FThreads.emplace_back([this] { RunSaves(); });
             } catch (const std::system_error&) {
@@ -424,22 +422,23 @@ private:
                    FWritten;
         FHost.PostStep = step;
     }
-    // The kept text joined and split, once.
+    // The kept text joined and split, once, on this thread: it has nothing
+    // else to do while the kept text's save is made.
     void RunSplit() {
         if (FSplitRan) return;
         FSplitRan = true;
         try {
-            FSplitMade = FSplit.valid() && FSplit.get();
+            FSplitMade = JoinAndSplit(FKeptPieces, *FKeptLines, *FKeptTags);
         } catch (const std::exception&) {
             FSplitMade = false;
         }
     }
     // The split of the kept text over; what it gave is handed over only
-    // when the file still holds that text.
+    // when the file still holds that text (else it is not made at all).
     void FinishSplit() {
         if (!FKeptLines || FSplitDone) return;
         FSplitDone = true;
-        RunSplit();
+        if (FKeptValid) RunSplit();
         if (FSplitMade && FKeptValid) return;
         FKeptValid = false;
         FKeptFile.clear();
@@ -458,7 +457,6 @@ private:
     std::mutex FQueueLock;
     std::condition_variable FQueued;
     std::deque<std::packaged_task<TSaveAttempt()>> FQueue;
-    size_t FQueuedCount = 0;
     bool FStop = false;
     std::vector<std::thread> FThreads;
     // The kept text's writer, file and split (StartKept).
@@ -467,9 +465,8 @@ private:
     bool FKeptValid = false;
     TTextLines* FKeptLines = nullptr;
     TTagLines* FKeptTags = nullptr;
-    // Made when its outcome is wanted (deferred): the kept text is split
-    // on this thread, which has nothing else to do meanwhile.
-    std::future<bool> FSplit;
+    // The pieces of the kept text, split when the lines are wanted.
+    TTextPieces FKeptPieces;
     bool FSplitRan = false, FSplitMade = false, FSplitDone = false;
 };
 
