@@ -73,22 +73,25 @@ int32_t LabelWidthOf(const std::string& text) {
 
 // ---- Unit abilities by region ------------------------------------------------------------------
 
+bool TUnit::HoldsUnitAbility(int32_t kind) const {
+    // The test of UGroup::HoldsAbilityOf, made here in one walk over the
+    // unit's abilities: it is asked of every element's unit, mostly in vain.
+    for (int32_t e = 0; e < Count(); ++e) {
+        const TAbiSubUList& abilities = GetSubUnit(e)->Abilities;
+        for (int32_t i = 0; i < abilities.Count(); ++i) {
+            const TAbiDef* def = abilities.Get(i)->Def;
+            if (def && def->Kind == kind && def->GetAppliance() == UnitAppliance) return true;
+        }
+    }
+    return false;
+}
+
 int32_t TUnit::GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {
     list.clear();
     // An element asked for the unit abilities of a kind it holds none of
     // finds nothing and sets no level: a unit without any answers at once
     // (the maximum cohesion asks this of every element, mostly in vain).
-    // The test of UGroup::HoldsAbilityOf, made here in one walk over the
-    // unit's abilities: it is asked of every element's unit, mostly in vain.
-    bool held = false;
-    for (int32_t e = 0; e < Count() && !held; ++e) {
-        const TAbiSubUList& abilities = GetSubUnit(e)->Abilities;
-        for (int32_t i = 0; i < abilities.Count() && !held; ++i) {
-            const TAbiDef* def = abilities.Get(i)->Def;
-            held = def && def->Kind == kind && def->GetAppliance() == UnitAppliance;
-        }
-    }
-    if (!held) return 0;
+    if (!HoldsUnitAbility(kind)) return 0;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     const int32_t terrain = defs && defs->IsRegion(SubSpace) ? defs->Get(SubSpace)->GetTerrainType() : -1;
     const TModel* elementModel = element ? element->GetModel() : nullptr;

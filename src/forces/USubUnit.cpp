@@ -401,6 +401,10 @@ int32_t TSubUnit::MaxCohesion() {
 }
 
 int32_t TSubUnit::MaxCohesion(std::optional<TFaction*> elementFaction) {
+    return MaxCohesion(elementFaction, nullptr);
+}
+
+int32_t TSubUnit::MaxCohesion(std::optional<TFaction*> elementFaction, TCohesionReads* reads) {
     if (!USettings::rulCohesion) return 1;
     const TModel& model = Model();
     int32_t v = model.Cohesion;
@@ -426,7 +430,15 @@ int32_t TSubUnit::MaxCohesion(std::optional<TFaction*> elementFaction) {
         group->GetAllAbilities(17, list, this);
         addCohesion();
     }
-    unit->GetRegionAbilities(17, list, this);
+    // The unit's abilities are walked once for the caller's reads: a unit
+    // without any of the kind finds none by region.
+    const bool unitAbility = reads && reads->UnitCohesionAbility != -1 ? reads->UnitCohesionAbility == 1
+                                                                       : unit->HoldsUnitAbility(17);
+    if (reads) reads->UnitCohesionAbility = unitAbility ? 1 : 0;
+    if (unitAbility)
+        unit->GetRegionAbilities(17, list, this);
+    else
+        list.clear();
     addCohesion();
     // The home-area tests of IsInHomeArea and IsOutsideHomeArea, made in the
     // same order with the same area lookups. The element's home area is

@@ -601,6 +601,17 @@ private:
     // it: the stack's faction is not looked up again where it is that one.
     // With none given, it is looked up.
     bool MaxCohesionLeavesNoTrace(std::optional<const TFaction*> faction) const;
+    // What the maximum cohesion reads of the element's unit that a caller
+    // reading it again may take over: whether an element of the unit holds a
+    // unit-wide cohesion ability (TUnit::HoldsUnitAbility of kind 17); -1
+    // until read. Nothing else is read between the two reads that fills it.
+    struct TCohesionReads {
+        int8_t UnitCohesionAbility = -1;
+    };
+    // The two above with the unit's reads: taken from reads where they were
+    // read, and recorded there where they are read here.
+    bool MaxCohesionLeavesNoTrace(std::optional<const TFaction*> faction, const TCohesionReads* reads) const;
+    int32_t MaxCohesion(std::optional<TFaction*> faction, TCohesionReads* reads);
 
     // ---- Maximum cohesion (USubUnit.cpp) ----
     // MaxCohesion with the element's faction (GetFaction()) as the caller
@@ -623,8 +634,10 @@ private:
     // The troop quality; maxCohesion receives the cohesion maximum it read
     // (it stays empty when none was read to the end).
     int32_t GetTQ(std::optional<int32_t>& maxCohesion);
-    // GetTQ(maxCohesion, faction), its terms read into terms.
-    int32_t GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction, TCombatWorthTerms& terms);
+    // GetTQ(maxCohesion, faction), its terms read into terms and the maximum
+    // cohesion's reads of the unit into reads (when given).
+    int32_t GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction, TCombatWorthTerms& terms,
+                  TCohesionReads* reads);
 
 public:
     // ---- Values for a faction looked up once (USubUnitFire.cpp, USubUnitRatings.cpp) ----

@@ -449,10 +449,11 @@ int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion) {
 
 int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction) {
     TCombatWorthTerms terms;
-    return GetTQ(maxCohesion, faction, terms);
+    return GetTQ(maxCohesion, faction, terms, nullptr);
 }
 
-int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction, TCombatWorthTerms& terms) {
+int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction, TCombatWorthTerms& terms,
+                        TCohesionReads* reads) {
     return Guarded("TSubUnit.GetTQ", *this, 0, [&] {
         const TModel& model = Model();
         int32_t v = model.TQ;
@@ -460,7 +461,7 @@ int32_t TSubUnit::GetTQ(std::optional<int32_t>& maxCohesion, TFaction* faction, 
         if (IsOutsideHomeArea(model, faction)) v += USettings::areaOutsideHomeTQ;
         terms.TQBase = v;
         const int64_t cohesion = GetCohesion();
-        maxCohesion = MaxCohesion(faction);
+        maxCohesion = MaxCohesion(faction, reads);
         v -= TQCohesionTerm(cohesion, *maxCohesion);
         if (!GetGroup()) return v;
         terms.TQCommand = GetCICMod(SlotByDomain(*this, 9, 10, 11), faction);
@@ -641,6 +642,9 @@ double TSubUnit::GetCombatValue() {
         const uint64_t logged = UProfiler::EntriesMade();
         TCombatValueScope::TTerms terms;
         std::optional<int32_t> maxCohesion;
+        // The maximum cohesion's reads of the unit, taken over by the test
+        // of its trace below (only the range is read in between).
+        TCohesionReads cohesionReads;
         double t = 0;
         if (alikeTerms) {
             // The sums below as they are made when the terms are read.
@@ -656,14 +660,15 @@ double TSubUnit::GetCombatValue() {
                            GetOffFire(MediumRange, faction) / 8.0 + GetDefFire(MediumRange, faction) / 8.0 +
                            protection / 2.0 + model.Hits / 10.0;
             t = read(terms.Initiative, GetInitiative(MediumRange, faction)) / 8.0 +
-                GetTQ(maxCohesion, faction, terms) / 4.0 + read(terms.Range, GetRange(MediumRange, faction)) / 4.0 +
-                protection / 6.0 + model.Hits / 20.0;
+                GetTQ(maxCohesion, faction, terms, &cohesionReads) / 4.0 +
+                read(terms.Range, GetRange(MediumRange, faction)) / 4.0 + protection / 6.0 +
+                model.Hits / 20.0;
         }
         const double r = terms.Rating;
         // Whether the maximum cohesion the troop quality read left no trace,
         // asked only where the answer is used (the same for alike terms).
         const bool quiet = (USettings::rulCohesion || keeping) && maxCohesion &&
-                           (alikeTerms || MaxCohesionLeavesNoTrace(faction));
+                           (alikeTerms || MaxCohesionLeavesNoTrace(faction, &cohesionReads));
         if (USettings::rulCohesion) {
             // The maximum the troop quality read is the one the percent reads
             // (nothing it depends on has changed since): it is read again only

@@ -515,6 +515,11 @@ bool TSubUnit::MaxCohesionLeavesNoTrace() const {
 }
 
 bool TSubUnit::MaxCohesionLeavesNoTrace(std::optional<const TFaction*> elementFaction) const {
+    return MaxCohesionLeavesNoTrace(elementFaction, nullptr);
+}
+
+bool TSubUnit::MaxCohesionLeavesNoTrace(std::optional<const TFaction*> elementFaction,
+                                        const TCohesionReads* reads) const {
     // The element's own experience level is read at the end; faction
     // modifiers asked with no family (or the faction-wide scope) may log
     // under FullDebug.
@@ -526,13 +531,9 @@ bool TSubUnit::MaxCohesionLeavesNoTrace(std::optional<const TFaction*> elementFa
     if (!group || !unit) return true;
     // The unit's own cohesion abilities fix their elements' experience
     // levels and home-area tests.
-    constexpr int32_t UnitAppliance = 1;
-    for (int32_t e = 0; e < unit->Count(); ++e) {
-        const TAbiSubUList& abilities = unit->GetSubUnit(e)->Abilities;
-        for (int32_t a = 0; a < abilities.Count(); ++a)
-            if (const TAbiDef* def = abilities.Get(a)->Def; def && def->Kind == 17 && def->GetAppliance() == UnitAppliance)
-                return false;
-    }
+    const bool unitAbility = reads && reads->UnitCohesionAbility != -1 ? reads->UnitCohesionAbility == 1
+                                                                       : unit->HoldsUnitAbility(17);
+    if (unitAbility) return false;
     // The stack-wide cohesion abilities (kinds 17 and 6) ask for the
     // commander, read the experience levels of the elements that hold them
     // and test the commander's abilities against their areas.

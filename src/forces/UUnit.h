@@ -557,6 +557,9 @@ public:
     // of the unit's region (and, with an element, apply to its sub-type and
     // family), the best per ability family, in family order; their number.
     int32_t GetRegionAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element);
+    // An element of the unit holds an ability of the kind that applies to
+    // the unit: without one GetRegionAbilities finds nothing.
+    bool HoldsUnitAbility(int32_t kind) const;
 
     // ---- Step costs shared by units of one profile (UUnitStepCosts.cpp) ----
     // Everything of the unit, its stack and its faction that its step costs

@@ -528,6 +528,62 @@ TEST_F(GroupCommandTest, AnElementIsGivenTheWorthOfTheLastOneKeptOnlyWhileItRead
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(GroupCommandTest, AUnitWideCohesionAbilityOfAnyElementCountsInEveryWorthKeptOrNot) {
+    // The maximum cohesion and the test of what reading it leaves read the
+    // unit's cohesion abilities once for a worth. Held by the element asked,
+    // by another element of its unit or by none, the maximum counts the
+    // ability's points for every element of the unit, and the worths and the
+    // cohesion percent in a stretch are those worked out with none open.
+    USettings::rulCohesion = true;
+    TGroup* group = Make({Brigade});
+    TUnit* unit = group->GetUnit(0);
+    ASSERT_EQ(unit->Count(), 3);
+    TAbiDef cohesion;
+    cohesion.UID = 93, cohesion.Kind = 17, cohesion.Appliance = 1, cohesion.Family = 5;
+    cohesion.Params[0] = 10; // points to the maximum
+    struct Case {
+        const char* Holder;
+        int32_t Element; // -1: none
+    };
+    std::vector<int32_t> plain;
+    std::vector<double> plainWorths;
+    for (const Case& c : {Case{"none", -1}, Case{"the first", 0}, Case{"the last", 2}}) {
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            element->Abilities.Clear();
+            element->SetHits(element->MaxHits() - e);
+            element->Cohesion = 50;
+        }
+        if (c.Element >= 0) {
+            TAbiSubU ability;
+            ability.AbilityUID = cohesion.UID;
+            ability.Def = &cohesion;
+            ability.Level = 1;
+            unit->GetSubUnit(c.Element)->Abilities.Add(std::move(ability));
+        }
+        std::vector<double> afresh;
+        std::vector<int32_t> maxima;
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            afresh.push_back(unit->GetSubUnit(e)->GetCombatValue());
+            maxima.push_back(unit->GetSubUnit(e)->MaxCohesion());
+        }
+        if (plain.empty()) plain = maxima, plainWorths = afresh;
+        // The points are added before the morale and the modifiers scale them.
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            EXPECT_EQ(maxima[size_t(e)] > plain[size_t(e)], c.Element >= 0) << c.Holder << " " << e;
+            EXPECT_EQ(afresh[size_t(e)] != plainWorths[size_t(e)], c.Element >= 0) << c.Holder << " " << e;
+        }
+        const int32_t percent = unit->GetCohesionPercent();
+        const TCombatValueScope worths;
+        for (int32_t e = 0; e < unit->Count(); ++e)
+            EXPECT_EQ(unit->GetSubUnit(e)->GetCombatValue(), afresh[size_t(e)]) << c.Holder << " " << e;
+        EXPECT_EQ(unit->GetCohesionPercent(), percent) << c.Holder;
+    }
+    for (int32_t e = 0; e < unit->Count(); ++e)
+        unit->GetSubUnit(e)->Abilities.Clear();
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(GroupCommandTest, SizeClassFittingUnitsAndMostNumerousType) {
     struct Case {
         std::vector<int32_t> Types;
