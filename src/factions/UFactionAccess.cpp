@@ -4,6 +4,7 @@
 // enough relationship does.
 #include "factions/UFaction.h"
 
+#include "database/UFactionDef.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegionCommon.h"
@@ -13,6 +14,13 @@ namespace {
 // The relationship from which a faction grants its rights in mode 1.
 constexpr int32_t RightsRelationship = 25;
 constexpr int32_t TribalKind = 3;
+
+// The faction's definition is looked up without a line in the log: it has
+// none, or one its index finds in range.
+bool DefinitionReadsQuietly(const TFaction& faction) {
+    const TFactionDefs* defs = UFactionDef::FactionDefs;
+    return faction.DefIndex < 0 || !defs || faction.DefIndex < defs->Count();
+}
 
 } // namespace
 
@@ -50,6 +58,12 @@ bool TFaction::MayEnterRegion(int32_t region, bool naval, bool loneLeader) {
     if (USettings::rulDiplomacyMode > 1) return true;
     const TFaction* owner = common->Owner;
     if (!owner || owner == this) return true;
+    // Under the simple loyalty another faction stands at the lowest
+    // relationship (rebels or another side) or the highest (the same side),
+    // and neither keeps anyone out: the relationship is not asked where
+    // asking it would leave no line in the log either (a path costing asks
+    // this for nearly every step).
+    if (USettings::rulSimpleLoyalty && DefinitionReadsQuietly(*owner) && DefinitionReadsQuietly(*this)) return true;
     const int32_t relationship = owner->GetRelationship(this, false);
     return !(relationship >= 0 && relationship < RightsRelationship);
 }

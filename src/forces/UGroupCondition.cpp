@@ -11,6 +11,9 @@
 #include "world/URegion.h"
 #include "world/UWeather.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int32_t WeatherAbilityKind = 24;
@@ -27,11 +30,16 @@ int32_t WeatherProtectionOf(const std::vector<TAbiSubU*>& abilities, int32_t har
 } // namespace
 
 TAbiSubU* TGroup::GetBestLeaderAbility(int32_t kind, TSubUnit* element) {
-    std::vector<TAbiSubU*> list;
+    // The list takes the room the thread keeps between calls and hands it
+    // back (a call made meanwhile finds none and makes its own): a stack's
+    // evasion asks this for every element.
+    thread_local std::vector<TAbiSubU*> room;
+    std::vector<TAbiSubU*> list = std::move(room);
     GetLeaderAbilities(kind, list, element);
     TAbiSubU* best = nullptr;
     for (TAbiSubU* ability : list)
         if (ability->EffLevel > 0 && (!best || ability->EffLevel > best->EffLevel)) best = ability;
+    room = std::move(list);
     return best;
 }
 

@@ -3,6 +3,7 @@
 // nation, the GHQ designation, and a few small queries on its units.
 #include "forces/UGroup.h"
 
+#include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/UAbiDef.h"
 #include "database/UFactionDef.h"
@@ -178,6 +179,30 @@ void TGroup::KeepLeaderTerrainMoveBonuses(int32_t count) {
 
 int32_t TGroup::GetLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {
     list.clear();
+    // Within a scope the commander and its abilities are looked up once; the
+    // levels that set stand until the scope ends, as nothing it is opened
+    // around changes them. Each ability is listed as often as below.
+    const auto* kept = TStackAbilityScope::KeptLeader(*this, kind, [&](auto& found) {
+        found.clear();
+        const uint64_t entries = UProfiler::EntriesMade();
+        if (TSubUnit* leader = GetLeader()) {
+            std::vector<TAbiSubU*> own;
+            leader->GetAbilities(LeaderAppliance, kind, true, &own);
+            const int32_t terrain = TerrainOf(StartSubSpace);
+            for (TAbiSubU* ability : own)
+                if (ability->Def)
+                    found.push_back({ability, ability->Def->IsInListParams(terrain), ability->Def->IsInArea(StartSubSpace)});
+        }
+        return UProfiler::EntriesMade() == entries;
+    });
+    if (kept) {
+        for (const TStackAbilityScope::TLeaderAbility& held : *kept) {
+            if (held.OnTerrain) list.push_back(held.Ability);
+            if (held.InArea) list.push_back(held.Ability);
+            if (element && AppliesTo(*held.Ability->Def, element)) list.push_back(held.Ability);
+        }
+        return int32_t(list.size());
+    }
     TSubUnit* leader = GetLeader();
     if (!leader) return 0;
     // The leader's abilities of the kind, in a list the thread keeps between

@@ -1,7 +1,8 @@
 // Passage and supply granted between factions, entry into regions owned by
 // others, and the harbours where a faction's fleets may dock, under
-// diplomacy modes 0 and 1 (simple loyalty off); over the three regions of
-// the world tests, Avalon (A) and Borea (B).
+// diplomacy modes 0 and 1 (simple loyalty off, but for the entry test that
+// turns it on); over the three regions of the world tests, Avalon (A) and
+// Borea (B).
 #include "world/WorldTest.h"
 
 #include "database/UTerrainDef.h"
@@ -73,6 +74,43 @@ TEST_F(FactionAccessTest, AnOwnerOnNeutralTermsKeepsOthersOut) {
     EXPECT_TRUE(A->MayEnterRegion(1, false, false));
     A->IsLoading = false;
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(FactionAccessTest, UnderTheSimpleLoyaltyEntryFollowsTheRelationshipLogIncluded) {
+    // B owns region 1 and stands at 10 towards A: neutral terms, which keep
+    // A out without the simple loyalty. Under it the sides decide, and
+    // neither the highest nor the lowest relationship keeps anyone out; an
+    // owner whose definition index is out of range logs as the relationship
+    // does when asked, entry or not.
+    Commons->Get(1)->Owner = B;
+    B->AlterRelationship(A, 10, false);
+    const bool savedLoyalty = USettings::rulSimpleLoyalty;
+    USettings::FullDebug = true;
+    struct Case {
+        bool SimpleLoyalty;
+        int32_t SideA, SideB, DefIndexB;
+        bool MayEnter;
+    } const cases[] = {
+        {false, 0, 0, 1, false}, {true, 0, 0, 1, true},  {true, 0, 1, 1, true},   {true, -1, -1, 1, true},
+        {false, 0, 1, 1, false}, {true, 1, 0, 7, true},  {false, 1, 1, 7, false}, {true, 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.SimpleLoyalty << " " << c.SideA << " " << c.SideB << " " << c.DefIndexB);
+        USettings::rulSimpleLoyalty = c.SimpleLoyalty;
+        A->LoyaltySide = c.SideA;
+        B->LoyaltySide = c.SideB;
+        B->DefIndex = c.DefIndexB;
+        ClearLog();
+        const int32_t relationship = B->GetRelationship(A, false);
+        const std::vector<std::string> relationshipLog = Log();
+        ClearLog();
+        EXPECT_EQ(A->MayEnterRegion(1, false, false), c.MayEnter);
+        EXPECT_EQ(c.MayEnter, !(relationship >= 0 && relationship < TFaction::RelAllyLevel));
+        EXPECT_EQ(Log(), relationshipLog);
+        EXPECT_EQ(relationshipLog.empty(), c.DefIndexB == 1);
+    }
+    B->DefIndex = 1;
+    USettings::rulSimpleLoyalty = savedLoyalty;
 }
 
 TEST_F(FactionAccessTest, FleetsDockInOwnHarboursAndInThoseOfFactionsGrantingPassageOrSupply) {

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -237,6 +240,62 @@ TEST_F(ElementConditionTest, TheStackEvasionIsTheLowestOfItsUnitsEachElementAske
         EXPECT_EQ(lowest, std::min(c.Infantry, c.Wagons)) << c.Families.size() << c.Families[0];
     }
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ElementConditionTest, TheStackEvasionReadsTheCommandersAbilityAsEachElementAskedAlone) {
+    // The line infantry's ability 1 made a commander's reconnaissance
+    // ability of evasion 300 %, given to the brigadier who commands the
+    // corps, for the families, terrains and area listed (none: every one);
+    // region 7 is of terrain 0 and in area 1. The stack's evasion looks the
+    // commander's abilities up once and tests each element against them; each
+    // element asked alone looks them up itself. Each case changes the
+    // ability, which the next stack evasion must read anew.
+    TAbiDef* recon = EvasionAbility(3, 300);
+    TModel& infantry = *UModels::Models->Item(LineInf);
+    infantry.Evasion = 4;
+    UModels::Models->Item(Wagons)->Evasion = 6;
+    auto held = std::make_unique<TAbiModel>();
+    held->CopyFrom(*infantry.Abilities.Get(0));
+    UModels::Models->Item(Brigadier)->Abilities.Add(std::move(held));
+    TGroup* group = StackOf(Five, 7, {Corps, Train});
+    ASSERT_EQ(group->GetLeader(), group->GetUnit(0)->GetSubUnit(0));
+    struct Case {
+        std::vector<int32_t> Families, Terrains;
+        int32_t Area;
+        int32_t Infantry, Wagons; // an element's evasion asked alone
+    };
+    const Case cases[] = {
+        {{23}, {5}, 2, 12, 6},     // for the infantry's family only
+        {{}, {5}, 2, 12, 18},      // for every family
+        {{99}, {}, 2, 12, 18},     // on the stack's terrain
+        {{99}, {5}, 1, 12, 18},    // in the area of the stack's region
+        {{99}, {5}, 2, 4, 6},      // nowhere for the stack
+        {{72}, {5}, -1, 12, 18},   // anywhere
+        {{72}, {5}, 3, 4, 18},     // for the wagons' family only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Families.size() << " " << c.Terrains.size() << " " << c.Area);
+        recon->ListParams[3].Clear();
+        for (const int32_t family : c.Families) recon->ListParams[3].AddValue(family);
+        recon->ListParams[0].Clear();
+        for (const int32_t terrain : c.Terrains) recon->ListParams[0].AddValue(terrain);
+        recon->Params[TAbiDef::AreaSlot] = c.Area;
+        ClearLog();
+        const int32_t lowest = group->GetLowestUnitEvasion();
+        const std::vector<std::string> stackLog = Log();
+        ClearLog();
+        int32_t alone = INT32_MAX;
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            TUnit* unit = group->GetUnit(u);
+            int32_t sum = 0;
+            for (int32_t e = 0; e < unit->Count(); ++e) sum += unit->GetSubUnit(e)->Evasion();
+            alone = std::min(alone, sum / unit->Count());
+        }
+        EXPECT_EQ(lowest, std::max(1, alone));
+        EXPECT_EQ(Log(), stackLog);
+        EXPECT_EQ(group->GetUnit(0)->GetSubUnit(1)->Evasion(), c.Infantry);
+        EXPECT_EQ(group->GetUnit(1)->GetSubUnit(0)->Evasion(), c.Wagons);
+    }
 }
 
 TEST_F(ElementConditionTest, AUnitsAverageEvasionIsThatOfItsElementsAskedAloneLogsIncluded) {
