@@ -5,6 +5,7 @@
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
+#include "core/URecycledBlocks.h"
 #include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
@@ -148,6 +149,14 @@ TGroup::TGroup() {
 }
 
 TGroup::~TGroup() = default;
+
+void* TGroup::operator new(std::size_t size) {
+    return TRecycledBlocks<TGroup>::Take(size);
+}
+
+void TGroup::operator delete(void* block, std::size_t size) {
+    TRecycledBlocks<TGroup>::Give(block, size);
+}
 
 void TGroup::InitFields() {
     FKind = -1;

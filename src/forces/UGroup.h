@@ -34,6 +34,7 @@
 
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -155,6 +156,10 @@ public:
     // An empty stack with every cache unset (the loader fills it from a block).
     TGroup();
     ~TGroup() override;
+    // A freed stack's block is kept for the next stack made on the thread
+    // (see URecycledBlocks.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     TGroup(const TGroup&) = delete;
     TGroup& operator=(const TGroup&) = delete;
 

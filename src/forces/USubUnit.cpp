@@ -4,6 +4,7 @@
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
+#include "core/URecycledBlocks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
 #include "database/UFactionDef.h"
@@ -60,6 +61,14 @@ TSubUnit::TSubUnit() {
 }
 
 TSubUnit::~TSubUnit() = default;
+
+void* TSubUnit::operator new(std::size_t size) {
+    return TRecycledBlocks<TSubUnit>::Take(size);
+}
+
+void TSubUnit::operator delete(void* block, std::size_t size) {
+    TRecycledBlocks<TSubUnit>::Give(block, size);
+}
 
 void TSubUnit::InitFields() {
     FExpLevel = -1;

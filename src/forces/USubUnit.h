@@ -26,6 +26,7 @@
 #include "database/UModels.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -137,6 +138,11 @@ public:
     static std::unique_ptr<TSubUnit> CreateFromText(TLineView lines, int32_t factionUID,
                                                     int32_t unitUID);
     ~TSubUnit() override;
+    // A freed element's block is kept for the next element made on the
+    // thread (see URecycledBlocks.h): a world read frees and makes them by
+    // the hundred thousand.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     TSubUnit(const TSubUnit&) = delete;
     TSubUnit& operator=(const TSubUnit&) = delete;
 

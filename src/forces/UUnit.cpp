@@ -6,6 +6,7 @@
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
+#include "core/URecycledBlocks.h"
 #include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
@@ -71,6 +72,14 @@ bool UUnit::IsKnownFamily(int32_t family) {
 TUnit::TUnit() = default;
 
 TUnit::~TUnit() = default;
+
+void* TUnit::operator new(std::size_t size) {
+    return TRecycledBlocks<TUnit>::Take(size);
+}
+
+void TUnit::operator delete(void* block, std::size_t size) {
+    TRecycledBlocks<TUnit>::Give(block, size);
+}
 
 void TUnit::InitFields() {
     if (BattleTarget == 0) BattleTarget = -1;

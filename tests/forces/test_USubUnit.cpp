@@ -177,6 +177,40 @@ TEST_F(SubUnitTest, AShortBlockLoadsItsIntegersAndTakesTheNameFromTheNextLine) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(SubUnitTest, AnElementReadIntoAFreedElementsBlockKeepsNothingOfIt) {
+    // An element with every field away from its default, freed: its block is
+    // the next element's.
+    std::unique_ptr<TSubUnit> old = TSubUnit::Create(nullptr, Rec(General));
+    int32_t v = 100;
+    for (int32_t* field :
+         {&old->Hits, &old->Raising, &old->Supply, &old->Ammo, &old->Power, &old->UnsuppliedTurns, &old->Cohesion,
+          &old->StrategicBonus, &old->OffensiveBonus, &old->DefensiveBonus, &old->SeniorityOffset, &old->POLOffset,
+          &old->Promotable, &old->StrategicAdj, &old->OffensiveAdj, &old->DefensiveAdj, &old->DeathChanceOffset,
+          &old->Promotions, &old->UpgradeMark, &old->AirMissions, &old->SpawnCount, &old->SpawnerUID,
+          &old->TurnStartCohesion, &old->TurnMaxCohesion})
+        *field = ++v;
+    old->Name = "A name too long to be kept inside the string";
+    old->ProbeMark = old->RailMark = old->RiverMark = true;
+    old->TerrainBonusCache.assign(4, 9);
+    const void* place = old.get();
+    old.reset();
+
+    const std::unique_ptr<TSubUnit> su = TSubUnit::CreateFromText(Block({"2000125", "1", "9", "NULL"}), 5, -1);
+    ASSERT_TRUE(su);
+    EXPECT_EQ(static_cast<const void*>(su.get()), place);
+    // The fields the block leaves out are those of a new element.
+    std::vector<std::string> fields = {"2000125", "1", "9"};
+    fields.resize(25, "0");
+    fields.push_back("NULL");
+    EXPECT_EQ(Written(*su), Block(fields));
+    EXPECT_EQ(su->TurnStartCohesion, 0);
+    EXPECT_EQ(su->TurnMaxCohesion, 0);
+    EXPECT_FALSE(su->ProbeMark || su->RailMark || su->RiverMark);
+    EXPECT_TRUE(su->TerrainBonusCache.empty());
+    EXPECT_EQ(su->Abilities.Count(), UModels::Models->Item(LineInf)->Abilities.Count());
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(SubUnitTest, FaultyBlocksAreRefusedWithTheirMessage) {
     const std::string prefix = "SubUnit (UID, Name):";
     struct Case {
