@@ -203,7 +203,10 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     // steps up at the first step it has to evaluate. The answers set aside
     // at the stack's last recalculation that were read from those very
     // shared steps are what reading them there gives: they are taken back.
-    if (PathShare == TPathShare::Wanted) {
+    // A unit whose turn cohesion divisor is not fixed yet has no profile to
+    // share by: its steps are its own until an evaluation fixes the divisor,
+    // and the steps after that one look the shared steps up.
+    if (PathShare == TPathShare::Wanted && !AwaitsCohesionDivisor()) {
         PathShare = TPathShare::Costing;
         SharedSteps = FindSharedSteps(PathShareScope);
         vacant = TMoveCostCache::NoSlot; // the look-up may have kept answers
