@@ -10,6 +10,7 @@
 #include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "database/UStrucDef.h"
+#include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
 #include "support/TestSupport.h"
 #include "world/UStructures.h"
@@ -381,6 +382,34 @@ TEST_F(TransportTest, AStackWideMovementAbilityCountsOncePerFamilyForTheWholeSta
     Army->Update(1);
     EXPECT_EQ(Army->GetGroupTerrainMoveBonus(0), 35);
     USettings::ldrMaxStackCmdPenalty = savedPenalty;
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, TheStacksKeptTerrainBonusesAreEachTerrainsOwnAnswerWithOrWithoutAStackWideAbility) {
+    // Kept for every terrain at once, the stack's bonuses are what asking
+    // for each terrain alone gives: none anywhere without a stack-wide
+    // movement ability, the ability's points on its terrain with one.
+    TAbiDef& ability = *UAbiDef::AbiDefs->Get(1);
+    const int32_t terrains = UTerrainDef::TerrainDefs->Count();
+    ASSERT_GT(terrains, 1);
+    for (const bool stackWide : {false, true}) {
+        SCOPED_TRACE(stackWide ? "stack-wide ability" : "no stack-wide ability");
+        if (stackWide) {
+            ability.Kind = 1;
+            ability.Appliance = 2;
+            ability.Params[0] = 10;
+            ability.ListParams[0].AddValue(0);
+        }
+        std::vector<int32_t> own;
+        for (int32_t t = 0; t < terrains; ++t) {
+            Army->ResetMoveBonusCaches();
+            own.push_back(Army->GetGroupTerrainMoveBonus(t));
+        }
+        EXPECT_EQ(own[0], stackWide ? 15 : 0);
+        Army->ResetMoveBonusCaches();
+        Army->KeepGroupTerrainMoveBonuses(terrains);
+        for (int32_t t = 0; t < terrains; ++t) EXPECT_EQ(Army->GetGroupTerrainMoveBonus(t), own[size_t(t)]) << t;
+    }
     EXPECT_TRUE(Log().empty());
 }
 
