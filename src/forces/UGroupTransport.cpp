@@ -445,6 +445,11 @@ void TGroup::KeepGroupTerrainMoveBonuses(int32_t count) {
             }
             gathered = true;
         }
+        // No element has such an ability: no terrain has a bonus.
+        if (abilities.empty()) {
+            cached = 0;
+            continue;
+        }
         best.clear();
         for (const TAbiSubU* ability : abilities) {
             if (!ability->Def->IsInListParams(t)) continue;

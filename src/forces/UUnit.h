@@ -576,6 +576,10 @@ public:
     bool GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* costing = nullptr);
     // The part of a profile read of the stack, the same for all its units.
     static void AddStackPart(std::vector<int32_t>& profile, TGroup& group);
+    // A path costing of the stack would refuse the unit's profile for its
+    // mover's turn cohesion divisor, not fixed yet (the first step the mover
+    // evaluates fixes it), where reading the profile leaves no trace.
+    bool AwaitsCohesionDivisor();
     // The faction's kept steps of this unit's profile while the host
     // resolves a turn's movement; null otherwise.
     TStepCostShare::TSteps* FindSharedSteps(TPathStepShare* costing = nullptr);

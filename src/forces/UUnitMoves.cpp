@@ -203,7 +203,10 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     // steps up at the first step it has to evaluate. The answers set aside
     // at the stack's last recalculation that were read from those very
     // shared steps are what reading them there gives: they are taken back.
-    if (PathShare == TPathShare::Wanted) {
+    // A unit whose turn cohesion divisor is not fixed yet has no profile to
+    // share by: its steps are its own until an evaluation fixes the divisor,
+    // and the steps after that one look the shared steps up.
+    if (PathShare == TPathShare::Wanted && !AwaitsCohesionDivisor()) {
         PathShare = TPathShare::Costing;
         SharedSteps = FindSharedSteps(PathShareScope);
         vacant = TMoveCostCache::NoSlot; // the look-up may have kept answers
@@ -330,12 +333,31 @@ void TUnit::ResetMoveCaches() {
 int32_t TUnit::GetTerrainAbilityBonus(int32_t terrainType) {
     if (terrainType < 0) return 0;
     if (size_t(terrainType) >= TerrainCache.size()) TerrainCache.resize(size_t(terrainType) + 1, INT32_MIN);
-    int32_t& cached = TerrainCache[size_t(terrainType)];
-    if (cached != INT32_MIN) return cached;
+    if (TerrainCache[size_t(terrainType)] != INT32_MIN) return TerrainCache[size_t(terrainType)];
+    // Every terrain type's bonus is worked out at once: each element's best
+    // unit-wide movement ability does not depend on the terrain, so it is
+    // looked up once, in the order of the elements, and each terrain takes
+    // the abilities that list it as CollectMoveAbilities would.
+    const int32_t terrains = UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Count() : 0;
+    if (size_t(terrains) > TerrainCache.size()) TerrainCache.resize(size_t(terrains), INT32_MIN);
+    std::vector<const TAbiSubU*> abilities;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TAbiSubU* ability = GetSubUnit(i)->GetBestAbility(1, 1);
+        if (ability && ability->Def) abilities.push_back(ability);
+    }
     std::map<int32_t, const TAbiSubU*> best; // by ability family
-    CollectMoveAbilities(1, terrainType, best);
-    cached = SumMoveAbilities(best);
-    return cached;
+    for (size_t t = 0; t < TerrainCache.size(); ++t) {
+        int32_t& cached = TerrainCache[t];
+        if (cached != INT32_MIN) continue;
+        best.clear();
+        for (const TAbiSubU* ability : abilities) {
+            if (!ability->Def->IsInListParams(int32_t(t))) continue;
+            const TAbiSubU*& slot = best[ability->Def->Family];
+            if (!slot || ability->EffLevel > slot->EffLevel) slot = ability;
+        }
+        cached = SumMoveAbilities(best);
+    }
+    return TerrainCache[size_t(terrainType)];
 }
 
 void TUnit::CollectMoveAbilities(int32_t appliance, int32_t terrainType, std::map<int32_t, const TAbiSubU*>& best) {

@@ -15,6 +15,7 @@
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
+#include "forces/USubUnitValues.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -153,7 +154,8 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     profile.clear();
     TGroup* group = GetParentGroup();
     if (Count() == 0 || !group) return false;
-    TSubUnit* mover = GetMoveSubUnit();
+    // A path costing reads the mover once for all its steps.
+    TSubUnit* mover = costing ? USubUnitValues::TPathUnit(*this, group).MoveSubUnit() : GetMoveSubUnit();
     const TModel* last = GetSubUnit(Count() - 1)->GetModel();
     // An element that answers for another unit, or has no model, is left to
     // its own evaluation.
@@ -229,6 +231,19 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
         AddStackPart(profile, *group);
     }
     return true;
+}
+
+bool TUnit::AwaitsCohesionDivisor() {
+    if (!USettings::rulCohesion || Count() == 0) return false;
+    TGroup* group = GetParentGroup();
+    if (!group) return false;
+    // The mover as the path costing reads it, once for all the steps.
+    USubUnitValues::TPathUnit reads(*this, group);
+    const TSubUnit* mover = reads.MoveSubUnit();
+    const TModel* model = mover ? mover->GetModel() : nullptr;
+    // Where reading the profile may leave a trace (its read of the home area
+    // logs), it is read, and refused, as soon as it is wanted.
+    return model && mover->TurnMaxCohesion == 0 && !mover->IsPureLeader() && mover->StepProfileReadIsQuiet();
 }
 
 void TUnit::AddStackPart(std::vector<int32_t>& profile, TGroup& group) {

@@ -10,6 +10,7 @@
 #include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "database/UStrucDef.h"
+#include "database/UTerrainDef.h"
 #include "forces/USubUnit.h"
 #include "support/TestSupport.h"
 #include "world/UStructures.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 
 namespace {
@@ -381,6 +383,71 @@ TEST_F(TransportTest, AStackWideMovementAbilityCountsOncePerFamilyForTheWholeSta
     Army->Update(1);
     EXPECT_EQ(Army->GetGroupTerrainMoveBonus(0), 35);
     USettings::ldrMaxStackCmdPenalty = savedPenalty;
+    EXPECT_TRUE(Log().empty());
+}
+
+namespace {
+
+// The line infantry's ability 1 (level 2) made a movement ability of 10
+// points on land (terrain 0) of the appliance (1 unit-wide, 2 stack-wide).
+void MakeMovementAbilityOnLand(int32_t appliance) {
+    TAbiDef& ability = *UAbiDef::AbiDefs->Get(1);
+    ability.Kind = 1;
+    ability.Appliance = appliance;
+    ability.Params[0] = 10;
+    ability.ListParams[0].AddValue(0);
+}
+
+} // namespace
+
+TEST_F(TransportTest, TheStacksKeptTerrainBonusesAreEachTerrainsOwnAnswerWithOrWithoutAStackWideAbility) {
+    // Kept for every terrain at once, the stack's bonuses are what asking
+    // for each terrain alone gives: none anywhere without a stack-wide
+    // movement ability, the ability's points on its terrain with one.
+    const int32_t terrains = UTerrainDef::TerrainDefs->Count();
+    ASSERT_GT(terrains, 1);
+    for (const bool stackWide : {false, true}) {
+        SCOPED_TRACE(stackWide ? "stack-wide ability" : "no stack-wide ability");
+        if (stackWide) MakeMovementAbilityOnLand(2);
+        std::vector<int32_t> own;
+        for (int32_t t = 0; t < terrains; ++t) {
+            Army->ResetMoveBonusCaches();
+            own.push_back(Army->GetGroupTerrainMoveBonus(t));
+        }
+        EXPECT_EQ(own[0], stackWide ? 15 : 0);
+        Army->ResetMoveBonusCaches();
+        Army->KeepGroupTerrainMoveBonuses(terrains);
+        for (int32_t t = 0; t < terrains; ++t) EXPECT_EQ(Army->GetGroupTerrainMoveBonus(t), own[size_t(t)]) << t;
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, AUnitsTerrainBonusesWorkedOutTogetherAreEachTerrainsOwnAnswer) {
+    // The first terrain asked works out every terrain's unit-wide bonus;
+    // each is what the unit's abilities that list that terrain give, the
+    // best per family once (the brigade's three elements hold the same
+    // ability): none without a unit-wide movement ability, its points on
+    // its terrain with one.
+    TUnit* brigade = Army->GetUnit(0);
+    ASSERT_GT(brigade->Count(), 1);
+    const int32_t terrains = UTerrainDef::TerrainDefs->Count();
+    ASSERT_GT(terrains, 1);
+    const auto own = [&](int32_t terrain) {
+        std::map<int32_t, const TAbiSubU*> best;
+        brigade->CollectMoveAbilities(1, terrain, best);
+        return TUnit::SumMoveAbilities(best);
+    };
+    for (const bool unitWide : {false, true}) {
+        SCOPED_TRACE(unitWide ? "unit-wide ability" : "no unit-wide ability");
+        if (unitWide) MakeMovementAbilityOnLand(1);
+        EXPECT_EQ(own(0), unitWide ? 15 : 0); // 10 + (2 - 1) x 5
+        for (const int32_t first : {terrains - 1, 0}) {
+            SCOPED_TRACE(first);
+            brigade->ResetMoveCaches();
+            EXPECT_EQ(brigade->GetTerrainAbilityBonus(first), own(first));
+            for (int32_t t = 0; t < terrains; ++t) EXPECT_EQ(brigade->GetTerrainAbilityBonus(t), own(t)) << t;
+        }
+    }
     EXPECT_TRUE(Log().empty());
 }
 

@@ -56,6 +56,24 @@ protected:
         for (int32_t i = 0; i < route.Count(); ++i) regions.push_back(route.GetValue(i));
         return regions;
     }
+    // A stack of one brigade at region 0 and another at region 1, the links
+    // built; their units and the units' movers.
+    struct TTwoBrigades {
+        TGroup* First;
+        TGroup* Second;
+        TUnit* FirstUnit;
+        TUnit* SecondUnit;
+        TSubUnit* FirstMover;
+        TSubUnit* SecondMover;
+    };
+    TTwoBrigades TwoBrigades() {
+        TGroup* first = StackOf(Human, 0, {Brigade});
+        TGroup* second = StackOf(Human, 1, {Brigade});
+        BuildLinks();
+        TUnit* firstUnit = first->GetUnit(0);
+        TUnit* secondUnit = second->GetUnit(0);
+        return {first, second, firstUnit, secondUnit, firstUnit->GetMoveSubUnit(), secondUnit->GetMoveSubUnit()};
+    }
     size_t Profiles() const { return Human->StepCostShare ? Human->StepCostShare->ProfileCount() : 0; }
     // The computer opponent, on neutral terms, comes to hold the region: the
     // human may not enter it (simple loyalty off, for the caller to restore).
@@ -412,7 +430,7 @@ TEST_F(UnitStepCostsTest, NothingIsSharedOutsideTheMovementAndAStepThatReadWhere
     unit->ClearMoveCostCache();
     stack->GetPathCost(true, 0, nullptr);
     const auto kept = Kept(unit);
-    EXPECT_EQ(kept.count({4, 5}), 1u);
+    EXPECT_EQ(kept.count(std::pair<int32_t, int32_t>{4, 5}), 1u);
     EXPECT_EQ(kept.count({5, 6}), 0u);
     EXPECT_NE(unit->MoveCostCache.find(TUnit::MoveCostKeyValue(5, 6)), unit->MoveCostCache.end());
     EXPECT_TRUE(Log().empty());
@@ -449,13 +467,7 @@ TEST_F(UnitStepCostsTest, UnitsWhoseCohesionMaximumAloneDiffersShareTheAnswersOf
     USettings::expGainPtsCoh = 100;
     USettings::expMaxLevel = 10;
     USettings::expProgCoeff = 100;
-    TGroup* first = StackOf(Human, 0, {Brigade});
-    TGroup* second = StackOf(Human, 1, {Brigade});
-    BuildLinks();
-    TUnit* firstUnit = first->GetUnit(0);
-    TUnit* secondUnit = second->GetUnit(0);
-    TSubUnit* firstMover = firstUnit->GetMoveSubUnit();
-    TSubUnit* secondMover = secondUnit->GetMoveSubUnit();
+    const auto [first, second, firstUnit, secondUnit, firstMover, secondMover] = TwoBrigades();
     TModel& model = const_cast<TModel&>(*firstMover->GetModel());
     const int32_t savedRate = model.ProgRate;
     model.ProgRate = 10;
@@ -494,6 +506,58 @@ TEST_F(UnitStepCostsTest, UnitsWhoseCohesionMaximumAloneDiffersShareTheAnswersOf
     USettings::expGainPtsCoh = savedExperience[0];
     USettings::expMaxLevel = savedExperience[1];
     USettings::expProgCoeff = savedExperience[2];
+}
+
+TEST_F(UnitStepCostsTest, AUnitWhoseCohesionDivisorIsNotFixedSharesTheStepsAfterTheEvaluationThatFixesIt) {
+    // At a turn's first costings the movers' divisors are not fixed: each
+    // unit's first step is its own evaluation, which fixes the divisor, and
+    // the steps after it are shared by the units of the profile. The days,
+    // the divisors and the steps kept are those of each unit's own
+    // evaluations.
+    const bool savedCohesion = USettings::rulCohesion;
+    USettings::rulCohesion = true;
+    const auto [first, second, firstUnit, secondUnit, firstMover, secondMover] = TwoBrigades();
+    // Half cohesion at the turn's start: the percent slows every step.
+    for (TSubUnit* mover : {firstMover, secondMover}) mover->TurnStartCohesion = mover->MaxCohesion() / 2;
+    Order(first, {0, 1, 2, 3, 4});
+    Order(second, {1, 2, 3, 4, 5});
+    World.Host()->Processing = true;
+    // Each unit's own answers, in a phase that shares nothing.
+    World.Host()->MovingGroups = false;
+    const int32_t firstCost = first->GetPathCost(true, 0, nullptr);
+    const int32_t secondCost = second->GetPathCost(true, 0, nullptr);
+    ASSERT_LT(secondCost, 3000);
+    const int32_t divisor = secondMover->TurnMaxCohesion;
+    ASSERT_NE(divisor, 0);
+    std::map<std::pair<int32_t, int32_t>, int32_t> own;
+    for (int32_t region = 0; region < 5; ++region) {
+        TUnit* unit = region == 0 ? firstUnit : secondUnit;
+        own[std::pair<int32_t, int32_t>{region, region + 1}] = unit->MoveCostCache[TUnit::MoveCostKeyValue(region, region + 1)];
+    }
+    // The next turn: the divisors are not fixed, nothing is kept.
+    for (TSubUnit* mover : {firstMover, secondMover}) mover->TurnMaxCohesion = 0;
+    firstUnit->ClearMoveCostCache();
+    secondUnit->ClearMoveCostCache();
+    World.Host()->MovingGroups = true;
+    EXPECT_EQ(first->GetPathCost(true, 0, nullptr), firstCost);
+    EXPECT_EQ(firstMover->TurnMaxCohesion, divisor);
+    // The first unit's steps after its first are kept for the profile.
+    EXPECT_EQ(Profiles(), 1u);
+    EXPECT_EQ(second->GetPathCost(true, 0, nullptr), secondCost);
+    EXPECT_EQ(secondMover->TurnMaxCohesion, divisor);
+    EXPECT_EQ(Profiles(), 1u);
+    // The second unit read the steps the first paid and paid its last one
+    // into the same table.
+    const auto kept = Kept(secondUnit);
+    EXPECT_EQ(kept.size(), 4u);
+    for (const auto& [step, cost] : kept) EXPECT_EQ(cost, own[step]) << step.first << "-" << step.second;
+    EXPECT_EQ(kept.count(std::pair<int32_t, int32_t>{4, 5}), 1u);
+    for (int32_t region = 1; region < 5; ++region) {
+        const std::pair<int32_t, int32_t> step{region, region + 1};
+        EXPECT_EQ(secondUnit->MoveCostCache[TUnit::MoveCostKeyValue(region, region + 1)], own[step]);
+    }
+    EXPECT_TRUE(Log().empty());
+    USettings::rulCohesion = savedCohesion;
 }
 
 TEST_F(UnitStepCostsTest, AProfileListsEachTerrainsBonusesAsKeptOrAsTheCallsGiveThem) {
