@@ -479,9 +479,28 @@ inline int32_t TPathFinder::StepInto(TPathNode* from, size_t i) {
             ((to->FLastingStamp == FLastingStamp && (to->FLastingSlots >> slot & 1u)) ||
              to->FCacheStamp == FCacheStamp))
             return cost;
+        // A step whose kept answer left a reason, while the place of the
+        // reason is known, most often the next most common.
+        if (FReasonFieldAsked == CallbacksAsked && FReasonField && KeptReasonLasts(to, slot))
+            return LeaveKeptReason(to, slot, FReasonField);
         return StepIntoUncached(to, slot, from);
     }
     return to->GetNodeCost(from);
+}
+
+inline bool TPathFinder::KeptReasonLasts(const TPathNode* to, size_t slot) const {
+    return to->Finder == this && to->FLastingStamp == FLastingStamp && (to->FReasonSlots >> slot & 1u);
+}
+
+inline int32_t TPathFinder::LeaveKeptReason(TPathNode* to, size_t slot, int32_t* field) {
+    to->SyncCache();
+    if (to->StepCosts[slot] != TPathNode::NoStepCost) return to->StepCosts[slot];
+    const TPathNode::TReasonStep& step = to->FReasonSteps[to->FReasonPlaces[slot]];
+    *field = step.Reason;
+    to->StepCosts[slot] = step.Cost;
+    to->FCachedSlots = std::max(to->FCachedSlots, uint8_t(slot + 1));
+    LastingCost = false;
+    return step.Cost;
 }
 
 bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode*>& route, bool reset,
@@ -589,17 +608,8 @@ int32_t TPathFinder::StepIntoUncached(TPathNode* to, size_t slot, TPathNode* fro
     // A step of this finder whose kept answer left a reason, while the
     // answer lasts: answered as TPathNode::GetSlotCost answers it, the
     // reason written where leaving it writes it, without asking.
-    if (to->Finder == this && to->FLastingStamp == FLastingStamp && (to->FReasonSlots >> slot & 1u))
-        if (int32_t* field = ReasonField()) {
-            to->SyncCache();
-            if (to->StepCosts[slot] != TPathNode::NoStepCost) return to->StepCosts[slot];
-            const TPathNode::TReasonStep& step = to->FReasonSteps[to->FReasonPlaces[slot]];
-            *field = step.Reason;
-            to->StepCosts[slot] = step.Cost;
-            to->FCachedSlots = std::max(to->FCachedSlots, uint8_t(slot + 1));
-            LastingCost = false;
-            return step.Cost;
-        }
+    if (KeptReasonLasts(to, slot))
+        if (int32_t* field = ReasonField()) return LeaveKeptReason(to, slot, field);
     return to->GetSlotCost(slot, from);
 }
 

@@ -328,6 +328,12 @@ private:
     [[gnu::noinline]] int32_t StepIntoUncached(TPathNode* to, size_t slot, TPathNode* from);
     // The reason field, asked when not known.
     int32_t* ReasonField();
+    // Whether the step into the node over that slot is this finder's, its
+    // kept answer with a reason lasting.
+    bool KeptReasonLasts(const TPathNode* to, size_t slot) const;
+    // That step answered as TPathNode::GetSlotCost answers it, its reason
+    // written in the field instead of left by LeaveReason.
+    [[gnu::always_inline]] inline int32_t LeaveKeptReason(TPathNode* to, size_t slot, int32_t* field);
     // The node as the current search sees it: reset when this search has
     // not reached it yet.
     void Reach(TPathNode* node);
