@@ -247,6 +247,8 @@ public:
     // The first link to the region, or none.
     TRegionLink* FindLink(int32_t regionId) const;
     void Clear() override;
+    // The region of each link, in list order.
+    const std::vector<int32_t>& RegionIDs() const { return FRegionIDs; }
     // Asks the memory for the regions of the links ahead of a FindLink.
     void Prefetch() const {
         if (!FRegionIDs.empty()) __builtin_prefetch(FRegionIDs.data());

@@ -48,8 +48,8 @@ bool IsStraitCrossing(int32_t terrainUID) {
 // is none or no strait. Any other link is left to IsLinkCut.
 bool CannotBeCut(const TRegionLinks& links, int32_t index, int32_t b) {
     if (b == -1) return false;
-    for (int32_t k = 0; k < index; ++k)
-        if (links.Get(k)->RegionID == b) return false;
+    const std::vector<int32_t>& targets = links.RegionIDs();
+    if (std::find(targets.begin(), targets.begin() + index, b) != targets.begin() + index) return false;
     const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
     const int32_t terrain = links.Get(index)->LinkTerrain;
     if (!terrains || terrain < 0) return true;
@@ -113,47 +113,55 @@ void TFaction::BuildPathNodes() {
 }
 
 void TFaction::BuildPFLinks() {
-    ClearPFLinks();
     const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (!FPathFinder || FPathFinder->Count() == 0 || Count() == 0 || IsDormant() || !defs) return;
+    if (!FPathFinder || FPathFinder->Count() == 0 || Count() == 0 || IsDormant() || !defs) {
+        ClearPFLinks();
+        return;
+    }
     // The nodes were made with UIDs 0 .. n - 1, each once: a target's node
     // is found at its index, and is the one AddNeighborByUID would link.
     const int32_t regions = std::min(defs->Count(), FPathFinder->Count());
-    // The links of a region are objects of their own, and so are the nodes
-    // they lead to: the links two regions ahead and the nodes one region
-    // ahead are asked for while this region's links are made. Each region's
-    // links are looked up once, two regions ahead.
+    // The links of a region are objects of their own: the links two
+    // regions ahead are asked for while this region's are read. Each
+    // region's links are looked up once, two regions ahead.
     const auto linksOf = [&](int32_t r) { return r < regions ? &defs->GetLinks(r) : nullptr; };
     const auto prefetchLinks = [](const TRegionLinks* links) {
         if (!links) return;
         for (int32_t i = 0; i < links->Count(); ++i) __builtin_prefetch(&links->Get(i)->RegionID);
     };
-    const auto prefetchTargets = [&](int32_t r, const TRegionLinks* links) {
-        if (!links) return;
-        TPathFinder::PrefetchLinks(FPathFinder->GetNode(r));
-        for (int32_t i = 0; i < links->Count(); ++i) {
-            const int32_t target = links->Get(i)->RegionID;
-            if (target >= 0 && target < FPathFinder->Count()) TPathFinder::PrefetchLinks(FPathFinder->GetNode(target));
-        }
-    };
+    // The regions each region links to this turn, in the order of its
+    // links, in room kept from one building to the next.
+    thread_local std::vector<int32_t> targets;
+    thread_local std::vector<uint32_t> ends;
+    targets.clear();
+    ends.clear();
     const TRegionLinks* current = linksOf(0);
     const TRegionLinks* next = linksOf(1);
     prefetchLinks(current);
     prefetchLinks(next);
-    prefetchTargets(0, current);
     for (int32_t r = 0; r < regions; ++r) {
         const TRegionLinks* after = linksOf(r + 2);
         prefetchLinks(after);
-        prefetchTargets(r + 1, next);
-        TPathNode* node = FPathFinder->GetNode(r);
         const TRegionLinks& links = *current;
-        for (int32_t i = 0; i < links.Count(); ++i) {
-            const int32_t target = links.Get(i)->RegionID;
-            if (CannotBeCut(links, i, target) || !IsLinkCut(r, target))
-                node->AddNeighbor(FPathFinder->GetNodeByUID(target));
+        const std::vector<int32_t>& regionIDs = links.RegionIDs();
+        for (int32_t i = 0; i < int32_t(regionIDs.size()); ++i) {
+            const int32_t target = regionIDs[size_t(i)];
+            if (CannotBeCut(links, i, target) || !IsLinkCut(r, target)) targets.push_back(target);
         }
+        ends.push_back(uint32_t(targets.size()));
         current = next;
         next = after;
+    }
+    // Most often the finder links them all at once, and leaves the links
+    // as they are when they have not changed since the last building. A
+    // finder of another size than the map keeps its links (ClearPFLinks
+    // logs it), the new ones added to them.
+    if (FPathFinder->Count() == defs->Count() && FPathFinder->RelinkAll(targets, ends)) return;
+    ClearPFLinks();
+    for (int32_t r = 0; r < regions; ++r) {
+        TPathNode* node = FPathFinder->GetNode(r);
+        for (uint32_t k = r == 0 ? 0 : ends[size_t(r) - 1]; k < ends[size_t(r)]; ++k)
+            node->AddNeighbor(FPathFinder->GetNodeByUID(targets[k]));
     }
 }
 

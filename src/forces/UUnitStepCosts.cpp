@@ -39,6 +39,15 @@ TGroup* TableReader(TUnit& unit) {
     return unit.GetParentGroup();
 }
 
+// Where a reason kept in that table is left again for the unit's search:
+// its stack's move-block reason while the unit reads that table, else
+// nowhere.
+int32_t* ReasonFieldOf(TUnit& unit, uint64_t table) {
+    TGroup* parent = TableReader(unit);
+    if (!parent || unit.SharedSteps->Serial() != table) return nullptr;
+    return &parent->ImpossibleMoveReason;
+}
+
 constexpr int32_t WeightlessMark = -999;
 constexpr int32_t OrderForcedMarch = 7;
 constexpr int32_t OrderRailMove = 20;
@@ -354,12 +363,14 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
                             if (!lasting) parent->ImpossibleMoveReason = reason = kept->Reason;
                             return kept->Cost;
                         },
-                        this, [](void* context, uint64_t table, int32_t reason) {
-                            TUnit& unit = *static_cast<TUnit*>(context);
-                            TGroup* parent = TableReader(unit);
-                            if (!parent || unit.SharedSteps->Serial() != table) return false;
-                            parent->ImpossibleMoveReason = reason;
-                            return true;
+                        this,
+                        [](void* context, uint64_t table, int32_t reason) {
+                            int32_t* field = ReasonFieldOf(*static_cast<TUnit*>(context), table);
+                            if (field) *field = reason;
+                            return field != nullptr;
+                        },
+                        [](void* context, uint64_t table) {
+                            return ReasonFieldOf(*static_cast<TUnit*>(context), table);
                         }};
 }
 

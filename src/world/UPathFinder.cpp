@@ -13,6 +13,10 @@ namespace {
 // The largest ceiling for which the open nodes are kept by total.
 constexpr int32_t MaxBuckets = 1 << 16;
 
+// The callbacks of the finders asked on this thread so far, plus one: what
+// a callback may change, ReasonField is asked again for after it.
+thread_local uint64_t CallbacksAsked = 1;
+
 // Sums wrap as 32-bit integers.
 int32_t Wrap(int64_t value) {
     return int32_t(uint32_t(uint64_t(value)));
@@ -162,7 +166,9 @@ int32_t TPathNode::GetNodeCost(TPathNode* from) {
         if (Neighbours[i] == from) return GetSlotCost(i, from);
     // A one-way link: asked each time. Without a step cost every step costs
     // 1 here too.
-    return Finder && Finder->OnGetNodeCost ? Finder->OnGetNodeCost(from, this) : 1;
+    if (!Finder || !Finder->OnGetNodeCost) return 1;
+    ++CallbacksAsked;
+    return Finder->OnGetNodeCost(from, this);
 }
 
 void TPathNode::SyncCache() {
@@ -197,6 +203,7 @@ int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
     if ((FReasonSlots >> i & 1u) && Finder->KeptCosts.Read && Finder->CostTable != 0) {
         const TPathFinder::TKeptCosts& keptCosts = Finder->KeptCosts;
         const TReasonStep& step = FReasonSteps[FReasonPlaces[i]];
+        ++CallbacksAsked;
         if (keptCosts.LeaveReason(keptCosts.Context, Finder->CostTable, step.Reason)) {
             StepCosts[i] = step.Cost;
             FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
@@ -212,6 +219,7 @@ int32_t TPathNode::AskSlotCost(size_t i, TPathNode* from) {
         const TPathFinder::TKeptCosts& keptCosts = Finder->KeptCosts;
         bool lasting = false;
         int32_t reason = TPathFinder::NoKeptReason;
+        ++CallbacksAsked;
         const int32_t kept = keptCosts.Read(keptCosts.Context, from->UID, UID, lasting, reason);
         if (kept != NoStepCost) {
             StepCosts[i] = kept;
@@ -224,6 +232,7 @@ int32_t TPathNode::AskSlotCost(size_t i, TPathNode* from) {
         }
     }
     Finder->LastingCost = false;
+    ++CallbacksAsked;
     StepCosts[i] = Finder->OnGetNodeCost(from, this);
     FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
     if (Finder->LastingCost && Finder->CostTable != 0) FLastingSlots |= 1u << i;
@@ -450,6 +459,50 @@ void TPathFinder::MoveToClosed(TPathNode* node, uint32_t seq) {
     node->FInClosed = true;
 }
 
+inline int32_t TPathFinder::StepInto(TPathNode* from, size_t i) {
+    TPathNode* to = from->Neighbours[i];
+    const int8_t back = from->FBackSlots[i];
+    // The slot that holds `from` is known unless the link is one-way or
+    // joins a node to itself (neither keeps a back slot: asked, and
+    // reported, the long way).
+    if (back >= 0) {
+        const size_t slot = size_t(back);
+        // A cost cached since this finder's last clearing, or a lasting one
+        // marked since the last dropping, is what TPathNode::GetSlotCost
+        // would answer: taken as it is. The node's other cached costs are
+        // brought up to date when one of them is asked for (clearing again
+        // what an older clearing cleared changes nothing).
+        // The lasting costs are tested first: they answer most steps, most
+        // often on a node whose other costs are of an older clearing.
+        const int32_t cost = to->StepCosts[slot];
+        if (cost != TPathNode::NoStepCost && to->Finder == this &&
+            ((to->FLastingStamp == FLastingStamp && (to->FLastingSlots >> slot & 1u)) ||
+             to->FCacheStamp == FCacheStamp))
+            return cost;
+        // A step whose kept answer left a reason, while the place of the
+        // reason is known, most often the next most common.
+        if (FReasonFieldAsked == CallbacksAsked && FReasonField && KeptReasonLasts(to, slot))
+            return LeaveKeptReason(to, slot, FReasonField);
+        return StepIntoUncached(to, slot, from);
+    }
+    return to->GetNodeCost(from);
+}
+
+inline bool TPathFinder::KeptReasonLasts(const TPathNode* to, size_t slot) const {
+    return to->Finder == this && to->FLastingStamp == FLastingStamp && (to->FReasonSlots >> slot & 1u);
+}
+
+inline int32_t TPathFinder::LeaveKeptReason(TPathNode* to, size_t slot, int32_t* field) {
+    to->SyncCache();
+    if (to->StepCosts[slot] != TPathNode::NoStepCost) return to->StepCosts[slot];
+    const TPathNode::TReasonStep& step = to->FReasonSteps[to->FReasonPlaces[slot]];
+    *field = step.Reason;
+    to->StepCosts[slot] = step.Cost;
+    to->FCachedSlots = std::max(to->FCachedSlots, uint8_t(slot + 1));
+    LastingCost = false;
+    return step.Cost;
+}
+
 bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode*>& route, bool reset,
                          bool noShortcut) {
     bool found = false;
@@ -465,6 +518,8 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     // Every node is reset, each when the search first reaches it; the
     // cached step costs are cleared the same way, when first asked.
     NewStamps(reset);
+    // The caller may have set other step costs since the last search.
+    FReasonFieldAsked = 0;
 
     // The start leaves the open list before anything is picked: it is
     // never evaluated (an evaluated start would count as the closest node).
@@ -537,29 +592,25 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
     return found;
 }
 
-int32_t TPathFinder::StepInto(TPathNode* from, size_t i) const {
-    TPathNode* to = from->Neighbours[i];
-    const int8_t back = from->FBackSlots[i];
-    // The slot that holds `from` is known unless the link is one-way or
-    // joins a node to itself (neither keeps a back slot: asked, and
-    // reported, the long way).
-    if (back >= 0) {
-        const size_t slot = size_t(back);
-        // A cost cached since this finder's last clearing, or a lasting one
-        // marked since the last dropping, is what TPathNode::GetSlotCost
-        // would answer: taken as it is. The node's other cached costs are
-        // brought up to date when one of them is asked for (clearing again
-        // what an older clearing cleared changes nothing).
-        // The lasting costs are tested first: they answer most steps, most
-        // often on a node whose other costs are of an older clearing.
-        const int32_t cost = to->StepCosts[slot];
-        if (cost != TPathNode::NoStepCost && to->Finder == this &&
-            ((to->FLastingStamp == FLastingStamp && (to->FLastingSlots >> slot & 1u)) ||
-             to->FCacheStamp == FCacheStamp))
-            return cost;
-        return to->GetSlotCost(slot, from);
+int32_t* TPathFinder::ReasonField() {
+    if (FReasonFieldAsked != CallbacksAsked) {
+        // GetSlotCost leaves a kept reason only with a step cost, a table
+        // and kept costs to read.
+        const bool leaves = KeptCosts.ReasonField && KeptCosts.LeaveReason && KeptCosts.Read && CostTable != 0 &&
+                            OnGetNodeCost;
+        FReasonField = leaves ? KeptCosts.ReasonField(KeptCosts.Context, CostTable) : nullptr;
+        FReasonFieldAsked = CallbacksAsked;
     }
-    return to->GetNodeCost(from);
+    return FReasonField;
+}
+
+int32_t TPathFinder::StepIntoUncached(TPathNode* to, size_t slot, TPathNode* from) {
+    // A step of this finder whose kept answer left a reason, while the
+    // answer lasts: answered as TPathNode::GetSlotCost answers it, the
+    // reason written where leaving it writes it, without asking.
+    if (KeptReasonLasts(to, slot))
+        if (int32_t* field = ReasonField()) return LeaveKeptReason(to, slot, field);
+    return to->GetSlotCost(slot, from);
 }
 
 void TPathFinder::ClearLinks() {
@@ -578,6 +629,58 @@ void TPathFinder::ClearLinks() {
         node->FLinkCount = 0;
     }
     DropLastingCosts();
+}
+
+bool TPathFinder::RelinkAll(const std::vector<int32_t>& targets, const std::vector<uint32_t>& ends) {
+    const int32_t count = Count();
+    if (ends.size() != size_t(count) || (count > 0 && ends.back() > targets.size())) return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (FItems[size_t(i)]->UID != i || FItems[size_t(i)]->Finder != this) return false;
+    // The slots AddNeighborByUID would fill: a UID of no node, a node
+    // already linked and a node beyond the last slot are refused, as there.
+    const auto eachLink = [&](int32_t i, auto&& take) {
+        TPathNode* node = FItems[size_t(i)].get();
+        int32_t filled = 0;
+        for (uint32_t k = i == 0 ? 0 : ends[size_t(i) - 1]; k < ends[size_t(i)]; ++k) {
+            const int32_t uid = targets[k];
+            if (uid < 0 || uid >= count || filled == TPathNode::MaxNeighbours) continue;
+            TPathNode* target = FItems[size_t(uid)].get();
+            if (std::find(node->Neighbours.begin(), node->Neighbours.begin() + filled, target) !=
+                node->Neighbours.begin() + filled)
+                continue;
+            take(node, filled++, target);
+        }
+        return filled;
+    };
+    bool same = true;
+    for (int32_t i = 0; i < count && same; ++i) {
+        TPathNode* node = FItems[size_t(i)].get();
+        // Compared before the slot is read as filled: the slots are
+        // compared in order, each against the links taken before it.
+        const int32_t filled = eachLink(i, [&](TPathNode*, int32_t slot, TPathNode* target) {
+            same = same && slot < node->FLinkCount && node->Neighbours[size_t(slot)] == target;
+        });
+        same = same && filled == node->FLinkCount;
+    }
+    if (same) return true;
+    ClearLinks();
+    for (int32_t i = 0; i < count; ++i)
+        FItems[size_t(i)]->FLinkCount = uint8_t(eachLink(i, [](TPathNode* node, int32_t slot, TPathNode* target) {
+            node->Neighbours[size_t(slot)] = target;
+        }));
+    // Each end learns where the other holds it, as LinkSlot would have
+    // told both ends of a link made in either order.
+    for (const std::unique_ptr<TPathNode>& node : FItems)
+        for (size_t i = 0, links = node->FLinkCount; i < links; ++i) {
+            const TPathNode* other = node->Neighbours[i];
+            if (other == node.get()) continue;
+            for (size_t k = 0, back = other->FLinkCount; k < back; ++k)
+                if (other->Neighbours[k] == node.get()) {
+                    node->FBackSlots[i] = int8_t(k);
+                    break;
+                }
+        }
+    return true;
 }
 
 TPathFinder::~TPathFinder() {

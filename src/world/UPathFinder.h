@@ -201,10 +201,17 @@ public:
     // read again while the lasting costs hold: LeaveReason is asked to
     // leave that reason as Read would leave it, with the table the answer
     // came from, and false (nothing left) sends the step to Read again.
+    // A search meets a step whose answer left a reason far more often than
+    // any other kind: ReasonField, when set, tells where LeaveReason would
+    // leave a reason for that table, null when it would refuse. The finder
+    // asks it again after anything else it asked of the caller (step costs,
+    // kept costs, leaving), and until then writes such a step's reason there
+    // itself, as LeaveReason would leave it.
     struct TKeptCosts {
         int32_t (*Read)(void* context, int32_t fromUid, int32_t toUid, bool& lasting, int32_t& reason) = nullptr;
         void* Context = nullptr;
         bool (*LeaveReason)(void* context, uint64_t table, int32_t reason) = nullptr;
+        int32_t* (*ReasonField)(void* context, uint64_t table) = nullptr;
     };
     // The `reason` Read leaves alone.
     static constexpr int32_t NoKeptReason = INT32_MIN;
@@ -224,6 +231,14 @@ public:
     TPathNode* GetNode(int32_t index) const { return Get(index); }
     // Empties every node's slots (as ClearNeighbours on each node).
     void ClearLinks();
+    // Links every node at once: node i to the nodes of the UIDs
+    // targets[ends[i - 1]] .. targets[ends[i] - 1] (from 0 for node 0), in
+    // order, as ClearLinks and then AddNeighborByUID(uid, false) for each
+    // would link them; when the nodes are so linked already, nothing changes
+    // (the lasting step costs stay). Only for a finder of n nodes of UIDs
+    // 0 .. n - 1, each at its own index, given n lists: false, and nothing
+    // done, for any other.
+    bool RelinkAll(const std::vector<int32_t>& targets, const std::vector<uint32_t>& ends);
     // Room for that many nodes: in the list, and for the nodes beyond those
     // held, one block their placed new (new (finder) TPathNode) takes them
     // from. The nodes made there stay in the finder (none is extracted).
@@ -300,8 +315,25 @@ private:
     void NewStamps(bool clearCache);
     // The lasting step costs no longer hold.
     void DropLastingCosts();
+    // Where a step whose kept answer left a reason leaves it again (see
+    // TKeptCosts::ReasonField), null when only LeaveReason can; asked again
+    // once anything was asked of the caller since.
+    int32_t* FReasonField = nullptr;
+    uint64_t FReasonFieldAsked = 0;
+
     // The cost of the step from the node into its neighbour in slot i.
-    int32_t StepInto(TPathNode* from, size_t i) const;
+    [[gnu::always_inline]] inline int32_t StepInto(TPathNode* from, size_t i);
+    // The same for a step whose cost is not cached for this search: out of
+    // line, as the search takes most steps from the cache.
+    [[gnu::noinline]] int32_t StepIntoUncached(TPathNode* to, size_t slot, TPathNode* from);
+    // The reason field, asked when not known.
+    int32_t* ReasonField();
+    // Whether the step into the node over that slot is this finder's, its
+    // kept answer with a reason lasting.
+    bool KeptReasonLasts(const TPathNode* to, size_t slot) const;
+    // That step answered as TPathNode::GetSlotCost answers it, its reason
+    // written in the field instead of left by LeaveReason.
+    [[gnu::always_inline]] inline int32_t LeaveKeptReason(TPathNode* to, size_t slot, int32_t* field);
     // The node as the current search sees it: reset when this search has
     // not reached it yet.
     void Reach(TPathNode* node);

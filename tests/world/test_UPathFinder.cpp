@@ -49,6 +49,43 @@ void BuildGrid(TPathFinder& finder, int32_t side) {
             if (next >= 0) finder.GetNodeByUID(uid)->AddNeighborByUID(next, true);
 }
 
+// Nodes 0 to count - 1 with a step cost that counts its calls, lasting
+// for two steps in three, impossible for some.
+void BuildCounted(TPathFinder& finder, int32_t count, int32_t& calls) {
+    for (int32_t uid = 0; uid < count; ++uid) {
+        auto node = std::make_unique<TPathNode>(&finder);
+        node->UID = uid;
+        finder.Add(node, true);
+    }
+    finder.CostTable = 1;
+    finder.OnGetNodeCost = [&calls, &finder](TPathNode* from, TPathNode* to) {
+        ++calls;
+        finder.LastingCost = (from->UID + to->UID) % 3 != 0;
+        if ((from->UID * to->UID) % 11 == 5) return 3000;
+        return 1 + (from->UID * 7 + to->UID) % 5;
+    };
+}
+
+// Two finders of BuildCounted's nodes answer a run of searches alike, with
+// as many steps asked, and hold the same links and cached costs.
+void ExpectAnswersAlike(TPathFinder& one, int32_t& oneCalls, TPathFinder& other, int32_t& otherCalls) {
+    for (const auto& [from, to, reset] : std::vector<std::array<int32_t, 3>>{
+             {1, 30, 1}, {30, 1, 1}, {0, 35, 1}, {17, 2, 0}, {1, 30, 1}, {3, 22, 1}, {35, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        oneCalls = otherCalls = 0;
+        EXPECT_EQ(SearchAnswer(one, from, to, reset != 0, true), SearchAnswer(other, from, to, reset != 0, true));
+        EXPECT_EQ(oneCalls, otherCalls);
+    }
+    for (int32_t uid = 0; uid < one.Count(); ++uid) {
+        const TPathNode* a = one.GetNodeByUID(uid);
+        const TPathNode* b = other.GetNodeByUID(uid);
+        for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours); ++i) {
+            EXPECT_EQ(a->Neighbours[i] ? a->Neighbours[i]->UID : -2, b->Neighbours[i] ? b->Neighbours[i]->UID : -2);
+            EXPECT_EQ(a->StepCosts[i], b->StepCosts[i]) << uid << " slot " << i;
+        }
+    }
+}
+
 class PathFinderTest : public DbTest {
 protected:
     // A finder as the factions make them: uniform-cost search, ceiling 3000.
@@ -341,20 +378,6 @@ TEST_F(PathFinderTest, LinksMadeAndClearedInBulkAnswerAsLinksMadeOneAtATime) {
     // other links the nodes it was handed and clears every node at once;
     // both keep lasting costs between searches until the links change.
     constexpr int32_t count = 36;
-    const auto build = [](TPathFinder& finder, int32_t& calls) {
-        for (int32_t uid = 0; uid < count; ++uid) {
-            auto node = std::make_unique<TPathNode>(&finder);
-            node->UID = uid;
-            finder.Add(node, true);
-        }
-        finder.CostTable = 1;
-        finder.OnGetNodeCost = [&calls, &finder](TPathNode* from, TPathNode* to) {
-            ++calls;
-            finder.LastingCost = (from->UID + to->UID) % 3 != 0;
-            if ((from->UID * to->UID) % 11 == 5) return 3000;
-            return 1 + (from->UID * 7 + to->UID) % 5;
-        };
-    };
     std::vector<std::pair<int32_t, int32_t>> first, second;
     for (int32_t uid = 1; uid < count; ++uid) first.emplace_back(0, uid);
     for (int32_t uid = 1; uid < count; ++uid) {
@@ -365,33 +388,79 @@ TEST_F(PathFinderTest, LinksMadeAndClearedInBulkAnswerAsLinksMadeOneAtATime) {
     }
     TPathFinder single(0.0f, 3000, false), bulk(0.0f, 3000, false);
     int32_t singleCalls = 0, bulkCalls = 0;
-    build(single, singleCalls);
-    build(bulk, bulkCalls);
+    BuildCounted(single, count, singleCalls);
+    BuildCounted(bulk, count, bulkCalls);
     const auto compare = [&](const std::vector<std::pair<int32_t, int32_t>>& links) {
         for (const auto& [from, to] : links)
             EXPECT_EQ(single.GetNodeByUID(from)->AddNeighborByUID(to, false),
                       bulk.GetNodeByUID(from)->AddNeighbor(bulk.GetNodeByUID(to)))
                 << from << " to " << to;
-        for (const auto& [from, to, reset] : std::vector<std::array<int32_t, 3>>{
-                 {1, 30, 1}, {30, 1, 1}, {0, 35, 1}, {17, 2, 0}, {1, 30, 1}, {3, 22, 1}, {35, 0, 1}}) {
-            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
-            singleCalls = bulkCalls = 0;
-            EXPECT_EQ(SearchAnswer(single, from, to, reset != 0, true), SearchAnswer(bulk, from, to, reset != 0, true));
-            EXPECT_EQ(singleCalls, bulkCalls);
-        }
-        for (int32_t uid = 0; uid < count; ++uid) {
-            const TPathNode* a = single.GetNodeByUID(uid);
-            const TPathNode* b = bulk.GetNodeByUID(uid);
-            for (size_t i = 0; i < size_t(TPathNode::MaxNeighbours); ++i) {
-                EXPECT_EQ(a->Neighbours[i] ? a->Neighbours[i]->UID : -2, b->Neighbours[i] ? b->Neighbours[i]->UID : -2);
-                EXPECT_EQ(a->StepCosts[i], b->StepCosts[i]) << uid << " slot " << i;
-            }
-        }
+        ExpectAnswersAlike(single, singleCalls, bulk, bulkCalls);
     };
     compare(first);
     for (int32_t uid = 0; uid < count; ++uid) single.GetNodeByUID(uid)->ClearNeighbours();
     bulk.ClearLinks();
     compare(second);
+}
+
+TEST_F(PathFinderTest, NodesRelinkedAllAtOnceAnswerAsNodesClearedAndLinkedOneByOne) {
+    // 36 nodes; node 0 asks for 35 links (3 refused: its slots are full),
+    // others ask for a link twice, to themselves, one way or to a UID the
+    // finder lacks. One finder clears node by node and links by UID, the
+    // other is relinked all at once from the lists. Both answer alike after
+    // each relinking; a relinking to the links a finder has already changes
+    // nothing, its lasting costs staying as a finder left alone keeps them.
+    constexpr int32_t count = 36;
+    using TLists = std::vector<std::vector<int32_t>>;
+    TLists first(count), second(count);
+    for (int32_t uid = 1; uid < count; ++uid) first[0].push_back(uid);
+    for (int32_t uid = 1; uid < count; ++uid) {
+        for (const int32_t next : {uid + 1, uid + 5, uid - 1, uid + 1, uid, 99, -1}) first[size_t(uid)].push_back(next);
+        for (const int32_t next : {uid - 1, uid + 2, uid + 7, uid - 2, uid + 2, 40})
+            if (next != 3) second[size_t(uid)].push_back(next);
+    }
+    TPathFinder single(0.0f, 3000, false), bulk(0.0f, 3000, false);
+    int32_t singleCalls = 0, bulkCalls = 0;
+    BuildCounted(single, count, singleCalls);
+    BuildCounted(bulk, count, bulkCalls);
+    const auto relink = [&](const TLists& lists, bool clearSingle) {
+        if (clearSingle)
+            for (int32_t uid = 0; uid < count; ++uid) {
+                single.GetNodeByUID(uid)->ClearNeighbours();
+                for (const int32_t next : lists[size_t(uid)]) single.GetNodeByUID(uid)->AddNeighborByUID(next, false);
+            }
+        std::vector<int32_t> targets;
+        std::vector<uint32_t> ends;
+        for (const std::vector<int32_t>& list : lists) {
+            targets.insert(targets.end(), list.begin(), list.end());
+            ends.push_back(uint32_t(targets.size()));
+        }
+        EXPECT_TRUE(bulk.RelinkAll(targets, ends));
+    };
+    const auto compare = [&] { ExpectAnswersAlike(single, singleCalls, bulk, bulkCalls); };
+    // Linked from nothing, relinked to the same links (the finder linked
+    // one by one left alone), then to others.
+    for (const auto& [lists, clearSingle] : {std::pair{&first, true}, std::pair{&first, false},
+                                             std::pair{&second, true}, std::pair{&second, false}}) {
+        relink(*lists, clearSingle);
+        compare();
+    }
+    // A finder whose nodes are not UIDs 0 .. n - 1 at their own index, or
+    // given another number of lists, is left as it was.
+    std::vector<int32_t> targets = {1};
+    std::vector<uint32_t> ends(size_t(count - 1), 1u);
+    EXPECT_FALSE(bulk.RelinkAll(targets, ends));
+    TPathFinder gapped(0.0f, 3000, false);
+    for (const int32_t uid : {0, 2}) {
+        auto node = std::make_unique<TPathNode>(&gapped);
+        node->UID = uid;
+        gapped.Add(node, true);
+    }
+    ASSERT_TRUE(gapped.GetNodeByUID(0)->AddNeighborByUID(2, true));
+    EXPECT_FALSE(gapped.RelinkAll({2, 0}, {1, 2}));
+    EXPECT_EQ(gapped.GetNodeByUID(0)->Neighbours[0], gapped.GetNodeByUID(2));
+    EXPECT_EQ(gapped.GetNodeByUID(2)->Neighbours[0], nullptr);
+    compare();
 }
 
 TEST_F(PathFinderTest, AnUnreachableEndGivesTheLowestUIDAmongTheClosestReached) {
@@ -666,6 +735,74 @@ TEST_F(PathFinderTest, StepsReadFromTheKeptCostsAnswerAsTheStepCostWouldAndLastA
             else if (TRules::Read(a, b)) leftAgain.insert({a, b});
     }
     EXPECT_GT(context.LeftAgain, 20);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PathFinderTest, ReasonsWrittenWhereTheKeptCostsTellAreLeftAsLeavingThemWould) {
+    // Two finders over a 6 x 6 grid read most steps from the kept costs,
+    // some with a reason; one is also told where leaving a reason writes
+    // it. Over searches with tables that change, leaving refused, and
+    // refusal switched on and off by the step cost in mid-search, both give
+    // the same answers, read and ask the same steps (seeing the same reason
+    // when asked), and end with the same reason.
+    constexpr int32_t side = 6;
+    struct TContext {
+        int32_t Field = -1;
+        bool Refuse = false;
+        bool Switching = false;
+        std::vector<std::array<int32_t, 3>> Asked;
+    };
+    const auto build = [](TPathFinder& finder, TContext& context, bool told) {
+        BuildGrid(finder, side);
+        finder.OnGetNodeCost = [&context, &finder](TPathNode* from, TPathNode* to) {
+            context.Asked.push_back({from->UID, to->UID, context.Field});
+            if (context.Switching && from->UID < to->UID) context.Refuse = !context.Refuse;
+            finder.LastingCost = (from->UID + to->UID) % 4 != 0;
+            return 1 + (from->UID * 5 + to->UID * 3) % 7;
+        };
+        finder.KeptCosts = {[](void* kept, int32_t fromUid, int32_t toUid, bool& lasting, int32_t& reason) {
+                                auto& context = *static_cast<TContext*>(kept);
+                                if ((fromUid + toUid) % 4 == 0) return TPathNode::NoStepCost;
+                                context.Asked.push_back({fromUid, toUid, -2}); // read
+                                lasting = (fromUid * toUid) % 3 != 1;
+                                if (!lasting) context.Field = reason = fromUid * 100 + toUid;
+                                return (fromUid * toUid) % 7 == 3 ? 3000 : 1 + (fromUid + toUid) % 5;
+                            },
+                            &context,
+                            [](void* kept, uint64_t, int32_t reason) {
+                                auto& context = *static_cast<TContext*>(kept);
+                                if (context.Refuse) return false;
+                                context.Field = reason;
+                                return true;
+                            },
+                            nullptr};
+        if (told)
+            finder.KeptCosts.ReasonField = [](void* kept, uint64_t) {
+                auto& context = *static_cast<TContext*>(kept);
+                return context.Refuse ? nullptr : &context.Field;
+            };
+    };
+    TPathFinder leaving(0.0f, 3000, false), told(0.0f, 3000, false);
+    TContext leavingContext, toldContext;
+    build(leaving, leavingContext, false);
+    build(told, toldContext, true);
+    // From, to, table, leaving refused, refusal switched by the step cost.
+    const std::vector<std::array<int32_t, 5>> searches = {
+        {0, 35, 5, 0, 0}, {35, 0, 5, 0, 0}, {7, 28, 5, 0, 0}, {12, 17, 6, 0, 0}, {0, 35, 6, 1, 0},
+        {0, 35, 6, 0, 0}, {30, 5, 6, 0, 1}, {5, 30, 6, 0, 1}, {30, 5, 0, 0, 0}, {3, 32, 6, 0, 0}};
+    for (const auto& [from, to, table, refused, switching] : searches) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to) + " with table " + std::to_string(table));
+        for (TPathFinder* finder : {&leaving, &told}) finder->CostTable = uint64_t(table);
+        for (TContext* context : {&leavingContext, &toldContext}) {
+            context->Refuse = refused != 0;
+            context->Switching = switching != 0;
+            context->Asked.clear();
+        }
+        EXPECT_EQ(SearchAnswer(leaving, from, to, true, true), SearchAnswer(told, from, to, true, true));
+        EXPECT_EQ(leavingContext.Asked, toldContext.Asked);
+        EXPECT_EQ(leavingContext.Field, toldContext.Field);
+        EXPECT_EQ(leavingContext.Refuse, toldContext.Refuse);
+    }
     EXPECT_TRUE(Log().empty());
 }
 
