@@ -137,9 +137,10 @@ TEST_F(ElementFireTest, TheRangesReadForARowAnswerAndLogAsEachElementAskedAlone)
     struct Case {
         int32_t Model, Faction, Experience;
     };
-    const Case row[] = {{Gunners, 5, 0},     {Gunners, 5, 150},  {Fighters, 5, 0},    {Gunners, 99, 150},
-                        {Irregulars, 5, 0},  {Harrow, 5, 0},     {Fighters, 99, 0},   {Gunners, 5, 150},
-                        {Irregulars, 5, 150}, {Fighters, 5, 150}, {Gunners, 99, 0},    {Gunners, 5, 0}};
+    const Case row[] = {{Gunners, 5, 0},      {Gunners, 5, 150},    {Fighters, 5, 0},  {Gunners, 99, 150},
+                        {Irregulars, 5, 0},   {Irregulars, 5, 150}, {Harrow, 5, 0},    {Fighters, 99, 0},
+                        {Gunners, 5, 150},    {Irregulars, 5, 150}, {Fighters, 5, 150}, {Gunners, 99, 0},
+                        {Gunners, 5, 0}};
     for (const bool debug : {false, true}) {
         USettings::FullDebug = debug;
         TSubUnit::TRangeReads reads;
