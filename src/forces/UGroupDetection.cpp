@@ -229,6 +229,9 @@ void TGroup::CalcBombardRange() {
     int32_t range = 0;
     int32_t factionUID = INT32_MIN; // none looked up yet
     const TFaction* faction = nullptr;
+    // The elements of a stack are mostly of few models: each row of one model
+    // reads the model's ranges once.
+    TSubUnit::TRangeReads reads;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e) {
@@ -239,7 +242,7 @@ void TGroup::CalcBombardRange() {
                 factionUID = element->GetFactionUID();
                 faction = element->GetFaction();
             }
-            range = std::max(range, element->GetLongOrMediumRange(faction));
+            range = std::max(range, element->GetLongOrMediumRange(faction, reads));
         }
     }
     FBombardRange = range;

@@ -47,8 +47,7 @@ int32_t TerrainOf(int32_t region) {
 
 // Appends every '|' item of the items not yet found as text within the list,
 // each followed by "|".
-void AppendNewItems(std::string& list, const std::string& items) {
-    const std::string_view all(items);
+void AppendNewItems(std::string& list, std::string_view all) {
     size_t start = 0;
     while (start <= all.size()) {
         const size_t bar = all.find('|', start);
@@ -305,8 +304,20 @@ int32_t TGroup::CountUnitsOfClasses(const std::vector<int32_t>& subTypes, bool w
 // ---- Command cost --------------------------------------------------------------------------------------
 
 std::string TGroup::GetCommandableNationTags() {
+    // Each unit's texts are taken into the list as they come, without the
+    // unit's own text: an item is sought in the list as it stands, as it
+    // would be when the unit's text is taken item by item. A unit that names
+    // all nations gives every faction's tag instead: what it added is taken
+    // back and its text taken whole (asking it again sets the same levels).
     std::string tags;
-    for (int32_t u = 0; u < Count(); ++u) AppendNewItems(tags, GetUnit(u)->GetCommandableNationTags());
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit* unit = GetUnit(u);
+        const size_t before = tags.size();
+        if (unit->EachCommandableNationText([&tags](std::string_view text) { AppendNewItems(tags, text); }))
+            continue;
+        tags.resize(before);
+        AppendNewItems(tags, unit->GetCommandableNationTags());
+    }
     return tags;
 }
 

@@ -148,28 +148,32 @@ void TGroup::CalcAbilityFlags() {
     TSubUnit* leader = GetLeader();
     const uint32_t leaderKinds = leader ? kindsOf(*leader, LeaderAppliance) : 0;
     // The stack abilities (StackAppliance) and unit abilities (UnitAppliance)
-    // of every element, in stack order; held on the stack for usual sizes.
+    // of every element, with the element, in stack order; held on the stack
+    // for usual sizes.
+    struct TElementKinds {
+        TSubUnit* Element;
+        uint32_t StackWide, UnitWide;
+    };
     constexpr size_t InlineElements = 32;
-    std::array<uint32_t, 2 * InlineElements> inlineKinds;
-    std::vector<uint32_t> heapKinds;
+    std::array<TElementKinds, InlineElements> inlineKinds;
+    std::vector<TElementKinds> heapKinds;
     size_t elements = 0;
     for (int32_t u = 0; u < Count(); ++u) elements += size_t(GetUnit(u)->Count());
-    uint32_t* stackKinds = inlineKinds.data();
+    TElementKinds* kinds = inlineKinds.data();
     if (elements > InlineElements) {
-        heapKinds.resize(2 * elements);
-        stackKinds = heapKinds.data();
+        heapKinds.resize(elements);
+        kinds = heapKinds.data();
     }
-    uint32_t* unitKinds = stackKinds + elements;
     uint32_t anyStackKind = 0;
     size_t held = 0;
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
         for (int32_t e = 0; e < unit->Count(); ++e, ++held) {
             // kindsOf for both appliances, in one walk over the abilities.
-            const TSubUnit& element = *unit->GetSubUnit(e);
+            TSubUnit* element = unit->GetSubUnit(e);
             uint32_t stackWide = 0, unitWide = 0;
-            for (int32_t i = 0; i < element.Abilities.Count(); ++i) {
-                const TAbiDef* def = element.Abilities.Get(i)->Def;
+            for (int32_t i = 0; i < element->Abilities.Count(); ++i) {
+                const TAbiDef* def = element->Abilities.Get(i)->Def;
                 if (!def || def->Kind < 0 || def->Kind >= UUnit::AbilityFlagCount) continue;
                 const int32_t appliance = def->GetAppliance();
                 if (appliance == StackAppliance)
@@ -177,8 +181,7 @@ void TGroup::CalcAbilityFlags() {
                 else if (appliance == UnitAppliance)
                     unitWide |= 1u << def->Kind;
             }
-            stackKinds[held] = stackWide;
-            unitKinds[held] = unitWide;
+            kinds[held] = {element, stackWide, unitWide};
             anyStackKind |= stackWide;
         }
     }
@@ -201,15 +204,11 @@ void TGroup::CalcAbilityFlags() {
             }
         }
         if (anyStackKind & bit) {
-            size_t slot = 0;
-            for (int32_t u = 0; u < Count(); ++u) {
-                TUnit* unit = GetUnit(u);
-                for (int32_t e = 0; e < unit->Count(); ++e, ++slot) {
-                    if (!(stackKinds[slot] & bit)) continue;
-                    unit->GetSubUnit(e)->GetAbilities(StackAppliance, kind, true, &own);
-                    for (const TAbiSubU* ability : own)
-                        if (inFamilies(ability->Def) && ability->Def->IsInListParams(terrain)) found = true;
-                }
+            for (size_t i = 0; i < elements; ++i) {
+                if (!(kinds[i].StackWide & bit)) continue;
+                kinds[i].Element->GetAbilities(StackAppliance, kind, true, &own);
+                for (const TAbiSubU* ability : own)
+                    if (inFamilies(ability->Def) && ability->Def->IsInListParams(terrain)) found = true;
             }
         }
         GroupAbilityFlags[size_t(kind)] = found;
@@ -217,23 +216,24 @@ void TGroup::CalcAbilityFlags() {
     size_t first = 0; // the unit's first element in the kinds
     for (int32_t u = 0; u < Count(); ++u) {
         TUnit* unit = GetUnit(u);
-        const int32_t unitTerrain = terrainOf(unit->SubSpace);
         uint32_t anyUnitKind = 0;
-        for (int32_t e = 0; e < unit->Count(); ++e) anyUnitKind |= unitKinds[first + size_t(e)];
+        const size_t last = first + size_t(unit->Count());
+        for (size_t i = first; i < last; ++i) anyUnitKind |= kinds[i].UnitWide;
         unit->AbilityFlags.fill(false);
+        const int32_t unitTerrain = anyUnitKind != 0 ? terrainOf(unit->SubSpace) : -1;
         for (uint32_t pending = anyUnitKind; pending != 0; pending &= pending - 1) {
             const int32_t kind = std::countr_zero(pending);
             const uint32_t bit = 1u << kind;
             bool found = false;
-            for (int32_t e = 0; e < unit->Count(); ++e) {
-                if (!(unitKinds[first + size_t(e)] & bit)) continue;
-                unit->GetSubUnit(e)->GetAbilities(UnitAppliance, kind, true, &own);
+            for (size_t i = first; i < last; ++i) {
+                if (!(kinds[i].UnitWide & bit)) continue;
+                kinds[i].Element->GetAbilities(UnitAppliance, kind, true, &own);
                 for (const TAbiSubU* ability : own)
                     if (inFamilies(ability->Def) && ability->Def->IsInListParams(unitTerrain)) found = true;
             }
             unit->AbilityFlags[size_t(kind)] = found;
         }
-        first += size_t(unit->Count());
+        first = last;
     }
 }
 

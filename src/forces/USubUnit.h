@@ -656,6 +656,18 @@ public:
     int32_t GetRange(int32_t rangeKind, const TFaction* faction);
     // The larger of GetRange(long) and GetRange(medium), sharing their reads.
     int32_t GetLongOrMediumRange(const TFaction* faction);
+    // What GetLongOrMediumRange reads of the model and the faction alone,
+    // kept for the next element of a row that asks with the same ones.
+    struct TRangeReads {
+        bool Kept = false;
+        int32_t ModelUID = 0;
+        const TFaction* Faction = nullptr;
+        int32_t Range = 0; // the larger range before the experience term
+    };
+    // GetLongOrMediumRange, the part read of the model and the faction taken
+    // from reads where they are the same ones, else read and kept there.
+    // Nothing is kept where those reads may log: every element reads them.
+    int32_t GetLongOrMediumRange(const TFaction* faction, TRangeReads& reads);
     int32_t GetAssault(bool attack, const TFaction* faction);
     int32_t ScaleByFacMod(int32_t value, int32_t kind, const TFaction* faction) const;
     int32_t GetCICMod(int32_t slot, const TFaction* faction) const;

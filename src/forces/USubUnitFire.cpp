@@ -413,18 +413,29 @@ int32_t TSubUnit::GetRange(int32_t rangeKind, const TFaction* faction) {
 }
 
 int32_t TSubUnit::GetLongOrMediumRange(const TFaction* faction) {
+    TRangeReads reads;
+    return GetLongOrMediumRange(faction, reads);
+}
+
+int32_t TSubUnit::GetLongOrMediumRange(const TFaction* faction, TRangeReads& reads) {
     // Both ranges scale the model's range by the same modifier first, and add
-    // the same experience term: each is read once. Where a modifier look-up
-    // may log (FullDebug, no family or the faction-wide one) both ranges are
-    // asked in full, so that every line is written. Nothing here throws.
-    const TModel& model = Model();
-    const int32_t family = model.Family;
-    if (FacModReadMayLog(family))
-        return std::max(GetRange(LongRange, faction), GetRange(MediumRange, faction));
-    const int32_t base = ScaledByFamily(model.Range, 45, faction, family);
-    const int32_t experience = ExpTerm(GetExperienceLevel(), USettings::expGainPtsRange);
-    return std::max(ScaledByFamily(base, 44, faction, family) + experience,
-                    ScaledByFamily(base, 45, faction, family) + experience);
+    // the same experience term: each is read once, the term last (the
+    // modifier reads write nothing and are not read again). Where a modifier
+    // look-up may log (FullDebug, no family or the faction-wide one) both
+    // ranges are asked in full, so that every line is written. Nothing here
+    // throws.
+    if (!reads.Kept || reads.ModelUID != ModelUID || reads.Faction != faction) {
+        const TModel& model = Model();
+        const int32_t family = model.Family;
+        if (FacModReadMayLog(family)) {
+            reads.Kept = false;
+            return std::max(GetRange(LongRange, faction), GetRange(MediumRange, faction));
+        }
+        const int32_t base = ScaledByFamily(model.Range, 45, faction, family);
+        reads = {true, ModelUID, faction,
+                 std::max(ScaledByFamily(base, 44, faction, family), ScaledByFamily(base, 45, faction, family))};
+    }
+    return reads.Range + ExpTerm(GetExperienceLevel(), USettings::expGainPtsRange);
 }
 
 int32_t TSubUnit::GetROF(int32_t /*rangeKind*/) {

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -538,6 +539,11 @@ public:
     // followed by "|"; "ALL_NATIONS" stands for every faction definition's
     // tag (then the tags run together without separators).
     std::string GetCommandableNationTags() const;
+    // Hands take the texts GetCommandableNationTags runs together, in order,
+    // each without its "|", and answers true; at a text naming all nations
+    // it stops and answers false (the tags are then every faction's). The
+    // abilities' levels are set as GetCommandableNationTags sets them.
+    bool EachCommandableNationText(TFunctionRef<void(std::string_view)> take) const;
     // 0 while raising; else the smallest Move Ratio of the elements' models, at most 100.
     int32_t GetMinMoveRatio() const;
 

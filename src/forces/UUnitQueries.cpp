@@ -25,14 +25,14 @@ std::string AllFactionTags() {
 
 } // namespace
 
-std::string TUnit::GetCommandableNationTags() const {
-    std::string tags;
-    const int32_t kind = GetKind();
+bool TUnit::EachCommandableNationText(TFunctionRef<void(std::string_view)> take) const {
+    int32_t kind = -1; // read at the first leader
     std::vector<TAbiSubU*> abilities;
     for (int32_t e = 0; e < Count(); ++e) {
         TSubUnit* element = GetSubUnit(e);
         if (!element->IsLeader()) continue;
-        tags += element->GetNationTag() + "|";
+        if (kind == -1) kind = GetKind();
+        take(element->GetNationTag());
         if (!element->IsLeaderForDomain(kind)) continue;
         element->GetAbilities(2, NationCommandKind, true, &abilities);
         element->GetAbilities(3, NationCommandKind, false, &abilities);
@@ -40,11 +40,18 @@ std::string TUnit::GetCommandableNationTags() const {
             if (!ability->Def) continue;
             for (const std::string& text : ability->Def->StrParams) {
                 if (text.empty()) continue;
-                if (ZUProcUtils::UpperAsciiText(text) == AllNations) return AllFactionTags();
-                tags += text + "|";
+                if (ZUProcUtils::UpperAsciiText(text) == AllNations) return false;
+                take(text);
             }
         }
     }
+    return true;
+}
+
+std::string TUnit::GetCommandableNationTags() const {
+    std::string tags;
+    if (!EachCommandableNationText([&tags](std::string_view text) { tags.append(text).push_back('|'); }))
+        return AllFactionTags();
     return tags;
 }
 

@@ -124,6 +124,45 @@ TEST_F(ElementFireTest, TheLongerOfTheLongAndMediumRangesAnswersAndLogsAsAskingB
     }
 }
 
+TEST_F(ElementFireTest, TheRangesReadForARowAnswerAndLogAsEachElementAskedAlone) {
+    // A row of elements of several models and factions, alike ones apart
+    // and together, asked with the reads of the row: each
+    // answers and logs as a twin element asked alone. The faction-wide
+    // family logs its look-ups under FullDebug and is never kept.
+    UModels::Models->Item(Irregulars)->Range = 12;
+    UModels::Models->Item(Fighters)->Range = 7;
+    Modifier(40, 44, 30);
+    Modifier(40, 45, -10);
+    Modifier(120, 45, 50);
+    struct Case {
+        int32_t Model, Faction, Experience;
+    };
+    const Case row[] = {{Gunners, 5, 0},      {Gunners, 5, 150},    {Fighters, 5, 0},  {Gunners, 99, 150},
+                        {Irregulars, 5, 0},   {Irregulars, 5, 150}, {Harrow, 5, 0},    {Fighters, 99, 0},
+                        {Gunners, 5, 150},    {Irregulars, 5, 150}, {Fighters, 5, 150}, {Gunners, 99, 0},
+                        {Gunners, 5, 0}};
+    for (const bool debug : {false, true}) {
+        USettings::FullDebug = debug;
+        TSubUnit::TRangeReads reads;
+        for (const Case& c : row) {
+            SCOPED_TRACE(std::to_string(c.Model) + " " + std::to_string(c.Faction) + " " +
+                         std::to_string(c.Experience) + (debug ? " FullDebug" : ""));
+            const std::unique_ptr<TSubUnit> alone = Element(c.Model, c.Faction);
+            const std::unique_ptr<TSubUnit> inRow = Element(c.Model, c.Faction);
+            alone->SetExperience(c.Experience);
+            inRow->SetExperience(c.Experience);
+            const TFaction* owner = alone->GetFaction();
+            ClearLog();
+            const int32_t range = alone->GetLongOrMediumRange(owner);
+            const std::vector<std::string> aloneLog = Log();
+            ClearLog();
+            EXPECT_EQ(inRow->GetLongOrMediumRange(owner, reads), range);
+            EXPECT_EQ(Log(), aloneLog);
+            EXPECT_EQ(aloneLog.empty(), !debug || c.Model != Irregulars || c.Faction != 5);
+        }
+    }
+}
+
 TEST_F(ElementFireTest, TroopQualityFallsWithCohesion) {
     TUnit* unit = InStack(FilledUnit(BatteryType));
     TSubUnit* su = unit->GetSubUnit(0);

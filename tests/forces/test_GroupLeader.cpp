@@ -243,6 +243,38 @@ TEST_F(LeaderTest, CommandCostByNation) {
     }
 }
 
+TEST_F(LeaderTest, TheCommandableNationsTakeEachNewItemOnceAndAllNationsInsteadOfTheUnitsOwn) {
+    // The colonel (nation AAA) holds the allied command, whose texts vary;
+    // the major leads nation BBB. An item found within the list as it stands
+    // (AA within AAA) is not taken again; a text "|"-split gives its items;
+    // a text naming all nations stands for every faction's tag (AAA here)
+    // in place of whatever else that unit named, before it or after.
+    struct Case {
+        std::vector<std::string> texts;
+        std::vector<int32_t> types;
+        std::string commandable;
+    };
+    const Case cases[] = {
+        {{"BBB"}, {MajorType, ColonelType}, "BBB|AAA|"},
+        {{"CC|DDD", "", "AA", "DDD"}, {ColonelType}, "AAA|CC|DDD|"},
+        {{"CCC", "all_nations", "EEE"}, {MajorType, ColonelType}, "BBB|AAA|"},
+        {{"CCC", "All_Nations"}, {ColonelType, MajorType}, "AAA|BBB|"},
+        {{"BBB|CCC"}, {ColonelType, ColonelType, MajorType}, "AAA|BBB|CCC|"},
+    };
+    TAbiDef* allied = nullptr;
+    for (int32_t i = 0; i < Abilities->Count(); ++i)
+        if (Abilities->Item(i)->UID == 4) allied = Abilities->Item(i);
+    ASSERT_NE(allied, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandable);
+        allied->StrParams.fill("");
+        std::copy(c.texts.begin(), c.texts.end(), allied->StrParams.begin());
+        while (Stack.Count() > 0) Stack.DeleteUnit(Stack.GetUnit(0), false);
+        for (const int32_t type : c.types) Add(type);
+        EXPECT_EQ(Stack.GetCommandableNationTags(), c.commandable);
+    }
+}
+
 TEST_F(LeaderTest, GHQIndexFromTheFactionList) {
     TUnit* colonel = Add(ColonelType);
     EXPECT_EQ(Stack.CalcGHQStackIndex(), -1);

@@ -290,6 +290,47 @@ TEST_F(RecalcTest, TheBombardmentRangeIsTheLongestRangeOfAnyElement) {
     USettings::expGainPtsRange = savedGain;
 }
 
+TEST_F(RecalcTest, TheBombardmentRangeAsksEveryElementWhoseRangeReadLogs) {
+    // The long range's modifier given a scope, asking it for a model without
+    // a family or of the faction-wide one logs under FullDebug: the range of
+    // the stack then asks every element, alike as they are, and writes the
+    // lines asking each element itself writes. With a family it logs none.
+    TFactionMod longer;
+    longer.Scope.AddValue(23); // the line infantry's family
+    longer.Modifiers.Add(44, 100);
+    TFaction* faction = World.Factions()->Get(1);
+    faction->CalcFactionModifiers(longer);
+    const std::array<TUnit*, 2> units{Add(Brigade, "First"), Add(Brigade, "Second")};
+    TModel* model = UModels::Models->Get(LineInf);
+    const int32_t savedFamily = model->Family;
+    for (const int32_t family : {-1, 199, 23}) {
+        SCOPED_TRACE("family " + std::to_string(family));
+        model->Family = family;
+        std::vector<TSubUnit*> elements;
+        for (TUnit* unit : units)
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                TSubUnit* element = unit->GetSubUnit(e);
+                element->SetModelUID(LineInf);
+                element->SetFactionUID(6);
+                element->GetExperienceLevel();
+                elements.push_back(element);
+            }
+        ASSERT_GE(elements.size(), 4u);
+        USettings::FullDebug = true;
+        ClearLog();
+        int32_t longest = 0;
+        for (TSubUnit* element : elements) longest = std::max(longest, element->GetLongOrMediumRange(faction));
+        const std::vector<std::string> asked = Log();
+        ClearLog();
+        Stack.CalcBombardRange();
+        EXPECT_EQ(Log(), asked);
+        EXPECT_EQ(asked.size(), family == 23 ? 0u : elements.size());
+        USettings::FullDebug = false;
+        EXPECT_EQ(Stack.GetBombardRange(), longest);
+    }
+    model->Family = savedFamily;
+}
+
 TEST_F(RecalcTest, TheKindIsWorkedOutAgainWhereItWasKeptOrWhereWorkingItOutLogged) {
     // The commander's choice works out a kind not kept; the kind's own step
     // works it out again unless that gave it without a log line. A sub-type
