@@ -17,14 +17,69 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
-#include <random>
 
 namespace UGlobProc {
 
 namespace {
-std::mt19937& Generator() {
-    static std::mt19937 gen(5489u);
-    return gen;
+// The 32-bit Mersenne twister, output for output the standard library's
+// std::mt19937 with the same seed. The state is renewed a block of 624 at a
+// time and the whole block's outputs tempered at once (loops the compiler
+// runs several lanes wide), so that one output is one read: the rules draw
+// millions of them a turn.
+class TTwister {
+public:
+    static constexpr size_t N = 624;
+
+    constexpr explicit TTwister(uint32_t value) { Seed(value); }
+
+    constexpr void Seed(uint32_t value) {
+        FState[0] = value;
+        for (size_t i = 1; i < N; ++i)
+            FState[i] = 1812433253u * (FState[i - 1] ^ (FState[i - 1] >> 30)) + uint32_t(i);
+        FNext = N;
+    }
+
+    uint32_t operator()() {
+        if (FNext >= N) Renew();
+        return FOutput[FNext++];
+    }
+
+private:
+    static constexpr size_t M = 397;
+    static constexpr uint32_t Upper = 0x80000000u, Lower = 0x7FFFFFFFu, Matrix = 0x9908B0DFu;
+
+    static uint32_t Mix(uint32_t high, uint32_t low, uint32_t far) {
+        const uint32_t y = (high & Upper) | (low & Lower);
+        return far ^ (y >> 1) ^ ((y & 1u) ? Matrix : 0u);
+    }
+
+    [[gnu::noinline]] void Renew() {
+        for (size_t k = 0; k < N - M; ++k)
+            FState[k] = Mix(FState[k], FState[k + 1], FState[k + M]);
+        for (size_t k = N - M; k < N - 1; ++k)
+            FState[k] = Mix(FState[k], FState[k + 1], FState[k + M - N]);
+        FState[N - 1] = Mix(FState[N - 1], FState[0], FState[M - 1]);
+        for (size_t k = 0; k < N; ++k) {
+            uint32_t y = FState[k];
+            y ^= y >> 11;
+            y ^= (y << 7) & 0x9D2C5680u;
+            y ^= (y << 15) & 0xEFC60000u;
+            y ^= y >> 18;
+            FOutput[k] = y;
+        }
+        FNext = 0;
+    }
+
+    uint32_t FState[N] = {};
+    uint32_t FOutput[N] = {};
+    size_t FNext = N;
+};
+
+// The process's generator, seeded as the standard one is by default.
+constinit TTwister gGenerator(5489u);
+
+TTwister& Generator() {
+    return gGenerator;
 }
 
 // The draws made so far (RandomDraws).
@@ -173,11 +228,11 @@ int32_t PulsePercent(int32_t counter, int32_t period) {
 
 void Randomize() {
     auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    Generator().seed(uint32_t(uint64_t(now) ^ (uint64_t(now) >> 32)));
+    Generator().Seed(uint32_t(uint64_t(now) ^ (uint64_t(now) >> 32)));
 }
 
 void RandSeed(uint32_t seed) {
-    Generator().seed(seed);
+    Generator().Seed(seed);
 }
 
 namespace {
@@ -190,7 +245,7 @@ namespace {
 // a turn, are worked out inline.
 inline uint32_t DrawBelow(uint32_t range) {
     ++gDraws;
-    std::mt19937& generator = Generator();
+    TTwister& generator = Generator();
     uint64_t product = uint64_t(generator()) * range;
     uint32_t low = uint32_t(product);
     if (low < range) {

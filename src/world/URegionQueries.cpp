@@ -33,10 +33,20 @@ int32_t TRegion::GetFriendlyControl() const {
     const TRegionCmn* cmn = GetCmn();
     const TFaction* faction = GetFaction();
     if (!cmn || !faction) return 0;
+    // The region has a presence record per faction and is asked many times
+    // a day: the cheap answers of TFaction::IsAllyOf (no faction, the faction
+    // itself, the sides of the simple loyalty scale) are given here inline,
+    // the relationship ones by IsAllyOf.
+    const bool simpleLoyalty = USettings::rulSimpleLoyalty;
     int32_t control = 0;
-    for (int32_t i = 0; i < cmn->Presence.Count(); ++i) {
+    const int32_t count = cmn->Presence.Count();
+    for (int32_t i = 0; i < count; ++i) {
         const TRegionInfos* infos = cmn->Presence.Get(i);
-        if (faction->IsAllyOf(infos->Faction)) control += infos->Control;
+        const TFaction* other = infos->Faction;
+        if (!other) continue;
+        const bool ally = other == faction || (simpleLoyalty ? faction->LoyaltySide == other->LoyaltySide
+                                                             : faction->IsAllyOf(other));
+        if (ally) control += infos->Control;
     }
     return control;
 }

@@ -47,6 +47,32 @@ TEST_F(RegionQueriesTest, FriendlyControlSumsTheAllies) {
     }
 }
 
+// The allies counted on the simple loyalty scale (the sides, whatever the
+// relationship) and under diplomacy mode 0 (nobody but the faction itself):
+// each answer also agrees with IsAllyOf towards the other faction.
+TEST_F(RegionQueriesTest, FriendlyControlFollowsTheAllianceRules) {
+    TRegion* own = Human->GetRegions().Fetch(3, true);
+    Computer->GetRegions().Fetch(3, true)->SetControl(20);
+    own->SetControl(30);
+    Relate(50);
+    struct Case {
+        bool simple;
+        int32_t mode, humanSide, computerSide, control;
+    };
+    const Case cases[] = {{true, 1, 0, 0, 50},  {true, 1, 0, 1, 30},  {true, 1, 1, -1, 30},
+                          {true, 1, -1, -1, 50}, {false, 0, 0, 0, 30}, {false, 1, 0, 1, 50}};
+    for (const Case& c : cases) {
+        USettings::rulSimpleLoyalty = c.simple;
+        USettings::rulDiplomacyMode = c.mode;
+        Human->LoyaltySide = c.humanSide;
+        Computer->LoyaltySide = c.computerSide;
+        const std::string label = std::to_string(c.simple) + " " + std::to_string(c.mode) + " " +
+                                  std::to_string(c.humanSide) + " " + std::to_string(c.computerSide);
+        EXPECT_EQ(own->GetFriendlyControl(), c.control) << label;
+        EXPECT_EQ(own->GetFriendlyControl() == 50, Human->IsAllyOf(Computer)) << label;
+    }
+}
+
 TEST_F(RegionQueriesTest, HostileStacksFacingEachOther) {
     TGroup* human = StackOf(Human, 3, {Brigade});
     Relate(-50);
