@@ -93,6 +93,26 @@ public:
     int32_t EffMaxUse = 0; // effective use limit, likewise
 };
 
+// Hands out the blocks of an element's ability entries: a block of one to
+// KeptEntries entries is taken from, and given back to, the thread's kept
+// blocks of that length (see URecycledBlocks.h), as every world read frees
+// and makes one for each element; longer blocks are the library's.
+template <class T> class TAbiBlockAllocator {
+public:
+    using value_type = T;
+    static constexpr size_t KeptEntries = 4;
+
+    TAbiBlockAllocator() = default;
+    template <class U> TAbiBlockAllocator(const TAbiBlockAllocator<U>&) {}
+
+    T* allocate(size_t n);
+    void deallocate(T* block, size_t n);
+
+    template <class U> bool operator==(const TAbiBlockAllocator<U>&) const { return true; }
+};
+
+extern template class TAbiBlockAllocator<TAbiSubU>;
+
 // The abilities an element carries, held side by side in one block (an
 // element is made with all its abilities, and many elements are read from a
 // file at once). An entry keeps its address while no entry is added past the
@@ -124,7 +144,7 @@ public:
 private:
     // Mutable as an owning list's items are: a list read as constant still
     // hands out entries to change.
-    mutable std::vector<TAbiSubU> FItems;
+    mutable std::vector<TAbiSubU, TAbiBlockAllocator<TAbiSubU>> FItems;
     int32_t FCount = 0;
 };
 

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -427,6 +429,56 @@ TEST_F(SubUnitTest, TheLeaderWorthSumsTheThreeRatingsAsTheirOwnGettersGiveThem) 
     USettings::areaOutsideHomeStr = saved[0];
     USettings::areaOutsideHomeOff = saved[1];
     USettings::areaOutsideHomeDef = saved[2];
+}
+
+// An ability list's block of one to four entries is kept for the thread's
+// next list of that many and handed out again with fresh entries; lists of
+// other lengths, and lists grown past their room, take blocks of their own.
+TEST(AbilityListBlocks, AFreedBlockServesTheNextListOfItsLengthOnly) {
+    const auto filled = [](int32_t count, int32_t first) {
+        auto list = std::make_unique<TAbiSubUList>();
+        list->Reserve(count);
+        for (int32_t i = 0; i < count; ++i) {
+            TAbiSubU entry;
+            entry.AbilityUID = first + i;
+            entry.Name = "ability " + std::to_string(first + i);
+            list->Add(std::move(entry));
+        }
+        return list;
+    };
+    const auto check = [](const TAbiSubUList& list, int32_t count, int32_t first) {
+        ASSERT_EQ(list.Count(), count);
+        for (int32_t i = 0; i < count; ++i) {
+            EXPECT_EQ(list.Get(i)->AbilityUID, first + i) << i;
+            EXPECT_EQ(list.Get(i)->Name, "ability " + std::to_string(first + i)) << i;
+            EXPECT_EQ(list.Get(i)->UseCount, 0) << i;
+        }
+    };
+    for (const int32_t count : {1, 2, 3, 4, 5, 9}) {
+        SCOPED_TRACE(count);
+        auto list = filled(count, 10);
+        check(*list, count, 10);
+        const TAbiSubU* place = list->Get(0);
+        list.reset();
+        // A list one entry longer never gets the freed block.
+        auto longer = filled(count + 1, 20);
+        check(*longer, count + 1, 20);
+        if (count <= 4) EXPECT_NE(longer->Get(0), place);
+        auto again = filled(count, 30);
+        check(*again, count, 30);
+        if (count <= 4) EXPECT_EQ(again->Get(0), place);
+    }
+    // Entries added past the room made move to a larger block, in order.
+    TAbiSubUList grown;
+    for (int32_t i = 0; i < 7; ++i) {
+        TAbiSubU entry;
+        entry.AbilityUID = 40 + i;
+        entry.Name = "ability " + std::to_string(40 + i);
+        grown.Add(std::move(entry));
+    }
+    check(grown, 7, 40);
+    grown.Clear();
+    EXPECT_EQ(grown.Count(), 0);
 }
 
 } // namespace
