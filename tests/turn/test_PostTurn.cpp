@@ -15,6 +15,19 @@ using PostTurnTest = TurnFilesTest;
 
 constexpr int32_t Money = 0;
 
+// The status text of a save that cannot be written, set for one test and
+// put back after it.
+class TSaveLockedText {
+public:
+    TSaveLockedText() { ULocalTexts::strSaveLocked = "The files are locked"; }
+    ~TSaveLockedText() { ULocalTexts::strSaveLocked = FSaved; }
+    TSaveLockedText(const TSaveLockedText&) = delete;
+    TSaveLockedText& operator=(const TSaveLockedText&) = delete;
+
+private:
+    const std::string FSaved = ULocalTexts::strSaveLocked;
+};
+
 TEST_F(PostTurnTest, ATurnEndsWithTheNextTurnsFilesItsBackupAndThePlayersNewTurnLoaded) {
     TFaction* player = Game->Factions()->Get(0);
     player->SetResource(Money, 250);
@@ -166,13 +179,11 @@ TEST_F(PostTurnTest, ANewTurnFileThatCannotBeReadEndsTheTurnAsAFailure) {
 }
 
 TEST_F(PostTurnTest, ALockedTurnFileEndsTheTurnWithoutReadingAStaleOne) {
-    const std::string savedText = ULocalTexts::strSaveLocked;
-    ULocalTexts::strSaveLocked = "The files are locked";
+    const TSaveLockedText lockedText;
     StartHosting();
     UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
 
     EXPECT_FALSE(Host().PostHostProcess());
-    ULocalTexts::strSaveLocked = savedText;
     EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
     EXPECT_TRUE(UPlatFiles::DirExists(GameFile("Backup1")));
     EXPECT_TRUE(Has(Log(), Line(0, {"TGameStatesHandler.ShowStatusText", "The files are locked", "0", "0"})));
@@ -181,13 +192,11 @@ TEST_F(PostTurnTest, ALockedTurnFileEndsTheTurnWithoutReadingAStaleOne) {
 // The player's new turn is read back while the other files land: one of
 // them that cannot be written fails the turn once they have all landed.
 TEST_F(PostTurnTest, AnotherFactionsLockedTurnFileFailsTheTurnAfterTheReload) {
-    const std::string savedText = ULocalTexts::strSaveLocked;
-    ULocalTexts::strSaveLocked = "The files are locked";
+    const TSaveLockedText lockedText;
     StartHosting();
     UPlatFiles::CreateDirs(GameFile("Campaign~AAA.trn"));
 
     EXPECT_FALSE(Host().PostHostProcess());
-    ULocalTexts::strSaveLocked = savedText;
     EXPECT_EQ(Game->GameFileName, GameFile("Campaign~BOR.trn"));
     EXPECT_EQ(Game->CurrentTurn, 4);
     EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
