@@ -77,6 +77,17 @@ bool PrefetchNextStep(const TGroup& group, int32_t from, const TIntList& list, i
     return true;
 }
 
+// The days the slowest unit with elements pays for the step: the units are
+// asked in their order until one finds the step impossible.
+inline int32_t SlowestUnitStepCost(TGroup& group, int32_t from, int32_t to) {
+    int32_t result = 0;
+    for (int32_t u = 0; u < group.Count() && result < Impossible; ++u) {
+        TUnit* unit = group.GetUnit(u);
+        if (unit->Count() > 0) result = std::max(result, unit->GetMoveCost(from, to, true));
+    }
+    return result;
+}
+
 } // namespace
 
 // ---- Movement type ---------------------------------------------------------------------------
@@ -255,12 +266,7 @@ int32_t TGroup::GetMoveCost(int32_t gameSpace, int32_t from, int32_t to) {
                             3);
         return Impossible;
     }
-    int32_t result = 0;
-    for (int32_t u = 0; u < Count() && result < Impossible; ++u) {
-        TUnit* unit = GetUnit(u);
-        if (unit->Count() > 0) result = std::max(result, unit->GetMoveCost(from, to, true));
-    }
-    return result;
+    return SlowestUnitStepCost(*this, from, to);
 }
 
 int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
@@ -281,6 +287,12 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
     // (no step changes the list); a line it could not read is read again.
     int32_t next = 0;
     bool nextRead = false;
+    // A step between two regions of the main map is costed here as
+    // GetMoveCost costs it, past checks that pass: the game space stays as
+    // it is while the path is costed, and a step leaves the region the step
+    // before entered, found to be a region then.
+    const bool mainMap = StartGameSpace == UGameSim::MAINMAP;
+    bool leftIsRegion = false;
     for (int32_t i = 1; i <= steps && i < list.Count(); ++i) {
         if (i == 1) {
             left = list.GetValue(0);
@@ -299,12 +311,17 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
         // A stack linked to no other neither lands nor boards: both regions
         // are -1 for it, without a log line.
         const bool linked = LinkGroupUID != -1;
+        const bool costedHere = mainMap && (leftIsRegion || IsRegionDef(left)) && IsRegionDef(region);
         if (region == (linked ? GetRgnToBeUnloaded(false) : -1))
             sum += GetLandingMoveDays();
         else if (region == (linked ? GetRgnToBeLoaded(false) : -1))
             sum += GetTransportMoveDays();
-        else
+        else if (costedHere) {
+            ImpossibleMoveReason = -1;
+            sum += SlowestUnitStepCost(*this, left, region);
+        } else
             sum += GetMoveCost(StartGameSpace, left, region);
+        leftIsRegion = costedHere;
         left = region;
         if (i == 1) {
             bool allToward = true;

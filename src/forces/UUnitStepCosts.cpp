@@ -216,7 +216,23 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     // are looked at where they lie, looked up again only after a call,
     // which may have made room for more.
     std::span<const int32_t> elementKept = mover->TerrainBonusCache, unitKept = TerrainCache;
-    for (size_t t = 0; t < size_t(terrainCount); ++t) {
+    const size_t count = size_t(terrainCount);
+    size_t t = 0;
+    // Most often every bonus is kept: both lists are copied side by side in
+    // one pass with no branch, which stands when no copied bonus is unkept;
+    // else the bonuses are read one by one from the first.
+    if (elementKept.size() >= count && unitKept.size() >= count) {
+        uint32_t unkept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t element = elementKept[i], unit = unitKept[i];
+            slot[2 * i] = element;
+            slot[2 * i + 1] = unit;
+            unkept |= uint32_t(element == INT32_MIN) | uint32_t(unit == INT32_MIN);
+        }
+        if (unkept == 0) t = count;
+    }
+    slot += 2 * t;
+    for (; t < count; ++t) {
         int32_t element = t < elementKept.size() ? elementKept[t] : INT32_MIN;
         if (element == INT32_MIN) {
             element = mover->GetTerrainMoveBonus(int32_t(t));
