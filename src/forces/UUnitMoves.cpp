@@ -26,6 +26,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,7 +125,9 @@ thread_local bool StepReadStacks = false;
 
 // TUnit::IsRegionBlocked with the unit's reads of the step looked up by the
 // caller, who reads them too.
-bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& reads) {
+// `leftReason`, when given, is set when the answer left the stack's
+// move-block reason.
+bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& reads, bool* leftReason = nullptr) {
     if (unit.Count() > 0 && unit.GetSubUnit(0)->ProbeMark) return false;
     const TGameSim* world = UGameSim::GameSim;
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
@@ -138,6 +141,7 @@ bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& re
     if (kept) kept->Blocked = blocked ? 1 : 0;
     if (blocked) {
         if (group) group->ImpossibleMoveReason = 0;
+        if (leftReason) *leftReason = group != nullptr;
         return true;
     }
     const auto land = [&] {
@@ -184,6 +188,63 @@ bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& re
     }
     return false;
 }
+
+// What RegionBlockedFor answered for each region during one route search of
+// a unit: a search enters a region over each of its links, and the answer
+// reads the region, the unit and its stack only, none of which a search
+// changes. Only an answer that logged nothing and did not read where stacks
+// stand is kept; the others are asked again, as before.
+class TSearchRegions {
+public:
+    enum : int8_t { NotAsked = -1, Open = 0, Blocked = 1, Refused = 2 };
+
+    TSearchRegions(const TUnit& unit, int32_t regions) : FUnit(unit), FOuter(Current) {
+        // The room of the last search on the thread is taken over.
+        FAnswers.swap(Spare);
+        FAnswers.assign(size_t(std::max(regions, 0)), NotAsked);
+        Current = this;
+    }
+    ~TSearchRegions() {
+        Current = FOuter;
+        FAnswers.swap(Spare);
+    }
+    TSearchRegions(const TSearchRegions&) = delete;
+    TSearchRegions& operator=(const TSearchRegions&) = delete;
+
+    // The search under way on the thread for the unit, else null.
+    static TSearchRegions* Of(const TUnit& unit) { return Current && &Current->FUnit == &unit ? Current : nullptr; }
+
+    // RegionBlockedFor, its kept answer replayed: a blocked region leaves
+    // the stack's move-block reason as the first answer left it.
+    bool BlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& reads) {
+        int8_t* kept = region >= 0 && size_t(region) < FAnswers.size() ? &FAnswers[size_t(region)] : nullptr;
+        if (kept && *kept != NotAsked) {
+            if (*kept == Blocked)
+                if (TGroup* group = unit.GetParentGroup()) group->ImpossibleMoveReason = 0;
+            return *kept != Open;
+        }
+        const bool readStacks = StepReadStacks;
+        StepReadStacks = false;
+        const uint64_t logged = UProfiler::EntriesMade();
+        bool leftReason = false;
+        const bool blocked = RegionBlockedFor(unit, region, reads, &leftReason);
+        const bool quiet = !StepReadStacks && UProfiler::EntriesMade() == logged;
+        StepReadStacks = readStacks || StepReadStacks;
+        if (kept && quiet) *kept = !blocked ? Open : leftReason ? Blocked : Refused;
+        return blocked;
+    }
+
+private:
+    const TUnit& FUnit;
+    TSearchRegions* FOuter;
+    std::vector<int8_t> FAnswers;
+
+    static thread_local TSearchRegions* Current;
+    static thread_local std::vector<int8_t> Spare;
+};
+
+thread_local TSearchRegions* TSearchRegions::Current = nullptr;
+thread_local std::vector<int8_t> TSearchRegions::Spare;
 
 } // namespace
 
@@ -269,7 +330,8 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
             }
             step = 20;
             USubUnitValues::TPathUnit reads(*this, group);
-            if (RegionBlockedFor(*this, to, reads)) return;
+            TSearchRegions* search = TSearchRegions::Of(*this);
+            if (search ? search->BlockedFor(*this, to, reads) : RegionBlockedFor(*this, to, reads)) return;
             step = 30;
             const TTerrainDef* crossing = withCrossing ? USubUnitValues::PathCrossing(group, from, to) : nullptr;
             TSubUnit* mover = reads.MoveSubUnit();
@@ -440,6 +502,10 @@ bool TUnit::PathExists(int32_t from, int32_t to, bool noShortcut, TIntList* path
     PathShare = TPathShare::None;
     InstallStepCosts(*finder);
     TIntList scratch;
+    // Each region's entry answer is asked once for all the links into it.
+    const TGameSim* world = UGameSim::GameSim;
+    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    const TSearchRegions regions(*this, cmns ? cmns->Count() : 0);
     return finder->Find(from, to, path ? *path : scratch, true, noShortcut);
 }
 

@@ -516,3 +516,46 @@ TEST_F(GroupPathsTest, ACanalReadOnceForAStepAnswersAsTheStepsAskedOneByOne) {
     ExpectPathCostLogsAsItsSteps(commanders, {1, 2, 3, 4, 5});
     UStrucDef::StrucDefs = nullptr;
 }
+
+TEST_F(GroupPathsTest, ARegionEnteredOverSeveralLinksOfOneSearchLeavesTheReasonOfEachEntry) {
+    // Links 1-3 and 3-5 join the line, so that the search from 3 enters
+    // regions 2 and 4 from two sides, and the step from 1 into the
+    // impassable region 0 leaves its reason between the two entries. A
+    // closed region leaves its reason again at its second entry; a region
+    // the faction may not enter leaves none, at either entry.
+    struct Case {
+        const char* Name;
+        int32_t Closed;  // BlockState set, -1 none
+        int32_t Foreign; // owned by the computer's faction, which grants no passage; -1 none
+        int32_t Reason;  // left by the search's last step that left one
+    } const cases[] = {
+        {"closed region entered twice", 2, -1, 0},
+        {"foreign region entered twice", -1, 4, 4},
+    };
+    for (const int32_t r : {1, 5}) {
+        Regions->Get(3)->Links.AddLink(r);
+        Regions->Get(r)->Links.AddLink(3);
+    }
+    // Region 0 made of the sea terrain, closed to every mover; region 6
+    // made plain.
+    Regions->Get(0)->SetTerrainType(1);
+    Regions->Get(6)->SetTerrainType(0);
+    for (auto& row : Terrains->Item(1)->DayCost)
+        row.fill(TSubUnit::ImpossibleCost);
+    TGroup* army = StackOf(Human, 3, {HeavyBrigade});
+    Human->BuildPathNodes();
+    Human->BuildPFLinks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Closed >= 0) World.RegionCmns()->Get(c.Closed)->BlockState = 2;
+        TFaction* const owner = c.Foreign >= 0 ? World.RegionCmns()->Get(c.Foreign)->Owner : nullptr;
+        if (c.Foreign >= 0) World.RegionCmns()->Get(c.Foreign)->Owner = Computer;
+        army->ImpossibleMoveReason = -1;
+        EXPECT_TRUE(army->PathExists(6, true, true, true));
+        EXPECT_EQ(Path(army), (std::vector<int32_t>{3, 5, 6}));
+        EXPECT_EQ(army->ImpossibleMoveReason, c.Reason);
+        if (c.Closed >= 0) World.RegionCmns()->Get(c.Closed)->BlockState = 0;
+        if (c.Foreign >= 0) World.RegionCmns()->Get(c.Foreign)->Owner = owner;
+    }
+    EXPECT_TRUE(Log().empty());
+}
