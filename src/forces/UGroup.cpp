@@ -893,7 +893,13 @@ void TGroup::Update(int32_t depth) {
             if (Posture != 0) SetSpecOrder(6, false, false);
             step = 190;
             ResetQueryCaches();
-            if (!moreUnits || !BombardRangeLeavesNoTrace()) CalcBombardRange();
+            // A full recalculation forgets the range again with the other
+            // query caches (ResetCache below). Where working it out leaves
+            // no trace it is left to the first reader: one in between (a
+            // special order's test) works out the same range from the same
+            // elements, without a trace either.
+            const bool rangeForgotten = depth > 2 || moreUnits;
+            if (!rangeForgotten || !BombardRangeLeavesNoTrace()) CalcBombardRange();
             step = 200;
             if (depth <= 2) return;
             step = 250;

@@ -559,7 +559,18 @@ void TGroup::PropagatePosture(int32_t radius, bool force) {
 // ---- Recalculation and command bonus ------------------------------------------------------------
 
 void TGroup::UpdateChainOfCommand(int32_t& step) {
+    // The second pass is made only where the first may have left it something
+    // else to read. A first pass that wrote no log entry, cleared no GHQ unit
+    // and detached the stack from no GHQ changed nothing a step of the second
+    // reads but what the same steps set again alike: the GHQ index (from the
+    // same first GHQ unit), the faction's free GHQs and the designations of
+    // its second GHQ units (cleared once), the range regions, the parent GHQ
+    // (the commander's unit already holds the HQ designation it was given)
+    // and the child list (from the other stacks). The second pass would then
+    // find, write and log the same: it is left out.
     for (int32_t pass = 0; pass < 2; ++pass) {
+        const uint64_t logged = UProfiler::EntriesMade();
+        bool changed = false;
         step = 500;
         CalcGHQStackIndex();
         step = 510;
@@ -570,17 +581,25 @@ void TGroup::UpdateChainOfCommand(int32_t& step) {
         FindParentGHQ(false);
         step = 540;
         RefreshChildHQList();
-        if (Loading) continue;
-        step = 550;
-        if (IsGHQStack()) {
-            TUnit* ghqUnit = GetGHQUnit();
-            if (ghqUnit && !ghqUnit->IsValidGHQ()) ghqUnit->ClearGHQ();
+        if (!Loading) {
+            step = 550;
+            if (IsGHQStack()) {
+                TUnit* ghqUnit = GetGHQUnit();
+                if (ghqUnit && !ghqUnit->IsValidGHQ()) {
+                    ghqUnit->ClearGHQ();
+                    changed = true;
+                }
+            }
+            step = 560;
+            if (IsHQStack()) {
+                const TUnit* hqUnit = GetHQUnit();
+                if (hqUnit && !hqUnit->IsValidHQ()) {
+                    DetachFromGHQ();
+                    changed = true;
+                }
+            }
         }
-        step = 560;
-        if (IsHQStack()) {
-            const TUnit* hqUnit = GetHQUnit();
-            if (hqUnit && !hqUnit->IsValidHQ()) DetachFromGHQ();
-        }
+        if (!changed && UProfiler::EntriesMade() == logged) break;
     }
 }
 
