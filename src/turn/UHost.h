@@ -382,8 +382,9 @@ public:
     bool GenerateTurnFiles(const std::string& gameFolder);
     // GenerateTurnFiles, which also hands back the current faction's turn
     // text cut into lines that hold it (TTextLines::Text), with their tag
-    // index (as UGlobProc::SplitIndexedLines makes them), split on a helper
-    // thread while the other files are written, when the file it was saved
+    // index (as UGlobProc::SplitIndexedLines makes them), split in runs on
+    // several threads where there are cores to spare (TurnSplitRunBytes)
+    // while the other files land, when the file it was saved
     // to was left holding exactly that text: saved plain at the first
     // attempt, and no later save or deletion reached that file. `keptFile`
     // names the file, or is empty when nothing was kept. Null places keep
@@ -395,6 +396,9 @@ public:
     // started, a failed one tried again as it would have been there; false
     // when a file could not be written. True when none was left.
     bool FinishTurnFileSaves();
+    // The least bytes of the kept turn text each thread splits: a shorter
+    // text is split on the hosting thread alone. Tests lower it.
+    static inline size_t TurnSplitRunBytes = size_t(1) << 20;
     // Rewrites the hosted scenario file with the whole world. False when
     // the loaded file is not a scenario or could not be written.
     bool GenerateNewScen();

@@ -22,9 +22,12 @@
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <exception>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -151,18 +154,146 @@ bool SameFiles(const std::string& a, const std::string& b) {
            ZUProcUtils::UpperAsciiText(ZUProcUtils::CutLastExtension(b));
 }
 
+// About the shortest mean line length of a game file: room for the lines
+// is made at once for that many.
+constexpr size_t MeanLineBytes = 12;
+// The text of the pieces is joined and split in this many runs at most, on
+// as many threads, each run of at least THost::TurnSplitRunBytes.
+constexpr size_t MaxSplitRuns = 8;
+
+// The runs a text of `size` bytes is joined and split in: one where the
+// machine has one core only or the text is short.
+size_t SplitRuns(size_t size) {
+    const size_t cores = std::thread::hardware_concurrency();
+    const size_t runBytes = std::max<size_t>(1, THost::TurnSplitRunBytes);
+    return std::max<size_t>(1, std::min({cores, MaxSplitRuns, size / runBytes}));
+}
+
+// The pieces read as one text from the byte `at` on, piece by piece.
+class TPieceReader {
+public:
+    TPieceReader(const TTextPieces& pieces, size_t at) : FPieces(pieces) {
+        while (FPiece < FPieces.size() && at >= FPieces[FPiece].size()) at -= FPieces[FPiece++].size();
+        FOffset = at;
+    }
+    // Where the first line end LF at or after the reader's place lies,
+    // counted from that place; npos when there is none.
+    size_t DistanceToLineFeed() const {
+        size_t distance = 0;
+        size_t offset = FOffset;
+        for (size_t p = FPiece; p < FPieces.size(); ++p, offset = 0) {
+            const std::string_view piece = FPieces[p].substr(offset);
+            const size_t found = piece.find('\n');
+            if (found != std::string_view::npos) return distance + found;
+            distance += piece.size();
+        }
+        return std::string_view::npos;
+    }
+    // The next `count` bytes copied to `to`.
+    void CopyTo(char* to, size_t count) {
+        while (count > 0) {
+            const std::string_view piece = FPieces[FPiece].substr(FOffset, count);
+            if (!piece.empty()) std::memcpy(to, piece.data(), piece.size());
+            to += piece.size();
+            count -= piece.size();
+            FOffset += piece.size();
+            if (FOffset == FPieces[FPiece].size()) {
+                ++FPiece;
+                FOffset = 0;
+            }
+        }
+    }
+
+private:
+    const TTextPieces& FPieces;
+    size_t FPiece = 0, FOffset = 0;
+};
+
+// JoinAndSplit in runs on threads of their own: the runs end after a line
+// feed, which always ends a line, so that each run splits into the lines
+// the whole text has there, and the runs' lines and marks, one after the
+// other, are the whole text's. Each run is copied into its place of the
+// joined text and split there.
+bool JoinAndSplitRuns(const TTextPieces& pieces, size_t size, size_t runs, TTextLines& lines,
+                      TTagLines& tags) {
+    constexpr size_t NoLineFeed = std::string_view::npos;
+    std::vector<size_t> ends(runs);
+    for (size_t r = 0; r + 1 < runs; ++r) {
+        const size_t from = std::max(size * (r + 1) / runs, r > 0 ? ends[r - 1] : 0);
+        const size_t distance = from < size ? TPieceReader(pieces, from).DistanceToLineFeed() : NoLineFeed;
+        ends[r] = distance == NoLineFeed ? size : from + distance + 1;
+    }
+    ends[runs - 1] = size;
+    auto whole = std::make_unique<std::string>(size, '\0');
+    struct TRun {
+        std::vector<std::string_view> Lines;
+        std::vector<uint32_t> Marked;
+        std::exception_ptr Fault;
+    };
+    std::vector<TRun> made(runs);
+    char* const text = whole->data();
+    const auto splitRun = [&](size_t r) {
+        try {
+            const size_t from = r > 0 ? ends[r - 1] : 0, count = ends[r] - from;
+            TPieceReader(pieces, from).CopyTo(text + from, count);
+            UPlatFiles::TLineViewSplitter split(text + from, '{', count / MeanLineBytes);
+            split.Finish(count);
+            made[r].Lines = std::move(split.Lines);
+            made[r].Marked = std::move(split.Marked);
+        } catch (...) {
+            made[r].Fault = std::current_exception();
+        }
+    };
+    {
+        // The first run is split here, the others each on a thread; a run
+        // no thread could be started for is split here too.
+        std::vector<std::thread> threads;
+        threads.reserve(runs - 1);
+        size_t next = 1;
+        try {
+            for (; next < runs; ++next) threads.emplace_back(splitRun, next);
+        } catch (...) {
+        }
+        splitRun(0);
+        for (; next < runs; ++next) splitRun(next);
+        for (std::thread& thread : threads) thread.join();
+    }
+    for (const TRun& run : made)
+        if (run.Fault) std::rethrow_exception(run.Fault);
+    if (ZUProcUtils::DetectDataKind(std::string_view(*whole).substr(0, 14)) == ZUProcUtils::FileKindZip)
+        return false;
+    size_t lineCount = 0, markCount = 0;
+    for (const TRun& run : made) {
+        lineCount += run.Lines.size();
+        markCount += run.Marked.size();
+    }
+    std::vector<std::string_view> all;
+    all.reserve(lineCount);
+    UPlatSystem::AdviseLargeBuffer(all.data(), lineCount * sizeof(std::string_view));
+    std::vector<uint32_t> marked;
+    marked.reserve(markCount);
+    for (const TRun& run : made) {
+        const auto first = uint32_t(all.size());
+        for (const uint32_t line : run.Marked) marked.push_back(first + line);
+        all.insert(all.end(), run.Lines.begin(), run.Lines.end());
+    }
+    lines.Assign(std::move(whole), std::move(all));
+    tags.Assign(lines.Lines().data(), std::move(marked));
+    return true;
+}
+
 // The text of the pieces, joined, into lines that hold it and their tag
 // index, as UGlobProc::SplitIndexedLines makes them: each part is split
-// while it is at hand, just copied. False when the text reads as an
-// archive (LoadGameFile then reads it from the file).
+// while it is at hand, just copied (in runs on several threads where there
+// are cores to spare). False when the text reads as an archive
+// (LoadGameFile then reads it from the file).
 bool JoinAndSplit(const TTextPieces& pieces, TTextLines& lines, TTagLines& tags) {
     // The bytes joined and split at a time.
     constexpr size_t Part = size_t(256) << 10;
-    // About the shortest mean line length of a game file: room for the
-    // lines is made at once for that many.
-    constexpr size_t MeanLineBytes = 12;
     size_t size = 0;
     for (const std::string_view piece : pieces) size += piece.size();
+    if (const size_t runs = SplitRuns(size); runs > 1)
+        return JoinAndSplitRuns(pieces, size, runs, lines, tags);
     auto whole = std::make_unique<std::string>();
     whole->reserve(size);
     // The text stays where it is while it is joined: room was made for all.

@@ -120,9 +120,13 @@ TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
         // The other faction's file identifier: "bor" names the player's file.
         const char* OtherFileID;
         bool Kept;
+        // The least bytes each thread splits (0: as set): a few lines each
+        // here, so that the text is split in runs on several threads.
+        size_t SplitRunBytes = 0;
     };
     const std::vector<TCase> cases = {
         {"plain", false, false, false, false, false, "AAA", true},
+        {"plain, split in runs", false, false, false, false, false, "AAA", true, 64},
         {"zipped", true, false, false, false, false, "AAA", false},
         {"multiplayer", false, true, false, false, false, "AAA", false},
         {"host file only", false, false, true, false, false, "AAA", false},
@@ -141,7 +145,10 @@ TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
         TTextLines lines;
         TTagLines tags;
         UGlobProc::SplitIndexedLines("before", lines, tags);
+        const size_t runBytes = THost::TurnSplitRunBytes;
+        if (c.SplitRunBytes > 0) THost::TurnSplitRunBytes = c.SplitRunBytes;
         EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &lines, &tags), !c.Locked);
+        THost::TurnSplitRunBytes = runBytes;
         // The other files may still be landing; then they all land.
         EXPECT_TRUE(Host().FinishTurnFileSaves());
         EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
