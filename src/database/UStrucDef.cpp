@@ -7,13 +7,16 @@
 #include "factions/UEconomy.h"
 #include "settings/USettings.h"
 
+#include <atomic>
+
 namespace UStrucDef {
 
 TStrucDefs* StrucDefs = nullptr;
 
 namespace {
 
-uint64_t AttributeWrites = 0;
+// Moved on from any thread (structures read on helper threads).
+std::atomic<uint64_t> AttributeWrites{0};
 const TStrucDefs* StampedDefs = nullptr;
 int32_t StampedCount = 0;
 
@@ -28,7 +31,7 @@ uint64_t AttributeStamp() {
         StampedCount = count;
         ++AttributeWrites;
     }
-    return AttributeWrites;
+    return AttributeWrites.load(std::memory_order_relaxed);
 }
 
 void ChangeAttributeStamp() {

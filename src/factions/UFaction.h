@@ -64,12 +64,19 @@ public:
     TFactionUID& operator=(int32_t value) {
         if (value != FValue) {
             FValue = value;
-            ++Changes;
+            if (HeldChanges) [[unlikely]]
+                ++*HeldChanges;
+            else
+                ++Changes;
         }
         return *this;
     }
     // The changes of faction UIDs so far (wrapping).
     static inline uint32_t Changes = 0;
+    // Where set, the calling thread's changes are counted there instead:
+    // a helper thread that reads a faction leaves the faction lists'
+    // indexes of UIDs as they are (its work is dropped if it changed one).
+    static inline thread_local uint32_t* HeldChanges = nullptr;
 
 private:
     int32_t FValue = 0;

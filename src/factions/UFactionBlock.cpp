@@ -439,19 +439,23 @@ bool TFaction::UnSerialize(TLineView lines) {
 
     TLineView block = lines;
     while (!block.empty() && ZUProcUtils::TrimView(block.back()).empty()) block.DropBack();
+    // An order block starts from UID 0. The UID is set once, when read (or
+    // when the block is refused): a faction made with the UID its block
+    // holds keeps it throughout.
+    int32_t uid = OrdersMode ? 0 : int32_t(UID);
     if (OrdersMode) {
-        UID = 0;
         SetKind(0);
         DefIndex = 0;
     }
-    if (!UGlobProc::CheckBlock(label, {Prefix, int32_t(UID), GetName()}, block, BlockStart, BlockEnd))
+    if (!UGlobProc::CheckBlock(label, {Prefix, uid, GetName()}, block, BlockStart, BlockEnd)) {
+        UID = uid;
         return false;
+    }
 
     return UProfiler::GuardedCall(label, [&] {
         // Integers up to the first line that is no number, then the slots up
         // to the first tag line (a text that merely holds a brace is a slot).
         size_t line = 1;
-        int32_t uid = UID;
         for (int32_t* value : BlockIntegers(uid)) {
             if (line >= block.size()) break;
             if (!URecordFields::ReadIntegerLine(block[line], *value)) break;

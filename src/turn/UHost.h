@@ -213,6 +213,11 @@ public:
     // Every order file read into a fresh order faction; a missing file, or
     // one for another turn, gives the faction's own current block.
     void ReadOrderFiles();
+    // The helper threads that read the first order files into their order
+    // factions (ReadOrderFiles): below 0 (the default) one less than the
+    // machine's hardware threads, at most 7; 0 reads every file on the
+    // hosting thread.
+    static inline int32_t OrderReadHelpers = -1;
     // The lines of a file that may be a zip archive (read through its
     // ".tmp" beside it, deleted afterwards).
     static void LoadGameFile(const std::string& file, std::vector<std::string>& lines);

@@ -909,7 +909,108 @@ void TRegionCmns::UpdateLegitOwners() {
 
 // ---- Update requests ---------------------------------------------------------------------------------------
 
+namespace {
+thread_local std::vector<URegionCommon::TUpdateRequestsKept::TRequest>* KeptRequests = nullptr;
+} // namespace
+
+URegionCommon::TUpdateRequestsKept::TUpdateRequestsKept(std::vector<TRequest>& requests) : FWas(KeptRequests) {
+    KeptRequests = &requests;
+}
+
+URegionCommon::TUpdateRequestsKept::~TUpdateRequestsKept() {
+    KeptRequests = FWas;
+}
+
+namespace {
+
+// The presence records hold the same values, caches included.
+bool SamePresence(const TRegionInfos& a, const TRegionInfos& b) {
+    return a.LandDetection == b.LandDetection && a.NavalDetection == b.NavalDetection &&
+           a.SupplyUnits == b.SupplyUnits && a.Common == b.Common && a.RegionUID == b.RegionUID &&
+           a.Faction == b.Faction && a.Control == b.Control && a.Loyalty == b.Loyalty && a.BorderKind == b.BorderKind &&
+           a.ColonialPenetration == b.ColonialPenetration && a.ColonialStatus == b.ColonialStatus &&
+           a.HasQueuedDecision == b.HasQueuedDecision;
+}
+
+// Whether the rebuild of the common with the flags (TRegionCmn::Rebuild)
+// would change anything: it works out what the rebuild sets, in the same
+// order and from the same reads, and compares it with what is there. A
+// record the rebuild would create, a list that owns its items, decorations
+// (worked out again from their entries, which may move the definition's
+// bounds) or a reset cache count as a change.
+bool RebuildWouldChange(const TRegionCmn& common, int32_t flags) {
+    TRegionCmns* commons = common.Commons;
+    if (commons && commons->UpdatesSuspended) return false;
+    if (common.DynGraphicEntries.Count() > 0 || !common.DynGraphicNames.empty() ||
+        !common.DynGraphicAltNames.empty() || !common.DynGraphicTerrains.empty() || !common.DynGraphicX.empty() ||
+        !common.DynGraphicY.empty() || !common.DynGraphicTooltips.empty() || !common.DynGraphicLayers.empty())
+        return true;
+    if (!commons || (flags & (4 | 16)) == 0) return false;
+    if (common.Groups.OwnsObjects || common.Structures.OwnsObjects) return true;
+    // The loyalty looked up for the presence records is brought into its range.
+    if (common.GetLoyaltyValue() < -1 || common.GetLoyaltyValue() > 100) return true;
+    const int32_t uid = common.UID;
+    TFactions* factions = commons->Factions;
+    const int32_t count = factions ? factions->Count() : 0;
+    const TGameSim* world = commons->GameSim;
+    std::vector<TRegion*> records;
+    int32_t groups = 0, structures = 0, presence = 0;
+    TRegionLoyalty loyalty;
+    for (int32_t k = 0; k < count; ++k) {
+        TFaction* faction = factions->Get(k);
+        TRegion* record = faction->GetRegions().Find(uid);
+        if (!record) {
+            if ((world && faction == world->CurrentFaction) || (faction->IsFullFaction() && faction->GetKind() == 0))
+                return true;
+            continue;
+        }
+        records.push_back(record);
+        const TListGroups& own = record->GetGroups();
+        for (int32_t i = 0; i < own.Count(); ++i, ++groups)
+            if (groups >= common.Groups.Count() || common.Groups.Get(groups) != own.Get(i)) return true;
+        const TStructures& built = record->GetStructures();
+        for (int32_t i = 0; i < built.Count(); ++i, ++structures)
+            if (structures >= common.Structures.Count() || common.Structures.Get(structures) != built.Get(i))
+                return true;
+        if (presence >= common.Presence.Count()) return true;
+        TRegionInfos fresh(const_cast<TRegionCmn*>(&common));
+        FillPresence(fresh, faction, *record, loyalty.Of(*record));
+        if (!SamePresence(*common.Presence.Get(presence++), fresh)) return true;
+    }
+    if (groups != common.Groups.Count() || structures != common.Structures.Count() ||
+        presence != common.Presence.Count())
+        return true;
+    // The lists are as the rebuild makes them: the siege flags and the owner
+    // are worked out from them as it would.
+    for (const TRegion* record : records)
+        if (record->Besieged != (record->HasStructures() && record->IsBesieged(false, false))) return true;
+    TFaction* owner = commons->GetStructureOwner(uid);
+    if (!owner) owner = commons->GetDominantFaction(uid);
+    return owner != common.Owner;
+}
+
+} // namespace
+
+bool URegionCommon::UpdateWouldChange(int32_t regionUID, int32_t flags) {
+    TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
+    if (!commons) return false;
+    // A look-up that logs, or a check that logs or fails, counts as a change.
+    if (!commons->FetchIsQuiet(regionUID) || !commons->Get(regionUID)) return true;
+    const uint64_t entries = UProfiler::EntriesMade();
+    try {
+        const UProfiler::TEntriesWithheld withheld;
+        if (RebuildWouldChange(*commons->Get(regionUID), flags)) return true;
+    } catch (...) {
+        return true;
+    }
+    return UProfiler::EntriesMade() != entries;
+}
+
 void URegionCommon::RequestUpdate(int32_t regionUID, int32_t flags) {
+    if (KeptRequests) [[unlikely]] {
+        KeptRequests->emplace_back(regionUID, flags);
+        return;
+    }
     TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
     if (commons) commons->Update(regionUID, flags);
 }

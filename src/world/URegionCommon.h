@@ -41,6 +41,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TFaction;
@@ -151,6 +152,8 @@ public:
     // ---- Loyalty and development ---------------------------------------------------
     // The stored loyalty clamped to -1..100 (written back).
     int32_t GetLoyalty();
+    // The loyalty as held, not brought into its range as GetLoyalty does.
+    int32_t GetLoyaltyValue() const { return FLoyalty; }
     void SetLoyalty(int32_t value);
     // The stored level, lowered to 3 when above (written back).
     int32_t GetDevelopmentLevel();
@@ -1025,6 +1028,26 @@ namespace URegionCommon {
 // region (flag 16: structures or colonial standing changed; 4: a stack
 // joined or left).
 void RequestUpdate(int32_t regionUID, int32_t flags);
+
+// Whether the update of the region's common (RequestUpdate) would change or
+// log anything, worked out without changing the world. A "no" is sure (the
+// update may be left out); a "yes" may be a guess on the safe side.
+bool UpdateWouldChange(int32_t regionUID, int32_t flags);
+
+// While one stands, the calling thread's update requests are kept, in the
+// order asked, instead of made: work on a helper thread leaves the commons
+// alone, and the hosting thread makes the requests afterwards.
+class TUpdateRequestsKept {
+public:
+    using TRequest = std::pair<int32_t, int32_t>; // region UID, flags
+    explicit TUpdateRequestsKept(std::vector<TRequest>& requests);
+    ~TUpdateRequestsKept();
+    TUpdateRequestsKept(const TUpdateRequestsKept&) = delete;
+    TUpdateRequestsKept& operator=(const TUpdateRequestsKept&) = delete;
+
+private:
+    std::vector<TRequest>* FWas;
+};
 
 // ---- Areas (URegionCmnQueries.cpp) ----
 // The area of the UID; nothing, after the critical "Unknown area" line under

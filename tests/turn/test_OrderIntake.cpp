@@ -9,6 +9,8 @@
 
 #include "database/UStrucDef.h"
 #include "forces/UUnitStepCosts.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -683,6 +685,85 @@ TEST_F(OrderIntakeTest, UnitsOrderedIntoOneStackPlaceTheSameWorldWithAndWithoutF
     EXPECT_EQ(world[0], world[1]);
     EXPECT_TRUE(Has(logs[0], HostLine("Ending CheckUnits")));
     EXPECT_EQ(logs[0], logs[1]);
+}
+
+// Whether the update of a region's common would change anything: not once
+// it is made, until the player's faction lacks a record of the region (the
+// update makes one) or a presence record holds a worked-out cache.
+TEST_F(OrderIntakeTest, AnUpdateOfARegionCommonWouldChangeTheWorldOnlyWhereItIsNotUpToDate) {
+    TRegionCmn* seven = Game->RegionCmns()->Get(7);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const TCase cases[] = {
+        {"player without a record",
+         [this] {
+             Game->CurrentFaction = Six();
+             if (TRegion* record = Six()->GetRegions().Find(7)) Six()->GetRegions().RemoveRegion(record);
+         }},
+        {"detection worked out", [seven] { seven->Presence.Get(0)->LandDetection = 3; }},
+        {"supply units counted", [seven] { seven->Presence.Get(0)->SupplyUnits = 1; }},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        URegionCommon::RequestUpdate(7, 4 | 16);
+        ASSERT_GT(seven->Presence.Count(), 0);
+        EXPECT_FALSE(URegionCommon::UpdateWouldChange(7, 4 | 16));
+        test.Change();
+        EXPECT_TRUE(URegionCommon::UpdateWouldChange(7, 4 | 16));
+        EXPECT_TRUE(URegionCommon::UpdateWouldChange(7, 4));
+    }
+    URegionCommon::RequestUpdate(7, 4 | 16);
+    EXPECT_FALSE(URegionCommon::UpdateWouldChange(7, 4 | 16));
+    EXPECT_NE(Six()->GetRegions().Find(7), nullptr);
+}
+
+// The order files read on helper threads put in place the order factions
+// and the host log that reads on the hosting thread alone give: with the
+// region commons up to date, and with a decoration in a region a read
+// updates (an update that may change the common: that read is made again on
+// the hosting thread, as every later one).
+TEST_F(OrderIntakeTest, OrderFilesReadOnHelperThreadsGiveTheOrderFactionsAndLogOfTheHostingThread) {
+    const int32_t savedHelpers = THost::OrderReadHelpers;
+    for (const bool decorated : {false, true}) {
+        SCOPED_TRACE(decorated ? "decoration" : "commons up to date");
+        std::string orders[2];
+        std::vector<std::string> logs[2];
+        for (const int32_t helpers : {0, 2}) {
+            const bool parallel = helpers > 0;
+            UGlobProc::GameUIDCounter = UGlobProc::FirstGameUID;
+            UGlobProc::SystemUIDCounter = UGlobProc::FirstSystemUID;
+            Rebuild();
+            if (decorated) Game->RegionCmns()->Get(7)->AddDynGraphic("tower", "", 0, 10, 10, "Tower", 1);
+            Host().PreTurnRows.insert(Host().PreTurnRows.begin(),
+                                      {"Probe",
+                                       [&](THost& host) {
+                                           for (int32_t i = 0; i < host.OrderFactions->Count(); ++i) {
+                                               std::vector<std::string> lines;
+                                               EXPECT_TRUE(host.OrderFactions->Get(i)->Serialize(&lines));
+                                               for (const std::string& line : lines) orders[parallel] += line + "\n";
+                                           }
+                                           return true;
+                                       },
+                                       ""});
+            THost::OrderReadHelpers = helpers;
+            const bool done = Intake([&](TFaction& five) {
+                TGroup* a = five.GetGroupByUID(A, false);
+                TGroup* b = five.GetGroupByUID(B, false);
+                while (b->Count() > 0) ASSERT_TRUE(a->AddUnit(b->GetUnit(0), 2));
+                ASSERT_TRUE(five.KillGroup(b, true));
+            });
+            THost::OrderReadHelpers = savedHelpers;
+            ASSERT_TRUE(done);
+            for (const std::string& line : HostLog())
+                if (line.find("Time from") == std::string::npos && line.find(" ms") == std::string::npos)
+                    logs[parallel].push_back(line);
+        }
+        EXPECT_FALSE(orders[0].empty());
+        EXPECT_EQ(orders[0], orders[1]);
+        EXPECT_EQ(logs[0], logs[1]);
+    }
 }
 
 } // namespace
