@@ -1036,7 +1036,7 @@ bool UpdateWouldChange(int32_t regionUID, int32_t flags);
 
 // While one stands, the calling thread's update requests are kept, in the
 // order asked, instead of made: work on a helper thread leaves the commons
-// alone, and the hosting thread makes the requests afterwards.
+// alone, and the hosting thread looks at the requests afterwards.
 class TUpdateRequestsKept {
 public:
     using TRequest = std::pair<int32_t, int32_t>; // region UID, flags

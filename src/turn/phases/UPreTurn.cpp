@@ -180,7 +180,8 @@ size_t OrderReadHelperCount(size_t factions) {
 // faction whose read does not stand, or whose file was not read ahead, each
 // faction reads its own file on the hosting thread, as every faction does
 // without helpers.
-size_t ReadFirstOrderFiles(THost& host, TOrderFileReads& ahead, std::vector<TEarlyOrderRead>& early) {
+size_t ReadFirstOrderFiles(THost& host, const std::vector<std::string>& files, TOrderFileReads& ahead,
+                           std::vector<TEarlyOrderRead>& early) {
     TGameSim& world = *host.GameSim;
     TFactions& factions = *world.Factions();
     // A message pump may look at the world between two reads: then every
@@ -191,15 +192,10 @@ size_t ReadFirstOrderFiles(THost& host, TOrderFileReads& ahead, std::vector<TEar
     // The files read ahead, in faction order, up to the first that is not
     // there, not read ahead (its read may log), or not for this turn; a
     // file taken stays for the faction's own read.
-    const std::string folder = [&] {
-        const std::string path = UPlatFiles::NormalizePath(world.GameFileName);
-        const size_t slash = path.rfind('/');
-        return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    }();
     std::set<int32_t> uids;
     size_t onHelpers = 0;
     for (int32_t i = 0; i < factions.Count(); ++i) {
-        const std::string file = folder + THost::GetOrdersFileName(world.GameFileName, factions.Get(i)->GetFactionFileID());
+        const std::string& file = files[size_t(i)];
         if (!UPlatFiles::FileExists(file)) break;
         TEarlyOrderRead& read = early.emplace_back();
         if (!ahead.Take(size_t(i), file, read.Lines, read.Tags)) {
@@ -367,9 +363,9 @@ void THost::ReadOrderFiles() {
     std::vector<std::string> files;
     for (int32_t i = 0; i < factions.Count(); ++i)
         files.push_back(fileOf(*factions.Get(i)));
-    TOrderFileReads ahead(std::move(files));
+    TOrderFileReads ahead(files);
     std::vector<TEarlyOrderRead> early;
-    const int32_t placed = int32_t(ReadFirstOrderFiles(*this, ahead, early));
+    const int32_t placed = int32_t(ReadFirstOrderFiles(*this, files, ahead, early));
     // An order file's lines, and its tag lines, found while it is split.
     TTextLines lines;
     TTagLines tags;
