@@ -358,13 +358,32 @@ private:
     int32_t FLoyalty = -1;
 };
 
+// Presence records that rebuilds on this thread no longer needed, handed out
+// again when a presence list grows: the turn rebuild leaves records over, and
+// the rebuilds of single regions need as many again, one at a time. The pool
+// never holds more records than were in use at once.
+thread_local TSpareInfos SparePresence;
+
+// A fresh presence record of the common: a spare one (from spare when it has
+// one, else from the pool) made as new, else a new one.
+std::unique_ptr<TRegionInfos> NewPresence(TRegionCmn& common, TSpareInfos* spare) {
+    TSpareInfos& from = spare && !spare->empty() ? *spare : SparePresence;
+    if (from.empty()) return std::make_unique<TRegionInfos>(&common);
+    std::unique_ptr<TRegionInfos> infos = std::move(from.back());
+    from.pop_back();
+    *infos = TRegionInfos(&common);
+    return infos;
+}
+
 // A presence record filled from a faction's record of its region, its
 // loyalty given.
 void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record, int32_t loyalty) {
     infos.RegionUID = record.UID;
     infos.Faction = faction;
     infos.Control = record.GetControl();
-    infos.HasQueuedDecision = faction->HasQueuedDecision(record.UID) ? 1 : 0;
+    // A faction with no queued decision at all has none for the region.
+    infos.HasQueuedDecision =
+        faction->QueuedDecisions.GetCount() > 0 && faction->HasQueuedDecision(record.UID) ? 1 : 0;
     infos.Loyalty = loyalty;
     infos.ColonialPenetration = record.ColonialPenetration;
     infos.ColonialStatus = record.ColonialStatus;
@@ -375,14 +394,7 @@ void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record,
 void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TRegionLoyalty& loyalty,
                  TSpareInfos* spare = nullptr) {
     AddRecordLists(common, record);
-    std::unique_ptr<TRegionInfos> infos;
-    if (spare && !spare->empty()) {
-        infos = std::move(spare->back());
-        spare->pop_back();
-        *infos = TRegionInfos(&common);
-    } else {
-        infos = std::make_unique<TRegionInfos>(&common);
-    }
+    std::unique_ptr<TRegionInfos> infos = NewPresence(common, spare);
     FillPresence(*infos, faction, record, loyalty.Of(record));
     common.Presence.Add(std::move(infos));
 }
@@ -391,7 +403,7 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TRegion
 // its region (in faction order, nothing where a faction has none), with the
 // stacks and structures of the records. The old presence records are filled
 // again in their places rather than freed and allocated anew; those left
-// over go once the list is made, or when making it stops half-way.
+// over go to the pool once the list is made, or when making it stops half-way.
 // stepFaction follows the faction being read.
 void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std::span<TRegion* const> records,
                     const TFaction*& stepFaction) {
@@ -399,7 +411,7 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
         TObjectList<TRegionInfos>& List;
         int32_t Filled = 0;
         ~TTrimPresence() {
-            while (List.Count() > Filled) List.Delete(List.Count() - 1);
+            while (List.Count() > Filled) SparePresence.push_back(List.Extract(List.Count() - 1));
         }
     } presence{common.Presence};
     TRegionLoyalty loyalty;
@@ -414,7 +426,7 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
             infos = TRegionInfos(&common);
             FillPresence(infos, faction, *record, loyalty.Of(*record));
         } else {
-            auto infos = std::make_unique<TRegionInfos>(&common);
+            std::unique_ptr<TRegionInfos> infos = NewPresence(common, nullptr);
             FillPresence(*infos, faction, *record, loyalty.Of(*record));
             common.Presence.Add(std::move(infos));
         }
@@ -678,6 +690,9 @@ bool TRegionCmns::BaseUpdates() {
                         AddPresence(*common, faction, *record, loyalty, &FSpareInfos);
                 }
             }
+            // The records left over serve the rebuilds of single regions.
+            for (std::unique_ptr<TRegionInfos>& infos : FSpareInfos)
+                SparePresence.push_back(std::move(infos));
             FSpareInfos.clear();
             stepFaction = nullptr;
             for (int32_t k = 0; k < factions; ++k) {

@@ -75,7 +75,9 @@ TEST_F(RegionCmnsTest, RebuildMakesPresenceRecordsAndLegitOwners) {
 }
 
 // A rebuild of one region fills its old presence records again: the list
-// follows the records as they come and go, as a full rebuild makes it.
+// follows the records as they come and go, as a full rebuild makes it, and
+// every record it holds is as new (records it no longer needs are handed out
+// again later, with the caches they had).
 TEST_F(RegionCmnsTest, RegionRebuildFollowsRecordsThatComeAndGo) {
     struct TStep {
         const char* Name;
@@ -97,10 +99,22 @@ TEST_F(RegionCmnsTest, RegionRebuildFollowsRecordsThatComeAndGo) {
         if (step.DropB) B->GetRegions().RemoveRegion(B->GetRegions().Fetch(1, false));
         A->GetRegions().Fetch(1, false)->SetControl(step.ControlA);
         if (TRegion* record = B->GetRegions().Fetch(1, !step.BPassive)) record->SetControl(step.ControlB);
+        for (TRegionCmn* other : {common, Commons->Get(2)})
+            for (int32_t i = 0; i < other->Presence.Count(); ++i) {
+                TRegionInfos* infos = other->Presence.Get(i);
+                infos->LandDetection = infos->NavalDetection = infos->SupplyUnits = 7;
+            }
         Commons->Update(1, 16);
         std::vector<std::pair<const TFaction*, int32_t>> rebuilt;
-        for (int32_t i = 0; i < common->Presence.Count(); ++i)
-            rebuilt.emplace_back(common->Presence.Get(i)->Faction, common->Presence.Get(i)->Control);
+        for (int32_t i = 0; i < common->Presence.Count(); ++i) {
+            const TRegionInfos& infos = *common->Presence.Get(i);
+            rebuilt.emplace_back(infos.Faction, infos.Control);
+            EXPECT_EQ(infos.Common, common) << step.Name;
+            EXPECT_EQ(infos.RegionUID, 1) << step.Name;
+            EXPECT_EQ(std::vector<int32_t>({infos.LandDetection, infos.NavalDetection, infos.SupplyUnits}),
+                      std::vector<int32_t>(3, -1))
+                << step.Name;
+        }
         EXPECT_EQ(rebuilt, step.Presence) << step.Name;
         ASSERT_TRUE(Commons->BaseUpdates());
         std::vector<std::pair<const TFaction*, int32_t>> full;
