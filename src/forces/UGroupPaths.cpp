@@ -95,9 +95,9 @@ private:
 
 // The days the slowest unit with elements pays for the step of the key given
 // (TUnit::MoveCostKeyValue): the units are asked in their order until one
-// finds the step impossible. A unit that keeps the step's cost is answered
-// here as its GetMoveCost answers first, from its own kept costs (taking back
-// a cost set aside where GetMoveCost would); any other is asked.
+// finds the step impossible. Each unit's own kept costs are looked up here as
+// its GetMoveCost looks them up first (taking back a cost set aside where
+// GetMoveCost would); a unit that keeps none for the step goes on from there.
 inline int32_t SlowestUnitStepCost(TGroup& group, int32_t from, int32_t to, int32_t key) {
     int32_t result = 0;
     for (int32_t u = 0; u < group.Count() && result < Impossible; ++u) {
@@ -105,7 +105,8 @@ inline int32_t SlowestUnitStepCost(TGroup& group, int32_t from, int32_t to, int3
         if (unit->Count() == 0) continue;
         size_t vacant = TMoveCostCache::NoSlot;
         const TMoveCostCache::TSlot* kept = unit->MoveCostCache.Lookup(key, vacant);
-        result = std::max(result, kept ? kept->second : unit->GetMoveCost(from, to, true));
+        const int32_t cost = kept ? kept->second : unit->GetMoveCostNotKept(from, to, true, key, vacant);
+        result = std::max(result, cost);
     }
     return result;
 }
