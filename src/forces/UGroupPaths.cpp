@@ -51,41 +51,68 @@ bool IsRegionDef(int32_t region) {
 // What the cost of a step reads first of the regions and of each unit's kept
 // step costs lies far apart in memory, cold when a stack's path comes to be
 // costed: asked for a step ahead, it is on its way while the step before is
-// costed. Only the memory is asked; nothing is read for an answer.
-void PrefetchStep(const TGroup& group, int32_t from, int32_t to) {
-    const int32_t key = TUnit::MoveCostKeyValue(from, to);
-    for (int32_t u = 0; u < group.Count(); ++u) group.GetUnit(u)->MoveCostCache.Prefetch(key);
-    const TGameSim* world = UGameSim::GameSim;
-    if (const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr)
-        if (const TRegionCmn* common = cmns->Get(to)) common->PrefetchStepReads();
-    const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (!defs) return;
-    if (defs->IsRegion(to)) defs->Get(to)->PrefetchTerrainType();
-    if (defs->IsRegion(from)) defs->Get(from)->Links.Prefetch();
-}
-
-// The same for the step from the region to the one on the line of the list;
-// a line that is no number is left to the step that reads it. True with the
-// region read off the line.
-bool PrefetchNextStep(const TGroup& group, int32_t from, const TIntList& list, int32_t line, int32_t& to) {
-    try {
-        to = list.GetValue(line);
-    } catch (const std::exception&) {
-        return false;
+// costed. Only the memory is asked; nothing is read for an answer. The
+// region commons and definitions are looked up once per path: no step cost
+// replaces them.
+class TStepPrefetch {
+public:
+    TStepPrefetch() {
+        const TGameSim* world = UGameSim::GameSim;
+        FCommons = world ? world->RegionCmns() : nullptr;
+        FDefs = URegionDefs::RegionDefs;
     }
-    PrefetchStep(group, from, to);
-    return true;
-}
 
-// The days the slowest unit with elements pays for the step: the units are
-// asked in their order until one finds the step impossible.
-inline int32_t SlowestUnitStepCost(TGroup& group, int32_t from, int32_t to) {
+    // The step under its key (TUnit::MoveCostKeyValue).
+    void Step(const TGroup& group, int32_t from, int32_t to, int32_t key) const {
+        for (int32_t u = 0; u < group.Count(); ++u)
+            group.GetUnit(u)->MoveCostCache.Prefetch(key);
+        if (FCommons)
+            if (const TRegionCmn* common = FCommons->Get(to)) common->PrefetchStepReads();
+        if (!FDefs) return;
+        if (FDefs->IsRegion(to)) FDefs->Get(to)->PrefetchTerrainType();
+        if (FDefs->IsRegion(from)) FDefs->Get(from)->Links.Prefetch();
+    }
+
+    // The same for the step from the region to the one on the line of the
+    // list; a line that is no number is left to the step that reads it. True
+    // with the region read off the line and the step's key.
+    bool NextStep(const TGroup& group, int32_t from, const TIntList& list, int32_t line, int32_t& to,
+                  int32_t& key) const {
+        try {
+            to = list.GetValue(line);
+        } catch (const std::exception&) {
+            return false;
+        }
+        key = TUnit::MoveCostKeyValue(from, to);
+        Step(group, from, to, key);
+        return true;
+    }
+
+private:
+    const TRegionCmns* FCommons = nullptr;
+    const TRegionDefs* FDefs = nullptr;
+};
+
+// The days the slowest unit with elements pays for the step of the key given
+// (TUnit::MoveCostKeyValue): the units are asked in their order until one
+// finds the step impossible. Each unit's own kept costs are looked up here as
+// its GetMoveCost looks them up first (taking back a cost set aside where
+// GetMoveCost would); a unit that keeps none for the step goes on from there.
+inline int32_t SlowestUnitStepCost(TGroup& group, int32_t from, int32_t to, int32_t key) {
     int32_t result = 0;
     for (int32_t u = 0; u < group.Count() && result < Impossible; ++u) {
         TUnit* unit = group.GetUnit(u);
-        if (unit->Count() > 0) result = std::max(result, unit->GetMoveCost(from, to, true));
+        if (unit->Count() == 0) continue;
+        size_t vacant = TMoveCostCache::NoSlot;
+        const TMoveCostCache::TSlot* kept = unit->MoveCostCache.Lookup(key, vacant);
+        const int32_t cost = kept ? kept->second : unit->GetMoveCostNotKept(from, to, true, key, vacant);
+        result = std::max(result, cost);
     }
     return result;
+}
+
+inline int32_t SlowestUnitStepCost(TGroup& group, int32_t from, int32_t to) {
+    return SlowestUnitStepCost(group, from, to, TUnit::MoveCostKeyValue(from, to));
 }
 
 } // namespace
@@ -293,6 +320,10 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
     // before entered, found to be a region then.
     const bool mainMap = StartGameSpace == UGameSim::MAINMAP;
     bool leftIsRegion = false;
+    const TStepPrefetch prefetch;
+    // The key of the step to the region on the next step's line, made by the
+    // look ahead.
+    int32_t nextKey = 0;
     for (int32_t i = 1; i <= steps && i < list.Count(); ++i) {
         if (i == 1) {
             left = list.GetValue(0);
@@ -306,8 +337,10 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
             }
         }
         const int32_t region = nextRead ? next : list.GetValue(i);
-        if (i == 1) PrefetchStep(*this, left, region);
-        nextRead = i < steps && i + 1 < list.Count() && PrefetchNextStep(*this, region, list, i + 1, next);
+        const int32_t key = nextRead ? nextKey : TUnit::MoveCostKeyValue(left, region);
+        if (i == 1) prefetch.Step(*this, left, region, key);
+        nextRead =
+            i < steps && i + 1 < list.Count() && prefetch.NextStep(*this, region, list, i + 1, next, nextKey);
         // A stack linked to no other neither lands nor boards: both regions
         // are -1 for it, without a log line.
         const bool linked = LinkGroupUID != -1;
@@ -318,7 +351,7 @@ int32_t TGroup::GetPathCost(bool wholePath, int32_t steps, TIntList* path) {
             sum += GetTransportMoveDays();
         else if (costedHere) {
             ImpossibleMoveReason = -1;
-            sum += SlowestUnitStepCost(*this, left, region);
+            sum += SlowestUnitStepCost(*this, left, region, key);
         } else
             sum += GetMoveCost(StartGameSpace, left, region);
         leftIsRegion = costedHere;

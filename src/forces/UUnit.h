@@ -520,6 +520,9 @@ public:
     // The step costs kept this turn, by key value: the path finder asks for
     // them thousands of times per route, so no text is built to find one.
     TMoveCostCache MoveCostCache;
+    // GetMoveCost for a step of the key whose look-up in MoveCostCache has
+    // just missed, nothing kept since: vacant is the slot that look-up told.
+    int32_t GetMoveCostNotKept(int32_t from, int32_t to, bool withCrossing, int32_t key, size_t vacant);
 
     // ---- Cohesion and stocks of the unit and its stack (UUnitConditions.cpp) ----------------------
     // round(sum of the elements' cohesion / element count); 0 when empty.

@@ -258,6 +258,10 @@ int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
     // The slot the key would take in the unit's own answers.
     size_t vacant = TMoveCostCache::NoSlot;
     if (const auto hit = MoveCostCache.Lookup(key, vacant)) return hit->second;
+    return GetMoveCostNotKept(from, to, withCrossing, key, vacant);
+}
+
+int32_t TUnit::GetMoveCostNotKept(int32_t from, int32_t to, bool withCrossing, int32_t key, size_t vacant) {
     // During a route search or a path costing of the stack a unit of the
     // same profile may have paid for the step already: its answer stands,
     // with the move-block reason it left. A path costing looks the shared
