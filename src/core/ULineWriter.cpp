@@ -156,14 +156,15 @@ bool TLineWriter::CopyBlock(const void* key) {
         size_t* out = FStarts.data() + first;
         for (size_t i = 0; i < entry.LineCount; ++i) out[i] = in[i] - from + at;
     }
+    const std::string& text = *entry.Text;
     if (!FReferCopies) {
-        FText.append(source.FText, from, to - from);
+        FText.append(text, from, to - from);
         return true;
     }
     // A block that follows the one referred to last in both texts lengthens
     // its reference: a file that copies run after run of blocks is a few
     // pieces.
-    const std::string_view copied(source.FText.data() + from, to - from);
+    const std::string_view copied(text.data() + from, to - from);
     if (!FReferences.empty() && FReferences.back().At == FText.size() &&
         FReferences.back().Copied.data() + FReferences.back().Copied.size() == copied.data())
         FReferences.back().Copied = std::string_view(FReferences.back().Copied.data(),
@@ -174,7 +175,35 @@ bool TLineWriter::CopyBlock(const void* key) {
 }
 
 void TLineWriter::Keep(const void* key, size_t firstLine, size_t firstByte) {
-    FRecordInto->Keep({key, firstLine, LineCount() - firstLine, firstByte, FText.size(), FDepth, true});
+    FRecordInto->Keep({key, firstLine, LineCount() - firstLine, &FText, firstByte, FText.size(), FDepth, true});
+}
+
+TLineWriter::TPart::TPart(const TLineWriter& whole) : FCopies(FWriter) {
+    FWriter.FDepth = whole.FDepth;
+    FWriter.FKeepStarts = whole.FKeepStarts;
+    if (whole.FRecordInto) FWriter.RecordInto(FCopies);
+}
+
+void TLineWriter::AppendPart(std::unique_ptr<TPart> part) {
+    const TLineWriter& written = part->FWriter;
+    const size_t lineShift = FLineCount;
+    // Copied where the line starts are kept; else referred to where it lies.
+    const bool copied = FKeepStarts;
+    const size_t byteShift = copied ? FText.size() : 0;
+    if (copied) {
+        FText.append(written.FText);
+        FStarts.reserve(FStarts.size() + written.FStarts.size());
+        for (const size_t start : written.FStarts) FStarts.push_back(start + byteShift);
+    } else if (!written.FText.empty()) {
+        FReferences.push_back({FText.size(), written.FText});
+    }
+    FLineCount += written.FLineCount;
+    if (FRecordInto)
+        for (const TBlockCopies::TEntry& entry : part->FCopies.FEntries)
+            FRecordInto->Keep({entry.Key, entry.FirstLine + lineShift, entry.LineCount,
+                               copied ? &FText : &written.FText, entry.FirstByte + byteShift,
+                               entry.EndByte + byteShift, entry.Depth, true});
+    if (!copied) FParts.push_back(std::move(part));
 }
 
 std::vector<std::string_view> TLineWriter::Pieces() const {
@@ -191,8 +220,14 @@ std::vector<std::string_view> TLineWriter::Pieces() const {
 }
 
 std::string TLineWriter::TakeText() {
+    if (!FReferences.empty()) {
+        std::string whole;
+        for (const std::string_view piece : Pieces()) whole.append(piece);
+        FText = std::move(whole);
+    }
     FStarts.clear();
     FReferences.clear();
+    FParts.clear();
     FLineCount = 0;
     return std::move(FText);
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,7 +32,10 @@ private:
     struct TEntry {
         const void* Key;
         size_t FirstLine, LineCount;
-        // Where the block's text starts and ends in the recording writer's text.
+        // The text the block lies in (the recording writer's, or that of a
+        // part appended to it by reference), and where the block starts and
+        // ends in it.
+        const std::string* Text;
         size_t FirstByte, EndByte;
         int32_t Depth;
         // No later block of the same key was kept (known once sorted).
@@ -145,17 +149,21 @@ public:
         FDepth = 0;
         FNextCopy = 0;
         FReferences.clear();
+        FParts.clear();
     }
 
     size_t LineCount() const { return FLineCount; }
 
-    // The text: every line with its indentation and CR LF.
+    // The text: every line with its indentation and CR LF; for a writer
+    // that refers to copied blocks or to appended parts, only the lines
+    // written here (Pieces gives the whole).
     const std::string& Text() const { return FText; }
     std::string TakeText();
     // The whole text as pieces that follow each other: parts of Text and,
     // for a writer that refers to its copies (ReferCopies), the copied
-    // blocks in the recording writer's text. They stay valid until this
-    // writer is written to or cleared.
+    // blocks in the recording writer's text, or to appended parts, the
+    // parts' texts. They stay valid until this writer is written to or
+    // cleared.
     std::vector<std::string_view> Pieces() const;
     // The lines appended to the list, each with its indentation and without
     // its line end.
@@ -169,6 +177,18 @@ public:
         out.AppendLinesTo(lines);
     }
     std::vector<std::string> Lines() const;
+
+    // A run of lines of this writer's text written apart (on another
+    // thread, say) into a writer of its own, at this writer's depth and
+    // keeping or counting its line starts as this writer does, with its
+    // blocks recorded apart when this writer records; AppendPart then adds
+    // it as if it had been written here. Only for a writer that neither
+    // copies nor refers to copies.
+    class TPart;
+    // The part's text, lines and blocks after this writer's, as if they were
+    // written here. A writer that keeps only its text keeps the part and
+    // refers to its text (Pieces) rather than copying it.
+    void AppendPart(std::unique_ptr<TPart> part);
 
 private:
     // A line begins at this place of the text.
@@ -197,4 +217,19 @@ private:
         std::string_view Copied;
     };
     std::vector<TReference> FReferences;
+    // The parts appended by reference.
+    std::vector<std::unique_ptr<TPart>> FParts;
+};
+
+class TLineWriter::TPart {
+public:
+    explicit TPart(const TLineWriter& whole);
+    TPart(const TPart&) = delete;
+    TPart& operator=(const TPart&) = delete;
+    TLineWriter& Writer() { return FWriter; }
+
+private:
+    friend class TLineWriter;
+    TLineWriter FWriter;
+    TBlockCopies FCopies;
 };

@@ -1146,6 +1146,25 @@ public:
 
     // ---- Saving into one text (UFactionBlock.cpp) ----
     void Serialize(TLineWriter& out);
+    // The fields Serialize sets before it writes anything (map offsets,
+    // turn, block name, password slot), with its log line.
+    void RefreshBlockHead();
+    // Whether Serialize writes every stack and every event of the faction
+    // (as in the host file), so that what it writes needs no other faction.
+    bool WritesWholeBlock() const;
+    // Serialize in two steps, for a block that writes every stack and every
+    // event (WritesWholeBlock) written apart from the rest of the world:
+    // PrepareBlock sets and makes again what Serialize sets and makes
+    // (RefreshBlockHead, the container slots, each stack's PrepareBlock) in
+    // its order, and writes the block's head (its lines up to its stacks)
+    // on the way, as Serialize does; WriteBlockBody, prepared, then writes
+    // the rest of the block as the fields hold it and changes nothing.
+    void PrepareBlock(TLineWriter& out);
+    // The block's head (container slots made first unless `slotsMade`), and
+    // the rest of the block: its stacks, region records and events, each
+    // stack made as Serialize makes it unless `prepared`.
+    void WriteBlockHead(TLineWriter& out, bool slotsMade);
+    void WriteBlockBody(TLineWriter& out, bool prepared);
 
     // ---- National peoples and main religions (UFactionPeoples.cpp) ----
     // Appends to NationalEthnics the main people of each national region,

@@ -238,6 +238,12 @@ bool TFaction::Serialize(std::vector<std::string>* lines) {
 }
 
 void TFaction::Serialize(TLineWriter& out) {
+    RefreshBlockHead();
+    WriteBlockHead(out, false);
+    WriteBlockBody(out, false);
+}
+
+void TFaction::RefreshBlockHead() {
     const char* const label = "TFaction.Serialize";
     const THost* host = HostOf(World);
     const bool hosting = host && host->Hosting;
@@ -250,13 +256,29 @@ void TFaction::Serialize(TLineWriter& out) {
     if (World) SaveTurn = World->CurrentTurn;
     BlockName = GetName();
     RefreshPasswordSlot();
+}
 
+bool TFaction::WritesWholeBlock() const {
+    const THost* host = HostOf(World);
+    const bool filterEvents = host && host->Hosting && !host->WritingHostFile;
+    return WritesAllGroups() && !filterEvents;
+}
+
+void TFaction::PrepareBlock(TLineWriter& out) {
+    RefreshBlockHead();
+    RefreshBlockSlots();
+    WriteBlockHead(out, true);
+    for (int32_t i = 0; i < Count(); ++i) Get(i)->PrepareBlock();
+}
+
+void TFaction::WriteBlockHead(TLineWriter& out, bool slotsMade) {
+    const THost* host = HostOf(World);
+    const bool hosting = host && host->Hosting;
     // The lines before the password slot and those after it read the same
     // in every file: each run is a block, which a copying writer takes
     // whole. The container slots are made again only for a run that is
     // written; a writer that copies both leaves them as they were made for
     // the copied text.
-    bool slotsMade = false;
     const auto makeSlots = [&] {
         if (slotsMade) return;
         RefreshBlockSlots();
@@ -284,9 +306,14 @@ void TFaction::Serialize(TLineWriter& out) {
         makeSlots();
         textLines(password + 1, slots.size());
     });
+}
 
+void TFaction::WriteBlockBody(TLineWriter& out, bool prepared) {
+    const THost* host = HostOf(World);
+    const bool hosting = host && host->Hosting;
+    // A prepared block writes every stack and event: it needs no recipient.
     const TFaction* recipient = nullptr;
-    if (hosting && host->TurnFileFactionUID > 0 && Factions)
+    if (!prepared && hosting && host->TurnFileFactionUID > 0 && Factions)
         recipient = Factions->GetFactionByUID(host->TurnFileFactionUID, false);
 
     {
@@ -302,7 +329,12 @@ void TFaction::Serialize(TLineWriter& out) {
                     World && World->Weather() ? World->Weather()->GetWeather(group->StartSubSpace) : 0;
                 if (!tradeArea && !group->IsSeenBy(recipient, weather)) continue;
             }
-            out.Block(group, [&] { group->Serialize(out); });
+            out.Block(group, [&] {
+                if (prepared)
+                    group->WriteBlock(out, true);
+                else
+                    group->Serialize(out);
+            });
         }
         // The region records read the same in every file: their run is one
         // block, which a copying writer takes whole. An empty record writes

@@ -381,11 +381,24 @@ bool TGroup::Serialize(std::vector<std::string>* lines) {
 }
 
 void TGroup::Serialize(TLineWriter& out) {
+    RefreshBlockTexts();
+    WriteBlock(out, false);
+}
+
+void TGroup::RefreshBlockTexts() {
     PathText = FPath.ToFieldText();
     SpecOrdersText = SpecOrders.ToFieldText();
     const TFaction* faction = GetFaction();
     AgendasText = faction && faction->AILevel > 0 ? Agendas.Serialize() : std::string();
     RefreshKindTag();
+}
+
+void TGroup::PrepareBlock() {
+    RefreshBlockTexts();
+    for (int32_t i = 0; i < Count(); ++i) Get(i)->RefreshPowerText();
+}
+
+void TGroup::WriteBlock(TLineWriter& out, bool prepared) {
     out.Line(BlockStart);
     out.IntegerLines({UID, LinkGroupUID, StartGameSpace, StartSubSpace, MaxUnits, FactionUID, PosX, PosY,
                       EndGameSpace, EndSubSpace, TargetFactionUID, TargetGroupUID, RetreatFromFactionUID, Facing,
@@ -398,7 +411,12 @@ void TGroup::Serialize(TLineWriter& out) {
         out.TextOrNull(*text);
     {
         const TLineWriter::TNested nested(out);
-        for (int32_t i = 0; i < Count(); ++i) Get(i)->Serialize(out);
+        for (int32_t i = 0; i < Count(); ++i) {
+            if (prepared)
+                Get(i)->WriteBlock(out);
+            else
+                Get(i)->Serialize(out);
+        }
     }
     out.Line(BlockEnd);
 }

@@ -1256,6 +1256,17 @@ public:
 
     // ---- Saving into one text (UGroup.cpp) ----
     void Serialize(TLineWriter& out);
+    // The block's texts made from other fields (path, special orders,
+    // agendas, kind tag), made again.
+    void RefreshBlockTexts();
+    // Serialize in two steps, for a block written apart from the rest of
+    // the world: PrepareBlock makes the block's texts and its units' power
+    // texts again, as Serialize makes them one after the other; then
+    // WriteBlock, prepared, writes the block as the fields hold it and
+    // changes nothing. Unprepared, WriteBlock makes each unit's power text
+    // as it writes the unit, as Serialize does after the block's texts.
+    void PrepareBlock();
+    void WriteBlock(TLineWriter& out, bool prepared);
 
     // ---- Visibility through the fog of war (UGroupSight.cpp) ----
     // Selects the margin form of IsSeenBy.

@@ -389,6 +389,10 @@ bool TUnit::Serialize(std::vector<std::string>* lines) {
 
 void TUnit::Serialize(TLineWriter& out) {
     RefreshPowerText();
+    WriteBlock(out);
+}
+
+void TUnit::WriteBlock(TLineWriter& out) const {
     out.Line(BlockStart);
     out.IntegerLines({UID, UnitType, FormationLevel, SubSpace, Activated, ParentGroupUID, FactionUID, DaysSpent,
                       Supplied, Busy, MoveTarget, HideOverride, Fixed, BesiegedIn, PrivFormation, LeaderOrderRegion,

@@ -909,6 +909,9 @@ public:
 
     // ---- Saving into one text (UUnit.cpp) ----
     void Serialize(TLineWriter& out);
+    // The block as the fields hold it, the power text as it was made last:
+    // Serialize without making that text again. Changes nothing.
+    void WriteBlock(TLineWriter& out) const;
 
 private:
     TUnit();

@@ -23,7 +23,13 @@
 #include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -91,6 +97,87 @@ std::pair<std::vector<int32_t>, std::string> RulesInForce() {
     return {std::move(values), rulProductionIndexes};
 }
 
+// Whether the factions' blocks may be written apart, each on a thread of
+// its own: every faction writes its whole block, so that no block looks
+// another faction up or tests what it sees, and a region record's loyalty
+// is its own or, under the simple-loyalty rule without loyalty rule, 100:
+// the records then read nothing of the region commons, whose loyalty look-up
+// writes the common and may log. What a prepared block writes is then read
+// of its own faction's fields, stacks, units, elements, region records and
+// events, the settings and the host's flags; of its faction's lists it
+// reads the queued decisions, which no other block reads.
+bool FactionBlocksStandApart(const TFactions& factions) {
+    if (factions.Count() < 2) return false;
+    if (rulSimpleLoyalty && UGameSim::GameSim && UGameSim::GameSim->LoyaltyRule) return false;
+    for (int32_t i = 0; i < factions.Count(); ++i)
+        if (!factions.Get(i)->WritesWholeBlock()) return false;
+    return true;
+}
+
+// The factions' blocks written as TFaction::Serialize writes them one after
+// the other, then the blocks `rest` writes. What Serialize sets and makes
+// before and while it writes (TFaction::PrepareBlock), and each block's head
+// with the faction's own fields, are made here for every faction in turn,
+// with any log line; then the rest of each block, which changes nothing and
+// logs nothing, is written apart on the helpers, and meanwhile this thread
+// writes the blocks of `rest` (none of which reads what a faction's block
+// reads, nor writes it) and then the faction blocks no helper took yet. The
+// blocks are added in their order. The rest of a faction's block reads
+// nothing that the preparing of a later faction changes: that sets the later
+// faction's own fields (and may settle another faction's stocks, whose lines
+// are written by then), its stacks' texts and its units' power texts, and
+// fills kept values no block writes.
+void WriteFactionBlocksApart(TFactions& factions, TLineWriter& out, size_t helpers,
+                             TFunctionRef<void(TLineWriter&)> rest) {
+    struct TWritten {
+        TWritten(TFaction& faction, const TLineWriter& whole)
+            : Faction(faction), Part(std::make_unique<TLineWriter::TPart>(whole)) {}
+        TFaction& Faction;
+        std::unique_ptr<TLineWriter::TPart> Part;
+        std::exception_ptr Fault;
+    };
+    std::vector<TWritten> written;
+    written.reserve(size_t(factions.Count()));
+    for (int32_t i = 0; i < factions.Count(); ++i) {
+        written.emplace_back(*factions.Get(i), out);
+        written.back().Faction.PrepareBlock(written.back().Part->Writer());
+    }
+    auto tail = std::make_unique<TLineWriter::TPart>(out);
+    std::exception_ptr restFault;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < written.size(); i = next++) {
+            try {
+                written[i].Faction.WriteBlockBody(written[i].Part->Writer(), true);
+            } catch (...) {
+                written[i].Fault = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::thread> threads;
+        try {
+            for (size_t h = 0; h < std::min(helpers, written.size() - 1); ++h) threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer helpers: this thread writes the others.
+        }
+        try {
+            rest(tail->Writer());
+        } catch (...) {
+            restFault = std::current_exception();
+        }
+        work();
+        for (std::thread& thread : threads) thread.join();
+    }
+    // A block that failed ends the writing where it would have ended it.
+    for (TWritten& block : written) {
+        if (block.Fault) std::rethrow_exception(block.Fault);
+        out.AppendPart(std::move(block.Part));
+    }
+    if (restFault) std::rethrow_exception(restFault);
+    out.AppendPart(std::move(tail));
+}
+
 } // namespace
 
 
@@ -152,6 +239,10 @@ bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
 }
 
 void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
+    Serialize(out, viewer, 0);
+}
+
+void TGameSim::Serialize(TLineWriter& out, TFaction* viewer, size_t blockHelpers) {
     const TFaction* named = viewer ? viewer : CurrentFaction;
     // The name key of a side: the description slot of the faction of the
     // side's first tag.
@@ -209,31 +300,39 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
     out.Line(hazards);
     for (int32_t n = ReadHeaderLines; n < HeaderLines; ++n) out.Line("Placeholder" + std::to_string(n - 27));
 
-    {
-        const TLineWriter::TNested nested(out);
-        for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->Serialize(out);
+    // The blocks after the factions' (none of which reads a faction).
+    const auto writeRest = [&](TLineWriter& to) {
         // The smaller blocks are written as lists, each kept only when it was
         // written whole.
         std::vector<std::string> block;
-        const auto keep = [&out, &block](bool written) {
-            if (written) out.Lines(block);
+        const auto keep = [&to, &block](bool written) {
+            if (written) to.Lines(block);
             block.clear();
         };
         // The region commons read the same in every file: their run is one
         // block, which a copying writer takes whole.
         if (const TRegionCmns* commons = FRegionCmns.get())
-            out.Block(commons, [&] {
+            to.Block(commons, [&] {
                 for (int32_t i = 0; i < commons->Count(); ++i) {
                     const TRegionCmn* common = commons->Get(i);
-                    common->Serialize(out);
-                    common->SerializePopulation(out);
+                    common->Serialize(to);
+                    common->SerializePopulation(to);
                 }
             });
         // The weather reads the same in every file.
         if (const TWeather* weather = FWeather.get())
-            out.Block(weather, [&] { keep(weather->Serialize(&block)); });
+            to.Block(weather, [&] { keep(weather->Serialize(&block)); });
         if (!viewer && EventStates())
             for (int32_t i = 0; i < EventStates()->Count(); ++i) keep(EventStates()->Get(i)->Serialize(&block));
+    };
+    {
+        const TLineWriter::TNested nested(out);
+        if (!viewer && blockHelpers > 0 && FactionBlocksStandApart(*FFactions)) {
+            WriteFactionBlocksApart(*FFactions, out, blockHelpers, writeRest);
+        } else {
+            for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->Serialize(out);
+            writeRest(out);
+        }
     }
     out.Line(EndTag);
     saved = {out.Text().size() - startBytes, out.LineCount() - startLines};

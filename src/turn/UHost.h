@@ -404,6 +404,12 @@ public:
     // The least bytes of the kept turn text each thread splits: a shorter
     // text is split on the hosting thread alone. Tests lower it.
     static inline size_t TurnSplitRunBytes = size_t(1) << 20;
+    // The helper threads that write the factions' blocks of the host text
+    // besides the hosting thread (TGameSim::Serialize): -1 for one fewer
+    // than the machine's cores, at most MaxHostTextHelpers; 0 writes them on
+    // the hosting thread alone. Tests set it.
+    static inline int32_t HostTextHelpers = -1;
+    static constexpr size_t MaxHostTextHelpers = 7;
     // Rewrites the hosted scenario file with the whole world. False when
     // the loaded file is not a scenario or could not be written.
     bool GenerateNewScen();

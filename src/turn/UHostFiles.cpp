@@ -601,6 +601,13 @@ private:
     bool FSplitRan = false, FSplitMade = false, FSplitDone = false;
 };
 
+// The helper threads that write the factions' blocks of the host text.
+size_t HostTextHelperCount(size_t factions) {
+    if (THost::HostTextHelpers >= 0) return std::min(size_t(THost::HostTextHelpers), factions);
+    const size_t cores = std::thread::hardware_concurrency();
+    return cores <= 1 ? 0 : std::min({cores - 1, factions, THost::MaxHostTextHelpers});
+}
+
 // Zip form for the host's files: UseZip on outside the editor.
 bool ZipGameFiles() {
     return USettings::UseZip && !USettings::EditorMode;
@@ -734,7 +741,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
                     explicit THostFileFlag(bool& flag) : Flag(flag) { Flag = true; }
                     ~THostFileFlag() { Flag = false; }
                 } flag(WritingHostFile);
-                world.Serialize(host, nullptr);
+                world.Serialize(host, nullptr, HostTextHelperCount(size_t(factions.Count())));
             }
             // The host file's save waits the pause after its text on a thread
             // of its own; the turn files, each a file of its own, are written
@@ -743,11 +750,13 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
                 UPlatSystem::PerfCounter() + int64_t(HostFileDelayMs) * UPlatSystem::PerfFrequency() / 1000;
             if (ZipGameFiles()) PostStep = 80;
             const std::string hostFile = base + GetHostFileName(world.GameFileName);
+            // The factions' blocks may lie in texts of their own (Pieces).
+            const TTextPieces hostText = host.Pieces();
             LastHostTextBytes = host.Text().size();
             LastHostTextLines = host.LineCount();
             TParallelSaves& saves = files->Saves.emplace(*this, copies);
             try {
-                saves.Start(hostFile, {host.Text()}, ZipGameFiles(), false, -1, false, hostSaveAt);
+                saves.Start(hostFile, hostText, ZipGameFiles(), false, -1, false, hostSaveAt);
 
                 PostStep = 100;
                 if (USettings::sysNFS) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,6 +269,82 @@ TEST(LineWriter, ACopyingWriterFindsEachBlockWhateverOrderItAsksInAndCopiesAKeys
 }
 
 } // namespace
+
+TEST(LineWriter, RunsWrittenApartAndAppendedAreTheTextLinesAndBlocksOfOneWriter) {
+    // Four objects written as blocks inside a nested run: the first at the
+    // run's depth, the second one level deeper, the third twice (its later
+    // block is the one copied) and the fourth empty. The same lines are
+    // written into one writer and, run by run, into parts appended to
+    // another; then a copying writer of each kind asks for every block.
+    const int keys[4] = {0, 1, 2, 3};
+    const auto block = [&](TLineWriter& out, int k, int value) {
+        out.Block(&keys[k], [&] {
+            if (k == 3) return;
+            out.Line("{" + std::to_string(k) + "}");
+            out.Line(value);
+        });
+    };
+    // Each run: the blocks it writes, as key and value.
+    const std::vector<std::vector<std::pair<int, int>>> runs = {
+        {{0, 10}, {2, 20}}, {}, {{1, 11}, {3, 0}}, {{2, 21}}};
+    const auto writeRun = [&](TLineWriter& out, const std::vector<std::pair<int, int>>& run) {
+        for (const auto& [k, value] : run) {
+            if (k != 1) {
+                block(out, k, value);
+                continue;
+            }
+            const TLineWriter::TNested deeper(out);
+            block(out, k, value);
+        }
+    };
+    for (const bool keepLines : {true, false}) {
+        SCOPED_TRACE(keepLines ? "lines kept" : "text only");
+        TLineWriter direct, joined;
+        TBlockCopies directCopies(direct), joinedCopies(joined);
+        for (TLineWriter* out : {&direct, &joined}) {
+            out->RecordInto(out == &direct ? directCopies : joinedCopies);
+            if (!keepLines) out->TextOnly();
+            out->Line("{World}");
+        }
+        {
+            const TLineWriter::TNested directNested(direct), joinedNested(joined);
+            std::vector<std::unique_ptr<TLineWriter::TPart>> parts;
+            for (const auto& run : runs) {
+                writeRun(direct, run);
+                parts.push_back(std::make_unique<TLineWriter::TPart>(joined));
+                writeRun(parts.back()->Writer(), run);
+            }
+            for (std::unique_ptr<TLineWriter::TPart>& part : parts) joined.AppendPart(std::move(part));
+        }
+        for (TLineWriter* out : {&direct, &joined}) out->Line("{/World}");
+        // Appended parts are copied where the lines are kept, else referred to.
+        std::string whole;
+        for (const std::string_view piece : joined.Pieces()) whole.append(piece);
+        EXPECT_EQ(whole, direct.Text());
+        EXPECT_EQ(joined.Text() == direct.Text(), keepLines);
+        EXPECT_EQ(joined.LineCount(), direct.LineCount());
+        EXPECT_EQ(joined.Lines(), direct.Lines());
+
+        // Copies at the depths the blocks were written at.
+        for (const int mode : {0, 1, 2}) {
+            std::string copied[2];
+            for (const int from : {0, 1}) {
+                TLineWriter copy;
+                copy.CopyFrom(from == 0 ? directCopies : joinedCopies);
+                if (mode == 1) copy.TextOnly();
+                if (mode == 2) copy.ReferCopies();
+                const TLineWriter::TNested nested(copy);
+                writeRun(copy, {{3, 0}, {2, -1}, {0, -1}, {1, -1}});
+                for (const std::string_view piece : copy.Pieces()) copied[from].append(piece);
+            }
+            EXPECT_EQ(copied[1], copied[0]) << "mode " << mode;
+            // Copied where the recording keeps what the copy needs.
+            const bool copies = keepLines || mode > 0;
+            EXPECT_EQ(copied[0].find("-1") == std::string::npos, copies) << "mode " << mode;
+        }
+        EXPECT_EQ(joined.TakeText(), direct.Text());
+    }
+}
 
 TEST(LineWriter, LongLinesAndDeepBlocksKeepTheirIndentationAndLineEnds) {
     // Texts and integers, short and long, at depths from none to deeper
