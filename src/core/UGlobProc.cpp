@@ -155,7 +155,7 @@ bool LoadTextFile(const std::string& file, TTextLines& lines, TTagLines& tags) {
 
 void SplitIndexedLines(std::string text, TTextLines& lines, TTagLines& tags) {
     std::vector<uint32_t> marked;
-    auto kept = std::make_unique<const std::string>(std::move(text));
+    auto kept = std::make_unique<std::string>(std::move(text));
     std::vector<std::string_view> views = UPlatFiles::SplitLineViews(*kept, '{', marked);
     lines.Assign(std::move(kept), std::move(views));
     tags.Assign(lines.Lines().data(), std::move(marked));

@@ -2,9 +2,17 @@
 #include "core/ULineView.h"
 
 #include "core/UTagMarks.h"
+#include "platform/UPlatBuffers.h"
 
 #include <algorithm>
 #include <stdexcept>
+
+void TTextLines::clear() {
+    UPlatBuffers::KeepLines(std::move(FLines));
+    FLines.clear();
+    if (FText) UPlatBuffers::KeepText(std::move(*FText));
+    FText.reset();
+}
 
 void TTagLines::Build(const TLineView& lines) {
     FBase = lines.Data();

@@ -23,15 +23,24 @@ class TLineView;
 class TTextLines {
 public:
     TTextLines() = default;
+    TTextLines(TTextLines&& other) noexcept = default;
+    // The memory of the text and lines dropped goes back to UPlatBuffers.
+    TTextLines& operator=(TTextLines&& other) noexcept {
+        if (this != &other) {
+            clear();
+            FLines = std::move(other.FLines);
+            FText = std::move(other.FText);
+        }
+        return *this;
+    }
+    ~TTextLines() { clear(); }
     // Holds `text` and the lines given, views of it.
-    void Assign(std::unique_ptr<const std::string> text, std::vector<std::string_view> lines) {
+    void Assign(std::unique_ptr<std::string> text, std::vector<std::string_view> lines) {
+        clear();
         FLines = std::move(lines);
         FText = std::move(text);
     }
-    void clear() {
-        FLines.clear();
-        FText.reset();
-    }
+    void clear();
     // The text held (empty when none).
     std::string_view Text() const { return FText ? std::string_view(*FText) : std::string_view(); }
     std::vector<std::string_view>& Lines() { return FLines; }
@@ -44,7 +53,7 @@ public:
 
 private:
     std::vector<std::string_view> FLines;
-    std::unique_ptr<const std::string> FText;
+    std::unique_ptr<std::string> FText;
 };
 
 // The lines of a run whose trimmed text (blanks and control characters taken

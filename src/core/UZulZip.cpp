@@ -4,6 +4,7 @@
 
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
+#include "platform/UPlatBuffers.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatZip.h"
 
@@ -182,7 +183,7 @@ public:
     // now; or split afresh when they were not split here.
     void HandOver(std::string text, TTextLines& lines, TTagLines& tags) {
         Stop();
-        auto kept = std::make_unique<const std::string>(std::move(text));
+        auto kept = std::make_unique<std::string>(std::move(text));
         std::vector<std::string_view> views;
         std::vector<uint32_t> marked;
         if (!FDropped && FSplitter && kept->data() == FBase) {
@@ -211,7 +212,8 @@ private:
             // Room for the lines to come, as many as the first part of the
             // text has for its size.
             if (done == 0 && available > 0 && FTotal > available)
-                FSplitter->Lines.reserve(
+                UPlatBuffers::ReserveLines(
+                    FSplitter->Lines,
                     size_t(double(FSplitter->Lines.size()) * double(FTotal) / double(available) * 1.05) + 16);
             done = available;
         }

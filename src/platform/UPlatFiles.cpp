@@ -1,5 +1,6 @@
 #include "platform/UPlatFiles.h"
 
+#include "platform/UPlatBuffers.h"
 #include "platform/UPlatSystem.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <type_traits>
 
 #include <cerrno>
 #include <mutex>
@@ -258,7 +260,7 @@ int OpenResolved(const std::string& path) {
 
 // Reads up to `count` bytes from the start of an open file into `data`.
 bool ReadAll(int fd, size_t count, std::string& data) {
-    data.reserve(count);
+    UPlatBuffers::ReserveText(data, count);
     UPlatSystem::AdviseLargeBuffer(data.data(), count);
     data.resize(count);
     size_t got = 0;
@@ -564,7 +566,10 @@ template <bool Visible, typename TLine, typename THook>
 std::vector<TLine> SplitCounted(std::string_view text, THook&& hook) {
     const size_t count = CountLines(text);
     std::vector<TLine> lines;
-    lines.reserve(count);
+    if constexpr (std::is_same_v<TLine, std::string_view>)
+        UPlatBuffers::ReserveLines(lines, count);
+    else
+        lines.reserve(count);
     UPlatSystem::AdviseLargeBuffer(lines.data(), count * sizeof(TLine));
     ForEachLine<Visible>(text, [&](const char* start, size_t length, size_t first) {
         hook(start, length, first, lines.size());
@@ -639,7 +644,7 @@ struct TLineViewSplitter::TState {
 
 TLineViewSplitter::TLineViewSplitter(const char* text, char mark, size_t lines)
     : FState(new TState{text, static_cast<unsigned char>(mark), 0, {}, {text}}) {
-    Lines.reserve(lines);
+    UPlatBuffers::ReserveLines(Lines, lines);
     UPlatSystem::AdviseLargeBuffer(Lines.data(), lines * sizeof(std::string_view));
 }
 

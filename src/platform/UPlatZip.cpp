@@ -1,5 +1,6 @@
 #include "platform/UPlatZip.h"
 
+#include "platform/UPlatBuffers.h"
 #include "platform/UPlatCrc.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
@@ -136,7 +137,7 @@ bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, 
     state.Inflating = true;
     // One byte of room past the recorded size, so that longer data show.
     const size_t room = size_t(stat.size) + 1;
-    data.reserve(room);
+    UPlatBuffers::ReserveText(data, room);
     UPlatSystem::AdviseLargeBuffer(data.data(), room);
     data.resize(room);
     z_stream& stream = state.Stream;

@@ -17,6 +17,7 @@
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "database/UModel.h"
+#include "platform/UPlatBuffers.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
@@ -224,7 +225,9 @@ bool JoinAndSplitRuns(const TTextPieces& pieces, size_t size, size_t runs, TText
         ends[r] = distance == NoLineFeed ? size : from + distance + 1;
     }
     ends[runs - 1] = size;
-    auto whole = std::make_unique<std::string>(size, '\0');
+    auto whole = std::make_unique<std::string>();
+    UPlatBuffers::ReserveText(*whole, size);
+    whole->resize(size);
     struct TRun {
         std::vector<std::string_view> Lines;
         std::vector<uint32_t> Marked;
@@ -268,7 +271,7 @@ bool JoinAndSplitRuns(const TTextPieces& pieces, size_t size, size_t runs, TText
         markCount += run.Marked.size();
     }
     std::vector<std::string_view> all;
-    all.reserve(lineCount);
+    UPlatBuffers::ReserveLines(all, lineCount);
     UPlatSystem::AdviseLargeBuffer(all.data(), lineCount * sizeof(std::string_view));
     std::vector<uint32_t> marked;
     marked.reserve(markCount);
@@ -277,6 +280,7 @@ bool JoinAndSplitRuns(const TTextPieces& pieces, size_t size, size_t runs, TText
         for (const uint32_t line : run.Marked) marked.push_back(first + line);
         all.insert(all.end(), run.Lines.begin(), run.Lines.end());
     }
+    for (TRun& run : made) UPlatBuffers::KeepLines(std::move(run.Lines));
     lines.Assign(std::move(whole), std::move(all));
     tags.Assign(lines.Lines().data(), std::move(marked));
     return true;
@@ -295,7 +299,7 @@ bool JoinAndSplit(const TTextPieces& pieces, TTextLines& lines, TTagLines& tags)
     if (const size_t runs = SplitRuns(size); runs > 1)
         return JoinAndSplitRuns(pieces, size, runs, lines, tags);
     auto whole = std::make_unique<std::string>();
-    whole->reserve(size);
+    UPlatBuffers::ReserveText(*whole, size);
     // The text stays where it is while it is joined: room was made for all.
     UPlatFiles::TLineViewSplitter split(whole->data(), '{', size / MeanLineBytes);
     for (std::string_view piece : pieces)
