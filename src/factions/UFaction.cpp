@@ -146,10 +146,6 @@ int32_t TFaction::GetFacStyle() const {
     return std::max(FacStyle, 1);
 }
 
-bool TFaction::HasQueuedDecision(int32_t region) const {
-    return QueuedDecisions.HasKey(region);
-}
-
 std::string TFaction::GetNewStrucName(const TStrucDef& def) const {
     std::vector<std::string> custom;
     for (int32_t i = 0; i < StrucCustNames.GetCount(); ++i)

@@ -126,8 +126,11 @@ public:
     int32_t GetFacStyle() const;
     // A faction that is not passive.
     bool IsFullFaction() const { return Passive == 0; }
-    // A regional decision is queued for the region.
-    bool HasQueuedDecision(int32_t region) const;
+    // A regional decision is queued for the region (none asked of an empty
+    // queue: the rebuilds of the region commons ask every faction).
+    bool HasQueuedDecision(int32_t region) const {
+        return QueuedDecisions.GetCount() > 0 && QueuedDecisions.HasKey(region);
+    }
     // The faction's own records of regions.
     TListRegions& GetRegions() const { return *FRegions; }
     // The regions the faction legitimately owns, filled by the legit-owner

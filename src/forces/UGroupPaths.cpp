@@ -95,18 +95,12 @@ private:
 
 // The days the slowest unit with elements pays for the step of the key given
 // (TUnit::MoveCostKeyValue): the units are asked in their order until one
-// finds the step impossible. Each unit's own kept costs are looked up here as
-// its GetMoveCost looks them up first (taking back a cost set aside where
-// GetMoveCost would); a unit that keeps none for the step goes on from there.
+// finds the step impossible; each unit's kept cost is read in this loop.
 inline int32_t SlowestUnitStepCost(TGroup& group, int32_t from, int32_t to, int32_t key) {
     int32_t result = 0;
     for (int32_t u = 0; u < group.Count() && result < Impossible; ++u) {
         TUnit* unit = group.GetUnit(u);
-        if (unit->Count() == 0) continue;
-        size_t vacant = TMoveCostCache::NoSlot;
-        const TMoveCostCache::TSlot* kept = unit->MoveCostCache.Lookup(key, vacant);
-        const int32_t cost = kept ? kept->second : unit->GetMoveCostNotKept(from, to, true, key, vacant);
-        result = std::max(result, cost);
+        if (unit->Count() > 0) result = std::max(result, unit->GetMoveCost(from, to, true, key));
     }
     return result;
 }

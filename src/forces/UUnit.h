@@ -520,6 +520,13 @@ public:
     // The step costs kept this turn, by key value: the path finder asks for
     // them thousands of times per route, so no text is built to find one.
     TMoveCostCache MoveCostCache;
+    // GetMoveCost of the step whose key (MoveCostKeyValue) the caller made:
+    // the kept answer read here, in the caller's loop.
+    int32_t GetMoveCost(int32_t from, int32_t to, bool withCrossing, int32_t key) {
+        size_t vacant = TMoveCostCache::NoSlot;
+        if (const auto hit = MoveCostCache.Lookup(key, vacant)) return hit->second;
+        return GetMoveCostNotKept(from, to, withCrossing, key, vacant);
+    }
     // GetMoveCost for a step of the key whose look-up in MoveCostCache has
     // just missed, nothing kept since: vacant is the slot that look-up told.
     int32_t GetMoveCostNotKept(int32_t from, int32_t to, bool withCrossing, int32_t key, size_t vacant);

@@ -254,11 +254,7 @@ bool TUnit::IsRegionBlocked(int32_t region) {
 }
 
 int32_t TUnit::GetMoveCost(int32_t from, int32_t to, bool withCrossing) {
-    const int32_t key = MoveCostKeyValue(from, to);
-    // The slot the key would take in the unit's own answers.
-    size_t vacant = TMoveCostCache::NoSlot;
-    if (const auto hit = MoveCostCache.Lookup(key, vacant)) return hit->second;
-    return GetMoveCostNotKept(from, to, withCrossing, key, vacant);
+    return GetMoveCost(from, to, withCrossing, MoveCostKeyValue(from, to));
 }
 
 int32_t TUnit::GetMoveCostNotKept(int32_t from, int32_t to, bool withCrossing, int32_t key, size_t vacant) {

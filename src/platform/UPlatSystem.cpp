@@ -1,5 +1,6 @@
 #include "platform/UPlatSystem.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -212,6 +213,12 @@ void UseLargeHeapPages() {
     if (before != reinterpret_cast<void*>(-1) && after > before)
         AdviseLargeBuffer(before, size_t(static_cast<const char*>(after) - static_cast<const char*>(before)));
 #endif
+}
+
+size_t HelperThreads(int32_t setting, size_t work, size_t most) {
+    if (setting >= 0) return std::min(size_t(setting), work);
+    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({hardware - 1, work, most});
 }
 
 } // namespace UPlatSystem

@@ -74,4 +74,9 @@ std::string OSRelease();
 // allocator is their own.
 void UseLargeHeapPages();
 
+// The helper threads to start besides the calling one for `work` pieces of
+// work: `setting` where it is 0 or more, else one fewer than the machine's
+// hardware threads, at most `most`; never more than the pieces.
+size_t HelperThreads(int32_t setting, size_t work, size_t most);
+
 } // namespace UPlatSystem

@@ -605,13 +605,6 @@ private:
     bool FSplitRan = false, FSplitMade = false, FSplitDone = false;
 };
 
-// The helper threads that write the factions' blocks of the host text.
-size_t HostTextHelperCount(size_t factions) {
-    if (THost::HostTextHelpers >= 0) return std::min(size_t(THost::HostTextHelpers), factions);
-    const size_t cores = std::thread::hardware_concurrency();
-    return cores <= 1 ? 0 : std::min({cores - 1, factions, THost::MaxHostTextHelpers});
-}
-
 // Zip form for the host's files: UseZip on outside the editor.
 bool ZipGameFiles() {
     return USettings::UseZip && !USettings::EditorMode;
@@ -745,7 +738,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, std::string* keptFi
                     explicit THostFileFlag(bool& flag) : Flag(flag) { Flag = true; }
                     ~THostFileFlag() { Flag = false; }
                 } flag(WritingHostFile);
-                world.Serialize(host, nullptr, HostTextHelperCount(size_t(factions.Count())));
+                world.Serialize(host, nullptr, UPlatSystem::HelperThreads(HostTextHelpers, size_t(factions.Count()), MaxHostTextHelpers));
             }
             // The host file's save waits the pause after its text on a thread
             // of its own; the turn files, each a file of its own, are written

@@ -381,9 +381,7 @@ void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record,
     infos.RegionUID = record.UID;
     infos.Faction = faction;
     infos.Control = record.GetControl();
-    // A faction with no queued decision at all has none for the region.
-    infos.HasQueuedDecision =
-        faction->QueuedDecisions.GetCount() > 0 && faction->HasQueuedDecision(record.UID) ? 1 : 0;
+    infos.HasQueuedDecision = faction->HasQueuedDecision(record.UID) ? 1 : 0;
     infos.Loyalty = loyalty;
     infos.ColonialPenetration = record.ColonialPenetration;
     infos.ColonialStatus = record.ColonialStatus;

@@ -130,9 +130,6 @@ struct TEarlyOrderRead {
     TTextLines Lines;
     TTagLines Tags;
     bool Indexed = false;
-    // The file holds orders of the turn, under a faction UID no earlier
-    // file of the helpers' reads holds: its read is made on a helper thread.
-    bool OnHelper = false;
     // The order faction, alone in its own list while it is read.
     std::unique_ptr<TFactions> Own;
     TFaction* Order = nullptr;
@@ -167,12 +164,6 @@ bool NamesAnyOf(const TFaction& faction, const std::set<int32_t>& uids) {
     return false;
 }
 
-size_t OrderReadHelperCount(size_t factions) {
-    if (THost::OrderReadHelpers >= 0) return std::min(size_t(THost::OrderReadHelpers), factions);
-    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    return std::min({hardware - 1, factions, size_t(7)});
-}
-
 // The first order files read into their order factions on helper threads;
 // the number of factions whose orders are in place. A read stands when it
 // made no log entry, changed no faction UID, and asked for updates of the
@@ -186,7 +177,7 @@ size_t ReadFirstOrderFiles(THost& host, const std::vector<std::string>& files, T
     TFactions& factions = *world.Factions();
     // A message pump may look at the world between two reads: then every
     // file is read in turn.
-    const size_t helpers = THost::MessagePump ? 0 : OrderReadHelperCount(size_t(factions.Count()));
+    const size_t helpers = THost::MessagePump ? 0 : UPlatSystem::HelperThreads(THost::OrderReadHelpers, size_t(factions.Count()), 7);
     if (helpers == 0) return 0;
 
     // The files read ahead, in faction order, up to the first that is not
@@ -209,7 +200,6 @@ size_t ReadFirstOrderFiles(THost& host, const std::vector<std::string>& files, T
         // A faction looks its units' faction up in its own list: among the
         // order factions read so far, the first of a UID answers.
         if (!uids.insert(OrderBlockUID(read.Lines)).second) break;
-        read.OnHelper = true;
         ++onHelpers;
     }
     if (onHelpers == 0) return 0;
