@@ -20,6 +20,9 @@ constexpr char Blanks[BlankRun] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 
 
 // `count` blanks at `to`; the bytes after them up to the next whole run are
 // overwritten too. Where the blanks end.
+// The characters of the longest 32-bit integer, "-2147483648".
+constexpr size_t MostIntegerChars = 11;
+
 inline char* Indent(char* to, size_t count) {
     for (size_t k = 0; k < count; k += BlankRun) std::memcpy(to + k, Blanks, BlankRun);
     return to + count;
@@ -97,7 +100,10 @@ void TLineWriter::IntegerLines(const int32_t* values, size_t count) {
             end = lines;
         }
         StartLine(FText.size() + size_t(end - lines));
-        end = std::to_chars(Indent(end, indent), lines + sizeof lines, values[i]).ptr;
+        // An integer has at most 11 characters: the bound keeps the line end
+        // inside the room checked above whatever the conversion answers.
+        char* const digits = Indent(end, indent);
+        end = std::to_chars(digits, digits + MostIntegerChars, values[i]).ptr;
         *end++ = '\r';
         *end++ = '\n';
     }
