@@ -14,7 +14,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 # The sources the counts belong to: every file the engine and the
 # benchmarks are built from.
-STAMP=$(cd "$ROOT" && find src bench CMakeLists.txt -type f | LC_ALL=C sort | xargs sha1sum | sha1sum | cut -c1-16)
+STAMP=$(cd "$ROOT" && find src bench -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum | sha1sum | cut -c1-16)
 DATA="$ROOT/build/profile-data/$STAMP"
 if [ -f "$DATA/complete" ]; then
   echo "$DATA"
