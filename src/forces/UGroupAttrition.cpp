@@ -174,8 +174,10 @@ void TGroup::ApplyMoveAttrition() {
             } else if (!water || element->GetKind() != LandKind) {
                 if (!alike || !element->ReadsAsAlike(*alike)) {
                     const uint64_t entries = UProfiler::EntriesMade();
-                    alikeCohesion = element->GetCohMove();
-                    alikeHits = element->GetAtrMove();
+                    int32_t cohesionBase = 0, hitsBase = 0;
+                    element->GetMarchLosses(cohesionBase, hitsBase);
+                    alikeCohesion = cohesionBase;
+                    alikeHits = hitsBase;
                     alike = UProfiler::EntriesMade() == entries ? element : nullptr;
                 }
                 const double cb = alikeCohesion, ab = alikeHits;

@@ -450,6 +450,9 @@ public:
     bool IsNotSupport() const { return !IsSupport(); }
     int32_t GetCbtSignature() const;
     int32_t GetWeight() const;
+    // GetCohMove and GetAtrMove together, as read one after the other; the
+    // faction, model and a known experience level are looked up once.
+    void GetMarchLosses(int32_t& cohesion, int32_t& hits);
 
     // ---- Fire, assault and air values (USubUnitFire.cpp) ----
     // Range kinds: -1 assault, -2 short, -3 medium, -4 long.

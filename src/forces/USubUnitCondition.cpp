@@ -269,6 +269,22 @@ int32_t TSubUnit::GetAtrMove() {
                            Round(double(GetExperienceLevel()) * USettings::expGainPtsCoh / 200.0));
 }
 
+void TSubUnit::GetMarchLosses(int32_t& cohesion, int32_t& hits) {
+    const TFaction* faction = GetFaction();
+    // Without a faction, or with the level still to be worked out (which
+    // reads faction modifiers of its own), each value is read as asked.
+    if (!faction || FExpLevel == -1) {
+        cohesion = GetCohMove();
+        hits = GetAtrMove();
+        return;
+    }
+    const TModel& model = Model();
+    cohesion =
+        std::max(0, ScaleByFacMod(model.CohMove, 57, faction) - ExpTerm(FExpLevel, USettings::expGainPtsCoh));
+    hits = std::max(0, ScaleByFacMod(model.AtrMove, 58, faction) -
+                           Round(double(FExpLevel) * USettings::expGainPtsCoh / 200.0));
+}
+
 int32_t TSubUnit::GetBaseCohLoss() const {
     return std::max(0, Model().BaseCohLoss);
 }
