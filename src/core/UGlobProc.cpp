@@ -301,6 +301,14 @@ int32_t Dice(int32_t n) {
 }
 
 int32_t RandomRound(double x) {
+    // The values rounded are nearly always small losses, not negative: the
+    // whole part is one conversion, its fraction never negative, and one
+    // more stays inside int32, so neither sign nor bounds need a test.
+    if (x >= 0 && x < double(std::numeric_limits<int32_t>::max())) {
+        const int32_t whole = int32_t(x);
+        const double fraction = (x - double(whole)) * 100;
+        return PercentRoll() > fraction ? whole : whole + 1;
+    }
     const double whole = std::trunc(x);
     const double fraction = (x - whole) * 100;
     const int32_t roll = PercentRoll();

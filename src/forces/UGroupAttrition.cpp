@@ -154,12 +154,14 @@ void TGroup::ApplyMoveAttrition() {
         // The weather attrition percent of the elements: once an element
         // found it 100 for a reason of the stack alone, with nothing logged,
         // every element of the stack is given 100, as it would find it.
+        // Otherwise the stack's and each unit's part of it are read once.
         bool allFull = false;
+        TSubUnit::TAttritionReads attritionReads;
         const auto attritionPercent = [&](TSubUnit& element) {
             if (allFull && element.GetGroup() == this) return 100;
             const uint64_t entries = UProfiler::EntriesMade();
             bool stackWide = false;
-            const int32_t percent = element.GetAttritionPerc(true, true, stackWide);
+            const int32_t percent = element.GetAttritionPerc(true, true, stackWide, &attritionReads);
             allFull = stackWide && element.GetGroup() == this && UProfiler::EntriesMade() == entries;
             return percent;
         };
@@ -174,8 +176,10 @@ void TGroup::ApplyMoveAttrition() {
             } else if (!water || element->GetKind() != LandKind) {
                 if (!alike || !element->ReadsAsAlike(*alike)) {
                     const uint64_t entries = UProfiler::EntriesMade();
-                    alikeCohesion = element->GetCohMove();
-                    alikeHits = element->GetAtrMove();
+                    int32_t cohesionBase = 0, hitsBase = 0;
+                    element->GetMarchLosses(cohesionBase, hitsBase);
+                    alikeCohesion = cohesionBase;
+                    alikeHits = hitsBase;
                     alike = UProfiler::EntriesMade() == entries ? element : nullptr;
                 }
                 const double cb = alikeCohesion, ab = alikeHits;

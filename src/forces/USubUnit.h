@@ -450,6 +450,22 @@ public:
     bool IsNotSupport() const { return !IsSupport(); }
     int32_t GetCbtSignature() const;
     int32_t GetWeight() const;
+    // GetCohMove and GetAtrMove together, as read one after the other; the
+    // faction, model and a known experience level are looked up once.
+    void GetMarchLosses(int32_t& cohesion, int32_t& hits);
+    // What GetAttritionPerc read of a stack and a unit without logging, for
+    // a caller that asks it for several elements of one stack while nothing
+    // those reads depend on changes (the weather, the stack's commander and
+    // abilities, the unit's region and abilities): the stack found in harsh
+    // weather with a faction, its protection, and the last unit's modifier.
+    struct TAttritionReads {
+        const TGroup* Group = nullptr;
+        int32_t StackProtection = 0;
+        const TUnit* Unit = nullptr;
+        int32_t UnitModifier = 0;
+    };
+    // GetAttritionPerc taking and keeping those reads (none when null).
+    int32_t GetAttritionPerc(bool stackFlag, bool unitFlag, bool& stackWide, TAttritionReads* reads);
 
     // ---- Fire, assault and air values (USubUnitFire.cpp) ----
     // Range kinds: -1 assault, -2 short, -3 medium, -4 long.

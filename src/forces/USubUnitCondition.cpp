@@ -269,6 +269,22 @@ int32_t TSubUnit::GetAtrMove() {
                            Round(double(GetExperienceLevel()) * USettings::expGainPtsCoh / 200.0));
 }
 
+void TSubUnit::GetMarchLosses(int32_t& cohesion, int32_t& hits) {
+    const TFaction* faction = GetFaction();
+    // Without a faction, or with the level still to be worked out (which
+    // reads faction modifiers of its own), each value is read as asked.
+    if (!faction || FExpLevel == -1) {
+        cohesion = GetCohMove();
+        hits = GetAtrMove();
+        return;
+    }
+    const TModel& model = Model();
+    cohesion =
+        std::max(0, ScaleByFacMod(model.CohMove, 57, faction) - ExpTerm(FExpLevel, USettings::expGainPtsCoh));
+    hits = std::max(0, ScaleByFacMod(model.AtrMove, 58, faction) -
+                           Round(double(FExpLevel) * USettings::expGainPtsCoh / 200.0));
+}
+
 int32_t TSubUnit::GetBaseCohLoss() const {
     return std::max(0, Model().BaseCohLoss);
 }
@@ -332,19 +348,51 @@ int32_t TSubUnit::GetAttritionPerc(bool stackFlag, bool unitFlag) {
 }
 
 int32_t TSubUnit::GetAttritionPerc(bool stackFlag, bool unitFlag, bool& stackWide) {
+    return GetAttritionPerc(stackFlag, unitFlag, stackWide, nullptr);
+}
+
+int32_t TSubUnit::GetAttritionPerc(bool stackFlag, bool unitFlag, bool& stackWide, TAttritionReads* reads) {
     stackWide = false;
     return Guarded("TSubUnit.GetAttritionPerc", *this, 100, [&] {
         TGroup* group = GetGroup();
         TUnit* unit = GetUnit();
         if (!group || !unit) return 100;
-        const TWeather* weather = WorldWeather();
-        if (!weather || weather->GetWeatherHarshness(group->StartSubSpace) == 0 || !group->GetFaction()) {
-            stackWide = true;
-            return 100;
+        // A stack read before is known to stand in harsh weather, with a
+        // faction, and its protection is known.
+        const bool stackKnown = reads && reads->Group == group;
+        uint64_t entries = UProfiler::EntriesMade();
+        if (!stackKnown) {
+            const TWeather* weather = WorldWeather();
+            if (!weather || weather->GetWeatherHarshness(group->StartSubSpace) == 0 || !group->GetFaction()) {
+                stackWide = true;
+                return 100;
+            }
         }
         double x = 100;
-        if (stackFlag) x = 100 + group->GetWeatherProtection();
-        if (unitFlag) x = x * (100 + unit->GetWeatherModifier()) / 100.0;
+        if (stackFlag) {
+            int32_t protection = 0;
+            if (stackKnown) {
+                protection = reads->StackProtection;
+            } else {
+                protection = group->GetWeatherProtection();
+                if (reads && UProfiler::EntriesMade() == entries) *reads = {group, protection, nullptr, 0};
+            }
+            x = 100 + protection;
+        }
+        if (unitFlag) {
+            int32_t modifier = 0;
+            if (reads && reads->Group == group && reads->Unit == unit) {
+                modifier = reads->UnitModifier;
+            } else {
+                entries = UProfiler::EntriesMade();
+                modifier = unit->GetWeatherModifier();
+                if (reads && reads->Group == group && UProfiler::EntriesMade() == entries) {
+                    reads->Unit = unit;
+                    reads->UnitModifier = modifier;
+                }
+            }
+            x = x * (100 + modifier) / 100.0;
+        }
         if (const TTerrainDef* terrain = TerrainOfRegion(GetSubSpace())) {
             if (terrain->IsWinterizedTerrain()) x = x * (100 - GetColdResistance()) / 100.0;
             if (terrain->IsTropicalizedTerrain()) x = x * (100 - GetHeatResistance()) / 100.0;

@@ -157,13 +157,26 @@ TEST_F(DiceTest, AShortTableIsReportedOnlyUnderFullDebug) {
 }
 
 TEST_F(DiceTest, RandomRoundRoundsAwayFromZeroWithTheFractionAsChance) {
-    // With every pre-rolled entry the same, the roll is known.
+    // With every pre-rolled entry the same, the roll is known. The values
+    // near 2^31 are either side of the largest that can still round up.
     const struct {
         double X;
         int32_t Roll, Expected;
-    } cases[] = {{2.5, 50, 3},  {2.5, 51, 2},    {-2.5, 50, -3},       {-2.5, 51, -2},
-                 {2.0, 1, 2},   {-3.0, 1, -3},   {0.0, 1, 0},          {0.25, 25, 1},
-                 {0.25, 26, 0}, {-0.75, 75, -1}, {1e12, 1, 2147483647}};
+    } cases[] = {{2.5, 50, 3},
+                 {2.5, 51, 2},
+                 {-2.5, 50, -3},
+                 {-2.5, 51, -2},
+                 {2.0, 1, 2},
+                 {-3.0, 1, -3},
+                 {0.0, 1, 0},
+                 {0.25, 25, 1},
+                 {0.25, 26, 0},
+                 {-0.75, 75, -1},
+                 {1e12, 1, 2147483647},
+                 {2147483646.5, 50, 2147483647},
+                 {2147483646.5, 51, 2147483646},
+                 {2147483647.0, 1, 2147483647},
+                 {-0.0, 1, 0}};
     for (const auto& c : cases) {
         LoadTable(std::vector<int32_t>(50, c.Roll));
         EXPECT_EQ(UGlobProc::RandomRound(c.X), c.Expected) << c.X << " roll " << c.Roll;

@@ -185,6 +185,33 @@ TEST_F(GroupAttritionTest, EachElementLosesWhatItLosesAloneAlikeOrNotInFairOrHar
     USettings::Winterized = savedWinterized;
 }
 
+TEST_F(GroupAttritionTest, EachUnitTakesItsOwnWeatherModifierInEitherOrder) {
+    // In harsh, tiring weather a lone marcher loses 2 cohesion and 2 hits;
+    // the drilled company's unit ability takes all of its weather attrition
+    // away, for each of its elements, whichever unit is read first.
+    GiveAbility(DrilledMarchers, 24, 1, 1, {{0, -100}});
+    Terrains->Item(0)->Harshness.fill(1);
+    Terrains->Item(0)->FatigueLevel.fill(1);
+    for (const bool drilledFirst : {false, true}) {
+        TGroup* group = drilledFirst ? StackOf(Five, Here, {DrilledCompany, MarchUnit})
+                                     : StackOf(Five, Here, {MarchUnit, DrilledCompany});
+        for (int32_t u = 0; u < group->Count(); ++u)
+            for (int32_t e = 0; e < group->GetUnit(u)->Count(); ++e)
+                group->GetUnit(u)->GetSubUnit(e)->SetCohesion(80);
+        group->ApplyMoveAttrition();
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            const TUnit* unit = group->GetUnit(u);
+            const bool sheltered = unit->GetSubUnit(0)->ModelUID == DrilledMarchers;
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                EXPECT_EQ(unit->GetSubUnit(e)->GetCohesion(), sheltered ? 80 : 78)
+                    << drilledFirst << " " << u << "/" << e;
+                EXPECT_EQ(unit->GetSubUnit(e)->Hits, sheltered ? 50 : 48)
+                    << drilledFirst << " " << u << "/" << e;
+            }
+        }
+    }
+}
+
 TEST_F(GroupAttritionTest, ElementsOfOneModelLoseByTheirOwnExperienceWhereverTheyStand) {
     // Two companies of two drilled marchers and a winterized one each. An
     // experienced element (level 1, worth 400 points of march cohesion and
