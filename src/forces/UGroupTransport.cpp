@@ -227,7 +227,7 @@ void TGroup::CalcWeightPerTerrain() {
         // The classes of elements in this stack share its city scape, looked
         // up by the first that needs it, unless the look-up logged (a faulty
         // structure definition): then each class that needs it looks it up.
-        // What the classes read of the terrain table is read once for all.
+        // What the classes read besides their elements is read once for all.
         int8_t cityScape = -1;
         TSubUnit::TTerrainTableReads table;
         for (size_t c = 0; c < classes.size(); ++c) {

@@ -717,7 +717,15 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather, int8_t& cityScape, TTerrai
     // Those are reckoned in full (UncappedDayCost) where MarkBlockedTerrains
     // reckons them: any terrain for a shallow crossing, a land terrain where
     // the city scape may open it.
-    TDayCostBasis basis = DayCostBasis(*this, model);
+    // DayCostBasis, the stack's river order read once for the elements of
+    // one stack.
+    const TGroup* group = GetGroup();
+    const bool inUnit = GetUnit() != nullptr;
+    if (inUnit && !RiverMark && (table.OrdersOf != group || !group)) {
+        table.RiverOrder = HasOrder(group, OrderRiverMove);
+        table.OrdersOf = group;
+    }
+    const TDayCostBasis basis{model, group, inUnit, inUnit && (RiverMark || table.RiverOrder)};
     const bool cityScapeMayOpen = model.ModelKind == 0 && basis.InUnit && basis.Group;
     if (set == 0 || (!basis.Shallow && !cityScapeMayOpen)) return set;
     // UncappedDayCost of a terrain closed by its own cost, read from the
