@@ -98,7 +98,12 @@ int32_t TGroup::GetAbiCommandBonus(bool chainOnly, int32_t region) {
         "TGroup.GetAbiCommandBonus",
         [&] {
             TSubUnit* leader = GetLeader();
-            std::vector<TAbiSubU*> abilities;
+            // The list takes the room the thread keeps between calls and
+            // hands it back (a call made meanwhile finds none and makes its
+            // own): every full recalculation of a stack comes here.
+            thread_local std::vector<TAbiSubU*> room;
+            std::vector<TAbiSubU*> abilities = std::move(room);
+            abilities.clear();
             if (leader) GetDistinctLeaderAbilities(CommandAbilityKind, abilities);
             for (TAbiSubU* ability : abilities) {
                 const TAbiDef* def = ability->Def;
@@ -113,11 +118,13 @@ int32_t TGroup::GetAbiCommandBonus(bool chainOnly, int32_t region) {
                 if (def->Params[5] == 1 && !leader->IsHQLeader()) continue;
                 bonus += def->Params[0] + ability->EffLevel - 1;
             }
-            if (!GroupAbilityFlags[size_t(CommandAbilityKind)]) return;
-            GetGroupAbilities(CommandAbilityKind, abilities, nullptr);
-            for (const TAbiSubU* ability : abilities)
-                if (ability->Def && (!chainOnly || ability->Def->Params[1] == 1))
-                    bonus += ability->Def->Params[0] + ability->EffLevel - 1;
+            if (GroupAbilityFlags[size_t(CommandAbilityKind)]) {
+                GetGroupAbilities(CommandAbilityKind, abilities, nullptr);
+                for (const TAbiSubU* ability : abilities)
+                    if (ability->Def && (!chainOnly || ability->Def->Params[1] == 1))
+                        bonus += ability->Def->Params[0] + ability->EffLevel - 1;
+            }
+            room = std::move(abilities);
         },
         USettings::FullDebug ? 2 : 0, [&] { return TLogValues{UID, GetName()}; });
     return bonus;

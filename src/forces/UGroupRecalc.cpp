@@ -143,7 +143,12 @@ void TGroup::CalcAbilityFlags() {
     };
     static_assert(UUnit::AbilityFlagCount <= 32, "one bit per ability kind");
 
-    std::vector<TAbiSubU*> own;
+    // The list takes the room the thread keeps between calls and hands it
+    // back at the end (a call made meanwhile finds none and makes its own):
+    // every full recalculation of a stack comes here.
+    thread_local std::vector<TAbiSubU*> room;
+    std::vector<TAbiSubU*> own = std::move(room);
+    own.clear();
     GroupAbilityFlags.fill(false);
     TSubUnit* leader = GetLeader();
     const uint32_t leaderKinds = leader ? kindsOf(*leader, LeaderAppliance) : 0;
@@ -235,6 +240,7 @@ void TGroup::CalcAbilityFlags() {
         }
         first = last;
     }
+    room = std::move(own);
 }
 
 // ---- Naming --------------------------------------------------------------------------------------

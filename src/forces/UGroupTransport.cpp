@@ -20,6 +20,7 @@
 #include "world/UWeather.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <map>
 #include <optional>
@@ -226,16 +227,18 @@ void TGroup::CalcWeightPerTerrain() {
         // The classes of elements in this stack share its city scape, looked
         // up by the first that needs it, unless the look-up logged (a faulty
         // structure definition): then each class that needs it looks it up.
+        // What the classes read besides their elements is read once for all.
         int8_t cityScape = -1;
+        TSubUnit::TTerrainTableReads table;
         for (size_t c = 0; c < classes.size(); ++c) {
             if (classes[c].Group != this) {
                 int8_t own = -1;
-                closed[c] = firstOfClass[c]->BlockedTerrainSet(weather, own);
+                closed[c] = firstOfClass[c]->BlockedTerrainSet(weather, own, table);
                 continue;
             }
             const bool known = cityScape >= 0;
             const uint64_t logged = UProfiler::EntriesMade();
-            closed[c] = firstOfClass[c]->BlockedTerrainSet(weather, cityScape);
+            closed[c] = firstOfClass[c]->BlockedTerrainSet(weather, cityScape, table);
             if (!known && UProfiler::EntriesMade() != logged) cityScape = -1;
         }
     } else {
@@ -264,16 +267,40 @@ void TGroup::CalcWeightPerTerrain() {
     }
     if (byClass && asSets) {
         // The weights being whole, capping each partial sum caps the sum.
+        // The terrains closed to the same classes carry the same weight:
+        // they are split into such groups class by class (each group with
+        // its sum so far; at most one group per terrain), and each terrain
+        // is written once.
+        struct TTerrainGroup {
+            uint64_t Terrains;
+            int64_t Weight;
+        };
+        std::array<TTerrainGroup, TSubUnit::BlockedSetTerrains> groups;
+        size_t groupCount = 0;
         uint64_t weightless = 0;
         for (size_t c = 0; c < classes.size(); ++c) {
             if (loads[c].Weightless) {
                 weightless |= closed[c];
                 continue;
             }
-            for (uint64_t set = closed[c]; set != 0; set &= set - 1) {
-                int32_t& weight = FCargoWeights[size_t(std::countr_zero(set))];
-                weight = int32_t(std::min<int64_t>(weight + loads[c].Weight, INT32_MAX - 1));
+            uint64_t rest = closed[c]; // the class's terrains in no group yet
+            const size_t before = groupCount;
+            for (size_t g = 0; g < before && rest != 0; ++g) {
+                const uint64_t in = groups[g].Terrains & rest;
+                if (in == 0) continue;
+                rest &= ~in;
+                if (in != groups[g].Terrains) {
+                    groups[groupCount++] = {groups[g].Terrains & ~in, groups[g].Weight};
+                    groups[g].Terrains = in;
+                }
+                groups[g].Weight += loads[c].Weight;
             }
+            if (rest != 0) groups[groupCount++] = {rest, loads[c].Weight};
+        }
+        for (size_t g = 0; g < groupCount; ++g) {
+            const int32_t weight = int32_t(std::min<int64_t>(groups[g].Weight, INT32_MAX - 1));
+            for (uint64_t set = groups[g].Terrains; set != 0; set &= set - 1)
+                FCargoWeights[size_t(std::countr_zero(set))] = weight;
         }
         for (uint64_t set = weightless; set != 0; set &= set - 1)
             FCargoWeights[size_t(std::countr_zero(set))] = INT32_MAX;

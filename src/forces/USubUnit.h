@@ -722,6 +722,20 @@ public:
     // scape (1, 0; -1 not looked up yet): it is looked up on first need and
     // left there, for the next element of the same stack to read.
     uint64_t BlockedTerrainSet(int32_t weather, int8_t& cityScape);
+    // What the sets read besides the element and its model: the land
+    // terrains and the terrains the shallow crossing cannot cross in one
+    // weather, and whether the element's stack holds the river order, each
+    // read on first need and kept for the next element asked with the same
+    // reads, the terrain table and the stack's orders unchanged in between.
+    struct TTerrainTableReads {
+        int32_t Weather = INT32_MIN; // the weather of ShallowClosed
+        bool LandKnown = false;
+        uint64_t Land = 0;
+        uint64_t ShallowClosed = 0;
+        const TGroup* OrdersOf = nullptr; // the stack of RiverOrder, none yet
+        bool RiverOrder = false;
+    };
+    uint64_t BlockedTerrainSet(int32_t weather, int8_t& cityScape, TTerrainTableReads& table);
 
 private:
     // ---- One step's cost (USubUnitMoves.cpp) ----

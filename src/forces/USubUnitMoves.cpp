@@ -667,6 +667,30 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather) {
 }
 
 uint64_t TSubUnit::BlockedTerrainSet(int32_t weather, int8_t& cityScape) {
+    TTerrainTableReads table;
+    return BlockedTerrainSet(weather, cityScape, table);
+}
+
+namespace {
+
+// The terrains of the first known ones whose day cost in the row and column
+// is impossible (the cost GetDayCost reads there, before it is raised to 1).
+uint64_t ClosedByCost(const TTerrainDefs& defs, int32_t known, size_t row, size_t column) {
+    // From the last terrain down, each shifting the ones after it up a bit
+    // (known is at most 64): no index check, no branch, no variable shift,
+    // four terrains a round.
+    const auto closedBit = [&](int32_t t) { return uint64_t(defs.ItemAt(t)->DayCost[row][column] >= Impossible); };
+    uint64_t set = 0;
+    int32_t t = known;
+    for (; t >= 4; t -= 4)
+        set = (set << 4) | (closedBit(t - 1) << 3) | (closedBit(t - 2) << 2) | (closedBit(t - 3) << 1) | closedBit(t - 4);
+    for (; t > 0; --t) set = (set << 1) | closedBit(t - 1);
+    return set;
+}
+
+} // namespace
+
+uint64_t TSubUnit::BlockedTerrainSet(int32_t weather, int8_t& cityScape, TTerrainTableReads& table) {
     const TModel& model = Model();
     const TTerrainDefs* defs = UTerrainDef::TerrainDefs;
     const int32_t known = defs ? std::min(defs->Count(), BlockedSetTerrains) : 0;
@@ -688,39 +712,52 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather, int8_t& cityScape) {
     uint64_t set = 0;
     if (weather == -1)
         set = known == BlockedSetTerrains ? ~uint64_t(0) : (uint64_t(1) << known) - 1;
-    else {
-        // From the last terrain down, each shifting the ones after it up a
-        // bit (known is at most 64): no index check, no branch, no variable
-        // shift, four terrains a round.
-        const auto closedBit = [&](int32_t t) {
-            return uint64_t(defs->ItemAt(t)->DayCost[row][column] >= Impossible);
-        };
-        int32_t t = known;
-        for (; t >= 4; t -= 4)
-            set = (set << 4) | (closedBit(t - 1) << 3) | (closedBit(t - 2) << 2) | (closedBit(t - 3) << 1) |
-                  closedBit(t - 4);
-        for (; t > 0; --t) set = (set << 1) | closedBit(t - 1);
-    }
+    else if (known > 0)
+        set = ClosedByCost(*defs, known, row, column);
     // Those are reckoned in full (UncappedDayCost) where MarkBlockedTerrains
     // reckons them: any terrain for a shallow crossing, a land terrain where
     // the city scape may open it.
-    TDayCostBasis basis = DayCostBasis(*this, model);
+    // DayCostBasis, the stack's river order read once for the elements of
+    // one stack.
+    const TGroup* group = GetGroup();
+    const bool inUnit = GetUnit() != nullptr;
+    if (inUnit && !RiverMark && (table.OrdersOf != group || !group)) {
+        table.RiverOrder = HasOrder(group, OrderRiverMove);
+        table.OrdersOf = group;
+    }
+    const TDayCostBasis basis{model, group, inUnit, inUnit && (RiverMark || table.RiverOrder)};
     const bool cityScapeMayOpen = model.ModelKind == 0 && basis.InUnit && basis.Group;
-    if (!basis.Shallow && !cityScapeMayOpen) return set;
+    if (set == 0 || (!basis.Shallow && !cityScapeMayOpen)) return set;
     // UncappedDayCost of a terrain closed by its own cost, read from the
-    // table: the shallow crossing's cost in the weather (none without one),
-    // then, on land with a city scape, the first possible cost of the
-    // weathers 3 down to 0.
+    // table: the shallow crossing opens the ones its cost in the weather
+    // allows (none without one); then, on land with a city scape, the first
+    // possible cost of the weathers 3 down to 0 opens a land terrain. The
+    // city scape is looked up where a land terrain stays closed to the
+    // crossing, as the walk over the terrains in order looks it up at the
+    // first one.
+    if (basis.Shallow && weather != -1) {
+        if (table.Weather != weather) {
+            table.Weather = weather;
+            table.ShallowClosed = ClosedByCost(*defs, known, row, size_t(ShallowMoveType));
+        }
+        set &= table.ShallowClosed;
+    }
+    if (!cityScapeMayOpen || set == 0) return set;
+    if (!table.LandKnown) {
+        for (int32_t t = 0; t < known; ++t)
+            if (defs->ItemAt(t)->Kind == 0) table.Land |= uint64_t(1) << t;
+        table.LandKnown = true;
+    }
+    const uint64_t land = set & table.Land;
+    if (land == 0) return set;
+    if (cityScape < 0) cityScape = CityScapeOf(*basis.Group);
+    if (cityScape != 1) return set;
     const auto possible = [](int32_t cost) { return std::max(1, cost) < Impossible; };
-    for (uint64_t closed = set; closed != 0; closed &= closed - 1) {
+    for (uint64_t closed = land; closed != 0; closed &= closed - 1) {
         const int32_t t = std::countr_zero(closed);
         const TTerrainDef& terrain = *defs->ItemAt(t);
-        bool open = basis.Shallow && weather != -1 && possible(terrain.DayCost[row][size_t(ShallowMoveType)]);
-        if (!open && terrain.Kind == 0 && cityScapeMayOpen) {
-            if (cityScape < 0) cityScape = CityScapeOf(*basis.Group);
-            if (cityScape == 1)
-                for (const size_t r : {3, 2, 1, 0}) open = open || possible(terrain.DayCost[r][column]);
-        }
+        bool open = false;
+        for (const size_t r : {3, 2, 1, 0}) open = open || possible(terrain.DayCost[r][column]);
         if (open) set &= ~(uint64_t(1) << t);
     }
     return set;

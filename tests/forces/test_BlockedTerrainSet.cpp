@@ -78,6 +78,19 @@ protected:
         ClearLog();
     }
 
+    // The line infantry (weight 3) and the wagons (weight 5) on land, by
+    // move types 1 and 3; the wagons' model.
+    static TModel* SetInfantryAndWagons() {
+        TModel* infantry = UModels::Models->Get(LineInf);
+        TModel* wagons = UModels::Models->Get(Wagons);
+        infantry->ModelKind = wagons->ModelKind = 0;
+        infantry->MoveType = 1;
+        wagons->MoveType = 3;
+        infantry->Weight = 3;
+        wagons->Weight = 5;
+        return wagons;
+    }
+
     // The set of the element against its plain marks, the log lines of both
     // included.
     void ExpectSetOfMarks(TSubUnit& element, int32_t weather, const std::string& label) {
@@ -213,13 +226,7 @@ TEST_F(BlockedTerrainSetTest, TheStacksMoveClassesShareItsCityScapeWhereLookingI
     // each class's first element asked alone, and follow the structure
     // changing between two calls.
     USettings::FullDebug = true;
-    TModel* infantry = UModels::Models->Get(LineInf);
-    TModel* wagons = UModels::Models->Get(Wagons);
-    infantry->ModelKind = wagons->ModelKind = 0;
-    infantry->MoveType = 1;
-    wagons->MoveType = 3;
-    infantry->Weight = 3;
-    wagons->Weight = 5;
+    SetInfantryAndWagons();
     for (int32_t t = 0; t < Terrains->Count(); ++t)
         for (size_t w = 0; w < UTerrainDef::WeatherCount; ++w) {
             Terrains->Item(t)->DayCost[w].fill(2);
@@ -251,6 +258,57 @@ TEST_F(BlockedTerrainSetTest, TheStacksMoveClassesShareItsCityScapeWhereLookingI
         EXPECT_EQ(Army->GetCargoWeightForTerrain(0), c.Weight);
         for (int32_t t = 1; t < Terrains->Count(); ++t) EXPECT_EQ(Army->GetCargoWeightForTerrain(t), 0) << t;
     }
+}
+
+TEST_F(BlockedTerrainSetTest, TheCargoWeightsAreThoseOfEachElementAskedAlone) {
+    // Three move classes that share some closed terrains and not others (the
+    // brigade, a river-marked soldier of it, the wagons), over ten terrains
+    // of land and water, with and without the stack's river order and a city
+    // scape: each terrain carries the weights of the elements closed from it
+    // when each is asked alone, whatever the classes hold in common.
+    while (Terrains->Count() < 10) {
+        auto terrain = std::make_unique<TTerrainDef>();
+        terrain->Kind = Terrains->Count() % 3 == 0 ? 0 : 1;
+        Terrains->Add(std::move(terrain));
+    }
+    TModel* wagons = SetInfantryAndWagons();
+    std::unique_ptr<TUnit> train = FilledUnit(Train, "Baggage");
+    ASSERT_TRUE(Army->AddUnit(train, 1));
+    std::vector<TSubUnit*> elements;
+    for (int32_t u = 0; u < Army->Count(); ++u)
+        for (int32_t e = 0; e < Army->GetUnit(u)->Count(); ++e) elements.push_back(Army->GetUnit(u)->GetSubUnit(e));
+    for (int32_t seed = 0; seed < 6; ++seed)
+        for (const bool city : {false, true})
+            for (const bool riverOrder : {false, true})
+                for (const bool marked : {false, true})
+                    for (const int32_t wagonWeight : {5, -999}) {
+                        SCOPED_TRACE("seed " + std::to_string(seed) + " city " + std::to_string(city) + " order " +
+                                     std::to_string(riverOrder) + " marked " + std::to_string(marked) +
+                                     " wagons " + std::to_string(wagonWeight));
+                        FillCosts(*Terrains, seed);
+                        SetStructureDef(city ? 0 : 1);
+                        Army->SpecOrders.Clear();
+                        if (riverOrder) Army->SpecOrders.AddValue(RiverOrder);
+                        for (TSubUnit* element : elements) element->RiverMark = false;
+                        Soldier->RiverMark = marked;
+                        wagons->Weight = wagonWeight;
+                        std::vector<int32_t> expected(size_t(Terrains->Count()), 0);
+                        for (size_t t = 0; t < expected.size(); ++t)
+                            for (TSubUnit* element : elements) {
+                                if (((element->BlockedTerrainSet(0) >> t) & 1) == 0) continue;
+                                const int32_t weight = element->GetModel()->Weight;
+                                if (weight == -999) {
+                                    expected[t] = INT32_MAX;
+                                    break;
+                                }
+                                expected[t] += weight;
+                            }
+                        Army->CalcWeightPerTerrain();
+                        for (size_t t = 0; t < expected.size(); ++t)
+                            EXPECT_EQ(Army->GetCargoWeightForTerrain(int32_t(t)), expected[t]) << "terrain " << t;
+                    }
+    Army->SpecOrders.Clear();
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(BlockedTerrainSetTest, AStackOfMoreTerrainsThanASetHoldsCarriesTheWeightsOfTheMarks) {
