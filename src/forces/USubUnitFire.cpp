@@ -625,8 +625,9 @@ double TSubUnit::GetCombatValue() {
     // ammunition takes the terms of that worth and sums its own from them.
     TCombatValueScope* keeping = TCombatValueScope::Keeping();
     const TCombatValueScope::TTerms* alikeTerms = nullptr;
+    TCombatValueScope::TInputs inputs;
     if (keeping) {
-        const TCombatValueScope::TInputs inputs = TCombatValueScope::InputsOf(*this);
+        inputs = TCombatValueScope::InputsOf(*this);
         const TGroup* group = inputs.Group;
         if (!group || group->GroupAbilityFlags[CohesionAbilityKind] || group->GroupAbilityFlags[HomeCohesionAbilityKind])
             keeping = nullptr;
@@ -701,8 +702,11 @@ double TSubUnit::GetCombatValue() {
         // Kept as the element now reads: a lazily fixed experience level is
         // then read, not worked out, as it would be by the next call.
         if (keeping && quiet && faction) {
+            // Of what the inputs read, working the worth out writes only the
+            // experience level (fixed lazily).
             terms.MaxCohesion = *maxCohesion;
-            keeping->Keep(TCombatValueScope::InputsOf(*this), v, terms, UProfiler::EntriesMade() == logged);
+            inputs.ExpLevel = FExpLevel;
+            keeping->Keep(inputs, v, terms, UProfiler::EntriesMade() == logged);
         }
         return v;
     });
