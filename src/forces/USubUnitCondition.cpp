@@ -255,18 +255,32 @@ double TSubUnit::GetCohesionRegain() {
 
 // ---- Movement losses ----------------------------------------------------------------------------------
 
+namespace {
+
+// The march losses of the model's values scaled by the faction, less what
+// the experience level spares.
+int32_t CohMoveLess(int32_t scaled, int32_t level) {
+    return std::max(0, scaled - ExpTerm(level, USettings::expGainPtsCoh));
+}
+
+int32_t AtrMoveLess(int32_t scaled, int32_t level) {
+    return std::max(0, scaled - Round(double(level) * USettings::expGainPtsCoh / 200.0));
+}
+
+} // namespace
+
 int32_t TSubUnit::GetCohMove() {
     const TFaction* faction = GetFaction();
     if (!faction) return Model().CohMove;
-    return std::max(0, ScaleByFacMod(Model().CohMove, 57, faction) -
-                           ExpTerm(GetExperienceLevel(), USettings::expGainPtsCoh));
+    const int32_t scaled = ScaleByFacMod(Model().CohMove, 57, faction);
+    return CohMoveLess(scaled, GetExperienceLevel());
 }
 
 int32_t TSubUnit::GetAtrMove() {
     const TFaction* faction = GetFaction();
     if (!faction) return Model().AtrMove;
-    return std::max(0, ScaleByFacMod(Model().AtrMove, 58, faction) -
-                           Round(double(GetExperienceLevel()) * USettings::expGainPtsCoh / 200.0));
+    const int32_t scaled = ScaleByFacMod(Model().AtrMove, 58, faction);
+    return AtrMoveLess(scaled, GetExperienceLevel());
 }
 
 void TSubUnit::GetMarchLosses(int32_t& cohesion, int32_t& hits) {
@@ -279,10 +293,8 @@ void TSubUnit::GetMarchLosses(int32_t& cohesion, int32_t& hits) {
         return;
     }
     const TModel& model = Model();
-    cohesion =
-        std::max(0, ScaleByFacMod(model.CohMove, 57, faction) - ExpTerm(FExpLevel, USettings::expGainPtsCoh));
-    hits = std::max(0, ScaleByFacMod(model.AtrMove, 58, faction) -
-                           Round(double(FExpLevel) * USettings::expGainPtsCoh / 200.0));
+    cohesion = CohMoveLess(ScaleByFacMod(model.CohMove, 57, faction), FExpLevel);
+    hits = AtrMoveLess(ScaleByFacMod(model.AtrMove, 58, faction), FExpLevel);
 }
 
 int32_t TSubUnit::GetBaseCohLoss() const {

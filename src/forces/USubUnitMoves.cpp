@@ -97,10 +97,17 @@ struct TDayCostBasis {
     int8_t CityScape = -1; // -1 not looked up yet
 };
 
-TDayCostBasis DayCostBasis(const TSubUnit& element, const TModel& model) {
+// The basis, the stack's river order told by riverOrder(group), asked only
+// where the element's own river mark leaves it open.
+template <typename TRiverOrder>
+TDayCostBasis DayCostBasisWith(const TSubUnit& element, const TModel& model, TRiverOrder riverOrder) {
     const TGroup* group = element.GetGroup();
     const bool inUnit = element.GetUnit() != nullptr;
-    return {model, group, inUnit, inUnit && (element.RiverMark || HasOrder(group, OrderRiverMove))};
+    return {model, group, inUnit, inUnit && (element.RiverMark || riverOrder(group))};
+}
+
+TDayCostBasis DayCostBasis(const TSubUnit& element, const TModel& model) {
+    return DayCostBasisWith(element, model, [](const TGroup* group) { return HasOrder(group, OrderRiverMove); });
 }
 
 // 1 where the stack's region has a city scape, else 0.
@@ -717,15 +724,14 @@ uint64_t TSubUnit::BlockedTerrainSet(int32_t weather, int8_t& cityScape, TTerrai
     // Those are reckoned in full (UncappedDayCost) where MarkBlockedTerrains
     // reckons them: any terrain for a shallow crossing, a land terrain where
     // the city scape may open it.
-    // DayCostBasis, the stack's river order read once for the elements of
-    // one stack.
-    const TGroup* group = GetGroup();
-    const bool inUnit = GetUnit() != nullptr;
-    if (inUnit && !RiverMark && (table.OrdersOf != group || !group)) {
-        table.RiverOrder = HasOrder(group, OrderRiverMove);
-        table.OrdersOf = group;
-    }
-    const TDayCostBasis basis{model, group, inUnit, inUnit && (RiverMark || table.RiverOrder)};
+    // The stack's river order is read once for the elements of one stack.
+    const TDayCostBasis basis = DayCostBasisWith(*this, model, [&](const TGroup* group) {
+        if (table.OrdersOf != group || !group) {
+            table.RiverOrder = HasOrder(group, OrderRiverMove);
+            table.OrdersOf = group;
+        }
+        return table.RiverOrder;
+    });
     const bool cityScapeMayOpen = model.ModelKind == 0 && basis.InUnit && basis.Group;
     if (set == 0 || (!basis.Shallow && !cityScapeMayOpen)) return set;
     // UncappedDayCost of a terrain closed by its own cost, read from the
