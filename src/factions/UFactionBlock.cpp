@@ -468,6 +468,8 @@ bool TFaction::UnSerialize(TLineView lines) {
         bool& Flag;
         ~TLoadingEnd() { Flag = false; }
     } loadingEnd{IsLoading};
+    LoadedBlockBytes = 0;
+    for (const std::string_view line : lines) LoadedBlockBytes += line.size() + 2;
 
     TLineView block = lines;
     while (!block.empty() && ZUProcUtils::TrimView(block.back()).empty()) block.DropBack();

@@ -139,8 +139,15 @@ void WriteFactionBlocksApart(TFactions& factions, TLineWriter& out, size_t helpe
     std::vector<TWritten> written;
     written.reserve(size_t(factions.Count()));
     for (int32_t i = 0; i < factions.Count(); ++i) {
-        written.emplace_back(*factions.Get(i), out);
-        written.back().Faction.PrepareBlock(written.back().Part->Writer());
+        TWritten& block = written.emplace_back(*factions.Get(i), out);
+        // The text's room is taken here, from this thread's memory, which
+        // the next writing takes again: a helper's text would otherwise grow
+        // into new memory of the helper's own on every writing. A block
+        // grows over a turn, so the room is half as much again as the block
+        // last read.
+        const size_t bytes = block.Faction.LoadedBlockBytes;
+        block.Part->Writer().Reserve(bytes + bytes / 2, 0);
+        block.Faction.PrepareBlock(block.Part->Writer());
     }
     auto tail = std::make_unique<TLineWriter::TPart>(out);
     std::exception_ptr restFault;
