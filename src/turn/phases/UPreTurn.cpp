@@ -14,6 +14,7 @@
 #include "forces/UGroup.h"
 #include "forces/UUnit.h"
 #include "world/URegion.h"
+#include "platform/UPlatBuffers.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 #include "turn/UGameSim.h"
@@ -57,6 +58,7 @@ public:
         const std::string password = UZulZip::ArchivePassword();
         const size_t helpers = std::min<size_t>(
             {FFiles.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), MaxHelpers});
+        if (helpers > 0) KeepRoomForReads();
         try {
             for (size_t h = 0; h < helpers; ++h)
                 FHelpers.emplace_back([this, password] { Run(password); });
@@ -90,6 +92,22 @@ public:
 
 private:
     static constexpr size_t MaxHelpers = 3;
+    // Room for each file's text, taken here on the hosting thread and left
+    // among the kept buffers, where the helpers' reads find it: the room of
+    // earlier turns is taken over as it is, and new room comes from this
+    // thread's memory, mapped in large pages, where a helper's own would be
+    // mapped and cleared one small page at a time (on a first turn, much of
+    // what a read costs).
+    void KeepRoomForReads() const {
+        std::vector<std::string> texts;
+        texts.reserve(FFiles.size());
+        for (const std::string& file : FFiles) {
+            const int64_t size = UPlatFiles::FileSize(file);
+            if (size > 0) UPlatBuffers::ReserveText(texts.emplace_back(), size_t(size));
+        }
+        for (std::string& text : texts) UPlatBuffers::KeepText(std::move(text));
+    }
+
     struct TSlot {
         TTextLines Lines;
         TTagLines Tags;
