@@ -734,11 +734,22 @@ bool WriteFile(const std::string& path, const std::vector<std::string_view>& pie
 }
 
 bool AppendFile(const std::string& path, const std::string& data) {
-    std::ofstream out(ResolvePath(path), std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out.write(data.data(), std::streamsize(data.size()));
-    out.close();
-    return !out.fail();
+    // Opened, written and closed without a stream around it: the logger
+    // appends every line as it comes (its default batch is one line), and a
+    // stream's set-up costs as much again as the append.
+    const int fd = ::open(ResolvePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = true;
+    for (size_t at = 0; at < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        at += size_t(n);
+    }
+    return ::close(fd) == 0 && written;
 }
 
 bool DeleteFile(const std::string& path) {
