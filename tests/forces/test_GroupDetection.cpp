@@ -244,6 +244,15 @@ TEST_F(GroupDetectionTest, EachDayOfAStepReadsThatDaysControlAtTheFront) {
         int32_t FirstDay, SecondDay;
         bool HeldOnSecond;
     } const cases[] = {{17, 16, true}, {16, 17, false}, {17, 17, false}};
+    // The messages but those of march losses: with cohesion on, each day's
+    // march may cost hits as the dice fall, and earlier tests leave the dice
+    // anywhere.
+    const auto messages = [&] {
+        const TGameEvents& events = Human->GetGameEvents();
+        int32_t count = 0;
+        for (int32_t i = 0; i < events.Count(); ++i) count += events.Get(i)->Title != "strAtrOnMove";
+        return count;
+    };
     for (const Case& c : cases) {
         SetControl(Human, 3, 50); // the own faction rules the region and sees its stack
         SetControl(Human, 4, c.FirstDay);
@@ -251,15 +260,15 @@ TEST_F(GroupDetectionTest, EachDayOfAStepReadsThatDaysControlAtTheFront) {
         group->ResetQueryCaches();
         Order(group, {3, 4});
         group->GetUnit(0)->DaysSpent = 0;
-        const int32_t before = Human->GetGameEvents().Count();
+        const int32_t before = messages();
         EXPECT_FALSE(group->MoveTowardDestination(2));
-        EXPECT_EQ(Human->GetGameEvents().Count(), before + (c.FirstDay < 17 ? 1 : 0)) << c.FirstDay;
+        EXPECT_EQ(messages(), before + (c.FirstDay < 17 ? 1 : 0)) << c.FirstDay;
         if (c.FirstDay < 17) Order(group, {3, 4});
         SetControl(Human, 4, c.SecondDay);
         Rebuild();
-        const int32_t second = Human->GetGameEvents().Count();
+        const int32_t second = messages();
         group->MoveTowardDestination(2);
-        EXPECT_EQ(Human->GetGameEvents().Count(), second + (c.HeldOnSecond ? 1 : 0)) << c.FirstDay << " " << c.SecondDay;
+        EXPECT_EQ(messages(), second + (c.HeldOnSecond ? 1 : 0)) << c.FirstDay << " " << c.SecondDay;
         EXPECT_EQ(group->HasMoveOrder(), !c.HeldOnSecond) << c.FirstDay << " " << c.SecondDay;
     }
 }
