@@ -110,11 +110,11 @@ public:
     TFactions* Factions = nullptr;
     TGameSim* World = nullptr;
     bool IsLoading = false; // set while the faction reads its block
-    // The bytes of the block the faction was last read from, each line with
-    // its line end: the room its block's text is given when it is written
-    // on a helper thread, so that the text is not moved into new memory
-    // there each time it outgrows its buffer.
-    size_t LoadedBlockBytes = 0;
+    // The lines of the block the faction was last read from: the room its
+    // block's text is given when it is written on a helper thread is made
+    // after it, so that the text is not moved into new memory there each
+    // time it outgrows its buffer.
+    size_t LoadedBlockLines = 0;
 
     // Regional decisions queued, keyed by region UID (decision UID and turn
     // joined by "&").

@@ -468,8 +468,7 @@ bool TFaction::UnSerialize(TLineView lines) {
         bool& Flag;
         ~TLoadingEnd() { Flag = false; }
     } loadingEnd{IsLoading};
-    LoadedBlockBytes = 0;
-    for (const std::string_view line : lines) LoadedBlockBytes += line.size() + 2;
+    LoadedBlockLines = lines.size();
 
     TLineView block = lines;
     while (!block.empty() && ZUProcUtils::TrimView(block.back()).empty()) block.DropBack();

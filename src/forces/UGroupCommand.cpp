@@ -6,6 +6,7 @@
 
 #include "core/UGlobProc.h"
 #include "core/UGlobTypes.h"
+#include "core/UKeptRoom.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
 #include "core/ZUProcUtils.h"
@@ -98,12 +99,11 @@ int32_t TGroup::GetAbiCommandBonus(bool chainOnly, int32_t region) {
         "TGroup.GetAbiCommandBonus",
         [&] {
             TSubUnit* leader = GetLeader();
-            // The list takes the room the thread keeps between calls and
-            // hands it back (a call made meanwhile finds none and makes its
-            // own): every full recalculation of a stack comes here.
+            // Every full recalculation of a stack comes here: the list
+            // reuses the thread's room.
             thread_local std::vector<TAbiSubU*> room;
-            std::vector<TAbiSubU*> abilities = std::move(room);
-            abilities.clear();
+            TKeptRoom<TAbiSubU*> kept(room);
+            std::vector<TAbiSubU*>& abilities = kept.List();
             if (leader) GetDistinctLeaderAbilities(CommandAbilityKind, abilities);
             for (TAbiSubU* ability : abilities) {
                 const TAbiDef* def = ability->Def;
@@ -124,7 +124,6 @@ int32_t TGroup::GetAbiCommandBonus(bool chainOnly, int32_t region) {
                     if (ability->Def && (!chainOnly || ability->Def->Params[1] == 1))
                         bonus += ability->Def->Params[0] + ability->EffLevel - 1;
             }
-            room = std::move(abilities);
         },
         USettings::FullDebug ? 2 : 0, [&] { return TLogValues{UID, GetName()}; });
     return bonus;

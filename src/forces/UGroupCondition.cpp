@@ -3,6 +3,7 @@
 // protection of the stack and the unit, and steam ships.
 #include "forces/UGroup.h"
 
+#include "core/UKeptRoom.h"
 #include "database/UAbiDef.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
@@ -30,16 +31,15 @@ int32_t WeatherProtectionOf(const std::vector<TAbiSubU*>& abilities, int32_t har
 } // namespace
 
 TAbiSubU* TGroup::GetBestLeaderAbility(int32_t kind, TSubUnit* element) {
-    // The list takes the room the thread keeps between calls and hands it
-    // back (a call made meanwhile finds none and makes its own): a stack's
-    // evasion asks this for every element.
+    // A stack's evasion asks this for every element: the list reuses the
+    // thread's room.
     thread_local std::vector<TAbiSubU*> room;
-    std::vector<TAbiSubU*> list = std::move(room);
+    TKeptRoom<TAbiSubU*> kept(room);
+    std::vector<TAbiSubU*>& list = kept.List();
     GetLeaderAbilities(kind, list, element);
     TAbiSubU* best = nullptr;
     for (TAbiSubU* ability : list)
         if (ability->EffLevel > 0 && (!best || ability->EffLevel > best->EffLevel)) best = ability;
-    room = std::move(list);
     return best;
 }
 

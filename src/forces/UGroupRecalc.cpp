@@ -3,6 +3,7 @@
 #include "forces/UGroup.h"
 
 #include "core/UGlobProc.h"
+#include "core/UKeptRoom.h"
 #include "core/UProfiler.h"
 #include "database/UAbiDef.h"
 #include "database/UModels.h"
@@ -143,12 +144,11 @@ void TGroup::CalcAbilityFlags() {
     };
     static_assert(UUnit::AbilityFlagCount <= 32, "one bit per ability kind");
 
-    // The list takes the room the thread keeps between calls and hands it
-    // back at the end (a call made meanwhile finds none and makes its own):
-    // every full recalculation of a stack comes here.
+    // Every full recalculation of a stack comes here: the list reuses the
+    // thread's room.
     thread_local std::vector<TAbiSubU*> room;
-    std::vector<TAbiSubU*> own = std::move(room);
-    own.clear();
+    TKeptRoom<TAbiSubU*> kept(room);
+    std::vector<TAbiSubU*>& own = kept.List();
     GroupAbilityFlags.fill(false);
     TSubUnit* leader = GetLeader();
     const uint32_t leaderKinds = leader ? kindsOf(*leader, LeaderAppliance) : 0;
@@ -240,7 +240,6 @@ void TGroup::CalcAbilityFlags() {
         }
         first = last;
     }
-    room = std::move(own);
 }
 
 // ---- Naming --------------------------------------------------------------------------------------

@@ -114,6 +114,11 @@ bool FactionBlocksStandApart(const TFactions& factions) {
     return true;
 }
 
+// The bytes of room a block's text is given per line of the block last
+// read: its lines, mostly numbers, take 12 to 15 bytes with their ends, and
+// a block grows over a turn.
+constexpr size_t RoomPerBlockLine = 18;
+
 // The factions' blocks written as TFaction::Serialize writes them one after
 // the other, then the blocks `rest` writes. What Serialize sets and makes
 // before and while it writes (TFaction::PrepareBlock), and each block's head
@@ -142,11 +147,8 @@ void WriteFactionBlocksApart(TFactions& factions, TLineWriter& out, size_t helpe
         TWritten& block = written.emplace_back(*factions.Get(i), out);
         // The text's room is taken here, from this thread's memory, which
         // the next writing takes again: a helper's text would otherwise grow
-        // into new memory of the helper's own on every writing. A block
-        // grows over a turn, so the room is half as much again as the block
-        // last read.
-        const size_t bytes = block.Faction.LoadedBlockBytes;
-        block.Part->Writer().Reserve(bytes + bytes / 2, 0);
+        // into new memory of the helper's own on every writing.
+        block.Part->Writer().Reserve(block.Faction.LoadedBlockLines * RoomPerBlockLine, 0);
         block.Faction.PrepareBlock(block.Part->Writer());
     }
     auto tail = std::make_unique<TLineWriter::TPart>(out);
