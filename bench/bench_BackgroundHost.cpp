@@ -89,7 +89,7 @@ struct TBackgroundHostBench {
             if (entry.is_regular_file()) UPlatFiles::ReadFile(entry.path().string(), Files[entry.path().string()]);
     }
     ~TBackgroundHostBench() {
-        UPlatFiles::RemoveTree(Root);
+        UPlatFiles::RemoveTree(Temp);
         UPlatFiles::RemoveTree(GameFolder);
     }
 
@@ -101,7 +101,9 @@ struct TBackgroundHostBench {
     }
 
     TBenchGame Game;
-    std::string Root = UPlatFiles::CreateTempDir() + "/program";
+    // The folder made for the run, removed with everything in it.
+    std::string Temp = UPlatFiles::CreateTempDir();
+    std::string Root = Temp + "/program";
     std::string Module, GameFolder, SavedGame;
     std::map<std::string, std::string> Files; // the game folder's first files
 };

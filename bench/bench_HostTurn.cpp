@@ -104,7 +104,7 @@ struct THostTurnBench {
         }
         PlayerFile = Folder + "/Full size~" + game.CurrentFaction->GetFactionFileID() + ".trn";
     }
-    ~THostTurnBench() { UPlatFiles::RemoveTree(Folder); }
+    ~THostTurnBench() { UPlatFiles::RemoveTree(Temp); }
 
     // The game folder as a player's program leaves it before the turn.
     void Prepare() {
@@ -122,7 +122,9 @@ struct THostTurnBench {
     TBenchGame Game;
     // The stacks ordered to march.
     int32_t Ordered = 0;
-    std::string Folder = UPlatFiles::CreateTempDir() + "/Full size";
+    // The folder made for the run, removed with everything in it.
+    std::string Temp = UPlatFiles::CreateTempDir();
+    std::string Folder = Temp + "/Full size";
     std::vector<std::string> HostLines;
     std::string HostText, PlayerFile;
     // Every faction's order file and its text.
