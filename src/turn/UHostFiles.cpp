@@ -384,7 +384,16 @@ public:
         if (notBefore != 0) {
             pending.Attempt = std::async(std::launch::async | std::launch::deferred,
                                          [file, &pieces, zipped, password, notBefore] {
+                                             // A plain text is written during the wait and
+                                             // put in place when it ends.
+                                             UPlatFiles::TStagedFile staged;
+                                             const bool ready = !zipped && staged.Stage(file, pieces);
                                              UPlatSystem::SleepUntil(notBefore);
+                                             if (ready && staged.Publish()) {
+                                                 TSaveAttempt attempt;
+                                                 attempt.Saved = true;
+                                                 return attempt;
+                                             }
                                              return TrySaveText(file, pieces, zipped, password);
                                          })
                                   .share();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace UPlatFiles;
@@ -239,4 +241,68 @@ TEST(PlatFiles, SplittingIntoListsReusesTheirStrings) {
     SplitLinesInto("", lines, spare);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(spare.size(), 6u);
+}
+
+TEST(PlatFiles, AStagedTextTakesTheFilesPlaceWholeOnlyWhenPublished) {
+    TestSupport::TTempDir dir;
+    const int probe = ::open(dir.Path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "no unnamed files on this file system";
+    ::close(probe);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const TDirEntry& entry : ListDir(dir.Path() + "/Game")) out.push_back(entry.Name);
+        return out;
+    };
+    const std::string file = dir.Write("Game/Host.hst", "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    std::string data;
+    {
+        // Staged under another case of the name: the old text stays until
+        // the publication, and no other name shows in the folder meanwhile.
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(dir.Path() + "/game/host.HST", {"new ", "text"}));
+        ASSERT_TRUE(ReadFile(file, data));
+        EXPECT_EQ(data, "old");
+        EXPECT_EQ(names(), (std::vector<std::string>{"Host.hst"}));
+        EXPECT_TRUE(staged.Publish());
+        EXPECT_FALSE(staged.Publish());
+    }
+    ASSERT_TRUE(ReadFile(file, data));
+    EXPECT_EQ(data, "new text");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Host.hst"}));
+    {
+        // A text never published is dropped; a missing file is made.
+        TStagedFile staged;
+        ASSERT_TRUE(staged.Stage(file, {"dropped"}));
+        TStagedFile fresh;
+        ASSERT_TRUE(fresh.Stage(dir.Path() + "/Game/New.trn", {"made"}));
+        EXPECT_TRUE(fresh.Publish());
+    }
+    ASSERT_TRUE(ReadFile(file, data));
+    EXPECT_EQ(data, "new text");
+    ASSERT_TRUE(ReadFile(dir.Path() + "/Game/New.trn", data));
+    EXPECT_EQ(data, "made");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Host.hst", "New.trn"}));
+
+    // A file reached by a link or by a second name, and a missing folder,
+    // are not staged: they are written in place as ever.
+    const std::string linked = dir.Path() + "/Game/Linked.hst", second = dir.Path() + "/Game/Second.hst";
+    ASSERT_EQ(::symlink(file.c_str(), linked.c_str()), 0);
+    ASSERT_EQ(::link(file.c_str(), second.c_str()), 0);
+    std::vector<std::string> refused = {linked, second, dir.Path() + "/None/Host.hst"};
+    // One that may not be written (which a superuser may write all the same).
+    if (::geteuid() != 0) {
+        refused.push_back(dir.Write("Game/Locked.hst", "locked"));
+        ASSERT_EQ(::chmod(refused.back().c_str(), 0440), 0);
+    }
+    for (const std::string& name : refused) {
+        TStagedFile staged;
+        EXPECT_FALSE(staged.Stage(name, {"x"})) << name;
+        EXPECT_FALSE(staged.Publish()) << name;
+    }
+    ASSERT_TRUE(ReadFile(file, data));
+    EXPECT_EQ(data, "new text");
 }
