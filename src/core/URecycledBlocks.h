@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -26,6 +27,53 @@
 #define ENGINE_POISON_BLOCK(p, n) ((void)(p), (void)(n))
 #define ENGINE_UNPOISON_BLOCK(p, n) ((void)(p), (void)(n))
 #endif
+
+// Blocks of one class made over from one thread to another: a thread that
+// hands a read to a helper takes blocks for the objects the helper will
+// make (its own kept blocks first, then new ones of its own memory), and
+// the helper adds them to its kept blocks before it reads. A new thread
+// would otherwise make every object in new memory of its own, which the
+// system maps one small page at a time.
+class TRecycledBatch {
+public:
+    TRecycledBatch() = default;
+    TRecycledBatch(TRecycledBatch&& other) noexcept { Swap(other); }
+    TRecycledBatch& operator=(TRecycledBatch&& other) noexcept {
+        TRecycledBatch gone(std::move(other));
+        Swap(gone);
+        return *this;
+    }
+    TRecycledBatch(const TRecycledBatch&) = delete;
+    TRecycledBatch& operator=(const TRecycledBatch&) = delete;
+    // Blocks never received go back to the library.
+    ~TRecycledBatch() {
+        while (FHead) {
+            void* block = FHead;
+            FHead = *static_cast<void**>(block);
+            ::operator delete(block, FSize);
+        }
+    }
+
+    size_t Count() const { return FCount; }
+    // The blocks join the calling thread's kept blocks of their class.
+    void Receive() {
+        if (FReceive) FReceive(*this);
+    }
+
+private:
+    template <class T> friend class TRecycledBlocks;
+    void Swap(TRecycledBatch& other) noexcept {
+        std::swap(FHead, other.FHead);
+        std::swap(FCount, other.FCount);
+        std::swap(FSize, other.FSize);
+        std::swap(FReceive, other.FReceive);
+    }
+    // Each block holds the next one in its first word.
+    void* FHead = nullptr;
+    size_t FCount = 0;
+    size_t FSize = 0;
+    void (*FReceive)(TRecycledBatch&) = nullptr;
+};
 
 template <class T> class TRecycledBlocks {
 public:
@@ -65,6 +113,40 @@ public:
 
     // The number of blocks the calling thread keeps.
     static size_t KeptCount() { return Closed ? 0 : Kept.Count; }
+
+    // `count` blocks (at most MaxBlocks) for another thread to Receive.
+    static TRecycledBatch Prepare(size_t count) {
+        TRecycledBatch batch;
+        batch.FSize = sizeof(T);
+        batch.FReceive = &Receive;
+        count = count < MaxBlocks ? count : MaxBlocks;
+        for (; batch.FCount < count; ++batch.FCount) {
+            void* block = nullptr;
+            if (!Closed && Kept.Head) {
+                block = Kept.Head;
+                ENGINE_UNPOISON_BLOCK(block, sizeof(T));
+                Kept.Head = Kept.Head->Next;
+                --Kept.Count;
+            } else {
+                block = ::operator new(sizeof(T));
+            }
+            *static_cast<void**>(block) = batch.FHead;
+            batch.FHead = block;
+        }
+        return batch;
+    }
+    // The batch's blocks join the calling thread's kept blocks, up to
+    // MaxBlocks; the others stay in the batch.
+    static void Receive(TRecycledBatch& batch) {
+        while (batch.FHead && !Closed && Kept.Count < MaxBlocks) {
+            void* block = batch.FHead;
+            batch.FHead = *static_cast<void**>(block);
+            --batch.FCount;
+            Kept.Head = ::new (block) TFree{Kept.Head};
+            ++Kept.Count;
+            ENGINE_POISON_BLOCK(block, sizeof(T));
+        }
+    }
 
 private:
     static_assert(sizeof(T) >= sizeof(void*) && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);

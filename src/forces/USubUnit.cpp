@@ -94,6 +94,16 @@ template <class T> void TAbiBlockAllocator<T>::deallocate(T* block, size_t n) {
     }
 }
 
+template <class T> TRecycledBatch TAbiBlockAllocator<T>::PrepareBlocks(size_t n, size_t count) {
+    switch (n) {
+    case 1: return TKeptEntryBlocks<T, 1>::Prepare(count);
+    case 2: return TKeptEntryBlocks<T, 2>::Prepare(count);
+    case 3: return TKeptEntryBlocks<T, 3>::Prepare(count);
+    case 4: return TKeptEntryBlocks<T, 4>::Prepare(count);
+    default: return {};
+    }
+}
+
 template class TAbiBlockAllocator<TAbiSubU>;
 
 TSubUnit::~TSubUnit() = default;

@@ -93,6 +93,8 @@ public:
     int32_t EffMaxUse = 0; // effective use limit, likewise
 };
 
+class TRecycledBatch;
+
 // Hands out the blocks of an element's ability entries: a block of one to
 // KeptEntries entries is taken from, and given back to, the thread's kept
 // blocks of that length (see URecycledBlocks.h), as every world read frees
@@ -107,6 +109,9 @@ public:
 
     T* allocate(size_t n);
     void deallocate(T* block, size_t n);
+    // `count` blocks of n entries (1 to KeptEntries) for another thread
+    // (URecycledBlocks.h); none for another length.
+    static TRecycledBatch PrepareBlocks(size_t n, size_t count);
 
     template <class U> bool operator==(const TAbiBlockAllocator<U>&) const { return true; }
 };
@@ -133,6 +138,8 @@ public:
     }
     // Room for `count` entries in all.
     void Reserve(int32_t count) { FItems.reserve(size_t(std::max(count, 0))); }
+    // The entries the block holds room for.
+    size_t Room() const { return FItems.capacity(); }
     // Appends the entry; past the room made, every entry moves to a larger
     // block.
     TAbiSubU& Add(TAbiSubU&& entry) {

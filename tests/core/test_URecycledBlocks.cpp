@@ -1,7 +1,8 @@
 // Kept blocks of a class: reuse on the freeing thread, last freed first;
 // blocks of a derived class's size and blocks past the thread's limit go
-// back to the library; each thread keeps its own; a kept block reads as
-// freed to the address checker.
+// back to the library; each thread keeps its own; blocks made over to
+// another thread are taken there; a kept block reads as freed to the
+// address checker.
 #include "core/URecycledBlocks.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,50 @@ TEST(RecycledBlocks, BlocksPastTheThreadsLimitGoBackToTheLibrary) {
     // The four kept are the first four freed; the fifth went back.
     for (int i = 0; i < 4; ++i) objects.push_back(std::make_unique<T>());
     EXPECT_EQ(T::Kept(), 0u);
+}
+
+TEST(RecycledBlocks, ABatchMadeOverIsTakenByTheThreadThatReceivesIt) {
+    using T = TKept<6>;
+    // Two kept blocks here, and one new block, made over; the rest of a
+    // batch never received goes back to the library with it.
+    std::vector<std::unique_ptr<T>> objects;
+    for (int i = 0; i < 2; ++i) objects.push_back(std::make_unique<T>());
+    std::set<const void*> places;
+    for (const auto& object : objects) places.insert(object.get());
+    objects.clear();
+    TRecycledBatch batch = TRecycledBlocks<T>::Prepare(3);
+    EXPECT_EQ(batch.Count(), 3u);
+    EXPECT_EQ(T::Kept(), 0u);
+    { TRecycledBatch dropped = TRecycledBlocks<T>::Prepare(2); }
+    size_t keptThere = 0, takenFromBatch = 0;
+    std::set<const void*> taken;
+    std::thread([&] {
+        batch.Receive();
+        keptThere = T::Kept();
+        for (int i = 0; i < 4; ++i) objects.push_back(std::make_unique<T>());
+        for (const auto& object : objects) taken.insert(object.get());
+        takenFromBatch = 3 - T::Kept();
+        objects.clear();
+    }).join();
+    EXPECT_EQ(batch.Count(), 0u);
+    EXPECT_EQ(keptThere, 3u);
+    EXPECT_EQ(takenFromBatch, 3u);
+    // The blocks kept here before are among those the other thread took.
+    for (const void* place : places) EXPECT_EQ(taken.count(place), 1u);
+    EXPECT_EQ(taken.size(), 4u);
+    EXPECT_EQ(T::Kept(), 0u);
+}
+
+TEST(RecycledBlocks, ABatchFillsTheReceiversKeptBlocksOnlyUpToTheLimit) {
+    using T = TKept<7, (size_t(16) << 20) - 64>;
+    TRecycledBatch batch = TRecycledBlocks<T>::Prepare(9);
+    EXPECT_EQ(batch.Count(), 4u);
+    std::unique_ptr<T> made = std::make_unique<T>();
+    made.reset();
+    ASSERT_EQ(T::Kept(), 1u);
+    batch.Receive();
+    EXPECT_EQ(T::Kept(), 4u);
+    EXPECT_EQ(batch.Count(), 1u);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

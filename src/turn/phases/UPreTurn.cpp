@@ -8,10 +8,12 @@
 #include "core/UProfiler.h"
 #include "core/UZulZip.h"
 #include "core/URecordFields.h"
+#include "core/URecycledBlocks.h"
 #include "core/ZUProcUtils.h"
 #include "factions/UEcoModule.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "world/URegion.h"
 #include "platform/UPlatBuffers.h"
@@ -21,6 +23,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -154,6 +157,8 @@ struct TEarlyOrderRead {
     // The read made no log entry and changed no faction UID.
     bool Stands = false;
     std::vector<URegionCommon::TUpdateRequestsKept::TRequest> Requests;
+    // Blocks for the objects the read makes, taken on the hosting thread.
+    std::vector<TRecycledBatch> Blocks;
 
     TLineView View() { return Indexed ? TLineView(Lines).WithTagLines(&Tags) : TLineView(Lines); }
 };
@@ -164,6 +169,37 @@ int32_t OrderBlockUID(const TTextLines& lines) {
     int32_t uid = 0;
     if (lines.size() > 1) URecordFields::ReadIntegerLine(lines[1], uid);
     return uid;
+}
+
+// Blocks for the stacks, units, elements, ability lists and region records
+// of an order read of the faction: as many as the faction has now, which its
+// order file holds about as many of. They come from the calling thread's
+// kept blocks (the order factions of the turn before left that many there)
+// or from its own memory, mapped in large pages.
+std::vector<TRecycledBatch> BlocksLike(TFaction& faction) {
+    using TAbiBlocks = TAbiBlockAllocator<TAbiSubU>;
+    size_t units = 0, elements = 0;
+    std::array<size_t, TAbiBlocks::KeptEntries + 1> lists{};
+    for (int32_t g = 0; g < faction.Count(); ++g) {
+        TGroup* group = faction.Get(g);
+        units += size_t(group->Count());
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            TUnit* unit = group->GetUnit(u);
+            elements += size_t(unit->Count());
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                const size_t room = unit->GetSubUnit(e)->Abilities.Room();
+                if (room < lists.size()) ++lists[room];
+            }
+        }
+    }
+    std::vector<TRecycledBatch> blocks;
+    blocks.push_back(TRecycledBlocks<TGroup>::Prepare(size_t(faction.Count())));
+    blocks.push_back(TRecycledBlocks<TUnit>::Prepare(units));
+    blocks.push_back(TRecycledBlocks<TSubUnit>::Prepare(elements));
+    blocks.push_back(TRecycledBlocks<TRegion>::Prepare(size_t(faction.GetRegions().Count())));
+    for (size_t n = 1; n < lists.size(); ++n)
+        if (lists[n] > 0) blocks.push_back(TAbiBlocks::PrepareBlocks(n, lists[n]));
+    return blocks;
 }
 
 // Some stack, unit or element of the faction names a faction of the UIDs.
@@ -231,6 +267,7 @@ size_t ReadFirstOrderFiles(THost& host, const std::vector<std::string>& files, T
         read.Order->OrdersMode = true;
         read.Order->UID = OrderBlockUID(read.Lines);
     }
+    for (size_t i = 0; i < onHelpers; ++i) early[i].Blocks = BlocksLike(*factions.Get(int32_t(i)));
     for (size_t i = 0; i < onHelpers; ++i) early[i].Own->GetFactionByUID(early[i].Order->UID, false);
     factions.GetFactionByUID(0, false);
 
@@ -247,6 +284,7 @@ size_t ReadFirstOrderFiles(THost& host, const std::vector<std::string>& files, T
                     const UProfiler::TEntriesWithheld withheld;
                     const URegionCommon::TUpdateRequestsKept kept(read.Requests);
                     TFactionUID::HeldChanges = &changes;
+                    for (TRecycledBatch& blocks : read.Blocks) blocks.Receive();
                     done = read.Order->UnSerialize(read.View());
                 } catch (...) {
                     done = false;
