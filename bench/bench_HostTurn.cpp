@@ -153,7 +153,10 @@ void BM_HostTurn(benchmark::State& state) {
     });
     THost& host = *bench.Game.Game().Host();
     double pre = 0, first = 0, others = 0, last = 0;
-    int32_t days = 0;
+    // The first turn of the run apart from the later ones: it alone maps the
+    // memory that the later turns reuse.
+    double firstTurn = 0, laterTurns = 0;
+    int32_t days = 0, turns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.Prepare();
@@ -181,7 +184,10 @@ void BM_HostTurn(benchmark::State& state) {
             state.SkipWithError("the turn did not complete");
             break;
         }
+        (turns++ == 0 ? firstTurn : laterTurns) += Seconds(start, mark);
     }
+    state.counters["first_turn_ms"] = 1000.0 * firstTurn;
+    if (turns > 1) state.counters["later_turn_ms"] = 1000.0 * laterTurns / double(turns - 1);
     const double total = pre + first + others + last;
     if (total > 0) {
         state.counters["pre_turn_pct"] = 100.0 * pre / total;
