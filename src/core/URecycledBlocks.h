@@ -121,15 +121,7 @@ public:
         batch.FReceive = &Receive;
         count = count < MaxBlocks ? count : MaxBlocks;
         for (; batch.FCount < count; ++batch.FCount) {
-            void* block = nullptr;
-            if (!Closed && Kept.Head) {
-                block = Kept.Head;
-                ENGINE_UNPOISON_BLOCK(block, sizeof(T));
-                Kept.Head = Kept.Head->Next;
-                --Kept.Count;
-            } else {
-                block = ::operator new(sizeof(T));
-            }
+            void* block = Take(sizeof(T));
             *static_cast<void**>(block) = batch.FHead;
             batch.FHead = block;
         }
@@ -142,9 +134,7 @@ public:
             void* block = batch.FHead;
             batch.FHead = *static_cast<void**>(block);
             --batch.FCount;
-            Kept.Head = ::new (block) TFree{Kept.Head};
-            ++Kept.Count;
-            ENGINE_POISON_BLOCK(block, sizeof(T));
+            Give(block, sizeof(T));
         }
     }
 
