@@ -18,6 +18,7 @@
 namespace UPlatSystem {
 
 namespace {
+constexpr uintptr_t HugePage = uintptr_t(1) << 21;
 std::string gExeOverride;
 std::mutex gExeMutex;
 
@@ -127,7 +128,6 @@ bool DebuggerAttached() {
 }
 
 void AdviseLargeBuffer(void* data, size_t bytes) {
-    constexpr uintptr_t HugePage = uintptr_t(1) << 21;
     if (!data || bytes < 2 * HugePage) return;
     // Only the whole huge pages inside the buffer: its edges may share pages
     // with other allocations.
@@ -213,6 +213,56 @@ void UseLargeHeapPages() {
     if (before != reinterpret_cast<void*>(-1) && after > before)
         AdviseLargeBuffer(before, size_t(static_cast<const char*>(after) - static_cast<const char*>(before)));
 #endif
+}
+
+size_t HeapInUse() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+void THeapWarmer::Start(size_t bytes) {
+    Stop();
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    // The free top of the heap: the allocator hands out its lowest part
+    // first, so that is where the warming starts.
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+    const size_t top = mallinfo2().keepcost;
+    if (end == uintptr_t(-1) || bytes == 0 || top == 0 || top > end) return;
+    const uintptr_t first = (end - top) & ~(HugePage - 1);
+    const uintptr_t last = std::min<uintptr_t>(end, first + ((bytes + HugePage - 1) & ~(HugePage - 1)));
+    if (last > first) StartOn(reinterpret_cast<void*>(first), last - first);
+#else
+    (void)bytes;
+#endif
+}
+
+void THeapWarmer::StartOn(void* data, size_t bytes) {
+    Stop();
+    FStop = false;
+    FWarmed = 0;
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t last = first + bytes;
+    if (!data || bytes == 0) return;
+    FThread = std::thread([this, first, last] {
+        // A huge page at a time, so that a stop request ends it soon.
+        for (uintptr_t at = first; at < last && !FStop.load(std::memory_order_relaxed); at += HugePage) {
+            const size_t length = std::min<uintptr_t>(HugePage, last - at);
+            // Fails where the system has no such advice, or the memory was
+            // given back meanwhile: the pages are then left to their writer.
+            if (::madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0) return;
+            FWarmed.fetch_add(length, std::memory_order_relaxed);
+        }
+    });
+#endif
+}
+
+void THeapWarmer::Stop() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
 }
 
 size_t HelperThreads(int32_t setting, size_t work, size_t most) {

@@ -12,6 +12,7 @@
 
 #include "core/UGlobClasses.h"
 #include "core/UProfiler.h"
+#include "platform/UPlatSystem.h"
 
 #include <cstdint>
 #include <functional>
@@ -105,6 +106,11 @@ public:
     };
     std::unique_ptr<TTurnFileSaves, TTurnFileSavesEnd> PendingSaves;
     std::unique_ptr<TAIEngine> AIEngine;
+    // Faults in the heap's free top while the first turn is hosted, beside
+    // the hosting thread, which would otherwise wait for each fresh page;
+    // set once it was started.
+    UPlatSystem::THeapWarmer HeapWarmer;
+    bool HeapWarmed = false;
     // Factions whose orders the AI engine computed in this hosting.
     int32_t AIFactionCount = 0;
     // Set while the program hosts the game (resolves turns and writes the

@@ -106,6 +106,7 @@ bool THost::MakeStep() {
                 Processing = false;
                 Day = 0;
                 Log({"Finished hosting"}, true);
+                HeapWarmer.Stop();
             }
         },
         2, [this] { return TLogValues{"DebugStep:", StepLabel}; });
