@@ -12,6 +12,7 @@
 #include <sstream>
 #include <sys/mman.h>
 #include <sys/utsname.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -225,6 +226,7 @@ size_t HeapInUse() {
 
 void THeapWarmer::Start(size_t bytes) {
     Stop();
+    FWarmed = 0;
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     // The free top of the heap: the allocator hands out its lowest part
     // first, so that is where the warming starts.
@@ -247,16 +249,24 @@ void THeapWarmer::StartOn(void* data, size_t bytes) {
     const uintptr_t first = reinterpret_cast<uintptr_t>(data);
     const uintptr_t last = first + bytes;
     if (!data || bytes == 0) return;
-    FThread = std::thread([this, first, last] {
-        // A huge page at a time, so that a stop request ends it soon.
-        for (uintptr_t at = first; at < last && !FStop.load(std::memory_order_relaxed); at += HugePage) {
-            const size_t length = std::min<uintptr_t>(HugePage, last - at);
-            // Fails where the system has no such advice, or the memory was
-            // given back meanwhile: the pages are then left to their writer.
-            if (::madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0) return;
-            FWarmed.fetch_add(length, std::memory_order_relaxed);
-        }
-    });
+    // Without a thread to spare the pages are left to their writer.
+    try {
+        FThread = std::thread([this, first, last] {
+            // A huge page at a time, so that a stop request ends it soon.
+            for (uintptr_t at = first; at < last && !FStop.load(std::memory_order_relaxed); at += HugePage) {
+                const size_t length = std::min<uintptr_t>(HugePage, last - at);
+                // Fails where the system has no such advice, or the memory
+                // was given back meanwhile: the pages are then left to their
+                // writer.
+                if (::madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0) return;
+                FWarmed.fetch_add(length, std::memory_order_relaxed);
+            }
+        });
+    } catch (const std::system_error&) {
+    }
+#else
+    (void)data;
+    (void)bytes;
 #endif
 }
 
