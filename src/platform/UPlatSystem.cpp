@@ -229,7 +229,10 @@ void THeapWarmer::Start(size_t bytes) {
     FWarmed = 0;
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     // The free top of the heap: the allocator hands out its lowest part
-    // first, so that is where the warming starts.
+    // first, so that is where the warming starts. An allocator that has
+    // left the program break behind would have its top elsewhere: the
+    // pages faulted in then keep what they hold all the same, and a range
+    // the process has not mapped ends the warming at once.
     const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
     const size_t top = mallinfo2().keepcost;
     if (end == uintptr_t(-1) || bytes == 0 || top == 0 || top > end) return;
