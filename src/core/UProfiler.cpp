@@ -257,6 +257,8 @@ TEntriesWithheld::~TEntriesWithheld() {
     gEntriesWithheld = FWas;
 }
 
+bool EntriesAreWithheld() { return gEntriesWithheld; }
+
 void InitProfiler() {
     gFrequency = UPlatSystem::PerfFrequency();
     if (gFrequency <= 0) gFrequency = 1;

@@ -113,6 +113,8 @@ public:
 private:
     bool FWas;
 };
+// True while a TEntriesWithheld stands on the calling thread.
+bool EntriesAreWithheld();
 
 void InitProfiler();
 void ProfilerStart(int32_t slot);

@@ -451,7 +451,11 @@ bool TUnit::UnSerialize(TLineView lines) {
                 UProfiler::WriteLog({label, Prefix, UID, Name, "SubUnit:", su->UID, su->Name,
                                      "the subunit has an unknown family of", model->Family},
                                     2);
-                model->Family = 23;
+                // A read whose entries are withheld (on a helper thread) is
+                // read again on the hosting thread for this entry: the
+                // module's model, which other reads may be reading meanwhile,
+                // is changed by that read alone.
+                if (!UProfiler::EntriesAreWithheld()) model->Family = 23;
             }
             su->SetUnitRef(this);
             Add(std::move(su));
