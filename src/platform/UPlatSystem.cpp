@@ -216,15 +216,7 @@ void UseLargeHeapPages() {
 #endif
 }
 
-size_t HeapInUse() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    return mallinfo2().uordblks;
-#else
-    return 0;
-#endif
-}
-
-void THeapWarmer::Start(size_t bytes) {
+void THeapWarmer::Start() {
     Stop();
     FWarmed = 0;
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
@@ -234,13 +226,12 @@ void THeapWarmer::Start(size_t bytes) {
     // pages faulted in then keep what they hold all the same, and a range
     // the process has not mapped ends the warming at once.
     const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
-    const size_t top = mallinfo2().keepcost;
+    const struct mallinfo2 heap = mallinfo2();
+    const size_t bytes = heap.uordblks, top = heap.keepcost;
     if (end == uintptr_t(-1) || bytes == 0 || top == 0 || top > end) return;
     const uintptr_t first = (end - top) & ~(HugePage - 1);
     const uintptr_t last = std::min<uintptr_t>(end, first + ((bytes + HugePage - 1) & ~(HugePage - 1)));
     if (last > first) StartOn(reinterpret_cast<void*>(first), last - first);
-#else
-    (void)bytes;
 #endif
 }
 

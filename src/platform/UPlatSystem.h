@@ -2,9 +2,9 @@
 // temporary folders, user and computer name, clocks and sleeping.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <atomic>
 #include <string>
 #include <thread>
 
@@ -76,10 +76,6 @@ std::string OSRelease();
 // allocator is their own.
 void UseLargeHeapPages();
 
-// Bytes of the heap handed out and not freed (0 where the allocator does
-// not say).
-size_t HeapInUse();
-
 // Faults in, on a thread of its own, the pages of the heap's free top that
 // the work about to start will be handed: the system clears a fresh page on
 // the first write, which otherwise falls to the thread that writes it.
@@ -93,9 +89,10 @@ public:
     THeapWarmer(const THeapWarmer&) = delete;
     THeapWarmer& operator=(const THeapWarmer&) = delete;
     ~THeapWarmer() { Stop(); }
-    // Starts on up to `bytes` above the memory in use; one still running is
-    // stopped first.
-    void Start(size_t bytes);
+    // Starts on as much of the free top as the heap has in use (the work
+    // about to start is taken to need about that much again); one still
+    // running is stopped first.
+    void Start();
     // The same on the pages of a mapping of the caller's, from `data` (page
     // aligned) on for `bytes`.
     void StartOn(void* data, size_t bytes);

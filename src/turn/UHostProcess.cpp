@@ -119,7 +119,7 @@ bool THost::StartProcess() {
     // The first turn hosted takes fresh memory for the world it builds
     // beside the one loaded, about as much again as is in use now; later
     // turns reuse what the first one freed.
-    if (!HeapWarmed) HeapWarmer.Start(UPlatSystem::HeapInUse());
+    if (!HeapWarmed) HeapWarmer.Start();
     HeapWarmed = true;
 
     bool result = ProcessTurn();
