@@ -217,8 +217,9 @@ void UseLargeHeapPages() {
 }
 
 void THeapWarmer::Start() {
-    Stop();
-    FWarmed = 0;
+    // Nothing to warm: StartOn then only stops one still running.
+    void* data = nullptr;
+    size_t length = 0;
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     // The free top of the heap: the allocator hands out its lowest part
     // first, so that is where the warming starts. An allocator that has
@@ -228,11 +229,16 @@ void THeapWarmer::Start() {
     const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
     const struct mallinfo2 heap = mallinfo2();
     const size_t bytes = heap.uordblks, top = heap.keepcost;
-    if (end == uintptr_t(-1) || bytes == 0 || top == 0 || top > end) return;
-    const uintptr_t first = (end - top) & ~(HugePage - 1);
-    const uintptr_t last = std::min<uintptr_t>(end, first + ((bytes + HugePage - 1) & ~(HugePage - 1)));
-    if (last > first) StartOn(reinterpret_cast<void*>(first), last - first);
+    if (end != uintptr_t(-1) && bytes != 0 && top != 0 && top <= end) {
+        const uintptr_t first = (end - top) & ~(HugePage - 1);
+        const uintptr_t last = std::min<uintptr_t>(end, first + ((bytes + HugePage - 1) & ~(HugePage - 1)));
+        if (last > first) {
+            data = reinterpret_cast<void*>(first);
+            length = last - first;
+        }
+    }
 #endif
+    StartOn(data, length);
 }
 
 void THeapWarmer::StartOn(void* data, size_t bytes) {
