@@ -20,7 +20,6 @@ namespace {
 // The GL functions the screen uses, every one through SDL_GL_GetProcAddress.
 struct TGLFunctions {
     decltype(&::glBindTexture) BindTexture = nullptr;
-    decltype(&::glBlendFunc) BlendFunc = nullptr;
     decltype(&::glClear) Clear = nullptr;
     decltype(&::glClearColor) ClearColor = nullptr;
     decltype(&::glColorPointer) ColorPointer = nullptr;
@@ -42,6 +41,7 @@ struct TGLFunctions {
     decltype(&::glTexParameteri) TexParameteri = nullptr;
     decltype(&::glVertexPointer) VertexPointer = nullptr;
     decltype(&::glViewport) Viewport = nullptr;
+    PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
     PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
@@ -70,7 +70,6 @@ bool LoadGLFunctions(std::string& error) {
     std::string missing;
 #define ENGINE_GL_LOAD(field, name) LoadGLFunction(gl.field, name, missing)
     ENGINE_GL_LOAD(BindTexture, "glBindTexture");
-    ENGINE_GL_LOAD(BlendFunc, "glBlendFunc");
     ENGINE_GL_LOAD(Clear, "glClear");
     ENGINE_GL_LOAD(ClearColor, "glClearColor");
     ENGINE_GL_LOAD(ColorPointer, "glColorPointer");
@@ -92,6 +91,7 @@ bool LoadGLFunctions(std::string& error) {
     ENGINE_GL_LOAD(TexParameteri, "glTexParameteri");
     ENGINE_GL_LOAD(VertexPointer, "glVertexPointer");
     ENGINE_GL_LOAD(Viewport, "glViewport");
+    ENGINE_GL_LOAD(BlendFuncSeparate, "glBlendFuncSeparate");
     ENGINE_GL_LOAD(GenFramebuffers, "glGenFramebuffers");
     ENGINE_GL_LOAD(DeleteFramebuffers, "glDeleteFramebuffers");
     ENGINE_GL_LOAD(BindFramebuffer, "glBindFramebuffer");
@@ -225,7 +225,8 @@ void TPlatScreen::BeginFrame(int32_t width, int32_t height) {
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
     gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colours blend by the source's alpha; the frame's own alpha stays opaque.
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     FBatch.clear();
     FBatchTexture = 0;
 }

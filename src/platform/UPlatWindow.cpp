@@ -353,7 +353,6 @@ TPlatCursor::~TPlatCursor() {
 }
 
 std::unique_ptr<TPlatCursor> TPlatCursor::FromFile(const std::string& path) {
-    if (!gVideo) return nullptr;
     int32_t hx = 0, hy = 0;
     if (!ReadCursorHotSpot(path, hx, hy)) return nullptr;
     SDL_RWops* rw = SDL_RWFromFile(UPlatFiles::ResolvePath(path).c_str(), "rb");
@@ -361,11 +360,11 @@ std::unique_ptr<TPlatCursor> TPlatCursor::FromFile(const std::string& path) {
     SDL_Surface* surface = IMG_LoadCUR_RW(rw);
     SDL_RWclose(rw);
     if (!surface) return nullptr;
-    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hx, hy);
-    SDL_FreeSurface(surface);
-    if (!cursor) return nullptr;
+    // A video driver without cursors (the off-screen one) keeps the decoded
+    // cursor without a shape to show.
     std::unique_ptr<TPlatCursor> result(new TPlatCursor());
-    result->FCursor = cursor;
+    if (gVideo) result->FCursor = SDL_CreateColorCursor(surface, hx, hy);
+    SDL_FreeSurface(surface);
     return result;
 }
 
@@ -407,9 +406,9 @@ bool TFrameTimer::Poll() {
     if (!Enabled || MillisecondsToNext() > 0) return false;
     const int64_t now = Now();
     FLastTick = now;
-    if (FMeasureStart < 0) FMeasureStart = now;
-    ++FMeasured;
-    if (now - FMeasureStart >= 1000) {
+    if (FMeasureStart < 0) {
+        FMeasureStart = now;
+    } else if (++FMeasured, now - FMeasureStart >= 1000) {
         FFPS = double(FMeasured) * 1000.0 / double(now - FMeasureStart);
         FMeasureStart = now;
         FMeasured = 0;

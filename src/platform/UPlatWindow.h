@@ -136,7 +136,8 @@ public:
     TPlatCursor(const TPlatCursor&) = delete;
     TPlatCursor& operator=(const TPlatCursor&) = delete;
     // A colour cursor from a CUR file with the file's hot spot; nothing
-    // when the file cannot be decoded or without the video system.
+    // when the file cannot be decoded. Without the video system (or with a
+    // driver that has no cursors) it is decoded but shows nothing.
     static std::unique_ptr<TPlatCursor> FromFile(const std::string& path);
     // The system's arrow and wait cursors.
     static std::unique_ptr<TPlatCursor> SystemArrow();

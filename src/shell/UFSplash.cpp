@@ -43,6 +43,8 @@ void PlaceFormWindow(UPlatWindow::TPlatWindow& window, const UDisplayOptions::TW
 
 } // namespace UFSplash
 
+std::function<void(const TFSplash&)> TFSplash::PaintObserver;
+
 TFSplash::TFSplash(UPlatWindow::TPlatWindow& window, UPlatScreen::TPlatScreen& screen)
     : FWindow(window), FScreen(screen) {
     const std::string file = PictureFile();
@@ -105,4 +107,5 @@ void TFSplash::Paint() {
     if (FFont) FScreen.DrawText(*FFont, LabelCaption, 8, top + (PanelHeight - FFont->TextHeight(LabelCaption)) / 2, LabelColor);
     if (ProgressVisible) USplash::DrawProgressBar(FScreen, w / 2, top + 12, w / 2 - 8, 17, ProgressPosition, ProgressMax);
     FScreen.Present(FWindow);
+    if (PaintObserver) PaintObserver(*this);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,10 @@ public:
     // The picture's file: the program folder's "Mox/Graphics/FirstScreen.png",
     // else ".bmp"; empty when neither exists.
     static std::string PictureFile();
+
+    // Called after every paint with the form (tests watch the start-up's
+    // first screen through it); empty by default.
+    static std::function<void(const TFSplash&)> PaintObserver;
 
     std::string LabelCaption;
     uint32_t LabelColor = 0;

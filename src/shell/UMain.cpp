@@ -775,7 +775,7 @@ void TMain::FormDestroy() {
     Destroying = true;
     GlobalTimer.Enabled = false;
     // 1: the brightness settings go back into "Display.opt".
-    if (!UGameSim::BackgroundHosting && !UGlobVar::SettingsFolder.empty() && FObjects) {
+    if (!UGameSim::BackgroundHosting && !UGlobVar::SettingsFolder.empty()) {
         const std::string file = UGlobVar::SettingsFolder + "/Display.opt";
         TFileParser::WriteValue(file, "BrigthnessLevel", std::to_string(USettings::BrigthnessLevel), false);
         TFileParser::WriteValue(file, "MapBrigthness", std::to_string(USettings::MapBrigthness), false);
