@@ -25,6 +25,14 @@ void DrawCentredPicture(UPlatScreen::TPlatScreen& screen, const UPlatScreen::TPl
     screen.DrawPicture(picture, (width - w) / 2, (height - h) / 2, w, h);
 }
 
+void BeginFormFrame(UPlatWindow::TPlatWindow& window, UPlatScreen::TPlatScreen& screen,
+                    const UPlatScreen::TPlatTexture* picture, int32_t& width, int32_t& height) {
+    window.GetClientSize(width, height);
+    screen.BeginFrame(width, height);
+    screen.Clear(UGlobProc::MakeARGB(0, 0, 0, 255));
+    if (picture) DrawCentredPicture(screen, *picture, width, height);
+}
+
 void PlaceFormWindow(UPlatWindow::TPlatWindow& window, const UDisplayOptions::TWindowPlacement& place) {
     if (place.FullScreen) {
         window.SetBorderless(true);
@@ -97,10 +105,7 @@ void TFSplash::Pump() {
 
 void TFSplash::Paint() {
     int32_t w = 0, h = 0;
-    FWindow.GetClientSize(w, h);
-    FScreen.BeginFrame(w, h);
-    FScreen.Clear(UGlobProc::MakeARGB(0, 0, 0, 255));
-    if (FPicture) UFSplash::DrawCentredPicture(FScreen, *FPicture, w, h);
+    UFSplash::BeginFormFrame(FWindow, FScreen, FPicture.get(), w, h);
     // The black bottom panel with the label at its left and the bar at its right.
     const int32_t top = h - PanelHeight;
     FScreen.FillRect(0, top, w, PanelHeight, UGlobProc::MakeARGB(0, 0, 0, 255));

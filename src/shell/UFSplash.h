@@ -73,6 +73,10 @@ namespace UFSplash {
 // proportions; a smaller picture keeps its size.
 void DrawCentredPicture(UPlatScreen::TPlatScreen& screen, const UPlatScreen::TPlatTexture& picture, int32_t width,
                         int32_t height);
+// Starts a frame of the window's client size (given back): black, with the
+// picture (when there is one) centred as DrawCentredPicture draws it.
+void BeginFormFrame(UPlatWindow::TPlatWindow& window, UPlatScreen::TPlatScreen& screen,
+                    const UPlatScreen::TPlatTexture* picture, int32_t& width, int32_t& height);
 // Places the program's window: full screen, maximised without a border, or
 // the client size at the place's corner with or without a border.
 void PlaceFormWindow(UPlatWindow::TPlatWindow& window, const UDisplayOptions::TWindowPlacement& place);

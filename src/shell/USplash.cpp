@@ -131,10 +131,7 @@ void TSplash::Pump() {
 
 void TSplash::Paint() {
     int32_t w = 0, h = 0;
-    FWindow.GetClientSize(w, h);
-    FScreen.BeginFrame(w, h);
-    FScreen.Clear(UGlobProc::MakeARGB(0, 0, 0, 255));
-    if (FPicture) UFSplash::DrawCentredPicture(FScreen, *FPicture, w, h);
+    UFSplash::BeginFormFrame(FWindow, FScreen, FPicture.get(), w, h);
     if (FFont) {
         const int32_t lineHeight = FFont->TextHeight("X");
         auto draw = [&](const TLabel& label, bool right, bool bottom) {
