@@ -459,7 +459,7 @@ bool TMain::Create() {
     }
 
     // 8: after an update.
-    if (UPlatApp::ParamCount() == 2 && UPlatApp::ParamStr(1) == "/updated")
+    if (UPlatApp::ParamCount() == 2 && ZUProcUtils::UpperAsciiText(UPlatApp::ParamStr(1)) == "/UPDATED")
         UPlatDialogs::ShowMessage(ULocalize::Localize("strGameUpdated"));
 
     // 9: the configured size; the main form follows the splash's place
@@ -486,6 +486,7 @@ bool TMain::Create() {
     // 11: cursors.
     StartStage();
     LoadCursors();
+    if (Cursors[0].Cursor) Cursors[0].Cursor->Select();
     LogStage("Cursors");
 
     // 12, 13: the main form's geometry, black; no screen saver.
@@ -795,11 +796,23 @@ void TMain::FormDestroy() {
         UPlatWindow::ChangeDisplayMode(UDisplayOptions::StartScreenWidth, UDisplayOptions::StartScreenHeight, -1);
     UPlatDialogs::SetWindowPresenter(nullptr);
     Cursors.clear();
+    FWaitCursor.reset();
     OmegaScreen.Release();
     Window.reset();
 }
 
 void TMain::ProcessMessages() {
+    // The wait cursor while the logger (or anyone) asks for it.
+    const int shape = UPlatApp::GetCursorShape();
+    if (shape != FCursorShape) {
+        FCursorShape = shape;
+        if (shape == 1) {
+            if (!FWaitCursor) FWaitCursor = UPlatWindow::TPlatCursor::SystemWait();
+            FWaitCursor->Select();
+        } else if (Cursors.count(0) && Cursors[0].Cursor) {
+            Cursors[0].Cursor->Select();
+        }
+    }
     try {
         UPlatWindow::ProcessMessages();
         StatesHandler.AnswerPendingQuestion();

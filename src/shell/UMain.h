@@ -168,6 +168,8 @@ private:
     void BindFormEvents();
     void PlaceMainWindow(bool keepPosition);
     bool FFollowSplash = false;
+    int FCursorShape = 0;
+    std::unique_ptr<UPlatWindow::TPlatCursor> FWaitCursor;
     bool FDestroyed = false;
     std::unique_ptr<UMain::TGlobalObjects> FObjects;
 };

@@ -43,7 +43,7 @@ constexpr int32_t SplashKeyF9 = 120, SplashKeyF10 = 121;
 TSplash::TSplash(UPlatWindow::TPlatWindow& window, UPlatScreen::TPlatScreen& screen)
     : FWindow(window), FScreen(screen) {
     FFont = std::make_unique<UPlatFonts::TPlatFont>("Tahoma", 8, false, false);
-    SplashPictureName = "/" + ULocalize::Localize("ImgSplashScreen");
+    SplashPictureName.assign(1, '/').append(ULocalize::Localize("ImgSplashScreen"));
     const std::string graphics = UGlobVar::GraphicsFolder;
     if (USplash::LogosFlag) {
         const std::string logos = graphics + "/Logos/" + ULocalize::Localize("ImgSplishScreen");
