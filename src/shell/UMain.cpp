@@ -245,6 +245,9 @@ int RunStartup() {
         return 1;
     }
     (void)main.release();
+    // The entry's own lines once the main form stands.
+    UProfiler::WriteLog({"TMain, CreateForm", "OK"}, 0, true, false, 0);
+    UProfiler::WriteLog({"Application.Run", "Starting app..."}, 0, true, true, 0);
     return 0;
 }
 

@@ -140,7 +140,7 @@ foreach(stage "LocalStrings & Settings +[0-9]+ ms" "Cursors +[0-9]+ ms" "DirectX
         "Units Abilities +[0-9]+ ms" "Structures +[0-9]+ ms" "Factions +[0-9]+ ms" "TSplash.Create +OK"
         "Starting Media Librarian" "Media Librarian +[0-9]+ ms" "Doodads +[0-9]+ ms" "Regions & the Map +[0-9]+ ms"
         "Frontends Initializations +[0-9]+ ms" "Game World & attached DBs +[0-9]+ ms" "Starting Game \\.\\.\\."
-        "Global Load Time: +[0-9]+ ms")
+        "Global Load Time: +[0-9]+ ms" "TMain, CreateForm +OK" "Application\\.Run +Starting app\\.\\.\\.")
   string(REGEX MATCH "[^\n]*${stage}[^\n]*\n" found "${rest}")
   if(NOT found)
     message(FATAL_ERROR "main log lacks '${stage}' in its place:\n${text}")
