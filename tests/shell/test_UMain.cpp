@@ -45,6 +45,8 @@ protected:
         SavedGraphics = UGlobVar::GraphicsFolder;
         SavedProgram = UGlobVar::ProgramFolder;
         SavedSettings = UGlobVar::SettingsFolder;
+        // A main window's shut-down writes its settings here.
+        UGlobVar::SettingsFolder = Dir.Path();
         UDisplayOptions::ResetDefaults();
         UMain::ExceptionCount = 0;
     }
