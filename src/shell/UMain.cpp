@@ -425,6 +425,7 @@ bool TMain::Create() {
     IgnoreNextClose = false;
     // 4, 5: the module folder of the command line, the waiting updater.
     UMain::ApplyModPathParameter();
+    ResolveModule(); // the program folder of this executable
     InstallPendingUpdater();
     // 6: paths, profiler, logs, parser.
     InitPaths();
