@@ -27,6 +27,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +145,21 @@ THostTurnBench& Bench() {
     return bench;
 }
 
+// With ENGINE_BENCH_KEEP_FILES set to a folder, the game folder as each turn
+// left it is copied to "<folder>/turn<n>" (not timed), so that the files two
+// builds write can be compared byte for byte.
+void KeepGameFiles(const std::string& folder, int32_t turn) {
+    const char* keep = std::getenv("ENGINE_BENCH_KEEP_FILES");
+    if (!keep || !*keep) return;
+    namespace fs = std::filesystem;
+    const fs::path to = fs::path(keep) / ("turn" + std::to_string(turn));
+    std::error_code error;
+    fs::remove_all(to, error);
+    fs::create_directories(to.parent_path(), error);
+    fs::copy(folder, to, fs::copy_options::recursive, error);
+    if (error) std::fprintf(stderr, "Could not copy %s to %s: %s\n", folder.c_str(), to.c_str(), error.message().c_str());
+}
+
 // The error lines of the run, shown when a turn fails.
 std::vector<std::string> Faults;
 
@@ -185,6 +202,9 @@ void BM_HostTurn(benchmark::State& state) {
             break;
         }
         (turns++ == 0 ? firstTurn : laterTurns) += Seconds(start, mark);
+        state.PauseTiming();
+        KeepGameFiles(bench.Folder, turns);
+        state.ResumeTiming();
     }
     state.counters["first_turn_ms"] = 1000.0 * firstTurn;
     if (turns > 1) state.counters["later_turn_ms"] = 1000.0 * laterTurns / double(turns - 1);
