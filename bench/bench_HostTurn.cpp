@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -62,11 +63,14 @@ struct THostTurnBench {
         TFactionDefs& defs = *UFactionDef::FactionDefs;
         for (int32_t i = 0; i < defs.Count(); ++i)
             if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
-        // Every third stack marches to a region half the map away, ordered as
-        // a player orders it: the destination set and its path planned at
+        // Every third stack marches to a region half the full-size map away
+        // (1,250 regions on, 25 rows of the generated grid: the same reach
+        // on a larger map; half the map on a smaller one), ordered as a
+        // player orders it: the destination set and its path planned at
         // once. A stack that finds no route there (its target lies across
         // water or in the mountains) takes the next region that it reaches.
         const int32_t regions = game.RegionCmns()->Count();
+        const int32_t reach = std::min(FullSizeRegions / 2, regions / 2);
         int32_t n = 0;
         for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
             TFaction* faction = game.Factions()->Get(f);
@@ -76,7 +80,7 @@ struct THostTurnBench {
                 const int32_t start = group->StartSubSpace;
                 bool ordered = false;
                 for (int32_t step = 0; step < MaxTargetTries && !ordered; ++step) {
-                    const int32_t target = (start + regions / 2 + step) % regions;
+                    const int32_t target = (start + reach + step) % regions;
                     if (target == start) continue;
                     group->SetPosGuard(true);
                     group->SetEndSubSpace(target);
@@ -121,6 +125,7 @@ struct THostTurnBench {
     }
 
     static constexpr int32_t MaxTargetTries = 64;
+    static constexpr int32_t FullSizeRegions = 2500;
     TBenchGame Game;
     // The stacks ordered to march.
     int32_t Ordered = 0;
@@ -232,4 +237,14 @@ BENCHMARK(BM_HostTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// "--size=F" hosts the turn of a world F times the full size (regions and
+// stacks; 0.5, 1, 2 and 4 are the sizes measured); the other arguments are
+// the benchmark library's.
+int main(int argc, char** argv) {
+    if (!BenchWorldSizeArgument(argc, argv)) return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
