@@ -1,6 +1,6 @@
 // One whole hosted turn of the full-size game (bench/BenchSupport.h: 2,500
 // regions, 20 factions, 3,000 stacks, a third of them ordered to distant
-// regions): from THost::StartProcess on the loaded turn file of the first
+// regions; "--size=F" makes the world F times as large): from THost::StartProcess on the loaded turn file of the first
 // faction (the host file read, the AI step, the pre-turn rows) through one
 // THost::MakeStep per day to the last day's post-turn sequence, which
 // writes the backup, the host file and every faction's turn file and reads
