@@ -21,6 +21,9 @@
 #include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -29,6 +32,31 @@
 // The program sets its heap up before anything else (see main); the
 // benchmarks measure its work under the same conditions.
 inline const bool BenchHeapReady = (UPlatSystem::UseLargeHeapPages(), true);
+
+// The generated world's size as a multiple of the full-size world (2,500
+// regions, 3,000 stacks): a benchmark's "--size=F" argument sets it
+// (BenchWorldSizeArgument) before its game is made.
+inline double BenchWorldSize = 1.0;
+
+// Takes "--size=F" out of the arguments into BenchWorldSize; false, with the
+// reason on standard error, for a size that is not a number above 0.
+inline bool BenchWorldSizeArgument(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--size=", 0) != 0) continue;
+        char* end = nullptr;
+        const double size = std::strtod(arg.c_str() + 7, &end);
+        if (end == arg.c_str() + 7 || *end != '\0' || !(size > 0) || size > 64) {
+            std::fprintf(stderr, "--size wants a number above 0 (up to 64), not \"%s\"\n", arg.c_str() + 7);
+            return false;
+        }
+        BenchWorldSize = size;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    return true;
+}
 
 class TGeneratedFolder {
 public:
@@ -42,7 +70,7 @@ public:
             FTemp = UPlatFiles::CreateTempDir();
             FRoot = FTemp;
             const std::string command = "/usr/bin/python3 '" + std::string(ENGINE_SOURCE_DIR) +
-                                        "/tools/gen_module.py' '" + FRoot + "' " + Options;
+                                        "/tools/gen_module.py' '" + FRoot + "' " + Options();
             if (std::system(command.c_str()) != 0) std::abort();
         }
         FLogs = UPlatFiles::CreateTempDir();
@@ -58,9 +86,16 @@ public:
 
     const std::string& Root() const { return FRoot; }
 
-    // The generator's options: its full-size defaults, and the regions also
-    // in one cache file.
-    static constexpr const char* Options = "--region-cache";
+    // The generator's options: its full-size defaults (regions and stacks
+    // scaled by BenchWorldSize), and the regions also in one cache file.
+    static std::string Options() {
+        std::string options = "--region-cache";
+        if (BenchWorldSize != 1.0) {
+            const auto scaled = [](double count) { return std::to_string(std::max<long>(1, std::lround(count * BenchWorldSize))); };
+            options += " --regions " + scaled(2500) + " --stacks " + scaled(3000);
+        }
+        return options;
+    }
 
 private:
     std::string FRoot, FTemp, FLogs;
@@ -149,9 +184,12 @@ private:
 // root live as long as the object; nothing is written into the module.
 class TBenchGame {
 public:
+    // The stacks placed unless the module's "Cached/Stacks.ini" (written by
+    // tools/gen_module.py) names another count.
     static constexpr int32_t StackCount = 3000;
 
     TBenchGame() {
+        const int32_t stackCount = StacksOf(Folder.Root());
         USettings::FullDebug = true;
         USettings::rulDiplomacyMode = 1;
         World = std::make_unique<TModuleWorld>(Folder.Root());
@@ -184,7 +222,7 @@ public:
             common->TransportLvl = r % 5;
             if (r % 7 == 0) game.Weather()->SetWeather(r, 1 + r % 4);
         }
-        for (int32_t g = 0, placed = 0; placed < StackCount && g < StackCount * 4; ++g) {
+        for (int32_t g = 0, placed = 0; placed < stackCount && g < stackCount * 4; ++g) {
             const int32_t region = (g * 7) % regions;
             TFaction* faction = game.Factions()->Get(g % factions);
             faction->GetRegions().Fetch(region, true);
@@ -213,6 +251,14 @@ public:
     }
 
 private:
+    static int32_t StacksOf(const std::string& module) {
+        std::string text;
+        if (!UPlatFiles::ReadFile(module + "/Cached/Stacks.ini", text)) return StackCount;
+        const size_t equals = text.find('=');
+        const int32_t stacks = equals == std::string::npos ? 0 : std::atoi(text.c_str() + equals + 1);
+        return stacks > 0 ? stacks : StackCount;
+    }
+
     TGeneratedFolder Folder;
     std::unique_ptr<TModuleWorld> World;
 };

@@ -1,6 +1,6 @@
 // One whole hosted turn of the full-size game (bench/BenchSupport.h: 2,500
 // regions, 20 factions, 3,000 stacks, a third of them ordered to distant
-// regions): from THost::StartProcess on the loaded turn file of the first
+// regions; "--size=F" makes the world F times as large): from THost::StartProcess on the loaded turn file of the first
 // faction (the host file read, the AI step, the pre-turn rows) through one
 // THost::MakeStep per day to the last day's post-turn sequence, which
 // writes the backup, the host file and every faction's turn file and reads
@@ -24,9 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,11 +63,14 @@ struct THostTurnBench {
         TFactionDefs& defs = *UFactionDef::FactionDefs;
         for (int32_t i = 0; i < defs.Count(); ++i)
             if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
-        // Every third stack marches to a region half the map away, ordered as
-        // a player orders it: the destination set and its path planned at
+        // Every third stack marches to a region half the full-size map away
+        // (1,250 regions on, 25 rows of the generated grid: the same reach
+        // on a larger map; half the map on a smaller one), ordered as a
+        // player orders it: the destination set and its path planned at
         // once. A stack that finds no route there (its target lies across
         // water or in the mountains) takes the next region that it reaches.
         const int32_t regions = game.RegionCmns()->Count();
+        const int32_t reach = std::min(FullSizeRegions / 2, regions / 2);
         int32_t n = 0;
         for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
             TFaction* faction = game.Factions()->Get(f);
@@ -74,7 +80,7 @@ struct THostTurnBench {
                 const int32_t start = group->StartSubSpace;
                 bool ordered = false;
                 for (int32_t step = 0; step < MaxTargetTries && !ordered; ++step) {
-                    const int32_t target = (start + regions / 2 + step) % regions;
+                    const int32_t target = (start + reach + step) % regions;
                     if (target == start) continue;
                     group->SetPosGuard(true);
                     group->SetEndSubSpace(target);
@@ -119,6 +125,7 @@ struct THostTurnBench {
     }
 
     static constexpr int32_t MaxTargetTries = 64;
+    static constexpr int32_t FullSizeRegions = 2500;
     TBenchGame Game;
     // The stacks ordered to march.
     int32_t Ordered = 0;
@@ -141,6 +148,21 @@ private:
 THostTurnBench& Bench() {
     static THostTurnBench bench;
     return bench;
+}
+
+// With ENGINE_BENCH_KEEP_FILES set to a folder, the game folder as each turn
+// left it is copied to "<folder>/turn<n>" (not timed), so that the files two
+// builds write can be compared byte for byte.
+void KeepGameFiles(const std::string& folder, int32_t turn) {
+    const char* keep = std::getenv("ENGINE_BENCH_KEEP_FILES");
+    if (!keep || !*keep) return;
+    namespace fs = std::filesystem;
+    const fs::path to = fs::path(keep) / ("turn" + std::to_string(turn));
+    std::error_code error;
+    fs::remove_all(to, error);
+    fs::create_directories(to.parent_path(), error);
+    fs::copy(folder, to, fs::copy_options::recursive, error);
+    if (error) std::fprintf(stderr, "Could not copy %s to %s: %s\n", folder.c_str(), to.c_str(), error.message().c_str());
 }
 
 // The error lines of the run, shown when a turn fails.
@@ -185,6 +207,9 @@ void BM_HostTurn(benchmark::State& state) {
             break;
         }
         (turns++ == 0 ? firstTurn : laterTurns) += Seconds(start, mark);
+        state.PauseTiming();
+        KeepGameFiles(bench.Folder, turns);
+        state.ResumeTiming();
     }
     state.counters["first_turn_ms"] = 1000.0 * firstTurn;
     if (turns > 1) state.counters["later_turn_ms"] = 1000.0 * laterTurns / double(turns - 1);
@@ -212,4 +237,14 @@ BENCHMARK(BM_HostTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// "--size=F" hosts the turn of a world F times the full size (regions and
+// stacks; 0.5, 1, 2 and 4 are the sizes measured); the other arguments are
+// the benchmark library's.
+int main(int argc, char** argv) {
+    if (!BenchWorldSizeArgument(argc, argv)) return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,7 +4,7 @@ the bundled module (its settings, strings, fonts and every database) grown
 with generated regions, areas, factions, element models and unit types.
 
     gen_module.py OUT [--regions N] [--factions N] [--models N] [--units N]
-                      [--region-cache]
+                      [--stacks N] [--region-cache]
 
 The counts are totals, the bundled module's own entries included (defaults:
 2500 regions, 20 factions, 3000 element models, 1500 unit types); a count
@@ -23,6 +23,9 @@ OUT/GameData/Units          unit types of one to four models
 OUT/Cached/Regions.Cached   with --region-cache: every region in one cache
                             file, outside GameData so that the program still
                             reads the region files (for the benchmarks)
+OUT/Cached/Stacks.ini       "Stacks = N": the stacks the benchmarks' game
+                            places on the map (default 3000 for 2500 regions,
+                            as many per region for another size)
 
 Start the program on it with: sh tools/run.sh modpath OUT (an absolute path).
 Files are written with CR LF in Windows-1252; the module is generated, never
@@ -297,8 +300,14 @@ def main():
     parser.add_argument("--factions", type=int, default=20)
     parser.add_argument("--models", type=int, default=3000)
     parser.add_argument("--units", type=int, default=1500)
+    parser.add_argument("--stacks", type=int, default=None,
+                        help="stacks of the benchmarks' game (default: 3000 per 2500 regions)")
     parser.add_argument("--region-cache", action="store_true")
     args = parser.parse_args()
+    if args.stacks is None:
+        args.stacks = max(1, round(3000 * args.regions / 2500))
+    if args.stacks < 1:
+        parser.error("--stacks must be at least 1")
     out = os.path.abspath(args.out)
     rng = random.Random(2500)
     copy_bundled(out)
@@ -307,6 +316,7 @@ def main():
     tags = factions(out, args.factions)
     usable = models(out, args.models, rng, tags, area_uids)
     units(out, args.units, rng, usable, tags, area_uids)
+    write(os.path.join(out, "Cached", "Stacks.ini"), ["Stacks = %d" % args.stacks])
     if args.region_cache:
         region_cache(out)
 

@@ -44,7 +44,6 @@ bool gHaltHandlerInstalled = false;
 std::function<uint32_t()> gTickSource;
 TLogWatcher gWatcher;
 thread_local uint64_t gEntriesMade = 0;
-thread_local bool gEntriesWithheld = false;
 
 int64_t gFrequency = 1;
 int64_t gOverhead = 0;
@@ -152,7 +151,6 @@ void EnterLine(std::string line, int32_t severity, bool forceFlush, int32_t chan
 
 void AddLogLine(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
     ++gEntriesMade;
-    if (gEntriesWithheld) return;
     if (!ValidChannel(channel)) return;
     EnterLine(ComposeLine(nullptr, values, padFirst), severity, forceFlush, channel);
 }
@@ -183,7 +181,6 @@ void DeleteLogFile(int32_t channel) {
 
 void WriteLog(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
     ++gEntriesMade;
-    if (gEntriesWithheld) return;
     using namespace ULocalTexts;
     int savedCursor = UPlatApp::GetCursorShape();
     if (LogMessageMode == 1 && severity >= 2) UPlatDialogs::ShowMessage(JoinValues(values));
@@ -248,16 +245,6 @@ void CloseLogs() {
 size_t PendingLines(int32_t channel) { return ValidChannel(channel) ? gBuffers[channel].size() : 0; }
 
 uint64_t EntriesMade() { return gEntriesMade; }
-
-TEntriesWithheld::TEntriesWithheld() : FWas(gEntriesWithheld) {
-    gEntriesWithheld = true;
-}
-
-TEntriesWithheld::~TEntriesWithheld() {
-    gEntriesWithheld = FWas;
-}
-
-bool EntriesAreWithheld() { return gEntriesWithheld; }
 
 void InitProfiler() {
     gFrequency = UPlatSystem::PerfFrequency();

@@ -99,22 +99,6 @@ size_t PendingLines(int32_t channel);
 // far: a caller that compares it before and after a piece of work knows
 // whether that work logged anything.
 uint64_t EntriesMade();
-// While one stands, the calling thread's entries are counted (EntriesMade)
-// but go nowhere: no line, no dialog, no error count. For work done on a
-// helper thread that is done again on the hosting thread when it made any
-// entry, so that the log keeps its lines and their order.
-class TEntriesWithheld {
-public:
-    TEntriesWithheld();
-    ~TEntriesWithheld();
-    TEntriesWithheld(const TEntriesWithheld&) = delete;
-    TEntriesWithheld& operator=(const TEntriesWithheld&) = delete;
-
-private:
-    bool FWas;
-};
-// True while a TEntriesWithheld stands on the calling thread.
-bool EntriesAreWithheld();
 
 void InitProfiler();
 void ProfilerStart(int32_t slot);

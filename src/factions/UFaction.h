@@ -64,19 +64,12 @@ public:
     TFactionUID& operator=(int32_t value) {
         if (value != FValue) {
             FValue = value;
-            if (HeldChanges) [[unlikely]]
-                ++*HeldChanges;
-            else
-                ++Changes;
+            ++Changes;
         }
         return *this;
     }
     // The changes of faction UIDs so far (wrapping).
     static inline uint32_t Changes = 0;
-    // Where set, the calling thread's changes are counted there instead:
-    // a helper thread that reads a faction leaves the faction lists'
-    // indexes of UIDs as they are (its work is dropped if it changed one).
-    static inline thread_local uint32_t* HeldChanges = nullptr;
 
 private:
     int32_t FValue = 0;
@@ -110,11 +103,6 @@ public:
     TFactions* Factions = nullptr;
     TGameSim* World = nullptr;
     bool IsLoading = false; // set while the faction reads its block
-    // The lines of the block the faction was last read from: the room its
-    // block's text is given when it is written on a helper thread is made
-    // after it, so that the text is not moved into new memory there each
-    // time it outgrows its buffer.
-    size_t LoadedBlockLines = 0;
 
     // Regional decisions queued, keyed by region UID (decision UID and turn
     // joined by "&").
@@ -1157,17 +1145,6 @@ public:
     // The fields Serialize sets before it writes anything (map offsets,
     // turn, block name, password slot), with its log line.
     void RefreshBlockHead();
-    // Whether Serialize writes every stack and every event of the faction
-    // (as in the host file), so that what it writes needs no other faction.
-    bool WritesWholeBlock() const;
-    // Serialize in two steps, for a block that writes every stack and every
-    // event (WritesWholeBlock) written apart from the rest of the world:
-    // PrepareBlock sets and makes again what Serialize sets and makes
-    // (RefreshBlockHead, the container slots, each stack's PrepareBlock) in
-    // its order, and writes the block's head (its lines up to its stacks)
-    // on the way, as Serialize does; WriteBlockBody, prepared, then writes
-    // the rest of the block as the fields hold it and changes nothing.
-    void PrepareBlock(TLineWriter& out);
     // The block's head (container slots made first unless `slotsMade`), and
     // the rest of the block: its stacks, region records and events, each
     // stack made as Serialize makes it unless `prepared`.

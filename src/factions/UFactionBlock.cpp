@@ -258,19 +258,6 @@ void TFaction::RefreshBlockHead() {
     RefreshPasswordSlot();
 }
 
-bool TFaction::WritesWholeBlock() const {
-    const THost* host = HostOf(World);
-    const bool filterEvents = host && host->Hosting && !host->WritingHostFile;
-    return WritesAllGroups() && !filterEvents;
-}
-
-void TFaction::PrepareBlock(TLineWriter& out) {
-    RefreshBlockHead();
-    RefreshBlockSlots();
-    WriteBlockHead(out, true);
-    for (int32_t i = 0; i < Count(); ++i) Get(i)->PrepareBlock();
-}
-
 void TFaction::WriteBlockHead(TLineWriter& out, bool slotsMade) {
     const THost* host = HostOf(World);
     const bool hosting = host && host->Hosting;
@@ -468,7 +455,6 @@ bool TFaction::UnSerialize(TLineView lines) {
         bool& Flag;
         ~TLoadingEnd() { Flag = false; }
     } loadingEnd{IsLoading};
-    LoadedBlockLines = lines.size();
 
     TLineView block = lines;
     while (!block.empty() && ZUProcUtils::TrimView(block.back()).empty()) block.DropBack();

@@ -5,7 +5,6 @@
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
-#include "core/URecycledBlocks.h"
 #include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
@@ -149,14 +148,6 @@ TGroup::TGroup() {
 }
 
 TGroup::~TGroup() = default;
-
-void* TGroup::operator new(std::size_t size) {
-    return TRecycledBlocks<TGroup>::Take(size);
-}
-
-void TGroup::operator delete(void* block, std::size_t size) {
-    TRecycledBlocks<TGroup>::Give(block, size);
-}
 
 void TGroup::InitFields() {
     FKind = -1;
@@ -391,11 +382,6 @@ void TGroup::RefreshBlockTexts() {
     const TFaction* faction = GetFaction();
     AgendasText = faction && faction->AILevel > 0 ? Agendas.Serialize() : std::string();
     RefreshKindTag();
-}
-
-void TGroup::PrepareBlock() {
-    RefreshBlockTexts();
-    for (int32_t i = 0; i < Count(); ++i) Get(i)->RefreshPowerText();
 }
 
 void TGroup::WriteBlock(TLineWriter& out, bool prepared) {

@@ -156,10 +156,6 @@ public:
     // An empty stack with every cache unset (the loader fills it from a block).
     TGroup();
     ~TGroup() override;
-    // A freed stack's block is kept for the next stack made on the thread
-    // (see URecycledBlocks.h).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
     TGroup(const TGroup&) = delete;
     TGroup& operator=(const TGroup&) = delete;
 
@@ -1259,13 +1255,8 @@ public:
     // The block's texts made from other fields (path, special orders,
     // agendas, kind tag), made again.
     void RefreshBlockTexts();
-    // Serialize in two steps, for a block written apart from the rest of
-    // the world: PrepareBlock makes the block's texts and its units' power
-    // texts again, as Serialize makes them one after the other; then
-    // WriteBlock, prepared, writes the block as the fields hold it and
-    // changes nothing. Unprepared, WriteBlock makes each unit's power text
-    // as it writes the unit, as Serialize does after the block's texts.
-    void PrepareBlock();
+    // The block as the fields hold it; each unit's power text is made as
+    // the unit is written (unless `prepared`, when the caller made them).
     void WriteBlock(TLineWriter& out, bool prepared);
 
     // ---- Visibility through the fog of war (UGroupSight.cpp) ----

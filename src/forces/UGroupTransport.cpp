@@ -20,10 +20,7 @@
 #include "world/UWeather.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <map>
-#include <optional>
 
 namespace {
 
@@ -48,62 +45,6 @@ template <typename Visit> bool EachElement(const std::vector<TUnit*>& units, Vis
         for (int32_t e = 0; e < unit->Count(); ++e)
             if (!visit(unit->GetSubUnit(e))) return false;
     return true;
-}
-
-// What an element's day cost on a terrain depends on, besides the terrain and
-// the weather. A leader's cap only lowers a cost that is already possible.
-struct TMoveClass {
-    int32_t MoveType;
-    int32_t ModelKind;
-    bool RiverMark;
-    bool InUnit;
-    const TGroup* Group;
-    bool operator==(const TMoveClass&) const = default;
-};
-
-// Whether looking up the city scape of the stack's region stays silent: with
-// FullDebug a region record that is not its region's is logged.
-bool CityScapeQuiet(const TGroup* group) {
-    const TGameSim* world = UGameSim::GameSim;
-    return !group || !world || !world->RegionCmns() || world->RegionCmns()->FetchIsQuiet(group->StartSubSpace);
-}
-
-// CityScapeQuiet of the stacks the elements of one stack name, remembered
-// for the last stack asked: while the elements are sorted into their move
-// classes nothing it reads (the setting, the region records, the stack's
-// region) changes.
-class TQuietMemo {
-public:
-    bool Get(const TGroup* group) {
-        if (!FKnown || group != FGroup) {
-            FQuiet = CityScapeQuiet(group);
-            FGroup = group;
-            FKnown = true;
-        }
-        return FQuiet;
-    }
-
-private:
-    const TGroup* FGroup = nullptr;
-    bool FKnown = false;
-    bool FQuiet = false;
-};
-
-// The index of the element's move class in classes (added when new), its
-// model (GetModel) given; -1 when asking its cost may log, so that it is asked
-// for each element.
-int32_t MoveClassIndex(const TSubUnit& element, const TModel* found, std::vector<TMoveClass>& classes,
-                       TQuietMemo& quiet) {
-    static const TModel noModel; // what an element without a model moves as
-    const TModel& model = found ? *found : noModel;
-    if (model.MoveType < 0 || model.MoveType >= UTerrainDef::MoveTypeCount || !quiet.Get(element.GetGroup()))
-        return -1;
-    const TMoveClass key{model.MoveType, model.ModelKind, element.RiverMark, element.GetUnit() != nullptr,
-                         element.GetGroup()};
-    const auto known = std::find(classes.begin(), classes.end(), key);
-    if (known != classes.end()) return int32_t(known - classes.begin());
-    classes.push_back(key);
-    return int32_t(classes.size() - 1);
 }
 
 } // namespace
@@ -154,196 +95,28 @@ int32_t TGroup::GetTransportCapacity() {
 
 void TGroup::CalcWeightPerTerrain() {
     // The weather of the stack's region decides which terrains its elements
-    // cannot cross.
+    // cannot cross. On each terrain, the weight of the elements that cannot
+    // cross it; a weightless element among them makes the terrain
+    // impassable by any carrier (INT32_MAX), and the sum stops below it.
     const int32_t weather = WeatherOf(StartSubSpace);
-    const size_t terrains = size_t(TerrainCount());
-    FCargoWeights.assign(terrains, 0);
-    // Whether an element can enter a terrain depends only on its move class:
-    // the terrains closed to each class are marked once, by its first element.
-    // An element whose cost may log (FullDebug, a move type out of range) is
-    // asked itself, terrain by terrain.
-    // The lists live on between calls (one set per call in progress), so that
-    // a recalculation allocates nothing once they have grown.
-    struct TEntry {
-        TSubUnit* Element;
-        const TModel* Model;
-        int32_t Class;
-        const int8_t* Row; // the class's blocked terrains; none for an element asked itself
-    };
-    struct TClassLoad {
-        int64_t Weight = 0;
-        bool Weightless = false;
-    };
-    struct TScratch {
-        std::vector<TClassLoad> Loads;
-        std::vector<TEntry> Elements;
-        std::vector<TMoveClass> Classes;
-        std::vector<TSubUnit*> FirstOfClass;
-        std::vector<int8_t> Blocked;
-        std::vector<uint64_t> Closed;
-        bool Busy = false;
-    };
-    thread_local TScratch shared;
-    std::optional<TScratch> own;
-    TScratch& scratch = shared.Busy ? own.emplace() : shared;
-    scratch.Busy = true;
-    struct TRelease {
-        TScratch& Scratch;
-        ~TRelease() { Scratch.Busy = false; }
-    } release{scratch};
-    std::vector<TEntry>& elements = scratch.Elements;
-    std::vector<TMoveClass>& classes = scratch.Classes;
-    std::vector<TSubUnit*>& firstOfClass = scratch.FirstOfClass;
-    elements.clear();
-    classes.clear();
-    firstOfClass.clear();
-    TQuietMemo quiet;
-    // An element of the same model, unit and river mark as the one before it
-    // has its move class: its key is made of nothing else.
-    for (int32_t u = 0; u < Count(); ++u) {
-        TUnit* unit = GetUnit(u);
-        for (int32_t e = 0; e < unit->Count(); ++e) {
-            TSubUnit* element = unit->GetSubUnit(e);
-            const TModel* model = element->GetModel();
-            if (!elements.empty() && elements.back().Model == model &&
-                elements.back().Element->GetUnit() == element->GetUnit() &&
-                elements.back().Element->RiverMark == element->RiverMark) {
-                const int32_t sameClass = elements.back().Class;
-                elements.push_back({element, model, sameClass, nullptr});
-                continue;
-            }
-            const size_t known = classes.size();
-            elements.push_back({element, model, MoveClassIndex(*element, model, classes, quiet), nullptr});
-            if (classes.size() > known) firstOfClass.push_back(element);
-        }
-    }
-    // The terrains closed to each class, as a set where the terrain table
-    // is small enough, else marked in a row.
-    std::vector<int8_t>& blocked = scratch.Blocked;
-    std::vector<uint64_t>& closed = scratch.Closed;
-    const bool asSets = terrains <= size_t(TSubUnit::BlockedSetTerrains);
-    if (asSets) {
-        closed.resize(classes.size());
-        // The classes of elements in this stack share its city scape, looked
-        // up by the first that needs it, unless the look-up logged (a faulty
-        // structure definition): then each class that needs it looks it up.
-        // What the classes read besides their elements is read once for all.
-        int8_t cityScape = -1;
-        TSubUnit::TTerrainTableReads table;
-        for (size_t c = 0; c < classes.size(); ++c) {
-            if (classes[c].Group != this) {
-                int8_t own = -1;
-                closed[c] = firstOfClass[c]->BlockedTerrainSet(weather, own, table);
-                continue;
-            }
-            const bool known = cityScape >= 0;
-            const uint64_t logged = UProfiler::EntriesMade();
-            closed[c] = firstOfClass[c]->BlockedTerrainSet(weather, cityScape, table);
-            if (!known && UProfiler::EntriesMade() != logged) cityScape = -1;
-        }
-    } else {
-        blocked.assign(classes.size() * terrains, 0);
-        for (size_t c = 0; c < classes.size(); ++c)
-            firstOfClass[c]->MarkBlockedTerrains(weather, std::span<int8_t>(blocked.data() + c * terrains, terrains));
-    }
-    // Where every element goes by its class and no weight is negative, the
-    // weights are summed per class: the capped sum of the plain walk below is
-    // then the sum capped once, and a weightless element marks its class.
-    std::vector<TClassLoad>& loads = scratch.Loads;
-    loads.assign(classes.size(), TClassLoad{});
-    bool byClass = true;
-    for (const TEntry& entry : elements) {
-        if (entry.Class < 0) {
-            byClass = false;
-            continue;
-        }
-        TClassLoad& load = loads[size_t(entry.Class)];
-        if (!entry.Model || entry.Model->Weight == WeightlessMark)
-            load.Weightless = true;
-        else if (entry.Model->Weight < 0)
-            byClass = false;
-        else
-            load.Weight += entry.Model->Weight;
-    }
-    if (byClass && asSets) {
-        // The weights being whole, capping each partial sum caps the sum.
-        // The terrains closed to the same classes carry the same weight:
-        // they are split into such groups class by class (each group with
-        // its sum so far; at most one group per terrain), and each terrain
-        // is written once.
-        struct TTerrainGroup {
-            uint64_t Terrains;
-            int64_t Weight;
-        };
-        std::array<TTerrainGroup, TSubUnit::BlockedSetTerrains> groups;
-        size_t groupCount = 0;
-        uint64_t weightless = 0;
-        for (size_t c = 0; c < classes.size(); ++c) {
-            if (loads[c].Weightless) {
-                weightless |= closed[c];
-                continue;
-            }
-            uint64_t rest = closed[c]; // the class's terrains in no group yet
-            const size_t before = groupCount;
-            for (size_t g = 0; g < before && rest != 0; ++g) {
-                const uint64_t in = groups[g].Terrains & rest;
-                if (in == 0) continue;
-                rest &= ~in;
-                if (in != groups[g].Terrains) {
-                    groups[groupCount++] = {groups[g].Terrains & ~in, groups[g].Weight};
-                    groups[g].Terrains = in;
-                }
-                groups[g].Weight += loads[c].Weight;
-            }
-            if (rest != 0) groups[groupCount++] = {rest, loads[c].Weight};
-        }
-        for (size_t g = 0; g < groupCount; ++g) {
-            const int32_t weight = int32_t(std::min<int64_t>(groups[g].Weight, INT32_MAX - 1));
-            for (uint64_t set = groups[g].Terrains; set != 0; set &= set - 1)
-                FCargoWeights[size_t(std::countr_zero(set))] = weight;
-        }
-        for (uint64_t set = weightless; set != 0; set &= set - 1)
-            FCargoWeights[size_t(std::countr_zero(set))] = INT32_MAX;
-        return;
-    }
-    if (asSets) {
-        blocked.assign(classes.size() * terrains, 0);
-        for (size_t c = 0; c < classes.size(); ++c)
-            for (size_t t = 0; t < terrains; ++t) blocked[c * terrains + t] = int8_t((closed[c] >> t) & 1);
-    }
-    for (TEntry& entry : elements)
-        if (entry.Class >= 0) entry.Row = blocked.data() + size_t(entry.Class) * terrains;
-    if (byClass) {
-        for (size_t t = 0; t < terrains; ++t) {
-            int64_t weight = 0;
-            bool weightless = false;
-            for (size_t c = 0; c < classes.size() && !weightless; ++c) {
-                if (blocked[c * terrains + t] != 1) continue;
-                weightless = loads[c].Weightless;
-                weight += loads[c].Weight;
-            }
-            FCargoWeights[t] = weightless ? INT32_MAX : int32_t(std::min<int64_t>(weight, INT32_MAX - 1));
-        }
-        return;
-    }
-    // Terrain by terrain, the elements in stack order; a weightless element
-    // that cannot cross ends the terrain (the sum never reaches INT32_MAX
-    // otherwise).
-    for (size_t t = 0; t < terrains; ++t) {
+    const int32_t terrains = TerrainCount();
+    FCargoWeights.assign(size_t(terrains), 0);
+    for (int32_t t = 0; t < terrains; ++t) {
         int64_t weight = 0;
-        for (const TEntry& entry : elements) {
-            const bool isBlocked = entry.Row
-                                       ? entry.Row[t] == 1
-                                       : entry.Element->GetTerrainDayCost(int32_t(t), weather) >= Impossible;
-            if (!isBlocked) continue;
-            const TModel* model = entry.Model;
-            if (!model || model->Weight == WeightlessMark) {
-                weight = INT32_MAX;
-                break;
+        for (int32_t u = 0; u < Count() && weight != INT32_MAX; ++u) {
+            TUnit* unit = GetUnit(u);
+            for (int32_t e = 0; e < unit->Count(); ++e) {
+                TSubUnit* element = unit->GetSubUnit(e);
+                if (element->GetTerrainDayCost(t, weather) < Impossible) continue;
+                const TModel* model = element->GetModel();
+                if (!model || model->Weight == WeightlessMark) {
+                    weight = INT32_MAX;
+                    break;
+                }
+                weight = std::min<int64_t>(weight + model->Weight, INT32_MAX - 1);
             }
-            weight = std::min<int64_t>(weight + model->Weight, INT32_MAX - 1);
         }
-        FCargoWeights[t] = int32_t(weight);
+        FCargoWeights[size_t(t)] = int32_t(weight);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
-#include "core/URecycledBlocks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
 #include "database/UFactionDef.h"
@@ -60,61 +59,7 @@ TSubUnit::TSubUnit() {
     InitFields();
 }
 
-namespace {
-
-// A block of N entries of T, as kept for the next block of that length.
-template <class T, size_t N> struct TEntryBlock {
-    alignas(T) unsigned char Bytes[N * sizeof(T)];
-};
-
-template <class T, size_t N> using TKeptEntryBlocks = TRecycledBlocks<TEntryBlock<T, N>>;
-
-} // namespace
-
-template <class T> T* TAbiBlockAllocator<T>::allocate(size_t n) {
-    static_assert(KeptEntries == 4);
-    const size_t size = n * sizeof(T);
-    switch (n) {
-    case 1: return static_cast<T*>(TKeptEntryBlocks<T, 1>::Take(size));
-    case 2: return static_cast<T*>(TKeptEntryBlocks<T, 2>::Take(size));
-    case 3: return static_cast<T*>(TKeptEntryBlocks<T, 3>::Take(size));
-    case 4: return static_cast<T*>(TKeptEntryBlocks<T, 4>::Take(size));
-    default: return std::allocator<T>().allocate(n);
-    }
-}
-
-template <class T> void TAbiBlockAllocator<T>::deallocate(T* block, size_t n) {
-    const size_t size = n * sizeof(T);
-    switch (n) {
-    case 1: TKeptEntryBlocks<T, 1>::Give(block, size); break;
-    case 2: TKeptEntryBlocks<T, 2>::Give(block, size); break;
-    case 3: TKeptEntryBlocks<T, 3>::Give(block, size); break;
-    case 4: TKeptEntryBlocks<T, 4>::Give(block, size); break;
-    default: std::allocator<T>().deallocate(block, n);
-    }
-}
-
-template <class T> TRecycledBatch TAbiBlockAllocator<T>::PrepareBlocks(size_t n, size_t count) {
-    switch (n) {
-    case 1: return TKeptEntryBlocks<T, 1>::Prepare(count);
-    case 2: return TKeptEntryBlocks<T, 2>::Prepare(count);
-    case 3: return TKeptEntryBlocks<T, 3>::Prepare(count);
-    case 4: return TKeptEntryBlocks<T, 4>::Prepare(count);
-    default: return {};
-    }
-}
-
-template class TAbiBlockAllocator<TAbiSubU>;
-
 TSubUnit::~TSubUnit() = default;
-
-void* TSubUnit::operator new(std::size_t size) {
-    return TRecycledBlocks<TSubUnit>::Take(size);
-}
-
-void TSubUnit::operator delete(void* block, std::size_t size) {
-    TRecycledBlocks<TSubUnit>::Give(block, size);
-}
 
 void TSubUnit::InitFields() {
     FExpLevel = -1;

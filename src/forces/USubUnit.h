@@ -93,31 +93,6 @@ public:
     int32_t EffMaxUse = 0; // effective use limit, likewise
 };
 
-class TRecycledBatch;
-
-// Hands out the blocks of an element's ability entries: a block of one to
-// KeptEntries entries is taken from, and given back to, the thread's kept
-// blocks of that length (see URecycledBlocks.h), as every world read frees
-// and makes one for each element; longer blocks are the library's.
-template <class T> class TAbiBlockAllocator {
-public:
-    using value_type = T;
-    static constexpr size_t KeptEntries = 4;
-
-    TAbiBlockAllocator() = default;
-    template <class U> TAbiBlockAllocator(const TAbiBlockAllocator<U>&) {}
-
-    T* allocate(size_t n);
-    void deallocate(T* block, size_t n);
-    // `count` blocks of n entries (1 to KeptEntries) for another thread
-    // (URecycledBlocks.h); none for another length.
-    static TRecycledBatch PrepareBlocks(size_t n, size_t count);
-
-    template <class U> bool operator==(const TAbiBlockAllocator<U>&) const { return true; }
-};
-
-extern template class TAbiBlockAllocator<TAbiSubU>;
-
 // The abilities an element carries, held side by side in one block (an
 // element is made with all its abilities, and many elements are read from a
 // file at once). An entry keeps its address while no entry is added past the
@@ -138,8 +113,6 @@ public:
     }
     // Room for `count` entries in all.
     void Reserve(int32_t count) { FItems.reserve(size_t(std::max(count, 0))); }
-    // The entries the block holds room for.
-    size_t Room() const { return FItems.capacity(); }
     // Appends the entry; past the room made, every entry moves to a larger
     // block.
     TAbiSubU& Add(TAbiSubU&& entry) {
@@ -151,7 +124,7 @@ public:
 private:
     // Mutable as an owning list's items are: a list read as constant still
     // hands out entries to change.
-    mutable std::vector<TAbiSubU, TAbiBlockAllocator<TAbiSubU>> FItems;
+    mutable std::vector<TAbiSubU> FItems;
     int32_t FCount = 0;
 };
 
@@ -165,11 +138,6 @@ public:
     static std::unique_ptr<TSubUnit> CreateFromText(TLineView lines, int32_t factionUID,
                                                     int32_t unitUID);
     ~TSubUnit() override;
-    // A freed element's block is kept for the next element made on the
-    // thread (see URecycledBlocks.h): a world read frees and makes them by
-    // the hundred thousand.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
     TSubUnit(const TSubUnit&) = delete;
     TSubUnit& operator=(const TSubUnit&) = delete;
 
@@ -715,34 +683,6 @@ public:
     int32_t ScaleByFacMod(int32_t value, int32_t kind, const TFaction* faction) const;
     int32_t GetCICMod(int32_t slot, const TFaction* faction) const;
     int32_t GetFacMod(int32_t kind, const TFaction* faction) const;
-
-    // ---- Closed terrains (USubUnitMoves.cpp) ----
-    // For each terrain type from 0, 1 where the element's day cost in the
-    // weather is impossible, else 0; the stack's city scape is looked up once.
-    void MarkBlockedTerrains(int32_t weather, std::span<int8_t> blocked);
-    // The terrain types MarkBlockedTerrains marks over the whole terrain
-    // table, as a set (bit t for type t); only for a table of at most
-    // BlockedSetTerrains types.
-    static constexpr int32_t BlockedSetTerrains = 64;
-    uint64_t BlockedTerrainSet(int32_t weather);
-    // The same, where cityScape holds whether the stack's region has a city
-    // scape (1, 0; -1 not looked up yet): it is looked up on first need and
-    // left there, for the next element of the same stack to read.
-    uint64_t BlockedTerrainSet(int32_t weather, int8_t& cityScape);
-    // What the sets read besides the element and its model: the land
-    // terrains and the terrains the shallow crossing cannot cross in one
-    // weather, and whether the element's stack holds the river order, each
-    // read on first need and kept for the next element asked with the same
-    // reads, the terrain table and the stack's orders unchanged in between.
-    struct TTerrainTableReads {
-        int32_t Weather = INT32_MIN; // the weather of ShallowClosed
-        bool LandKnown = false;
-        uint64_t Land = 0;
-        uint64_t ShallowClosed = 0;
-        const TGroup* OrdersOf = nullptr; // the stack of RiverOrder, none yet
-        bool RiverOrder = false;
-    };
-    uint64_t BlockedTerrainSet(int32_t weather, int8_t& cityScape, TTerrainTableReads& table);
 
 private:
     // ---- One step's cost (USubUnitMoves.cpp) ----

@@ -6,7 +6,6 @@
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "core/URecordFields.h"
-#include "core/URecycledBlocks.h"
 #include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
@@ -72,14 +71,6 @@ bool UUnit::IsKnownFamily(int32_t family) {
 TUnit::TUnit() = default;
 
 TUnit::~TUnit() = default;
-
-void* TUnit::operator new(std::size_t size) {
-    return TRecycledBlocks<TUnit>::Take(size);
-}
-
-void TUnit::operator delete(void* block, std::size_t size) {
-    TRecycledBlocks<TUnit>::Give(block, size);
-}
 
 void TUnit::InitFields() {
     if (BattleTarget == 0) BattleTarget = -1;
@@ -451,11 +442,7 @@ bool TUnit::UnSerialize(TLineView lines) {
                 UProfiler::WriteLog({label, Prefix, UID, Name, "SubUnit:", su->UID, su->Name,
                                      "the subunit has an unknown family of", model->Family},
                                     2);
-                // A read whose entries are withheld (on a helper thread) is
-                // read again on the hosting thread for this entry: the
-                // module's model, which other reads may be reading meanwhile,
-                // is changed by that read alone.
-                if (!UProfiler::EntriesAreWithheld()) model->Family = 23;
+                model->Family = 23;
             }
             su->SetUnitRef(this);
             Add(std::move(su));

@@ -346,10 +346,6 @@ public:
     // A unit read from its block; nothing when the block is refused.
     static std::unique_ptr<TUnit> CreateFromText(TLineView lines);
     ~TUnit() override;
-    // A freed unit's block is kept for the next unit made on the thread
-    // (see URecycledBlocks.h).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
     TUnit(const TUnit&) = delete;
     TUnit& operator=(const TUnit&) = delete;
 

@@ -11,8 +11,8 @@ namespace {
 constexpr size_t KeptFrom = size_t(256) << 10;
 // The most buffers of a kind kept (a turn reads an order file of every
 // faction at once), and the most bytes they may hold together.
-constexpr size_t MostKept = 32;
-constexpr size_t MostBytes = size_t(256) << 20;
+constexpr size_t MostKept = 24;
+constexpr size_t MostBytes = size_t(128) << 20;
 
 template <class TBuffer> class TKept {
 public:

@@ -6,7 +6,7 @@
 // written, every turn again. A buffer given back here (its contents are
 // dropped, its room kept) is handed to the next text that needs that much
 // room, already mapped. Only buffers of a quarter megabyte or more are
-// kept, up to 32 of each kind and 256 MB in all, the largest; any thread
+// kept, up to 24 of each kind and 128 MB in all, the largest; any thread
 // may give or take.
 #pragma once
 

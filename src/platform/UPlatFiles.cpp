@@ -759,62 +759,6 @@ bool AppendFile(const std::string& path, const std::string& data) {
     return ::close(fd) == 0 && written;
 }
 
-TStagedFile::~TStagedFile() {
-    if (FFd >= 0) ::close(FFd);
-}
-
-bool TStagedFile::Stage(const std::string& path, const std::vector<std::string_view>& pieces) {
-    if (FFd >= 0) {
-        ::close(FFd);
-        FFd = -1;
-    }
-    FTarget = ResolvePath(path);
-    if (FTarget.empty() || FTarget.back() == '/') return false;
-    struct stat old {};
-    const bool exists = ::lstat(FTarget.c_str(), &old) == 0;
-    if (!exists && !NotThere(errno)) return false;
-    // A link, a file of several names or of another user keeps being
-    // written in place: replacing it would cut it off from the others. A
-    // file that may not be written fails as it would have.
-    if (exists && (!S_ISREG(old.st_mode) || old.st_nlink != 1 || old.st_uid != ::geteuid() ||
-                   ::access(FTarget.c_str(), W_OK) != 0))
-        return false;
-    const size_t slash = FTarget.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : FTarget.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool written = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
-    for (size_t i = 0; written && i < pieces.size(); ++i) written = WriteAll(fd, pieces[i]);
-    if (!written) {
-        ::close(fd);
-        return false;
-    }
-    FFd = fd;
-    return true;
-}
-
-bool TStagedFile::Publish() {
-    if (FFd < 0) return false;
-    // The unnamed file is given a passing name of its own beside the target,
-    // which the rename then moves onto the target in one step.
-    static std::atomic<uint32_t> serial{0};
-    const size_t slash = FTarget.rfind('/');
-    const std::string name = slash == std::string::npos ? FTarget : FTarget.substr(slash + 1);
-    const std::string passing = FTarget.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." + name + "." +
-                                std::to_string(::getpid()) + "." + std::to_string(serial++) + ".new";
-    const std::string self = "/proc/self/fd/" + std::to_string(FFd);
-    // The file reads as written now, when its text takes its place.
-    ::futimens(FFd, nullptr);
-    bool published = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, passing.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    if (published && ::rename(passing.c_str(), FTarget.c_str()) != 0) {
-        ::unlink(passing.c_str());
-        published = false;
-    }
-    ::close(FFd);
-    FFd = -1;
-    return published;
-}
-
 bool DeleteFile(const std::string& path) {
     std::error_code ec;
     std::string p = ResolvePath(path);

@@ -99,30 +99,6 @@ bool WriteFile(const std::string& path, const std::string& data);
 // The file that holds the pieces one after the other.
 bool WriteFile(const std::string& path, const std::vector<std::string_view>& pieces);
 bool AppendFile(const std::string& path, const std::string& data);
-// A file's new text written ahead of the moment it is due: held in an
-// unnamed file of the file's folder until Publish puts it in place under the
-// name, whole and at once, instead of the old text being overwritten then.
-// Only a missing file, or a plain one of this user that has no other name
-// and may be written, is replaced so (its permissions carried over); Stage
-// answers false for any other, where the folder's file system has no unnamed
-// files, or when the text could not be written, and leaves nothing behind:
-// the caller then writes the file as ever. An unpublished text is dropped.
-class TStagedFile {
-public:
-    TStagedFile() = default;
-    ~TStagedFile();
-    TStagedFile(const TStagedFile&) = delete;
-    TStagedFile& operator=(const TStagedFile&) = delete;
-
-    bool Stage(const std::string& path, const std::vector<std::string_view>& pieces);
-    // False when the staged text could not be put in place: the file is left
-    // as it was.
-    bool Publish();
-
-private:
-    int FFd = -1;
-    std::string FTarget;
-};
 bool DeleteFile(const std::string& path);
 bool CreateDirs(const std::string& path);
 bool RemoveDir(const std::string& path);        // empty folder only

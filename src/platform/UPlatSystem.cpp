@@ -216,65 +216,6 @@ void UseLargeHeapPages() {
 #endif
 }
 
-void THeapWarmer::Start() {
-    // Nothing to warm: StartOn then only stops one still running.
-    void* data = nullptr;
-    size_t length = 0;
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    // The free top of the heap: the allocator hands out its lowest part
-    // first, so that is where the warming starts. An allocator that has
-    // left the program break behind would have its top elsewhere: the
-    // pages faulted in then keep what they hold all the same, and a range
-    // the process has not mapped ends the warming at once.
-    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
-    const struct mallinfo2 heap = mallinfo2();
-    const size_t bytes = heap.uordblks, top = heap.keepcost;
-    if (end != uintptr_t(-1) && bytes != 0 && top != 0 && top <= end) {
-        const uintptr_t first = (end - top) & ~(HugePage - 1);
-        const uintptr_t last = std::min<uintptr_t>(end, first + ((bytes + HugePage - 1) & ~(HugePage - 1)));
-        if (last > first) {
-            data = reinterpret_cast<void*>(first);
-            length = last - first;
-        }
-    }
-#endif
-    StartOn(data, length);
-}
-
-void THeapWarmer::StartOn(void* data, size_t bytes) {
-    Stop();
-    FStop = false;
-    FWarmed = 0;
-#ifdef MADV_POPULATE_WRITE
-    const uintptr_t first = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t last = first + bytes;
-    if (!data || bytes == 0) return;
-    // Without a thread to spare the pages are left to their writer.
-    try {
-        FThread = std::thread([this, first, last] {
-            // A huge page at a time, so that a stop request ends it soon.
-            for (uintptr_t at = first; at < last && !FStop.load(std::memory_order_relaxed); at += HugePage) {
-                const size_t length = std::min<uintptr_t>(HugePage, last - at);
-                // Fails where the system has no such advice, or the memory
-                // was given back meanwhile: the pages are then left to their
-                // writer.
-                if (::madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0) return;
-                FWarmed.fetch_add(length, std::memory_order_relaxed);
-            }
-        });
-    } catch (const std::system_error&) {
-    }
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-void THeapWarmer::Stop() {
-    FStop = true;
-    if (FThread.joinable()) FThread.join();
-}
-
 size_t HelperThreads(int32_t setting, size_t work, size_t most) {
     if (setting >= 0) return std::min(size_t(setting), work);
     const size_t hardware = std::max(1u, std::thread::hardware_concurrency());

@@ -2,11 +2,9 @@
 // temporary folders, user and computer name, clocks and sleeping.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 namespace UPlatSystem {
 
@@ -75,37 +73,6 @@ std::string OSRelease();
 // once, first thing, by the program; nothing in sanitizer builds, whose
 // allocator is their own.
 void UseLargeHeapPages();
-
-// Faults in, on a thread of its own, the pages of the heap's free top that
-// the work about to start will be handed: the system clears a fresh page on
-// the first write, which otherwise falls to the thread that writes it.
-// Nothing a page holds changes (pages already in use are left as they are),
-// and the pages stay the heap's as before. Nothing where the system cannot
-// fault pages in without writing them; Start does nothing in sanitizer
-// builds, whose heap is their own.
-class THeapWarmer {
-public:
-    THeapWarmer() = default;
-    THeapWarmer(const THeapWarmer&) = delete;
-    THeapWarmer& operator=(const THeapWarmer&) = delete;
-    ~THeapWarmer() { Stop(); }
-    // Starts on as much of the free top as the heap has in use (the work
-    // about to start is taken to need about that much again); one still
-    // running is stopped first.
-    void Start();
-    // The same on the pages of a mapping of the caller's, from `data` (page
-    // aligned) on for `bytes`.
-    void StartOn(void* data, size_t bytes);
-    // Stops it where it is and waits for its thread.
-    void Stop();
-    // The bytes it has faulted in since it was started.
-    size_t Warmed() const { return FWarmed.load(std::memory_order_relaxed); }
-
-private:
-    std::thread FThread;
-    std::atomic<bool> FStop{false};
-    std::atomic<size_t> FWarmed{0};
-};
 
 // The helper threads to start besides the calling one for `work` pieces of
 // work: `setting` where it is 0 or more, else one fewer than the machine's

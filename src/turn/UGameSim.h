@@ -503,13 +503,6 @@ public:
     // The saved world written into the writer: the game file's text, each
     // line ended by CR LF, as Serialize gives it as lines.
     void Serialize(TLineWriter& out, TFaction* viewer);
-    // The same, with the factions' blocks of a world text for no viewer
-    // written on up to `blockHelpers` helper threads besides this one where
-    // every faction writes its whole block (TFaction::WritesWholeBlock) and
-    // the region records read nothing of the region commons; the text, the
-    // blocks kept for copying, the changes to the world and the log lines
-    // are those of the writing on this thread alone.
-    void Serialize(TLineWriter& out, TFaction* viewer, size_t blockHelpers);
 
 private:
     // UnSerialize over a list of strings or of views.

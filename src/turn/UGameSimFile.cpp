@@ -97,96 +97,6 @@ std::pair<std::vector<int32_t>, std::string> RulesInForce() {
     return {std::move(values), rulProductionIndexes};
 }
 
-// Whether the factions' blocks may be written apart, each on a thread of
-// its own: every faction writes its whole block, so that no block looks
-// another faction up or tests what it sees, and a region record's loyalty
-// is its own or, under the simple-loyalty rule without loyalty rule, 100:
-// the records then read nothing of the region commons, whose loyalty look-up
-// writes the common and may log. What a prepared block writes is then read
-// of its own faction's fields, stacks, units, elements, region records and
-// events, the settings and the host's flags; of its faction's lists it
-// reads the queued decisions, which no other block reads.
-bool FactionBlocksStandApart(const TFactions& factions) {
-    if (factions.Count() < 2) return false;
-    if (rulSimpleLoyalty && UGameSim::GameSim && UGameSim::GameSim->LoyaltyRule) return false;
-    for (int32_t i = 0; i < factions.Count(); ++i)
-        if (!factions.Get(i)->WritesWholeBlock()) return false;
-    return true;
-}
-
-// The bytes of room a block's text is given per line of the block last
-// read: its lines, mostly numbers, take 12 to 15 bytes with their ends, and
-// a block grows over a turn.
-constexpr size_t RoomPerBlockLine = 18;
-
-// The factions' blocks written as TFaction::Serialize writes them one after
-// the other, then the blocks `rest` writes. What Serialize sets and makes
-// before and while it writes (TFaction::PrepareBlock), and each block's head
-// with the faction's own fields, are made here for every faction in turn,
-// with any log line; then the rest of each block, which changes nothing and
-// logs nothing, is written apart on the helpers, and meanwhile this thread
-// writes the blocks of `rest` (none of which reads what a faction's block
-// reads, nor writes it) and then the faction blocks no helper took yet. The
-// blocks are added in their order. The rest of a faction's block reads
-// nothing that the preparing of a later faction changes: that sets the later
-// faction's own fields (and may settle another faction's stocks, whose lines
-// are written by then), its stacks' texts and its units' power texts, and
-// fills kept values no block writes.
-void WriteFactionBlocksApart(TFactions& factions, TLineWriter& out, size_t helpers,
-                             TFunctionRef<void(TLineWriter&)> rest) {
-    struct TWritten {
-        TWritten(TFaction& faction, const TLineWriter& whole)
-            : Faction(faction), Part(std::make_unique<TLineWriter::TPart>(whole)) {}
-        TFaction& Faction;
-        std::unique_ptr<TLineWriter::TPart> Part;
-        std::exception_ptr Fault;
-    };
-    std::vector<TWritten> written;
-    written.reserve(size_t(factions.Count()));
-    for (int32_t i = 0; i < factions.Count(); ++i) {
-        TWritten& block = written.emplace_back(*factions.Get(i), out);
-        // The text's room is taken here, from this thread's memory, which
-        // the next writing takes again: a helper's text would otherwise grow
-        // into new memory of the helper's own on every writing.
-        block.Part->Writer().Reserve(block.Faction.LoadedBlockLines * RoomPerBlockLine, 0);
-        block.Faction.PrepareBlock(block.Part->Writer());
-    }
-    auto tail = std::make_unique<TLineWriter::TPart>(out);
-    std::exception_ptr restFault;
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < written.size(); i = next++) {
-            try {
-                written[i].Faction.WriteBlockBody(written[i].Part->Writer(), true);
-            } catch (...) {
-                written[i].Fault = std::current_exception();
-            }
-        }
-    };
-    {
-        std::vector<std::thread> threads;
-        try {
-            for (size_t h = 0; h < std::min(helpers, written.size() - 1); ++h) threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer helpers: this thread writes the others.
-        }
-        try {
-            rest(tail->Writer());
-        } catch (...) {
-            restFault = std::current_exception();
-        }
-        work();
-        for (std::thread& thread : threads) thread.join();
-    }
-    // A block that failed ends the writing where it would have ended it.
-    for (TWritten& block : written) {
-        if (block.Fault) std::rethrow_exception(block.Fault);
-        out.AppendPart(std::move(block.Part));
-    }
-    if (restFault) std::rethrow_exception(restFault);
-    out.AppendPart(std::move(tail));
-}
-
 } // namespace
 
 
@@ -248,10 +158,6 @@ bool TGameSim::Serialize(std::vector<std::string>* lines, TFaction* viewer) {
 }
 
 void TGameSim::Serialize(TLineWriter& out, TFaction* viewer) {
-    Serialize(out, viewer, 0);
-}
-
-void TGameSim::Serialize(TLineWriter& out, TFaction* viewer, size_t blockHelpers) {
     const TFaction* named = viewer ? viewer : CurrentFaction;
     // The name key of a side: the description slot of the faction of the
     // side's first tag.
@@ -336,12 +242,8 @@ void TGameSim::Serialize(TLineWriter& out, TFaction* viewer, size_t blockHelpers
     };
     {
         const TLineWriter::TNested nested(out);
-        if (!viewer && blockHelpers > 0 && FactionBlocksStandApart(*FFactions)) {
-            WriteFactionBlocksApart(*FFactions, out, blockHelpers, writeRest);
-        } else {
-            for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->Serialize(out);
-            writeRest(out);
-        }
+        for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->Serialize(out);
+        writeRest(out);
     }
     out.Line(EndTag);
     saved = {out.Text().size() - startBytes, out.LineCount() - startLines};

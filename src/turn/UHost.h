@@ -28,7 +28,6 @@ class TFactions;
 class TGroup;
 class TTagLines;
 class TTextLines;
-class TTurnFileSaves;
 class TUnit;
 
 class THost : public TObject {
@@ -100,17 +99,7 @@ public:
     // of outgrowing its buffer again and again.
     size_t LastHostTextBytes = 0;
     size_t LastHostTextLines = 0;
-    // The texts and saves of the files GenerateTurnFiles left landing.
-    struct TTurnFileSavesEnd {
-        void operator()(TTurnFileSaves* saves) const;
-    };
-    std::unique_ptr<TTurnFileSaves, TTurnFileSavesEnd> PendingSaves;
     std::unique_ptr<TAIEngine> AIEngine;
-    // Faults in the heap's free top while the first turn is hosted, beside
-    // the hosting thread, which would otherwise wait for each fresh page;
-    // set once it was started.
-    UPlatSystem::THeapWarmer HeapWarmer;
-    bool HeapWarmed = false;
     // Factions whose orders the AI engine computed in this hosting.
     int32_t AIFactionCount = 0;
     // Set while the program hosts the game (resolves turns and writes the
@@ -222,11 +211,6 @@ public:
     // Every order file read into a fresh order faction; a missing file, or
     // one for another turn, gives the faction's own current block.
     void ReadOrderFiles();
-    // The helper threads that read the first order files into their order
-    // factions (ReadOrderFiles): below 0 (the default) one less than the
-    // machine's hardware threads, at most 7; 0 reads every file on the
-    // hosting thread.
-    static inline int32_t OrderReadHelpers = -1;
     // The lines of a file that may be a zip archive (read through its
     // ".tmp" beside it, deleted afterwards).
     static void LoadGameFile(const std::string& file, std::vector<std::string>& lines);
@@ -394,31 +378,15 @@ public:
     // cannot be hosted, a file could not be written after its retry, or
     // after a caught exception.
     bool GenerateTurnFiles(const std::string& gameFolder);
-    // GenerateTurnFiles, which also hands back the current faction's turn
-    // text cut into lines that hold it (TTextLines::Text), with their tag
-    // index (as UGlobProc::SplitIndexedLines makes them), split in runs on
-    // several threads where there are cores to spare (TurnSplitRunBytes)
-    // while the other files land, when the file it was saved
-    // to was left holding exactly that text: saved plain at the first
-    // attempt, and no later save or deletion reached that file. `keptFile`
-    // names the file, or is empty when nothing was kept. Null places keep
-    // nothing. When the current faction's text is kept, the other files may
-    // still be landing when it returns: FinishTurnFileSaves waits for them.
-    bool GenerateTurnFiles(const std::string& gameFolder, std::string* keptFile, TTextLines* keptLines,
-                           TTagLines* keptTags);
-    // The saves GenerateTurnFiles left landing taken in the order they were
-    // started, a failed one tried again as it would have been there; false
-    // when a file could not be written. True when none was left.
-    bool FinishTurnFileSaves();
-    // The least bytes of the kept turn text each thread splits: a shorter
-    // text is split on the hosting thread alone. Tests lower it.
-    static inline size_t TurnSplitRunBytes = size_t(1) << 20;
-    // The helper threads that write the factions' blocks of the host text
-    // besides the hosting thread (TGameSim::Serialize): -1 for one fewer
-    // than the machine's cores, at most MaxHostTextHelpers; 0 writes them on
-    // the hosting thread alone. Tests set it.
-    static inline int32_t HostTextHelpers = -1;
-    static constexpr size_t MaxHostTextHelpers = 7;
+    // Each game file is written under a temporary name beside it ("<file>.part")
+    // and then renamed over it, by one writer thread in the order the files
+    // are made (the host file after its 200 ms pause, then the turn files in
+    // faction order) while the hosting thread writes the next text; all have
+    // landed when GenerateTurnFiles returns. Tests set this to stop the
+    // writer at a point: it is called on the writer thread with the file
+    // before it is written (stage 0) and once its temporary file is
+    // complete, before the rename (stage 1).
+    static inline void (*GameFileWriterProbe)(const std::string& file, int32_t stage) = nullptr;
     // Rewrites the hosted scenario file with the whole world. False when
     // the loaded file is not a scenario or could not be written.
     bool GenerateNewScen();

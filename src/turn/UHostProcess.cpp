@@ -118,11 +118,6 @@ bool THost::StartProcess() {
     Log({"Starting Hosting Phase", "Turn", turn});
     LastTraceName.clear();
     TraceData("StartProcess", 0);
-    // The first turn hosted takes fresh memory for the world it builds
-    // beside the one loaded, about as much again as is in use now; later
-    // turns reuse what the first one freed.
-    if (!HeapWarmed) HeapWarmer.Start();
-    HeapWarmed = true;
 
     bool result = ProcessTurn();
     if (!result) AbortProcess("LoadHostFile");

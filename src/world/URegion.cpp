@@ -4,7 +4,6 @@
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
-#include "core/URecycledBlocks.h"
 #include "core/URecordFields.h"
 #include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
@@ -127,14 +126,6 @@ TRegion::TRegion(int32_t uid, TListRegions* list) : TRegion(list) {
 }
 
 TRegion::~TRegion() = default;
-
-void* TRegion::operator new(std::size_t size) {
-    return TRecycledBlocks<TRegion>::Take(size);
-}
-
-void TRegion::operator delete(void* block, std::size_t size) {
-    TRecycledBlocks<TRegion>::Give(block, size);
-}
 
 std::unique_ptr<TRegion> TRegion::CreateFromBlock(TLineView lines, TListRegions* list) {
     std::unique_ptr<TRegion> region(new TRegion(list));

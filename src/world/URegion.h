@@ -45,10 +45,6 @@ public:
     // A record read from a block; nothing when the block is refused.
     static std::unique_ptr<TRegion> CreateFromBlock(TLineView lines, TListRegions* list);
     ~TRegion() override;
-    // A freed region's block is kept for the next region made on the thread
-    // (see URecycledBlocks.h): every world read frees and makes them all.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
     TRegion(const TRegion&) = delete;
     TRegion& operator=(const TRegion&) = delete;
 

@@ -310,54 +310,6 @@ void AddRecordLists(TRegionCmn& common, const TRegion& record) {
         common.Structures.Add(structures.Get(i));
 }
 
-// The loyalty of factions' records (TRegion::GetLoyalty), with what all of
-// them read alike worked out once. Under the simple-loyalty rule every
-// record reads 100 when the world has no loyalty rule (known when this is
-// made); else the records of the region of the first record asked about
-// read its common's loyalty, looked up once (where that first record's own
-// look-up would have made it: a region without records keeps its loyalty
-// as written), seen from their faction's side, where that look-up logs
-// nothing. Any other record (rule off, a noisy look-up, another region) is
-// asked itself.
-class TRegionLoyalty {
-public:
-    TRegionLoyalty()
-        : FEveryRecord100(USettings::rulSimpleLoyalty &&
-                          (!UGameSim::GameSim || !UGameSim::GameSim->LoyaltyRule)) {}
-
-    int32_t Of(const TRegion& record) { return FEveryRecord100 ? 100 : Asked(record); }
-
-private:
-    int32_t Asked(const TRegion& record) {
-        if (!USettings::rulSimpleLoyalty) return record.GetLoyalty();
-        if (!FKnown) Learn(record);
-        if (!FShared || record.UID != FRegionUID) return record.GetLoyalty();
-        if (FLoyalty == -1) return -1;
-        const TFaction* faction = record.GetFaction();
-        switch (faction ? faction->LoyaltySide : -1) {
-        case 0: return FLoyalty;
-        case 1: return 100 - FLoyalty;
-        default: return 0;
-        }
-    }
-    void Learn(const TRegion& record) {
-        FKnown = true;
-        TRegionCmns* commons = UGameSim::GameSim->RegionCmns();
-        if (!commons || !commons->FetchIsQuiet(record.UID)) return;
-        FShared = true;
-        FRegionUID = record.UID;
-        TRegionCmn* common = commons->Get(record.UID);
-        FLoyalty = common ? common->GetLoyalty() : -1;
-    }
-
-    const bool FEveryRecord100;
-    bool FKnown = false;
-    // The common's loyalty below stands for the records of its region.
-    bool FShared = false;
-    int32_t FRegionUID = -1;
-    int32_t FLoyalty = -1;
-};
-
 // Presence records that rebuilds on this thread no longer needed, handed out
 // again when a presence list grows: the turn rebuild leaves records over, and
 // the rebuilds of single regions need as many again, one at a time. The pool
@@ -375,25 +327,23 @@ std::unique_ptr<TRegionInfos> NewPresence(TRegionCmn& common, TSpareInfos* spare
     return infos;
 }
 
-// A presence record filled from a faction's record of its region, its
-// loyalty given.
-void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record, int32_t loyalty) {
+// A presence record filled from a faction's record of its region.
+void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record) {
     infos.RegionUID = record.UID;
     infos.Faction = faction;
     infos.Control = record.GetControl();
     infos.HasQueuedDecision = faction->HasQueuedDecision(record.UID) ? 1 : 0;
-    infos.Loyalty = loyalty;
+    infos.Loyalty = record.GetLoyalty();
     infos.ColonialPenetration = record.ColonialPenetration;
     infos.ColonialStatus = record.ColonialStatus;
 }
 
 // The presence entry of a faction's record in its region's common; its
 // record comes from spare when one is there.
-void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TRegionLoyalty& loyalty,
-                 TSpareInfos* spare = nullptr) {
+void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareInfos* spare = nullptr) {
     AddRecordLists(common, record);
     std::unique_ptr<TRegionInfos> infos = NewPresence(common, spare);
-    FillPresence(*infos, faction, record, loyalty.Of(record));
+    FillPresence(*infos, faction, record);
     common.Presence.Add(std::move(infos));
 }
 
@@ -412,7 +362,6 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
             while (List.Count() > Filled) SparePresence.push_back(List.Extract(List.Count() - 1));
         }
     } presence{common.Presence};
-    TRegionLoyalty loyalty;
     for (size_t k = 0; k < records.size(); ++k) {
         TFaction* faction = factions[k];
         stepFaction = faction;
@@ -422,10 +371,10 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
         if (presence.Filled < common.Presence.Count()) {
             TRegionInfos& infos = *common.Presence.Get(presence.Filled);
             infos = TRegionInfos(&common);
-            FillPresence(infos, faction, *record, loyalty.Of(*record));
+            FillPresence(infos, faction, *record);
         } else {
             std::unique_ptr<TRegionInfos> infos = NewPresence(common, nullptr);
-            FillPresence(*infos, faction, *record, loyalty.Of(*record));
+            FillPresence(*infos, faction, *record);
             common.Presence.Add(std::move(infos));
         }
         ++presence.Filled;
@@ -667,7 +616,6 @@ bool TRegionCmns::BaseUpdates() {
             for (int32_t j = 0; j < Count(); ++j)
                 ClearRebuiltLists(*Get(j), &FSpareInfos);
             const int32_t factions = Factions ? Factions->Count() : 0;
-            TRegionLoyalty loyalty;
             // Every region's entries come in faction-list order whichever loop
             // is outside; walking one faction's records at a time keeps its
             // record list in the cache.
@@ -685,7 +633,7 @@ bool TRegionCmns::BaseUpdates() {
                     if (!record) record = FetchForRebuild(faction, j);
                     if (!record) continue;
                     if (TRegionCmn* common = Get(record->UID))
-                        AddPresence(*common, faction, *record, loyalty, &FSpareInfos);
+                        AddPresence(*common, faction, *record, &FSpareInfos);
                 }
             }
             // The records left over serve the rebuilds of single regions.
@@ -922,108 +870,7 @@ void TRegionCmns::UpdateLegitOwners() {
 
 // ---- Update requests ---------------------------------------------------------------------------------------
 
-namespace {
-thread_local std::vector<URegionCommon::TUpdateRequestsKept::TRequest>* KeptRequests = nullptr;
-} // namespace
-
-URegionCommon::TUpdateRequestsKept::TUpdateRequestsKept(std::vector<TRequest>& requests) : FWas(KeptRequests) {
-    KeptRequests = &requests;
-}
-
-URegionCommon::TUpdateRequestsKept::~TUpdateRequestsKept() {
-    KeptRequests = FWas;
-}
-
-namespace {
-
-// The presence records hold the same values, caches included.
-bool SamePresence(const TRegionInfos& a, const TRegionInfos& b) {
-    return a.LandDetection == b.LandDetection && a.NavalDetection == b.NavalDetection &&
-           a.SupplyUnits == b.SupplyUnits && a.Common == b.Common && a.RegionUID == b.RegionUID &&
-           a.Faction == b.Faction && a.Control == b.Control && a.Loyalty == b.Loyalty && a.BorderKind == b.BorderKind &&
-           a.ColonialPenetration == b.ColonialPenetration && a.ColonialStatus == b.ColonialStatus &&
-           a.HasQueuedDecision == b.HasQueuedDecision;
-}
-
-// Whether the rebuild of the common with the flags (TRegionCmn::Rebuild)
-// would change anything: it works out what the rebuild sets, in the same
-// order and from the same reads, and compares it with what is there. A
-// record the rebuild would create, a list that owns its items, decorations
-// (worked out again from their entries, which may move the definition's
-// bounds) or a reset cache count as a change.
-bool RebuildWouldChange(const TRegionCmn& common, int32_t flags) {
-    TRegionCmns* commons = common.Commons;
-    if (commons && commons->UpdatesSuspended) return false;
-    if (common.DynGraphicEntries.Count() > 0 || !common.DynGraphicNames.empty() ||
-        !common.DynGraphicAltNames.empty() || !common.DynGraphicTerrains.empty() || !common.DynGraphicX.empty() ||
-        !common.DynGraphicY.empty() || !common.DynGraphicTooltips.empty() || !common.DynGraphicLayers.empty())
-        return true;
-    if (!commons || (flags & (4 | 16)) == 0) return false;
-    if (common.Groups.OwnsObjects || common.Structures.OwnsObjects) return true;
-    // The loyalty looked up for the presence records is brought into its range.
-    if (common.GetLoyaltyValue() < -1 || common.GetLoyaltyValue() > 100) return true;
-    const int32_t uid = common.UID;
-    TFactions* factions = commons->Factions;
-    const int32_t count = factions ? factions->Count() : 0;
-    const TGameSim* world = commons->GameSim;
-    std::vector<TRegion*> records;
-    int32_t groups = 0, structures = 0, presence = 0;
-    TRegionLoyalty loyalty;
-    for (int32_t k = 0; k < count; ++k) {
-        TFaction* faction = factions->Get(k);
-        TRegion* record = faction->GetRegions().Find(uid);
-        if (!record) {
-            if ((world && faction == world->CurrentFaction) || (faction->IsFullFaction() && faction->GetKind() == 0))
-                return true;
-            continue;
-        }
-        records.push_back(record);
-        const TListGroups& own = record->GetGroups();
-        for (int32_t i = 0; i < own.Count(); ++i, ++groups)
-            if (groups >= common.Groups.Count() || common.Groups.Get(groups) != own.Get(i)) return true;
-        const TStructures& built = record->GetStructures();
-        for (int32_t i = 0; i < built.Count(); ++i, ++structures)
-            if (structures >= common.Structures.Count() || common.Structures.Get(structures) != built.Get(i))
-                return true;
-        if (presence >= common.Presence.Count()) return true;
-        TRegionInfos fresh(const_cast<TRegionCmn*>(&common));
-        FillPresence(fresh, faction, *record, loyalty.Of(*record));
-        if (!SamePresence(*common.Presence.Get(presence++), fresh)) return true;
-    }
-    if (groups != common.Groups.Count() || structures != common.Structures.Count() ||
-        presence != common.Presence.Count())
-        return true;
-    // The lists are as the rebuild makes them: the siege flags and the owner
-    // are worked out from them as it would.
-    for (const TRegion* record : records)
-        if (record->Besieged != (record->HasStructures() && record->IsBesieged(false, false))) return true;
-    TFaction* owner = commons->GetStructureOwner(uid);
-    if (!owner) owner = commons->GetDominantFaction(uid);
-    return owner != common.Owner;
-}
-
-} // namespace
-
-bool URegionCommon::UpdateWouldChange(int32_t regionUID, int32_t flags) {
-    TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
-    if (!commons) return false;
-    // A look-up that logs, or a check that logs or fails, counts as a change.
-    if (!commons->FetchIsQuiet(regionUID) || !commons->Get(regionUID)) return true;
-    const uint64_t entries = UProfiler::EntriesMade();
-    try {
-        const UProfiler::TEntriesWithheld withheld;
-        if (RebuildWouldChange(*commons->Get(regionUID), flags)) return true;
-    } catch (...) {
-        return true;
-    }
-    return UProfiler::EntriesMade() != entries;
-}
-
 void URegionCommon::RequestUpdate(int32_t regionUID, int32_t flags) {
-    if (KeptRequests) [[unlikely]] {
-        KeptRequests->emplace_back(regionUID, flags);
-        return;
-    }
     TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
     if (commons) commons->Update(regionUID, flags);
 }

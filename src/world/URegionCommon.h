@@ -1029,25 +1029,6 @@ namespace URegionCommon {
 // joined or left).
 void RequestUpdate(int32_t regionUID, int32_t flags);
 
-// Whether the update of the region's common (RequestUpdate) would change or
-// log anything, worked out without changing the world. A "no" is sure (the
-// update may be left out); a "yes" may be a guess on the safe side.
-bool UpdateWouldChange(int32_t regionUID, int32_t flags);
-
-// While one stands, the calling thread's update requests are kept, in the
-// order asked, instead of made: work on a helper thread leaves the commons
-// alone, and the hosting thread looks at the requests afterwards.
-class TUpdateRequestsKept {
-public:
-    using TRequest = std::pair<int32_t, int32_t>; // region UID, flags
-    explicit TUpdateRequestsKept(std::vector<TRequest>& requests);
-    ~TUpdateRequestsKept();
-    TUpdateRequestsKept(const TUpdateRequestsKept&) = delete;
-    TUpdateRequestsKept& operator=(const TUpdateRequestsKept&) = delete;
-
-private:
-    std::vector<TRequest>* FWas;
-};
 
 // ---- Areas (URegionCmnQueries.cpp) ----
 // The area of the UID; nothing, after the critical "Unknown area" line under

@@ -179,7 +179,7 @@ TEST_F(TransportTest, CargoWeightsSummedByMoveClassAreThoseOfTheElementByElement
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(TransportTest, TheTerrainsMarkedClosedAreThoseOfImpossibleDayCosts) {
+TEST_F(TransportTest, ACityAndTheRiverMarkOpenTerrainsTheirDayCostsClose) {
     for (auto& row : Terrains->Item(1)->DayCost) row[8] = 5; // shallow crossings of the sea
     // The plain is closed to the brigade in fair weather and open in harsh
     // weather, the row a city scape opens it by.
@@ -194,9 +194,7 @@ TEST_F(TransportTest, TheTerrainsMarkedClosedAreThoseOfImpossibleDayCosts) {
     struct TForget {
         ~TForget() { UStrucDef::StrucDefs = nullptr; }
     } forget;
-    const size_t terrains = size_t(Terrains->Count());
-    // Without and with a city in the brigade's region; weather 7 reads the
-    // fair weather's costs.
+    // Without and with a city in the brigade's region.
     for (const bool city : {false, true}) {
         if (city) {
             TRegion* record = Human->GetRegions().Fetch(Army->StartSubSpace, true);
@@ -208,18 +206,6 @@ TEST_F(TransportTest, TheTerrainsMarkedClosedAreThoseOfImpossibleDayCosts) {
             ASSERT_TRUE(World.RegionCmns()->HasCityScape(Army->StartSubSpace));
             ClearLog(); // the definitions' summary
         }
-        for (TSubUnit* element : {soldier, ship})
-            for (const bool river : {false, true})
-                for (const int32_t weather : {-1, 0, 2, 3, 4, 7}) {
-                    element->RiverMark = river;
-                    std::vector<int8_t> blocked(terrains, -1);
-                    element->MarkBlockedTerrains(weather, blocked);
-                    for (size_t t = 0; t < terrains; ++t)
-                        EXPECT_EQ(blocked[t] == 1,
-                                  element->GetTerrainDayCost(int32_t(t), weather) >= TSubUnit::ImpossibleCost)
-                            << element->GetName() << " city " << city << " river " << river << " weather "
-                            << weather << " terrain " << t;
-                }
         // The city opens the plain to the brigade in fair weather.
         soldier->RiverMark = false;
         EXPECT_EQ(soldier->GetTerrainDayCost(0, 0), city ? 6 : TSubUnit::ImpossibleCost);

@@ -179,40 +179,6 @@ TEST_F(SubUnitTest, AShortBlockLoadsItsIntegersAndTakesTheNameFromTheNextLine) {
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(SubUnitTest, AnElementReadIntoAFreedElementsBlockKeepsNothingOfIt) {
-    // An element with every field away from its default, freed: its block is
-    // the next element's.
-    std::unique_ptr<TSubUnit> old = TSubUnit::Create(nullptr, Rec(General));
-    int32_t v = 100;
-    for (int32_t* field :
-         {&old->Hits, &old->Raising, &old->Supply, &old->Ammo, &old->Power, &old->UnsuppliedTurns, &old->Cohesion,
-          &old->StrategicBonus, &old->OffensiveBonus, &old->DefensiveBonus, &old->SeniorityOffset, &old->POLOffset,
-          &old->Promotable, &old->StrategicAdj, &old->OffensiveAdj, &old->DefensiveAdj, &old->DeathChanceOffset,
-          &old->Promotions, &old->UpgradeMark, &old->AirMissions, &old->SpawnCount, &old->SpawnerUID,
-          &old->TurnStartCohesion, &old->TurnMaxCohesion})
-        *field = ++v;
-    old->Name = "A name too long to be kept inside the string";
-    old->ProbeMark = old->RailMark = old->RiverMark = true;
-    old->TerrainBonusCache.assign(4, 9);
-    const void* place = old.get();
-    old.reset();
-
-    const std::unique_ptr<TSubUnit> su = TSubUnit::CreateFromText(Block({"2000125", "1", "9", "NULL"}), 5, -1);
-    ASSERT_TRUE(su);
-    EXPECT_EQ(static_cast<const void*>(su.get()), place);
-    // The fields the block leaves out are those of a new element.
-    std::vector<std::string> fields = {"2000125", "1", "9"};
-    fields.resize(25, "0");
-    fields.push_back("NULL");
-    EXPECT_EQ(Written(*su), Block(fields));
-    EXPECT_EQ(su->TurnStartCohesion, 0);
-    EXPECT_EQ(su->TurnMaxCohesion, 0);
-    EXPECT_FALSE(su->ProbeMark || su->RailMark || su->RiverMark);
-    EXPECT_TRUE(su->TerrainBonusCache.empty());
-    EXPECT_EQ(su->Abilities.Count(), UModels::Models->Item(LineInf)->Abilities.Count());
-    EXPECT_TRUE(Log().empty());
-}
-
 TEST_F(SubUnitTest, FaultyBlocksAreRefusedWithTheirMessage) {
     const std::string prefix = "SubUnit (UID, Name):";
     struct Case {
@@ -429,56 +395,6 @@ TEST_F(SubUnitTest, TheLeaderWorthSumsTheThreeRatingsAsTheirOwnGettersGiveThem) 
     USettings::areaOutsideHomeStr = saved[0];
     USettings::areaOutsideHomeOff = saved[1];
     USettings::areaOutsideHomeDef = saved[2];
-}
-
-// An ability list's block of one to four entries is kept for the thread's
-// next list of that many and handed out again with fresh entries; lists of
-// other lengths, and lists grown past their room, take blocks of their own.
-TEST(AbilityListBlocks, AFreedBlockServesTheNextListOfItsLengthOnly) {
-    const auto filled = [](int32_t count, int32_t first) {
-        auto list = std::make_unique<TAbiSubUList>();
-        list->Reserve(count);
-        for (int32_t i = 0; i < count; ++i) {
-            TAbiSubU entry;
-            entry.AbilityUID = first + i;
-            entry.Name = "ability " + std::to_string(first + i);
-            list->Add(std::move(entry));
-        }
-        return list;
-    };
-    const auto check = [](const TAbiSubUList& list, int32_t count, int32_t first) {
-        ASSERT_EQ(list.Count(), count);
-        for (int32_t i = 0; i < count; ++i) {
-            EXPECT_EQ(list.Get(i)->AbilityUID, first + i) << i;
-            EXPECT_EQ(list.Get(i)->Name, "ability " + std::to_string(first + i)) << i;
-            EXPECT_EQ(list.Get(i)->UseCount, 0) << i;
-        }
-    };
-    for (const int32_t count : {1, 2, 3, 4, 5, 9}) {
-        SCOPED_TRACE(count);
-        auto list = filled(count, 10);
-        check(*list, count, 10);
-        const TAbiSubU* place = list->Get(0);
-        list.reset();
-        // A list one entry longer never gets the freed block.
-        auto longer = filled(count + 1, 20);
-        check(*longer, count + 1, 20);
-        if (count <= 4) EXPECT_NE(longer->Get(0), place);
-        auto again = filled(count, 30);
-        check(*again, count, 30);
-        if (count <= 4) EXPECT_EQ(again->Get(0), place);
-    }
-    // Entries added past the room made move to a larger block, in order.
-    TAbiSubUList grown;
-    for (int32_t i = 0; i < 7; ++i) {
-        TAbiSubU entry;
-        entry.AbilityUID = 40 + i;
-        entry.Name = "ability " + std::to_string(40 + i);
-        grown.Add(std::move(entry));
-    }
-    check(grown, 7, 40);
-    grown.Clear();
-    EXPECT_EQ(grown.Count(), 0);
 }
 
 } // namespace

@@ -210,21 +210,11 @@ TEST_F(UnitTest, AnElementOfAnUnknownModelTakesModelZeroAfterALeaderElseThePrevi
     EXPECT_EQ(models, (std::vector<int32_t>{General, Brigadier, General, Wagons, Wagons}));
 }
 
-TEST_F(UnitTest, AnUnknownFamilyBecomesTwentyThreeUnderFullDebugOnlyWhereTheReadsEntriesAreMade) {
+TEST_F(UnitTest, AnUnknownFamilyBecomesTwentyThreeUnderFullDebug) {
     USettings::FullDebug = true;
     TModel* wagons = UModels::Models->Get(Wagons);
     wagons->Family = 77;
     const std::vector<std::string> lines = Block({"3300001", std::to_string(Train)}, Element(3300002, Wagons));
-    // A read whose entries are withheld is read again where they are made:
-    // it leaves the module's model as it is.
-    {
-        const uint64_t entries = UProfiler::EntriesMade();
-        const UProfiler::TEntriesWithheld withheld;
-        ASSERT_TRUE(TUnit::CreateFromText(lines));
-        EXPECT_GT(UProfiler::EntriesMade(), entries);
-    }
-    EXPECT_EQ(wagons->Family, 77);
-    EXPECT_TRUE(Log().empty());
     ASSERT_TRUE(TUnit::CreateFromText(lines));
     EXPECT_EQ(wagons->Family, 23);
     ASSERT_EQ(Log().size(), 1u);

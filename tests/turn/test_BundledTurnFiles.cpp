@@ -39,7 +39,6 @@ protected:
         UGlobVar::GameFolder.clear();
         UGlobVar::ExtHost = Saved.ExtHost;
         UGlobVar::ExtTurn = Saved.ExtTurn;
-        THost::HostTextHelpers = Saved.HostTextHelpers;
         BundledScenarioTest::TearDown();
     }
 
@@ -68,27 +67,19 @@ private:
         bool FoW = USettings::FoWActivated, UseZip = USettings::UseZip, EditorMode = USettings::EditorMode;
         bool NFS = USettings::sysNFS, NoTurnFileForAI = USettings::rulNoTurnFileForAI;
         std::string ExtHost = UGlobVar::ExtHost, ExtTurn = UGlobVar::ExtTurn;
-        int32_t HostTextHelpers = THost::HostTextHelpers;
     } Saved;
 };
 
 } // namespace
 
 TEST_F(BundledTurnFilesTest, EveryFileHoldsTheBytesOfItsTextWrittenAlone) {
-    // The factions' blocks of the host text written on the hosting thread
-    // alone, or also on helpers (fewer than the factions, or one), in plain
-    // and zip form: the files hold the bytes written on one thread.
-    struct TCase {
-        bool Zipped;
-        int32_t Helpers;
-    };
-    for (const TCase c : {TCase{false, 0}, TCase{false, 3}, TCase{true, 1}}) {
-        const bool zipped = c.Zipped;
-        SCOPED_TRACE(std::string(zipped ? "zipped" : "plain") + ", helpers " + std::to_string(c.Helpers));
+    // In plain and zip form the files hold the bytes of each text written
+    // on its own.
+    for (const bool zipped : {false, true}) {
+        SCOPED_TRACE(zipped ? "zipped" : "plain");
         USettings::UseZip = zipped;
-        THost::HostTextHelpers = c.Helpers;
         TGameSim& game = Load("1855");
-        const std::string folder = Dir.File((zipped ? "Zipped" : "Plain") + std::to_string(c.Helpers));
+        const std::string folder = Dir.File(zipped ? "Zipped" : "Plain");
         ASSERT_TRUE(UPlatFiles::CreateDirs(folder));
         game.GameFileName = folder + "/Campaign.hst";
         game.GameFileMode = 1;

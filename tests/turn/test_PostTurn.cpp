@@ -189,15 +189,16 @@ TEST_F(PostTurnTest, ALockedTurnFileEndsTheTurnWithoutReadingAStaleOne) {
     EXPECT_TRUE(Has(Log(), Line(0, {"TGameStatesHandler.ShowStatusText", "The files are locked", "0", "0"})));
 }
 
-// The player's new turn is read back while the other files land: one of
-// them that cannot be written fails the turn once they have all landed.
-TEST_F(PostTurnTest, AnotherFactionsLockedTurnFileFailsTheTurnAfterTheReload) {
+// Every file lands before the player's new turn is read back: another
+// faction's file that cannot be written fails the turn there too.
+TEST_F(PostTurnTest, AnotherFactionsLockedTurnFileFailsTheTurnBeforeTheReload) {
     const TSaveLockedText lockedText;
     StartHosting();
     UPlatFiles::CreateDirs(GameFile("Campaign~AAA.trn"));
 
     EXPECT_FALSE(Host().PostHostProcess());
-    EXPECT_EQ(Game->GameFileName, GameFile("Campaign~BOR.trn"));
+    EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
+    EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign~BOR.trn")));
     EXPECT_EQ(Game->CurrentTurn, 4);
     EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
     const std::vector<std::string> log = Log();

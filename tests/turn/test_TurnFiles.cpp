@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -111,66 +112,65 @@ TEST_F(TurnFilesTest, EachFileHoldsTheWorldAsItsReaderMaySeeIt) {
     EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"Campaign.hst", "Campaign~AAA.trn", "Campaign~BOR.trn"}));
 }
 
-// The player's turn text comes back as lines (for the reload) only when its
-// file holds exactly that text, and then as reading the file gives them.
-TEST_F(NextTurnFilesTest, ThePlayersTurnLinesComeBackOnlyWhenItsFileHoldsThem) {
+// The game files land one after the other, each under a temporary name
+// first and renamed over the file when complete: a turn whose writer is
+// killed leaves every file either as the last turn left it or as this turn
+// writes it, whole, and those written before the kill are this turn's.
+namespace KilledWriter {
+std::string File;
+int32_t Stage = 0;
+void Probe(const std::string& file, int32_t stage) {
+    if (stage == Stage && file == File) std::_Exit(9);
+}
+} // namespace KilledWriter
+
+TEST_F(NextTurnFilesTest, AWriterKilledAtAnyPointLeavesEveryGameFileWhole) {
     struct TCase {
         const char* Name;
-        bool UseZip, Multiplayer, NFS, PassivePlayer, Locked;
-        // The other faction's file identifier: "bor" names the player's file.
-        const char* OtherFileID;
-        bool Kept;
-        // The least bytes each thread splits (0: as set): a few lines each
-        // here, so that the text is split in runs on several threads.
-        size_t SplitRunBytes = 0;
+        bool UseZip;
+        // Where the writer dies: the file (a faction number, or -1 for the
+        // host file) at stage 0 (before it is written) or 1 (written under
+        // its temporary name, not yet renamed).
+        int32_t Faction, Stage;
+        // The files of this turn (n) and of the turn before (o): host file,
+        // first and second faction's turn file.
+        const char* Expected;
     };
     const std::vector<TCase> cases = {
-        {"plain", false, false, false, false, false, "AAA", true},
-        {"plain, split in runs", false, false, false, false, false, "AAA", true, 64},
-        {"zipped", true, false, false, false, false, "AAA", false},
-        {"multiplayer", false, true, false, false, false, "AAA", false},
-        {"host file only", false, false, true, false, false, "AAA", false},
-        {"passive player", false, false, false, true, false, "AAA", false},
-        {"locked file", false, false, false, false, true, "AAA", false},
-        {"written again by a later faction", false, false, false, false, false, "bor", false},
+        {"between the host file and the turn files", false, 0, 0, "noo"},
+        {"host file written, not renamed", false, -1, 1, "ooo"},
+        {"a turn file written, not renamed", false, 1, 1, "nno"},
+        {"zipped: a turn file packed, not renamed", true, 1, 1, "nno"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Defs->GetByTag("AAA")->FactionFileID = c.OtherFileID;
-        RenewGame(c.Multiplayer, c.UseZip, c.NFS);
-        if (c.Locked) UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
-        Game->Factions()->Get(0)->Passive = c.PassivePlayer ? 1 : 0;
+        RenewGame(false, c.UseZip, false);
+        std::vector<std::string> files = {"Campaign.hst"};
+        for (int32_t i = 0; i < 2; ++i)
+            files.push_back("Campaign~" + Game->Factions()->Get(i)->GetFactionFileID() + ".trn");
+        ASSERT_TRUE(Host().GenerateTurnFiles(Folder()));
+        std::vector<std::vector<std::string>> before, after;
+        for (const std::string& file : files) before.push_back(GameLines(GameFile(file)));
+        // This turn's files, written whole elsewhere.
+        Game->CurrentTurn += 1;
+        const std::string whole = Dir.File("Whole");
+        UPlatFiles::RemoveTree(whole);
+        UPlatFiles::CreateDirs(whole);
+        ASSERT_TRUE(Host().GenerateTurnFiles(whole));
+        for (const std::string& file : files) after.push_back(GameLines(whole + "/" + file));
+        ASSERT_NE(before[0], after[0]);
 
-        std::string kept = "before";
-        TTextLines lines;
-        TTagLines tags;
-        UGlobProc::SplitIndexedLines("before", lines, tags);
-        const size_t runBytes = THost::TurnSplitRunBytes;
-        if (c.SplitRunBytes > 0) THost::TurnSplitRunBytes = c.SplitRunBytes;
-        EXPECT_EQ(Host().GenerateTurnFiles(Folder(), &kept, &lines, &tags), !c.Locked);
-        THost::TurnSplitRunBytes = runBytes;
-        // The other files may still be landing; then they all land.
-        EXPECT_TRUE(Host().FinishTurnFileSaves());
-        EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
-        EXPECT_EQ(UPlatFiles::FileExists(GameFile(std::string("Campaign~") + c.OtherFileID + ".trn")), !c.NFS);
-        if (!c.Kept) {
-            EXPECT_EQ(kept, "");
-            EXPECT_EQ(lines.Text(), "");
-            EXPECT_TRUE(lines.empty());
-            EXPECT_TRUE(tags.Lines().empty());
-            continue;
+        KilledWriter::File = GameFile(files[size_t(c.Faction + 1)]);
+        KilledWriter::Stage = c.Stage;
+        THost::GameFileWriterProbe = &KilledWriter::Probe;
+        EXPECT_EXIT(Host().GenerateTurnFiles(Folder()), ::testing::ExitedWithCode(9), "");
+        THost::GameFileWriterProbe = nullptr;
+        for (size_t f = 0; f < files.size(); ++f) {
+            SCOPED_TRACE(files[f]);
+            const std::vector<std::string> lines = GameLines(GameFile(files[f]));
+            EXPECT_EQ(lines, c.Expected[f] == 'n' ? after[f] : before[f]);
         }
-        ASSERT_EQ(kept, GameFile("Campaign~BOR.trn"));
-        EXPECT_EQ(lines.Text(), TestSupport::ReadFile(kept));
-        TTextLines read;
-        TTagLines readTags;
-        THost::LoadGameFile(kept, read, readTags);
-        EXPECT_GT(read.size(), 10u);
-        EXPECT_EQ(lines.ToVector(), read.ToVector());
-        EXPECT_EQ(tags.Lines(), readTags.Lines());
-        EXPECT_EQ(tags.Base(), lines.Lines().data());
     }
-    Defs->GetByTag("AAA")->FactionFileID = "AAA";
 }
 
 // The lines of a faction block read the same in every file but for the

@@ -106,7 +106,6 @@ bool THost::MakeStep() {
                 Processing = false;
                 Day = 0;
                 Log({"Finished hosting"}, true);
-                HeapWarmer.Stop();
             }
         },
         2, [this] { return TLogValues{"DebugStep:", StepLabel}; });

@@ -214,12 +214,6 @@ bool THost::PostHostProcess() {
             // factions before the commons are made.
             TTextLines lines;
             TTagLines tags;
-            // The turn files still landing while the player's turn is read
-            // back have landed on every way out.
-            struct TSavesLanded {
-                THost& Host;
-                ~TSavesLanded() { Host.FinishTurnFileSaves(); }
-            } landed{*this};
             if (WriteTurnFiles) {
                 const std::string folder = FolderOf(world.GameFileName);
                 if (!UPlatFiles::DirExists(folder)) {
@@ -233,10 +227,7 @@ bool THost::PostHostProcess() {
                     Repaint(-1);
                 }
                 TraceData("Before Turn Files", 0);
-                // The player's new turn text comes back already cut into
-                // lines when its file was left holding exactly that text.
-                std::string keptFile;
-                const bool generated = GenerateTurnFiles(folder, &keptFile, &lines, &tags);
+                const bool generated = GenerateTurnFiles(folder);
                 TraceData("After Turn Files", 0);
                 TraceData("Before LoadTurn", 0);
                 PostStep = 450;
@@ -255,11 +246,7 @@ bool THost::PostHostProcess() {
                 world.GameFileMode = 2;
                 if (!UPlatFiles::FileExists(world.GameFileName))
                     throw std::runtime_error("Missing turn file " + world.GameFileName);
-                // Only when the file holds the kept text still are the kept
-                // lines taken for it, else it is read as ever.
-                const bool kept = !keptFile.empty() && keptFile == world.GameFileName &&
-                                  UPlatFiles::FileHolds(world.GameFileName, lines.Text());
-                if (!kept) LoadGameFile(world.GameFileName, lines, tags);
+                LoadGameFile(world.GameFileName, lines, tags);
                 ProcessMessages();
                 PostStep = 460;
                 if (!world.UnSerialize(&lines, &tags))
@@ -288,11 +275,6 @@ bool THost::PostHostProcess() {
             world.CalcRegionCommons(CommonsUpdateFlags);
             PostStep = 480;
             TraceData("After CalcRegionCommons", 0);
-            // A file that could not be written fails the turn.
-            if (!FinishTurnFileSaves()) {
-                result = false;
-                return;
-            }
             TraceData("After Save Replay", 0);
             PostStep = 500;
             world.PopCursor(true);

@@ -7,15 +7,9 @@
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "core/UZulZip.h"
-#include "core/URecordFields.h"
-#include "core/URecycledBlocks.h"
 #include "core/ZUProcUtils.h"
 #include "factions/UEcoModule.h"
 #include "factions/UFaction.h"
-#include "forces/UGroup.h"
-#include "forces/USubUnit.h"
-#include "forces/UUnit.h"
-#include "world/URegion.h"
 #include "platform/UPlatBuffers.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
@@ -23,12 +17,10 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -146,194 +138,6 @@ private:
     std::condition_variable FDone;
 };
 
-// An order file taken for a read on a helper thread, and that read.
-struct TEarlyOrderRead {
-    TTextLines Lines;
-    TTagLines Tags;
-    bool Indexed = false;
-    // The order faction, alone in its own list while it is read.
-    std::unique_ptr<TFactions> Own;
-    TFaction* Order = nullptr;
-    // The read made no log entry and changed no faction UID.
-    bool Stands = false;
-    std::vector<URegionCommon::TUpdateRequestsKept::TRequest> Requests;
-    // Blocks for the objects the read makes, taken on the hosting thread.
-    std::vector<TRecycledBatch> Blocks;
-
-    TLineView View() { return Indexed ? TLineView(Lines).WithTagLines(&Tags) : TLineView(Lines); }
-};
-
-// The UID an order block would be read with: its first integer line, 0
-// without one (a guess: a read that ends with another UID does not stand).
-int32_t OrderBlockUID(const TTextLines& lines) {
-    int32_t uid = 0;
-    if (lines.size() > 1) URecordFields::ReadIntegerLine(lines[1], uid);
-    return uid;
-}
-
-// Blocks for the stacks, units, elements, ability lists and region records
-// of an order read of the faction: as many as the faction has now, which its
-// order file holds about as many of. They come from the calling thread's
-// kept blocks (the order factions of the turn before left that many there)
-// or from its own memory, mapped in large pages.
-std::vector<TRecycledBatch> BlocksLike(TFaction& faction) {
-    using TAbiBlocks = TAbiBlockAllocator<TAbiSubU>;
-    size_t units = 0, elements = 0;
-    std::array<size_t, TAbiBlocks::KeptEntries + 1> lists{};
-    for (int32_t g = 0; g < faction.Count(); ++g) {
-        TGroup* group = faction.Get(g);
-        units += size_t(group->Count());
-        for (int32_t u = 0; u < group->Count(); ++u) {
-            TUnit* unit = group->GetUnit(u);
-            elements += size_t(unit->Count());
-            for (int32_t e = 0; e < unit->Count(); ++e) {
-                const size_t room = unit->GetSubUnit(e)->Abilities.Room();
-                if (room < lists.size()) ++lists[room];
-            }
-        }
-    }
-    std::vector<TRecycledBatch> blocks;
-    blocks.push_back(TRecycledBlocks<TGroup>::Prepare(size_t(faction.Count())));
-    blocks.push_back(TRecycledBlocks<TUnit>::Prepare(units));
-    blocks.push_back(TRecycledBlocks<TSubUnit>::Prepare(elements));
-    blocks.push_back(TRecycledBlocks<TRegion>::Prepare(size_t(faction.GetRegions().Count())));
-    for (size_t n = 1; n < lists.size(); ++n)
-        if (lists[n] > 0) blocks.push_back(TAbiBlocks::PrepareBlocks(n, lists[n]));
-    return blocks;
-}
-
-// Some stack, unit or element of the faction names a faction of the UIDs.
-bool NamesAnyOf(const TFaction& faction, const std::set<int32_t>& uids) {
-    if (uids.empty()) return false;
-    for (int32_t g = 0; g < faction.Count(); ++g) {
-        const TGroup* group = faction.Get(g);
-        if (uids.count(group->FactionUID)) return true;
-        for (int32_t u = 0; u < group->Count(); ++u) {
-            const TUnit* unit = group->GetUnit(u);
-            if (uids.count(unit->FactionUID)) return true;
-            for (int32_t e = 0; e < unit->Count(); ++e)
-                if (uids.count(unit->GetSubUnit(e)->GetFactionUID())) return true;
-        }
-    }
-    return false;
-}
-
-// The first order files read into their order factions on helper threads;
-// the number of factions whose orders are in place. A read stands when it
-// made no log entry, changed no faction UID, and asked for updates of the
-// region commons that, checked here in faction order, change nothing. From the first
-// faction whose read does not stand, or whose file was not read ahead, each
-// faction reads its own file on the hosting thread, as every faction does
-// without helpers.
-size_t ReadFirstOrderFiles(THost& host, const std::vector<std::string>& files, TOrderFileReads& ahead,
-                           std::vector<TEarlyOrderRead>& early) {
-    TGameSim& world = *host.GameSim;
-    TFactions& factions = *world.Factions();
-    // A message pump may look at the world between two reads: then every
-    // file is read in turn.
-    const size_t helpers = THost::MessagePump ? 0 : UPlatSystem::HelperThreads(THost::OrderReadHelpers, size_t(factions.Count()), 7);
-    if (helpers == 0) return 0;
-
-    // The files read ahead, in faction order, up to the first that is not
-    // there, not read ahead (its read may log), or not for this turn; a
-    // file taken stays for the faction's own read.
-    std::set<int32_t> uids;
-    size_t onHelpers = 0;
-    for (int32_t i = 0; i < factions.Count(); ++i) {
-        const std::string& file = files[size_t(i)];
-        if (!UPlatFiles::FileExists(file)) break;
-        TEarlyOrderRead& read = early.emplace_back();
-        if (!ahead.Take(size_t(i), file, read.Lines, read.Tags)) {
-            early.pop_back();
-            break;
-        }
-        read.Indexed = !read.Lines.empty() && read.Tags.Base() == read.Lines.Lines().data();
-        if (read.Lines.size() <= OrderTurnLine ||
-            ZUProcUtils::SafeStrToInt(read.Lines[OrderTurnLine], true, 0) != world.CurrentTurn)
-            break;
-        // A faction looks its units' faction up in its own list: among the
-        // order factions read so far, the first of a UID answers.
-        if (!uids.insert(OrderBlockUID(read.Lines)).second) break;
-        ++onHelpers;
-    }
-    if (onHelpers == 0) return 0;
-
-    // Each order faction alone in a list of its own, with the UID it will
-    // read; the indexes of UIDs made now, since the helpers change no UID.
-    for (size_t i = 0; i < onHelpers; ++i) {
-        TEarlyOrderRead& read = early[i];
-        read.Own = std::make_unique<TFactions>(host.OrderFactions->Owner);
-        read.Order = read.Own->Get(read.Own->Add(TFaction::CreateForLoad(read.Own.get(), -1)));
-        read.Order->OrdersMode = true;
-        read.Order->UID = OrderBlockUID(read.Lines);
-    }
-    for (size_t i = 0; i < onHelpers; ++i) early[i].Blocks = BlocksLike(*factions.Get(int32_t(i)));
-    for (size_t i = 0; i < onHelpers; ++i) early[i].Own->GetFactionByUID(early[i].Order->UID, false);
-    factions.GetFactionByUID(0, false);
-
-    {
-        TUIDFreeze freeze;
-        std::atomic<size_t> next{0};
-        const auto work = [&] {
-            for (size_t i = next++; i < onHelpers; i = next++) {
-                TEarlyOrderRead& read = early[i];
-                uint32_t changes = 0;
-                const uint64_t entries = UProfiler::EntriesMade();
-                bool done = false;
-                try {
-                    const UProfiler::TEntriesWithheld withheld;
-                    const URegionCommon::TUpdateRequestsKept kept(read.Requests);
-                    TFactionUID::HeldChanges = &changes;
-                    for (TRecycledBatch& blocks : read.Blocks) blocks.Receive();
-                    done = read.Order->UnSerialize(read.View());
-                } catch (...) {
-                    done = false;
-                }
-                TFactionUID::HeldChanges = nullptr;
-                read.Stands = done && changes == 0 && UProfiler::EntriesMade() == entries;
-            }
-        };
-        std::vector<std::thread> threads;
-        try {
-            for (size_t h = 0; h < std::min(helpers, onHelpers); ++h) threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer helpers: the hosting thread reads the rest.
-        }
-        work();
-        for (std::thread& thread : threads) thread.join();
-    }
-
-    // The reads that stand are put in place in faction order, as far as each
-    // later read is known to have read what it would have read after them. A read takes its faction's
-    // AI level over: the stacks, units and elements of a later order
-    // faction read the AI level of the faction they name, so a read that
-    // names a faction whose AI level changed before it does not stand.
-    size_t placed = 0;
-    std::set<int32_t> changedAI;
-    for (; placed < onHelpers; ++placed) {
-        TEarlyOrderRead& read = early[placed];
-        if (!read.Stands || NamesAnyOf(*read.Order, changedAI)) break;
-        // Read on its own, the file would have seen each of its updates of
-        // the region commons made at once: the read stands when none of them
-        // would change anything or log, the commons then being as the read
-        // saw them, and the updates are left out.
-        if (std::any_of(read.Requests.begin(), read.Requests.end(), [](const auto& request) {
-                return URegionCommon::UpdateWouldChange(request.first, request.second);
-            }))
-            break;
-        std::unique_ptr<TFaction> order = read.Own->Extract(0);
-        order->Factions = host.OrderFactions.get();
-        TFaction* faction = factions.Get(int32_t(placed));
-        if (faction->AILevel != order->AILevel) changedAI.insert(faction->UID);
-        faction->AILevel = order->AILevel;
-        host.OrderFactions->Add(std::move(order));
-        read.Own.reset();
-    }
-    // The others are read again on this thread.
-    for (size_t i = placed; i < onHelpers; ++i) early[i].Own.reset();
-    return placed;
-}
-
 } // namespace
 
 std::vector<THost::TPhaseRow> THost::DefaultPreTurnRows() {
@@ -410,14 +214,12 @@ void THost::ReadOrderFiles() {
     for (int32_t i = 0; i < factions.Count(); ++i)
         files.push_back(fileOf(*factions.Get(i)));
     TOrderFileReads ahead(files);
-    std::vector<TEarlyOrderRead> early;
-    const int32_t placed = int32_t(ReadFirstOrderFiles(*this, files, ahead, early));
     // An order file's lines, and its tag lines, found while it is split.
     TTextLines lines;
     TTagLines tags;
     // The faction's current block, when it stands for the orders.
     std::vector<std::string> current;
-    for (int32_t i = placed; i < factions.Count(); ++i) {
+    for (int32_t i = 0; i < factions.Count(); ++i) {
         TFaction* faction = factions.Get(i);
         const std::string file = fileOf(*faction);
         TUIDFreeze freeze;
@@ -426,12 +228,7 @@ void THost::ReadOrderFiles() {
         order->OrdersMode = true;
         bool indexed = false;
         if (UPlatFiles::FileExists(file)) {
-            if (size_t(i) < early.size()) {
-                lines = std::move(early[size_t(i)].Lines);
-                tags = std::move(early[size_t(i)].Tags);
-            } else if (!ahead.Take(size_t(i), file, lines, tags)) {
-                LoadGameFile(file, lines, tags);
-            }
+            if (!ahead.Take(size_t(i), file, lines, tags)) LoadGameFile(file, lines, tags);
             indexed = !lines.empty() && tags.Base() == lines.Lines().data();
             // Orders given for another turn are dropped.
             if (lines.size() <= OrderTurnLine)
