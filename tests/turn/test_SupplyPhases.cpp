@@ -6,6 +6,8 @@
 
 #include "affairs/UGameEvent.h"
 #include "core/UGameRecords.h"
+#include "database/UAbiDef.h"
+#include "database/UModel.h"
 #include "database/UModels.h"
 #include "database/UStrucDef.h"
 #include "database/UTerrainDef.h"
@@ -21,12 +23,14 @@
 
 namespace {
 
-constexpr int32_t DepotDef = 0, StoreDef = 1, CampDef = 2, ArsenalDef = 3;
+constexpr int32_t DepotDef = 0, StoreDef = 1, CampDef = 2, ArsenalDef = 3, HarbourDef = 4;
 
 class SupplyPhasesTest : public HostingTest {
 protected:
-    static constexpr int32_t SupplyWagons = 7, Fusiliers = 8, Levies = 9;
-    static constexpr int32_t SupplyColumn = 5, Battalion = 6, Band = 7;
+    static constexpr int32_t SupplyWagons = 7, Fusiliers = 8, Levies = 9, Transports = 10, Raiders = 11,
+                             Foragers = 12;
+    static constexpr int32_t SupplyColumn = 5, Battalion = 6, Band = 7, Flotilla = 8, RaiderBand = 9,
+                             ForagerBand = 10;
 
     void SetUp() override {
         HostingTest::SetUp();
@@ -35,16 +39,34 @@ protected:
                          "SupHitPen = 10\r\n");
         Model(Levies, "Name = Levies\r\nFamily = 23\r\nHits = 1\r\nSupplyStore = 10\r\nSupplyUsage = 5\r\n"
                       "SupHitPen = 100\r\n");
+        Model(Transports, "Name = Transports\r\nFamily = 92\r\nHits = 4\r\nMove Type = 7\r\n");
+        Model(Raiders, "Name = Raiders\r\nFamily = 23\r\nHits = 5\r\nAttributes = *fullpillage*\r\n");
+        Model(Foragers, "Name = Foragers\r\nFamily = 23\r\nHits = 5\r\nAttributes = *pillage*\r\n");
         LoadModels();
         Unit(SupplyColumn, "Name = Supply Column\r\nModelType0 = 7|1\r\n");
         Unit(Battalion, "Name = Fusilier Battalion\r\nModelType0 = 8|1\r\n");
         Unit(Band, "Name = Levy Band\r\nModelType0 = 9|1\r\n");
+        Unit(Flotilla, "Name = Transport Flotilla\r\nModelType0 = 10|1\r\n");
+        Unit(RaiderBand, "Name = Raider Band\r\nModelType0 = 11|1\r\n");
+        Unit(ForagerBand, "Name = Forager Band\r\nModelType0 = 12|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
         NewGame(); // over the new models and unit types
+        // Each transport element carries 3 points of the stack's transport.
+        Carry.UID = 100;
+        Carry.Kind = 2;
+        Carry.Appliance = 2;
+        Carry.Family = 1;
+        Carry.Params[TAbiDef::AreaSlot] = -1;
+        Carry.Params[0] = 3;
+        auto entry = std::make_unique<TAbiModel>();
+        entry->AbilityUID = Carry.UID;
+        entry->Def = &Carry;
+        entry->Level = 1;
+        UModels::Models->Item(Transports)->Abilities.Add(std::move(entry));
         for (int32_t mt = 0; mt < 14; ++mt) {
             for (auto& row : Terrains->Item(0)->DayCost) row[size_t(mt)] = 4;
-            for (auto& row : Terrains->Item(1)->DayCost) row[size_t(mt)] = 3000;
+            for (auto& row : Terrains->Item(1)->DayCost) row[size_t(mt)] = mt == 7 || mt == 9 ? 3 : 3000;
         }
         for (int32_t r = 0; r < 8; ++r) {
             if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
@@ -55,6 +77,7 @@ protected:
             "Name = Store\r\nKind = 1\r\nSupplyWant = 4\r\nMinLevelSend = 9\r\n",
             "Name = Camp\r\nKind = 1\r\nSupplyWant = 6\r\nMinLevelSend = 9\r\n",
             "Name = Arsenal\r\nKind = 1\r\nMinLevelSend = 9\r\nFillAmmo = 1\r\n",
+            "Name = Harbour\r\nKind = 0\r\nMinLevelSend = 9\r\n",
         });
         Commons = Game->RegionCmns();
         A = Game->Factions()->Get(0);
@@ -87,6 +110,8 @@ protected:
         USettings::Verbosity_Supp = false;
         USettings::FullDebug = Saved.FullDebug;
         UGlobVar::NumTurnsInRow = 1;
+        UGlobVar::PreRolledDice.clear();
+        UGlobVar::PreRolledCursor = Saved.Cursor;
         UStrucDef::StrucDefs = nullptr;
         HostingTest::TearDown();
     }
@@ -136,6 +161,7 @@ protected:
     }
 
     std::unique_ptr<TStrucDefs> StrucDefs;
+    TAbiDef Carry;
     TRegionCmns* Commons = nullptr;
     TFaction* A = nullptr;
     TFaction* B = nullptr;
@@ -150,6 +176,7 @@ private:
                 PerWant = USettings::supSSLPerStrucWantH, PerDev = USettings::supSSLPerDevH,
                 NatSelf = USettings::supSSLNatSelf, NatNotEnemy = USettings::supSSLIfNatNotEnemy;
         bool FullDebug = USettings::FullDebug;
+        int32_t Cursor = UGlobVar::PreRolledCursor;
     } Saved;
 };
 
@@ -278,6 +305,48 @@ TEST_F(SupplyPhasesTest, KnownDistancesFollowLostRailAndRiver) {
     EXPECT_EQ(info.Level, step);
     EXPECT_LT(step, 3000);
     EXPECT_FALSE(network->GetUnit(0)->GetSubUnit(0)->RailMark);
+}
+
+// ---- Naval pools -------------------------------------------------------------------------------
+
+TEST_F(SupplyPhasesTest, NavalPoolCarriesFromHarbourToCoastalDepot) {
+    // Sea region 6 lies in area 2, whose sub-area 3 holds the coast on
+    // either side of it, regions 5 and 7.
+    Regions->Get(6)->GrandArea = 2;
+    Areas.Get(2)->SubAreas.AddValue(3);
+    Areas.Get(3)->AddValue(5);
+    Areas.Get(3)->AddValue(7);
+    A->CommerceRegions.Add(6, 1);
+    TGroup* fleet = A->CreateGroupWithUnit(6, Flotilla, false, false); // 3 transport points
+    ASSERT_NE(fleet, nullptr);
+    PlaceStructure(A, 5, HarbourDef, 1); // the source: weight 2
+    PlaceStructure(A, 7, HarbourDef, 1);
+    PlaceStructure(A, 7, CampDef, 1); // want 6
+    TGroup* troops = A->CreateGroup(7, -2, "Troops", 0, 0, false, 1);
+    TUnit* unit = troops->CreateUnit(Brigade, -2, 0, "_genName");
+    ASSERT_NE(unit->CreateSubUnits(LineInf, 10, "", -1, -1), nullptr); // 10 elements, no usage
+    Rebuild();
+    A->GetRegions().Find(5)->HarborOperating = true;
+    A->GetRegions().Find(7)->HarborOperating = true;
+    Cmn(5).SetSupplyStock(100);
+    Cmn(7).SetSupplyStock(4); // spare 0: 4 less three quarters of the want
+    ASSERT_EQ(A->GetRegions().Find(7)->GetNetStock(0), 0);
+    ASSERT_EQ(A->GetNavalPoolCapacity(0), 3);
+    USettings::FullDebug = true;
+    ASSERT_TRUE(Host().MakeSupplyDistribution(4));
+    const std::vector<std::string> host = HostLog();
+    EXPECT_TRUE(Has(host, HostLine("Naval Pool Borea 6 R6 can transport up to 60 supply points")));
+    EXPECT_TRUE(Has(host, HostLine("This region can receive: 7 R7 ,Supply call value: 26")));
+    EXPECT_TRUE(Has(host, HostLine("DstRegion 7 R7 receiving 21 supply from 5 R5 Naval Pool at 39")));
+    // min(6 + 10 + 100 div 20 - 0, 100) = 21, within 60 and 60 div 2; then
+    // 6 + 10 + 79 div 20 - 21 moves nothing.
+    EXPECT_EQ(Cmn(7).GetSupplyStock(), 25);
+    EXPECT_EQ(Cmn(7).SupplyFlow[6], 21); // received by sea
+    EXPECT_EQ(Cmn(5).SupplyFlow[7], 21); // sent by sea
+    EXPECT_EQ(Cmn(5).GetSupplyStock(), 79 - 20); // what is left spoils: no want
+    const std::vector<std::string> keys = Keys(A);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "strNPSUsed|R6|39|60"), keys.end());
+    EXPECT_FALSE(HasHostUnit());
 }
 
 // ---- Spoilage and decay ------------------------------------------------------------------------
@@ -433,6 +502,36 @@ TEST_F(SupplyPhasesTest, TribalAndColonialUnitsCountAsSupplied) {
     ASSERT_TRUE(Host().CheckAdvResupplyUnits());
     EXPECT_TRUE(tribe->GetUnit(0)->IsSupplied());
     EXPECT_EQ(SupplyOf(tribe), 10); // 20 given, the storage holds 10
+}
+
+TEST_F(SupplyPhasesTest, AdvancedPillageAndRecovery) {
+    struct Case {
+        int32_t Type, Region, Roll, ForageBefore, ForageAfter;
+    } const cases[] = {
+        {RaiderBand, 2, 100, 0, 1},  // "*fullpillage*" pillages without a roll
+        {RaiderBand, 6, 1, 0, 0},    // nobody pillages a water region
+        {ForagerBand, 2, 25, 0, 1},  // 100 / (0 + 4) = 25 against the roll
+        {ForagerBand, 2, 26, 0, 0},
+        {Brigade, 2, 1, 0, 0},       // supplied and no pillager
+        {Brigade, 3, 33, 1, 0},      // recovers at 33 x 1
+        {Brigade, 3, 34, 1, 1},
+    };
+    for (const Case& c : cases) {
+        TGroup* group = StackWithSupply(A, c.Region, c.Type, 0);
+        Rebuild();
+        Cmn(c.Region).Forage = c.ForageBefore;
+        UGlobVar::PreRolledDice.assign(400, c.Roll);
+        UGlobVar::PreRolledCursor = 0;
+        ASSERT_TRUE(Host().CheckAdvResupplyUnits());
+        EXPECT_EQ(Cmn(c.Region).Forage, c.ForageAfter) << c.Type << " " << c.Region << " " << c.Roll;
+        A->KillGroup(group, false);
+    }
+    UGlobVar::NumTurnsInRow = 2; // recovery at 33 x 2
+    Cmn(3).Forage = 1;
+    UGlobVar::PreRolledDice.assign(400, 66);
+    UGlobVar::PreRolledCursor = 0;
+    ASSERT_TRUE(Host().CheckAdvResupplyUnits());
+    EXPECT_EQ(Cmn(3).Forage, 0);
 }
 
 // ---- Simple rules ------------------------------------------------------------------------------
