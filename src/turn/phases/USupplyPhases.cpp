@@ -760,6 +760,8 @@ void TResupply::Pillage(TGroup& group, TUnit& unit) {
     if (!common || !record) return;
     const bool full = unit.HasAttribute("*fullpillage*");
     bool pillages = full || unit.HasAttribute("*pillage*");
+    // A supplied unit that does not plunder has nothing more to do here.
+    if (unit.IsSupplied() && !pillages) return;
     const int32_t level = record->GetSupplyLevel();
     if (!unit.IsSupplied()) {
         if (level > 0 && std::min(ForageChanceCap, ForageChancePerLevel * level) >= UGlobProc::Dice(100))
