@@ -25,6 +25,7 @@
 #include "world/UWeather.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <map>
@@ -164,6 +165,11 @@ private:
     void ListRecipients(TRegionCmn& source, TFaction& faction);
     void DrawRegion(TRegionCmn& source, TFaction& faction, int32_t uid, int32_t pass);
     void DrawGroup(TRegionCmn& source, TFaction& faction, int32_t uid, int32_t pass);
+    // The recipient region's supply info brought up to date: false when it
+    // has none (logged with FullDebug) or lies beyond the reach in days, in
+    // which case its weights leave the source's totals.
+    bool WithinReach(TRegionCmn& source, TFaction& faction, int32_t regionUID, int32_t pass,
+                     const std::array<int32_t, KindCount>& weights);
     void UpdateDistance(TSupplyInfo& info, TFaction& faction, int32_t pass);
     void NavalResupply();
     void NavalPool(TFaction& faction, int32_t index, const std::vector<TRegion*>& harbours);
@@ -326,20 +332,7 @@ void TDistribution::DrawRegion(TRegionCmn& source, TFaction& faction, int32_t ui
             share[size_t(k)] = int32_t(std::nearbyint(double(want[size_t(k)]) * stock / total));
         any = any || share[size_t(k)] >= 1;
     }
-    if (!any) return;
-    TSupplyInfo* info = source.SupplyInfos.Find(uid, false);
-    if (!info) {
-        if (USettings::FullDebug)
-            UProfiler::WriteLog({"[FullDebug] THost.MakeSupplyDistribution", "Erroneous logic, SupplyInfo not found",
-                                 Trace},
-                                2);
-        return;
-    }
-    UpdateDistance(*info, faction, pass);
-    if (info->Level > USettings::supMaxDistanceInDays) {
-        for (int32_t k = 0; k < KindCount; ++k) source.SupplyTotals[size_t(k)] -= want[size_t(k)];
-        return;
-    }
+    if (!any || !WithinReach(source, faction, uid, pass, want)) return;
     for (int32_t k = 0; k < KindCount; ++k) {
         const int32_t q = share[size_t(k)];
         if (q <= 0) continue;
@@ -369,20 +362,8 @@ void TDistribution::DrawGroup(TRegionCmn& source, TFaction& faction, int32_t uid
         any = any || share[size_t(k)] >= 1;
     }
     if (!any) return;
-    TRegion* region = group->pStartRegion();
-    TSupplyInfo* info = region ? source.SupplyInfos.Find(region->UID, false) : nullptr;
-    if (!info) {
-        if (USettings::FullDebug)
-            UProfiler::WriteLog({"[FullDebug] THost.MakeSupplyDistribution", "Erroneous logic, SupplyInfo not found",
-                                 Trace},
-                                2);
-        return;
-    }
-    UpdateDistance(*info, faction, pass);
-    if (info->Level > USettings::supMaxDistanceInDays) {
-        for (int32_t k = 0; k < KindCount; ++k) source.SupplyTotals[size_t(k)] -= demand[size_t(k)];
-        return;
-    }
+    const TRegion* region = group->pStartRegion();
+    if (!WithinReach(source, faction, region ? region->UID : -1, pass, demand)) return;
     TRegionCmn* common = Commons.Get(group->StartSubSpace);
     for (int32_t k = 0; k < KindCount; ++k) {
         const int32_t q = share[size_t(k)];
@@ -392,6 +373,22 @@ void TDistribution::DrawGroup(TRegionCmn& source, TFaction& faction, int32_t uid
         source.SupplyFlow[LandSent(k)] += loaded;
         if (common) common->SupplyFlow[LandReceived(k)] += loaded;
     }
+}
+
+bool TDistribution::WithinReach(TRegionCmn& source, TFaction& faction, int32_t regionUID, int32_t pass,
+                                const std::array<int32_t, KindCount>& weights) {
+    TSupplyInfo* info = source.SupplyInfos.Find(regionUID, false);
+    if (!info) {
+        if (USettings::FullDebug)
+            UProfiler::WriteLog({"[FullDebug] THost.MakeSupplyDistribution", "Erroneous logic, SupplyInfo not found",
+                                 Trace},
+                                2);
+        return false;
+    }
+    UpdateDistance(*info, faction, pass);
+    if (info->Level <= USettings::supMaxDistanceInDays) return true;
+    for (int32_t k = 0; k < KindCount; ++k) source.SupplyTotals[size_t(k)] -= weights[size_t(k)];
+    return false;
 }
 
 void TDistribution::UpdateDistance(TSupplyInfo& info, TFaction& faction, int32_t pass) {
