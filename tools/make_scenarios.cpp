@@ -8,6 +8,7 @@
 #include "core/UProfiler.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "platform/UPlatFiles.h"
 #include "world/UMapAleas.h"
@@ -242,6 +243,12 @@ bool BuildFaction(TGameSim& game, const TFactionPlan& plan) {
     faction->SetResource(Conscripts, plan.Conscripts);
     faction->SetResource(WarSupplies, plan.Conscripts / 2);
     faction->SetVP(plan.VP);
+    // The nations' transport assets: no rail or river asset, the supply
+    // column as supply network, the transport flotilla as naval asset.
+    if (plan.Tag == "AAA" || plan.Tag == "BBB" || plan.Tag == "CCC")
+        faction->TransportAssets = "-1|-1|" + std::to_string(SupplyColumn) + "|" + std::to_string(TransportFlotilla);
+    // Aster's naval pool lies where its transports wait, off Saltmouth.
+    if (plan.Tag == "AAA") faction->CommerceRegions.Add(32, 1);
     return true;
 }
 
@@ -384,6 +391,23 @@ bool MakeScenario(const std::string& module, int32_t year) {
     SetHazards(game);
     if (!GiveMoveOrders(game, year)) return false;
 
+    // In 1855 the supply columns have drawn their wagons down to a quarter:
+    // the supply distribution loads them.
+    if (late)
+        for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+            TFaction* faction = game.Factions()->Get(f);
+            for (int32_t g = 0; g < faction->Count(); ++g)
+                for (int32_t u = 0; u < faction->GetGroup(g)->Count(); ++u) {
+                    TUnit* unit = faction->GetGroup(g)->Get(u);
+                    if (unit->UnitType != SupplyColumn) continue;
+                    for (int32_t e = 0; e < unit->Count(); ++e)
+                        unit->GetSubUnit(e)->Supply = unit->GetSubUnit(e)->GetSupplyStore() / 4;
+                }
+        }
+    // The later scenario plays the advanced supply rules with decay; the
+    // rules line is written from the settings.
+    USettings::rulSupply = late ? 2 : 1;
+    USettings::rulSupplyDecay = late;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

@@ -1194,6 +1194,51 @@ public:
     // n below 0; else the outputs are cleared first and stay so when there
     // is no entry.
     void GetRemplEntry(int32_t n, std::string& nationTag, int32_t& slot, int32_t& value, bool pool) const;
+    // Some nation tag of the pool (else of the maximum list) has a slot
+    // other than 0.
+    bool HasAnyRemplEntry(bool pool) const;
+
+    // ---- Supply network, naval pools and supply passes (UFactionSupply.cpp) ----
+    // The stack the host's supply distribution asks for path costs while it
+    // runs (owned by the faction as any stack), and the regions of the
+    // faction's supply network; both empty outside a run.
+    TGroup* SupplyNetworkGroup = nullptr;
+    std::vector<bool> SupplyNetworkRegions;
+    // The decay percentage worked out for the region the decay phase is at;
+    // -1 when not yet.
+    int32_t SupplyDecayPerc = -1;
+    // One flag per region: a record of a land region at friendly control 25
+    // or more and not besieged; of a water region not besieged and with no
+    // hostile stack in it or next to it.
+    void BuildSupplyNetwork();
+    bool IsInSupplyNetwork(int32_t regionUID) const {
+        return regionUID >= 0 && size_t(regionUID) < SupplyNetworkRegions.size() &&
+               SupplyNetworkRegions[size_t(regionUID)];
+    }
+    // This faction lets the other draw on its supply (GivesSupplyTo).
+    bool CanShareSupplyWith(const TFaction* other) const { return GivesSupplyTo(other); }
+    // The naval pools are the entries of the commerce region list: the free
+    // transport capacity of the faction's stacks in the pool's sea region
+    // (0 out of range, without a record or for a land region), plus its
+    // commerce ships div 5 under rulEconomyMode 2 or more.
+    int32_t GetNavalPoolCapacity(int32_t index);
+    // The area of the pool's sea region; -1 without such a pool.
+    int32_t GetNavalPoolArea(int32_t index) const;
+    // The grand area of the n-th region of the commerce region list; -1
+    // when the list has no such entry.
+    int32_t GetCommerceRgnArea(int32_t n) const;
+    // The unit definition of the supply-network asset (field 3 of
+    // TransportAssets); -1, logged, when the text has fewer than three fields.
+    int32_t GetSupplyNetworkUnitUID() const;
+    // The supply, ammunition and power stocks of the regions where the
+    // faction holds a structure, blockaded ones (BlockState 2) left out.
+    void CalcSupplyStocks();
+    // The land passes of the supply distribution that rail (river)
+    // transport carries, 0 to supNbIter.
+    int32_t GetRailSupplyPasses();
+    int32_t GetRiverSupplyPasses();
+    // The name is one of GetUnitNamesInUse.
+    bool IsUnitNameInUse(const std::string& name) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

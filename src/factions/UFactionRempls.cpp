@@ -58,6 +58,14 @@ int32_t TFaction::CountRempls(bool pool) const {
     return n;
 }
 
+bool TFaction::HasAnyRemplEntry(bool pool) const {
+    const TStringList& list = RemplList(*this, pool);
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (const auto* record = dynamic_cast<const TRempls*>(list.GetObject(i)); record && !record->IsEmpty())
+            return true;
+    return false;
+}
+
 void TFaction::GetRemplEntry(int32_t n, std::string& nationTag, int32_t& slot, int32_t& value,
                              bool pool) const {
     if (n < 0) return;

@@ -714,6 +714,10 @@ public:
     // General-supply points lost by the elements after the stack's first one
     // at the loss chance (percent); any other type is logged and gives 0.
     int32_t ApplySupplyDecay(int32_t chance, int32_t type);
+    // The chance that the stack pillages a region: 100 multiplied by the
+    // percentage of every usage ability (kind 8) that holds on the region's
+    // terrain, rounded (GetSupplyUsageFactor).
+    int32_t GetPillageChance() { return GetSupplyUsageFactor(); }
     // 0 in fair weather; else the non-leader elements' move attrition,
     // doubled beyond harsh weather, / 100.
     double GetWeatherAttrition();

@@ -359,6 +359,9 @@ public:
     int32_t FactionUID = -1;
     int32_t DaysSpent = 0;        // toward MoveTarget
     int32_t Supplied = 1;         // supplied this turn
+    // Simple supply rules: the unit's last resupply came from the country
+    // side; not saved.
+    bool Foraging = false;
     int32_t Busy = 0;
     int32_t MoveTarget = -1;
     int32_t HideOverride = 0;

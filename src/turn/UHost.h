@@ -26,6 +26,7 @@ class TBattleEngine;
 class TFaction;
 class TFactions;
 class TGroup;
+class TSupplyInfo;
 class TTagLines;
 class TTextLines;
 class TUnit;
@@ -264,6 +265,13 @@ public:
     bool CheckAdvResupplyUnits();
     bool CheckGameActorsTransaction();
     bool CheckUnitsSupply();
+    // The path cost in days of a supply info of the distribution brought up
+    // to the pass's rail and river transport: kept while both are as when it
+    // was worked out; a known one otherwise (except under rulSupply 3) grows
+    // by 200 % for lost rail and 150 % for a lost river; else the network
+    // stack, given those permissions, is asked for the path cost (3000 when
+    // there is none or no stack).
+    static void UpdateSupplyDistance(TSupplyInfo& info, bool rail, bool river, TGroup* networkGroup);
     // Attrition, recovery and reinforcements.
     bool CheckHarshnessDamage();
     bool SimpleRecoverHits();

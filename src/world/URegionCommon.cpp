@@ -763,6 +763,36 @@ void TRegionCmns::GetStocksReport(std::vector<std::string>& lines) const {
     }
 }
 
+void TRegionCmns::DumpStocks(std::vector<std::string>& lines) const {
+    lines.clear();
+    for (int32_t j = 0; j < Count(); ++j) {
+        const TRegionCmn* common = Get(j);
+        if (int64_t(common->GetSupplyStock()) + common->GetAmmoStock() + common->GetPowerStock() <= 0) continue;
+        const TStructure* exclusive = common->Structures.GetExclusive();
+        const TFaction* owner = GetStructureOwner(j);
+        lines.push_back(IntToString(common->UID) + " " + common->Name + " (" + (exclusive ? exclusive->Name : "") +
+                        " - " + (owner ? owner->GetName() : "") + "): " + IntToString(common->GetSupplyStock()) +
+                        " / " + IntToString(common->GetAmmoStock()) + " / " + IntToString(common->GetPowerStock()));
+    }
+}
+
+void TRegionCmns::GetGroupsAround(std::vector<TGroup*>& list, int32_t regionUID, bool clear, int32_t kind,
+                                  int32_t depth) const {
+    if (clear) list.clear();
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!defs) return;
+    TIntList regions;
+    defs->GetRegionsList(regionUID, regions, depth, true, nullptr);
+    for (int32_t i = 0; i < regions.Count(); ++i) {
+        const TRegionCmn* common = Get(regions.GetValue(i));
+        if (!common) continue;
+        for (int32_t g = 0; g < common->Groups.Count(); ++g) {
+            TGroup* group = common->Groups.Get(g);
+            if (kind == -1 || group->GetKind() == kind) list.push_back(group);
+        }
+    }
+}
+
 // ---- Structures of a region ----------------------------------------------------------------------------
 
 TStructure* TRegionCmns::GetCity(int32_t regionUID) const {

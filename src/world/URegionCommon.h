@@ -227,6 +227,12 @@ public:
     int32_t LaneTraffic = 0, LanePairTraffic = 0;
 
     int32_t Forage = 0; // 1 when the region has been pillaged
+    // Set when a besieged stack died for lack of supply; the siege clears it.
+    uint8_t SiegeEnded = 0;
+    // The host's supply distribution, per run: the recipients of this
+    // source are listed, and their summed weights per supply kind.
+    bool SupplyListBuilt = false;
+    std::array<int32_t, 3> SupplyTotals{};
     int32_t VP = 0;
     int32_t BlockState = 0; // 0 in play, 2 out of play (always for definitions of Kind 1)
     int32_t TransportLvl = 0;
@@ -391,6 +397,15 @@ public:
     // One line per region holding stocks: UID, name, main structure and its
     // owner's tag, and the three stocks.
     void GetStocksReport(std::vector<std::string>& lines) const;
+    // The list emptied, then one line per region holding stock: UID, " ",
+    // name, " (", its exclusive structure's name, " - ", the owner's name,
+    // "): ", supply, " / ", ammunition, " / ", power.
+    void DumpStocks(std::vector<std::string>& lines) const;
+    // The stacks of all factions of that kind (-1 any) in every region within
+    // depth link steps of the region, the region first, appended to the list
+    // (emptied first with clear).
+    void GetGroupsAround(std::vector<TGroup*>& list, int32_t regionUID, bool clear, int32_t kind,
+                         int32_t depth) const;
 
     // ---- Structures of a region ------------------------------------------------------
     TStructure* GetCity(int32_t regionUID) const;

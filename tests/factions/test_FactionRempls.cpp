@@ -61,6 +61,7 @@ TEST_F(FactionRemplsTest, AFamilySlotOutsideTheRecordIsRefusedAsCritical) {
 
 TEST_F(FactionRemplsTest, EntriesWalkTheNonZeroSlotsInTagAndSlotOrder) {
     EXPECT_EQ(Nation->CountRempls(true), 0);
+    EXPECT_FALSE(Nation->HasAnyRemplEntry(true));
     EXPECT_EQ(Entry(0), TEntry("", 0, 0)); // no entry: the outputs cleared
     EXPECT_EQ(Entry(-1), TEntry("untouched", -5, -5));
 
@@ -71,6 +72,9 @@ TEST_F(FactionRemplsTest, EntriesWalkTheNonZeroSlotsInTagAndSlotOrder) {
     Nation->ChangeRemplNumber("DDD", 9, 1, false);
     EXPECT_EQ(Nation->CountRempls(true), 3);
     EXPECT_EQ(Nation->CountRempls(false), 1);
+    EXPECT_TRUE(Nation->HasAnyRemplEntry(true));
+    EXPECT_TRUE(Nation->HasAnyRemplEntry(false));
+
     struct Case {
         int32_t N;
         TEntry Expected;
@@ -82,6 +86,8 @@ TEST_F(FactionRemplsTest, EntriesWalkTheNonZeroSlotsInTagAndSlotOrder) {
     for (const Case& c : cases)
         EXPECT_EQ(Entry(c.N), c.Expected) << c.N;
     EXPECT_EQ(Entry(0, false), TEntry("DDD", 9, 1));
+    Nation->ChangeRemplNumber("DDD", 9, -1, false); // the tag stays, its slots all 0
+    EXPECT_FALSE(Nation->HasAnyRemplEntry(false));
 }
 
 } // namespace

@@ -224,4 +224,32 @@ TEST_F(RegionStocksTest, EnemyHarbourLevel) {
                                                         "Region common infos not found for region UID:", "99"})}));
 }
 
+TEST_F(RegionStocksTest, StockDumpAndStacksAround) {
+    PlaceStructure(Human, 3, StoreDef, 1);
+    Rebuild();
+    Commons->Get(3)->SetSupplyStock(12);
+    Commons->Get(3)->SetPowerStock(2);
+    Commons->Get(5)->SetAmmoStock(4); // no structure, no owner
+    std::vector<std::string> lines{"old"};
+    Commons->DumpStocks(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"3 R3 (Store - " + Human->GetName() + "): 12 / 0 / 2",
+                                                "5 R5 ( - ): 0 / 4 / 0"}));
+
+    for (int32_t r = 0; r < 8; ++r) {
+        if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+        if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+    }
+    TGroup* here = StackOf(Human, 3, {Brigade});
+    TGroup* next = StackOf(Computer, 4, {Brigade});
+    StackOf(Human, 5, {Brigade}); // two steps away
+    Rebuild();
+    std::vector<TGroup*> around{nullptr};
+    Commons->GetGroupsAround(around, 3, true, -1, 1);
+    ASSERT_EQ(around.size(), 2u);
+    EXPECT_EQ(around[0], here);
+    EXPECT_EQ(around[1], next);
+    Commons->GetGroupsAround(around, 3, false, 2, 1); // naval stacks only, appended
+    EXPECT_EQ(around.size(), 2u);
+}
+
 } // namespace
