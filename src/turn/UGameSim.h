@@ -251,6 +251,11 @@ public:
     TIntList VisibleRegions;
     TDoubleList FilteredRecruitList;
     TMixedDoubleList AirBattleTexts;
+    // Flavour records of the notable events of the battle being fought (key,
+    // texts joined by "|"); emptied at the end of each round.
+    TMixedDoubleList BattleFlavours;
+    // The region whose battle is being drawn; -1 none.
+    int32_t BattleRegion = -1;
     // The pending regional decisions: one text per region definition.
     std::vector<std::string> PendingDecisions;
     TDoubleList RecruitList;
