@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ protected:
         std::string body = std::string(UProfiler::SeverityTags[severity]) + "  " + values[0];
         for (size_t i = 1; i < values.size(); ++i) body += " " + values[i];
         return body;
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     // The messages of the faction's list, as sub-type and Value2.
     static std::vector<std::pair<int32_t, int32_t>> Messages(TFaction* faction) {
