@@ -244,6 +244,9 @@ public:
     // and the map hazards in play.
     TTreatyMatrix* TreatyMatrix() const { return FTreatyMatrix.get(); }
     TEventStates* EventStates() const { return FEventStates.get(); }
+    // An empty list of event states in place of the present one (a world
+    // made of fields only has none).
+    void NewEventStates();
     TMapAleas* MapAleas() const { return FMapAleas.get(); }
 
     TIntList MessageFilter;
