@@ -4,12 +4,16 @@
 #include "combat/BattleWorldTest.h"
 
 #include "affairs/UBattleSummary.h"
+#include "combat/UBattleEngine.h"
 #include "database/UStrucDef.h"
+#include "script/UEventStates.h"
+#include "turn/GameWorldTest.h"
 #include "turn/UHost.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -76,6 +80,24 @@ TEST_F(BattlePhaseTest, OnlyOpenRegionsWhereFactionsAtWarMeetReachTheEngine) {
     EXPECT_NE(std::find_if(host.begin(), host.end(),
                            [](const std::string& line) { return line.find("Ending CheckBattles") != std::string::npos; }),
               host.end());
+}
+
+TEST_F(BattlePhaseTest, AFailedBattleEndsTheDaysBattles) {
+    for (const int32_t region : {4, 7}) {
+        StackOf(Human, region, {Brigade})->Posture = 0;
+        StackOf(Computer, region, {Brigade});
+    }
+    Rebuild();
+    Host->BattleEngine->OnStep = [](int32_t step) {
+        if (step == 60) throw std::runtime_error("lost elements");
+    };
+    std::vector<TFaction*> fought;
+    EXPECT_FALSE(Host->CheckBattle(fought));
+    EXPECT_EQ(FoughtRegions(), std::vector<std::string>{"4"});
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TBattleEngine.CheckBattles", "Exception caught:",
+                                                        "lost elements", "Region", "4", "R4", "DebugStep: ", "60"})}));
+    EXPECT_TRUE(Commons->Get(4)->BattleItems.empty());
+    Host->BattleEngine->OnStep = nullptr;
 }
 
 TEST_F(BattlePhaseTest, ASortieLeavesTheCityBesideAnOffensiveStackInTheOpen) {
@@ -153,6 +175,53 @@ TEST_F(BattlePhaseTest, WithInterceptionOffNeitherInterceptionStepLogs) {
     USettings::rulAutoInterceptLand = land;
     USettings::rulAutoInterceptNav = nav;
     USettings::rulAutoInterceptAir = air;
+}
+
+} // namespace
+
+namespace {
+
+// The attack rules of a faction, in a whole world with its event states.
+class AttackRulesTest : public GameWorldTest {};
+
+TEST_F(AttackRulesTest, AnAttackOnAnAreaOfARuleAllowsItsEventOnceMore) {
+    TFaction* faction = Game->Factions()->Get(0);
+    Game->Host()->Processing = true;
+    for (const char* line : {"1", "Raid", "2", "Far", "1"}) faction->AttackRules.Add(line); // area 1 holds region 7
+    const auto state = [&](const char* name, int32_t occurences, int32_t most) {
+        auto added = std::make_unique<TEventState>();
+        added->Name = name;
+        added->Occurences = occurences;
+        added->MaxOccurs = most;
+        TEventState* held = added.get();
+        Game->EventStates()->Add(std::move(added));
+        return held;
+    };
+    TEventState* raid = state("Raid", 0, 1);
+    TEventState* far = state("Far", 0, 1);
+    // Once per preparation of the battle summaries: twice in a battle's first round.
+    faction->TriggerRulesOnAttack(7);
+    faction->TriggerRulesOnAttack(7);
+    EXPECT_EQ(raid->MaxOccurs, 3);
+    EXPECT_EQ(far->MaxOccurs, 1); // its area does not hold the region
+    // Spent, or never to be raised: nothing.
+    raid->Occurences = 4;
+    faction->TriggerRulesOnAttack(7);
+    EXPECT_EQ(raid->MaxOccurs, 3);
+    raid->Occurences = 0;
+    raid->MaxOccurs = -999;
+    faction->TriggerRulesOnAttack(7);
+    EXPECT_EQ(raid->MaxOccurs, -999);
+    // An event without a state gets one allowing one occurrence.
+    Game->EventStates()->Clear();
+    faction->TriggerRulesOnAttack(7);
+    ASSERT_NE(Game->EventStates()->FindByName("raid"), nullptr);
+    EXPECT_EQ(Game->EventStates()->FindByName("raid")->MaxOccurs, 1);
+    EXPECT_EQ(Game->EventStates()->Count(), 1);
+    // Only while hosting.
+    Game->Host()->Processing = false;
+    faction->TriggerRulesOnAttack(7);
+    EXPECT_EQ(Game->EventStates()->FindByName("raid")->MaxOccurs, 1);
 }
 
 } // namespace
