@@ -151,7 +151,11 @@ public:
             last = now;
             lastCpu = nowCpu;
         });
+        // The start opens the program's window off-screen unless a video
+        // driver is named; the window is closed again at once.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const int code = UMain::RunStartup();
+        UMain::CloseApplication();
         const TClock::time_point end = TClock::now();
         UProfiler::SetLogWatcher(nullptr);
         if (code != 0 || loaded == TClock::time_point{}) {
@@ -167,9 +171,9 @@ public:
     // The timed stages of the start-up, as their log lines name them.
     static const std::vector<std::string>& StageLabels() {
         static const std::vector<std::string> labels{
-            "LocalStrings & Settings", "Fonts",   "Terrains Definitions", "Areas",
-            "Theaters",                "Units Abilities", "Structures",   "Factions",
-            "Doodads",                 "Regions & the Map", "Game World & attached DBs"};
+            "LocalStrings & Settings", "Cursors", "DirectX Initializations", "Fonts", "Terrains Definitions",
+            "Areas", "Theaters", "Units Abilities", "Structures", "Factions", "Media Librarian", "Doodads",
+            "Regions & the Map", "Frontends Initializations", "Game World & attached DBs"};
         return labels;
     }
 

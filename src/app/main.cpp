@@ -1,14 +1,17 @@
 // The program's entry point: hands the command line to the engine and runs
 // the start-up sequence.
 //
-// There is no window yet, so the program behaves as a command-line program:
-// every warning, error and critical entry of the log also goes to standard
-// error as the line the log file gets, and the end of the run prints one
-// summary line to standard output. Exit status: 0 when the start-up ended
-// normally, 1 when a critical entry (or a log that cannot be written) ended
-// it, 2 when the command line names a module folder that cannot be used.
-// The background host ("host" and a saved game) ends with 0 only when it
-// hosted a turn to its end, else with 1.
+// The program opens its window (SDL's video driver: SDL_VIDEODRIVER=offscreen
+// runs it without a display), starts, and runs the frame loop until the
+// player leaves it (the close button's question answered Yes) or SIGTERM or
+// SIGINT ends it orderly. Every warning, error and critical entry of the log
+// also goes to standard error as the line the log file gets, and the end of
+// the run prints one summary line to standard output. Exit status: 0 when
+// the program was left normally, 1 when no window could be made or a
+// critical entry (or a log that cannot be written) ended it, 2 when the
+// command line names a module folder that cannot be used. The background
+// host ("host" and a saved game) opens no window; it ends with 0 only when
+// it hosted a turn to its end, else with 1.
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
 #include "platform/UPlatApp.h"
@@ -16,6 +19,7 @@
 #include "platform/UPlatSystem.h"
 #include "shell/UMain.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -69,6 +73,9 @@ void PrintSummary() {
     std::fflush(stderr);
 }
 
+// SIGTERM and SIGINT end the frame loop orderly.
+void ZulStopSignal(int) { UMain::RequestStop(); }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -93,7 +100,10 @@ int main(int argc, char** argv) {
     // A process ended at once (a log file that cannot be written, a critical
     // question answered Yes) still prints its summary.
     UPlatApp::AddBeforeHaltHandler(PrintSummary);
-    const int code = UMain::RunStartup();
+    std::signal(SIGTERM, ZulStopSignal);
+    std::signal(SIGINT, ZulStopSignal);
+    int code = UMain::RunStartup();
+    if (code == 0 && !UMain::IsBackgroundHostCommand()) code = UMain::RunApplication();
     PrintSummary();
     UProfiler::SetLogWatcher(nullptr);
     return code;

@@ -1,9 +1,14 @@
 #include "platform/UPlatDialogs.h"
 
+#include "platform/UPlatText.h"
+
+#include <SDL.h>
+
 namespace UPlatDialogs {
 
 namespace {
 std::function<int(const TDialogRequest&)> gPresenter;
+std::function<bool(const TDialogRequest&, int&)> gWindowPresenter;
 std::function<void(const std::string&)> gLogHook;
 int gDefaultAnswer = -1;
 bool gInHook = false;
@@ -41,7 +46,9 @@ int ShowDialog(const TDialogRequest& request) {
     HistoryList().push_back(request);
     if (HistoryList().size() > 1000) HistoryList().erase(HistoryList().begin());
     if (gPresenter) return gPresenter(request);
-    int answer = HeadlessAnswer(request);
+    int answer = 0;
+    if (gWindowPresenter && gWindowPresenter(request, answer)) return answer;
+    answer = HeadlessAnswer(request);
     if (gLogHook && !gInHook) {
         gInHook = true;
         std::string line = "Dialog [";
@@ -67,6 +74,48 @@ void ShowMessage(const std::string& text) {
 
 void SetPresenter(std::function<int(const TDialogRequest&)> presenter) { gPresenter = std::move(presenter); }
 bool IsHeadless() { return !gPresenter; }
+void SetWindowPresenter(std::function<bool(const TDialogRequest&, int& answer)> presenter) {
+    gWindowPresenter = std::move(presenter);
+}
+
+bool ShowSystemMessageBox(void* sdlWindow, const TDialogRequest& request, int& answer) {
+    if (request.Buttons.empty()) return false;
+    std::vector<std::string> captions;
+    for (const auto& b : request.Buttons) captions.push_back(UPlatText::Cp1252ToUtf8(b.Caption));
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (size_t i = 0; i < request.Buttons.size(); ++i) {
+        SDL_MessageBoxButtonData b{};
+        b.buttonid = int(i);
+        b.text = captions[i].c_str();
+        if (i == 0) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        const int mr = request.Buttons[i].ModalResult;
+        if (mr == mrNo || mr == mrCancel || request.Buttons.size() == 1) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons.push_back(b);
+    }
+    const std::string title = UPlatText::Cp1252ToUtf8(request.Caption);
+    const std::string message = UPlatText::Cp1252ToUtf8(request.Message);
+    SDL_MessageBoxData data{};
+    // Dialog types: 0 warning, 1 error, 2 information, 3 confirmation.
+    data.flags = request.DialogType == 1   ? SDL_MESSAGEBOX_ERROR
+                 : request.DialogType == 0 ? SDL_MESSAGEBOX_WARNING
+                                           : SDL_MESSAGEBOX_INFORMATION;
+    data.window = static_cast<SDL_Window*>(sdlWindow);
+    data.title = title.c_str();
+    data.message = message.c_str();
+    data.numbuttons = int(buttons.size());
+    data.buttons = buttons.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0) return false;
+    // Closing the box without a button answers as its escape button.
+    if (chosen < 0 || chosen >= int(request.Buttons.size())) {
+        chosen = 0;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) chosen = int(i);
+    }
+    answer = request.Buttons[size_t(chosen)].ModalResult;
+    return true;
+}
+
 void SetDefaultAnswer(int modalResult) { gDefaultAnswer = modalResult; }
 int DefaultAnswer() { return gDefaultAnswer; }
 void SetLogHook(std::function<void(const std::string&)> hook) { gLogHook = std::move(hook); }

@@ -47,6 +47,15 @@ void ShowMessage(const std::string& text);
 void SetPresenter(std::function<int(const TDialogRequest&)> presenter);
 bool IsHeadless();
 
+// While the program's window exists, a dialog is first offered to the
+// window's presenter (a system message box); when it cannot show it (it
+// returns false, as under the off-screen video driver) the headless answer
+// stands. An empty function removes it.
+void SetWindowPresenter(std::function<bool(const TDialogRequest&, int& answer)> presenter);
+// Presents the dialog in a system message box over the window (the SDL
+// window, or nothing); false when the box cannot be shown.
+bool ShowSystemMessageBox(void* sdlWindow, const TDialogRequest& request, int& answer);
+
 // The answer a headless dialog gives. -1 (the default) picks No when offered,
 // else Cancel, else OK, else the first button: the choice that ends nothing.
 void SetDefaultAnswer(int modalResult);

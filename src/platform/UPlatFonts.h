@@ -30,6 +30,8 @@ public:
     // Width and height in pixels of a text in the module's code page.
     int32_t TextWidth(const std::string& text) const;
     int32_t TextHeight(const std::string& text) const;
+    // The rasteriser's font (TTF_Font), for drawing; nothing when not valid.
+    void* Handle() const { return FFont; }
 
 private:
     std::string FFile;

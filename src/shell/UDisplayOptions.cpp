@@ -49,6 +49,28 @@ int32_t ReadSize(const std::string& file, const char* key, int32_t atStart) {
 
 } // namespace
 
+TWindowPlacement PlaceWindow(int32_t desktopWidth, int32_t desktopHeight, int32_t width, int32_t height) {
+    TWindowPlacement place;
+    if (FullScreen) {
+        place.FullScreen = true;
+        place.Width = desktopWidth;
+        place.Height = desktopHeight;
+        return place;
+    }
+    if (Borderless && !Windowed) {
+        place.Maximized = true;
+        place.Width = desktopWidth;
+        place.Height = desktopHeight;
+        return place;
+    }
+    place.Borderless = Borderless;
+    place.Width = width;
+    place.Height = height;
+    place.Left = (desktopWidth - width) / 2;
+    place.Top = (desktopHeight - height) / 2;
+    return place;
+}
+
 void ResetDefaults() {
     StartScreenWidth = StartScreenHeight = 0;
     ScreenWidth = ScreenHeight = 0;

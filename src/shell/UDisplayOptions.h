@@ -32,6 +32,19 @@ extern bool SoftwareCursor;
 extern std::function<void(int32_t& width, int32_t& height)> QueryScreenSize;
 extern std::function<void(int32_t width, int32_t height, int32_t frequency)> ChangeDisplayMode;
 
+// Where a window goes on the desktop for the window switches.
+struct TWindowPlacement {
+    bool FullScreen = false; // the whole screen in the display mode of the settings
+    bool Maximized = false;  // no border, maximised
+    bool Borderless = true;
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0; // client area (when neither of the above)
+};
+// A window of the client size: full screen with FullScreen; borderless and
+// maximised with Borderless and not Windowed; otherwise that size, without a
+// border when Borderless (and Windowed) and with a single border when not,
+// centred on the desktop ((desktop - size) / 2).
+TWindowPlacement PlaceWindow(int32_t desktopWidth, int32_t desktopHeight, int32_t width, int32_t height);
+
 // Every value above back to its default (the screen size at start 0 x 0).
 void ResetDefaults();
 

@@ -7,6 +7,7 @@
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "core/USysInfo.h"
+#include "core/UZulMessageDlg.h"
 #include "core/ZUProcUtils.h"
 #include "database/UAbiDef.h"
 #include "database/UArea.h"
@@ -16,17 +17,29 @@
 #include "database/UStrucDef.h"
 #include "database/UTerrainDef.h"
 #include "platform/UPlatApp.h"
+#include "platform/UPlatDialogs.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "shell/UDisplayOptions.h"
+#include "shell/UFSplash.h"
+#include "shell/UMediaLibrarian.h"
+#include "shell/USplash.h"
 #include "turn/UHost.h"
 #include "turn/UGameSim.h"
+#include "ui/UFrontEnd.h"
 
+#include <atomic>
+#include <exception>
 #include <memory>
 
 namespace UMain {
 
+int32_t ExceptionCount = 0;
+TMain* Main = nullptr;
+
 namespace {
+
+std::atomic<bool> gStopRequested{false};
 
 // The stopwatch slot of the start-up stages. The timed loaders inside a
 // stage run slot 450 for their own lines: a stage on that slot would log
@@ -56,6 +69,8 @@ void LogBanner() {
     LogHosting({"*****                 Zul Background Hosting                               *****"});
     LogHosting({Stars});
 }
+
+} // namespace
 
 // The global objects the start-up creates, each published through its global
 // pointer, and freed in the reverse order of their creation.
@@ -103,15 +118,22 @@ public:
         FRegionDefs = std::make_unique<TRegionDefs>(UGlobVar::RegionsFolder);
         URegionDefs::RegionDefs = FRegionDefs.get();
     }
+    void CreateMediaLibrarian() { FMediaLibrarian = std::make_unique<TMediaLibrarian>(UGlobVar::GraphicsFolder); }
+    void CreateFrontEnd() { FFrontEnd = std::make_unique<TFrontEnd>(); }
     TGameSim& CreateGameSim() {
         FGameSim = std::make_unique<TGameSim>(TGameSim::CreateWorld);
         UGameSim::GameSim = FGameSim.get();
         return *FGameSim;
     }
 
+    // The main window's shut-down order: the front ends, the world root,
+    // the region definitions, the media librarian, the doodads; then the
+    // definitions that live until the end of the process.
     void Free() {
+        FFrontEnd.reset();
         Release(FGameSim, UGameSim::GameSim);
         Release(FRegionDefs, URegionDefs::RegionDefs);
+        FMediaLibrarian.reset();
         Release(FDoodadDefs, UDoodad::DoodadDefs);
         Release(FFactionDefs, UFactionDef::FactionDefs);
         Release(FStrucDefs, UStrucDef::StrucDefs);
@@ -128,6 +150,8 @@ public:
     // by one. Their destructors only free memory (the world's refresh timer
     // of a background host never runs).
     void LeaveToTheSystem() {
+        (void)FFrontEnd.release();
+        (void)FMediaLibrarian.release();
         (void)FGameSim.release();
         (void)FRegionDefs.release();
         (void)FDoodadDefs.release();
@@ -156,9 +180,9 @@ private:
     std::unique_ptr<TDoodadDefs> FDoodadDefs;
     std::unique_ptr<TRegionDefs> FRegionDefs;
     std::unique_ptr<TGameSim> FGameSim;
+    std::unique_ptr<TMediaLibrarian> FMediaLibrarian;
+    std::unique_ptr<TFrontEnd> FFrontEnd;
 };
-
-} // namespace
 
 void ApplyModPathParameter() {
     if (UPlatApp::ParamCount() == 2 && ZUProcUtils::UpperAsciiText(UPlatApp::ParamStr(1)) == "MODPATH") {
@@ -198,76 +222,52 @@ bool LoadStartupSettings() {
 }
 
 int RunStartup() {
-    UProfiler::ProfilerStart(333);
-    if (IsBackgroundHostCommand()) return RunBackgroundHost(UPlatApp::ParamStr(2)) ? 0 : 1;
-    ApplyModPathParameter();
-    UGlobVar::InitPaths();
-    UProfiler::InitProfiler();
-    UProfiler::InitLogFiles();
-    TFileParser::Init();
-    if (UPlatApp::TerminateRequested()) {
+    gStopRequested = false;
+    if (IsBackgroundHostCommand()) {
+        UProfiler::ProfilerStart(333);
+        return RunBackgroundHost(UPlatApp::ParamStr(2)) ? 0 : 1;
+    }
+    auto main = std::make_unique<TMain>();
+    Main = main.get();
+    bool created = false;
+    try {
+        created = main->Create();
+    } catch (const std::exception& e) {
+        main->AppException("TMain", e.what());
+    } catch (...) {
+        main->AppException("TMain", "unknown exception");
+    }
+    if (!created || UPlatApp::TerminateRequested()) {
+        main->FormDestroy();
+        Main = nullptr;
+        main.reset();
         UProfiler::CloseLogs();
         return 1;
     }
+    (void)main.release();
+    // The entry's own lines once the main form stands.
+    UProfiler::WriteLog({"TMain, CreateForm", "OK"}, 0, true, false, 0);
+    UProfiler::WriteLog({"Application.Run", "Starting app..."}, 0, true, true, 0);
+    return 0;
+}
 
-    StartStage();
-    LoadStartupSettings();
-    LogStage("LocalStrings & Settings");
-
-    // The logger's reaction to errors follows the debug setting.
-    if (USettings::FullDebug) {
-        UProfiler::LogMessageMode = 1;
-        UProfiler::LogStopOnCritical = false;
-    } else {
-        UProfiler::LogMessageMode = 3;
-        UProfiler::LogStopOnCritical = true;
-    }
-
-    TGlobalObjects objects;
-    // The font table lives as long as the main window's start-up.
-    StartStage();
-    objects.CreateFontTable();
-    LogStage("Fonts");
-
-    // The definition databases of the main window, each a timed stage.
-    StartStage();
-    objects.CreateTerrainDefs();
-    LogStage("Terrains Definitions");
-    StartStage();
-    objects.CreateAreas();
-    LogStage("Areas");
-    StartStage();
-    objects.CreateTheaters();
-    LogStage("Theaters");
-    StartStage();
-    objects.CreateAbiDefs();
-    LogStage("Units Abilities");
-    StartStage();
-    objects.CreateStrucDefs();
-    LogStage("Structures");
-    StartStage();
-    objects.CreateFactionDefs();
-    LogStage("Factions");
-    StartStage();
-    objects.CreateDoodadDefs();
-    LogStage("Doodads");
-    StartStage();
-    objects.CreateRegionDefs();
-    LogStage("Regions & the Map");
-
-    // The world root and the databases it owns.
-    StartStage();
-    UProfiler::WriteLog({"Starting Game World"}, 0, true, false, 0);
-    objects.CreateGameSim();
-    LogStage("Game World & attached DBs");
-
-    UProfiler::WriteLog({"Global Load Time:", UProfiler::ProfilerElapsed(333, "", false) / 1000, "ms"}, 0, false,
-                        false, 0);
-    const int code = UPlatApp::TerminateRequested() ? 1 : 0;
-    objects.Free();
-    UProfiler::CloseLogs();
+int RunApplication() {
+    if (!Main) return 1;
+    const int code = Main->Run();
+    CloseApplication();
     return code;
 }
+
+void CloseApplication() {
+    if (!Main) return;
+    std::unique_ptr<TMain> main(Main);
+    main->FormDestroy();
+    Main = nullptr;
+    main.reset();
+    UProfiler::CloseLogs();
+}
+
+void RequestStop() { gStopRequested = true; }
 
 bool IsBackgroundHostCommand() {
     return UPlatApp::ParamCount() == 2 && ZUProcUtils::UpperAsciiText(UPlatApp::ParamStr(1)) == "HOST";
@@ -339,3 +339,509 @@ bool RunBackgroundHost(const std::string& savedGame) {
 }
 
 } // namespace UMain
+
+// ---- The windowed game-state handler -------------------------------------------------------
+
+int32_t TWindowStatesHandler::ShowYesNoDialog(bool show, int32_t purpose, bool defaultYes) {
+    (void)defaultYes;
+    UProfiler::WriteLog({"TWindowStatesHandler.ShowYesNoDialog", show, "purpose", purpose}, 0, true, false, 0);
+    FPending = show;
+    YesNoPurpose = show ? 1 : 0;
+    return ansPending;
+}
+
+bool TWindowStatesHandler::AnswerPendingQuestion() {
+    if (!FPending) return false;
+    FPending = false;
+    const int32_t purpose = YesNoPurpose;
+    std::string question = purpose == 2 ? ULocalize::Localize("strDialogTitleQuitGame") : std::string("?");
+    const int32_t answer =
+        UZulMessageDlg::LocMessageDlg(question, UZulMessageDlg::mtConfirmation, UPlatDialogs::mbYes | UPlatDialogs::mbNo);
+    YesNoPurpose = 0;
+    if (answer == UPlatDialogs::mrYes && purpose == 2) {
+        QuitChosen = true;
+        if (UGameSim::GameSim) UGameSim::GameSim->QuitGame();
+        else UPlatApp::RequestTerminate();
+    }
+    return true;
+}
+
+// ---- TMain ---------------------------------------------------------------------------------
+
+namespace {
+
+// Virtual keys and shift sets the main window tests.
+constexpr int32_t MainKeyEnd = 35, MainKeyF4 = 115, MainKeyF12 = 123;
+constexpr uint32_t MainShiftAll = UPlatWindow::ssShift | UPlatWindow::ssAlt | UPlatWindow::ssCtrl;
+// The exceptions after which the program offers to end.
+constexpr int32_t MainExceptionBurst = 100;
+
+// The keyboard's modifier keys of a shift set (the mouse buttons left out).
+uint32_t MainKeysOf(uint32_t shift) { return shift & MainShiftAll; }
+
+// A padded start-up entry of two values.
+void MainLogPair(const std::string& a, const std::string& b) {
+    UProfiler::WriteLog({a, b}, 0, true, false, 0);
+}
+
+} // namespace
+
+TMain::TMain() = default;
+
+TMain::~TMain() {
+    FormDestroy();
+    if (UMain::Main == this) UMain::Main = nullptr;
+}
+
+void TMain::BindFormEvents() {
+    UPlatWindow::TFormEvents& e = Window->Events;
+    e.OnKeyDown = [this](int32_t& key, uint32_t shift) { FormKeyDown(key, shift); };
+    e.OnKeyUp = [this](int32_t& key, uint32_t shift) { FormKeyUp(key, shift); };
+    e.OnKeyPress = [this](char& key) { FormKeyPress(key); };
+    e.OnMouseMove = [this](uint32_t shift, int32_t x, int32_t y) { FormMouseMove(shift, x, y); };
+    e.OnMouseDown = [this](int32_t b, uint32_t shift, int32_t x, int32_t y) { FormMouseDown(b, shift, x, y); };
+    e.OnMouseUp = [this](int32_t b, uint32_t shift, int32_t x, int32_t y) { FormMouseUp(b, shift, x, y); };
+    e.OnMouseWheel = [this](uint32_t shift, int32_t delta, int32_t x, int32_t y, bool& handled) {
+        FormMouseWheel(shift, delta, x, y, handled);
+    };
+    e.OnActivate = [this](bool active) { WndProc(active); };
+    e.OnCloseQuery = [this]() {
+        int32_t action = caHide;
+        FormClose(action);
+    };
+    e.OnPaint = [this]() {
+        if (FirstScreen) FirstScreen->Paint();
+        else if (Splash) Splash->Paint();
+        else if (DrawingEnabled) RenderFrame();
+    };
+}
+
+bool TMain::Create() {
+    using namespace UGlobVar;
+    using namespace UMain;
+    // 1: the whole load is timed.
+    UProfiler::ProfilerStart(333);
+    // 3: the exception handler is this form's; the title is the caption.
+    IgnoreNextClose = false;
+    // 4, 5: the module folder of the command line, the waiting updater.
+    UMain::ApplyModPathParameter();
+    ResolveModule(); // the program folder of this executable
+    InstallPendingUpdater();
+    // 6: paths, profiler, logs, parser.
+    InitPaths();
+    UProfiler::InitProfiler();
+    UProfiler::InitLogFiles();
+    TFileParser::Init();
+    if (UPlatApp::TerminateRequested()) return false;
+
+    // The screen's size and mode switch come from the window layer; the
+    // video system starts here so that "Display.opt" finds the screen.
+    std::string error;
+    const bool video = UPlatWindow::InitVideo(error);
+    if (video) {
+        UDisplayOptions::QueryScreenSize = UPlatWindow::ScreenSize;
+        UDisplayOptions::ChangeDisplayMode = [](int32_t w, int32_t h, int32_t f) {
+            UPlatWindow::ChangeDisplayMode(w, h, f);
+        };
+    }
+
+    // 7: the settings.
+    StartStage();
+    LoadStartupSettings();
+    LogStage("LocalStrings & Settings");
+    // The logger's reaction to errors follows the debug setting from here on.
+    if (USettings::FullDebug) {
+        UProfiler::LogMessageMode = 1;
+        UProfiler::LogStopOnCritical = false;
+    } else {
+        UProfiler::LogMessageMode = 3;
+        UProfiler::LogStopOnCritical = true;
+    }
+    if (!video) {
+        UProfiler::WriteLog({"TMain.Create", "No video:", error}, 3, false, true, 0);
+        return false;
+    }
+
+    // 8: after an update.
+    if (UPlatApp::ParamCount() == 2 && ZUProcUtils::UpperAsciiText(UPlatApp::ParamStr(1)) == "/UPDATED")
+        UPlatDialogs::ShowMessage(ULocalize::Localize("strGameUpdated"));
+
+    // 9: the configured size; the main form follows the splash's place
+    // unless it is full screen or a centred borderless window.
+    FFollowSplash = !UDisplayOptions::FullScreen && !(UDisplayOptions::Windowed && UDisplayOptions::Borderless);
+
+    // 10: the window with its GL context shows the first screen.
+    Window = UPlatWindow::TPlatWindow::Create("Zul", TFSplash::DesignWidth, TFSplash::DesignHeight, error);
+    if (!Window || !OmegaScreen.Init(error)) {
+        UProfiler::WriteLog({"TMain.Create", "The window cannot be made:", error}, 3, false, true, 0);
+        Window.reset();
+        return false;
+    }
+    BindFormEvents();
+    UPlatDialogs::SetWindowPresenter([this](const UPlatDialogs::TDialogRequest& request, int& answer) {
+        return Window && UPlatDialogs::ShowSystemMessageBox(Window->Handle(), request, answer);
+    });
+    UGameStatesHandler::SetGameStates(&StatesHandler);
+    ShowFirstScreen();
+    ProcessMessages();
+    FirstScreen->SetMax(12);
+    FirstScreen->SetStatus("Zul 2.0");
+
+    // 11: cursors.
+    StartStage();
+    LoadCursors();
+    if (Cursors[0].Cursor) Cursors[0].Cursor->Select();
+    LogStage("Cursors");
+
+    // 12, 13: the main form's geometry, black; no screen saver.
+    PlaceMainWindow(false);
+    UPlatWindow::DisableScreenSaver();
+
+    // 14: the main form's frame buffer.
+    StartStage();
+    {
+        int32_t w = 0, h = 0;
+        Window->GetClientSize(w, h);
+        OmegaScreen.BeginFrame(w, h);
+        OmegaScreen.Clear(UGlobProc::MakeARGB(0, 0, 0, 255));
+    }
+    LogStage("DirectX Initializations");
+
+    // 15: the frame timer, disabled until the end of the start-up.
+    GlobalTimer.OnTimer = [this]() { FrameTick(); };
+    GlobalTimer.Enabled = false;
+    THost::MessagePump = []() {
+        if (UMain::Main) UMain::Main->ProcessMessages();
+    };
+    THost::RenderHook = []() {
+        if (UMain::Main) UMain::Main->RenderFrame();
+    };
+
+    // 16: the definition stages, each a step of the first screen's bar.
+    const bool cyrillic = USettings::Language == 4;
+    auto stage = [&](const char* label, auto&& create) {
+        StartStage();
+        create();
+        LogStage(label);
+        if (FirstScreen) FirstScreen->Step();
+    };
+    stage("Fonts", [&] { FObjects->CreateFontTable(); });
+    stage("Terrains Definitions", [&] { FObjects->CreateTerrainDefs(); });
+    if (!cyrillic) FirstScreen->SetStatus(ULocalize::Localize("strLoadingEngine") + " 2/3");
+    stage("Areas", [&] { FObjects->CreateAreas(); });
+    stage("Theaters", [&] { FObjects->CreateTheaters(); });
+    stage("Units Abilities", [&] { FObjects->CreateAbiDefs(); });
+    if (!cyrillic) FirstScreen->SetStatus(ULocalize::Localize("strLoadingEngine") + " 3/3");
+    stage("Structures", [&] { FObjects->CreateStrucDefs(); });
+    stage("Factions", [&] { FObjects->CreateFactionDefs(); });
+
+    // 17: the splash takes over from the first screen.
+    MainLogPair("Application.Initialize", "OK");
+    int32_t left = 0, top = 0;
+    Window->GetPosition(left, top);
+    Splash = std::make_unique<TSplash>(*Window, OmegaScreen);
+    USplash::Splash = Splash.get();
+    MainLogPair("TSplash.Create", "OK");
+    Splash->SetWindow(UDisplayOptions::ScreenWidth, UDisplayOptions::ScreenHeight, left, top);
+    Splash->FormShow();
+    MainLogPair("TSplash.Show", "OK");
+    Splash->Paint();
+    MainLogPair("TSplash.Repaint", "OK");
+    FreeFirstScreen();
+
+    // 18: the media librarian (its time covers the factions and the splash).
+    UProfiler::WriteLog({"Starting Media Librarian"}, 0, true, false, 0);
+    FObjects->CreateMediaLibrarian();
+    LogStage("Media Librarian");
+
+    // 19 to 23: the data of the map and the front ends.
+    StartStage();
+    Splash->lbLoadStatus.Caption = ULocalize::Localize("strLoadingData") + " 1/3";
+    Splash->Pump();
+    StartStage();
+    Splash->Pump();
+    FObjects->CreateDoodadDefs();
+    LogStage("Doodads");
+    StartStage();
+    Splash->Pump();
+    Splash->lbLoadStatus.Caption = ULocalize::Localize("strLoadingData") + " 2/3";
+    Splash->Pump();
+    FObjects->CreateRegionDefs();
+    LogStage("Regions & the Map");
+    StartStage();
+    Splash->lbLoadStatus.Caption = ULocalize::Localize("strLoadingData") + " 3/3 ";
+    Splash->Pump();
+    FObjects->CreateFrontEnd();
+    LogStage("Frontends Initializations");
+
+    // 24: the world root.
+    StartStage();
+    UProfiler::WriteLog({"Starting Game World"}, 0, true, false, 0);
+    FObjects->CreateGameSim();
+    LogStage("Game World & attached DBs");
+
+    // 28: the frame timer runs.
+    GlobalTimer.Enabled = true;
+    SetDrawEnabled(true);
+
+    // 29: the main form in its place; the splash goes.
+    Splash.reset();
+    PlaceMainWindow(FFollowSplash);
+    Window->Show();
+    RenderFrame();
+
+    // 30.
+    UProfiler::WriteLog({"Starting Game ..."}, 0, true, false, 0);
+    UProfiler::WriteLog({"Global Load Time:", UProfiler::ProfilerElapsed(333, "", false) / 1000, "ms"}, 0, false,
+                        true, 0);
+    return true;
+}
+
+void TMain::PlaceMainWindow(bool keepPosition) {
+    int32_t dw = 0, dh = 0;
+    UPlatWindow::ScreenSize(dw, dh);
+    UDisplayOptions::TWindowPlacement place =
+        UDisplayOptions::PlaceWindow(dw, dh, UDisplayOptions::WindowWidth, UDisplayOptions::WindowHeight);
+    if (keepPosition) Window->GetPosition(place.Left, place.Top);
+    UFSplash::PlaceFormWindow(*Window, place);
+}
+
+void TMain::ShowFirstScreen() {
+    if (!FObjects) FObjects = std::make_unique<UMain::TGlobalObjects>();
+    FirstScreen = std::make_unique<TFSplash>(*Window, OmegaScreen);
+    FirstScreen->SetWindow(UDisplayOptions::ScreenWidth, UDisplayOptions::ScreenHeight);
+}
+
+void TMain::FreeFirstScreen() { FirstScreen.reset(); }
+
+void TMain::LoadCursors() {
+    auto reset = [this](int32_t index) {
+        TCursorEntry& entry = Cursors[index];
+        entry.File.clear();
+        entry.Cursor = UPlatWindow::TPlatCursor::SystemArrow();
+    };
+    reset(0);
+    const std::string graphics = UGlobVar::GraphicsFolder + "/";
+    const std::string file = graphics + "Cursors/Cursors.ini";
+    if (!UPlatFiles::FileExists(file) || !TFileParser::HasKey(file, "number")) return;
+    std::string text;
+    TFileParser::GetValue(file, "number", "0", true, text);
+    const int32_t number = ZUProcUtils::SafeStrToInt(text, true, 0);
+    if (number < 10) {
+        UProfiler::WriteLog({"TMain.LoadCursors", "Incorrect File format Cursors.ini !"}, 2, true, false, 0);
+        return;
+    }
+    for (int32_t i = 1; i <= number; ++i) {
+        const std::string key = std::to_string(i);
+        if (!TFileParser::HasKey(file, key)) {
+            if (i > 9) reset(i);
+            continue;
+        }
+        TFileParser::GetValue(file, key, "", true, text);
+        const std::string path = graphics + UPlatFiles::NormalizePath(text);
+        std::unique_ptr<UPlatWindow::TPlatCursor> cursor;
+        if (UPlatFiles::FileExists(path)) cursor = UPlatWindow::TPlatCursor::FromFile(path);
+        if (!cursor) {
+            reset(i);
+            continue;
+        }
+        Cursors[i].File = UPlatFiles::ResolvePath(path);
+        Cursors[i].Cursor = std::move(cursor);
+    }
+}
+
+void TMain::InstallPendingUpdater() {
+    const std::string program = UGlobVar::ProgramFolder;
+    const std::string folder = UPlatFiles::DirExists(program + "Updater") ? program + "Updater/" : program;
+    const std::string waiting = folder + "_Updater.exe", target = folder + "Updater.exe";
+    if (!UPlatFiles::FileExists(waiting)) return;
+    UPlatFiles::DeleteFile(target);
+    if (UPlatFiles::CopyFile(waiting, target, false)) UPlatFiles::DeleteFile(waiting);
+}
+
+void TMain::FrameTick() {
+    // 1: nothing to draw with until the parser and the renderer exist.
+    if (Destroying || !Renderer || !DataParser || InTick || !GlobalTimer.Enabled) return;
+    // 2: a rule computation holds the host.
+    if (UGameSim::GameSim && UGameSim::GameSim->Host() && UGameSim::GameSim->Host()->BusyCount > 0) return;
+    struct TTickFlag {
+        bool& Flag;
+        explicit TTickFlag(bool& flag) : Flag(flag) { Flag = true; }
+        ~TTickFlag() { Flag = false; }
+    } inTick(InTick);
+    if (DrawingEnabled || FrameCount == 0) RenderFrame();
+}
+
+void TMain::RenderFrame() {
+    if (UGameSim::BackgroundHosting || !Window || Destroying) return;
+    // The display list comes with the data parser and the renderer; until
+    // then the main form is black.
+    int32_t w = 0, h = 0;
+    Window->GetClientSize(w, h);
+    OmegaScreen.BeginFrame(w, h);
+    OmegaScreen.Clear(UGlobProc::MakeARGB(0, 0, 0, 255));
+    OmegaScreen.Present(*Window);
+    ++FrameCount;
+}
+
+void TMain::SetDrawEnabled(bool enabled) { DrawingEnabled = enabled; }
+
+void TMain::AppException(const std::string& senderClass, const std::string& message) {
+    using namespace UMain;
+    if (ExceptionCount >= MainExceptionBurst) {
+        const int32_t answer = UZulMessageDlg::LocMessageDlg(
+            "DirectX to Main invalid call (Burst Mode)\n\rWould you like to terminate the application?",
+            UZulMessageDlg::mtError, UPlatDialogs::mbYes | UPlatDialogs::mbNo);
+        if (answer == UPlatDialogs::mrYes) UPlatApp::Halt(1);
+    }
+    UProfiler::WriteLog({"Main unexpected exception", senderClass + " , " + message, "try:", ExceptionCount}, 0, false,
+                        true, 0);
+    ++ExceptionCount;
+}
+
+void TMain::WndProc(bool activated) {
+    const bool active = activated || UGameStatesHandler::GameStates().IsState(stProgress);
+    if (USettings::CPUSleepMode) GlobalTimer.Enabled = active;
+}
+
+void TMain::FormKeyDown(int32_t& key, uint32_t shift) {
+    if (Splash) {
+        Splash->FormKeyDown(key);
+        return;
+    }
+    // The map screen: until the sub-states exist, the map view itself.
+    const bool onMap = UGameStatesHandler::GameStates().IsState(stMilitary);
+    if (key == MainKeyF4 && MainKeysOf(shift) == UPlatWindow::ssAlt && onMap) {
+        IgnoreNextClose = true;
+        return;
+    }
+    ShiftState = shift;
+}
+
+void TMain::FormKeyUp(int32_t& key, uint32_t shift) {
+    ShiftState = shift;
+    if (MainKeysOf(shift) != MainShiftAll) return;
+    if (key == MainKeyEnd) {
+        UProfiler::WriteLog({"TMain", "Crash Test Error"}, 3, true, false, 0);
+    } else if (key == MainKeyF12) {
+        UZulMessageDlg::LocMessageDlg(
+            "FULLDEBUG: several errors have been generated and the application is stalling. Please forward the "
+            "errors log (Logs folder) and the saved game you are playing (Saves folder) to the support address "
+            "of the game's maker. Would you like to terminate the application?",
+            UZulMessageDlg::mtWarning, UPlatDialogs::mbYes);
+    }
+}
+
+void TMain::FormKeyPress(char& key) { (void)key; }
+
+void TMain::FormMouseMove(uint32_t shift, int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+    ShiftState = shift;
+}
+
+void TMain::FormMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+    ShiftState = shift;
+    HeldButtons |= 1u << button;
+}
+
+void TMain::FormMouseUp(int32_t button, uint32_t shift, int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+    ShiftState = shift;
+    HeldButtons &= ~(1u << button);
+}
+
+void TMain::FormMouseWheel(uint32_t shift, int32_t delta, int32_t x, int32_t y, bool& handled) {
+    (void)delta;
+    (void)x;
+    (void)y;
+    (void)handled;
+    ShiftState = shift;
+}
+
+void TMain::FormClose(int32_t& action) {
+    action = caNone;
+    if (IgnoreNextClose) {
+        IgnoreNextClose = false;
+        return;
+    }
+    TGameStatesHandler& states = UGameStatesHandler::GameStates();
+    if (states.IsState(stMilitary)) states.ToState(stMainMenu);
+    states.ShowYesNoDialog(true, 2);
+    states.YesNoPurpose = 2;
+}
+
+void TMain::FormDestroy() {
+    if (FDestroyed) return;
+    FDestroyed = true;
+    Destroying = true;
+    GlobalTimer.Enabled = false;
+    // 1: the brightness settings go back into "Display.opt".
+    if (!UGameSim::BackgroundHosting && !UGlobVar::SettingsFolder.empty()) {
+        const std::string file = UGlobVar::SettingsFolder + "/Display.opt";
+        TFileParser::WriteValue(file, "BrigthnessLevel", std::to_string(USettings::BrigthnessLevel), false);
+        TFileParser::WriteValue(file, "MapBrigthness", std::to_string(USettings::MapBrigthness), false);
+    }
+    // 2: the objects of the start-up.
+    Splash.reset();
+    FirstScreen.reset();
+    if (THost::RenderHook) THost::RenderHook = nullptr;
+    if (THost::MessagePump) THost::MessagePump = nullptr;
+    if (FObjects) FObjects->Free();
+    FObjects.reset();
+    if (&UGameStatesHandler::GameStates() == &StatesHandler) UGameStatesHandler::SetGameStates(nullptr);
+    // 3, 4: the screen saver and the display mode of the start.
+    UPlatWindow::EnableScreenSaver();
+    if (UDisplayOptions::FullScreen && (UDisplayOptions::StartScreenWidth != UDisplayOptions::ScreenWidth ||
+                                        UDisplayOptions::StartScreenHeight != UDisplayOptions::ScreenHeight))
+        UPlatWindow::ChangeDisplayMode(UDisplayOptions::StartScreenWidth, UDisplayOptions::StartScreenHeight, -1);
+    UPlatDialogs::SetWindowPresenter(nullptr);
+    Cursors.clear();
+    FWaitCursor.reset();
+    OmegaScreen.Release();
+    Window.reset();
+}
+
+void TMain::ProcessMessages() {
+    // The wait cursor while the logger (or anyone) asks for it.
+    const int shape = UPlatApp::GetCursorShape();
+    if (shape != FCursorShape) {
+        FCursorShape = shape;
+        if (shape == 1) {
+            if (!FWaitCursor) FWaitCursor = UPlatWindow::TPlatCursor::SystemWait();
+            FWaitCursor->Select();
+        } else if (Cursors.count(0) && Cursors[0].Cursor) {
+            Cursors[0].Cursor->Select();
+        }
+    }
+    try {
+        UPlatWindow::ProcessMessages();
+        StatesHandler.AnswerPendingQuestion();
+    } catch (const std::exception& e) {
+        AppException("TMain", e.what());
+    } catch (...) {
+        AppException("TMain", "unknown exception");
+    }
+}
+
+int TMain::Run() {
+    while (!UPlatApp::TerminateRequested() && !UMain::gStopRequested) {
+        ProcessMessages();
+        if (UPlatApp::TerminateRequested() || UMain::gStopRequested) break;
+        try {
+            GlobalTimer.Poll();
+        } catch (const std::exception& e) {
+            AppException("TMain", e.what());
+        } catch (...) {
+            AppException("TMain", "unknown exception");
+        }
+        const int64_t wait = GlobalTimer.MillisecondsToNext();
+        UPlatWindow::WaitMessage(int32_t(wait < 0 || wait > 50 ? 50 : wait));
+    }
+    // Left by the player or by a signal: 0; a critical entry: 1.
+    if (UMain::gStopRequested || StatesHandler.QuitChosen) return 0;
+    return 1;
+}

@@ -1,11 +1,15 @@
 #include "shell/UMediaLibrarian.h"
 
 #include "core/UFileParser.h"
+#include "core/UGlobVar.h"
+#include "core/ULocalize.h"
 #include "core/UProfiler.h"
+#include "core/USysInfo.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatImages.h"
 #include "platform/UPlatSystem.h"
+#include "shell/USplash.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,11 +60,35 @@ int32_t TMediaInfo::GetTileHeight() {
 
 TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder) : GraphicsFolder(graphicsFolder) {
     const int64_t start = UPlatSystem::PerfCounter();
+    // The splash of the start-up tells the version, the module and the user.
+    TSplash* splash = USplash::Splash;
+    if (splash) {
+        splash->lbVersion.Caption = ULocalize::VersionCaption;
+        splash->lbContact.Caption = ULocalize::Localize("strModDir") + " " + UGlobVar::ModuleRoot();
+        splash->lbStatus.Caption = ULocalize::Localize("strUser") + " " + USysInfo::UserName() + " " +
+                                   USysInfo::ComputerName() + "_" + ZUProcUtils::GetWindowsVersion();
+    }
     std::string folder = graphicsFolder;
     ZUProcUtils::IncludeTrailingBackslash(folder);
+    std::vector<std::string> files;
     for (const char* mask : {"*.png", "*.bmp"})
         for (const std::string& path : UPlatFiles::SplitLines(ZUProcUtils::ListFiles(folder + mask, true)))
-            Register(LowerAscii(path));
+            files.push_back(LowerAscii(path));
+    if (splash) {
+        splash->ProgressMax = int32_t(files.size() / 20);
+        splash->ProgressPosition = 0;
+        splash->ProgressVisible = true;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (splash && i > 0 && i % 500 == 0) {
+            char percent[16];
+            std::snprintf(percent, sizeof percent, "%.0f", double(i) * 100.0 / double(files.size()));
+            splash->lbLoadStatus.Caption = ULocalize::Localize("strLoadingTexture") + " " + percent + "%";
+            ++splash->ProgressPosition;
+            splash->Pump();
+        }
+        Register(files[i]);
+    }
     Sort([](const TMediaInfo& a, const TMediaInfo& b) { return a.Title.compare(b.Title); });
     FTitles.clear();
 
@@ -73,6 +101,11 @@ TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder) : GraphicsFo
                         0);
     UPictureSizes::Pictures = this;
     UMediaCatalog::Catalog = this;
+    if (splash) {
+        splash->ProgressVisible = false;
+        splash->lbLoadStatus.Caption = ULocalize::Localize("strLoadingData");
+        splash->Pump();
+    }
 }
 
 TMediaLibrarian::~TMediaLibrarian() {

@@ -193,6 +193,9 @@ public:
     // The application's message pump; empty without a window (background
     // host, tests).
     static std::function<void()> MessagePump;
+    // Draws one frame of the main window (TMain.RenderFrame); empty without
+    // a window (background host, tests).
+    static std::function<void()> RenderHook;
     // Above 0 the days pass without their phases and the pre-turn rows of
     // the supply pass (28 to 32) are skipped; set from the console.
     int32_t SpeedHostingLevel = 0;

@@ -25,6 +25,7 @@
 #include <vector>
 
 std::function<void()> THost::MessagePump;
+std::function<void()> THost::RenderHook;
 
 namespace {
 
@@ -60,12 +61,13 @@ bool THost::Repaint(int32_t interval) {
     if (interval != -1 && now < LastRepaintTick + int64_t(interval)) return false;
     LastRepaintTick = now;
     // Without a window (background host, tests) no frame is drawn; the busy
-    // counter still marks the stretch.
+    // counter marks the stretch either way.
     struct TBusy {
         THost& Host;
         explicit TBusy(THost& host) : Host(host) { Host.SetBusyCount(Host.BusyCount + 1); }
         ~TBusy() { Host.SetBusyCount(Host.BusyCount - 1); }
     } busy(*this);
+    if (RenderHook) RenderHook();
     return true;
 }
 

@@ -62,6 +62,10 @@ public:
     // (milliseconds, 0 until replaced).
     void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) override;
 
+    // Purpose code of the open yes/no dialog (0 none); the caller that opens
+    // the dialog stores its own code (2: quit asked by the window's close).
+    int32_t YesNoPurpose = 0;
+
 protected:
     // The states entered, the first entered first.
     std::vector<int32_t> FStates;

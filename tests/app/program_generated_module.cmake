@@ -15,6 +15,8 @@ set(module "${work}/Small")
 set(ENV{HOME} "${work}/docs")
 set(ENV{XDG_DOCUMENTS_DIR} "${work}/docs")
 set(ENV{TMPDIR} "${work}/tmp")
+set(ENV{SDL_VIDEODRIVER} "offscreen")
+set(ENV{LSAN_OPTIONS} "suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp:print_suppressions=0")
 
 execute_process(COMMAND "${PYTHON}" "${SOURCE_DIR}/tools/gen_module.py" "${module}"
                         --regions 60 --factions 9 --models 40 --units 30
@@ -23,10 +25,11 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the generator failed (${rc}): ${err}")
 endif()
 
-# Starts the program on the module; leaves exit status, outputs and main log.
-function(start)
-  execute_process(COMMAND "${program}" modpath "${module}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err TIMEOUT 120)
+# Starts the program on the module until its start-up is logged in the main
+# log (the argument), then ends it by SIGTERM; leaves exit status and outputs.
+function(start log)
+  execute_process(COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/run_until_loaded.sh" "${log}" "${program}" modpath "${module}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
   set(rc "${rc}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
@@ -49,7 +52,7 @@ function(expect_summary log)
   set(text "${text}" PARENT_SCOPE)
 endfunction()
 
-start()
+start("${module}/Logs/!Main log.txt")
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "exit ${rc}, standard error:\n${err}")
 endif()
@@ -66,8 +69,8 @@ endforeach()
 # and standard error says so once.
 file(REMOVE_RECURSE "${module}/Logs")
 file(WRITE "${module}/Logs" "")
-start()
 set(fallback "${work}/tmp/ZUL/Logs")
+start("${fallback}/!Main log.txt")
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "zul: the logs folder cannot be used; logs are written to ${fallback}\n")
   message(FATAL_ERROR "exit ${rc}, standard error:\n${err}")
 endif()
@@ -77,7 +80,7 @@ expect_summary("${fallback}/!Main log.txt")
 # exit status tells the failure.
 file(WRITE "${work}/tmpfile" "")
 set(ENV{TMPDIR} "${work}/tmpfile")
-start()
+start("${work}/no-log")
 if(NOT rc EQUAL 1 OR NOT err MATCHES "\\[Critical \\]  UGlobVar.EnsureFolders +Unable to create log&save directories, location: +${module}/Saves\n$"
    OR NOT out MATCHES "Errors and critical entries: 1 \\| Global load time: not reached\n$")
   message(FATAL_ERROR "exit ${rc}, standard error '${err}', standard output '${out}'")

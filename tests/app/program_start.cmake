@@ -1,9 +1,15 @@
 # Runs the built program on the bundled module and checks its main log.
 #
+# The program opens its window on SDL's off-screen video driver (no display
+# needed) and runs until its start-up is logged; SIGTERM then ends it
+# orderly, with status 0 and its end-of-run line.
+#
 # The module keeps the definition text caches on (sysCachedModels): the first
 # start, without caches, parses the model and unit files and writes the
 # caches; the second start reads them.
 set(log "${PROGRAM_DIR}/MOX/Logs/!Main log.txt")
+set(ENV{SDL_VIDEODRIVER} "offscreen")
+set(ENV{LSAN_OPTIONS} "suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp:print_suppressions=0")
 set(caches "${PROGRAM_DIR}/MOX/GameData/Models/Models.Cached" "${PROGRAM_DIR}/MOX/GameData/Units/Units.Cached")
 file(REMOVE ${caches})
 
@@ -12,7 +18,8 @@ file(REMOVE ${caches})
 # module folder, the main log, no error and the global load time of the log.
 function(start_program)
   file(REMOVE "${log}")
-  execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  execute_process(COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/run_until_loaded.sh" "${log}" "${PROGRAM}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "program exited with ${rc}")
   endif()
@@ -124,3 +131,30 @@ foreach(unexpected "models loaded, out of" "UnitDef loaded, out of" "The cache "
   endif()
 endforeach()
 expect_no_fault_in_log()
+
+# The windowed start-up's stages come in their order, each timed as label,
+# whole milliseconds and "ms"; the splash and the librarian between them.
+set(rest "${text}")
+foreach(stage "LocalStrings & Settings +[0-9]+ ms" "Cursors +[0-9]+ ms" "DirectX Initializations +[0-9]+ ms"
+        "Fonts +[0-9]+ ms" "Terrains Definitions +[0-9]+ ms" "Areas +[0-9]+ ms" "Theaters +[0-9]+ ms"
+        "Units Abilities +[0-9]+ ms" "Structures +[0-9]+ ms" "Factions +[0-9]+ ms" "TSplash.Create +OK"
+        "Starting Media Librarian" "Media Librarian +[0-9]+ ms" "Doodads +[0-9]+ ms" "Regions & the Map +[0-9]+ ms"
+        "Frontends Initializations +[0-9]+ ms" "Game World & attached DBs +[0-9]+ ms" "Starting Game \\.\\.\\."
+        "Global Load Time: +[0-9]+ ms" "TMain, CreateForm +OK" "Application\\.Run +Starting app\\.\\.\\.")
+  string(REGEX MATCH "[^\n]*${stage}[^\n]*\n" found "${rest}")
+  if(NOT found)
+    message(FATAL_ERROR "main log lacks '${stage}' in its place:\n${text}")
+  endif()
+  string(FIND "${rest}" "${found}" at)
+  string(LENGTH "${found}" length)
+  math(EXPR at "${at} + ${length}")
+  string(SUBSTRING "${rest}" ${at} -1 rest)
+endforeach()
+
+# Without a video driver the windowed start cannot open its window: the
+# platform's reason is a critical entry and the status is 1.
+set(ENV{SDL_VIDEODRIVER} "no-such-driver")
+execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "\\[Critical \\]  TMain\\.Create +No video:")
+  message(FATAL_ERROR "without video: exit ${rc}, standard error '${err}'")
+endif()

@@ -140,9 +140,10 @@ protected:
     std::vector<std::string> MainLog() const { return LogLines::Bodies(LogFile("!Main log.txt")); }
     std::vector<std::string> HostLog() const { return LogLines::Bodies(LogFile("!HostLog.txt")); }
 
-    // Runs the program with the two parameters; its exit status.
+    // Runs the program with the two parameters; its exit status. The host
+    // opens no window: a video driver that does not exist changes nothing.
     int RunHost(const std::string& savedGame) const {
-        std::string command = "'";
+        std::string command = "SDL_VIDEODRIVER=no-such-driver '";
         command.append(Root()).append("/zul' host '").append(savedGame).append("' >'");
         command.append(Dir.File("out.txt")).append("' 2>'").append(Dir.File("err.txt")).append("'");
         const int status = std::system(command.c_str());

@@ -1,0 +1,121 @@
+// One frame of the OpenGL screen at the program's usual size: a 1280 x 1024
+// frame cleared, a 64 x 64 picture drawn at every region centre of the
+// full-size world that tools/gen_module.py writes (2,500 regions) by the map
+// transform (screen = (map + scroll) x zoom / 100, the view centred on the
+// map) at zoom 100 and 50, each with a filled 32 x 4 bar with alpha under
+// it (the bars drawn after the pictures, as a layer above them), the frame
+// copied to the window and glFinish. The window runs on SDL's
+// off-screen driver (Mesa's llvmpipe) with two rasteriser threads unless the
+// environment names others.
+//
+// The module is read from the folder named by the environment variable
+// ENGINE_BENCH_MODULE when it is set, else it is generated once into a
+// temporary folder.
+#include "BenchSupport.h"
+#include "core/UFileParser.h"
+#include "core/UGlobVar.h"
+#include "database/UDoodad.h"
+#include "platform/UPlatScreen.h"
+#include "platform/UPlatWindow.h"
+#include "world/UMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t FrameWidth = 1280, FrameHeight = 1024, PictureSize = 64;
+
+struct TFrameBench {
+    std::vector<std::pair<int32_t, int32_t>> Centres;
+    int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+    std::unique_ptr<UPlatWindow::TPlatWindow> Window;
+    UPlatScreen::TPlatScreen Screen;
+    std::unique_ptr<UPlatScreen::TPlatTexture> Picture;
+
+    TFrameBench() {
+        {
+            TGeneratedFolder folder;
+            UGlobVar::GameDataFolder = folder.Root() + "/GameData";
+            TDoodadDefs doodads(folder.Root() + "/GameData/Doodads");
+            UDoodad::DoodadDefs = &doodads;
+            TMap map(folder.Root() + "/GameData/Regions");
+            for (int32_t r = 0; r < map.Count(); ++r) Centres.emplace_back(map.Get(r)->XC, map.Get(r)->YC);
+            UDoodad::DoodadDefs = nullptr;
+        }
+        if (Centres.empty()) std::abort();
+        MinX = MaxX = Centres[0].first;
+        MinY = MaxY = Centres[0].second;
+        for (const auto& [x, y] : Centres) {
+            MinX = std::min(MinX, x), MaxX = std::max(MaxX, x);
+            MinY = std::min(MinY, y), MaxY = std::max(MaxY, y);
+        }
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("LP_NUM_THREADS", "2", 0);
+        std::string error;
+        Window = UPlatWindow::TPlatWindow::Create("Frame", FrameWidth, FrameHeight, error);
+        if (!Window || !Screen.Init(error)) std::abort();
+        // A round marker with soft edges: every pixel blends.
+        std::vector<uint32_t> pixels(size_t(PictureSize) * PictureSize);
+        for (int32_t y = 0; y < PictureSize; ++y)
+            for (int32_t x = 0; x < PictureSize; ++x) {
+                const int32_t dx = x - 32, dy = y - 32, d = dx * dx + dy * dy;
+                const uint32_t alpha = d < 900 ? 255u : (d < 1024 ? 128u : 0u);
+                pixels[size_t(y) * PictureSize + size_t(x)] = 0x3060C0u | (uint32_t(x * 4) << 8) | alpha << 24;
+            }
+        Picture = UPlatScreen::TPlatTexture::FromPixels(PictureSize, PictureSize, pixels.data());
+        if (!Picture) std::abort();
+    }
+    ~TFrameBench() {
+        Picture.reset();
+        Screen.Release();
+        Window.reset();
+    }
+
+    // One frame at the zoom; the number of pictures drawn.
+    int32_t Frame(int32_t zoom) {
+        // The scroll that puts the map's middle at the middle of the view.
+        const int32_t scrollX = FrameWidth / 2 * 100 / zoom - (MinX + MaxX) / 2;
+        const int32_t scrollY = FrameHeight / 2 * 100 / zoom - (MinY + MaxY) / 2;
+        const int32_t size = PictureSize * zoom / 100;
+        Screen.BeginFrame(FrameWidth, FrameHeight);
+        Screen.Clear(0xFF000000u);
+        for (const auto& [x, y] : Centres) {
+            const int32_t sx = (x + scrollX) * zoom / 100, sy = (y + scrollY) * zoom / 100;
+            Screen.DrawPicture(*Picture, sx - size / 2, sy - size / 2, size, size);
+        }
+        for (const auto& [x, y] : Centres) {
+            const int32_t sx = (x + scrollX) * zoom / 100, sy = (y + scrollY) * zoom / 100;
+            Screen.FillRect(sx - 16, sy + size / 2, 32, 4, 0xA0FFFFFFu);
+        }
+        Screen.Present(*Window);
+        Screen.Finish();
+        return int32_t(Centres.size());
+    }
+};
+
+TFrameBench& Bench() {
+    static TFrameBench bench;
+    return bench;
+}
+
+} // namespace
+
+static void BM_FramePlatform(benchmark::State& state) {
+    TFrameBench& bench = Bench();
+    const int32_t zoom = int32_t(state.range(0));
+    int32_t drawn = 0;
+    for (auto _ : state) {
+        drawn = bench.Frame(zoom);
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.counters["pictures"] = drawn;
+}
+BENCHMARK(BM_FramePlatform)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

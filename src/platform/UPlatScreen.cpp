@@ -1,0 +1,362 @@
+#include "platform/UPlatScreen.h"
+
+#include "platform/UPlatFiles.h"
+#include "platform/UPlatFonts.h"
+#include "platform/UPlatText.h"
+#include "platform/UPlatWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_opengl.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace UPlatScreen {
+
+namespace {
+
+// The GL functions the screen uses, every one through SDL_GL_GetProcAddress.
+struct TGLFunctions {
+    decltype(&::glBindTexture) BindTexture = nullptr;
+    decltype(&::glClear) Clear = nullptr;
+    decltype(&::glClearColor) ClearColor = nullptr;
+    decltype(&::glColorPointer) ColorPointer = nullptr;
+    decltype(&::glDeleteTextures) DeleteTextures = nullptr;
+    decltype(&::glDisable) Disable = nullptr;
+    decltype(&::glDisableClientState) DisableClientState = nullptr;
+    decltype(&::glDrawArrays) DrawArrays = nullptr;
+    decltype(&::glEnable) Enable = nullptr;
+    decltype(&::glEnableClientState) EnableClientState = nullptr;
+    decltype(&::glFinish) Finish = nullptr;
+    decltype(&::glGenTextures) GenTextures = nullptr;
+    decltype(&::glLoadIdentity) LoadIdentity = nullptr;
+    decltype(&::glMatrixMode) MatrixMode = nullptr;
+    decltype(&::glOrtho) Ortho = nullptr;
+    decltype(&::glPixelStorei) PixelStorei = nullptr;
+    decltype(&::glReadPixels) ReadPixels = nullptr;
+    decltype(&::glTexCoordPointer) TexCoordPointer = nullptr;
+    decltype(&::glTexImage2D) TexImage2D = nullptr;
+    decltype(&::glTexParameteri) TexParameteri = nullptr;
+    decltype(&::glVertexPointer) VertexPointer = nullptr;
+    decltype(&::glViewport) Viewport = nullptr;
+    PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+    PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+    PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+    PFNGLBUFFERDATAPROC BufferData = nullptr;
+    bool Loaded = false;
+};
+
+TGLFunctions gl;
+
+template <class F>
+bool LoadGLFunction(F& f, const char* name, std::string& missing) {
+    f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+    if (!f) missing += missing.empty() ? name : std::string(", ") + name;
+    return f != nullptr;
+}
+
+// Loaded again for every screen: the GL library is loaded anew with a new
+// window, and unloaded with the last one.
+bool LoadGLFunctions(std::string& error) {
+    std::string missing;
+#define ENGINE_GL_LOAD(field, name) LoadGLFunction(gl.field, name, missing)
+    ENGINE_GL_LOAD(BindTexture, "glBindTexture");
+    ENGINE_GL_LOAD(Clear, "glClear");
+    ENGINE_GL_LOAD(ClearColor, "glClearColor");
+    ENGINE_GL_LOAD(ColorPointer, "glColorPointer");
+    ENGINE_GL_LOAD(DeleteTextures, "glDeleteTextures");
+    ENGINE_GL_LOAD(Disable, "glDisable");
+    ENGINE_GL_LOAD(DisableClientState, "glDisableClientState");
+    ENGINE_GL_LOAD(DrawArrays, "glDrawArrays");
+    ENGINE_GL_LOAD(Enable, "glEnable");
+    ENGINE_GL_LOAD(EnableClientState, "glEnableClientState");
+    ENGINE_GL_LOAD(Finish, "glFinish");
+    ENGINE_GL_LOAD(GenTextures, "glGenTextures");
+    ENGINE_GL_LOAD(LoadIdentity, "glLoadIdentity");
+    ENGINE_GL_LOAD(MatrixMode, "glMatrixMode");
+    ENGINE_GL_LOAD(Ortho, "glOrtho");
+    ENGINE_GL_LOAD(PixelStorei, "glPixelStorei");
+    ENGINE_GL_LOAD(ReadPixels, "glReadPixels");
+    ENGINE_GL_LOAD(TexCoordPointer, "glTexCoordPointer");
+    ENGINE_GL_LOAD(TexImage2D, "glTexImage2D");
+    ENGINE_GL_LOAD(TexParameteri, "glTexParameteri");
+    ENGINE_GL_LOAD(VertexPointer, "glVertexPointer");
+    ENGINE_GL_LOAD(Viewport, "glViewport");
+    ENGINE_GL_LOAD(BlendFuncSeparate, "glBlendFuncSeparate");
+    ENGINE_GL_LOAD(GenFramebuffers, "glGenFramebuffers");
+    ENGINE_GL_LOAD(DeleteFramebuffers, "glDeleteFramebuffers");
+    ENGINE_GL_LOAD(BindFramebuffer, "glBindFramebuffer");
+    ENGINE_GL_LOAD(FramebufferTexture2D, "glFramebufferTexture2D");
+    ENGINE_GL_LOAD(CheckFramebufferStatus, "glCheckFramebufferStatus");
+    ENGINE_GL_LOAD(BlitFramebuffer, "glBlitFramebuffer");
+    ENGINE_GL_LOAD(GenBuffers, "glGenBuffers");
+    ENGINE_GL_LOAD(DeleteBuffers, "glDeleteBuffers");
+    ENGINE_GL_LOAD(BindBuffer, "glBindBuffer");
+    ENGINE_GL_LOAD(BufferData, "glBufferData");
+#undef ENGINE_GL_LOAD
+    if (!missing.empty()) {
+        error = "OpenGL functions missing: " + missing;
+        return false;
+    }
+    gl.Loaded = true;
+    return true;
+}
+
+// A surface as rows of colour words (red in the lowest byte); nothing when
+// it cannot be converted.
+SDL_Surface* AsColourWords(SDL_Surface* surface) {
+    return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+}
+
+uint32_t UploadTexture(int32_t width, int32_t height, const void* pixels, int32_t rowLength) {
+    if (!gl.Loaded) return 0;
+    GLuint id = 0;
+    gl.GenTextures(1, &id);
+    gl.BindTexture(GL_TEXTURE_2D, id);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return id;
+}
+
+} // namespace
+
+// ---- TPlatTexture -------------------------------------------------------------------------
+
+TPlatTexture::~TPlatTexture() {
+    if (FId && gl.Loaded) {
+        GLuint id = FId;
+        gl.DeleteTextures(1, &id);
+    }
+}
+
+std::unique_ptr<TPlatTexture> TPlatTexture::FromFile(const std::string& path, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(UPlatFiles::ResolvePath(path).c_str());
+    if (!loaded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* words = AsColourWords(loaded);
+    SDL_FreeSurface(loaded);
+    if (!words) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<TPlatTexture> texture(new TPlatTexture());
+    texture->FWidth = words->w;
+    texture->FHeight = words->h;
+    texture->FId = UploadTexture(words->w, words->h, words->pixels, words->pitch / 4);
+    SDL_FreeSurface(words);
+    if (texture->FId == 0) {
+        error = "no OpenGL context";
+        return nullptr;
+    }
+    return texture;
+}
+
+std::unique_ptr<TPlatTexture> TPlatTexture::FromPixels(int32_t width, int32_t height, const uint32_t* pixels) {
+    std::unique_ptr<TPlatTexture> texture(new TPlatTexture());
+    texture->FWidth = width;
+    texture->FHeight = height;
+    texture->FId = UploadTexture(width, height, pixels, width);
+    if (texture->FId == 0) return nullptr;
+    return texture;
+}
+
+// ---- TPlatScreen --------------------------------------------------------------------------
+
+TPlatScreen::~TPlatScreen() { Release(); }
+
+void TPlatScreen::Release() {
+    if (!FReady) return;
+    if (FFrameBuffer) gl.DeleteFramebuffers(1, &FFrameBuffer);
+    if (FColorBuffer) gl.DeleteTextures(1, &FColorBuffer);
+    if (FVertexBuffer) gl.DeleteBuffers(1, &FVertexBuffer);
+    FFrameBuffer = FColorBuffer = FVertexBuffer = 0;
+    FBufferWidth = FBufferHeight = 0;
+    FBatch.clear();
+    FReady = false;
+    gl.Loaded = false;
+}
+
+bool TPlatScreen::Init(std::string& error) {
+    if (FReady) return true;
+    if (!LoadGLFunctions(error)) return false;
+    gl.GenFramebuffers(1, &FFrameBuffer);
+    gl.GenBuffers(1, &FVertexBuffer);
+    FReady = true;
+    return true;
+}
+
+void TPlatScreen::BeginFrame(int32_t width, int32_t height) {
+    if (!FReady) return;
+    FWidth = width > 0 ? width : 1;
+    FHeight = height > 0 ? height : 1;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, FFrameBuffer);
+    if (FWidth != FBufferWidth || FHeight != FBufferHeight) {
+        if (FColorBuffer) gl.DeleteTextures(1, &FColorBuffer);
+        gl.GenTextures(1, &FColorBuffer);
+        gl.BindTexture(GL_TEXTURE_2D, FColorBuffer);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FWidth, FHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FColorBuffer, 0);
+        FBufferWidth = FWidth;
+        FBufferHeight = FHeight;
+    }
+    gl.Viewport(0, 0, FWidth, FHeight);
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.Ortho(0, FWidth, FHeight, 0, -1, 1);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    gl.Enable(GL_BLEND);
+    // Colours blend by the source's alpha; the frame's own alpha stays opaque.
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    FBatch.clear();
+    FBatchTexture = 0;
+}
+
+void TPlatScreen::Clear(uint32_t color) {
+    if (!FReady) return;
+    Flush();
+    gl.ClearColor(float(color & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                  float((color >> 16) & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+void TPlatScreen::Batch(uint32_t texture, float x0, float y0, float x1, float y1, uint32_t color) {
+    if (texture != FBatchTexture) Flush();
+    FBatchTexture = texture;
+    FBatch.push_back({x0, y0, 0, 0, color});
+    FBatch.push_back({x1, y0, 1, 0, color});
+    FBatch.push_back({x1, y1, 1, 1, color});
+    FBatch.push_back({x0, y1, 0, 1, color});
+}
+
+void TPlatScreen::DrawPicture(const TPlatTexture& texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                              uint32_t tint) {
+    if (!FReady || texture.Id() == 0) return;
+    Batch(texture.Id(), float(x), float(y), float(x + width), float(y + height), tint);
+}
+
+void TPlatScreen::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color) {
+    if (!FReady) return;
+    Batch(0, float(x), float(y), float(x + width), float(y + height), color);
+}
+
+void TPlatScreen::DrawText(const UPlatFonts::TPlatFont& font, const std::string& text, int32_t x, int32_t y,
+                           uint32_t color) {
+    if (!FReady || !font.IsValid() || text.empty()) return;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font.Handle()),
+                                                   UPlatText::Cp1252ToUtf8(text).c_str(), white);
+    if (!rendered) return;
+    SDL_Surface* words = AsColourWords(rendered);
+    SDL_FreeSurface(rendered);
+    if (!words) return;
+    auto texture = TPlatTexture::FromPixels(words->w, words->h, static_cast<const uint32_t*>(words->pixels));
+    const int32_t w = words->w, h = words->h;
+    SDL_FreeSurface(words);
+    if (!texture) return;
+    DrawPicture(*texture, x, y, w, h, color);
+    // The texture goes when the text is drawn.
+    Flush();
+}
+
+void TPlatScreen::Flush() {
+    if (!FReady || FBatch.empty()) return;
+    if (FBatchTexture) {
+        gl.Enable(GL_TEXTURE_2D);
+        gl.BindTexture(GL_TEXTURE_2D, FBatchTexture);
+    } else {
+        gl.Disable(GL_TEXTURE_2D);
+    }
+    gl.BindBuffer(GL_ARRAY_BUFFER, FVertexBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(FBatch.size() * sizeof(TVertex)), FBatch.data(), GL_STREAM_DRAW);
+    gl.EnableClientState(GL_VERTEX_ARRAY);
+    gl.EnableClientState(GL_COLOR_ARRAY);
+    gl.VertexPointer(2, GL_FLOAT, sizeof(TVertex), reinterpret_cast<const void*>(offsetof(TVertex, X)));
+    gl.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TVertex), reinterpret_cast<const void*>(offsetof(TVertex, Color)));
+    if (FBatchTexture) {
+        gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl.TexCoordPointer(2, GL_FLOAT, sizeof(TVertex), reinterpret_cast<const void*>(offsetof(TVertex, U)));
+    }
+    gl.DrawArrays(GL_QUADS, 0, GLsizei(FBatch.size()));
+    if (FBatchTexture) gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.DisableClientState(GL_COLOR_ARRAY);
+    gl.DisableClientState(GL_VERTEX_ARRAY);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    FBatch.clear();
+}
+
+void TPlatScreen::Present(UPlatWindow::TPlatWindow& window) {
+    if (!FReady) return;
+    Flush();
+    int32_t w = 0, h = 0;
+    window.GetClientSize(w, h);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, FFrameBuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The frame's top row goes to the window's top row.
+    gl.BlitFramebuffer(0, 0, FWidth, FHeight, 0, h - FHeight, FWidth, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    window.SwapBuffers();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, FFrameBuffer);
+}
+
+void TPlatScreen::Finish() {
+    if (!FReady) return;
+    Flush();
+    gl.Finish();
+}
+
+uint32_t TPlatScreen::ReadPixel(int32_t x, int32_t y) {
+    if (!FReady || x < 0 || y < 0 || x >= FWidth || y >= FHeight) return 0;
+    Flush();
+    uint32_t pixel = 0;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, FFrameBuffer);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(x, FHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    return pixel;
+}
+
+std::vector<uint32_t> TPlatScreen::ReadBack() {
+    std::vector<uint32_t> rows;
+    if (!FReady || FWidth <= 0 || FHeight <= 0) return rows;
+    Flush();
+    std::vector<uint32_t> bottomUp(size_t(FWidth) * size_t(FHeight));
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, FFrameBuffer);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, FWidth, FHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rows.resize(bottomUp.size());
+    for (int32_t y = 0; y < FHeight; ++y)
+        std::memcpy(&rows[size_t(y) * size_t(FWidth)], &bottomUp[size_t(FHeight - 1 - y) * size_t(FWidth)],
+                    size_t(FWidth) * sizeof(uint32_t));
+    return rows;
+}
+
+bool TPlatScreen::SavePNG(const std::string& path) {
+    std::vector<uint32_t> rows = ReadBack();
+    if (rows.empty()) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), FWidth, FHeight, 32, FWidth * 4,
+                                                             SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return false;
+    const bool ok = IMG_SavePNG(surface, UPlatFiles::NormalizePath(path).c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace UPlatScreen

@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""Draws the bundled module's start-up pictures and cursors (nothing copied):
+
+    make_pictures.py [MODULE]      (default: modules/MOX beside this folder)
+
+MODULE/Graphics/FirstScreen.png     640 x 480: the first screen (sea, coast,
+                                    two lands and a compass; its bottom 41
+                                    rows lie under the first screen's panel)
+MODULE/Graphics/Splash.png          403 x 301: the splash (a parchment map
+                                    of the theatre with its border)
+MODULE/Graphics/Cursors/Cursor1.cur .. Cursor10.cur
+                                    32 x 32 colour cursors (arrows, a hand,
+                                    crosshairs, an hourglass), each with its
+                                    hot spot
+MODULE/Graphics/Cursors/Cursors.ini number = 10 and the ten file names
+
+Only the standard library is used: PNG written with zlib, CUR files as one
+32-bit image with its AND mask.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def png(path, width, height, pixel):
+    """Writes an RGB PNG; pixel(x, y) gives (r, g, b)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(bytes(pixel(x, y)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n"
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    data += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def land(x, y, cx, cy, r, wobble):
+    """Inside a blob of land of radius r around (cx, cy)."""
+    a = math.atan2(y - cy, x - cx)
+    edge = r * (1 + 0.18 * math.sin(3 * a + wobble) + 0.09 * math.sin(7 * a + 2 * wobble))
+    return math.hypot(x - cx, y - cy) < edge
+
+
+def first_screen(x, y):
+    sea_deep, sea_light = (18, 42, 78), (46, 96, 140)
+    grass, hills = (92, 122, 64), (140, 128, 86)
+    c = mix(sea_deep, sea_light, y / 480.0)
+    for cx, cy, r, w in ((190, 200, 120, 0.4), (470, 260, 110, 1.9)):
+        if land(x, y, cx, cy, r, w):
+            d = math.hypot(x - cx, y - cy) / r
+            c = mix(hills, grass, min(1.0, d * 1.3))
+    # The border between the two lands: a dashed red line.
+    if abs(x - 330) < 2 and (y // 8) % 2 == 0 and 150 < y < 360:
+        c = (170, 30, 30)
+    # A compass rose in the top right corner.
+    dx, dy = x - 570, y - 70
+    if abs(math.hypot(dx, dy) - 34) < 1.5:
+        c = (230, 220, 190)
+    if (abs(dx) < 2 and abs(dy) < 40) or (abs(dy) < 2 and abs(dx) < 40):
+        c = (230, 220, 190)
+    return c
+
+
+def splash(x, y):
+    paper, ink = (232, 216, 176), (88, 64, 40)
+    c = mix(paper, (210, 188, 140), ((x * 7 + y * 13) % 97) / 400.0)
+    if x < 6 or y < 6 or x >= 397 or y >= 295:
+        return ink
+    if x < 10 or y < 10 or x >= 393 or y >= 291:
+        return paper
+    for cx, cy, r, w in ((130, 140, 70, 0.7), (280, 160, 64, 2.3)):
+        if land(x, y, cx, cy, r, w):
+            c = mix(c, (150, 170, 110), 0.55)
+    if abs(x - 205) < 2 and (y // 6) % 2 == 0 and 90 < y < 230:
+        c = (150, 30, 30)
+    return c
+
+
+# Each cursor: its hot spot and a test of which pixels are drawn (True:
+# outline, None: nothing, else the fill colour).
+def arrow(fill):
+    def shape(x, y):
+        if y > 22 or x > y or x < 0:
+            return None
+        if x == 0 or x == y or y == 22 - 0:
+            return True
+        return fill
+    return (0, 0), shape
+
+
+def cross(fill):
+    def shape(x, y):
+        if abs(x - 15) <= 1 and abs(y - 15) <= 12 or abs(y - 15) <= 1 and abs(x - 15) <= 12:
+            return True if abs(x - 15) == 1 or abs(y - 15) == 1 else fill
+        return None
+    return (15, 15), shape
+
+
+def ring(fill):
+    def shape(x, y):
+        d = math.hypot(x - 15.5, y - 15.5)
+        if 9 <= d <= 13:
+            return True if d < 10 or d > 12 else fill
+        return None
+    return (15, 15), shape
+
+
+def hand(fill):
+    def shape(x, y):
+        if 4 <= x <= 8 and 2 <= y <= 16 or 4 <= x <= 20 and 14 <= y <= 26:
+            edge = x in (4, 20) or y in (26,) or (x in (8,) and y < 14) or y == 2
+            return True if edge else fill
+        return None
+    return (6, 2), shape
+
+
+def hourglass(fill):
+    def shape(x, y):
+        if not (4 <= y <= 27):
+            return None
+        half = abs(y - 15.5)
+        if abs(x - 15.5) <= 1 + half * 0.8:
+            return True if y in (4, 27) or abs(abs(x - 15.5) - (1 + half * 0.8)) < 1 else fill
+        return None
+    return (15, 15), shape
+
+
+CURSORS = [
+    arrow((255, 255, 255)), arrow((240, 200, 80)), hand((240, 220, 190)), cross((255, 255, 255)),
+    cross((220, 60, 60)), ring((80, 200, 80)), ring((220, 60, 60)), hourglass((240, 220, 150)),
+    arrow((120, 180, 240)), hand((200, 160, 120)),
+]
+
+
+def cur(path, hotspot, shape):
+    size = 32
+    xor = bytearray()
+    mask = bytearray()
+    for row in range(size - 1, -1, -1):  # bottom-up
+        bits = 0
+        for x in range(size):
+            p = shape(x, row)
+            if p is None:
+                xor.extend((0, 0, 0, 0))
+                bits = (bits << 1) | 1
+            else:
+                r, g, b = (0, 0, 0) if p is True else p
+                xor.extend((b, g, r, 255))
+                bits = bits << 1
+        mask.extend(struct.pack(">I", bits))
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    image = header + bytes(xor) + bytes(mask)
+    icondir = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, hotspot[0], hotspot[1], len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(icondir + entry + image)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    module = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "modules", "MOX")
+    graphics = os.path.join(module, "Graphics")
+    cursors = os.path.join(graphics, "Cursors")
+    os.makedirs(cursors, exist_ok=True)
+    png(os.path.join(graphics, "FirstScreen.png"), 640, 480, first_screen)
+    png(os.path.join(graphics, "Splash.png"), 403, 301, splash)
+    lines = ["// The cursors of the bundled module: the number of cursors, then each",
+             "// cursor's file, relative to the Graphics folder.",
+             "number = %d" % len(CURSORS)]
+    for i, (hotspot, shape) in enumerate(CURSORS, start=1):
+        name = "Cursor%d.cur" % i
+        cur(os.path.join(cursors, name), hotspot, shape)
+        lines.append("%d = Cursors\\%s" % (i, name))
+    with open(os.path.join(cursors, "Cursors.ini"), "w", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
