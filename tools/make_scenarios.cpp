@@ -69,6 +69,8 @@ struct TStackPlan {
     int32_t Carrier = -1;
     int32_t Entrenchment = 0;
     std::vector<int32_t> SpecOrders{};
+    // 0 offensive, 1 defensive.
+    int32_t Posture = 1;
 };
 
 struct TFactionPlan {
@@ -114,6 +116,12 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {18, "Colonel's Column", {BorovColonel, BorovInfantry}, false, late ? 22 : 21},
                       {36, "Portvane Squadron", {CruiserSquadron}}},
                      late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
+    // In 1850 Borovian raiders without a commander have crossed into
+    // Highmoor, where the Border Corps and the garrison stand: the first
+    // hosted day fights there.
+    if (!late)
+        plans.back().Stacks.push_back(
+            {5, "Borovian Raiders", {BorovInfantry, Cavalry}, false, -1, false, -1, 0, {}, 0});
     // In 1855 a Borovian squadron lies off the Narrows, one of Saltmouth's two
     // water neighbours, in reach of Aster's shore battery.
     if (late)
@@ -208,6 +216,7 @@ bool BuildStack(TFaction* faction, const TStackPlan& plan) {
         group->CalcGHQStackIndex();
     }
     group->SetEntrenchLevel(plan.Entrenchment);
+    group->SetPosture(plan.Posture);
     for (int32_t order : plan.SpecOrders) group->SetSpecOrder(order, true, false);
     group->Update(4);
     for (int32_t order : plan.SpecOrders)

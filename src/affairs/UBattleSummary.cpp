@@ -83,6 +83,7 @@ void TBattleSummary::Clear() {
     OwnFactionDef = OppFactionDef = -1;
     OwnLeaders.clear();
     OppLeaders.clear();
+    BattleLog.Clear();
     for (size_t i = 0; i < Spares.size(); ++i) Spares[i] = "PH" + std::to_string(i + 1);
     OwnCommanderCandidate = OppCommanderCandidate = nullptr;
     OwnLuckCount = OppLuckCount = 0;
@@ -137,9 +138,9 @@ std::string TBattleSummary::Serialize() {
     if (OppLeaders.empty()) OppLeaders = "NoLeader";
     text += Separator + OwnLeaders;
     text += Separator + OppLeaders;
-    // Battle logging is switched off in this program: the log's field holds its filler.
+    // While battle logging is off the log's field holds its filler.
     text += Separator;
-    text += "BL";
+    text += UBattleLog::BattleLogEnabled ? BattleLog.Serialize() : std::string("BL");
     for (const std::string& spare : Spares) text += Separator + spare;
     return text;
 }
@@ -172,6 +173,7 @@ bool TBattleSummary::UnSerialize(const std::string& text) {
             *integers[i] = ZUProcUtils::GetIntField(field(i + 7), 1, '|', 0, 0);
         OwnLeaders = field(83);
         OppLeaders = field(84);
+        if (UBattleLog::BattleLogEnabled) BattleLog.UnSerialize(field(85));
         for (size_t i = 0; i < Spares.size(); ++i) Spares[i] = field(86 + i);
         // An empty loss list was written as " | |", which reads as model 0, count 0.
         for (size_t l = 2; l < lists.size(); ++l)

@@ -13,6 +13,7 @@
 // of separators as one.
 #pragma once
 
+#include "affairs/UBattleLog.h"
 #include "core/UGlobClasses.h"
 
 #include <array>
@@ -78,6 +79,9 @@ public:
     std::string OwnLeaders, OppLeaders;
     // Never filled; "PH1" to "PH10".
     std::array<std::string, 10> Spares;
+    // The battle log of the faction's battles (field 85; "BL" while battle
+    // logging is off).
+    TBattleLog BattleLog;
 
     // ---- Working values, not written ----
     // The leader elements compared while the commanders are chosen.

@@ -35,3 +35,15 @@ int32_t Lookup(const char* label, const std::array<std::vector<int32_t>, 8>& tab
 int32_t TRegionCmns::ROE_GetRetreatChance(TGroup* group, int32_t round) const {
     return Lookup("TRegionCmns.ROE_GetRetreatChance", USettings::roeRetreatChance, group, round);
 }
+
+int32_t TRegionCmns::ROE_GetRetreatWill(TGroup* group, int32_t round) const {
+    return Lookup("TRegionCmns.ROE_GetRetreatWill", USettings::roeRetreatWill, group, round);
+}
+
+int32_t TRegionCmns::ROE_GetCombatCoeffOwn(TGroup* group, int32_t round) const {
+    return Lookup("TRegionCmns.ROE_GetCombatCoeffOwn", USettings::roeCombatCoeffOwn, group, round);
+}
+
+int32_t TRegionCmns::ROE_GetCombatCoeffOpp(TGroup* group, int32_t round) const {
+    return Lookup("TRegionCmns.ROE_GetCombatCoeffOpp", USettings::roeCombatCoeffOpp, group, round);
+}

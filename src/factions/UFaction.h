@@ -987,6 +987,22 @@ public:
     // The details of the last overall balance.
     std::unique_ptr<TBalanceDetails> BalanceDetails;
 
+    // ---- Battle of the day (factions/UFactionCombat.cpp) ----
+    // Reset by the battle engine when it prepares the summaries of a battle
+    // day: the side routed, the result of the last battle (1 won, 0
+    // undecided, -1 lost), the tag of the first enemy met and the national
+    // morale points gathered towards the next point lost. Run-time only.
+    bool Routed = false;
+    int32_t BattleResult = 0;
+    std::string OpponentTag;
+    int32_t MoraleRemainder = 0;
+    // Records in the summary the forces in the region as the battle starts:
+    // own and allied stacks, then the stacks of the factions they face.
+    void StoreInitialCombatInfos(int32_t regionUID);
+    // An attack on the region gives each event of the attack rules whose
+    // area holds the region one more allowed occurrence (only while hosting).
+    void TriggerRulesOnAttack(int32_t regionUID);
+
     // ---- Power totals recomputed (UFactionStrongests.cpp) ----
     // PowerTotals from the power of every unit of every stack by the domain
     // of its unit type (land, air, naval; another domain is logged and left

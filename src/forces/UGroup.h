@@ -1070,6 +1070,29 @@ public:
     bool Withdrawing = false;
     int32_t RetreatHits = 0;
     int32_t WindGauge = 0;
+    // Battle set-up values of the day (run-time only): the surprise of an
+    // ambushing stack (0 to 100, cleared at the end of a battle day), the
+    // alertness compared with the enemy's surprise (at least 1), the region
+    // of its last evasion test (one test per region entered) and, for a
+    // stack called in as operational reserve, the region it came from.
+    int32_t AmbushRating = 0;
+    int32_t Awareness = 1;
+    int32_t LastEvasionRegion = -1;
+    int32_t ReserveOrigin = -1;
+    // The terrain UID the stack fights on, and the river terrain it attacks
+    // across (-1 none); set for each round.
+    int32_t BattleTerrain = -1;
+    int32_t CrossingTerrain = -1;
+    // The automatic naval interception of the day: the region the stack
+    // intercepted from (-1 none) and what it goes back to afterwards.
+    struct TInterceptRecord {
+        int32_t OriginRegion = -1;
+        int32_t InCity = 0;
+        int32_t EntrenchLevel = 0;
+        int32_t Posture = 0;
+        std::string Path;
+        int32_t DestX = 0, DestY = 0;
+    } Intercept;
     // The percent chance (0..100) that the stack leaves the battle in the
     // round under the weather; logged with FullDebug.
     int32_t GetRetreatChance(int32_t round, int32_t weather);

@@ -562,6 +562,17 @@ public:
     // Set by the battle engine when the element fails its cohesion test. Run-time only.
     bool RoutingMark = false;
 
+    // ---- Round fields of the battle engine (UBattleEngine.cpp), run-time only ----
+    // Cleared when the element is collected for a round: its fires this
+    // round, whether it was assaulted and the damage it took; AmmoSpent and
+    // RoutingMark only in the first round of a battle day. BattleXPGain is
+    // the experience a leader gained in the battle.
+    bool AmmoSpent = false;
+    bool AssaultedThisRound = false;
+    int32_t RoundFires = 0;
+    int32_t RoundDamage = 0;
+    int32_t BattleXPGain = 0;
+
     // ---- Destruction (UUnitDamage.cpp) ----
     // Hits below 0, or 0 for a model that cannot survive at 0 hits.
     bool IsDestroyed() const;

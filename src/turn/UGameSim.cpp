@@ -172,6 +172,8 @@ TGameSim::~TGameSim() {
     FModels.reset();
 }
 
+void TGameSim::NewEventStates() { FEventStates = std::make_unique<TEventStates>(); }
+
 void TGameSim::NewRegionCmns() {
     FRegionCmns.reset();
     FRegionCmns = std::make_unique<TRegionCmns>(this);

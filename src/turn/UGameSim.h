@@ -244,6 +244,9 @@ public:
     // and the map hazards in play.
     TTreatyMatrix* TreatyMatrix() const { return FTreatyMatrix.get(); }
     TEventStates* EventStates() const { return FEventStates.get(); }
+    // An empty list of event states in place of the present one (a world
+    // made of fields only has none).
+    void NewEventStates();
     TMapAleas* MapAleas() const { return FMapAleas.get(); }
 
     TIntList MessageFilter;
@@ -251,6 +254,11 @@ public:
     TIntList VisibleRegions;
     TDoubleList FilteredRecruitList;
     TMixedDoubleList AirBattleTexts;
+    // Flavour records of the notable events of the battle being fought (key,
+    // texts joined by "|"); emptied at the end of each round.
+    TMixedDoubleList BattleFlavours;
+    // The region whose battle is being drawn; -1 none.
+    int32_t BattleRegion = -1;
     // The pending regional decisions: one text per region definition.
     std::vector<std::string> PendingDecisions;
     TDoubleList RecruitList;

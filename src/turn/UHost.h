@@ -352,8 +352,19 @@ public:
     bool CheckTimeUsingSpecOrders();
     bool CheckTempAutoGarrisons();
     bool CheckBombardment();
-    // The factions that fought a battle today are added to fought.
+    // (phases/UBattlePhase.cpp) Every region where hostile stacks meet goes
+    // to the battle engine; fought receives the factions of each region's
+    // battle in turn. False when the engine failed (no further region is
+    // examined) or after an exception.
     bool CheckBattle(std::vector<TFaction*>& fought);
+    // Fleets under order 32 move into neighbouring waters where a visible
+    // enemy fleet stands, to fight there; false after an exception.
+    bool CheckAutoIntercept();
+    // The fleets that intercepted go back where they came from.
+    bool RestoreAutoIntercept();
+    // The weight of an interception target: how evenly matched the two
+    // stacks are, 100 at best, at least 1.
+    static int32_t GetInterceptWeight(TGroup* interceptor, TGroup* target);
     bool CheckOMBWarfare();
     bool ChangeControl();
     bool ChangeStrucOwner();

@@ -5,6 +5,10 @@
 
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "settings/USettings.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -54,4 +58,47 @@ int32_t TRegionCmns::CountGroupsByFilter(int32_t kind, const TFaction* faction, 
         count += countElements ? group->CountSubUnits() : 1;
     }
     return count;
+}
+
+int32_t TRegionCmns::CountGroupsByRelation(int32_t kind, const TFaction* faction, int32_t regionUID, int32_t relation,
+                                           int32_t cityFilter, bool notRetreating, bool seenOnly,
+                                           bool withTarget) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < common->Groups.Count(); ++i) {
+        TGroup* group = common->Groups.Get(i);
+        if (kind != -1 && group->GetKind() != kind) continue;
+        if (notRetreating && group->GetRetreatState() != NotRetreating) continue;
+        if (seenOnly && USettings::FoWActivated && !group->IsSeenBy(faction, group->GetWeather())) continue;
+        if (withTarget && group->PrevTargetFactionUID == -1) continue;
+        if (cityFilter == 1 && group->InCity != 1) continue;
+        if (cityFilter == 2 && group->InCity == 1) continue;
+        if (!InRelation(*group, faction, relation)) continue;
+        ++count;
+    }
+    return count;
+}
+
+void TRegionCmns::GetFactionsWithGroups(int32_t regionUID, std::vector<TFaction*>& list) const {
+    list.clear();
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return;
+    for (int32_t i = 0; i < common->Groups.Count(); ++i) {
+        const TGroup* group = common->Groups.Get(i);
+        if (group->TargetFactionUID == -1) continue;
+        TFaction* faction = group->GetFaction();
+        if (faction && std::find(list.begin(), list.end(), faction) == list.end()) list.push_back(faction);
+    }
+}
+
+TGroup* TRegionCmns::GetWindGaugeHolder(int32_t regionUID) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return nullptr;
+    TGroup* holder = nullptr;
+    for (int32_t i = 0; i < common->Groups.Count(); ++i) {
+        TGroup* group = common->Groups.Get(i);
+        if (!holder || group->WindGauge > holder->WindGauge) holder = group;
+    }
+    return holder;
 }

@@ -88,6 +88,15 @@ public:
     int32_t GetNavalDetection();
 };
 
+// One faction's part in the battle of a region on the last day it was
+// fought: its UID, a value the battle phase leaves 0 and its battle summary
+// as text.
+struct TBattleItem {
+    int32_t FactionUID = -1;
+    int32_t Value = 0;
+    std::string Summary;
+};
+
 class TRegionCmn : public TUIDObject {
 public:
     // UID; the development level of civDefaultLevel; Loyalty -1; then Init.
@@ -249,6 +258,7 @@ public:
     std::vector<int32_t> DynGraphicTerrains, DynGraphicX, DynGraphicY, DynGraphicLayers;
 
     std::vector<TFaction*> AirFactions; // rebuilt by the air module
+    std::vector<TBattleItem> BattleItems; // rebuilt by the host's battle phase; not saved
 
     // ---- Supply-using units (URegionSupplyUnits.cpp) ----
     // The units of the faction's stacks here that use general supply.
@@ -594,11 +604,57 @@ public:
     // the stack; nothing when none.
     TGroup* GetTargetingGroup(TGroup* group, int32_t regionUID) const;
 
+    // ---- Battle set-up of a region (combat/URegionBattleSetup.cpp) ----
+    // Who fights whom in a round: repairs the targets, tests the evasion of
+    // moving stacks (first round of the day only), lets offensive then
+    // defensive stacks answer, support or start a fight, and turns aimed-at
+    // stacks without a target towards an attacker. The number of targets set.
+    int32_t GiveGroupsTargets(int32_t regionUID, int32_t weather, bool firstRound, int32_t round, int32_t day);
+    // The stack of the faction the group should aim at; nothing when none
+    // (and, logged, for a group that is not staying in the battle).
+    TGroup* GetTargetForGroup(TGroup* group, int32_t regionUID, int32_t factionUID);
+    // A group without target stack turns to one of the stacks aiming at it.
+    bool TargetAnAttacker(TGroup* group, int32_t regionUID);
+    // The percent chance that the group commits itself in the round.
+    int32_t GetCommitChance(TGroup* group, int32_t round);
+    // Every stack aiming at a stack of the faction, into list (emptied first).
+    void GetGroupsTargetingFaction(int32_t factionUID, std::vector<TGroup*>& list, int32_t regionUID) const;
+    // The summed round(weighted combat units x 1.5) of the stacks aiming at the group.
+    int32_t GetTargetingPower(TGroup* group, int32_t regionUID) const;
+    int32_t GetPowerTargetingFaction(int32_t factionUID, int32_t regionUID) const;
+    // The power of the faction's stacks in the region that fight or may:
+    // passive or inside stacks only with a target, fleets never in a land region.
+    int32_t GetFactionBattlePower(int32_t factionUID, int32_t regionUID) const;
+    // The faction's prevailing commander in the region, active stacks first.
+    TSubUnit* GetFactionBattleCommander(int32_t factionUID, int32_t regionUID) const;
+    // Ambush rating (when 0), awareness and wind gauge of every stack of the region.
+    void ResetGroupsBattleVals(int32_t regionUID, int32_t weather) const;
+    // Every stack of the region loses its ambush rating.
+    void ResetSurprise(int32_t regionUID) const;
+
+    // ---- Battle queries of a region (URegionBattleCounts.cpp) ----
+    // The factions with a stack holding a target faction, each once, in the
+    // order of their first such stack (list emptied first; it owns none).
+    void GetFactionsWithGroups(int32_t regionUID, std::vector<TFaction*>& list) const;
+    // The stack of the highest WindGauge, the first on ties; nothing without stacks.
+    TGroup* GetWindGaugeHolder(int32_t regionUID) const;
+    // The stacks of the kind (-1 any) that pass the filters: retreat state 2
+    // with notRetreating, seen by the faction (under fog of war) with
+    // seenOnly, a previous target faction with withTarget, inside (city
+    // filter 1) or outside (2) the structure, and the relation to the
+    // faction (0 own, 1 allied, 2 neutral, 3 hostile, any other value all).
+    int32_t CountGroupsByRelation(int32_t kind, const TFaction* faction, int32_t regionUID, int32_t relation,
+                                  int32_t cityFilter, bool notRetreating, bool seenOnly, bool withTarget) const;
+
     // ---- Rules of engagement (combat/URegionROE.cpp) ----
-    // The retreat-chance percentage of the stack's rules-of-engagement level
-    // and posture for the battle round; 100 with rulROE off, and 100 (logged
-    // as an error) when the table gives no entry for the round.
+    // The percentage of the stack's rules-of-engagement level and posture
+    // for the battle round, from the table of each lookup; 100 with rulROE
+    // off, and 100 (logged as an error) when the table gives no entry for
+    // the round.
     int32_t ROE_GetRetreatChance(TGroup* group, int32_t round) const;
+    int32_t ROE_GetRetreatWill(TGroup* group, int32_t round) const;
+    int32_t ROE_GetCombatCoeffOwn(TGroup* group, int32_t round) const;
+    int32_t ROE_GetCombatCoeffOpp(TGroup* group, int32_t round) const;
 
     // ---- Siege parties (URegionSiegeParties.cpp) ----
     // Both lists cleared; with structures, hostile stacks facing each other

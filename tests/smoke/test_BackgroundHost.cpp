@@ -273,6 +273,12 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         }));
 
         const std::vector<std::string> hostLog = HostLog();
+        if (run == 1) {
+            // The Borovian raiders and Aster's stacks in Highmoor fight on the first day.
+            EXPECT_TRUE(Has(hostLog, std::string(UProfiler::SeverityTags[0]) +
+                                         "  A battle occurs in region Highmoor at day 1"));
+            EXPECT_FALSE(HasFault(hostLog));
+        }
         for (int32_t day = 1; day <= days; ++day)
             EXPECT_EQ(CountOf(hostLog, std::string(UProfiler::SeverityTags[0]) + "  Starting MakeStep, day " +
                                            std::to_string(day)),

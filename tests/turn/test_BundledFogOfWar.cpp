@@ -90,10 +90,11 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
         }
         std::vector<std::string> all{"Northern Army", "Frontier Corps", "Colonel's Column", "Portvane Squadron"};
         std::vector<std::string> seen{"Northern Army", "Frontier Corps", "Colonel's Column"};
-        if (late) {
-            all.push_back("Narrows Squadron");
-            seen.push_back("Narrows Squadron");
-        }
+        // The Narrows squadron lies off the strait in 1855; in 1850 the
+        // raiders stand in Aster's Highmoor, in plain sight.
+        const std::string last = late ? "Narrows Squadron" : "Borovian Raiders";
+        all.push_back(last);
+        seen.push_back(last);
         EXPECT_EQ(WrittenStacks(game, bbb, aaa->UID), seen);
         EXPECT_EQ(WrittenStacks(game, bbb, -1), all);
         EXPECT_EQ(WrittenStacks(game, bbb, bbb->UID), all);

@@ -116,7 +116,15 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(ranks, (std::vector<int32_t>{3, 2, 1}));
         EXPECT_EQ(aaa->GetGroup(3)->StartSubSpace, 31);
         EXPECT_EQ(aaa->GetGroup(4)->StartSubSpace, 32);
-        EXPECT_EQ(bbb->Count(), c.Name == "1855" ? 5 : 4); // the Narrows squadron in 1855
+        // The raiders in Highmoor in 1850, the Narrows squadron in 1855.
+        ASSERT_EQ(bbb->Count(), 5);
+        EXPECT_EQ(bbb->GetGroup(4)->GetName(), c.Name == "1855" ? "Narrows Squadron" : "Borovian Raiders");
+        if (c.Name == "1850") {
+            const TGroup* raiders = bbb->GetGroup(4);
+            EXPECT_EQ(raiders->StartSubSpace, 5);
+            EXPECT_EQ(raiders->Posture, 0);
+            EXPECT_EQ(raiders->Count(), 2);
+        }
         EXPECT_EQ(bbb->GetGroup(0)->CalcGHQStackIndex(), 0);
         // A brigade of each side under way to a region several steps off.
         for (TGroup* moving : {aaa->GetGroup(2), bbb->GetGroup(2)}) {

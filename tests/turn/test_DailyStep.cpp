@@ -116,7 +116,14 @@ TEST_F(DailyStepTest, ThirtyCallsResolveTheDaysAndTheLastEndsTheTurn) {
 
 TEST_F(DailyStepTest, TheDaysKeepTheSharedStepCostsUnlessARowMayChangeWhatAStepReads) {
     StartDays();
-    const uint64_t epoch = Host().StepCostEpoch;
+    // The battle phase may destroy stacks and structures: it drops them each day.
+    ASSERT_FALSE(Host().DailyRows[6].KeepsStepCosts);
+    uint64_t epoch = Host().StepCostEpoch;
+    ASSERT_TRUE(Host().MakeStep());
+    EXPECT_EQ(Host().StepCostEpoch, epoch + 1);
+    // Every other row keeps them.
+    Host().DailyRows[6].KeepsStepCosts = true;
+    epoch = Host().StepCostEpoch;
     ASSERT_TRUE(Host().MakeStep());
     ASSERT_TRUE(Host().MakeStep());
     EXPECT_EQ(Host().StepCostEpoch, epoch);

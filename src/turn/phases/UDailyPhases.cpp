@@ -8,7 +8,6 @@ bool THost::BuildStructures() { return true; }
 bool THost::CheckTimeUsingSpecOrders() { return true; }
 bool THost::CheckTempAutoGarrisons() { return true; }
 bool THost::CheckBombardment() { return true; }
-bool THost::CheckBattle(std::vector<TFaction*>& /*fought*/) { return true; }
 bool THost::CheckOMBWarfare() { return true; }
 bool THost::ChangeControl() { return true; }
 bool THost::ChangeStrucOwner() { return true; }

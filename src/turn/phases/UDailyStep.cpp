@@ -43,13 +43,13 @@ std::vector<THost::TPhaseRow> THost::DefaultDailyRows() {
         KeepingStepCosts(Row("MoveGroups", &THost::MoveGroups, "MoveGroups")),
         KeepingStepCosts(Row("CheckTemporaryAutoGarrisons", &THost::CheckTempAutoGarrisons, "CheckTempAutoGarrisons")),
         KeepingStepCosts(Row("CheckBombardment", &THost::CheckBombardment, "CheckBombardment")),
-        KeepingStepCosts({"CheckBattles",
-                          [](THost& host) {
-                              // The factions that fought today; the list owns none of them.
-                              std::vector<TFaction*> fought;
-                              return host.CheckBattle(fought);
-                          },
-                          "CheckBattle"}),
+        {"CheckBattles",
+         [](THost& host) {
+             // The factions that fought today; the list owns none of them.
+             std::vector<TFaction*> fought;
+             return host.CheckBattle(fought);
+         },
+         "CheckBattle"},
         KeepingStepCosts(Row("CheckOMBWarfare", &THost::CheckOMBWarfare, "CheckOMBWarfare")),
         KeepingStepCosts(Row("CheckControl", &THost::ChangeControl, "ChangeControl")),
         KeepingStepCosts(Row("ChangeStrucOwner", &THost::ChangeStrucOwner, "ChangeStrucOwner")),

@@ -1,0 +1,91 @@
+// The host's daily battle phase over the generated full-size world (2,500
+// regions, 20 factions, 3,000 stacks): a quiet day where no hostile stacks
+// meet, and a day where stacks of two factions at war meet in 100 regions
+// (six rounds each, no actions fought yet).
+#include "RegionBenchWorld.h"
+
+#include "combat/UBattleEngine.h"
+#include "database/UModel.h"
+#include "database/UModels.h"
+#include "turn/UHost.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using RegionBenchWorld::TBenchWorld;
+
+struct TBattleSettings {
+    TBattleSettings() {
+        USettings::rulSimpleLoyalty = true;
+        USettings::DelayedCommit = 0;
+        USettings::cbtNbRoundsPerDay = 6;
+    }
+};
+
+void BM_QuietDay(benchmark::State& state) {
+    TBenchWorld world;
+    TBattleSettings settings;
+    THost* host = world.World->Host();
+    host->Processing = true;
+    host->Day = 1;
+    std::vector<TFaction*> fought;
+    for (auto _ : state) host->CheckBattle(fought);
+    host->Processing = false;
+}
+BENCHMARK(BM_QuietDay)->Unit(benchmark::kMillisecond);
+
+void BM_BattleDays(benchmark::State& state) {
+    TBenchWorld world;
+    TBattleSettings settings;
+    TGameSim& game = *world.World;
+    // The world's line model is a combat model here (its file leaves the
+    // support flag at its default).
+    if (TModel* line = UModels::Models ? UModels::Models->Get(1) : nullptr) line->IsSupport = false;
+    // Faction 1 is at war with every other faction, and sends an offensive
+    // brigade into 100 regions where a land stack of another faction stands.
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) game.Factions()->Get(f)->LoyaltySide = f == 1 ? 1 : 0;
+    TFaction* raider = game.Factions()->Get(1);
+    int32_t placed = 0;
+    std::vector<int32_t> fronts;
+    for (int32_t g = 0; placed < 100 && g < RegionBenchWorld::StackCount; ++g) {
+        if (g % RegionBenchWorld::FactionCount == 1 || g % 5 == 0) continue;
+        fronts.push_back((g * 7) % RegionBenchWorld::RegionCount);
+        TGroup* group = raider->CreateGroup(fronts.back(), -2, "Raiders", 0, 0, false, 0);
+        if (!group) continue;
+        if (TUnit* unit = group->CreateUnit(1, -2, 0, "Unit")) unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
+        group->Update(4);
+        ++placed;
+    }
+    game.RegionCmns()->BaseUpdates();
+    // The defenders take the offensive too, so that each side sees the other.
+    for (const int32_t region : fronts) {
+        const TListGroups& groups = game.RegionCmns()->Get(region)->Groups;
+        for (int32_t i = 0; i < groups.Count(); ++i) groups.Get(i)->Posture = 0;
+    }
+    int32_t hostile = 0;
+    for (int32_t r = 0; r < game.RegionCmns()->Count(); ++r)
+        if (game.RegionCmns()->HasHostileGroups(r, false)) ++hostile;
+    state.counters["placed"] = double(placed);
+    state.counters["hostile"] = double(hostile);
+    THost* host = game.Host();
+    host->Processing = true;
+    host->Day = 1;
+    std::vector<TFaction*> fought;
+    int32_t battles = 0;
+    bool completed = true;
+    for (auto _ : state) {
+        completed = host->CheckBattle(fought);
+        battles = 0;
+        for (int32_t r = 0; r < game.RegionCmns()->Count(); ++r)
+            if (!game.RegionCmns()->Get(r)->BattleItems.empty()) ++battles;
+    }
+    state.counters["regions"] = double(battles);
+    state.counters["completed"] = completed ? 1 : 0;
+    host->Processing = false;
+}
+BENCHMARK(BM_BattleDays)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,227 @@
+// The host's daily battle phase: which regions reach the battle engine and
+// the battle items they keep, the sortie of stacks ordered out of their
+// city, the called-off assaults, and the weight of a naval interception.
+#include "combat/BattleWorldTest.h"
+
+#include "affairs/UBattleSummary.h"
+#include "combat/UBattleEngine.h"
+#include "database/UStrucDef.h"
+#include "script/UEventStates.h"
+#include "turn/GameWorldTest.h"
+#include "turn/UHost.h"
+#include "world/PlaceStructure.h"
+#include "world/StructureFiles.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+class BattlePhaseTest : public BattleWorldTest {
+protected:
+    void SetUp() override {
+        BattleWorldTest::SetUp();
+        Host = World.Host();
+        Host->Processing = true;
+        Host->Day = 2;
+        UProfiler::LogFileNames[1] = Dir.File("host.txt");
+        USettings::DelayedCommit = 0;
+        USettings::cbtNbRoundsPerDay = 1;
+    }
+    void TearDown() override {
+        Host->Processing = false;
+        UProfiler::LogFileNames[1].clear();
+        USettings::rulBreachForAssault = SavedBreach;
+        UStrucDef::StrucDefs = nullptr;
+        BattleWorldTest::TearDown();
+    }
+    // The regions whose battle the engine logged.
+    std::vector<std::string> FoughtRegions() const {
+        std::vector<std::string> regions;
+        for (const std::string& line : BattleLog())
+            if (line.compare(13, 10, "Battle in ") == 0) regions.push_back(line.substr(23, line.find(' ', 23) - 23));
+        return regions;
+    }
+    std::vector<std::string> TextMessages(TFaction* faction) const {
+        std::vector<std::string> keys;
+        TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            if (events.Get(i)->SubType == 192) keys.push_back(events.Get(i)->Title);
+        return keys;
+    }
+
+    THost* Host = nullptr;
+    int32_t SavedBreach = USettings::rulBreachForAssault;
+};
+
+TEST_F(BattlePhaseTest, OnlyOpenRegionsWhereFactionsAtWarMeetReachTheEngine) {
+    StackOf(Human, 1, {Brigade})->Posture = 0; // alone
+    for (const int32_t region : {2, 3, 4, 7}) {
+        StackOf(Human, region, {Brigade})->Posture = 0;
+        StackOf(Computer, region, {Brigade});
+    }
+    StackOf(Human, 5, {Brigade});
+    StackOf(Human, 5, {Brigade}); // one faction only
+    Rebuild();
+    Commons->Get(2)->BlockState = 2;
+    Host->NavalPoolRegions.AddValue(3);
+    std::vector<TFaction*> fought;
+    EXPECT_TRUE(Host->CheckBattle(fought));
+    EXPECT_EQ(FoughtRegions(), (std::vector<std::string>{"4", "7"}));
+    for (const int32_t region : {1, 2, 3, 5}) EXPECT_TRUE(Commons->Get(region)->BattleItems.empty()) << region;
+    const std::vector<TBattleItem>& items = Commons->Get(7)->BattleItems;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].FactionUID, Human->UID);
+    EXPECT_EQ(items[1].FactionUID, Computer->UID);
+    EXPECT_EQ(items[0].Value, 0);
+    EXPECT_EQ(items[0].Summary, Human->BattleSummary->Serialize());
+    EXPECT_NE(items[0].Summary.find("\xA4" "BL" "\xA4" "PH1"), std::string::npos); // no battle log
+    const std::vector<std::string> host = LogLines::Bodies(Dir.File("host.txt"));
+    EXPECT_NE(std::find_if(host.begin(), host.end(),
+                           [](const std::string& line) { return line.find("Ending CheckBattles") != std::string::npos; }),
+              host.end());
+}
+
+TEST_F(BattlePhaseTest, AFailedBattleEndsTheDaysBattles) {
+    for (const int32_t region : {4, 7}) {
+        StackOf(Human, region, {Brigade})->Posture = 0;
+        StackOf(Computer, region, {Brigade});
+    }
+    Rebuild();
+    Host->BattleEngine->OnStep = [](int32_t step) {
+        if (step == 60) throw std::runtime_error("lost elements");
+    };
+    std::vector<TFaction*> fought;
+    EXPECT_FALSE(Host->CheckBattle(fought));
+    EXPECT_EQ(FoughtRegions(), std::vector<std::string>{"4"});
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TBattleEngine.CheckBattles", "Exception caught:",
+                                                        "lost elements", "Region", "4", "R4", "DebugStep: ", "60"})}));
+    EXPECT_TRUE(Commons->Get(4)->BattleItems.empty());
+    Host->BattleEngine->OnStep = nullptr;
+}
+
+TEST_F(BattlePhaseTest, ASortieLeavesTheCityBesideAnOffensiveStackInTheOpen) {
+    struct Case {
+        bool OffensiveOutside;
+        bool Leaves;
+    } const cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.OffensiveOutside);
+        TGroup* field = StackOf(Human, 7, {Brigade});
+        field->Posture = c.OffensiveOutside ? 0 : 1;
+        TGroup* garrison = StackOf(Human, 7, {Brigade});
+        garrison->InCity = 1;
+        garrison->SpecOrders.AddValue(5);
+        TGroup* enemy = StackOf(Computer, 7, {Brigade});
+        enemy->Posture = 0;
+        Rebuild();
+        std::vector<TFaction*> fought;
+        EXPECT_TRUE(Host->CheckBattle(fought));
+        EXPECT_EQ(garrison->HasSpecOrder(5), !c.Leaves);
+        EXPECT_EQ(garrison->InCity, c.Leaves ? 0 : 1);
+        if (c.Leaves) EXPECT_EQ(garrison->Posture, 0);
+        for (TGroup* group : {field, garrison, enemy}) {
+            TGroup* gone = group;
+            group->GetFaction()->KillGroup(gone, false);
+        }
+    }
+}
+
+TEST_F(BattlePhaseTest, AnAssaultOnAnUnbreachedFortIsCalledOff) {
+    auto strucDefs = LoadStructureDefs(Dir, {"Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n"});
+    PlaceStructure(Computer, 7, 0, 2);
+    USettings::rulBreachForAssault = 1;
+    TGroup* stormers = StackOf(Human, 7, {CommandedBrigade});
+    stormers->Posture = 0;
+    stormers->SpecOrders.AddValue(6);
+    StackOf(Computer, 7, {Brigade})->InCity = 1;
+    Rebuild();
+    std::vector<TFaction*> fought;
+    EXPECT_TRUE(Host->CheckBattle(fought));
+    EXPECT_FALSE(stormers->HasSpecOrder(6));
+    EXPECT_EQ(TextMessages(Human), std::vector<std::string>{"strCallOffAssaultLackBreach"});
+    const TGameEvent* message = Human->GetGameEvents().Get(0);
+    EXPECT_EQ(message->RegionUID, 7);
+    UStrucDef::StrucDefs = nullptr;
+}
+
+TEST_F(BattlePhaseTest, TheInterceptionWeightFavoursEvenlyMatchedFleets) {
+    TGroup* a = StackOf(Human, 6, {Brigade});
+    TGroup* b = StackOf(Computer, 6, {Brigade});
+    TGroup* strong = StackOf(Computer, 6, {Brigade, Brigade, Brigade, Brigade, Brigade});
+    Rebuild();
+    const int32_t pa = a->GetPower(), pb = b->GetPower(), ps = strong->GetPower();
+    const auto expected = [](double p1, double u1, double p2, double u2) {
+        return std::max(1, int32_t(std::nearbyint(
+                               100 * std::min(p1 / (std::max(1.0, p2) + u2), (p2 + u2) / (std::max(1.0, p1) + u1)))));
+    };
+    EXPECT_EQ(THost::GetInterceptWeight(a, b), expected(pa, 1, pb, 1));
+    EXPECT_GE(THost::GetInterceptWeight(a, b), 80);
+    EXPECT_EQ(THost::GetInterceptWeight(a, strong), expected(pa, 1, ps, 5));
+    EXPECT_LT(THost::GetInterceptWeight(a, strong), THost::GetInterceptWeight(a, b));
+    EXPECT_GE(THost::GetInterceptWeight(a, strong), 1);
+}
+
+TEST_F(BattlePhaseTest, WithInterceptionOffNeitherInterceptionStepLogs) {
+    const bool land = USettings::rulAutoInterceptLand, nav = USettings::rulAutoInterceptNav,
+               air = USettings::rulAutoInterceptAir;
+    USettings::rulAutoInterceptLand = USettings::rulAutoInterceptNav = USettings::rulAutoInterceptAir = false;
+    EXPECT_TRUE(Host->CheckAutoIntercept());
+    EXPECT_TRUE(Host->RestoreAutoIntercept());
+    EXPECT_TRUE(TestSupport::ReadFile(Dir.File("host.txt")).empty());
+    USettings::rulAutoInterceptNav = true;
+    EXPECT_TRUE(Host->CheckAutoIntercept());
+    EXPECT_NE(TestSupport::ReadFile(Dir.File("host.txt")).find("Starting CheckAutoIntercept"), std::string::npos);
+    USettings::rulAutoInterceptLand = land;
+    USettings::rulAutoInterceptNav = nav;
+    USettings::rulAutoInterceptAir = air;
+}
+
+} // namespace
+
+namespace {
+
+// The attack rules of a faction, in a whole world with its event states.
+class AttackRulesTest : public GameWorldTest {};
+
+TEST_F(AttackRulesTest, AnAttackOnAnAreaOfARuleAllowsItsEventOnceMore) {
+    TFaction* faction = Game->Factions()->Get(0);
+    Game->Host()->Processing = true;
+    for (const char* line : {"1", "Raid", "2", "Far", "1"}) faction->AttackRules.Add(line); // area 1 holds region 7
+    const auto state = [&](const char* name, int32_t occurences, int32_t most) {
+        auto added = std::make_unique<TEventState>();
+        added->Name = name;
+        added->Occurences = occurences;
+        added->MaxOccurs = most;
+        TEventState* held = added.get();
+        Game->EventStates()->Add(std::move(added));
+        return held;
+    };
+    TEventState* raid = state("Raid", 0, 1);
+    TEventState* far = state("Far", 0, 1);
+    // Once per preparation of the battle summaries: twice in a battle's first round.
+    faction->TriggerRulesOnAttack(7);
+    faction->TriggerRulesOnAttack(7);
+    EXPECT_EQ(raid->MaxOccurs, 3);
+    EXPECT_EQ(far->MaxOccurs, 1); // its area does not hold the region
+    // Spent, or never to be raised: nothing.
+    raid->Occurences = 4;
+    faction->TriggerRulesOnAttack(7);
+    EXPECT_EQ(raid->MaxOccurs, 3);
+    raid->Occurences = 0;
+    raid->MaxOccurs = -999;
+    faction->TriggerRulesOnAttack(7);
+    EXPECT_EQ(raid->MaxOccurs, -999);
+    // An event without a state gets one allowing one occurrence.
+    Game->EventStates()->Clear();
+    faction->TriggerRulesOnAttack(7);
+    ASSERT_NE(Game->EventStates()->FindByName("raid"), nullptr);
+    EXPECT_EQ(Game->EventStates()->FindByName("raid")->MaxOccurs, 1);
+    EXPECT_EQ(Game->EventStates()->Count(), 1);
+    // Only while hosting.
+    Game->Host()->Processing = false;
+    faction->TriggerRulesOnAttack(7);
+    EXPECT_EQ(Game->EventStates()->FindByName("raid")->MaxOccurs, 1);
+}
+
+} // namespace
