@@ -137,13 +137,14 @@ TEST_F(GroupRetreatTest, TheChanceAddsRoundConcealmentAndSmallStackTerms) {
 }
 
 TEST_F(GroupRetreatTest, TheFirstRoundBonusIsFifteenOrFiveTimesTheCommandersStrategic) {
-    // Round 1 gains 20 over round 0, which gains the first-round bonus.
+    // Round 1 gains 20 over round 0, which gains the first-round bonus of a
+    // stack with a commander only.
     struct Case {
         const char* Name;
         std::vector<int32_t> Types;
         int32_t Bonus;
     } const cases[] = {
-        {"no commander", {RawT}, 15},
+        {"no commander", {RawT}, 0},
         {"Strategic 2", {Colonel2T, RawT}, 15},
         {"Strategic 4", {Colonel4T, RawT}, 20},
         {"Strategic 5", {LoneGeneral, RawT}, 25},
