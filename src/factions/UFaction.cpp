@@ -294,6 +294,14 @@ TGroup* TFaction::NewGroupFrom(int32_t regionUID, int32_t endRegionUID, int32_t 
 }
 
 bool TFaction::KillGroup(TGroup*& group, bool refuseNonEmpty) {
+    return RemoveGroup(group, refuseNonEmpty, false);
+}
+
+bool TFaction::RetireGroup(TGroup*& group) {
+    return RemoveGroup(group, true, true);
+}
+
+bool TFaction::RemoveGroup(TGroup*& group, bool refuseNonEmpty, bool retire) {
     if (!group) return false;
     if (group->Count() > 0 && refuseNonEmpty) {
         UProfiler::WriteLog({"TFaction.KillGroup", "Group is not empty (UID/Name/Count)", group->UID,
@@ -311,7 +319,18 @@ bool TFaction::KillGroup(TGroup*& group, bool refuseNonEmpty) {
     }
     record->DetachGroup(group, true);
     const int32_t index = IndexOf(group);
-    if (index >= 0) Delete(index);
+    if (index >= 0) {
+        if (retire) {
+            // Out of the list without freeing it: the retired list owns it.
+            FRetiredGroups.emplace_back(group);
+            const bool owns = OwnsObjects;
+            OwnsObjects = false;
+            Delete(index);
+            OwnsObjects = owns;
+        } else {
+            Delete(index);
+        }
+    }
     group = nullptr;
     URegionCommon::RequestUpdate(region, 16);
     return true;

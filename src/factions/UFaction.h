@@ -454,6 +454,16 @@ public:
     // redrawn; refused (logged) when it still holds units and refuseNonEmpty
     // is set, or when the faction has no record of its region.
     bool KillGroup(TGroup*& group, bool refuseNonEmpty);
+    // Kills the emptied stack like KillGroup, but keeps its memory until
+    // FreeRetiredGroups: for a stack that merges itself away while one of
+    // its own operations, or a walk over the faction's stacks, still holds
+    // it. What holds it then finds an empty stack that no list names.
+    bool RetireGroup(TGroup*& group);
+    // Frees the stacks retired since the last call.
+    void FreeRetiredGroups() { FRetiredGroups.clear(); }
+    // The stack is one of the faction's (compares the address only: the
+    // stack may have been retired).
+    bool HoldsGroup(const TGroup* group) const { return IndexOf(group) >= 0; }
 
     // ---- Names of units and elements ---------------------------------------------------------
     // The smallest number from 1 up that no unit of the kind bears in its
@@ -488,6 +498,8 @@ private:
 
     std::unique_ptr<TListRegions> FRegions;
     TIntList FLegitRegions;
+    std::vector<std::unique_ptr<TGroup>> FRetiredGroups;
+    bool RemoveGroup(TGroup*& group, bool refuseNonEmpty, bool retire);
 
     // ==== Path finding and rail links (UFactionPaths.cpp) ============================================
 public:
@@ -1048,6 +1060,9 @@ public:
     // Rebuilds FreeGHQs (only while ldrOutOfChainCmdCoeff is not 100); a GHQ
     // stack keeps the designation of its first GHQ unit only.
     void CalcOutOfChainCommands();
+    // Every HQ stack looks up its GHQ stack again, then every GHQ stack
+    // rebuilds its list of HQ stacks.
+    void RelinkHQStacks();
     // FreeGHQs holds an entry of the nation tag (any entry for an empty tag).
     bool HasFreeGHQ(const std::string& nationTag) const;
     // The free entry of the nation tag whose region is nearest the region in

@@ -62,6 +62,13 @@ void AddModifierPairs(TCICAbiMods& record, const TAbiSubU& ability) {
 
 } // namespace
 
+void TFaction::RelinkHQStacks() {
+    for (int32_t g = 0; g < Count(); ++g)
+        if (Get(g)->IsHQStack()) Get(g)->FindParentGHQ(false);
+    for (int32_t g = 0; g < Count(); ++g)
+        if (Get(g)->IsGHQStack()) Get(g)->RefreshChildHQList();
+}
+
 void TFaction::CalcOutOfChainCommands() {
     if (USettings::ldrOutOfChainCmdCoeff == 100) return;
     FreeGHQs.Clear();

@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int32_t OrderRailMove = 20, OrderRiverMove = 21;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
 constexpr int32_t UnknownWeight = -999;
 using UGroup::LandKind;
 using UGroup::NavalKind;

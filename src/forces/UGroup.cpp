@@ -17,7 +17,9 @@
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
+#include "script/UScriptEngine.h"
 #include "turn/UGameSim.h"
+#include "turn/UHost.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
@@ -26,6 +28,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 
 using ZUProcUtils::IntToString;
 
@@ -298,6 +301,39 @@ TRegion* TGroup::pEndRegion() {
     return faction ? faction->GetRegions().Fetch(EndSubSpace, true) : nullptr;
 }
 
+std::string TGroup::RegionNameOf(const char* label, bool start) {
+    std::string name;
+    UProfiler::GuardedCall(
+        label,
+        [&] {
+            const TRegion* region = start ? pStartRegion() : pEndRegion();
+            if (!region) throw std::runtime_error("no region record");
+            name = region->GetName();
+        },
+        2,
+        [&] {
+            return TLogValues{UID, GetName(), start ? StartGameSpace : EndGameSpace,
+                              start ? StartSubSpace : EndSubSpace};
+        });
+    return name;
+}
+
+std::string TGroup::GetStartRegionName() {
+    return RegionNameOf("TGroup.GetStartRegionName", true);
+}
+
+std::string TGroup::GetEndRegionName() {
+    return RegionNameOf("TGroup.GetEndRegionName", false);
+}
+
+void TGroup::RefreshMapPositions() {
+    if (InCity == 1 || IsNavalInPort()) return;
+    SetPosX(-1);
+    SetPosY(-1);
+    SetDestPosX(-1);
+    SetDestPosY(-1);
+}
+
 TRegion* TGroup::GetPrevRegion() {
     if (PrevSubSpace == -1) return nullptr;
     TFaction* faction = GetFaction();
@@ -333,9 +369,15 @@ std::string TGroup::GetFactionName() const {
 }
 
 void TGroup::SetName(const std::string& name) {
-    // The naming record written while a script runs and the map label lines
-    // come with the script engine and the map labels.
     AutoName = name;
+    const TGameSim* world = UGameSim::GameSim;
+    if (!world) return;
+    if (const TScriptEngine* engine = world->ScriptEngine(); engine && engine->ScriptRunning) {
+        TSubUnit* leader = GetLeader();
+        NamingRecord = name + "|" + (leader ? leader->GetName() : std::string("NoLeader")) + "|" +
+                       IntToString(StartSubSpace) + "|" + IntToString(Count()) + "|";
+    }
+    if (!(world->Host() && world->Host()->Processing)) SplitNameForLabel();
 }
 
 void TGroup::SetUID(int32_t uid) {
@@ -625,11 +667,23 @@ bool TGroup::AddGroup(TGroup*& other, bool killEmpty, bool allowForeign) {
             if (TFaction* faction = other->GetFaction()) faction->KillGroup(other, false);
         return true;
     }
-    // The headquarters links (GHQ and HQ stacks) come with the command structure.
     bool result = false;
     UProfiler::GuardedCall(
         "TGroup.AddGroup",
         [&] {
+            // The chain of command before the units move: one stack keeps
+            // one GHQ, and an HQ stack joining a GHQ stack leaves its GHQ.
+            if (IsGHQStack()) {
+                if (other->IsGHQStack())
+                    other->DissolveGHQ();
+                else if (other->IsHQStack())
+                    other->DetachFromGHQ();
+            } else if (IsHQStack()) {
+                if (other->IsGHQStack()) DetachFromGHQ();
+                if (other->IsHQStack()) other->DetachFromGHQ();
+            } else if (GetKind() != UGroup::LandKind && other->IsHQStack()) {
+                other->DetachFromGHQ();
+            }
             while (other->Count() > 0 && (MaxUnits == -1 || Count() < MaxUnits)) {
                 TUnit* unit = other->Get(other->Count() - 1);
                 if (unit->FactionUID != FactionUID) {
@@ -642,8 +696,9 @@ bool TGroup::AddGroup(TGroup*& other, bool killEmpty, bool allowForeign) {
             result = other->Count() == 0;
             if (result && killEmpty)
                 if (TFaction* faction = other->GetFaction()) faction->KillGroup(other, false);
-            // The automatic name is recomputed once the faction's stack
-            // name builder exists.
+            if (result && !IsPlainStack())
+                if (TFaction* faction = GetFaction()) faction->RelinkHQStacks();
+            CalcName();
         },
         3, [&] { return TLogValues{UID, GetName()}; });
     return result;
@@ -786,12 +841,29 @@ bool TGroup::ClearBothLinking(bool merge) {
         LinkGroupUID = -1;
         return false;
     }
-    // The merge of a landing pair depends on the transport roles, which come
-    // with the stack paths; until then every role only unlinks.
-    (void)merge;
-    LinkGroupUID = -1;
-    partner->LinkGroupUID = -1;
-    return false;
+    const int32_t role = merge ? GetTransportRole() : 0;
+    if (role != 3 && role != 5) {
+        LinkGroupUID = -1;
+        partner->LinkGroupUID = -1;
+        return false;
+    }
+    // The carrier (role 3) takes its cargo in; a carried stack that may enter
+    // its destination itself (role 5) goes into its carrier.
+    if (UGameSim::GameSim) UGameSim::GameSim->UnSelectGameElt();
+    TGroup* keeper = role == 3 ? this : partner;
+    TGroup* merged = role == 3 ? partner : this;
+    TFaction* mergedFaction = merged->GetFaction();
+    keeper->SuspendUpdate = true;
+    merged->SuspendUpdate = true;
+    keeper->AddGroup(merged, false, false);
+    // The emptied stack is killed; its memory stays until the faction frees
+    // its retired stacks, as the callers of a cancelled move may still hold it.
+    if (merged && merged->Count() == 0 && mergedFaction) mergedFaction->RetireGroup(merged);
+    if (merged) merged->SuspendUpdate = false;
+    keeper->LinkGroupUID = -1;
+    keeper->SuspendUpdate = false;
+    keeper->Update(3);
+    return role == 5;
 }
 
 void TGroup::SetTarget(const TGroup* target) {
@@ -854,6 +926,48 @@ void TGroup::CopyStateFrom(const TGroup& other) {
     CreationText = other.CreationText;
     FPath.ReadFrmStr(other.FPath.ToFieldText(), true);
     SpecOrders.ReadFrmStr(other.SpecOrders.ToFieldText(), true);
+}
+
+void TGroup::SyncFrom(TGroup& other) {
+    if (&other == this) return;
+    SetName(other.GetName());
+    CustomName = other.CustomName;
+    CreationText = other.CreationText;
+    if (IsFixed(false, 0)) return;
+    FPath.ReadFrmStr(other.FPath.ToFieldText(), true);
+    SpecOrders.ReadFrmStr(other.SpecOrders.ToFieldText(), true);
+    SpecOrderDays = other.SpecOrderDays;
+    LinkGroupUID = other.LinkGroupUID;
+    SetPosture(other.Posture);
+    InterceptFactionUID = other.InterceptFactionUID;
+    InterceptUnitUID = other.InterceptUnitUID;
+    InitialPosture = other.InitialPosture;
+    SetROE(other.ROE);
+    const TRegion* here = pStartRegion();
+    InCity = here && here->GetStructures().Count() > 0 ? other.InCity : 0;
+    EntrenchLevel = other.EntrenchLevel;
+    {
+        const TPosGuardScope guard(*this);
+        EndGameSpace = other.EndGameSpace;
+        SetEndSubSpace(other.EndSubSpace);
+        PrevSubSpace = other.PrevSubSpace;
+        if (other.StartSubSpace != StartSubSpace)
+            if (TFaction* faction = GetFaction())
+                if (TRegion* record = faction->GetRegions().Fetch(other.StartSubSpace, true))
+                    record->SetGroupHome(this);
+    }
+    Facing = other.Facing;
+    DestPosX = other.DestPosX;
+    DestPosY = other.DestPosY;
+    PosX = other.PosX;
+    PosY = other.PosY;
+    Locked = other.Locked;
+    Sentry = other.Sentry;
+    RedeployTarget = other.RedeployTarget;
+    AINote = other.AINote;
+    other.AgendasText = other.Agendas.Serialize();
+    AgendasText = other.AgendasText;
+    Agendas.UnSerialize(UID, AgendasText);
 }
 
 // ---- Recalculation -----------------------------------------------------------------------------

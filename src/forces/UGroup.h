@@ -101,6 +101,22 @@ void InitGroupStruc(TGroupStruc& rec);
 // The kinds of a stack, as `TGroup::GetKind` answers them.
 constexpr int32_t LandKind = 0, AirKind = 1, NavalKind = 2;
 
+// The special-order codes the rules name.
+constexpr int32_t OrderEnterCity = 1;
+constexpr int32_t OrderBuildFort = 3, OrderBuildDepot = 4;
+constexpr int32_t OrderLeaveCity = 5;
+constexpr int32_t OrderAssault = 6;
+constexpr int32_t OrderForcedMarch = 7;
+constexpr int32_t OrderAmbush = 8;
+constexpr int32_t OrderWait = 11;
+constexpr int32_t OrderNavalBombardment = 12;
+constexpr int32_t OrderSynchronisedMove = 13;
+constexpr int32_t OrderGrounded = 15;
+constexpr int32_t OrderRailMove = 20, OrderRiverMove = 21;
+constexpr int32_t OrderPromote = 26, OrderDestroyRailway = 27;
+constexpr int32_t OrderEvade = 29;
+constexpr int32_t OrderPrivilegedFormation = 30;
+
 // The element holds an ability of the kind and appliance, one that
 // TSubUnit::GetAbilities looks at: asking an element that holds none finds
 // nothing and sets no level (UGroupLeader.cpp).
@@ -261,6 +277,13 @@ public:
     TRegion* GetPrevRegion();
     // The faction's record whose stack list holds this stack; nothing when none.
     TRegion* FindHomeRegion();
+    // The name of the region record of the current region (the destination);
+    // empty, after an error line, when it has none.
+    std::string GetStartRegionName();
+    std::string GetEndRegionName();
+    // The icon and the destination mark at the regions' display points,
+    // unless the stack is inside its city or a fleet in port.
+    void RefreshMapPositions();
     // Drops the path entries before the current region.
     void TrimPath();
     TIntList& GetPathList() { return FPath; }
@@ -333,8 +356,10 @@ public:
     // The partner stack; the link is dropped when it no longer exists.
     TGroup* GetLinkedGroup();
     void MakeLinking(TGroup* other);
-    // Clears the link on both sides; true when the stack is empty. Merging
-    // by transport role comes with the stack paths.
+    // Clears the link on both sides. With merge, a carrier (transport role
+    // 3) takes its partner's units in (false), and a carried stack that may
+    // enter its destination itself (role 5) goes into its carrier and is
+    // retired by its faction (true). True also for an empty stack.
     bool ClearBothLinking(bool merge);
     void SetTarget(const TGroup* target);
     void ClearTarget();
@@ -343,6 +368,13 @@ public:
     // UID or link), its display name as the automatic name and its path and
     // special orders.
     void CopyStateFrom(const TGroup& other);
+    // Takes over what the player may have changed in the same stack read
+    // from an order file: names; unless the stack is fixed in place, its
+    // orders, link, destination (and the region it stands in, through the
+    // region record), map positions, lock, sentry and AI agendas.
+    void SyncFrom(TGroup& other);
+    // The other stack's AI agendas, copied for this stack.
+    void CopyAgendasFrom(const TGroup& other);
 
     // ---- Movement queries (UGroupMoves.cpp) ------------------------------------------------------
     // Why the last move was refused: 0 a region closed by its block state,
@@ -1318,6 +1350,7 @@ private:
     // Logs a refused position edit; false when the guard is closed.
     bool CheckPosGuard(const char* label, const char* property, int32_t current) const;
     int32_t DisplayCoo(int32_t region, bool wantY);
+    std::string RegionNameOf(const char* label, bool start);
     // GetTransportRole of a stack linked to another.
     int32_t GetLinkedTransportRole();
     // The move-ratio bonus the commander's movement ability gives on the

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t OrderGrounded = 15;
+using UGroup::OrderGrounded;
 constexpr int32_t PassivePosture = 2;
 constexpr int32_t RoleFighter = 0, RoleLandRecon = 1, RoleNavalRecon = 2;
 constexpr int32_t Specialist = 1, Able = 2, Marginal = 3;

@@ -10,6 +10,7 @@
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
+#include "core/URound.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
@@ -32,9 +33,9 @@ namespace {
 
 using UGroup::LandKind;
 using UGroup::NavalKind;
-constexpr int32_t OrderForcedMarch = 7;
-constexpr int32_t OrderRailMove = 20;
-constexpr int32_t OrderRiverMove = 21;
+using UGroup::OrderForcedMarch;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
 constexpr int32_t ForcedMarchMod = 100;
 constexpr int32_t OffensivePostureCohesion = 25;
 constexpr int32_t PassivePostureCohesion = -25;
@@ -54,7 +55,7 @@ constexpr int32_t CarrierUnloadsRole = 3;
 constexpr int32_t LandingRole = 5;
 constexpr int32_t MaxRegionWeight = 255;
 
-int32_t Round(double x) { return int32_t(std::nearbyint(x)); }
+using URound::NearestEven;
 
 // Whether an element of the stack is of a steadier-paced family (an element
 // without a model is of none); asked every day of march of every stack.
@@ -101,8 +102,8 @@ void TGroup::GetMoveAttritionMods(int32_t region, int32_t& hits, int32_t& cohesi
         TFaction* faction = GetFaction();
         const TRegion* record = faction ? faction->GetRegions().Fetch(region, true) : nullptr;
         const int32_t missing = 100 - TStepControlScope::FriendlyControl(*this, record);
-        cohesion += Round(missing * USettings::cohMoveCoeffMilContr / 100.0);
-        hits += Round(missing * USettings::atrMoveCoeffMilContr / 100.0);
+        cohesion += NearestEven(missing * USettings::cohMoveCoeffMilContr / 100.0);
+        hits += NearestEven(missing * USettings::atrMoveCoeffMilContr / 100.0);
     }
     if (kind == NavalKind || HasSpecOrder(OrderRiverMove)) {
         water = true;
@@ -125,8 +126,8 @@ void TGroup::GetMoveAttritionMods(int32_t region, int32_t& hits, int32_t& cohesi
         hits += road;
     }
     if (HasTrainedPaceElement(*this)) {
-        cohesion = Round(cohesion * TrainedPaceFactor);
-        hits = Round(hits * TrainedPaceFactor);
+        cohesion = NearestEven(cohesion * TrainedPaceFactor);
+        hits = NearestEven(hits * TrainedPaceFactor);
     }
 }
 
@@ -207,7 +208,7 @@ void TGroup::ApplyMoveAttrition() {
             if (land && model && !element->IsSupport() && !IsBesieged()) {
                 const double perHit = double(model->Cost[astConscripts]) / std::max(1, model->Hits);
                 faction->SetConscripts(faction->GetConscripts() +
-                                       Round(gone * perHit * ConscriptRefundPercent / 100.0));
+                                       NearestEven(gone * perHit * ConscriptRefundPercent / 100.0));
             }
         }
         if (lostTotal > 1)

@@ -8,6 +8,7 @@
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
+#include "core/URound.h"
 #include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
@@ -43,9 +44,7 @@ constexpr int32_t AmmoShortPercent = 50, SupplyBonusPercent = 110, BombardSpread
 constexpr int32_t LongRange = -4, ShortRange = -2, AssaultRange = -1;
 constexpr int32_t HostLogChannel = 1;
 
-int32_t Round(double v) {
-    return int32_t(std::nearbyint(v));
-}
+using URound::NearestEven;
 
 // A percentage parameter at the ability's level: 100 stays 100.
 int32_t LevelPercent(int32_t p, int32_t level) {
@@ -246,7 +245,7 @@ int32_t TGroup::GetLeaderCombatFactor() {
         TSubUnit* leader = GetLeader();
         if (!leader) return;
         const int32_t rating = Posture == 0 ? leader->GetOffensive() : leader->GetDefensive();
-        factor = Round((100.0 - GetBaseStackCmdPenalty()) * (rating * USettings::cbtLeaderBonus + 100) / 100);
+        factor = NearestEven((100.0 - GetBaseStackCmdPenalty()) * (rating * USettings::cbtLeaderBonus + 100) / 100);
     });
     return factor;
 }
@@ -339,7 +338,7 @@ int32_t TGroup::GetDamageCapabilityAtRange(int32_t range, int32_t filter, bool f
                 for (int32_t l = 0; l < EntrenchLevel; ++l) m = m * (200 - USettings::cbtProtCoef) / 100;
                 if (USettings::FullDebug)
                     UProfiler::WriteLog({"TGroup.GetDamageCapabilityAtRange", element.UID, element.GetName(),
-                                         "bombards with a value of", Round(v * m / 100)},
+                                         "bombards with a value of", NearestEven(v * m / 100)},
                                         0, true, false, HostLogChannel);
                 sum += UGlobProc::RandomRound(v * m / 100);
             }
@@ -369,7 +368,7 @@ bool TGroup::MakeDamage(TDamageRequest& request) {
     UProfiler::GuardedCall("TGroup.MakeDamage", [&] {
         if (request.Attrition) {
             const int32_t w = GetWeatherProtection();
-            request.Amount = Round(request.Amount * (100.0 + w) / 100);
+            request.Amount = NearestEven(request.Amount * (100.0 + w) / 100);
             if (request.Amount < 1) {
                 ended = true;
                 return;
@@ -495,7 +494,7 @@ int32_t TGroup::GetTroopQuality() {
                 highest = std::max(highest, tq);
             }
         }
-        if (count > 0) quality = Round((double(sum) / count + highest) / 2);
+        if (count > 0) quality = NearestEven((double(sum) / count + highest) / 2);
     });
     return quality;
 }
@@ -595,7 +594,7 @@ int32_t TUnit::GetAverageProtection() {
                                                  : std::min(group->EntrenchLevel, USettings::cbtMaxEntrenchNotArt);
             sum += p;
         }
-        average = Round(double(sum) / std::max(1, Count()));
+        average = NearestEven(double(sum) / std::max(1, Count()));
     });
     return average;
 }

@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int32_t OrderBuildFort = 3, OrderBuildDepot = 4;
+using UGroup::OrderBuildFort;
+using UGroup::OrderBuildDepot;
 constexpr int32_t SupplySubType = 5;
 constexpr int32_t HostLogChannel = 1;
 

@@ -36,8 +36,8 @@ constexpr int32_t SeniorSlotSeniority = 2;
 constexpr int32_t NoSeniority = 999;
 using UGroup::LandKind;
 constexpr int32_t OffensivePosture = 0;
-constexpr int32_t WaitOrder = 11;
-constexpr int32_t SynchMoveOrder = 13;
+using UGroup::OrderWait;
+using UGroup::OrderSynchronisedMove;
 
 bool UnitHoldsFamily(const TUnit* unit, int32_t family) {
     return unit->CountSubUnitsOfFamily(family) > 0;
@@ -479,7 +479,7 @@ void TGroup::ApplySynchMoveToFollowers() {
     UProfiler::GuardedCall(
         "TGroup.ApplySynchMoveToFollowers",
         [&] {
-            if (!HasSpecOrder(SynchMoveOrder)) return;
+            if (!HasSpecOrder(OrderSynchronisedMove)) return;
             if (USettings::rulOpReserve == 2 && !IsGHQStack()) return;
             TRegion* record = pStartRegion();
             if (!record) return;
@@ -500,7 +500,7 @@ void TGroup::ApplySynchMoveToFollowers() {
                 follower->GetPathList().CopyFrom(FPath);
                 follower->SetPosGuard(guard);
                 if (follower->CountCombatUnits(false) > 0) follower->SetPosture(Posture);
-                follower->SetSpecOrder(SynchMoveOrder, true, true);
+                follower->SetSpecOrder(OrderSynchronisedMove, true, true);
                 if (IsIntercepting()) {
                     follower->InterceptFactionUID = InterceptFactionUID;
                     follower->InterceptUnitUID = InterceptUnitUID;
@@ -514,7 +514,7 @@ void TGroup::MoveGroups() {
     UProfiler::GuardedCall(
         "THost.MoveGroups",
         [&] {
-            if (!HasMoveOrder() || !HasSpecOrder(SynchMoveOrder)) return;
+            if (!HasMoveOrder() || !HasSpecOrder(OrderSynchronisedMove)) return;
             if (USettings::rulOpReserve == 2 && !IsGHQStack() && !IsHQStack()) return;
             TRegion* record = pStartRegion();
             if (!record) return;
@@ -524,7 +524,7 @@ void TGroup::MoveGroups() {
             for (int32_t g = 0; g < groups.Count(); ++g) {
                 TGroup* other = groups.Get(g);
                 if (!other->HasMoveOrder() || other->GetNextSubSpaceUID() != next) continue;
-                const bool synchronised = other->HasSpecOrder(SynchMoveOrder);
+                const bool synchronised = other->HasSpecOrder(OrderSynchronisedMove);
                 const bool linked = other == this || other->UID == FParentGHQUID || other->FParentGHQUID == UID ||
                                     (SharesGHQWith(other) && synchronised) ||
                                     (USettings::rulOpReserve == 1 && other->GetLeaderRank() >= HQLeaderRank &&
@@ -541,7 +541,7 @@ void TGroup::MoveGroups() {
             for (size_t m = 0; m < members.size(); ++m) {
                 TGroup* member = members[m];
                 if (costs[m] + member->SpecOrderDays >= slowest) continue;
-                member->SetSpecOrder(WaitOrder, true, false);
+                member->SetSpecOrder(OrderWait, true, false);
                 member->SpecOrderDays = slowest - costs[m];
             }
         },
@@ -559,18 +559,9 @@ void TGroup::PropagatePosture(int32_t radius, bool force) {
 // ---- Recalculation and command bonus ------------------------------------------------------------
 
 void TGroup::UpdateChainOfCommand(int32_t& step) {
-    // The second pass is made only where the first may have left it something
-    // else to read. A first pass that wrote no log entry, cleared no GHQ unit
-    // and detached the stack from no GHQ changed nothing a step of the second
-    // reads but what the same steps set again alike: the GHQ index (from the
-    // same first GHQ unit), the faction's free GHQs and the designations of
-    // its second GHQ units (cleared once), the range regions, the parent GHQ
-    // (the commander's unit already holds the HQ designation it was given)
-    // and the child list (from the other stacks). The second pass would then
-    // find, write and log the same: it is left out.
+    // Twice in a row: the second pass reads what the first wrote (a GHQ
+    // designation cleared, a stack detached, the links found again).
     for (int32_t pass = 0; pass < 2; ++pass) {
-        const uint64_t logged = UProfiler::EntriesMade();
-        bool changed = false;
         step = 500;
         CalcGHQStackIndex();
         step = 510;
@@ -581,25 +572,17 @@ void TGroup::UpdateChainOfCommand(int32_t& step) {
         FindParentGHQ(false);
         step = 540;
         RefreshChildHQList();
-        if (!Loading) {
-            step = 550;
-            if (IsGHQStack()) {
-                TUnit* ghqUnit = GetGHQUnit();
-                if (ghqUnit && !ghqUnit->IsValidGHQ()) {
-                    ghqUnit->ClearGHQ();
-                    changed = true;
-                }
-            }
-            step = 560;
-            if (IsHQStack()) {
-                const TUnit* hqUnit = GetHQUnit();
-                if (hqUnit && !hqUnit->IsValidHQ()) {
-                    DetachFromGHQ();
-                    changed = true;
-                }
-            }
+        if (Loading) continue;
+        step = 550;
+        if (IsGHQStack()) {
+            TUnit* ghqUnit = GetGHQUnit();
+            if (ghqUnit && !ghqUnit->IsValidGHQ()) ghqUnit->ClearGHQ();
         }
-        if (!changed && UProfiler::EntriesMade() == logged) break;
+        step = 560;
+        if (IsHQStack()) {
+            const TUnit* hqUnit = GetHQUnit();
+            if (hqUnit && !hqUnit->IsValidHQ()) DetachFromGHQ();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/UKeptRoom.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
+#include "core/URound.h"
 #include "core/ZUProcUtils.h"
 #include "database/UAbiDef.h"
 #include "database/UArea.h"
@@ -43,9 +44,7 @@ constexpr int32_t PoliticalValueDivisor = 5;
 constexpr int32_t BattleLogChannel = 2;
 constexpr int32_t BreachFamilies[] = {56, 57, 62, 63, 64, 65, 66, 75};
 
-int32_t Round(double v) {
-    return int32_t(std::nearbyint(v));
-}
+using URound::NearestEven;
 
 // The leader sorting weight of a rank.
 int32_t LeaderWeight(int32_t rank) {
@@ -136,7 +135,7 @@ int32_t TGroup::GetCommandPoints() {
 
 int32_t TGroup::GetBaseCommand() {
     if (IsGHQStack() || IsHQStack() || GetKind() == 2) return USettings::ldrCommandCap;
-    return Round(double(USettings::ldrCommandCap) * USettings::ldrOutOfChainCmdCoeff / 100);
+    return NearestEven(double(USettings::ldrCommandCap) * USettings::ldrOutOfChainCmdCoeff / 100);
 }
 
 bool TGroup::IsOutOfCommand() {
@@ -160,7 +159,7 @@ int32_t TGroup::GetStackCmdPenalty() {
             if (points == 0)
                 penalty = std::min(most, perPoint);
             else
-                penalty = std::min({Round(100 - double(points) * 100 / cost), perPoint, most});
+                penalty = std::min({NearestEven(100 - double(points) * 100 / cost), perPoint, most});
         },
         2, [&] { return TLogValues{UID, GetName()}; });
     return penalty;
@@ -314,7 +313,7 @@ bool TGroup::CheckRouting() {
                 holds = false;
                 return;
             }
-            const int32_t value = rating > 2 ? Round((rating - 2) * 50.0 / 100) + 2 : rating;
+            const int32_t value = rating > 2 ? NearestEven((rating - 2) * 50.0 / 100) + 2 : rating;
             const int32_t roll = UGlobProc::Dice(RoutDie);
             if (roll > value + RoutRollBase) {
                 UProfiler::WriteLog({"Stack:", UID, GetName(), "is routing, Dice rolled:", roll, "Against:",
@@ -348,7 +347,7 @@ int32_t TGroup::CalcPower() {
                 if (!leader || element.IsLeaderWithTroops()) sum += element.GetCombatValue();
                 if (leader) weights += LeaderWeight(element.GetLeaderRank());
             });
-            FPower = Round((100 - GetBaseStackCmdPenalty()) * (sum * factor / 100) / 100);
+            FPower = NearestEven((100 - GetBaseStackCmdPenalty()) * (sum * factor / 100) / 100);
             FPowerSortKey = int32_t(std::min<int64_t>(FPower + weights, INT32_MAX));
         },
         3, [&] { return TLogValues{UID, GetName()}; });
@@ -512,14 +511,14 @@ void TGroup::CalcSurrenderCost(TAssetRec& rec) {
     rec = TAssetRec{};
     const int32_t vp = GetVPValue();
     rec[astVP] = vp;
-    rec[astMorale] = Round(double(vp) / SurrenderValueDivisor);
+    rec[astMorale] = NearestEven(double(vp) / SurrenderValueDivisor);
     TFaction* faction = GetFaction();
     ForEachElement(*this, [&](TSubUnit& element) {
         const int32_t political = element.GetPOLValue();
         const int32_t times = element.IsLeader() ? 2 : political > 0 ? 1 : 0;
         if (times == 0) return;
         rec[astVP] += times * (faction ? faction->ScaleByVP(political) : political);
-        rec[astMorale] += times * Round(double(political) / PoliticalValueDivisor);
+        rec[astMorale] += times * NearestEven(double(political) / PoliticalValueDivisor);
     });
 }
 

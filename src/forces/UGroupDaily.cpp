@@ -29,8 +29,8 @@
 namespace {
 
 constexpr const char* GroupPrefix = "Group (UID, Name):";
-constexpr int32_t OrderRailMove = 20;
-constexpr int32_t OrderRiverMove = 21;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
 constexpr int32_t BoardingCohesion = -5;
 constexpr int32_t LandingCohesion = -10;
 constexpr int32_t BeachLandingCohesion = -20;
@@ -89,7 +89,7 @@ bool TGroup::MoveTowardDestination(int32_t day) {
             const TFaction* dominant = commons ? commons->GetDominantFaction(StartSubSpace) : nullptr;
             if (dominant && IsSeenBy(dominant, GetWeather())) {
                 faction->GetGameEvents().MakeGroupBlockByFrontEvent(GetName(), StartSubSpace);
-                if (day >= 2) CancelMovement(true);
+                if (day >= 2 && CancelMovement(true)) return;
                 SetPosture(0);
                 return;
             }
@@ -191,7 +191,11 @@ bool TGroup::UpdateInterceptTarget(int32_t day) {
             return;
         }
         if (target->StartSubSpace == StartSubSpace) {
-            CancelMovement(true);
+            // A carried stack that joined its carrier is gone.
+            if (CancelMovement(true)) {
+                joined = true;
+                return;
+            }
             if (target->FactionUID != FactionUID) return;
             std::string name = GetName();
             if (Count() == 1 && GetUnit(0)->HasLeader()) name = GetUnit(0)->GetLeader()->GetName();

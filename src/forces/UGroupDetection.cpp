@@ -4,6 +4,7 @@
 // theater, and its bombardment range.
 #include "forces/UGroup.h"
 
+#include "core/URound.h"
 #include "database/UArea.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
@@ -26,12 +27,12 @@
 
 namespace {
 
-using USubUnitValues::Round;
+using URound::NearestEven;
 
 constexpr int32_t PassivePosture = 2;
 // The kind of the reconnaissance abilities.
 constexpr int32_t ReconKind = 20;
-constexpr int32_t RiverMoveOrder = 21;
+using UGroup::OrderRiverMove;
 constexpr int32_t EvasionTerrainFactor = 5;
 constexpr int32_t EvasionStep = 3;
 constexpr int32_t FrontBlockCap = 90;
@@ -135,7 +136,7 @@ int32_t TGroup::GetLowestUnitEvasion() const {
 int32_t TGroup::GetEvasion() {
     return Cached(FEvasion, [&] {
         if (InCity == 1) return 1;
-        int32_t evasion = HasSpecOrder(RiverMoveOrder) ? 1 : GetLowestUnitEvasion();
+        int32_t evasion = HasSpecOrder(OrderRiverMove) ? 1 : GetLowestUnitEvasion();
         if (HasUnitBesiegedHere(StartSubSpace)) evasion -= EvasionStep;
         evasion += EvasionTerrainFactor * GetTerrainHideBonus(-1);
         int32_t troops = 0;
@@ -166,7 +167,7 @@ int32_t TGroup::GetPatrolValue() {
         // A protection percentage of 0 would divide by nothing: the patrol stays.
         if (USettings::cbtProtCoef > 0)
             for (int32_t level = 0; level < EntrenchLevel; ++level)
-                patrol = Round(double(patrol) / USettings::cbtProtCoef * 100.0);
+                patrol = NearestEven(double(patrol) / USettings::cbtProtCoef * 100.0);
         return patrol;
     });
 }
@@ -187,7 +188,7 @@ int32_t TGroup::GetEnemyPatrol() {
 
 int32_t TGroup::GetFrontBlockValue() {
     const int32_t evasion = GetEvasion();
-    const int32_t blocked = std::min(Round(double(GetEnemyPatrol()) / evasion), FrontBlockCap);
+    const int32_t blocked = std::min(NearestEven(double(GetEnemyPatrol()) / evasion), FrontBlockCap);
     return std::max(0, blocked - FrontBlockEvasionFactor * evasion);
 }
 

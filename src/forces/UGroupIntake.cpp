@@ -44,6 +44,11 @@ void TGroup::CopyOrdersFrom(TGroup& other) {
     // stack may use them.
     for (const int32_t code : CopiedSpecOrders)
         if (other.HasSpecOrder(code) && CanUseSpecOrder(code)) SetSpecOrder(code, true, true);
-    Agendas.UnSerialize(UID, other.Agendas.Serialize());
+    CopyAgendasFrom(other);
     AINote = other.AINote;
+}
+
+void TGroup::CopyAgendasFrom(const TGroup& other) {
+    if (&other == this) return;
+    Agendas.UnSerialize(UID, other.Agendas.Serialize());
 }

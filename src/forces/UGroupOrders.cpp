@@ -16,7 +16,8 @@ namespace {
 // Orders that take the stack's time: entrench, build a fort or a depot,
 // destroy the fort or a structure, wait, build a railway.
 constexpr std::array<int32_t, 7> TimeTakingOrders{2, 3, 4, 9, 10, 11, 22};
-constexpr int32_t OrderRailMove = 20, OrderRiverMove = 21;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
 constexpr int32_t ImpossibleMoveCost = 3000;
 
 } // namespace
@@ -59,7 +60,7 @@ bool TGroup::SetSpecOrder(int32_t code, bool on, bool replan) {
 
 namespace {
 
-constexpr int32_t OrderAssault = 6;
+using UGroup::OrderAssault;
 constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
 
 // Units other than lone leaders whose sub-type is not 1 or 3.

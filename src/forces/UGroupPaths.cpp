@@ -28,7 +28,7 @@ namespace {
 
 constexpr int32_t Impossible = 3000;
 constexpr const char* GroupPrefix = "Group (UID, Name):";
-constexpr int32_t OrderRiverMove = 21;
+using UGroup::OrderRiverMove;
 constexpr int32_t NoWaterClass = 4;
 
 // Rounds upward while alive and puts the previous mode back on every way out.

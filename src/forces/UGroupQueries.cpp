@@ -5,6 +5,7 @@
 
 #include "core/UGlobProc.h"
 #include "core/URandomBag.h"
+#include "core/URound.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
 #include "database/UFactionDef.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using USubUnitValues::Round;
+using URound::NearestEven;
 
 constexpr int32_t PassivePosture = 2;
 constexpr int32_t NoWeight = -999;
@@ -54,7 +55,7 @@ void ForEachElement(const TGroup& group, F f) {
 }
 
 int32_t RoundedPercent(int64_t part, int64_t whole) {
-    return whole == 0 ? 0 : Round(double(part) * 100.0 / double(whole));
+    return whole == 0 ? 0 : NearestEven(double(part) * 100.0 / double(whole));
 }
 
 // Draws one unit UID from the bag and finds its unit.
@@ -177,7 +178,7 @@ int32_t TGroup::GetBlockadeValue() const {
                             : USettings::OMBHandling == 2 ? 66
                             : USettings::OMBHandling == 3 ? 50
                                                           : 100;
-    return Round(double(value) * percent / 100.0);
+    return NearestEven(double(value) * percent / 100.0);
 }
 
 // ---- Averages ------------------------------------------------------------------------------------
@@ -198,7 +199,7 @@ int32_t TGroup::GetAverageCohesion() const {
     if (Count() == 0) return 0;
     int64_t sum = 0;
     for (int32_t u = 0; u < Count(); ++u) sum += GetUnit(u)->GetAverageCohesion();
-    return Round(double(sum) / Count());
+    return NearestEven(double(sum) / Count());
 }
 
 int32_t TGroup::GetAveragePower() {

@@ -35,8 +35,8 @@ constexpr int32_t OtherCommanderPenalty = 50;
 constexpr int32_t DaysPerDistancePoint = 50;
 constexpr int32_t MostDistancePenalty = 80;
 constexpr int32_t PenaltyPerUnit = 10;
-constexpr int32_t WaitOrder = 11;
-constexpr int32_t RiverMoveOrder = 21;
+using UGroup::OrderWait;
+using UGroup::OrderRiverMove;
 constexpr std::array<int32_t, 4> RiverCrossings{17, 18, 24, 25};
 // The font of the map labels in the font table.
 const std::string LabelFont = "0";
@@ -363,7 +363,7 @@ int32_t TGroup::GetAttackApproach() {
     const TGameSim* world = UGameSim::GameSim;
     const int32_t weather = world && world->Weather() ? world->Weather()->GetWeather(StartSubSpace) : 0;
     if (!CanEnterRegion(PrevSubSpace, false) ||
-        (defs->IsNavigable(PrevSubSpace, weather) && HasSpecOrder(RiverMoveOrder)))
+        (defs->IsNavigable(PrevSubSpace, weather) && HasSpecOrder(OrderRiverMove)))
         return 8;
     const TTerrainDef* crossing = defs->GetCrossing(PrevSubSpace, StartSubSpace);
     if (!crossing) return 1;
@@ -388,7 +388,7 @@ void TGroup::EnterCityAtOnce() {
     EntrenchLevel = PrevEntrenchLevel > 0 && PrevInCity ? PrevEntrenchLevel : 0;
     const TIntList orders = SpecOrders;
     for (int32_t i = 0; i < orders.Count(); ++i)
-        if (orders.GetValue(i) != WaitOrder) SetSpecOrder(orders.GetValue(i), false, false);
+        if (orders.GetValue(i) != OrderWait) SetSpecOrder(orders.GetValue(i), false, false);
 }
 
 bool TGroup::IsInCommerceZone() {

@@ -8,6 +8,7 @@
 #include "affairs/UBattleSummary.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
+#include "core/URound.h"
 #include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
@@ -35,10 +36,10 @@ constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
 using UGroup::LandKind;
 using UGroup::NavalKind;
 
-constexpr int32_t OrderEnterCity = 1;
-constexpr int32_t OrderAssault = 6;
-constexpr int32_t OrderAmbush = 8;
-constexpr int32_t OrderSynchronisedMove = 13;
+using UGroup::OrderEnterCity;
+using UGroup::OrderAssault;
+using UGroup::OrderAmbush;
+using UGroup::OrderSynchronisedMove;
 
 // Retreat chance.
 constexpr int32_t BaseChance = 10;
@@ -69,9 +70,7 @@ constexpr int32_t EnemyElementsMask = 1 | 4 | 16; // not passive, not inside, no
 // Stances of the faction that retreat without a roll.
 constexpr int32_t StanceAutoRetreat = 1, StanceRout = 5;
 
-int32_t Round(double v) {
-    return int32_t(std::nearbyint(v));
-}
+using URound::NearestEven;
 
 TRegionCmns* Commons() {
     return UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
@@ -157,7 +156,7 @@ int32_t TargetScore(TGroup& group, const TFaction& faction, const TRegion& recor
                  commons->GetEnemyGroupsNb(group.GetKind(), group.FactionUID, region, EnemyElementsMask, true);
     }
     if (score > 0 && defs)
-        score += Round(double(score) * defs->CountAdjLandRegions(region, true) * USettings::ctlRetreatLandLink / 100);
+        score += NearestEven(double(score) * defs->CountAdjLandRegions(region, true) * USettings::ctlRetreatLandLink / 100);
     if (region == group.PrevSubSpace)
         score = score > 0 ? score * USettings::ctlRetreatPrevSubSpaceCoeffH / 100 : USettings::ctlRetreatPrevSubSpaceCoeffH;
     return score;
@@ -174,7 +173,7 @@ int32_t TGroup::GetRetreatChance(int32_t round, int32_t weather) {
         int32_t chance = BaseChance + PerRound * round;
         int32_t concealment = std::max(HideFactor * GetHideValue(weather), EvasionFactor * GetEvasion());
         if (CountAbility("*Retreater*") >= CountSubUnits() - CountLoneLeaders() / 2)
-            concealment = Round(concealment * RetreaterPercent / 100);
+            concealment = NearestEven(concealment * RetreaterPercent / 100);
         chance += concealment;
         const int32_t cost = GetCommandCost();
         if (GetKind() == LandKind) {
@@ -183,10 +182,9 @@ int32_t TGroup::GetRetreatChance(int32_t round, int32_t weather) {
             else if (cost <= USettings::ldrCommandMaximaRank2)
                 chance += MediumStackBonus;
         }
-        if (round == 0) {
-            TSubUnit* leader = GetLeader();
-            chance += leader ? std::max(FirstRoundBonus, StrategicFactor * leader->GetStrategic()) : FirstRoundBonus;
-        }
+        if (round == 0)
+            if (TSubUnit* leader = GetLeader())
+                chance += std::max(FirstRoundBonus, StrategicFactor * leader->GetStrategic());
         if (HasSpecOrder(OrderAmbush)) chance += AmbushBonus;
         if (const TRegion* region = pStartRegion())
             for (int32_t g = 0; g < region->GetGroups().Count(); ++g) {
@@ -227,7 +225,7 @@ int32_t TGroup::GetRetreatChance(int32_t round, int32_t weather) {
         if (USettings::rulROE) {
             const TRegionCmns* commons = Commons();
             const int32_t roe = commons ? commons->ROE_GetRetreatChance(this, round) : 100;
-            chance = Round(double(roe) * chance / 100);
+            chance = NearestEven(double(roe) * chance / 100);
             if (USettings::FullDebug) BattleLine({"Retreat Chance after ROE:", chance, "%"});
         }
         chance = std::clamp(chance, 0, HasSpecOrder(OrderAmbush) ? 100 : USettings::cbtRetreatMax);
@@ -309,7 +307,7 @@ int32_t TGroup::GetHitsWhileRetreating(int32_t range, int32_t round) {
         const int32_t leaders = CountLeaderElements(*this);
         double screening = 0;
         if (elements > leaders)
-            screening = std::min(Round(2.0 * CountAbility("*Screener*") * 100 / (elements - leaders)),
+            screening = std::min(NearestEven(2.0 * CountAbility("*Screener*") * 100 / (elements - leaders)),
                                  USettings::cbtMaxDmgReducScreener);
         double hits = 0;
         if (const TRegionCmns* commons = Commons()) {
@@ -340,7 +338,7 @@ int32_t TGroup::GetHitsWhileRetreating(int32_t range, int32_t round) {
             else if (faction->AILevel == 4)
                 hits = hits * 30 / 100;
         }
-        const int32_t result = Round(hits);
+        const int32_t result = NearestEven(hits);
         BattleLine({GetName(), "will take", result, "hits while retreating (though no hits can be done on round 0)"});
         return result;
     });

@@ -25,8 +25,11 @@ using UGroup::AirKind;
 using UGroup::NavalKind;
 constexpr int32_t Offensive = 0, Passive = 2;
 
-constexpr int32_t OrderAssault = 6, OrderRailMove = 20, OrderRiverMove = 21, OrderPromote = 26,
-                  OrderDestroyRailway = 27;
+using UGroup::OrderAssault;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
+using UGroup::OrderPromote;
+using UGroup::OrderDestroyRailway;
 
 // Orders re-checked after every recalculation, in this order.
 constexpr int32_t RevalidatedOrders[] = {OrderRailMove, OrderRiverMove, OrderPromote, OrderAssault};

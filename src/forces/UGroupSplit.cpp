@@ -23,7 +23,7 @@ constexpr int32_t NoPowerLimit = 9999;
 constexpr int32_t ArtillerySubType = 4;
 constexpr int32_t LeaderRounds = 6;
 constexpr int32_t DefensivePosture = 1;
-constexpr int32_t OrderAssault = 6;
+using UGroup::OrderAssault;
 
 bool Holds(const std::vector<int32_t>& set, int32_t value) {
     return std::find(set.begin(), set.end(), value) != set.end();

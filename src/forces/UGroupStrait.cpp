@@ -29,8 +29,8 @@ namespace {
 
 using UGroup::LandKind;
 using UGroup::NavalKind;
-constexpr int32_t OrderNavalBombardment = 12;
-constexpr int32_t OrderRiverMove = 21;
+using UGroup::OrderNavalBombardment;
+using UGroup::OrderRiverMove;
 // Shallow waters where a fleet standing in offensive posture draws fire.
 constexpr int32_t ShallowTerrains[] = {3, 4};
 // Targets of a damage capability: 2 naval targets, 0 land targets.

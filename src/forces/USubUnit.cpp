@@ -312,9 +312,9 @@ void TSubUnit::DoTechUpgradeUntilNotObsolete(bool rename) {
             {"TSubUnit.DoTechUpgradeUntilNotObsolete", "No parent faction when altering SubUnit", UID, Name}, 2);
         return;
     }
-    // The faction's current variant of the model comes with the factions'
-    // technology; the model's own upgrade link is followed here.
     if (Model().TechUpg != -1) SetModelUID(Model().TechUpg);
+    if (const TModel* current = GetFaction()->GetCurrentModel(&Model()); current && current->UID != ModelUID)
+        SetModelUID(current->UID);
     if (rename) Name = Model().Name;
     BuildAbilities();
 }

@@ -285,6 +285,11 @@ public:
     // Days to enter the region (of the terrain type) from regionLeft (-1
     // none); landing is set for a step that may put a carried stack ashore.
     int32_t GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft);
+    // The battle engine's days on the terrain type in the weather row: the
+    // model's day cost there, longer by the theater commander's slot 39 for
+    // a land element and by a third in a siege outside the city; at most
+    // the days of a turn (also without a stack or faction).
+    int32_t GetTerrainDays(int32_t terrainType, int32_t weather);
     // The model's Move Ratio.
     int32_t GetMoveRatio() const;
     // The effective move ratio for entering the region; 0 cannot move.
@@ -765,6 +770,8 @@ inline bool TSubUnit::IsLeaderWithTroops() const {
 // A temporary list of elements (it owns them).
 class TSubUnits : public TObjectList<TSubUnit> {
 public:
+    // The longest long-range fire range of the elements; 0 when none.
+    int32_t GetMaxLongRange() const;
     void Put(int32_t index, std::unique_ptr<TSubUnit> element) {
         CheckIndex(index);
         if (element) FItems[size_t(index)] = std::move(element);

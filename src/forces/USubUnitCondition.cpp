@@ -5,6 +5,7 @@
 #include "forces/USubUnit.h"
 
 #include "core/UGlobProc.h"
+#include "core/URound.h"
 #include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
@@ -24,7 +25,7 @@
 
 using USubUnitValues::ExpTerm;
 using USubUnitValues::Guarded;
-using USubUnitValues::Round;
+using URound::NearestEven;
 using USubUnitValues::RoundPercent;
 using USubUnitValues::SlotByDomain;
 
@@ -205,7 +206,7 @@ double TSubUnit::GetCohesionRegain() {
         if (raising) {
             const double g = landElement ? 100.0 / 50.0 : 100.0 / 75.0;
             const double days = std::max(1, UGlobProc::DaysPerTurn) * g;
-            f = Round(max * 100.0 / days);
+            f = NearestEven(max * 100.0 / days);
             if (USettings::rulEconomyMode >= 2 && !landElement) {
                 const int32_t m = region ? region->GetStructures().GetMaxAttributeValue("*NavalBuild*", true) : 0;
                 f = m > 0 ? std::max(0, f * m) : 0;
@@ -244,8 +245,8 @@ double TSubUnit::GetCohesionRegain() {
         if (USettings::rulSocialMode >= 2 && commons) {
             const TRegionCmn* common = commons->Get(regionUID);
             const int32_t behaviour = common ? common->PopBehavior : 0;
-            if (behaviour == -2) m = Round(m * USettings::PopBhv_ProdEnthusiast / 100.0);
-            if (behaviour == -1) m = Round(m * USettings::PopBhv_ProdContent / 100.0);
+            if (behaviour == -2) m = NearestEven(m * USettings::PopBhv_ProdEnthusiast / 100.0);
+            if (behaviour == -1) m = NearestEven(m * USettings::PopBhv_ProdContent / 100.0);
         }
         m = m / 100.0;
         if (raising) m = m * GetRaisingProgress() / 100.0;
@@ -264,7 +265,7 @@ int32_t CohMoveLess(int32_t scaled, int32_t level) {
 }
 
 int32_t AtrMoveLess(int32_t scaled, int32_t level) {
-    return std::max(0, scaled - Round(double(level) * USettings::expGainPtsCoh / 200.0));
+    return std::max(0, scaled - NearestEven(double(level) * USettings::expGainPtsCoh / 200.0));
 }
 
 } // namespace
@@ -410,7 +411,7 @@ int32_t TSubUnit::GetAttritionPerc(bool stackFlag, bool unitFlag, bool& stackWid
             if (terrain->IsTropicalizedTerrain()) x = x * (100 - GetHeatResistance()) / 100.0;
             if (terrain->IsDesertTrainedTerrain()) x = x * (100 - GetDesertResistance()) / 100.0;
         }
-        return std::max(0, Round(x));
+        return std::max(0, NearestEven(x));
     });
 }
 
@@ -456,8 +457,8 @@ bool TSubUnit::MayJoinAssault(const TTerrainDef* battleTerrain) {
 int32_t TSubUnit::GetEntrenchWork() {
     if (IsPureLeader()) return 0;
     const double base = double(MaxHits()) * USettings::treBaseTrenchCoeff / 100.0;
-    const int32_t a = IsSupport() ? Round(base * GetTQ() * USettings::treSupportTrenchCoeff / 100.0)
-                                  : Round(base * GetTQ() / 100.0);
+    const int32_t a = IsSupport() ? NearestEven(base * GetTQ() * USettings::treSupportTrenchCoeff / 100.0)
+                                  : NearestEven(base * GetTQ() / 100.0);
     return std::max(0, a);
 }
 

@@ -6,6 +6,7 @@
 #include "forces/USubUnit.h"
 
 #include "core/UProfiler.h"
+#include "core/URound.h"
 #include "database/UAbiDef.h"
 #include "database/UArea.h"
 #include "database/UModel.h"
@@ -23,7 +24,7 @@
 
 using USubUnitValues::ExpTerm;
 using USubUnitValues::Guarded;
-using USubUnitValues::Round;
+using URound::NearestEven;
 using USubUnitValues::SlotByDomain;
 
 namespace {
@@ -87,7 +88,7 @@ bool AtLeastPercentOf(int64_t a, int64_t percent, int64_t b) {
 // scaled by the faction's modifier of the kind, itself without a faction.
 int32_t ScaledByFamily(int32_t value, int32_t kind, const TFaction* faction, int32_t family) {
     if (!faction) return value;
-    return Round(double(value) / 100.0 * (faction->FM_GetFacModValue(kind, family) + 100));
+    return NearestEven(double(value) / 100.0 * (faction->FM_GetFacModValue(kind, family) + 100));
 }
 
 // What the troop quality loses to a low cohesion against the maximum.
@@ -398,6 +399,12 @@ int32_t TSubUnit::GetInitiative(int32_t rangeKind, const TFaction* faction) {
     });
 }
 
+int32_t TSubUnits::GetMaxLongRange() const {
+    int32_t best = 0;
+    for (int32_t i = 0; i < Count(); ++i) best = std::max(best, Get(i)->GetRange(LongRange));
+    return best;
+}
+
 int32_t TSubUnit::GetRange(int32_t rangeKind) {
     return GetRange(rangeKind, GetFaction());
 }
@@ -573,7 +580,7 @@ int32_t TSubUnit::GetAvailableMissions() {
             x = w * x / 100.0;
         }
         const int32_t max = MaxCohesion();
-        const int32_t result = max == 0 ? 0 : Round(GetCohesion() * x / max);
+        const int32_t result = max == 0 ? 0 : NearestEven(GetCohesion() * x / max);
         if (result == 0 && w > 0 && AirMissions == Model().AirMissionNb) return 1;
         return result;
     });
@@ -729,7 +736,7 @@ int32_t TSubUnit::GetLeaderValue() {
         } else {
             ratings = GetStrategic() + GetOffensive() + GetDefensive();
         }
-        return Round(ratings * USettings::cbtLeaderBonus / 2.5 + 100) +
+        return NearestEven(ratings * USettings::cbtLeaderBonus / 2.5 + 100) +
                USettings::cbtLeaderBonus * CountCombatAbilities(Abilities);
     });
 }

@@ -5,6 +5,7 @@
 
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
+#include "core/URound.h"
 #include "database/UAbiDef.h"
 #include "database/UArea.h"
 #include "database/UModel.h"
@@ -36,15 +37,17 @@ constexpr int32_t RailBoundFactor = 10;
 constexpr int32_t ForcedMarchBonus = 25;
 constexpr int32_t CohesionShare = 50;
 constexpr int32_t AbilityLevelStep = 5;
-constexpr int32_t OrderForcedMarch = 7;
-constexpr int32_t OrderRailMove = 20;
-constexpr int32_t OrderRiverMove = 21;
+using UGroup::OrderForcedMarch;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
 constexpr int32_t ShallowMoveType = 8;
 constexpr int32_t WeightlessMark = -999;
+// The theater commander's slot of the battle days on a terrain, and the
+// lengthening of the days in a siege fought outside the city.
+constexpr int32_t SiegeDaysCICSlot = 39;
+constexpr double SiegeDaysFactor = 1.33;
 
-int32_t Round(double v) {
-    return int32_t(std::nearbyint(v));
-}
+using URound::NearestEven;
 
 TTerrainDef* Terrain(int32_t type) {
     TTerrainDefs* defs = UTerrainDef::TerrainDefs;
@@ -639,6 +642,19 @@ int32_t TSubUnit::TerrainDayCostIn(int32_t terrainType, int32_t weather, TStepRe
     return c;
 }
 
+int32_t TSubUnit::GetTerrainDays(int32_t terrainType, int32_t weather) {
+    const int32_t days = UGlobProc::DaysPerTurn;
+    TGroup* group = GetGroup();
+    const TTerrainDef* terrain = Terrain(terrainType);
+    if (!group || !GetFaction() || !terrain) return days;
+    const TModel& model = Model();
+    double cost = terrain->GetDayCost(weather, model.MoveType);
+    if (model.ModelKind == 0) cost = URound::NearestEven(cost * (100 + GetCICMod(SiegeDaysCICSlot)) / 100);
+    if (group->HasUnitBesiegedHere(group->StartSubSpace) && group->InCity != 1)
+        cost = URound::NearestEven(cost * SiegeDaysFactor);
+    return std::min(int32_t(cost), days);
+}
+
 int32_t TSubUnit::GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft) {
     TStepReads reads;
     return DayCostIn(region, terrainType, landing, regionLeft, reads);
@@ -663,7 +679,7 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             TRegionCmn* const common = CommonOf(region);
             step = 20;
             if (result < Impossible && unit->Supplied == 0)
-                result = Round(double(100 + model.SupMovePen) * result / 100);
+                result = NearestEven(double(100 + model.SupMovePen) * result / 100);
             step = 30;
             TStepReads::TElementReads* kept = reads.ElementOf(*this);
             if ((kept ? kept->IsPureLeader() : IsPureLeader()) && result < Impossible) {
@@ -722,7 +738,7 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
                     } else {
                         r0 = std::min(r0, clear * c0 / 100);
                     }
-                    result = Round(r0);
+                    result = NearestEven(r0);
                 }
             }
             if (level < 2 && level != 1 && regionLeft != -1 &&
@@ -736,9 +752,9 @@ int32_t TSubUnit::DayCostIn(int32_t region, int32_t terrainType, bool landing, i
             if (result < Impossible) {
                 const TGameSim* world = UGameSim::GameSim;
                 if (common && USettings::rulColonialMode >= 2 && world->RegionCmns()->IsColonialRegion(region)) {
-                    result = Round(double(200 - common->GetDevelopment()) * result / 100);
+                    result = NearestEven(double(200 - common->GetDevelopment()) * result / 100);
                 } else if (common && USettings::rulRgnDevMoveSpeed) {
-                    result = Round(double(common->GetDevMoveSpeed()) * result / 100);
+                    result = NearestEven(double(common->GetDevMoveSpeed()) * result / 100);
                 }
             }
             step = 80;
@@ -804,7 +820,7 @@ int32_t TSubUnit::FinalMoveRatioIn(int32_t region, TStepReads& reads) {
                 }
                 if (ProbeMark) return;
                 step = 30;
-                if (PathOutsideHomeArea(*this)) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
+                if (PathOutsideHomeArea(*this)) m = NearestEven(double(USettings::areaOutsideHomeMR) * m / 100);
                 if (kept && kept->Outside >= 0) kept->RatioHead = m;
             }
             step = 40;
@@ -844,7 +860,7 @@ int32_t TSubUnit::FinalMoveRatioIn(int32_t region, TStepReads& reads) {
                 if (group) m += group->GetLeaderTerrainMoveBonus(terrain);
                 step = 60;
                 if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
-                if (group) m = Round(double(100 - CommandPenaltyOf(*group)) * m / 100);
+                if (group) m = NearestEven(double(100 - CommandPenaltyOf(*group)) * m / 100);
                 if (byTerrain && PathReadsFor(group)->CommandPenalty != NotRead) *byTerrain = m;
             }
             step = 70;
@@ -863,7 +879,7 @@ int32_t TSubUnit::FinalMoveRatioIn(int32_t region, TStepReads& reads) {
                 const TFaction* faction = group ? group->GetFaction() : nullptr;
                 const int32_t q = faction && faction->AILevel == 0 ? USettings::milUnsuppliedNavalMovementPercHuman
                                                                    : USettings::milUnsuppliedNavalMovementPercAI;
-                m = Round(double(q) * m / 100);
+                m = NearestEven(double(q) * m / 100);
             }
             m = std::max(0, m);
         },
@@ -886,16 +902,16 @@ int32_t TSubUnit::GetFinalMoveRatio_ForCrossing(int32_t terrainType) {
             m += AILevelAddition(faction);
             if (ProbeMark) return;
             step = 30;
-            if (IsOutsideHomeArea()) m = Round(double(USettings::areaOutsideHomeMR) * m / 100);
+            if (IsOutsideHomeArea()) m = NearestEven(double(USettings::areaOutsideHomeMR) * m / 100);
             if (HasOrder(group, OrderForcedMarch)) m += ForcedMarchBonus;
             step = 40;
             m += GetTerrainMoveBonus(terrainType) + GetUnit()->GetTerrainAbilityBonus(terrainType) +
                  group->GetGroupTerrainMoveBonus(terrainType);
             m += group->GetLeaderTerrainMoveBonus(terrainType);
-            m = Round(double(100 - CommandPenaltyOf(*group)) * m / 100);
+            m = NearestEven(double(100 - CommandPenaltyOf(*group)) * m / 100);
             step = 50;
             if (USettings::rulCohesion && !IsPureLeader())
-                m = Round(double(UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare)) * m / 100);
+                m = NearestEven(double(UGlobProc::ScalePenalty(GetCohesionPercent(true), CohesionShare)) * m / 100);
         },
         3, [&]() -> TLogValues { return {"ErrorStep", step, GetName()}; });
     return m;

@@ -5,6 +5,7 @@
 
 #include "core/UGlobProc.h"
 #include "core/UGlobTypes.h"
+#include "core/URound.h"
 #include "database/UModel.h"
 #include "factions/UFaction.h"
 #include "forces/USubUnitValues.h"
@@ -14,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-using USubUnitValues::Round;
+using URound::NearestEven;
 
 namespace {
 
@@ -29,7 +30,7 @@ int32_t GlobalConsumption() {
 
 double TSubUnit::GetSupplyUsageReal() {
     const TModel& model = Model();
-    const int32_t usage = Round(double(model.SupplyUsage) * GlobalConsumption() / 100.0);
+    const int32_t usage = NearestEven(double(model.SupplyUsage) * GlobalConsumption() / 100.0);
     const TFaction* faction = GetFaction();
     if (!faction || !GetGroup()) return usage;
     const int32_t theater = GetCICMod(GetKind() == 2 ? 38 : 37);
@@ -49,11 +50,11 @@ double TSubUnit::GetPowerUsageReal() const {
 }
 
 int32_t TSubUnit::GetSupplyUsage() {
-    return Round(GetSupplyUsageReal());
+    return NearestEven(GetSupplyUsageReal());
 }
 
 int32_t TSubUnit::GetAmmoUsage() const {
-    return Round(GetAmmoUsageReal());
+    return NearestEven(GetAmmoUsageReal());
 }
 
 int32_t TSubUnit::GetPowerUsage() const {
@@ -191,13 +192,13 @@ int32_t TSubUnit::CountMaxVehicles() {
 int32_t TSubUnit::CountShips() const {
     const int32_t perShip = Model().HitsPerShip;
     if (perShip == 0) return 0;
-    return std::max(1, Round(double(Hits) / perShip));
+    return std::max(1, NearestEven(double(Hits) / perShip));
 }
 
 int32_t TSubUnit::CountMaxShips() const {
     const int32_t perShip = Model().HitsPerShip;
     if (perShip == 0) return 0;
-    return Round(double(Model().Hits) / perShip);
+    return NearestEven(double(Model().Hits) / perShip);
 }
 
 // ---- Cost and raising -----------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
-// What the element value files share: rounding, the experience term, the
-// slot of a theater commander by domain and the guard every value runs in.
+// What the element value files share: the rounded percentage, the
+// experience term, the slot of a theater commander by domain and the guard
+// every value runs in.
 #pragma once
 
 #include "core/UProfiler.h"
+#include "core/URound.h"
 #include "forces/USubUnit.h"
 
 #include <algorithm>
@@ -13,19 +15,15 @@
 
 namespace USubUnitValues {
 
-// To the nearest integer, halves to even.
-inline int32_t Round(double x) {
-    return int32_t(std::nearbyint(x));
-}
-
-// The percentage of a value, rounded as above: round(value x percent / 100).
+// The percentage of a value, rounded to the nearest integer, halves to
+// even: round(value x percent / 100).
 inline int32_t RoundPercent(int32_t value, int32_t percent) {
-    return Round(double(value) * percent / 100.0);
+    return URound::NearestEven(double(value) * percent / 100.0);
 }
 
 // The experience term of a value: round(level x setting / 100).
 inline int32_t ExpTerm(int32_t level, int32_t setting) {
-    return Round(double(level) * setting / 100.0);
+    return URound::NearestEven(double(level) * setting / 100.0);
 }
 
 // The first slot for a land element, the second for a naval one, the third

@@ -296,12 +296,16 @@ bool TUnit::CreateSubUnitsFromDef(int32_t maxElements, int32_t hitsPercent, int3
     if (!def) return false;
     const int32_t total = def->GetElementCount();
     int32_t limit = maxElements == -1 ? total : std::min(maxElements, total);
-    // The faction's current variant of each model comes with the factions'
-    // technology; the composition's models are used as they stand.
+    // Each model of the composition in the faction's current variant.
+    const TFaction* faction = GetFaction();
+    const TModels* models = UModels::Models;
     for (int32_t i = 0; i < def->Composition.GetCount() && limit > 0; ++i) {
         const int32_t count = def->Composition.Values.GetValue(i);
         const int32_t n = std::min(limit, count);
-        if (n > 0 && !CreateSubUnits(def->Composition.Keys.GetValue(i), n, "", cohesionPercent, hitsPercent))
+        int32_t modelUID = def->Composition.Keys.GetValue(i);
+        if (faction && models && modelUID >= 0 && modelUID < models->Count())
+            if (const TModel* current = faction->GetCurrentModel(models->Get(modelUID))) modelUID = current->UID;
+        if (n > 0 && !CreateSubUnits(modelUID, n, "", cohesionPercent, hitsPercent))
             return false;
         limit -= count;
     }

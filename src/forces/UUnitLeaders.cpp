@@ -19,7 +19,7 @@ namespace {
 
 // The special order whose availability a unit can answer: forming a
 // privileged formation around a lone leader.
-constexpr int32_t PrivilegedFormationOrder = 30;
+using UGroup::OrderPrivilegedFormation;
 constexpr int32_t ActivationDie = 6;
 constexpr int32_t GHQLeaderRank = 3;
 constexpr int32_t HQLeaderRank = 2;
@@ -96,7 +96,7 @@ void TUnit::RollActivation(bool keepActive) {
 
 bool TUnit::CanUseSpecOrder(int32_t order) {
     if (IsFixed()) return false;
-    if (order != PrivilegedFormationOrder) {
+    if (order != OrderPrivilegedFormation) {
         UProfiler::WriteLog({"TUnit.CanUseSpecOrder", "The order", order, "is not handled by the function."}, 2);
         return false;
     }

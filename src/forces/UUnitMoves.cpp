@@ -39,7 +39,7 @@ THost* HostOf() {
 }
 
 constexpr int32_t OverloadedPercent = 200;
-constexpr int32_t OrderRiverMove = 21;
+using UGroup::OrderRiverMove;
 // A text object once: the structure test takes a string.
 const std::string CanalAttribute = "*Is_Canal*";
 

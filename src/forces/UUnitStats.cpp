@@ -5,6 +5,7 @@
 #include "forces/UUnit.h"
 
 #include "core/UProfiler.h"
+#include "core/URound.h"
 #include "database/UModel.h"
 #include "database/UModels.h"
 #include "database/UUnitDef.h"
@@ -23,9 +24,7 @@ constexpr int32_t MaxPowerIndex = 30;
 constexpr int32_t NoWeight = -999;
 constexpr int32_t CargoExcludedMoveType = 12;
 
-int32_t Round(double x) {
-    return int32_t(std::nearbyint(x));
-}
+using URound::NearestEven;
 
 // The cached value, computed on first need.
 template <typename F>
@@ -60,7 +59,7 @@ int32_t TUnit::GetConditionPercent(bool lowest) const {
     if (!USettings::rulCohesion) return hits;
     const int32_t cohesion = GetCohesionPercent();
     if (lowest) return std::min(hits, cohesion);
-    return Round((hits + cohesion) / 2.0);
+    return NearestEven((hits + cohesion) / 2.0);
 }
 
 int32_t TUnit::GetCombatSignature(const TTerrainDef* battleTerrain, bool cap) const {
@@ -68,7 +67,7 @@ int32_t TUnit::GetCombatSignature(const TTerrainDef* battleTerrain, bool cap) co
     for (int32_t i = 0; i < Count(); ++i) {
         TSubUnit* element = Get(i);
         if (!element->MayJoinAssault(battleTerrain)) continue;
-        sum += Round(double(element->Hits) * element->GetCbtSignature() / 100.0);
+        sum += NearestEven(double(element->Hits) * element->GetCbtSignature() / 100.0);
     }
     if (cap) sum = std::min(sum, HitsCap);
     return std::max(1, sum);
@@ -80,7 +79,7 @@ int32_t TUnit::GetAverageMaxCohesion() const {
     if (Count() == 0) return 0;
     int64_t sum = 0;
     for (int32_t i = 0; i < Count(); ++i) sum += Get(i)->MaxCohesion();
-    return Round(double(sum) / Count());
+    return NearestEven(double(sum) / Count());
 }
 
 int32_t TUnit::GetTotalCohesion() const {
@@ -109,7 +108,7 @@ int32_t TUnit::CalcPower() const {
     for (int32_t i = 0; i < Count(); ++i) sum += Get(i)->GetCombatValue();
     // A led unit fights with its leader's bonus.
     if (HasLeader()) sum = sum * GetLeaderBonusPercent() / 100.0;
-    return Round(sum);
+    return NearestEven(sum);
 }
 
 int32_t TUnit::GetPower() {
@@ -121,7 +120,7 @@ int32_t TUnit::GetPowerIndex() const {
 }
 
 int32_t TUnit::GetCompositionCombatValue() const {
-    return Round(SumOverComposition([](const TModel& model) { return model.CalcCombatValue(); }));
+    return NearestEven(SumOverComposition([](const TModel& model) { return model.CalcCombatValue(); }));
 }
 
 int32_t TUnit::GetAverageExperienceLevel() {
@@ -129,7 +128,7 @@ int32_t TUnit::GetAverageExperienceLevel() {
         if (Count() == 0) return 0;
         int64_t sum = 0;
         for (int32_t i = 0; i < Count(); ++i) sum += Get(i)->GetExperienceLevel();
-        return Round(double(sum) / Count());
+        return NearestEven(double(sum) / Count());
     });
 }
 

@@ -49,9 +49,9 @@ int32_t* ReasonFieldOf(TUnit& unit, uint64_t table) {
 }
 
 constexpr int32_t WeightlessMark = -999;
-constexpr int32_t OrderForcedMarch = 7;
-constexpr int32_t OrderRailMove = 20;
-constexpr int32_t OrderRiverMove = 21;
+using UGroup::OrderForcedMarch;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
 
 void AddPointer(std::vector<int32_t>& profile, const void* pointer) {
     const auto value = uint64_t(reinterpret_cast<uintptr_t>(pointer));

@@ -14,4 +14,7 @@ public:
     ~TScriptEngine() override;
     TScriptEngine(const TScriptEngine&) = delete;
     TScriptEngine& operator=(const TScriptEngine&) = delete;
+
+    // Set while a script runs: stacks named then keep a naming record.
+    bool ScriptRunning = false;
 };

@@ -8,6 +8,7 @@
 #include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
+#include "database/UStrucDef.h"
 #include "database/UTerrainDef.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
@@ -334,6 +335,33 @@ bool TRegion::HasDefensiveLandGroupOut() const {
         if (group->GetKind() == LandKind && !IsInside(*group) && group->Posture == 1) return true;
     }
     return false;
+}
+
+bool TRegion::HasSeaTransportTo(int32_t regionUID) const {
+    for (int32_t i = 0; i < FGroups.Count(); ++i) {
+        TGroup* group = FGroups.Get(i);
+        if (group->GetKind() == LandKind && group->HasMoveOrder() && group->GetNextSubSpaceUID() == regionUID &&
+            group->GetTransportRole() == 5)
+            return true;
+    }
+    return false;
+}
+
+std::string TRegion::GetStructureLabel(const std::string& font, int32_t& width) {
+    if (LabelWidth == -1 || font != LabelFont) {
+        StructureLabel.clear();
+        for (const TStructure* structure : {GetCity(), GetFort(), GetDepot()}) {
+            const TStrucDef* def = structure ? structure->GetDef() : nullptr;
+            if (def && structure->Name != def->Name) {
+                StructureLabel = structure->Name;
+                break;
+            }
+        }
+        LabelFont = font;
+        LabelWidth = UGlobProc::GetTextWidth(StructureLabel, font);
+    }
+    width = LabelWidth;
+    return StructureLabel;
 }
 
 int32_t TRegion::CountUnitsOfSubTypes(const std::bitset<256>& subTypes) const {

@@ -117,6 +117,13 @@ public:
     // A land stack stands outside structures in posture 0 (1).
     bool HasOffensiveLandGroupOut() const;
     bool HasDefensiveLandGroupOut() const;
+    // A land stack with a move order whose next region is that region lands
+    // there from its carrier (transport role 5).
+    bool HasSeaTransportTo(int32_t regionUID) const;
+    // The name of the city, else the fort, else the depot, the first that
+    // differs from its definition's name (empty when none), and its width in
+    // the font; both kept until another font is asked for.
+    std::string GetStructureLabel(const std::string& font, int32_t& width);
     // Units (lone leaders left out) whose cached sub-type is in the set; a
     // set holding 255 counts them all.
     int32_t CountUnitsOfSubTypes(const std::bitset<256>& subTypes) const;

@@ -22,8 +22,8 @@ using UGroup::NavalKind;
 constexpr int32_t Offensive = 0, Defensive = 1;
 // Cohesion and ammunition at or below this percentage give up the offensive.
 constexpr int32_t WeakPosturePct = 15;
-// The special order a weak land stack gives up.
-constexpr int32_t WeakLandOrder = 6;
+// A weak land stack gives up its assault order.
+using UGroup::OrderAssault;
 // A structure that is not a fort still counts as fortified from this garrison.
 constexpr int32_t FortifiedGarrison = 100;
 
@@ -219,8 +219,8 @@ void TRegionCmns::AbortWeakPostures(int32_t regionUID) const {
                 group->SetPosture(Defensive);
                 changed = true;
             }
-            if (group->HasSpecOrder(WeakLandOrder)) {
-                group->SetSpecOrder(WeakLandOrder, false, false);
+            if (group->HasSpecOrder(OrderAssault)) {
+                group->SetSpecOrder(OrderAssault, false, false);
                 changed = true;
             }
             if (changed && faction) faction->GetGameEvents().MakeAbortPosEvent(group->GetName(), regionUID, true, true);

@@ -487,7 +487,8 @@ void TRegionCmn::CalcOwner() {
 bool TRegionCmn::CalcBorders(bool force) {
     if (Commons && Commons->UpdatesSuspended) return true;
     if (!force && Borders.Count() > 0) return true;
-    return !UProfiler::GuardedCall(
+    // False after a rebuild, and after a caught failure as well.
+    UProfiler::GuardedCall(
         "TRegionCmn.CalcBorders",
         [&] {
             Borders.Clear();
@@ -525,6 +526,7 @@ bool TRegionCmn::CalcBorders(bool force) {
             }
         },
         3, [&] { return TLogValues{"Step:", "Borders", "Region:", UID}; });
+    return false;
 }
 
 // ---- The region commons -----------------------------------------------------------------------------

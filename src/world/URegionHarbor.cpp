@@ -25,7 +25,7 @@ constexpr int32_t NavalKind = 2;
 // Naval superiority counts elements, leaving out passive stacks and support
 // elements.
 constexpr int32_t NavalCombatMask = 0x0021;
-constexpr int32_t OrderLeaveCity = 5;
+using UGroup::OrderLeaveCity;
 constexpr int32_t HostLogChannel = 1;
 constexpr const char* CanalAttribute = "*Is_Canal*";
 

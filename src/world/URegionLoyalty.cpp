@@ -149,9 +149,8 @@ void TRegionCmns::LoyaltyOnCaptureCity(TFaction* faction, int32_t regionUID) {
             }
             const TRegionDefs* defs = URegionDefs::RegionDefs;
             const int32_t grandAreaUID = defs && defs->IsRegion(regionUID) ? defs->GetGrandAreaUID(regionUID) : -1;
-            const TArea* grandArea = UArea::Areas && grandAreaUID >= 0 && grandAreaUID < UArea::Areas->Count()
-                                         ? UArea::Areas->Get(grandAreaUID)
-                                         : nullptr;
+            // The area table logs a grand area out of its bounds itself.
+            const TArea* grandArea = UArea::Areas ? UArea::Areas->Get(grandAreaUID) : nullptr;
             if (!grandArea) {
                 UProfiler::WriteLog({"TRegionCmns.LoyaltyOnCaptureCity", "Unknown GrandArea", grandAreaUID}, 2);
                 return;

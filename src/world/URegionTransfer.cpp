@@ -27,7 +27,7 @@ namespace {
 constexpr int32_t StructuresChanged = 16;
 constexpr int32_t HostChannel = 1;
 // A stack ordered to evade while moving burns the supplies instead.
-constexpr int32_t EvadeOrder = 29;
+using UGroup::OrderEvade;
 // The gainer's stack that captures supplies: not passive, weighed by its
 // combat units.
 constexpr int32_t CapturingGroupFlags = 0x801;
@@ -149,7 +149,7 @@ void TRegionCmns::OnCaptureSupply(int32_t gainingFactionUID, int32_t regionUID) 
         keep(StocksLeftPercent);
         return;
     }
-    if (group->HasSpecOrder(EvadeOrder) && group->HasMoveOrder()) {
+    if (group->HasSpecOrder(OrderEvade) && group->HasMoveOrder()) {
         const int32_t burnedSupply = common->GetSupplyStock() * StocksBurnedPercent / 100;
         const int32_t burnedAmmo = common->GetAmmoStock() * StocksBurnedPercent / 100;
         if (burnedSupply > 0 || burnedAmmo > 0)

@@ -60,14 +60,6 @@ protected:
         EXPECT_TRUE(su);
         return su;
     }
-    // The five dice RandomizeLeader draws after the seed, each from -spread to +spread.
-    static std::vector<int32_t> Draws(uint32_t seed, int32_t spread) {
-        UGlobProc::RandSeed(seed);
-        std::vector<int32_t> draws;
-        for (int i = 0; i < 5; ++i) draws.push_back(UGlobProc::Dice(2 * spread + 1) - spread - 1);
-        UGlobProc::RandSeed(seed);
-        return draws;
-    }
 
 private:
     int32_t SavedRandomGenerals = USettings::RandomGenerals;
@@ -190,21 +182,30 @@ TEST_F(ElementLeaderTest, DeathChancesAndThePoliticalValue) {
 }
 
 TEST_F(ElementLeaderTest, RandomRatingsFollowTheModelRatings) {
+    // Level 3: five draws of Dice(7) - 4 after the seed. The marshal is rated
+    // 7, 6 and 1, with POLValue 10 and DeathChance 20: the strategic draw
+    // always ends at 0, the offensive at +1, the defensive at no less than 0.
     USettings::RandomGenerals = 3;
-    std::set<int32_t> defensive;
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    struct Case {
+        uint32_t Seed;
+        int32_t Defensive, POL, Death;
+    } const cases[] = {
+        {1, 2, 3, -6},  // draws -1 3 2 3 -3
+        {2, 0, 3, 0},   // draws 0 -2 -3 3 0
+        {3, 1, 2, -2},  // draws 0 -3 1 2 -1
+        {5, 3, 2, -4},  // draws -2 -3 3 2 -2
+        {9, 0, 0, 0},   // draws -3 -1 0 0 0
+    };
+    for (const Case& c : cases) {
         const std::unique_ptr<TSubUnit> marshal = Element(Marshal);
-        const std::vector<int32_t> d = Draws(seed, 3);
+        UGlobProc::RandSeed(c.Seed);
         marshal->RandomizeLeader();
-        EXPECT_EQ(marshal->StrategicAdj, 0) << seed;  // rated 7
-        EXPECT_EQ(marshal->OffensiveAdj, 1) << seed;  // rated 6
-        // Rated 1: a draw below 0 counts 0.
-        EXPECT_EQ(marshal->DefensiveAdj, std::max(0, d[2])) << seed;
-        EXPECT_EQ(marshal->POLOffset, int32_t(std::nearbyint(d[3] * 10 / 10.0))) << seed;
-        EXPECT_EQ(marshal->DeathChanceOffset, int32_t(std::nearbyint(d[4] * 20 / 10.0))) << seed;
-        defensive.insert(marshal->DefensiveAdj);
+        EXPECT_EQ(marshal->StrategicAdj, 0) << c.Seed;
+        EXPECT_EQ(marshal->OffensiveAdj, 1) << c.Seed;
+        EXPECT_EQ(marshal->DefensiveAdj, c.Defensive) << c.Seed;
+        EXPECT_EQ(marshal->POLOffset, c.POL) << c.Seed;
+        EXPECT_EQ(marshal->DeathChanceOffset, c.Death) << c.Seed;
     }
-    EXPECT_EQ(defensive, (std::set<int32_t>{0, 1, 2, 3}));
     // Level 1: a spread of 1 around Captain Reed's strategic 6 still ends at +1.
     USettings::RandomGenerals = 1;
     const std::unique_ptr<TSubUnit> reed = Element(Reed);

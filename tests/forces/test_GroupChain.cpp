@@ -444,3 +444,59 @@ TEST_F(GroupChainTest, TheaterCommandersFillTheModifierSlots) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GroupChainTest, TheChainStepRunsTwiceSoItsSecondPassSeesTheClearedGHQ) {
+    // The marshal loses his rank after the stack became a GHQ: the first
+    // pass still finds the designation (index 0, range regions, a child),
+    // then clears it; only the second pass finds the stack no GHQ any more.
+    TGroup* ghq = Ghq(3, Marshal5);
+    TGroup* hq = Brigade(4, ghq);
+    ASSERT_EQ(ghq->GetGHQIndex(), 0);
+    ASSERT_GT(ghq->GetGHQRangeRegions().Count(), 0);
+    ASSERT_EQ(ghq->GetChildHQCount(), 1);
+    UModels::Models->Get(Marshal5)->LeaderRank = 2;
+    int32_t step = 0;
+    ghq->UpdateChainOfCommand(step);
+    EXPECT_EQ(step, 560);
+    EXPECT_TRUE(ghq->GetUnit(0)->GHQName.empty());
+    EXPECT_EQ(ghq->GetGHQIndex(), -1);
+    EXPECT_EQ(ghq->GetGHQRangeRegions().Count(), 0);
+    EXPECT_EQ(ghq->GetChildHQCount(), 0);
+    EXPECT_FALSE(hq->IsHQStack());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GroupChainTest, MergingKeepsOneGHQPerStackAndRenamesTheMergedStack) {
+    // Under the plain chain rule a GHQ unit needs no staff element to stand.
+    USettings::rulCommandChain = 1;
+    struct Case {
+        const char* Name;
+        bool IncomingIsGHQ; // else an HQ stack of the receiving GHQ
+    } const cases[] = {{"a GHQ stack joins a GHQ stack", true}, {"an HQ stack joins a GHQ stack", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGroup* ghq = Ghq(3, Marshal5);
+        TGroup* other = c.IncomingIsGHQ ? Ghq(3, Marshal20, "Second Army") : Brigade(3, ghq);
+        ASSERT_TRUE(c.IncomingIsGHQ ? other->IsGHQStack() : other->IsHQStack());
+        TUnit* incoming = other->GetUnit(0);
+        const int32_t otherUID = other->UID;
+        ghq->AutoName = "Stale";
+        EXPECT_TRUE(ghq->AddGroup(other, true, false));
+        EXPECT_EQ(other, nullptr);
+        EXPECT_EQ(Human->GetGroupByUID(otherUID, true), nullptr);
+        EXPECT_GE(ghq->IndexOf(incoming), 0);
+        EXPECT_TRUE(incoming->GHQName.empty());
+        EXPECT_TRUE(incoming->HQName.empty());
+        EXPECT_TRUE(ghq->IsGHQStack());
+        EXPECT_EQ(ghq->GetGHQDesignation(), "First Army");
+        EXPECT_EQ(ghq->GetChildHQCount(), 0);
+        EXPECT_EQ(ghq->AutoName, "First Army");
+    }
+}
+
+} // namespace

@@ -25,11 +25,11 @@ class GroupCommandTest : public StackWorldTest {
 protected:
     enum MoreModels {
         Colonel = 7, Inspirer1 = 8, Inspirer2 = 9, Stalwart = 10, Steady = 11, Guard = 12, Ensign = 13,
-        Marshal = 14
+        Marshal = 14, Pikes15 = 15, Pikes12 = 16
     };
     enum MoreTypes {
         ColonelT = 5, Inspirer1T = 6, Inspirer2T = 7, StalwartT = 8, SteadyT = 9, GuardT = 10, EnsignT = 11,
-        CompanyT = 12, BatteryT = 13, BrigadierT = 14, MarshalT = 15, WagonT = 16
+        CompanyT = 12, BatteryT = 13, BrigadierT = 14, MarshalT = 15, WagonT = 16, Pikes15T = 17, Pikes12T = 18
     };
 
     void SetUp() override {
@@ -47,6 +47,13 @@ protected:
         Model(Guard, "Name = Guards\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nVPValue = 150\r\n");
         Model(Ensign, "Name = Colour Party\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nVPValue = 100\r\n");
         Model(Marshal, "Name = Marshal Brand\r\nLeaderRank = 3\r\nStrategic = 5\r\n" + leader);
+        // Pikes of 10 hits whose only worth is their troop quality: r = 10 / 10
+        // = 1 and t = TQ / 4 + 10 / 20, that is 15 for TQ 58 and 12 for TQ 46.
+        const std::string pikes = "Family = 23\r\nIsSupport = 0\r\nHits = 10\r\nCohesion = 100\r\n"
+                                  "OffFire = 0\r\nDefFire = 0\r\nInitiative = 0\r\nRange = 0\r\n"
+                                  "Protection = 0\r\nAssault = 0\r\n";
+        Model(Pikes15, "Name = Pikes\r\nTQ = 58\r\n" + pikes);
+        Model(Pikes12, "Name = Light Pikes\r\nTQ = 46\r\n" + pikes);
         LoadModels();
         Unit(ColonelT, "Name = Colonel\r\nCmdCost = 0\r\nModelType0 = 7|1\r\n");
         Unit(Inspirer1T, "Name = Major Inge\r\nCmdCost = 0\r\nModelType0 = 8|1\r\n");
@@ -60,6 +67,8 @@ protected:
         Unit(BrigadierT, "Name = Brigadier\r\nCmdCost = 0\r\nModelType0 = 6|1\r\n");
         Unit(MarshalT, "Name = Marshal\r\nCmdCost = 0\r\nModelType0 = 14|1\r\n");
         Unit(WagonT, "Name = Wagons\r\nCmdCost = 0\r\nModelType0 = 2|1\r\n");
+        Unit(Pikes15T, "Name = Pikes\r\nCmdCost = 0\r\nModelType0 = 15|1\r\n");
+        Unit(Pikes12T, "Name = Light Pikes\r\nCmdCost = 2\r\nModelType0 = 16|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
         Dir.Write("Factions/f0.fac", "UID = 0\r\nName = Aster\r\nFactionTag = AAA\r\nNativeTag = AAA\r\n");
@@ -315,29 +324,34 @@ TEST_F(GroupCommandTest, AnInactiveStackMayBeFixedForTheTurn) {
 }
 
 TEST_F(GroupCommandTest, PowerAndItsSortingKey) {
-    TGroup* troops = Make({Brigade, Brigade});
-    double sum = 0;
-    for (int32_t u = 0; u < troops->Count(); ++u)
-        for (int32_t e = 0; e < troops->GetUnit(u)->Count(); ++e) sum += troops->GetUnit(u)->GetSubUnit(e)->GetCombatValue();
-    ASSERT_GT(sum, 10);
-    ASSERT_EQ(troops->GetBaseStackCmdPenalty(), 20);
-    EXPECT_EQ(troops->GetPower(), int32_t(std::nearbyint(0.8 * sum)));
-    EXPECT_EQ(troops->GetPowerSortKey(), troops->GetPower());
-    // Two guards cost nothing: no penalty, the power is the sum itself.
-    TGroup* guards = Make({GuardT, GuardT});
-    double guardsSum = 0;
-    for (int32_t u = 0; u < 2; ++u) guardsSum += guards->GetUnit(u)->GetSubUnit(0)->GetCombatValue();
-    EXPECT_EQ(guards->GetPower(), int32_t(std::nearbyint(guardsSum)));
-    // A lone leader adds no combat value but his leader value and his weight.
-    TGroup* led = Make({MarshalT, BrigadierT, GuardT, GuardT});
-    const int32_t factor = led->GetLeader()->GetLeaderValue();
-    EXPECT_EQ(led->GetLeader()->GetModel()->Name, "Marshal Brand");
-    double ledSum = guardsSum;
-    for (int32_t u = 0; u < led->Count(); ++u)
-        if (led->GetUnit(u)->GetSubUnit(0)->GetModel()->Name == "Brigadier Olt") // 6 hits: a leader with troops
-            ledSum += led->GetUnit(u)->GetSubUnit(0)->GetCombatValue();
-    EXPECT_EQ(led->GetPower(), int32_t(std::nearbyint(ledSum * factor / 100)));
-    EXPECT_EQ(led->GetPowerSortKey(), led->GetPower() + 10000 + 100);
+    // Two elements of a kind at 4 and 5 hits of 10 are worth t x 4.5 / 10 and
+    // t x 5.5 / 10: together t. Power = round((100 - penalty) x (S x A / 100) / 100).
+    struct Case {
+        const char* Name;
+        std::vector<int32_t> Types;
+        int32_t Penalty, Power, SortKey;
+    } const cases[] = {
+        {"S 15, no penalty", {Pikes15T, Pikes15T}, 0, 15, 15},
+        {"S 12, penalty 20: 9.6", {Pikes12T, Pikes12T}, 20, 10, 10},
+        // The marshal (Strategic 5: leader value 110) adds no worth himself:
+        // 16.5 rounds to the even 16; his rank 3 adds 10000 to the key.
+        {"S 15 under a marshal", {MarshalT, Pikes15T, Pikes15T}, 0, 16, 10016},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGroup* group = StackOf(Human, 7, {});
+        for (const int32_t type : c.Types) {
+            TUnit* unit = group->CreateUnit(type, -2, 0, "_genName");
+            ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+        }
+        int32_t hits = 4;
+        for (int32_t u = 0; u < group->Count(); ++u)
+            if (!group->GetUnit(u)->HasLeader()) group->GetUnit(u)->GetSubUnit(0)->SetHits(hits++);
+        group->Update(3);
+        EXPECT_EQ(group->GetBaseStackCmdPenalty(), c.Penalty);
+        EXPECT_EQ(group->GetPower(), c.Power);
+        EXPECT_EQ(group->GetPowerSortKey(), c.SortKey);
+    }
 }
 
 TEST_F(GroupCommandTest, CombatWorthsKeptInARecalculationFollowWhatTheyAreWorkedOutFrom) {

@@ -106,7 +106,7 @@ protected:
         return lines;
     }
     static std::string Battle(const std::vector<std::string>& values) { return LogLines::Expected(0, values); }
-    // The concealment term of the stack: 4 x hide or 2 x evasion.
+    // The concealment term of a fleet: 4 x hide or 2 x evasion.
     static int32_t Concealment(TGroup* group) {
         return std::max(4 * group->GetHideValue(0), 2 * group->GetEvasion());
     }
@@ -126,24 +126,26 @@ private:
 TEST_F(GroupRetreatTest, TheChanceAddsRoundConcealmentAndSmallStackTerms) {
     TGroup* group = Make(Human, 3, {RawT});
     ASSERT_EQ(group->GetCommandCost(), 2);
-    const int32_t k = Concealment(group);
-    // Round 1: 10 + 20, the concealment, 20 for a stack of command cost 2.
-    EXPECT_EQ(group->GetRetreatChance(1, 0), 30 + k + 20);
+    // Round 1: 10 + 20; the concealment max(4 x hide 2, 2 x evasion 4) = 8
+    // (hide: 1 + 1 for one unit within the first command maximum; evasion:
+    // 1 + 3 for the same); 20 for a stack of command cost 2.
+    EXPECT_EQ(group->GetRetreatChance(1, 0), 58);
     // Rounds up to the no-retreat round give nothing.
     UGroup::NoRetreatRound = 1;
     EXPECT_EQ(group->GetRetreatChance(1, 0), 0);
-    EXPECT_EQ(group->GetRetreatChance(2, 0), std::min(85, 50 + k + 20));
+    EXPECT_EQ(group->GetRetreatChance(2, 0), 78);
     EXPECT_EQ(Log(), std::vector<std::string>{});
 }
 
 TEST_F(GroupRetreatTest, TheFirstRoundBonusIsFifteenOrFiveTimesTheCommandersStrategic) {
-    // Round 1 gains 20 over round 0, which gains the first-round bonus.
+    // Round 1 gains 20 over round 0, which gains the first-round bonus of a
+    // stack with a commander only.
     struct Case {
         const char* Name;
         std::vector<int32_t> Types;
         int32_t Bonus;
     } const cases[] = {
-        {"no commander", {RawT}, 15},
+        {"no commander", {RawT}, 0},
         {"Strategic 2", {Colonel2T, RawT}, 15},
         {"Strategic 4", {Colonel4T, RawT}, 20},
         {"Strategic 5", {LoneGeneral, RawT}, 25},
@@ -160,20 +162,19 @@ TEST_F(GroupRetreatTest, TheFirstRoundBonusIsFifteenOrFiveTimesTheCommandersStra
 }
 
 TEST_F(GroupRetreatTest, RetreatersDoubleTheConcealmentWhenTheyAreAllButHalfTheLoneLeaders) {
+    // The concealment 8 doubled: 30 + 16 + 20.
     TGroup* runners = Make(Human, 3, {RunnerT});
-    const int32_t k = Concealment(runners);
-    EXPECT_EQ(runners->GetRetreatChance(1, 0), std::min(85, 30 + 2 * k + 20));
-    // Two retreaters beside one lone leader: 2 < 3 - 0.
+    EXPECT_EQ(runners->GetRetreatChance(1, 0), 66);
+    // Two retreaters beside one lone leader: 2 < 3 - 0. The concealment
+    // stays 8 (hide 1, evasion 4); the command cost of 3 (the colonel's unit
+    // costs 1) gives 10.
     TGroup* led = Make(Human, 3, {RunnerT, Colonel2T});
-    const int32_t cost = led->GetCommandCost();
-    const int32_t size = cost <= USettings::ldrCommandMaximaRank1 ? 20 : cost <= USettings::ldrCommandMaximaRank2 ? 10 : 0;
-    EXPECT_EQ(led->GetRetreatChance(1, 0), std::min(85, 30 + Concealment(led) + size));
+    EXPECT_EQ(led->GetRetreatChance(1, 0), 48);
 }
 
 TEST_F(GroupRetreatTest, OrdersPostureAndRulesOfEngagementAdjustTheSum) {
     TGroup* group = Make(Human, 3, {RawT});
-    const int32_t k = Concealment(group);
-    const int32_t round1 = 30 + k + 20;
+    const int32_t round1 = 58; // 30, the concealment 8 and 20 for the size
     // The ambush order adds 50 and lifts the cap to 100.
     group->SetSpecOrder(8, true, false);
     EXPECT_EQ(group->GetRetreatChance(1, 0), std::min(100, round1 + 50));

@@ -466,3 +466,76 @@ TEST_F(TransportTest, CombatUnitsAndUnitsBesiegedHere) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransportTest, CancellingALinkedMoveMergesTheArmyAtSeaIntoItsCarrier) {
+    // The army stands aboard in region 6 and lands in region 7 by itself:
+    // the army is in role 5, its carrier in role 3. Either side merging
+    // leaves the fleet holding both units and the army stack gone.
+    struct Case {
+        const char* Name;
+        bool ArmyAsks;
+        bool Answer;
+    } const cases[] = {
+        {"the army (role 5) asks", true, true},
+        {"the carrier (role 3) asks", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGroup* fleet = StackOf(Human, 6, {Squadron});
+        TGroup* army = StackOf(Human, 6, {Brigade});
+        army->MakeLinking(fleet);
+        SetDestination(army, 7);
+        ASSERT_EQ(army->GetTransportRole(), 5);
+        ASSERT_EQ(fleet->GetTransportRole(), 3);
+        const int32_t armyUID = army->UID;
+        const TUnit* brigade = army->GetUnit(0);
+        EXPECT_EQ((c.ArmyAsks ? army : fleet)->ClearBothLinking(true), c.Answer);
+        EXPECT_EQ(fleet->Count(), 2);
+        EXPECT_GE(fleet->IndexOf(brigade), 0);
+        EXPECT_EQ(brigade->ParentGroupUID, fleet->UID);
+        EXPECT_EQ(Human->GetGroupByUID(armyUID, true), nullptr);
+        EXPECT_EQ(fleet->LinkGroupUID, -1);
+        Human->FreeRetiredGroups();
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, UnlinkingAStackLinkedToNoneIsLoggedAndAnswersFalse) {
+    EXPECT_FALSE(Army->ClearBothLinking(true));
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TGroup.ClearBothLinking", "The group", std::to_string(Army->UID),
+                                                        Army->GetName(), "is not linked to any group, nothing to do"})}));
+    // Two fleets (role 1) only unlink.
+    ClearLog();
+    TGroup* other = StackOf(Human, 6, {Squadron});
+    Fleet->MakeLinking(other);
+    EXPECT_FALSE(Fleet->ClearBothLinking(true));
+    EXPECT_EQ(Fleet->LinkGroupUID, -1);
+    EXPECT_EQ(other->LinkGroupUID, -1);
+    EXPECT_EQ(Fleet->Count(), 1);
+    EXPECT_EQ(other->Count(), 1);
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TransportTest, TheRegionNamesOfTheStartAndTheDestination) {
+    SetDestination(Army, 6);
+    EXPECT_EQ(Army->GetStartRegionName(), "R7");
+    EXPECT_EQ(Army->GetEndRegionName(), "R6");
+    Army->SetName("Rearguard");
+    EXPECT_TRUE(Army->NamingRecord.empty()); // no script runs
+    EXPECT_TRUE(Log().empty());
+    // Without a faction there is no region record: an empty name, logged.
+    Army->FactionUID = 99;
+    EXPECT_EQ(Army->GetStartRegionName(), "");
+    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TGroup.GetStartRegionName", "Exception caught:",
+                                                        "no region record", std::to_string(Army->UID), "Rearguard",
+                                                        std::to_string(UGameSim::MAINMAP), "7"})}));
+    Army->FactionUID = Human->UID;
+}
+
+} // namespace

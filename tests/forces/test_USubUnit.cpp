@@ -370,11 +370,18 @@ TEST_F(SubUnitTest, TheLeaderWorthSumsTheThreeRatingsAsTheirOwnGettersGiveThem) 
     struct Case {
         bool Stack;
         int32_t Region, Faction, Formation, Order, Area;
+        int32_t Worth; // round(ratings x 5 / 2.5 + 100)
     };
     // Area 1 holds region 7; area 9 is none of the areas (its test logs).
-    for (const Case& c : {Case{false, 7, 5, 0, -1, 1}, Case{false, 3, 5, 0, -1, 1}, Case{true, 7, 5, 0, -1, 1},
-                          Case{true, 3, 5, 0, -1, 1}, Case{true, 3, 6, 2, 12, 1}, Case{true, 7, 6, 2, -1, -1},
-                          Case{true, 3, 5, 0, -1, 9}}) {
+    // The brigadier: Strategic 3, Offensive 0, Defensive 0, no experience;
+    // faction 6 plays at AI level 4 (Strategic + 2).
+    for (const Case& c : {Case{false, 7, 5, 0, -1, 1, 106},  // 3 + 0 + 0
+                          Case{false, 3, 5, 0, -1, 1, 104},  // outside, no stack: 2 - 2 + 2
+                          Case{true, 7, 5, 0, -1, 1, 106},   // 3 + 0 + 0
+                          Case{true, 3, 5, 0, -1, 1, 108},   // outside: 2 + max(0, -2) + 2
+                          Case{true, 3, 6, 2, 12, 1, 100},   // formation and order: 0 + 0 + 0
+                          Case{true, 7, 6, 2, -1, -1, 106},  // no home area, formation: 3 + 0 + 0
+                          Case{true, 3, 5, 0, -1, 9, 108}}) { // an unknown area: outside
         if (c.Stack && !unit) unit = InStack(std::move(corps));
         TUnit* holder = unit ? unit : corps.get();
         holder->SubSpace = c.Region;
@@ -387,6 +394,7 @@ TEST_F(SubUnitTest, TheLeaderWorthSumsTheThreeRatingsAsTheirOwnGettersGiveThem) 
         const std::vector<std::string> worthLog = Log();
         ClearLog();
         const int32_t ratings = brigadier->GetStrategic() + brigadier->GetOffensive() + brigadier->GetDefensive();
+        EXPECT_EQ(worth, c.Worth) << c.Stack << " " << c.Region << " " << c.Faction << " " << c.Area;
         EXPECT_EQ(worth, int32_t(std::nearbyint(ratings * USettings::cbtLeaderBonus / 2.5 + 100)))
             << c.Stack << " " << c.Region << " " << c.Faction << " " << c.Area;
         EXPECT_EQ(worthLog, Log()) << c.Area;

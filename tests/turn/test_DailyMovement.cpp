@@ -12,6 +12,7 @@
 #include "forces/USubUnit.h"
 #include "platform/UPlatDialogs.h"
 #include "platform/UPlatSystem.h"
+#include "script/UScriptEngine.h"
 #include "world/UStructures.h"
 
 #include <gtest/gtest.h>
@@ -377,3 +378,48 @@ TEST_F(DailyMovementTest, AFailureNamesTheStackAndTheOperationUnderWay) {
         for (TGroup* gone : {lost, marching, standing}) Five->KillGroup(gone, false);
     }
 }
+
+namespace {
+
+TEST_F(DailyMovementTest, RailMovesBeyondTheFactionsCapacityAreSwitchedOffBeforeAnyStackMoves) {
+    // A rail capacity of 1 (the first merchandise stands for the rail
+    // asset): the first stack of the list (a brigade of weight 3) keeps its
+    // rail move, which leaves nothing for the second.
+    const bool savedRail = USettings::rulRailMove;
+    const int32_t savedEconomy = USettings::rulEconomyMode;
+    USettings::rulRailMove = true;
+    USettings::rulEconomyMode = 0;
+    UMerchandise::AssetMercIndex[UMerchandise::mercRail] = 0;
+    Five->SetResource(0, 1);
+    TGroup* first = StackOf(Five, 3, {Brigade});
+    TGroup* second = StackOf(Five, 5, {Brigade});
+    for (TGroup* group : {first, second}) group->SpecOrders.AddValue(UGroup::OrderRailMove);
+    ASSERT_EQ(Five->GetRailCapacity(), 1);
+    RunDay(1);
+    EXPECT_TRUE(first->HasSpecOrder(UGroup::OrderRailMove));
+    EXPECT_FALSE(second->HasSpecOrder(UGroup::OrderRailMove));
+    EXPECT_EQ(Five->GetRailInUse(), 3);
+    USettings::rulRailMove = savedRail;
+    USettings::rulEconomyMode = savedEconomy;
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DailyMovementTest, AStackNamedWhileAScriptRunsKeepsANamingRecord) {
+    // The name, the commander (none here), the region and the unit count.
+    TGroup* group = StackOf(Five, 3, {Brigade});
+    Game->ScriptEngine()->ScriptRunning = true;
+    group->SetName("Guard");
+    Game->ScriptEngine()->ScriptRunning = false;
+    EXPECT_EQ(group->AutoName, "Guard");
+    EXPECT_EQ(group->NamingRecord, "Guard|NoLeader|3|1|");
+    group->SetName("Rearguard");
+    EXPECT_EQ(group->AutoName, "Rearguard");
+    EXPECT_EQ(group->NamingRecord, "Guard|NoLeader|3|1|");
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace

@@ -73,6 +73,55 @@ TEST_F(PostTurnTest, WithTheHostFileAloneThePlayerReloadsTheHostFile) {
     EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"Backup1", "Campaign.hst"}));
 }
 
+TEST_F(PostTurnTest, TheRowsStandInTheirOrderUnderTheirTraceStepAndAbortNames) {
+    // Every row: its trace name, the step number it sets and the name its
+    // failure aborts under (row 8, the loyalty conversion, never fails).
+    struct Row {
+        std::string Trace;
+        int32_t Step;
+        std::string Abort;
+    };
+    const std::vector<Row> expected = {
+        {"PerformStratRedeployments", 10, "PostHostProcess: PerformStratRedeployments"},
+        {"UpdateEntrenchments", 14, "PostHostProcess : UpdateEntrenchments "},
+        {"CheckUnFixation", 14, "PostHostProcess: CheckUnFixation"},
+        {"CheckAutoDismiss", 15, "PostHostProcess: CheckAutoDismiss"},
+        {"CheckAutoRaise", 20, "PostHostProcess: CheckAutoRaise"},
+        {"DoUnitsSpawningFromAbi", 40, "PostHostProcess: DoUnitsSpawningFromAbi"},
+        {"CalcGroupsActivations", 45, "PostHostProcess: CalcGroupsActivations"},
+        {"ConvertLoyalties", 70, "PostHostProcess: ConvertLoyalties"},
+        {"CheckSeniority", 80, "PostHostProcess: CheckSeniority"},
+        {"CheckMortality", 85, "PostHostProcess: CheckMortality"},
+        {"CleanupTempGarrisons", 86, "PostHostProcess: CleanupTempGarrisons"},
+        {"CalcWeatherPatterns", 186, "PostHostProcess: CalcWeatherPatterns"},
+        {"pre Events", 190, "PostHostProcess: CheckEvents"},
+        {"CheckResearch", 192, "PostHostProcess: CheckResearch"},
+        {"MakeDiplomatsGain", 195, "PostHostProcess: MakeDiplomatsGain"},
+        {"ResetGenericOptionsTransaction", 196, "PostHostProcess: ResetGenericOptionsTransaction"},
+        {"CheckConscriptsOfficersVariation", 200, "PostHostProcess: CheckConscriptsVariation"},
+        {"CheckPowerConsumption", 210, "PostHostProcess: CheckPowerConsumption"},
+        {"CheckMerchandisesConversion", 220, "PostHostProcess: CheckMerchandisesConversion"},
+        {"CheckMerchandisesWastage", 230, "PostHostProcess: CheckMerchandisesWastage"},
+        {"CheckForInternalCrisis", 235, "PostHostProcess: CheckForInternalCrisis"},
+        {"CheckPoliticalSystem", 240, "PostHostProcess: CheckPoliticalSystem"},
+        {"CheckVictory", 250, "PostHostProcess: CheckVictory"},
+        {"NormalizeRegionalData", 310, "PostHostProcess: NormalizeRegionalData"},
+        {"CheckLoyaltyEffects", 320, "PostHostProcess: CheckLoyaltyEffects"},
+        {"ChangeStrucOwner", 330, "MakeStep:ChangeStrucOwner - PostProcess"},
+        {"CheckEjectOrCaptureFleets", 335, "MakeStep:CheckEjectOrCaptureFleets - PostProcess"},
+        {"UpdateVariousGameObjects", 340, "PostHostProcess: ResetGameObjects"},
+    };
+    const std::vector<THost::TPostTurnRow> rows = THost::DefaultPostTurnRows();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].TraceName, expected[r].Trace) << r;
+        EXPECT_EQ(rows[r].Step, expected[r].Step) << r;
+        EXPECT_EQ(rows[r].AbortName.empty() ? "PostHostProcess: " + rows[r].TraceName : rows[r].AbortName,
+                  expected[r].Abort)
+            << r;
+    }
+}
+
 TEST_F(PostTurnTest, AFailedRowAbortsUnderItsNameWithoutFiles) {
     const std::vector<std::pair<size_t, std::string>> rows = {
         {0, "PostHostProcess: PerformStratRedeployments"},

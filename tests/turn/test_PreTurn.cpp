@@ -17,27 +17,68 @@ namespace {
 using PreTurnTest = HostingTest;
 
 TEST_F(PreTurnTest, TheRowsRunInTheirOrderUnderTheirTraceAndAbortNames) {
+    // Every row: its trace name and the name its failure aborts under.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"CheckStructures", "PreHostProcess: CheckStructures"},
+        {"CheckRegions", "PreHostProcess: CheckRegions"},
+        {"CheckGroups", "PreHostProcess: CheckGroups"},
+        {"CheckUnits", "PreHostProcess: CheckUnits"},
+        {"UpdatesBeforeGameLogic", "PreHostProcess: UpdatesBeforeGameLogic"},
+        {"CheckDiplomacy", "PreHostProcess: CheckDiplomacy"},
+        {"GiveCasusBelli", "PreHostProcess: GiveCasusBelli"},
+        {"CheckTrainingAndUpgrades", "PreHostProcess: CheckTraining"},
+        {"CheckLeaderPromotion", "PreHostProcess: CheckLeaderPromotion"},
+        {"CheckSpecOrders", "PreHostProcess: CheckSpecOrders"},
+        {"CheckActivation", "PreHostProcess: CheckActivation"},
+        {"CheckSiege", "PreHostProcess: CheckSiege"},
+        {"CheckCityDynamic", "PreHostProcess: CheckCityDynamic"},
+        {"CheckPopulationDynamic", "PreHostProcess: CheckPopulationDynamic"},
+        {"CheckPopMilitantism", "PreHostProcess: CheckPopMilitantism"},
+        {"CheckPopContentment", "PreHostProcess: CheckPopContentment"},
+        {"CheckPopContentmentEffects", "PreHostProcess: CheckPopContentmentEffects"},
+        {"CheckPopEducation", "PreHostProcess: CheckPopEducation"},
+        {"CheckPopEthnicsAndReligions", "PreHostProcess: CheckPopEthnicsAndReligions"},
+        {"CheckDevelopmentLevel", "PreHostProcess: CheckDevelopmentLevel"},
+        {"CheckResourcesDiscovery", "PreHostProcess: CheckResourcesDiscovery"},
+        {"CheckRegionalDecisions", "PreHostProcess: CheckRegionalDecisions"},
+        {"CheckAdvancedRevolts", "PreHostProcess: CheckAdvancedRevolts"},
+        {"CheckTribalReinforcements", "PreHostProcess: CheckTribalReinforcements"},
+        {"CheckStructureScriptsAndSimpleProd", "PreHostProcess: CheckStructureScriptsAndSimpleProd"},
+        {"CheckIntrinsicProduction", "PreHostProcess: CheckIntrinsicProduction"},
+        {"CheckMapAleas", "PreHostProcess: CheckMapAleas"},
+        {"RenewSimpleSupply", "PreHostProcess: RenewSimpleSupply"},
+        {"CheckAdvSupplyProduction", "PreHostProcess: CheckAdvSupplyProduction"},
+        {"MakeAdvSupplyDistribution", "PreHostProcess: MakeAdvSupplyDistribution"},
+        {"CheckSupplyDecay", "PreHostProcess: CheckSupplyDecay"},
+        {"CheckAdvResupplyUnits", "PreHostProcess: CheckAdvResupplyUnits"},
+        {"CheckGameActorsTransaction", "PreHostProcess: CheckGameActorsTransaction"},
+        {"CheckUnitsSupply", "PreHostProcess: CheckUnitsSupply"},
+        {"CheckHarshnessDamage", "PreHostProcess: CheckHarshnessDamage"},
+        {"Simple_RecoverHits", "PreHostProcess: Simple RecoverHits"},
+        {"Advanced_RecoverHits", "PreHostProcess: Advanced RecoverHits"},
+        {"ApplyHardenedAttrition", "PreHostProcess: Apply Hardened Attrition"},
+        {"CheckReplacements", "PreHostProcess: CheckReplacements"},
+        {"CheckPermanentAutoGarrisons", "PreHostProcess: CheckPermAutoGarrisons"},
+        {"GetUnitsFromAllies", "PreHostProcess: GetUnitsFromAllies"},
+        {"GrantGHQStackBonus", "PreHostProcess: GrantGHQStackBonus"},
+        {"PayPoliticalCost", "PreHostProcess: PayPoliticalCost"},
+        {"CheckOMBIncome", "PreHostProcess: CheckOMBIncome"},
+        {"CheckStructureUpkeepAndProductions", "PreHostProcess: CheckStructureUpkeepAndProductions"},
+        {"CheckResourcesTransactions", "PreHostProcess: CheckResourcesTransactions"},
+        {"CalcUpkeepCosts", "PreHostProcess: CalcUpkeepCosts"},
+        {"CheckNational_Colonial_Markets", "PreHostProcess: CheckNational_Colonial_Markets"},
+        {"CheckTransportFees", "PreHostProcess: CheckTransportFees"},
+        {"CheckOthersTaxes", "PreHostProcess: CheckOthersTaxes"},
+        {"CheckEngagementPtsGain", "PreHostProcess: CheckEngagementPtsGain"},
+        {"CheckColonialChanges", "PreHostProcess: CheckColonialChanges"},
+    };
     const std::vector<THost::TPhaseRow> rows = THost::DefaultPreTurnRows();
-    ASSERT_EQ(rows.size(), 52u);
-    struct Case {
-        size_t Row;
-        const char* Trace;
-        const char* Abort;
-    };
-    const Case cases[] = {
-        {0, "CheckStructures", ""},
-        {4, "UpdatesBeforeGameLogic", ""},
-        {7, "CheckTrainingAndUpgrades", "PreHostProcess: CheckTraining"},
-        {29, "MakeAdvSupplyDistribution", ""},
-        {35, "Simple_RecoverHits", "PreHostProcess: Simple RecoverHits"},
-        {36, "Advanced_RecoverHits", "PreHostProcess: Advanced RecoverHits"},
-        {37, "ApplyHardenedAttrition", "PreHostProcess: Apply Hardened Attrition"},
-        {39, "CheckPermanentAutoGarrisons", "PreHostProcess: CheckPermAutoGarrisons"},
-        {51, "CheckColonialChanges", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(rows[c.Row].TraceName, c.Trace);
-        EXPECT_EQ(rows[c.Row].AbortName, c.Abort);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].TraceName, expected[r].first) << r;
+        EXPECT_EQ(rows[r].AbortName.empty() ? "PreHostProcess: " + rows[r].TraceName : rows[r].AbortName,
+                  expected[r].second)
+            << r;
     }
 }
 

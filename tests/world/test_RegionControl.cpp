@@ -209,3 +209,55 @@ TEST_F(RegionControlTest, TheColonialPenetrationOfFactionsNotCountedAsEnemies) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RegionControlTest, BordersTakeTheirKindFromTheNeighbourAndItsOwner) {
+    // Region 6 is sea; the others are land. Human holds 3 and 4, Computer 5;
+    // nobody holds 0, 1 or 2.
+    for (const auto& [faction, region] : {std::pair{Human, 3}, {Human, 4}, {Computer, 5}})
+        faction->GetRegions().Fetch(region, true)->SetControl(50);
+    ASSERT_TRUE(Cmns().BaseUpdates());
+    struct TBorder {
+        int32_t Kind;
+        TFaction* Faction;
+    };
+    struct TCase {
+        int32_t Region;
+        std::vector<int32_t> Adjacency;
+        std::vector<TBorder> Borders;
+    };
+    const TCase cases[] = {
+        {3,
+         {-1, 4, 2, 6, 5},
+         {
+             {0, nullptr},  // no neighbour
+             {2, Human},    // the same owner
+             {1, nullptr},  // land followed by a sea edge
+             {1, nullptr},  // sea
+             {3, Human},    // another owner (the next entry is none)
+         }},
+        {1,
+         {5, 0},
+         {
+             {3, Computer}, // held only by the neighbour: its owner
+             {0, nullptr},  // neither is held
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Region);
+        Regions->Get(c.Region)->Adjacencies.Clear();
+        for (const int32_t n : c.Adjacency) Regions->Get(c.Region)->Adjacencies.AddValue(n);
+        TRegionCmn* common = Cmns().Get(c.Region);
+        EXPECT_FALSE(common->CalcBorders(true));
+        ASSERT_EQ(common->Borders.Count(), int32_t(c.Borders.size()));
+        for (size_t i = 0; i < c.Borders.size(); ++i) {
+            EXPECT_EQ(common->Borders.Get(int32_t(i))->RegionUID, c.Region) << i;
+            EXPECT_EQ(common->Borders.Get(int32_t(i))->BorderKind, c.Borders[i].Kind) << i;
+            EXPECT_EQ(common->Borders.Get(int32_t(i))->Faction, c.Borders[i].Faction) << i;
+        }
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace

@@ -190,6 +190,7 @@ TEST_F(RegionLoyaltyTest, CaptureWithoutRecordOrGrandAreaIsLoggedAndStops) {
     EXPECT_EQ(Loyalty(Computer, 3), 10);
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          Line(2, {"TRegionCmns.LoyaltyOnCaptureCity", "Unknown region", "3"}),
+                         Line(2, {"TAreas.Get", "Out of bounds Area UID", "-1"}),
                          Line(2, {"TRegionCmns.LoyaltyOnCaptureCity", "Unknown GrandArea", "-1"}),
                      }));
     World.LoyaltyRule = false; // nothing at all without the loyalty rule

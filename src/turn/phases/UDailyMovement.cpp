@@ -31,7 +31,7 @@ namespace {
 using UGroup::LandKind;
 using UGroup::NavalKind;
 constexpr int32_t DefensivePosture = 1;
-constexpr int32_t EnterCityOrder = 1;
+using UGroup::OrderEnterCity;
 // A stack carried by its partner that cannot enter its destination itself.
 constexpr int32_t BoardingRole = 6;
 // Hostile land units that keep a standing stack out of its city: passive
@@ -165,8 +165,9 @@ bool THost::MoveGroups() {
 
         for (int32_t i = 0; i < factions.Count(); ++i) {
             TFaction* faction = factions.Get(i);
-            // The rail and sea transport in use is recomputed here once the
-            // transport capacities of the factions exist.
+            // The rail and river transport in use, with the moves beyond
+            // the capacity switched off before any stack moves.
+            faction->CalcTransportUsage();
             for (int32_t g = faction->Count() - 1; g >= 0; --g) {
                 if (g >= faction->Count()) continue;
                 TGroup* group = faction->Get(g);
@@ -188,7 +189,7 @@ bool THost::MoveGroups() {
                 }
 
                 // Enter-city order of a standing land stack, every day.
-                if (!group->HasMoveOrder() && group->GetKind() == LandKind && group->HasSpecOrder(EnterCityOrder)) {
+                if (!group->HasMoveOrder() && group->GetKind() == LandKind && group->HasSpecOrder(OrderEnterCity)) {
                     step.Made();
                     const TRegionCmn* common = commons ? commons->Get(group->StartSubSpace) : nullptr;
                     if (common && common->Structures.Count() > 0 && common->Structures.GetCityScape() &&
@@ -265,14 +266,19 @@ bool THost::MoveGroups() {
 
             for (size_t k = removal.size(); k-- > 0;) {
                 TGroup* group = removal[k];
+                // A stack that joined its carrier has been retired already.
+                if (!faction->HoldsGroup(group)) continue;
                 step.Own("Removing " + std::to_string(group->UID) + " " + group->GetName());
                 faction->KillGroup(group, true);
             }
             removal.clear();
+            faction->FreeRetiredGroups();
         }
 
         step.Clear();
-        if (commons) commons->UpdateOnce(touched, RegionUpdateFlag);
+        // Every pair noted, a region as often as it was noted.
+        if (commons)
+            for (const int32_t region : touched) commons->Update(region, RegionUpdateFlag);
         touched.clear();
     };
 
