@@ -489,7 +489,7 @@ template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* t
             UnSerializeRules(text(27));
             const bool diploObjects = rulDiplomacyMode > 1 && DiploObjects();
             if (diploObjects) {
-                DiploObjects()->Lookup = false;
+                DiploObjects()->SetLookup(false);
                 DiploObjects()->UnSerialize(text(28));
             }
             if (MapAleas()) MapAleas()->UnSerialize(text(29));
@@ -545,7 +545,7 @@ template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* t
                     UpdateProgress();
                 }
             }
-            if (diploObjects) DiploObjects()->Lookup = true;
+            if (diploObjects) DiploObjects()->SetLookup(true);
 
             step = 60;
             if (EventStates()) {
