@@ -49,8 +49,6 @@ void InitDiploObjectStruc(TDiploObjectStruc& struc) {
 TDiploObject::TDiploObject(TDiploObjectList* owner) : Owner(owner) {}
 
 void TDiploObject::FromStruc(const TDiploObjectStruc& struc) {
-    FSender = nullptr;
-    FReceiver = nullptr;
     const auto from = IntFields(struc);
     const auto to = IntFields(*this);
     for (size_t i = 0; i < to.size(); ++i)
@@ -96,8 +94,6 @@ bool TDiploObject::UnSerialize(const std::string& text) {
         *value = ZUProcUtils::GetField(text, n++, '|', 0);
         if (*value == "NULL") value->clear();
     }
-    FSender = nullptr;
-    FReceiver = nullptr;
     if (const TDiplomacyDef* def = FindDef()) Name = def->Name;
     return true;
 }
@@ -110,14 +106,14 @@ TFaction* TDiploObject::FindFaction(int32_t uid) const {
     return factions ? factions->GetFactionByUID(uid, true) : nullptr;
 }
 
+// Looked up on every call through the faction list's index of UIDs, rather
+// than kept: a faction absorbed and freed would leave a kept one dangling.
 TFaction* TDiploObject::GetSender() const {
-    if (!FSender || FSender->UID != SenderUID) FSender = FindFaction(SenderUID);
-    return FSender;
+    return FindFaction(SenderUID);
 }
 
 TFaction* TDiploObject::GetReceiver() const {
-    if (!FReceiver || FReceiver->UID != ReceiverUID) FReceiver = FindFaction(ReceiverUID);
-    return FReceiver;
+    return FindFaction(ReceiverUID);
 }
 
 TDiplomacyDef* TDiploObject::GetDef() const {
@@ -436,16 +432,20 @@ int32_t TDiploObjectList::FetchDiploObjectsBiDirThisAttribs(const TFaction* firs
     return out.Count();
 }
 
+// Without the lookup the walk over all factions is refused (logged as
+// critical).
+bool TDiploObjectList::HasLookupFor(const char* operation, const TFaction* faction) const {
+    if (FLookup) return true;
+    UProfiler::WriteLog({operation, "This function should only be used if a lookup has been built",
+                         UDiplomacy::DiploFactionName(faction)},
+                        3);
+    return false;
+}
+
 int32_t TDiploObjectList::FetchAllDiploObjects(const TFaction* faction, TDiploObjectRefs& out,
                                                bool clear) const {
     if (clear) out.Clear();
-    if (!FLookup) {
-        UProfiler::WriteLog({"TDiploObjectList.FetchAllDiploObjects",
-                             "This function should only be used if a lookup has been built",
-                             UDiplomacy::DiploFactionName(faction)},
-                            3);
-        return 0;
-    }
+    if (!HasLookupFor("TDiploObjectList.FetchAllDiploObjects", faction)) return 0;
     const TGameSim* world = GetWorld();
     const TFactions* factions = world ? world->Factions() : nullptr;
     if (!faction || !factions) return out.Count();
@@ -459,13 +459,7 @@ int32_t TDiploObjectList::FetchAllDiploObjects(const TFaction* faction, TDiploOb
 int32_t TDiploObjectList::FetchAllDiploObjectsThisAttrib(const TFaction* faction, TDiploObjectRefs& out,
                                                          const std::string& attrib, bool clear) const {
     if (clear) out.Clear();
-    if (!FLookup) {
-        UProfiler::WriteLog({"TDiploObjectList.FetchAllDiploObjectsThisAttrib",
-                             "This function should only be used if a lookup has been built",
-                             UDiplomacy::DiploFactionName(faction)},
-                            3);
-        return 0;
-    }
+    if (!HasLookupFor("TDiploObjectList.FetchAllDiploObjectsThisAttrib", faction)) return 0;
     const int32_t from = out.Count();
     FetchAllDiploObjects(faction, out, false);
     KeepWithAttribs(out, from, attrib);

@@ -67,7 +67,7 @@ public:
     std::string Outcome;
     std::string Name = "Unknown";
 
-    // Copies the twenty values in (dropping the cached factions) or out.
+    // Copies the twenty values in or out.
     void FromStruc(const TDiploObjectStruc& struc);
     void ToStruc(TDiploObjectStruc& struc) const;
     // The "#DO#" record.
@@ -78,7 +78,7 @@ public:
     bool UnSerialize(const std::string& text);
 
     // The factions of SenderUID and ReceiverUID, looked up (the faction list
-    // logging a missing UID) until found, then cached; nothing when none.
+    // logging a missing UID); nothing when none.
     TFaction* GetSender() const;
     TFaction* GetReceiver() const;
     // The option of DefUID (an out-of-range UID gives option 0 after its
@@ -107,8 +107,6 @@ public:
 
 private:
     TFaction* FindFaction(int32_t uid) const;
-    mutable TFaction* FSender = nullptr;
-    mutable TFaction* FReceiver = nullptr;
 };
 
 // References to objects owned by lists.
@@ -206,6 +204,7 @@ private:
                          const TFaction* sender, const TFaction* receiver) const;
     // Drops from out, from position `from` on, the objects whose option
     // holds none of the attribute items.
+    bool HasLookupFor(const char* operation, const TFaction* faction) const;
     static void KeepWithAttribs(TDiploObjectRefs& out, int32_t from, const std::string& attribs);
     // The cell of the sender definition index and option; nothing when the
     // table does not reach it.

@@ -882,6 +882,13 @@ public:
     // The enemy of the highest power by selector (0 land, 1 air, 2 the naval
     // copy, -1 their sum); the first on ties, nothing without enemy.
     TFaction* FindStrongestEnemy(int32_t selector) const;
+    // The senders of the diplomatic supports this faction received, and the
+    // other sides of its military alliances, one per object (out emptied).
+    void GetDipSupporters(TList<TFaction>& out) const;
+    void GetMilitaryAllies(TList<TFaction>& out) const;
+    // Their land-and-air power totals summed.
+    int32_t GetDipSupportersPower() const;
+    int32_t GetMilitaryAlliesPower() const;
     // Ministry allocation 4: a third of faction modifier 187 while the
     // faction is in total war (stored like the others), else 0.
     int32_t GetMinistryAlloc4();
@@ -954,13 +961,6 @@ public:
     // the last rebuild of the lists.
     bool GetsIntelFrom(const TFaction* other) const;
     bool HasSupplyFrom(const TFaction* other) const;
-    // The senders of the diplomatic supports this faction received, and the
-    // other sides of its military alliances, one per object (out emptied).
-    void GetDipSupporters(TList<TFaction>& out) const;
-    void GetMilitaryAllies(TList<TFaction>& out) const;
-    // Their land-and-air power totals summed.
-    int32_t GetDipSupportersPower() const;
-    int32_t GetMilitaryAlliesPower() const;
     // Appends the owners of the regions around the national regions (and
     // around the records with a structure or a stack, withPresence or
     // without national region), each once, never itself, the rebels or the

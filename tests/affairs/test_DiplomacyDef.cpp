@@ -203,3 +203,37 @@ TEST_F(DiplomacyDefTest, CostAndCrisisTextsJoinTheirLocalisedParts) {
     move.GetCrisisText(text);
     EXPECT_EQ(text, "CrisisCCR(4)CrisisDominanceLoss(150)CrisisBreakMilitary(\xA4)");
 }
+
+TEST_F(DiplomacyDefTest, TheBundledOptionsLoadWithoutFaultAndHoldEveryTagTheRulesAsk) {
+    const TDiplomacyDefList list(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/GameData/Diplomacy", nullptr);
+    ASSERT_GT(list.Count(), 0);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(" Diplomatic Options loaded from "), std::string::npos);
+    for (const char* tag : {"*War*", "*DOW*", "*PeaceIE*", "*AutoCB*", "*AutoCBPen*", "*Military* 2", "*Commerce*",
+                            "*DipSupport*", "*GivePassageRight*", "*GetPassageRight*", "*GiveSupplyRight*",
+                            "*GetSupplyRight*", "*GiveIntelRight*", "*GetIntelRight*", "*GiveInvestmentRight*",
+                            "*GetInvestmentRight*", "*CrisisMain*", "*CrisisPlan*", "*CrisisPH*"})
+        EXPECT_NE(list.FetchByAttrib(tag), nullptr) << tag;
+    EXPECT_EQ(list.FetchByAttrib("*War*")->DIDuration, 9999);
+    const TDiplomacyDef* dow = list.FetchByAttrib("*DOW*");
+    EXPECT_TRUE(dow->Unilateral);
+    EXPECT_EQ(dow->AddByAttribs, "*War*");
+    EXPECT_EQ(dow->DIDuration, 0);
+    const TDiplomacyDef* peace = list.FetchByAttrib("*PeaceIE*");
+    EXPECT_EQ(peace->RemByAttribs, "*War*");
+    for (const char* term : {"*AskReparations*", "*GiveReparations*", "*AskClaim*", "*GiveClaim*", "*AskColony*",
+                             "*GiveColony*", "*AskToDemobilize*", "*SelfDemobilize*", "*AskFreeNation*",
+                             "*GiveFreeNation*", "*AskLoan*"})
+        EXPECT_TRUE(peace->HasSubProposal(term)) << term;
+    EXPECT_EQ(list.FetchByAttrib("*AutoCB*")->DIDuration, 12);
+    EXPECT_EQ(list.FetchByAttrib("*AutoCBPen*")->DIDuration, 12);
+    bool initiatorMove = false, thirdPartyMove = false;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TDiplomacyDef* def = list.Item(i);
+        initiatorMove |= def->Kind == 0 && def->CrisisType > 0;
+        thirdPartyMove |= def->Kind == 4;
+    }
+    EXPECT_TRUE(initiatorMove);
+    EXPECT_TRUE(thirdPartyMove);
+}
