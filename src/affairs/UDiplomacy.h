@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDiploObjectList;
 
@@ -32,6 +33,10 @@ namespace UDiplomacy {
 void InitDiploObjectStruc(TDiploObjectStruc& struc);
 
 } // namespace UDiplomacy
+
+class TDiplomacyDef;
+class TFaction;
+class TGameSim;
 
 class TDiploObject : public TObject {
 public:
@@ -62,29 +67,70 @@ public:
     std::string Outcome;
     std::string Name = "Unknown";
 
+    // Copies the twenty values in or out.
     void FromStruc(const TDiploObjectStruc& struc);
     void ToStruc(TDiploObjectStruc& struc) const;
     // The "#DO#" record.
     std::string Serialize() const;
     // Reads the text between the two tags of a record: exactly twenty "|"
-    // fields, else logged as critical and nothing changed (false).
+    // fields, else logged as critical and nothing changed (false). The name
+    // becomes the option's.
     bool UnSerialize(const std::string& text);
+
+    // The factions of SenderUID and ReceiverUID, looked up (the faction list
+    // logging a missing UID); nothing when none.
+    TFaction* GetSender() const;
+    TFaction* GetReceiver() const;
+    // The option of DefUID (an out-of-range UID gives option 0 after its
+    // log line); nothing while the options database is empty.
+    TDiplomacyDef* GetDef() const;
+    // The option when DefUID names one; nothing (and no log line) otherwise.
+    TDiplomacyDef* FindDef() const;
+    // The receiver for the sender, the sender for the receiver; nothing
+    // (logged) for any other faction.
+    TFaction* GetOtherSide(const TFaction* faction) const;
+    // Warscore as the faction sees it: negated for the receiver.
+    int32_t GetWarscore(const TFaction* faction) const;
+    // The sender when Warscore is above 0, else the receiver; the loser is
+    // the other one.
+    TFaction* GetWinner() const;
+    TFaction* GetLoser() const;
+    // The faction's victory points and diplomats reach the option's costs.
+    bool CanAfford(TFaction& faction) const;
+    // The faction pays the option's costs, neither stock going below 0; true.
+    bool PayCost(TFaction& faction) const;
+    // A roll of 1..100 below the sender's ruler values weighted by the
+    // option's success percentages.
+    bool RollSuccess() const;
+    // The effects of the object coming into effect in the game-wide list.
+    void ApplyGameEffects(TDiploObjectList* list);
+
+private:
+    TFaction* FindFaction(int32_t uid) const;
 };
+
+// References to objects owned by lists.
+using TDiploObjectRefs = TList<TDiploObject>;
 
 class TDiploObjectList : public TObject {
 public:
     // owner: the faction or the world root; lookup is set only for the
     // game-wide list.
     TDiploObjectList(TObject* owner, bool lookup);
+    ~TDiploObjectList() override;
 
     TObject* Owner;
-    bool Lookup;
+
+    // The world root of the owner (the running one when the owner is
+    // neither a world root nor a faction of one).
+    TGameSim* GetWorld() const;
 
     int32_t GetCount() const { return Items.Count(); }
-    // Nothing outside 0..count-1.
+    // Nothing outside 0..count-1; the item's name is refreshed from its
+    // option.
     TDiploObject* Get(int32_t index) const;
     int32_t IndexOf(const TDiploObject* object) const { return Items.IndexOf(object); }
-    // Appends the object; its index.
+    // Appends the object and enters it in the lookup; its index.
     int32_t Add(std::unique_ptr<TDiploObject> object);
     // A new object of this list set from the record, added.
     TDiploObject* AddFromStruc(const TDiploObjectStruc& struc);
@@ -92,7 +138,58 @@ public:
     void Delete(int32_t index);
     // Frees the object when the list holds it.
     void Remove(const TDiploObject* object);
-    void Clear() { Items.Clear(); }
+    // With charge the faction first pays the object's option cost.
+    void RemoveAndCharge(TFaction* faction, const TDiploObject* object, bool charge);
+    void Clear();
+
+    bool GetLookup() const { return FLookup; }
+    // Switches the lookup on (built at once) or off (emptied).
+    void SetLookup(bool flag);
+    // Rebuilds the table by sender definition index and option.
+    void BuildLookup();
+
+    // The first item sent to the faction with the option; nothing when none.
+    TDiploObject* FindByReceiverAndKind(const TFaction* receiver, int32_t defUID) const;
+    // The (first) object of the option from the sender to the receiver.
+    TDiploObject* FetchDiploObjectUniDir(const TFaction* sender, const TFaction* receiver,
+                                         int32_t defUID) const;
+    // The objects from the sender to the receiver, at most one per option
+    // with the lookup; the out list's count.
+    int32_t FetchDiploObjectsUniDir(const TFaction* sender, const TFaction* receiver, TDiploObjectRefs& out,
+                                    bool clear) const;
+    int32_t FetchDiploObjectsBiDir(const TFaction* first, const TFaction* second, TDiploObjectRefs& out,
+                                   bool clear) const;
+    // The same, keeping the objects whose option holds any of the attribute
+    // items ("|" list).
+    int32_t FetchDiploObjectsUniDirThisAttribs(const TFaction* sender, const TFaction* receiver,
+                                               const std::string& attribs, TDiploObjectRefs& out,
+                                               bool clear) const;
+    int32_t FetchDiploObjectsBiDirThisAttribs(const TFaction* first, const TFaction* second,
+                                              const std::string& attribs, TDiploObjectRefs& out,
+                                              bool clear) const;
+    // The objects between the faction and every other faction, in faction
+    // list order (lookup lists only: else logged as critical, 0).
+    int32_t FetchAllDiploObjects(const TFaction* faction, TDiploObjectRefs& out, bool clear) const;
+    int32_t FetchAllDiploObjectsThisAttrib(const TFaction* faction, TDiploObjectRefs& out,
+                                           const std::string& attrib, bool clear) const;
+
+    // May the object stand: -1 (a side missing, or both the same outside a
+    // crisis plan), 1 expired, 6 one-time or finished, 2 or 3 a double or
+    // a reverse in this list, 4 a double among the sender's proposals, 3 a
+    // reverse among the sender's requests, 5 a double among the receiver's
+    // requests, 0 none of these.
+    int32_t CheckConflict(const TDiploObject* object) const;
+    // The codes -1, 2, 3, 4, 5 and 0 for a record.
+    int32_t CheckStrucConflict(const TDiploObjectStruc& struc) const;
+    // The code of a would-be object of the option starting this turn.
+    int32_t CheckProposal(const TFaction* sender, const TFaction* receiver, int32_t defUID,
+                          bool inEffect) const;
+    // Moves a new or accepted object on; out receives the record to add to
+    // the game-wide list or to the receiver's requests (DefUID -1: none).
+    void ProcessDiploRequest(TDiploObject* object, TDiploObjectStruc& out);
+    // Adds the amount to the war score of the war between the two, seen
+    // from the faction.
+    void ChangeWarscore(TFaction* faction, const TFaction* other, int32_t amount);
 
     std::string Serialize() const;
     // Clears, then adds one object per record, a record that does not read
@@ -101,10 +198,25 @@ public:
     bool UnSerialize(const std::string& text);
 
 private:
-    TObjectList<TDiploObject> Items;
-};
+    // The codes shared by objects and records from code 2 on; skip: the
+    // object itself.
+    int32_t CheckDoubles(int32_t senderUID, int32_t receiverUID, int32_t defUID, const TDiploObject* skip,
+                         const TFaction* sender, const TFaction* receiver) const;
+    // Drops from out, from position `from` on, the objects whose option
+    // holds none of the attribute items.
+    bool HasLookupFor(const char* operation, const TFaction* faction) const;
+    static void KeepWithAttribs(TDiploObjectRefs& out, int32_t from, const std::string& attribs);
+    // The cell of the sender definition index and option; nothing when the
+    // table does not reach it.
+    std::vector<int32_t>* LookupCell(int32_t defIndex, int32_t defUID) const;
+    void EnterInLookup(int32_t index);
 
-class TGameSim;
+    TObjectList<TDiploObject> Items;
+    bool FLookup;
+    bool FBuilt = false;
+    int32_t FOptionCount = 0;
+    mutable std::vector<std::vector<int32_t>> FTable; // [defIndex * FOptionCount + defUID]
+};
 
 // The diplomacy engine: one per game, made and freed by the world root. The
 // crises it starts and settles come with the diplomacy rules.
@@ -114,4 +226,10 @@ public:
     ~TDiplomacy() override;
     TDiplomacy(const TDiplomacy&) = delete;
     TDiplomacy& operator=(const TDiplomacy&) = delete;
+
+    TGameSim* GameSim;
+
+    // With rulDiplomacyMode 2 or more, the game-wide list loses its doubles
+    // (walked from the last), and the wars that a peace in effect joins.
+    void CleanUpDiploObjects();
 };

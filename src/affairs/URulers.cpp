@@ -80,3 +80,7 @@ int32_t TRulerList::GetImperialism() const {
 int32_t TRulerList::GetAdministration() const {
     return SumRulerValue(&TRulerItem::Administration);
 }
+
+int32_t TRulerList::GetDiplomacy() const {
+    return SumRulerValue(&TRulerItem::Diplomacy);
+}

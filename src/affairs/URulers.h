@@ -54,6 +54,8 @@ public:
     // ---- Administration (URulers.cpp) ----
     // The same rule over the rulers' administration.
     int32_t GetAdministration() const;
+    // The same rule over the rulers' diplomacy.
+    int32_t GetDiplomacy() const;
 
 private:
     int32_t SumRulerValue(int32_t TRulerItem::*value) const;

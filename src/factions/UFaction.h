@@ -45,6 +45,7 @@ class TLineWriter;
 // Owned research, AI guide, rulers, revolt record and diplomatic lists (UFaction.cpp)
 class TAdvRevolts;
 class TAIFactionGuide;
+class TDiploObject;
 class TDiploObjectList;
 class TResearchList;
 class TRulerList;
@@ -533,6 +534,9 @@ public:
     // The faction's units may enter the region (naval: a naval unit;
     // loneLeader: a leader without troops).
     bool MayEnterRegion(int32_t region, bool naval, bool loneLeader);
+    // The advanced-mode treaty test of a right granted by this faction to
+    // the holder (each tag tested in its one direction).
+    bool GrantsByTreaty(const TFaction* holder, const char* giveTag, const char* getTag) const;
 
 private:
     struct TPathFinderDeleter {
@@ -852,6 +856,39 @@ public:
     bool IsInTotalWar() const;
     bool IsUnderThreat() const { return false; }
     bool IsAtPeaceUnthreatened() const { return IsAtPeace() && !IsUnderThreat(); }
+
+    // ---- Treaties in effect (UFactionTreaties.cpp) ----
+    // The objects of the game-wide list between this faction and the other
+    // (both directions, else from this one to the other) whose option holds
+    // the attribute at the level (min) or above; true when there is any.
+    bool GetTreatyAttribWith(TList<TDiploObject>& out, const TFaction* other, const std::string& tag, bool both,
+                             int32_t min) const;
+    // The same between this faction and every other faction.
+    bool GetTreatyAttribWith(TList<TDiploObject>& out, const std::string& tag, int32_t min) const;
+    bool HasTreatyAttribWith(const TFaction* other, const std::string& tag, bool both, int32_t min) const;
+    // The war between the two; of several, all but the last found are
+    // removed (logged). Nothing when none.
+    TDiploObject* GetWarObject(const TFaction* other);
+    // The objects in effect between the two, wars left out.
+    int32_t CountTreatiesWith(const TFaction* other) const;
+    // The other sides of the wars at the level: receivers of the wars this
+    // faction sent (asSender), senders of those it received (asReceiver).
+    int32_t GetWarEnemies(TList<TFaction>& out, bool asSender, bool asReceiver, int32_t min) const;
+    int32_t CountWarEnemies(bool asSender, bool asReceiver, int32_t min) const;
+    // A casus belli against the other from the first option holding the
+    // tag, in effect from this turn for the option's duration; false when
+    // one is held already or no option holds the tag (logged).
+    bool GiveCBAgainst(const TFaction* other, const std::string& tag);
+    // The enemy of the highest power by selector (0 land, 1 air, 2 the naval
+    // copy, -1 their sum); the first on ties, nothing without enemy.
+    TFaction* FindStrongestEnemy(int32_t selector) const;
+    // The senders of the diplomatic supports this faction received, and the
+    // other sides of its military alliances, one per object (out emptied).
+    void GetDipSupporters(TList<TFaction>& out) const;
+    void GetMilitaryAllies(TList<TFaction>& out) const;
+    // Their land-and-air power totals summed.
+    int32_t GetDipSupportersPower() const;
+    int32_t GetMilitaryAlliesPower() const;
     // Ministry allocation 4: a third of faction modifier 187 while the
     // faction is in total war (stored like the others), else 0.
     int32_t GetMinistryAlloc4();
@@ -920,6 +957,15 @@ public:
     // The three updates above, except for a tribal faction and for one
     // neither human nor major while at peace (those keep their lists).
     void UpdateRightsLists();
+    // The other is this faction, or gives it intelligence (resp. supply) by
+    // the last rebuild of the lists.
+    bool GetsIntelFrom(const TFaction* other) const;
+    bool HasSupplyFrom(const TFaction* other) const;
+    // Appends the owners of the regions around the national regions (and
+    // around the records with a structure or a stack, withPresence or
+    // without national region), each once, never itself, the rebels or the
+    // empty faction.
+    void GetNeighbourFactions(TList<TFaction>& out, bool withPresence);
 
     // ---- Theater commanders' modifiers (UFactionCICMods.cpp) ----
     // One record per theater whose commander-in-chief carries commander
@@ -1139,13 +1185,15 @@ public:
     // any other level.
     int32_t GetTransportProdCoeff(int32_t level) const;
 
-    // ---- Rulers' administration (UFactionRulers.cpp) ----
+    // ---- Rulers' administration and diplomacy (UFactionRulers.cpp) ----
     int32_t GetRulerAdministration() const;
+    int32_t GetRulerDiplomacy() const;
 
     // ---- Investment right (UFactionInvestment.cpp) ----
     // This faction may run structures in the other's territory: always in
     // its own and in that of factions of kind 2 or 3; under diplomacy mode
-    // 1 when the other's relationship towards it is at least 25.
+    // 1 when the other's relationship towards it is at least 25, in the
+    // advanced modes when a treaty in effect grants it.
     bool HasInvestmentRightIn(const TFaction* other) const;
 
     // ---- Objective regions and blockaded production (UFactionProduction.cpp) ----

@@ -1,12 +1,14 @@
 // Rights that factions grant each other (passage, supply) and whether a
 // faction's units may enter a region, by the diplomacy mode in play: in
 // mode 0 nobody grants anything to another faction, in mode 1 a friendly
-// enough relationship does.
+// enough relationship does, in the advanced modes a treaty in effect: the
+// grantor's object to the holder, or the holder's to the grantor.
 #include "factions/UFaction.h"
 
 #include "database/UFactionDef.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "world/URegion.h"
 #include "world/URegionCommon.h"
 
 namespace {
@@ -24,20 +26,25 @@ bool DefinitionReadsQuietly(const TFaction& faction) {
 
 } // namespace
 
+// The grantor (this faction) sent the holder an object whose option holds
+// the grantor's attribute, or the holder sent it one holding the holder's.
+bool TFaction::GrantsByTreaty(const TFaction* holder, const char* giveTag, const char* getTag) const {
+    return HasTreatyAttribWith(holder, giveTag, false, 1) || holder->HasTreatyAttribWith(this, getTag, false, 1);
+}
+
 bool TFaction::GivesPassageTo(const TFaction* other) const {
     if (other == this) return true;
     if (!other || USettings::rulDiplomacyMode == 0) return false;
     if (USettings::rulDiplomacyMode == 1) return GetRelationship(other, false) >= RightsRelationship;
-    // Treaties granting passage come with the diplomatic objects.
-    return other->GetKind() == TribalKind;
+    return other->GetKind() == TribalKind || GrantsByTreaty(other, "*GivePassageRight*", "*GetPassageRight*");
 }
 
 bool TFaction::GivesSupplyTo(const TFaction* other) const {
     if (other == this) return true;
     if (!other || USettings::rulDiplomacyMode == 0) return false;
     if (USettings::rulDiplomacyMode == 1) return GetRelationship(other, false) >= RightsRelationship;
-    // Treaties granting supply come with the diplomatic objects.
-    return GetKind() == TribalKind && GetRelationship(other, false) >= RightsRelationship;
+    return (GetKind() == TribalKind && GetRelationship(other, false) >= RightsRelationship) ||
+           GrantsByTreaty(other, "*GiveSupplyRight*", "*GetSupplyRight*");
 }
 
 // While a stack's path is costed, TUnit::IsRegionBlocked shares the answer
@@ -50,12 +57,21 @@ bool TFaction::MayEnterRegion(int32_t region, bool naval, bool loneLeader) {
     const TRegionCmn* common = cmns ? cmns->Get(region) : nullptr;
     if (!common) return true;
     // Colonies open to everyone while their area's capital has no colony
-    // status come with the colonial module; the advanced diplomacy modes
-    // (legit owners, treaties of passage and supply) with the diplomatic
-    // objects: until then they do not restrict entry.
-    (void)naval;
-    (void)loneLeader;
-    if (USettings::rulDiplomacyMode > 1) return true;
+    // status come with the colonial module.
+    if (USettings::rulDiplomacyMode > 1) {
+        // The legit owner keeps out whom it neither fights, lets pass nor
+        // (for ships and lone leaders) supplies, while it holds the region
+        // or the intruder's enemies hold too little of it.
+        TFaction* legit = common->LegitOwner;
+        if (!legit || legit == this || legit->GetKind() == TribalKind || legit->IsAtWarWith(this) ||
+            HasPassageFrom(legit))
+            return true;
+        if (HasSupplyFrom(legit) && (naval || loneLeader)) return true;
+        const TRegion* record = legit->GetRegions().Fetch(region, true);
+        if (record && record->GetControl() > 49) return false;
+        if (cmns->GetHostileControl(this, region) < 50) return false;
+        return true;
+    }
     const TFaction* owner = common->Owner;
     if (!owner || owner == this) return true;
     // Under the simple loyalty another faction stands at the lowest

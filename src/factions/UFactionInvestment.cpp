@@ -17,6 +17,5 @@ bool TFaction::HasInvestmentRightIn(const TFaction* other) const {
     if (kind == 2 || kind == 3) return true;
     if (USettings::rulDiplomacyMode == 0) return false;
     if (USettings::rulDiplomacyMode == 1) return other->GetRelationship(this, false) >= RightsRelationship;
-    // Treaties granting the right come with the diplomatic objects.
-    return false;
+    return other->GrantsByTreaty(this, "*GiveInvestmentRight*", "*GetInvestmentRight*");
 }

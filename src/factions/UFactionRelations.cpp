@@ -6,8 +6,7 @@
 // allies, different sides enemies. Otherwise rulDiplomacyMode decides: in
 // mode 0 every pair of factions is at war, in mode 1 a negative relationship
 // is war. In the advanced modes (2 and above) war, alliances and casus belli
-// are diplomatic objects in effect; the game keeps no such object yet, so
-// the tests that ask for one find none and answer false, while a tribal
+// are diplomatic objects in effect (UFactionTreaties.cpp), while a tribal
 // faction is at war on a negative relationship there as well.
 #include "factions/UFaction.h"
 
@@ -164,18 +163,20 @@ bool TFaction::IsAtWarWith(const TFaction* other) const {
     if (rulDiplomacyMode == 0) return true;
     const bool negative = GetRelationship(other, false) < 0;
     if (rulDiplomacyMode == 1 || IsTribal(*this) || IsTribal(*other)) return negative;
-    return false; // no war object joins two factions yet
+    return HasTreatyAttribWith(other, "*War*", true, 1);
 }
 
 bool TFaction::IsMilitaryAllyOf(const TFaction* other) const {
     if (!other) return false;
     if (rulSimpleLoyalty) return LoyaltySide == other->LoyaltySide;
+    if (rulDiplomacyMode == 0) return false;
     if (rulDiplomacyMode == 1) return GetRelationship(other, false) >= RelAllyLevel;
-    return false; // mode 0, or no military alliance object yet
+    return HasTreatyAttribWith(other, "*Military*", true, 1);
 }
 
-bool TFaction::HasCBAgainst(const TFaction*) const {
-    return false; // casus belli are objects of the advanced modes, none yet
+bool TFaction::HasCBAgainst(const TFaction* other) const {
+    if (!other || other == this || rulDiplomacyMode < 2) return false;
+    return HasTreatyAttribWith(other, "*CB*", true, 1);
 }
 
 // ---- War state of one faction --------------------------------------------------------------
@@ -196,7 +197,8 @@ bool HasNegativeRelationship(const TFaction& faction) {
 bool TFaction::IsAtWar() const {
     if (rulDiplomacyMode == 0) return true;
     if (rulDiplomacyMode == 1 || IsTribal(*this)) return HasNegativeRelationship(*this);
-    return false; // no war object involves the faction yet
+    TList<TDiploObject> wars;
+    return GetTreatyAttribWith(wars, "*War*", 1);
 }
 
 bool TFaction::IsAtPeaceWithAll() const {
@@ -209,13 +211,24 @@ bool TFaction::IsAtPeaceWithAll() const {
     return true;
 }
 
+namespace UFactionRelations {
+
 // Limited and total war differ only by the kind of war object of the
 // advanced modes, where tribal factions are in neither.
-bool TFaction::IsInLimitedWar() const {
+static bool IsInWarOfKind(const TFaction& faction, const char* tag) {
     if (rulDiplomacyMode == 0) return true;
-    return rulDiplomacyMode == 1 && HasNegativeRelationship(*this);
+    if (rulDiplomacyMode == 1) return HasNegativeRelationship(faction);
+    if (IsTribal(faction)) return false;
+    TList<TDiploObject> wars;
+    return faction.GetTreatyAttribWith(wars, tag, 1);
+}
+
+} // namespace UFactionRelations
+
+bool TFaction::IsInLimitedWar() const {
+    return UFactionRelations::IsInWarOfKind(*this, "*LimitedWar*");
 }
 
 bool TFaction::IsInTotalWar() const {
-    return IsInLimitedWar();
+    return UFactionRelations::IsInWarOfKind(*this, "*TotalWar*");
 }

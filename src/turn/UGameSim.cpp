@@ -73,7 +73,7 @@ TGameSim::TGameSim(TCreateWorld) {
     FEthnics = std::make_unique<TEthnics>(EthnicsFolder);
     FReligions = std::make_unique<TReligions>(ReligionsFolder);
     FResearchDefs = std::make_unique<TResearchDefs>(this);
-    FDiplomacyDefs = std::make_unique<TDiplomacyDefList>(this);
+    FDiplomacyDefs = std::make_unique<TDiplomacyDefList>(DiplomacyFolder, this);
     FRulerDefs = std::make_unique<TRulerDefList>(RulersFolder, this);
     FAgendaDefs = std::make_unique<TAgendaDefs>(this);
     FMapAleaDefs = std::make_unique<TMapAleaDefs>(MapAleasFolder);
@@ -173,6 +173,14 @@ TGameSim::~TGameSim() {
 }
 
 void TGameSim::NewEventStates() { FEventStates = std::make_unique<TEventStates>(); }
+
+void TGameSim::NewDiplomacy(const std::string& folder) {
+    FDiplomacy.reset();
+    FDiploObjects.reset();
+    FDiplomacyDefs = std::make_unique<TDiplomacyDefList>(folder, this);
+    FDiploObjects = std::make_unique<TDiploObjectList>(this, true);
+    FDiplomacy = std::make_unique<TDiplomacy>(this);
+}
 
 void TGameSim::NewRegionCmns() {
     FRegionCmns.reset();

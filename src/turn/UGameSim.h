@@ -111,6 +111,11 @@ public:
     // Frees the region commons and makes them anew over the program's
     // region definitions (at start and before a saved game is read).
     void NewRegionCmns();
+    // Makes the diplomatic options database (read from the folder under
+    // rulDiplomacyMode 2 and above), the game-wide list of diplomatic
+    // objects and the diplomacy engine anew, for a world root of fields
+    // only that is to hold diplomatic objects.
+    void NewDiplomacy(const std::string& folder);
     // The economy module: trade areas and prices; made after the region
     // commons by the world of the game, nothing in a world root of fields only.
     TEcoModule* EcoModule() const { return FEcoModule.get(); }

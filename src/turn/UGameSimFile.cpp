@@ -391,7 +391,7 @@ template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* t
             UnSerializeRules(text(27));
             const bool diploObjects = rulDiplomacyMode > 1 && DiploObjects();
             if (diploObjects) {
-                DiploObjects()->Lookup = false;
+                DiploObjects()->SetLookup(false);
                 DiploObjects()->UnSerialize(text(28));
             }
             if (MapAleas()) MapAleas()->UnSerialize(text(29));
@@ -447,7 +447,7 @@ template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* t
                     UpdateProgress();
                 }
             }
-            if (diploObjects) DiploObjects()->Lookup = true;
+            if (diploObjects) DiploObjects()->SetLookup(true);
 
             step = 60;
             if (EventStates()) {

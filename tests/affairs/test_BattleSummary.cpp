@@ -27,9 +27,10 @@ std::string Real(std::string text) {
 }
 
 // Fields 7 to 82 of a fresh summary, each preceded by "~".
-const std::string FreshIntegers = "~0~0~0~0~0~0~-1~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~2~2~0~0~0~0~0~0"
-                                  "~0~0~0~0~0~0~-1~-1~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~-1~-1~-1"
-                                  "~0~0~0";
+const std::string FreshIntegers =
+    "~0~0~0~0~0~0~-1~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~2~2~0~0~0~0~0~0"
+    "~0~0~0~0~0~0~-1~-1~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~0~-1~-1~-1"
+    "~0~0~0";
 const std::string FreshTail = "~NoLeader~NoLeader~BL~PH1~PH2~PH3~PH4~PH5~PH6~PH7~PH8~PH9~PH10";
 const std::string FreshText = " | |~ | |~ | |~ | |~ | |~ | |" + FreshIntegers + FreshTail;
 
@@ -46,7 +47,8 @@ protected:
         Model(0, "Name = Foot\r\nFamily = 23\r\nHits = 10\r\n");
         Model(1, "Name = Marshal\r\nFamily = 0\r\nLeaderRank = 3\r\nLandLeader = 1\r\nHits = 1\r\n"
                  "Ability0 = 0\r\nAbility1 = 1\r\nAbility2 = 2\r\n");
-        Model(2, "Name = Colonel\r\nFamily = 0\r\nLeaderRank = 1\r\nLandLeader = 1\r\nHits = 1\r\nAbility0 = 0\r\n");
+        Model(2, "Name = Colonel\r\nFamily = 0\r\nLeaderRank = 1\r\nLandLeader = 1\r\nHits = 1\r\nAbility0 = "
+                 "0\r\n");
         LoadModels();
         ClearLog();
     }
@@ -66,8 +68,8 @@ TEST_F(BattleSummaryTest, AFreshSummaryWritesItsFillersAndReadsBack) {
     // Empty loss lists come back empty; the engaged lists hold model 0, count 0.
     EXPECT_EQ(Pairs(read.OwnElements), "0|0|");
     EXPECT_EQ(Pairs(read.OppElements), "0|0|");
-    for (const TDoubleList* list : {&read.OppLossesFire, &read.OppLossesAssault, &read.OwnLossesFire,
-                                    &read.OwnLossesAssault})
+    for (const TDoubleList* list :
+         {&read.OppLossesFire, &read.OppLossesAssault, &read.OwnLossesFire, &read.OwnLossesAssault})
         EXPECT_EQ(Pairs(*list), "-");
     EXPECT_EQ(read.OwnPower, 0);
     EXPECT_EQ(read.OwnCommander, -1);
@@ -81,13 +83,13 @@ TEST_F(BattleSummaryTest, ListsAreSortedAndLuckIsWrittenAsTheAveragePerRoll) {
     summary.OwnElements.Add(12, 3);
     summary.OwnElements.Add(40, 1);
     summary.OwnElements.Add(12, 5);
-    summary.CountSideAModel(7, true);  // an opposing element lost at range
+    summary.CountSideAModel(7, true); // an opposing element lost at range
     summary.CountSideAModel(7, true);
     summary.CountSideAModel(9, false); // and one in assault
     summary.CountSideBModel(4, false); // an own element lost in assault
     summary.OwnLuck = 7;               // 3.5: to the even 4
     summary.OwnLuckCount = 2;
-    summary.OppLuck = 5;               // 2.5: to the even 2
+    summary.OppLuck = 5; // 2.5: to the even 2
     summary.OppLuckCount = 2;
     summary.OwnLeaders = "1|5|4|3|3|2|";
     const std::string text = Shown(summary.Serialize());
@@ -105,20 +107,26 @@ TEST_F(BattleSummaryTest, ListsAreSortedAndLuckIsWrittenAsTheAveragePerRoll) {
 TEST_F(BattleSummaryTest, EveryIntegerFieldKeepsItsPlace) {
     // Fields 7 to 82 holding their own field numbers.
     std::string text = "0|1|~0|1|~ | |~ | |~ | |~ | |";
-    for (int field = 7; field <= 82; ++field) text += "~" + std::to_string(field);
+    for (int field = 7; field <= 82; ++field)
+        text += "~" + std::to_string(field);
     text += "~a|~b|~BL~s1~s2~s3~s4~s5~s6~s7~s8~s9~s10";
     TBattleSummary summary;
     ASSERT_TRUE(summary.UnSerialize(Real(text)));
     const struct {
         int32_t value, field;
-    } named[] = {{summary.OwnSupplied, 7},    {summary.OwnEntrenchment, 12}, {summary.OwnCommander, 13},
-                 {summary.AutoRetreats, 14},  {summary.RetreatsCaused, 15},  {summary.OwnLuck, 32},
-                 {summary.OwnPosture, 36},    {summary.AssaultHitsInflicted, 43}, {summary.OppSupplied, 44},
-                 {summary.OppCommander, 50},  {summary.Weather, 51},         {summary.OwnWSULost, 54},
-                 {summary.OppRouted, 58},     {summary.OwnRouted, 59},       {summary.OwnMen, 64},
-                 {summary.OppMen, 70},        {summary.OppGunsLost, 75},     {summary.Result, 76},
-                 {summary.RegionUID, 77},     {summary.OppFactionDef, 79},   {summary.RegionY, 82}};
-    for (const auto& n : named) EXPECT_EQ(n.value, n.field);
+    } named[] = {{summary.OwnSupplied, 7},     {summary.OwnEntrenchment, 12},
+                 {summary.OwnCommander, 13},   {summary.AutoRetreats, 14},
+                 {summary.RetreatsCaused, 15}, {summary.OwnLuck, 32},
+                 {summary.OwnPosture, 36},     {summary.AssaultHitsInflicted, 43},
+                 {summary.OppSupplied, 44},    {summary.OppCommander, 50},
+                 {summary.Weather, 51},        {summary.OwnWSULost, 54},
+                 {summary.OppRouted, 58},      {summary.OwnRouted, 59},
+                 {summary.OwnMen, 64},         {summary.OppMen, 70},
+                 {summary.OppGunsLost, 75},    {summary.Result, 76},
+                 {summary.RegionUID, 77},      {summary.OppFactionDef, 79},
+                 {summary.RegionY, 82}};
+    for (const auto& n : named)
+        EXPECT_EQ(n.value, n.field);
     EXPECT_EQ(summary.OppLeaders, "b|");
     EXPECT_EQ(summary.Spares[0], "s1");
     EXPECT_EQ(summary.Spares[9], "s10");

@@ -16,7 +16,8 @@ using ColonialModuleTest = ColonialWorldTest;
 
 std::vector<int32_t> AreaUIDs(const TColonialModule& module) {
     std::vector<int32_t> uids;
-    for (int32_t i = 0; i < module.Count(); ++i) uids.push_back(module.Get(i)->UID);
+    for (int32_t i = 0; i < module.Count(); ++i)
+        uids.push_back(module.Get(i)->UID);
     return uids;
 }
 
@@ -36,19 +37,20 @@ TEST_F(ColonialModuleTest, EveryNonEmptyLineIsAnAreaLine) {
     EXPECT_EQ(module.Get(0)->Name, "Free Lands");
     EXPECT_EQ(module.Get(0)->Capital, 3);
     EXPECT_EQ(module.Areas.size(), 3u);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {"TColonialModule.Create", "Unable to find the UID for Colonial Area of alias",
-                                  "// comment"}),
-                         Line(2, {"TColonialModule.Create", "This colonial area", "0",
-                                  "don't have a proper capital identifier (Alias to 0).", "// comment"}),
-                         Line(2, {"TColonialModule.Create", "This colonial area", "9",
-                                  "is not defined as an area, check that all Colonial Areas are correctly defined.",
-                                  "9|1"}),
-                         Line(2, {"TColonialModule.Create", "This colonial area", "3",
-                                  "don't have a proper capital identifier (Alias to 0).", "3|0"}),
-                         Line(2, {"TColonialModule.Create", "This colonial area", "3", "is trying to link region",
-                                  "4", "R4", "but the region was already linked."}),
-                     }));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  Line(2, {"TColonialModule.Create", "Unable to find the UID for Colonial Area of alias",
+                           "// comment"}),
+                  Line(2, {"TColonialModule.Create", "This colonial area", "0",
+                           "don't have a proper capital identifier (Alias to 0).", "// comment"}),
+                  Line(2, {"TColonialModule.Create", "This colonial area", "9",
+                           "is not defined as an area, check that all Colonial Areas are correctly defined.",
+                           "9|1"}),
+                  Line(2, {"TColonialModule.Create", "This colonial area", "3",
+                           "don't have a proper capital identifier (Alias to 0).", "3|0"}),
+                  Line(2, {"TColonialModule.Create", "This colonial area", "3", "is trying to link region",
+                           "4", "R4", "but the region was already linked."}),
+              }));
     // Region 4 belongs to the later area; a region of no area has none.
     EXPECT_EQ(module.GetAreaOfRegion(3)->UID, 2);
     EXPECT_EQ(module.GetAreaOfRegion(4)->UID, 3);
@@ -80,18 +82,20 @@ TEST_F(ColonialModuleTest, RaisingPenetrationOverTheArea) {
         bool Force;
         int32_t Before, After;
     } const cases[] = {
-        {15, 50, false, 40, 50},   // up to the cap
-        {15, 50, false, 55, 55},   // already at or above the cap
-        {15, 100, false, 90, 90},  // past 100 without force
-        {15, 100, true, 90, 100},  // forced
-        {-5, 100, false, 30, 25},  // a cut
+        {15, 50, false, 40, 50},    // up to the cap
+        {15, 50, false, 55, 55},    // already at or above the cap
+        {15, 100, false, 90, 90},   // past 100 without force
+        {15, 100, true, 90, 100},   // forced
+        {-5, 100, false, 30, 25},   // a cut
         {-5, 100, false, 101, 101}, // a full penetration is never cut
     };
     for (const Case& c : cases) {
-        for (int32_t region : {2, 3, 4}) Human->GetRegions().Fetch(region, true)->ColonialPenetration = c.Before;
+        for (int32_t region : {2, 3, 4})
+            Human->GetRegions().Fetch(region, true)->ColonialPenetration = c.Before;
         area.RaiseColonialPoints(Human, c.Amount, c.Cap, 4, c.Force);
         for (int32_t region : {2, 3})
-            EXPECT_EQ(Human->GetRegions().Fetch(region, false)->ColonialPenetration, c.After) << c.Amount << " " << c.Before;
+            EXPECT_EQ(Human->GetRegions().Fetch(region, false)->ColonialPenetration, c.After)
+                << c.Amount << " " << c.Before;
         EXPECT_EQ(Human->GetRegions().Fetch(4, false)->ColonialPenetration, c.Before); // excluded
     }
     // Records are made where the faction had none.

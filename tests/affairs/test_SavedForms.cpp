@@ -300,7 +300,7 @@ TEST_F(SavedFormsTest, AFactionIsMadeWithItsOwnEmptyRecords) {
     EXPECT_EQ(faction->AdvRevolts->Faction, faction);
     EXPECT_EQ(faction->DiploProposals->Owner, faction);
     EXPECT_EQ(faction->DiploRequests->Owner, faction);
-    EXPECT_FALSE(faction->DiploProposals->Lookup);
+    EXPECT_FALSE(faction->DiploProposals->GetLookup());
     EXPECT_EQ(faction->Research->Serialize() + faction->Rulers->Serialize() +
                   faction->DiploProposals->Serialize() + faction->DiploRequests->Serialize(),
               "");

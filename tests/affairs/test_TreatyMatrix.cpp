@@ -24,7 +24,8 @@ std::string WriteOf(const TTreatyMatrix& matrix) {
 TEST_F(TreatyMatrixTest, FormsReadAndWriteBackUnchanged) {
     const std::string empty = "[TMILM][TMILM][TMTDB]NULL[TMTDB]";
     const std::string twoFactions = "[TMILM]4|9|\xA7&\xA7&&\xA7[TMILM][TMTDB]NULL[TMTDB]";
-    const std::string withCells = "[TMILM]4|9|\xA7" "1|2|&\xA7&7|&\xA7[TMILM][TMTDB]NULL[TMTDB]";
+    const std::string withCells = "[TMILM]4|9|\xA7"
+                                  "1|2|&\xA7&7|&\xA7[TMILM][TMTDB]NULL[TMTDB]";
     for (const std::string& text : {empty, twoFactions, withCells}) {
         SCOPED_TRACE(text);
         TTreatyMatrix matrix(nullptr);

@@ -38,7 +38,8 @@ protected:
     // Which slots of a series hold a list.
     static std::vector<bool> Filled(const DataHistoryStore_Type& series) {
         std::vector<bool> filled;
-        for (const auto& slot : series) filled.push_back(slot != nullptr);
+        for (const auto& slot : series)
+            filled.push_back(slot != nullptr);
         return filled;
     }
 
@@ -113,20 +114,20 @@ TEST_F(FactionHistoryTest, TurnBeforeTheFirstTurnStoresNothing) {
 TEST_F(FactionHistoryTest, StoringPurgesTheSlotsOutsideTheKindsWindow) {
     const struct {
         int32_t Kind;
-        int32_t LastTurn;      // values stored at every turn from the first to this one
-        size_t FirstKeptTurn;  // turn slots before it are empty, the others hold a list
+        int32_t LastTurn;     // values stored at every turn from the first to this one
+        size_t FirstKeptTurn; // turn slots before it are empty, the others hold a list
         size_t FirstKeptYear;
     } cases[] = {
-        {0, 130, 11, 0},  // 120 turns, 100 years
-        {1, 250, 227, 1}, // 24 turns, 20 years
-        {2, 250, 227, 1},
-        {3, 130, 130, 1}, // the current turn only, 10 years
+        {0, 130, 11, 0},                     // 120 turns, 100 years
+        {1, 250, 227, 1},                    // 24 turns, 20 years
+        {2, 250, 227, 1},  {3, 130, 130, 1}, // the current turn only, 10 years
         {-1, 130, 130, 1},
     };
     for (const auto& c : cases) {
         Nation->SetKind(c.Kind);
         TFactionHistory history(Nation);
-        for (int32_t r = 0; r <= c.LastTurn; ++r) history.SetOverTurnsData(7, First + r, 1);
+        for (int32_t r = 0; r <= c.LastTurn; ++r)
+            history.SetOverTurnsData(7, First + r, 1);
         std::vector<bool> turns(size_t(c.LastTurn) + 1, true), years(size_t(c.LastTurn / 12) + 1, true);
         std::fill(turns.begin(), turns.begin() + c.FirstKeptTurn, false);
         std::fill(years.begin(), years.begin() + c.FirstKeptYear, false);
@@ -142,7 +143,8 @@ TEST_F(FactionHistoryTest, StoringPurgesTheSlotsOutsideTheKindsWindow) {
     History->SetOverTurnsData(1000, First + 130, 1);
     EXPECT_EQ(History->TurnSeries.size(), 131u);
     EXPECT_EQ(History->GetOverTurnsData(1000, First + 5), 0);
-    for (size_t slot = 0; slot <= 10; ++slot) EXPECT_FALSE(History->TurnSeries[slot]) << slot;
+    for (size_t slot = 0; slot <= 10; ++slot)
+        EXPECT_FALSE(History->TurnSeries[slot]) << slot;
     EXPECT_TRUE(Log().empty());
 }
 
@@ -238,10 +240,13 @@ TEST_F(FactionHistoryTest, ReadingOddTextsNeverFails) {
         // Empty sections give no slots.
         {"NULL&NULL&NULL&NULL&#FacHis##FacHis##FacHis#", "NULL&NULL&NULL&NULL&", {}},
         // A year section without slots beside a turn section with one.
-        {"NULL&NULL&NULL&NULL&#FacHis##FacHis#5|6|&#FacHis#", "NULL&NULL&NULL&NULL&#FacHis##FacHis#5|6|&#FacHis#", {}},
+        {"NULL&NULL&NULL&NULL&#FacHis##FacHis#5|6|&#FacHis#",
+         "NULL&NULL&NULL&NULL&#FacHis##FacHis#5|6|&#FacHis#",
+         {}},
         // An empty field is an empty slot.
         {"NULL&NULL&NULL&NULL&#FacHis#1|2|&#FacHis#&1|2|&#FacHis#",
-         "NULL&NULL&NULL&NULL&#FacHis#1|2|&#FacHis#NULL&1|2|&#FacHis#", {}},
+         "NULL&NULL&NULL&NULL&#FacHis#1|2|&#FacHis#NULL&1|2|&#FacHis#",
+         {}},
         // Malformed pairs: logged by the list reader, the slot keeps what was read before.
         {"1|x|&NULL&NULL&NULL&#FacHis#1|2|3|&#FacHis#4|5|6|z|&#FacHis#",
          "NULL&NULL&NULL&NULL&#FacHis#NULL&#FacHis#4|5|&#FacHis#",

@@ -96,7 +96,7 @@ TEST_F(GameSimRootTest, TheBundledWorldIsMadeWholeAndFreedClean) {
               (const void*)world.RegionCmns(), (const void*)world.EcoModule(), (const void*)world.Weather(),
               (const void*)world.TreatyMatrix(), (const void*)world.EventStates(), (const void*)world.MapAleas()})
             EXPECT_NE(owned, nullptr);
-        EXPECT_TRUE(world.DiploObjects()->Lookup);
+        EXPECT_TRUE(world.DiploObjects()->GetLookup());
         EXPECT_NE(UTooltips::Tooltips, nullptr);
         EXPECT_NE(UZulComponentManager::ZulComponentManager, nullptr);
         EXPECT_FALSE(world.GameLoaded);
