@@ -1,5 +1,6 @@
 #include "affairs/UBattleLog.h"
 
+#include "core/URecordFields.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "factions/UFaction.h"
@@ -30,21 +31,6 @@ void MeasureUnit(const TUnit* unit, int32_t& hits, int32_t& cohesion, int32_t& e
     experience = int32_t(std::nearbyint(double(levels) / unit->Count()));
 }
 
-// The text's '|' fields, a final empty field (after the last '|') left out.
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t bar = text.find('|', start);
-        if (bar == std::string::npos) {
-            if (start < text.size()) fields.push_back(text.substr(start));
-            break;
-        }
-        fields.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    return fields;
-}
 
 int32_t Number(const std::string& text) { return ZUProcUtils::SafeStrToInt(text, true, 0); }
 
@@ -247,7 +233,7 @@ void TBattleLog::UnSerialize(const std::string& text) {
         at = next;
     }
     for (size_t p = 0; p < parts.size() && p < 4; ++p) {
-        const std::vector<std::string> fields = Fields(parts[p]);
+        const std::vector<std::string> fields = URecordFields::SplitBarFields(parts[p]);
         if (p < 2) {
             if (fields.size() <= size_t(ElementFields - 1)) continue;
             for (size_t row = 0; row + ElementFields <= fields.size(); row += ElementFields) {

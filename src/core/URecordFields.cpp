@@ -304,3 +304,18 @@ bool URecordFields::ReadTextLine(std::string_view text, std::string& value) {
         value.assign(s);
     return true;
 }
+
+std::vector<std::string> URecordFields::SplitBarFields(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t bar = text.find('|', start);
+        if (bar == std::string::npos) {
+            if (start < text.size()) fields.push_back(text.substr(start));
+            break;
+        }
+        fields.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return fields;
+}

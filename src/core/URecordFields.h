@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include <string>
+#include <vector>
+
 namespace URecordFields {
 
 // The n bytes at a and b, taken as words, all pass same(x, y): inline for
@@ -111,5 +114,9 @@ int32_t ReadKeyedInteger(TRecordKey key, std::string_view line);
 // the texts, value is cleared and the result is false; otherwise value is
 // the trimmed text, empty for "NULL", and the result is true.
 bool ReadTextLine(std::string_view text, std::string& value);
+
+// The '|' fields of a text, empty fields included, the last one dropped when
+// the text ends with '|'.
+std::vector<std::string> SplitBarFields(const std::string& text);
 
 } // namespace URecordFields

@@ -36,22 +36,6 @@ const char* const BlockEnd = "{/Faction}";
 const char* const Prefix = "Faction (UID, Name):";
 constexpr int32_t RemplFields = TRempls::SlotCount + 1;
 
-// The "|" fields of a text, empty fields included, the last one dropped when
-// the text ends with "|".
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t bar = text.find('|', start);
-        if (bar == std::string::npos) {
-            if (start < text.size()) fields.push_back(text.substr(start));
-            break;
-        }
-        fields.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    return fields;
-}
 
 const THost* HostOf(const TGameSim* world) {
     return world ? world->Host() : nullptr;
@@ -351,7 +335,7 @@ void TFaction::ReadReplacements() {
     Rempls.Clear();
     const std::string text = ZUProcUtils::Trim(RemplsSlot);
     if (text.empty()) return;
-    const std::vector<std::string> fields = Fields(text);
+    const std::vector<std::string> fields = URecordFields::SplitBarFields(text);
     if (fields.size() % RemplFields != 0) {
         UProfiler::WriteLog({"TFaction.UnSerialize: Unexpected number of records in the replacement field:", text,
                              "Remplacements ignored for faction", GetName()},
@@ -395,7 +379,7 @@ void TFaction::ReadBlockSlots() {
         // The list is rebuilt from the slot, so that reading into an existing
         // faction does not repeat its rules; empty fields carry nothing.
         AttackRules.Clear();
-        for (const std::string& field : Fields(AttackRulesSlot))
+        for (const std::string& field : URecordFields::SplitBarFields(AttackRulesSlot))
             if (!field.empty()) AttackRules.Add(field);
     }
     Prisoners.Clear();
