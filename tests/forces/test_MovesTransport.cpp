@@ -502,6 +502,32 @@ TEST_F(TransportTest, CancellingALinkedMoveMergesTheArmyAtSeaIntoItsCarrier) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(TransportTest, ARegionHasSeaTransportToWhereAnArmyAboardLandsByItself) {
+    TGroup* fleet = StackOf(Human, 6, {Squadron});
+    TGroup* army = StackOf(Human, 6, {Brigade});
+    army->MakeLinking(fleet);
+    TRegion* sea = Human->GetRegions().Fetch(6, false);
+    ASSERT_NE(sea, nullptr);
+    EXPECT_FALSE(sea->HasSeaTransportTo(7)); // nobody moves
+    struct Case {
+        int32_t Destination, Role;
+        bool Transport;
+    } const cases[] = {
+        {7, 5, true},  // the army lands in region 7 by itself
+        {5, 6, false}, // at sea it stays aboard
+    };
+    for (const Case& c : cases) {
+        army->GetPathList().Clear();
+        army->GetPathList().AddValue(6);
+        army->GetPathList().AddValue(c.Destination);
+        SetDestination(army, c.Destination);
+        ASSERT_EQ(army->GetTransportRole(), c.Role);
+        EXPECT_EQ(sea->HasSeaTransportTo(c.Destination), c.Transport) << c.Destination;
+        EXPECT_FALSE(sea->HasSeaTransportTo(c.Destination == 7 ? 5 : 7)) << c.Destination;
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(TransportTest, UnlinkingAStackLinkedToNoneIsLoggedAndAnswersFalse) {
     EXPECT_FALSE(Army->ClearBothLinking(true));
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TGroup.ClearBothLinking", "The group", std::to_string(Army->UID),
