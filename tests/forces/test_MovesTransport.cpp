@@ -502,6 +502,23 @@ TEST_F(TransportTest, CancellingALinkedMoveMergesTheArmyAtSeaIntoItsCarrier) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(TransportTest, TheDaysAnElementTakesOverATerrain) {
+    TSubUnit* element = Army->GetUnit(0)->GetSubUnit(0);
+    EXPECT_EQ(element->GetTerrainDays(0, 0), 4); // the plain's cost for foot
+    // A unit besieged here, the stack outside the city: round(4 x 1.33) = 5.
+    Army->GetUnit(0)->BesiegedIn = 7;
+    EXPECT_EQ(element->GetTerrainDays(0, 0), 5);
+    Army->InCity = 1;
+    EXPECT_EQ(element->GetTerrainDays(0, 0), 4);
+    // Never more than the days of a turn.
+    for (auto& row : Terrains->Item(0)->DayCost) row.fill(40);
+    EXPECT_EQ(element->GetTerrainDays(0, 0), 30);
+    // An element outside any stack: the days of a turn.
+    std::unique_ptr<TUnit> loose = FilledUnit(Brigade);
+    EXPECT_EQ(loose->GetSubUnit(0)->GetTerrainDays(0, 0), 30);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(TransportTest, ARegionHasSeaTransportToWhereAnArmyAboardLandsByItself) {
     TGroup* fleet = StackOf(Human, 6, {Squadron});
     TGroup* army = StackOf(Human, 6, {Brigade});
