@@ -120,7 +120,9 @@ TEST_F(BattlePhaseTest, ASortieLeavesTheCityBesideAnOffensiveStackInTheOpen) {
         EXPECT_TRUE(Host->CheckBattle(fought));
         EXPECT_EQ(garrison->HasSpecOrder(5), !c.Leaves);
         EXPECT_EQ(garrison->InCity, c.Leaves ? 0 : 1);
-        if (c.Leaves) EXPECT_EQ(garrison->Posture, 0);
+        if (c.Leaves) {
+            EXPECT_EQ(garrison->Posture, 0);
+        }
         for (TGroup* group : {field, garrison, enemy}) {
             TGroup* gone = group;
             group->GetFaction()->KillGroup(gone, false);
