@@ -435,3 +435,11 @@ void TEcoModule::CollectSellOffers(TEcoResources& list, int32_t areaUID, bool ca
 int32_t TEcoModule::GetMinOfferPrice(int32_t merc, const TEcoResources& entries) {
     return UEconomy::GetMinPrice(merc, entries);
 }
+
+int32_t TEcoModule::GetOfferWeight(const TEcoResourceInfos& offer, int32_t lowestPrice) {
+    const int32_t price = std::max(1, offer.GetEffectivePrice());
+    const int64_t ratio = int64_t(std::nearbyint(100.0 * std::pow(double(lowestPrice) / price, 2.0)));
+    const int64_t share = int64_t(std::nearbyint(offer.Quantity * 20 / 100.0));
+    const int64_t factor = int64_t(std::nearbyint((offer.Faction ? offer.Faction->GetTradeOpenness() : 100) / 100.0));
+    return int32_t(std::clamp<int64_t>((ratio + std::min(ratio, share)) * factor, 1, INT32_MAX));
+}

@@ -20,6 +20,7 @@
 
 class TEcoModule;
 class TEcoResources;
+class TEcoResourceInfos;
 class TFaction;
 class TGameSim;
 
@@ -87,6 +88,11 @@ public:
     // The lowest effective price among the entries of the merchandise; the
     // largest integer when there is none.
     static int32_t GetMinOfferPrice(int32_t merc, const TEcoResources& entries);
+    // The weight of a sell offer in the market's draw among the offers of
+    // its merchandise: J + min(J, a fifth of its quantity), J = 100 x
+    // (lowest price / its price)^2, times its seller's trade openness / 100,
+    // each rounded; at least 1.
+    static int32_t GetOfferWeight(const TEcoResourceInfos& offer, int32_t lowestPrice);
 
     // The current price, else the merchandise's base price (0 for an
     // unknown merchandise).

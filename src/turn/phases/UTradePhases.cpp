@@ -31,11 +31,8 @@
 namespace UTradePhases {
 
 constexpr int32_t TribalKind = 3;
-// Most units one transaction moves; the share of an offer's quantity that
-// adds to its weight, and the exponent of the price ratio.
+// Most units one transaction moves.
 constexpr int32_t BatchSize = 25;
-constexpr int32_t QuantitySharePercent = 20;
-constexpr double PriceExponent = 200 / 100.0;
 // The profiler slot of the fees and taxes.
 constexpr int32_t TaxesSlot = 12;
 // History series.
@@ -169,12 +166,7 @@ private:
         for (int32_t i = 0; i < FSell.Count(); ++i) {
             const TEcoResourceInfos* offer = FSell.Get(i);
             if (offer->Merc != merc) continue;
-            const int32_t price = std::max(1, offer->GetEffectivePrice());
-            const int64_t ratio = URound::NearestEven(100.0 * std::pow(double(lowest) / price, PriceExponent));
-            const int64_t share = URound::NearestEven(offer->Quantity * QuantitySharePercent / 100.0);
-            const int64_t factor =
-                URound::NearestEven((offer->Faction ? offer->Faction->GetTradeOpenness() : 100) / 100.0);
-            FBag.Add(i, double(std::max<int64_t>(1, (ratio + std::min(ratio, share)) * factor)), true);
+            FBag.Add(i, TEcoModule::GetOfferWeight(*offer, lowest), true);
         }
         TEcoResourceInfos* offer = FSell.Get(FBag.Draw(false, false));
         TFaction* seller = offer->Faction;
