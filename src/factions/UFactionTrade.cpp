@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace UFactionTrade {
 
@@ -424,15 +425,29 @@ bool TFaction::CalcAllTradeAlgorithms() {
     return true;
 }
 
-void TFaction::CalcNationalTradeAreasMembership() {
-    NationalTradeAreas.Clear();
-    if (USettings::rulEconomyMode != 2 || USettings::rulCommerceMode != 2) return;
+namespace UFactionTrade {
+
+// The trade area of every national region that has one, in list order;
+// nothing outside the advanced economy and commerce.
+std::vector<const TTradeAreaInfo*> NationalRegionTradeAreas(TFaction& faction) {
+    std::vector<const TTradeAreaInfo*> areas;
+    if (USettings::rulEconomyMode != 2 || USettings::rulCommerceMode != 2) return areas;
     const TRegionDefs* map = URegionDefs::RegionDefs;
-    TIntList& national = GetNationalRgns();
+    TIntList& national = faction.GetNationalRgns();
     for (int32_t i = 0; i < national.Count(); ++i) {
         const TRegionDef* def = map ? map->Get(national.GetValue(i)) : nullptr;
-        const auto* trade = def ? static_cast<const TTradeAreaInfo*>(def->TradeArea) : nullptr;
-        if (!trade || NationalTradeAreas.IndexOf(trade->Area) >= 0) continue;
+        if (const auto* trade = def ? static_cast<const TTradeAreaInfo*>(def->TradeArea) : nullptr)
+            areas.push_back(trade);
+    }
+    return areas;
+}
+
+} // namespace UFactionTrade
+
+void TFaction::CalcNationalTradeAreasMembership() {
+    NationalTradeAreas.Clear();
+    for (const TTradeAreaInfo* trade : NationalRegionTradeAreas(*this)) {
+        if (NationalTradeAreas.IndexOf(trade->Area) >= 0) continue;
         NationalTradeAreas.Add(trade->Area);
         TEcoResources::EcoLog({"Metropolitan area for", GetName(), "is part of trade Area", trade->Name}, 0, false);
     }
@@ -440,27 +455,21 @@ void TFaction::CalcNationalTradeAreasMembership() {
 
 void TFaction::CalcNationalTradeAreasAdjMembership() {
     AdjTradeAreas.Clear();
-    if (USettings::rulEconomyMode != 2 || USettings::rulCommerceMode != 2) return;
-    const TRegionDefs* map = URegionDefs::RegionDefs;
-    TIntList& national = GetNationalRgns();
-    for (int32_t i = 0; i < national.Count(); ++i) {
-        const TRegionDef* def = map ? map->Get(national.GetValue(i)) : nullptr;
-        const auto* trade = def ? static_cast<const TTradeAreaInfo*>(def->TradeArea) : nullptr;
-        if (!trade) continue;
+    for (const TTradeAreaInfo* trade : NationalRegionTradeAreas(*this))
         for (TArea* area : trade->AdjacentTradeAreas) {
             if (NationalTradeAreas.IndexOf(area) >= 0 || AdjTradeAreas.IndexOf(area) >= 0) continue;
             AdjTradeAreas.Add(area);
             TEcoResources::EcoLog({"Metropolitan area for", GetName(), "is adjacent to trade Area", area->Name}, 0,
                                   false);
         }
-    }
 }
 
 bool TFaction::HasStructuresInArea(const TArea* area) const {
     if (!area) return false;
-    for (int32_t i = 0; i < area->Count(); ++i) {
-        const TRegion* record = GetRegions().Fetch(area->GetValue(i), false);
-        if (record && record->HasStructures()) return true;
+    const TListRegions& records = GetRegions();
+    for (int32_t r = 0; r < records.Count(); ++r) {
+        const TRegion* record = records.Get(r);
+        if (record->HasStructures() && area->ContainsRegion(record->UID)) return true;
     }
     return false;
 }
@@ -471,9 +480,12 @@ void TFaction::CalcAllTradeAreasCollectionPoints(bool withNeighbours) {
     const TEcoModule* eco = EcoOf(*this);
     if (!eco || USettings::rulEconomyMode != 2 || USettings::rulCommerceMode != 2) return;
     const TRegionDefs* map = URegionDefs::RegionDefs;
+    // The neighbours listed under the area being walked, by region UID.
+    std::vector<bool> listed(size_t(map ? map->Count() : 0));
     for (int32_t t = 0; t < eco->Count(); ++t) {
         const TTradeAreaInfo* trade = eco->Get(t);
         if (!HasStructuresInArea(trade->Area)) continue;
+        std::fill(listed.begin(), listed.end(), false);
         for (int32_t i = 0; i < trade->Area->Count(); ++i) {
             const int32_t regionUID = trade->Area->GetValue(i);
             const TRegion* record = GetRegions().Fetch(regionUID, false);
@@ -491,7 +503,9 @@ void TFaction::CalcAllTradeAreasCollectionPoints(bool withNeighbours) {
             if (!def) continue;
             for (int32_t neighbour : def->Links.RegionIDs()) {
                 GetRegions().Fetch(neighbour, true);
-                if (!neighbours->Contains(neighbour, false)) neighbours->AddValue(neighbour);
+                if (neighbour < 0 || size_t(neighbour) >= listed.size() || listed[size_t(neighbour)]) continue;
+                listed[size_t(neighbour)] = true;
+                neighbours->AddValue(neighbour);
             }
         }
     }
