@@ -15,6 +15,7 @@
 #include "turn/UHost.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
+#include "world/UMap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +72,7 @@ void BM_EconomyPhases(benchmark::State& state) {
     }
     const int32_t regions = game.RegionCmns()->Count();
     const int32_t count = game.Factions()->Count();
+    for (int32_t f = 0; f < count; ++f) game.Factions()->Get(f)->Capitals.Clear();
     for (int32_t r = 0; r < regions; ++r) {
         TFaction* faction = game.Factions()->Get(r % count);
         TRegion* record = faction->GetRegions().Fetch(r, true);
@@ -83,7 +85,9 @@ void BM_EconomyPhases(benchmark::State& state) {
         if (!record->GetCity()) Place(record, faction, CityDef, 3);
         Place(record, faction, FarmDef, 1);
         faction->BaseNationalRgns.AddValue(r);
-        if (r < count) faction->Capitals.Add(r, 1);
+        // The capital: the faction's first region in a trade area.
+        const TRegionDef* def = URegionDefs::RegionDefs->Get(r);
+        if (faction->Capitals.GetCount() == 0 && def && def->TradeArea) faction->Capitals.Add(r, 1);
     }
     game.RegionCmns()->BaseUpdates();
     for (int32_t f = 0; f < count; ++f) {
