@@ -15,7 +15,8 @@ OUT                         a copy of modules/MOX (without logs, saves, caches);
 OUT/GameData/Regions        the regions after the bundled ones: a grid of
                             square regions below the bundled map, 50 columns
 OUT/GameData/Areas.ini      mid areas of 25 of them, theaters of 40 mid areas
-                            (with AreasExtInfos.ini and "$area" aliases)
+                            (with AreasExtInfos.ini and "$area" aliases);
+                            each theater a trade area (TradeAreas.ini)
 OUT/GameData/Factions       factions after the bundled ones
 OUT/GameData/Models         element models in Land, Naval, Air and Leaders;
                             one in three takes its values from a template
@@ -181,6 +182,10 @@ def areas(out, region_uids):
         records += r
         ext += e
         aliases.append("$areaGenerated%-10d = %d" % (uid, uid))
+    # Every theater is a trade area, its first region carrying its sea trade.
+    trade = ["%d|%s" % (first + t, groups[t * AREAS_PER_THEATER][0]) for t in range(theaters)]
+    if trade:
+        append(os.path.join(game, "TradeAreas.ini"), trade)
     if records:
         append(os.path.join(game, "Areas.ini"), records)
         append(os.path.join(game, "AreasExtInfos.ini"), ext)

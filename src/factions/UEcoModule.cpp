@@ -8,6 +8,7 @@
 #include "database/UMerchandise.h"
 #include "database/URegionDefs.h"
 #include "factions/UEcoResources.h"
+#include "factions/UEconomy.h"
 #include "factions/UFaction.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
@@ -368,4 +369,77 @@ int32_t TTradeAreaInfo::GetCommerceShips(const TFaction& faction) const {
         if (const TRegion* record = faction.GetRegions().Fetch(MTBRegions.GetValue(i), false))
             ships += record->GetCommerceShips(false);
     return int32_t(uint32_t(uint64_t(ships)));
+}
+
+// ---- Reach, members and carriers of a trade area ---------------------------------------------
+
+bool TTradeAreaInfo::IsReachableBy(TFaction& faction) const {
+    if (GetCommerceShips(faction) > 0 || faction.NationalTradeAreas.IndexOf(Area) >= 0 ||
+        faction.AdjTradeAreas.IndexOf(Area) >= 0)
+        return true;
+    const TRegion* capital = faction.GetCapitalRgn(true, false);
+    if (!capital) return false;
+    const TTradeAreaInfo* home = static_cast<const TTradeAreaInfo*>(capital->GetTradeArea());
+    const TFactions* factions = Owner && Owner->Owner ? Owner->Owner->Factions() : nullptr;
+    if (!factions) return false;
+    for (int32_t f = 0; f < factions->Count(); ++f) {
+        TFaction* other = factions->Get(f);
+        if (other == &faction || other->GetKind() != 0) continue;
+        const TRegion* otherCapital = other->GetCapitalRgn(true, false);
+        if (otherCapital && otherCapital->GetTradeArea() == this && home && home->GetCommerceShips(*other) > 0)
+            return true;
+    }
+    return false;
+}
+
+void TTradeAreaInfo::GetMemberFactions(std::vector<TFaction*>& list, bool clear) const {
+    if (clear) list.clear();
+    const TFactions* factions = Owner && Owner->Owner ? Owner->Owner->Factions() : nullptr;
+    if (!factions) return;
+    for (int32_t f = 0; f < factions->Count(); ++f) {
+        TFaction* faction = factions->Get(f);
+        if (faction->GetKind() == 3 || std::find(list.begin(), list.end(), faction) != list.end()) continue;
+        if (faction->NationalTradeAreas.IndexOf(Area) >= 0 || faction->AdjTradeAreas.IndexOf(Area) >= 0)
+            list.push_back(faction);
+    }
+}
+
+void TTradeAreaInfo::GetCommerceFactions(std::vector<TFaction*>& list, bool clear) const {
+    if (clear) list.clear();
+    const TRegionCmns* commons = Owner && Owner->Owner ? Owner->Owner->RegionCmns() : nullptr;
+    if (!commons || !Area) return;
+    for (int32_t i = 0; i < Area->Count(); ++i) commons->GetCommerceShipFactions(Area->GetValue(i), list, false);
+}
+
+int32_t TTradeAreaInfo::CountCommerceShips(const TFaction& faction) const {
+    if (!Area) return 0;
+    int64_t ships = 0;
+    for (int32_t i = 0; i < Area->Count(); ++i)
+        if (const TRegion* record = faction.GetRegions().Fetch(Area->GetValue(i), false))
+            ships += record->GetCommerceShips(false);
+    return int32_t(uint32_t(uint64_t(ships)));
+}
+
+void TEcoModule::CollectSellOffers(TEcoResources& list, int32_t areaUID, bool cap, bool withIntrinsic,
+                                   int32_t excludedFactionUID, bool clear) const {
+    if (clear) list.Clear();
+    const TFactions* factions = Owner ? Owner->Factions() : nullptr;
+    if (!factions) return;
+    for (int32_t f = 0; f < factions->Count(); ++f) {
+        TFaction* faction = factions->Get(f);
+        if (faction->GetKind() != 3 && faction->UID != excludedFactionUID)
+            faction->GetSellList(list, areaUID, cap, false, withIntrinsic);
+    }
+}
+
+int32_t TEcoModule::GetMinOfferPrice(int32_t merc, const TEcoResources& entries) {
+    return UEconomy::GetMinPrice(merc, entries);
+}
+
+int32_t TEcoModule::GetOfferWeight(const TEcoResourceInfos& offer, int32_t lowestPrice) {
+    const int32_t price = std::max(1, offer.GetEffectivePrice());
+    const int64_t ratio = int64_t(std::nearbyint(100.0 * std::pow(double(lowestPrice) / price, 2.0)));
+    const int64_t share = int64_t(std::nearbyint(offer.Quantity * 20 / 100.0));
+    const int64_t factor = int64_t(std::nearbyint((offer.Faction ? offer.Faction->GetTradeOpenness() : 100) / 100.0));
+    return int32_t(std::clamp<int64_t>((ratio + std::min(ratio, share)) * factor, 1, INT32_MAX));
 }

@@ -20,6 +20,7 @@
 
 class TEcoModule;
 class TEcoResources;
+class TEcoResourceInfos;
 class TFaction;
 class TGameSim;
 
@@ -41,6 +42,20 @@ public:
     // The faction's commerce ships summed over the MTB regions, whether
     // they lie in a commerce zone or not.
     int32_t GetCommerceShips(const TFaction& faction) const;
+    // The faction reaches the area: by its commerce ships in the MTB
+    // regions, as a national or adjacent area, or through another faction
+    // of kind 0 whose capital lies here and whose commerce ships sail in the
+    // trade area of this faction's capital.
+    bool IsReachableBy(TFaction& faction) const;
+    // Every faction that is not tribal, once, whose national or adjacent
+    // national trade areas hold this area.
+    void GetMemberFactions(std::vector<TFaction*>& list, bool clear) const;
+    // Every faction, once, with a stack holding commerce ships in one of the
+    // regions of the area.
+    void GetCommerceFactions(std::vector<TFaction*>& list, bool clear) const;
+    // The commerce ships of the faction's naval stacks in the regions of the
+    // area.
+    int32_t CountCommerceShips(const TFaction& faction) const;
 };
 
 class TEcoModule : public TObjectList<TTradeAreaInfo> {
@@ -65,6 +80,19 @@ public:
     // The first trade area whose area holds the region; nothing when none.
     TTradeAreaInfo* GetTradeAreaOfRegion(int32_t region) const;
     TTradeAreaInfo* GetTradeAreaByAreaUID(int32_t areaUID) const;
+
+    // Appends the sell offers of the area of every faction that is not
+    // tribal and not the excluded one (the list emptied first with clear).
+    void CollectSellOffers(TEcoResources& list, int32_t areaUID, bool cap, bool withIntrinsic,
+                           int32_t excludedFactionUID, bool clear) const;
+    // The lowest effective price among the entries of the merchandise; the
+    // largest integer when there is none.
+    static int32_t GetMinOfferPrice(int32_t merc, const TEcoResources& entries);
+    // The weight of a sell offer in the market's draw among the offers of
+    // its merchandise: J + min(J, a fifth of its quantity), J = 100 x
+    // (lowest price / its price)^2, times its seller's trade openness / 100,
+    // each rounded; at least 1.
+    static int32_t GetOfferWeight(const TEcoResourceInfos& offer, int32_t lowestPrice);
 
     // The current price, else the merchandise's base price (0 for an
     // unknown merchandise).

@@ -40,6 +40,7 @@ class TPathFinder;
 class TStepCostShare;
 class TStructure;
 class TStrucDef;
+class TTradeAreaInfo;
 class TUnitDef;
 class TLineWriter;
 // Owned research, AI guide, rulers, revolt record and diplomatic lists (UFaction.cpp)
@@ -1318,6 +1319,126 @@ public:
     int32_t GetRiverSupplyPasses();
     // The name is one of GetUnitNamesInUse.
     bool IsUnitNameInUse(const std::string& name) const;
+
+    // ---- Trade lists and trade areas (UFactionTrade.cpp) ----
+    // The capital region with a city (besieged or not) found at the start of
+    // the structure phase or after the block was read, and its trade area;
+    // nothing when none. Not saved.
+    TRegion* TradeCapitalRgn = nullptr;
+    TTradeAreaInfo* HomeTradeArea = nullptr;
+    // The capital region with a city and its trade area found anew.
+    void FindTradeCapital();
+    // Unless forced: false (logged) for an area UID without trade area,
+    // false when the area cannot be reached. Then the request of the area
+    // and merchandise changes by the amount (removed at 0), or a new one is
+    // added for a positive change, at the price (-1: the current price).
+    bool ChangeResourceBought(int32_t areaUID, int32_t merc, int32_t change, int32_t price, bool force);
+    // The offer of the area and merchandise changes by the amount (at least
+    // 0, with cap at most what is available there; removed at 0), or a new
+    // one is added for a positive change. Always true.
+    bool ChangeResourceSold(int32_t areaUID, int32_t merc, int32_t change, int32_t price, bool cap);
+    // Copies of the buy requests (sell offers) of the area appended to the
+    // list (emptied first with clear). With cap each offer is first held to
+    // what the faction can deliver there, and an offer held to 0 removed.
+    void GetBuyList(TEcoResources& list, int32_t areaUID, bool clear);
+    void GetSellList(TEcoResources& list, int32_t areaUID, bool cap, bool clear, bool withIntrinsic);
+    TEcoResourceInfos* FindBuyRequest(int32_t areaUID, int32_t merc) const;
+    TEcoResourceInfos* FindSellOffer(int32_t areaUID, int32_t merc) const;
+    TEcoResourceInfos* FindBuyRequestOf(int32_t merc, int32_t areaUID) const { return FindBuyRequest(areaUID, merc); }
+    TEcoResourceInfos* FindSellOfferOf(int32_t merc, int32_t areaUID) const { return FindSellOffer(areaUID, merc); }
+    // Quantities over every area.
+    int32_t GetRequestedQuantity(int32_t merc) const;
+    int32_t GetOfferedQuantity(int32_t merc) const;
+    // The production of the turn of the merchandise in the area (-1 all).
+    int32_t GetProducedInArea(int32_t merc, int32_t areaUID) const;
+    // Copies of the production entries of the area, each less the offer of
+    // its merchandise there (at least 0).
+    void GetUnsoldProduction(TEcoResources& list, int32_t areaUID, bool clear) const;
+    void FillUnsoldProduction(int32_t areaUID, bool clear);
+    // The quantity of the last entry of the area and merchandise; 0 when none.
+    static int32_t GetEntryQuantity(const TEcoResources& list, int32_t areaUID, int32_t merc);
+    bool IsHomeTradeArea(const TArea* area) const;
+    // Goods of the requests (minus those of the offers) at the percentage,
+    // and against them the capital they cost (bring).
+    void GetBuyListValue(TDoubleList& list, int32_t percent);
+    void GetSellListValue(TDoubleList& list, int32_t percent);
+    // This faction sells: the priority of every request of the list from
+    // its buyer's trade attraction, premium, relationship, commerce treaty,
+    // commerce ships in the area and this faction's maritime tax rate.
+    void CalcBuyersPriority(TEcoResources& requests, const TTradeAreaInfo* tradeArea);
+    // Removes the buy requests of areas the faction cannot reach.
+    void PruneUnreachableBuyRequests();
+    // The tradeable stocks into the home area's production entries (with
+    // empty the stocks then set to 0); nothing without a home area.
+    void AddStocksToHomeArea(bool empty);
+    // The production of immaterial goods and of areas of state 2 to 4 into
+    // the stocks; the list is emptied, the rest is lost.
+    void ReturnProductionToStock();
+    // The turn upkeep of the offers and requests.
+    void CheckTradeLists(bool cap, bool refreshPrice, bool countdown);
+    // The availability of the merchandise in every area that offers it,
+    // largest offer first.
+    void GetTradeAvails(int32_t merc, std::vector<TTradeAvail>& list, bool sumFirst);
+    // The stored state of the area; -1 when none.
+    int32_t GetTradeAreaState(int32_t areaUID) const;
+    // The five area computations in order; false (logged) after an error.
+    bool CalcAllTradeAlgorithms();
+    void CalcNationalTradeAreasMembership();
+    void CalcNationalTradeAreasAdjMembership();
+    void CalcAllTradeAreasCollectionPoints(bool withNeighbours);
+    void CalcTradeAreasWithSeaExport();
+    void CalcTradeAreaStates();
+    bool HasStructuresInArea(const TArea* area) const;
+    // The collection-point regions (neighbour regions) of the area; nothing
+    // when it has none.
+    const TIntList* GetCollectionPoints(int32_t areaUID) const;
+    const TIntList* GetCollectionNeighbours(int32_t areaUID) const;
+
+    // ---- Structure production and upkeep (UFactionStrucEconomy.cpp) ----
+    // The structure step of one trade area (-1: every region): worked flags
+    // cleared, the stopping rules, the inputs paid in random order (capital
+    // injected once when short) and the outputs added to the list.
+    void CalcStructuresUpkeepAndProduction(TEcoResources& production, int32_t areaUID, bool clear);
+    // The outputs of the structures that worked (all active ones with all).
+    void GetStructuresProduction(TEcoResources& list, int32_t areaUID, bool all, bool clear);
+    // The inputs of the structures that can work.
+    void GetStructuresUpkeep(TDoubleList& list, int32_t areaUID);
+    void GetProdSitesEconomics(TDoubleList& inputs, TDoubleList& outputs, TDoubleList& net, bool withStock);
+    void GetRegionsAssetsProduction(int32_t areaUID, TAssetRec& rec);
+    void GetRegionsStructuresProduction(int32_t areaUID, TAssetRec& rec);
+    void GetAssetsWithRegionStocks(int32_t areaUID, TAssetRec& rec);
+
+    // ---- Blockade (UFactionProduction.cpp) ----
+    // BlockadePerc anew from the enemy fleets on the trade boxes and the
+    // harbour values; 0 with rulBlockade off; 100 and more stored as 95.
+    void CalcBlockadePerc();
+
+    // ---- Taxes (UFactionTaxes.cpp) ----
+    int32_t GetCensusTaxMax() const;
+    int32_t GetCorporateTaxMax() const;
+    int32_t GetExciseTaxMax() const;
+    int32_t GetTariffTaxMax() const;
+    int32_t GetIncomeTaxMax() const;
+    int32_t GetMaritimeTaxMax() const;
+    // The ceiling of the tax of key 0 to 5.
+    int32_t GetTaxMax(int32_t key) const;
+    // The level (0, 1 or 2) of the tax of key 0 to 5 at its current rate.
+    int32_t GetTaxLevel(int32_t key);
+    // The contentment effect per class (row) and tax (column).
+    void GetTaxContentEffects(std::array<std::array<int32_t, 6>, 6>& effects);
+    // Population per class (0 to 5) of the region records that pass the
+    // filter, weighted by loyalty and control as asked; their sum.
+    int32_t GetPopulationByClass(std::array<int32_t, 6>& classes, bool excludeNational, bool excludeNonNational,
+                                 bool excludeColonial, bool byLoyalty, bool byControl);
+    void GetPopulationTaxes(int32_t& censusNational, int32_t& censusColonial, int32_t& incomeNational,
+                            int32_t& incomeColonial);
+    int32_t GetMaritimeTax();
+    // The value of the structures of friendly other factions in the owned
+    // national regions, and one of them drawn as the investor.
+    int32_t GetForeignInvestments(TFaction*& investor);
+    // The tax accumulators of the host's tax phase: census and income of
+    // fully held regions, census and income of other regions.
+    std::array<int64_t, 4> TaxAccumulators{};
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -240,7 +240,9 @@ TDoubleList& TStructure::GetInputList() {
     InputList.Clear();
     if (const TStrucDef* def = Def()) {
         def->GetProductionList(InputList);
-        ScaleValues(InputList, GetTransportCoeff() / 100.0 * GetInputModifier() / 100.0);
+        // The percentages are asked only of a list that has something to scale.
+        if (InputList.GetCount() > 0)
+            ScaleValues(InputList, GetTransportCoeff() / 100.0 * GetInputModifier() / 100.0);
     }
     return InputList;
 }
@@ -249,7 +251,7 @@ TDoubleList& TStructure::GetOutputList() {
     OutputList.Clear();
     if (const TStrucDef* def = Def()) {
         def->GetWantList(OutputList);
-        ScaleValues(OutputList, GetOutputPercent() / 100.0);
+        if (OutputList.GetCount() > 0) ScaleValues(OutputList, GetOutputPercent() / 100.0);
     }
     return OutputList;
 }

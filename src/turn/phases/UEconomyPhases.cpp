@@ -4,10 +4,6 @@
 // once and writes no frame line.
 #include "turn/UHost.h"
 
-bool THost::CheckResourcesTransactions() { return true; }
-bool THost::CheckStructureProductions() { return true; }
-bool THost::CheckTransportFees() { return true; }
-bool THost::CheckOthersTaxes() { return true; }
 bool THost::PayPoliticalCost() { return true; }
 bool THost::CheckOMBIncome() { return true; }
 bool THost::CheckCityDynamic() { return true; }
