@@ -688,3 +688,33 @@ TEST_F(OrderIntakeTest, UnitsOrderedIntoOneStackPlaceTheSameWorldWithAndWithoutF
 }
 
 } // namespace
+
+// A stack block of the host file whose UID line is no number: the stack
+// read from it is none the orders know, so the intake removes it while its
+// units wait for their places; none of them is left pointing at it, and
+// every unit ends in a stack of its own faction.
+TEST_F(OrderIntakeTest, AStackWhoseUIDCannotBeReadLeavesNoUnitPointingAtAFreedStack) {
+    WriteHostFile();
+    WriteLines(Folder() + "/Campaign~BOR.ord", OrdersOf(0, 3));
+    const std::string file = Folder() + "/Campaign.hst";
+    std::vector<std::string> lines;
+    ASSERT_TRUE(UPlatFiles::ReadLines(file, lines));
+    const auto open = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.find("{Group}") != std::string::npos; });
+    ASSERT_NE(open, lines.end());
+    std::string& uid = *(open + 1);
+    uid = uid.substr(0, uid.find_first_not_of(' ')) + "abc";
+    WriteLines(file, lines);
+
+    Host().StartProcess();
+    for (int32_t f = 0; f < Game->Factions()->Count(); ++f) {
+        const TFaction& faction = *Game->Factions()->Get(f);
+        for (int32_t g = 0; g < faction.Count(); ++g) {
+            const TGroup* group = faction.Get(g);
+            for (int32_t u = 0; u < group->Count(); ++u) {
+                EXPECT_EQ(group->GetUnit(u)->GetParentGroup(), group);
+                EXPECT_EQ(group->GetUnit(u)->ParentGroupUID, group->UID);
+            }
+        }
+    }
+}
