@@ -799,6 +799,8 @@ bool CopyFileSynced(const std::string& from, const std::string& to, std::string*
 }
 
 bool SyncPath(const std::string& path, std::string* reason) {
+    if (SyncedWriteFault)
+        if (const int fault = SyncedWriteFault(path)) return SyncedFailure(reason, fault);
     const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return SyncedFailure(reason, errno);
     const bool synced = ::fsync(fd) == 0;

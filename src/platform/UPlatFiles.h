@@ -115,8 +115,8 @@ bool SyncPath(const std::string& path, std::string* reason = nullptr);
 // The system's text for an error number.
 std::string ErrorText(int error);
 // Tests make a synced write fail: when set, it is called with the path at
-// the start of each WriteFileSynced (also within CopyFileSynced); an error
-// number other than 0 fails that write with it.
+// the start of each WriteFileSynced (also within CopyFileSynced) and
+// SyncPath; an error number other than 0 fails that call with it.
 inline int (*SyncedWriteFault)(const std::string& path) = nullptr;
 bool DeleteFile(const std::string& path);
 bool CreateDirs(const std::string& path);

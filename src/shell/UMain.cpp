@@ -357,8 +357,8 @@ bool RunBackgroundHost(const std::string& savedGame) {
                 LogBanner();
             }
         }
-        if (!hosted) refuse({"The turn was not hosted:", savedGame});
     }
+    if (!hosted) refuse({"The turn was not hosted:", savedGame});
 
     objects.LeaveToTheSystem();
     UProfiler::CloseLogs();
