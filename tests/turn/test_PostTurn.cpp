@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <map>
 
 namespace {
 
@@ -231,26 +230,6 @@ TEST_F(PostTurnTest, ANewTurnFileThatCannotBeReadEndsTheTurnAsAFailure) {
     EXPECT_EQ(Game->CursorStack.Count(), 0);
 }
 
-// The names and texts of every file below a folder.
-std::map<std::string, std::string> TreeOf(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : UPlatFiles::ListDir(folder)) {
-        const std::string path = folder + "/" + entry.Name;
-        if (!entry.IsDir) {
-            files[entry.Name] = TestSupport::ReadFile(path);
-            continue;
-        }
-        files[entry.Name + "/"] = "";
-        for (const auto& [name, text] : TreeOf(path)) files[entry.Name + "/" + name] = text;
-    }
-    return files;
-}
-
-namespace NoSpace {
-std::string At;
-int Fault(const std::string& path) { return !At.empty() && path.ends_with(At) ? ENOSPC : 0; }
-} // namespace NoSpace
-
 // The files of the next turn land as one set: a full disk at any file of it
 // (the host file, a turn file, a copy into the new backup, the tag file), a
 // folder in the place of a turn file or a backup that is not a folder ends
@@ -295,13 +274,13 @@ TEST_F(PostTurnTest, ATurnWhoseFilesCannotAllBeWrittenLeavesTheGameFolderAsItWas
             UPlatFiles::CreateDirs(GameFile(c.Blocker));
         WriteLines(GameFile("Campaign~BOR.ord"), OrdersOf(0, 3));
         StartHosting();
-        const auto before = TreeOf(Folder());
-        NoSpace::At = c.FullAt;
-        UPlatFiles::SyncedWriteFault = &NoSpace::Fault;
+        const auto before = Tree(Folder());
+        FullDiskAt = c.FullAt;
+        UPlatFiles::SyncedWriteFault = &FullDisk;
         EXPECT_FALSE(Host().PostHostProcess());
         UPlatFiles::SyncedWriteFault = nullptr;
 
-        EXPECT_EQ(TreeOf(Folder()), before);
+        EXPECT_EQ(Tree(Folder()), before);
         const std::vector<std::string> log = Log();
         EXPECT_TRUE(Has(log, Line(2, c.Failure)));
         EXPECT_TRUE(Has(log, Line(2, {"THost.PostHostProcess", "The files of the next turn were not written"})));

@@ -292,26 +292,6 @@ TEST_F(TurnFilesTest, TheBackupsMoveUpAndTheFirstReceivesTheFolderAndItsOrders) 
     }
 }
 
-// The names and texts of every file below a folder.
-std::map<std::string, std::string> Tree(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : UPlatFiles::ListDir(folder)) {
-        const std::string path = folder + "/" + entry.Name;
-        if (!entry.IsDir) {
-            files[entry.Name] = TestSupport::ReadFile(path);
-            continue;
-        }
-        files[entry.Name + "/"] = "";
-        for (const auto& [name, text] : Tree(path)) files[entry.Name + "/" + name] = text;
-    }
-    return files;
-}
-
-namespace FullDisk {
-std::string At;
-int Fault(const std::string& path) { return !At.empty() && path.ends_with(At) ? ENOSPC : 0; }
-} // namespace FullDisk
-
 // The new first backup is made whole before any backup moves: a copy or the
 // tag file that cannot be written leaves the backups, the folder and its
 // order files as they were. A backup that is not a folder is found before.
@@ -336,8 +316,8 @@ TEST_F(TurnFilesTest, ABackupThatCannotBeMadeLeavesEveryBackupAndOrderFileAsThey
         Game->CurrentTurn = 4;
         const auto before = Tree(Folder());
         ClearLog();
-        FullDisk::At = c.FullAt;
-        UPlatFiles::SyncedWriteFault = &FullDisk::Fault;
+        FullDiskAt = c.FullAt;
+        UPlatFiles::SyncedWriteFault = &FullDisk;
         EXPECT_TRUE(THost::CheckBackupFolders(Folder() + "/"));
         EXPECT_FALSE(Host().RotateBackups(Folder() + "/"));
         UPlatFiles::SyncedWriteFault = nullptr;
@@ -381,8 +361,8 @@ TEST_F(TurnFilesTest, AFileThatCannotBeWrittenLeavesNoFileOfTheSet) {
         Game->GameFileName = GameFile("Campaign.hst");
         Game->GameFileMode = 1;
         ClearLog();
-        FullDisk::At = c.FullAt;
-        UPlatFiles::SyncedWriteFault = &FullDisk::Fault;
+        FullDiskAt = c.FullAt;
+        UPlatFiles::SyncedWriteFault = &FullDisk;
         EXPECT_FALSE(Host().GenerateTurnFiles(Folder()));
         UPlatFiles::SyncedWriteFault = nullptr;
 
