@@ -718,3 +718,27 @@ TEST_F(OrderIntakeTest, AStackWhoseUIDCannotBeReadLeavesNoUnitPointingAtAFreedSt
         }
     }
 }
+
+// A unit of the host file that names a faction the world does not have,
+// held in a stack of faction 5: it is freed from limbo, its elements go to
+// the pool, and the orders that still hold it make it anew from there; no
+// element is left pointing at the freed unit.
+TEST_F(OrderIntakeTest, AUnitNamingAnUnknownFactionIsFreedWithoutLeavingItsElementsBehind) {
+    WriteHostFile();
+    WriteLines(Folder() + "/Campaign~BOR.ord", OrdersOf(0, 3));
+    const std::string file = Folder() + "/Campaign.hst";
+    std::vector<std::string> lines;
+    ASSERT_TRUE(UPlatFiles::ReadLines(file, lines));
+    const auto open = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.find("{Unit}") != std::string::npos; });
+    ASSERT_NE(open, lines.end());
+    std::string& faction = *(open + 7);
+    ASSERT_EQ(faction.substr(faction.find_first_not_of(' ')), "5");
+    faction = faction.substr(0, faction.find_first_not_of(' ')) + "77";
+    WriteLines(file, lines);
+
+    EXPECT_TRUE(Host().StartProcess());
+    for (int32_t g = 0; g < Five()->Count(); ++g)
+        for (int32_t u = 0; u < Five()->Get(g)->Count(); ++u)
+            EXPECT_GT(Five()->Get(g)->GetUnit(u)->Count(), 0);
+}
