@@ -405,6 +405,9 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
         {"a first backup that is a file", [&] { std::ofstream(folder + "Backup1", std::ios::binary) << "x"; },
          [&] { fs::remove(folder + "Backup1"); }, savedGame,
          ErrorLine({"THost.CheckBackupFolders", "A backup is not a folder:", folder + "Backup1"})},
+        {"no host file", [&] { fs::rename(hostFile, hostFile + ".away"); },
+         [&] { fs::rename(hostFile + ".away", hostFile); }, savedGame,
+         ErrorLine({"BgHosting", "No host file at", hostFile})},
         {"a host file one turn older",
          [&] {
              std::vector<std::string> lines;
