@@ -778,7 +778,7 @@ bool WriteFileSynced(const std::string& path, const std::vector<std::string_view
             ::close(fd);
             return SyncedFailure(reason, error);
         }
-    if (::fsync(fd) != 0) {
+    if (::fdatasync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         return SyncedFailure(reason, error);
@@ -796,6 +796,13 @@ bool CopyFileSynced(const std::string& from, const std::string& to, std::string*
     if (reason && reason->empty()) *reason = ErrorText(EIO);
     DeleteFile(to);
     return false;
+}
+
+bool LinkFile(const std::string& from, const std::string& to, std::string* reason) {
+    if (SyncedWriteFault)
+        if (const int fault = SyncedWriteFault(to)) return SyncedFailure(reason, fault);
+    if (::link(ResolvePath(from).c_str(), ResolvePath(to).c_str()) != 0) return SyncedFailure(reason, errno);
+    return true;
 }
 
 bool SyncPath(const std::string& path, std::string* reason) {

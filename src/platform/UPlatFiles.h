@@ -109,14 +109,18 @@ bool WriteFileSynced(const std::string& path, const std::vector<std::string_view
 // A copy made with WriteFileSynced and checked: it holds as many bytes as
 // the source. False with the reason otherwise (the copy is removed).
 bool CopyFileSynced(const std::string& from, const std::string& to, std::string* reason = nullptr);
+// A second name for the file (a hard link): the same bytes at no cost, as
+// long as neither name is written in place. False with the reason (a file
+// system without links among them); the seam below applies.
+bool LinkFile(const std::string& from, const std::string& to, std::string* reason = nullptr);
 // An existing file or folder flushed to the disk (a folder: the names in
 // it, after renames). False with the reason.
 bool SyncPath(const std::string& path, std::string* reason = nullptr);
 // The system's text for an error number.
 std::string ErrorText(int error);
 // Tests make a synced write fail: when set, it is called with the path at
-// the start of each WriteFileSynced (also within CopyFileSynced) and
-// SyncPath; an error number other than 0 fails that call with it.
+// the start of each WriteFileSynced (also within CopyFileSynced), LinkFile
+// and SyncPath; an error number other than 0 fails that call with it.
 inline int (*SyncedWriteFault)(const std::string& path) = nullptr;
 bool DeleteFile(const std::string& path);
 bool CreateDirs(const std::string& path);

@@ -177,15 +177,22 @@ bool THost::RotateBackups(const std::string& folder) {
         // Files being written are no part of the game.
         if (entry.IsDir || UPlatFiles::MatchMask(entry.Name, std::string("*") + WritingSuffix))
             continue;
+        // The game folder's files are only ever replaced whole (renamed
+        // over), never written in place: a second name keeps this turn's
+        // bytes in the backup without copying them; a copy, checked, where
+        // the file system has no such names.
         const std::string file = folder + entry.Name;
-        if (!UPlatFiles::CopyFileSynced(file, fresh + "/" + entry.Name, &reason))
+        const std::string copy = fresh + "/" + entry.Name;
+        if (!(UPlatFiles::LinkFile(file, copy, &reason) && UPlatFiles::FileSize(copy) == UPlatFiles::FileSize(file)) &&
+            !UPlatFiles::CopyFileSynced(file, copy, &reason))
             return fail("Unable to copy", file, reason);
         if (UPlatFiles::MatchMask(entry.Name, "*." + UGlobVar::ExtOrders)) orders.push_back(file);
         ProcessMessages();
     }
     const std::string tag = fresh + "/" + GetGameTitle(GameSim->GameFileName) + " - Turn" +
                             std::to_string(GameSim->CurrentTurn - 1) + ".tag";
-    if (!UPlatFiles::WriteFileSynced(tag, {}, &reason)) return fail("Unable to write", tag, reason);
+    if (!UPlatFiles::WriteFileSynced(tag, {}, &reason) || !UPlatFiles::SyncPath(fresh, &reason))
+        return fail("Unable to write", tag, reason);
 
     // The backups that follow each other from the first, at most one past
     // the number kept, each moved up by one; the one numbered as the number
