@@ -130,6 +130,8 @@ protected:
         return false;
     }
 
+    std::string SpoilHostFileLine(const std::string& tag, size_t offset, const std::string& value);
+
     std::unique_ptr<TStrucDefs> StrucDefs;
     bool SavedCohesion = USettings::rulCohesion;
     int32_t A = -1, B = -1, C = -1;
@@ -689,22 +691,32 @@ TEST_F(OrderIntakeTest, UnitsOrderedIntoOneStackPlaceTheSameWorldWithAndWithoutF
 
 } // namespace
 
+// The host file written with faction 5's orders beside it, then the line
+// `offset` after the first record `tag` of the host file given the value
+// (its indentation kept); the value it held.
+std::string OrderIntakeTest::SpoilHostFileLine(const std::string& tag, size_t offset, const std::string& value) {
+    WriteHostFile();
+    WriteLines(Folder() + "/Campaign~BOR.ord", OrdersOf(0, 3));
+    const std::string file = Folder() + "/Campaign.hst";
+    std::vector<std::string> lines;
+    UPlatFiles::ReadLines(file, lines);
+    const auto open =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(tag) != std::string::npos; });
+    if (open == lines.end() || size_t(lines.end() - open) <= offset) return "";
+    std::string& line = *(open + ptrdiff_t(offset));
+    const size_t text = line.find_first_not_of(' ');
+    const std::string held = line.substr(text);
+    line = line.substr(0, text) + value;
+    WriteLines(file, lines);
+    return held;
+}
+
 // A stack block of the host file whose UID line is no number: the stack
 // read from it is none the orders know, so the intake removes it while its
 // units wait for their places; none of them is left pointing at it, and
 // every unit ends in a stack of its own faction.
 TEST_F(OrderIntakeTest, AStackWhoseUIDCannotBeReadLeavesNoUnitPointingAtAFreedStack) {
-    WriteHostFile();
-    WriteLines(Folder() + "/Campaign~BOR.ord", OrdersOf(0, 3));
-    const std::string file = Folder() + "/Campaign.hst";
-    std::vector<std::string> lines;
-    ASSERT_TRUE(UPlatFiles::ReadLines(file, lines));
-    const auto open = std::find_if(lines.begin(), lines.end(),
-                                   [](const std::string& line) { return line.find("{Group}") != std::string::npos; });
-    ASSERT_NE(open, lines.end());
-    std::string& uid = *(open + 1);
-    uid = uid.substr(0, uid.find_first_not_of(' ')) + "abc";
-    WriteLines(file, lines);
+    ASSERT_FALSE(SpoilHostFileLine("{Group}", 1, "abc").empty());
 
     Host().StartProcess();
     for (int32_t f = 0; f < Game->Factions()->Count(); ++f) {
@@ -724,18 +736,7 @@ TEST_F(OrderIntakeTest, AStackWhoseUIDCannotBeReadLeavesNoUnitPointingAtAFreedSt
 // the pool, and the orders that still hold it make it anew from there; no
 // element is left pointing at the freed unit.
 TEST_F(OrderIntakeTest, AUnitNamingAnUnknownFactionIsFreedWithoutLeavingItsElementsBehind) {
-    WriteHostFile();
-    WriteLines(Folder() + "/Campaign~BOR.ord", OrdersOf(0, 3));
-    const std::string file = Folder() + "/Campaign.hst";
-    std::vector<std::string> lines;
-    ASSERT_TRUE(UPlatFiles::ReadLines(file, lines));
-    const auto open = std::find_if(lines.begin(), lines.end(),
-                                   [](const std::string& line) { return line.find("{Unit}") != std::string::npos; });
-    ASSERT_NE(open, lines.end());
-    std::string& faction = *(open + 7);
-    ASSERT_EQ(faction.substr(faction.find_first_not_of(' ')), "5");
-    faction = faction.substr(0, faction.find_first_not_of(' ')) + "77";
-    WriteLines(file, lines);
+    ASSERT_EQ(SpoilHostFileLine("{Unit}", 7, "77"), "5");
 
     EXPECT_TRUE(Host().StartProcess());
     for (int32_t g = 0; g < Five()->Count(); ++g)
