@@ -49,6 +49,9 @@ void ResetLogger(const std::string& mainLog) {
     UProfiler::SetTickSource(nullptr);
     UPlatDialogs::SetDefaultAnswer(-1);
     UPlatDialogs::ClearHistory();
+    // The profiler's start-up routes dialogs into the main log: a test that
+    // started it must not leave later tests' dialogs written into theirs.
+    UPlatDialogs::SetLogHook(nullptr);
     UPlatApp::ClearTerminateRequest();
 }
 
