@@ -98,6 +98,7 @@ struct THostTurnBench {
             }
         }
         game.GameLoaded = true;
+        StartTurn = game.CurrentTurn;
         game.Serialize(&HostLines, nullptr);
         HostText = Joined(HostLines);
         const std::string hostFile = Folder + "/Full size." + UGlobVar::ExtHost;
@@ -122,6 +123,9 @@ struct THostTurnBench {
         game.GameFileName = PlayerFile;
         game.GameFileMode = 2;
         game.GameLoaded = true;
+        // The player's turn file of the starting turn, as the host file:
+        // the host hosts no host file of another turn.
+        game.CurrentTurn = StartTurn;
     }
 
     static constexpr int32_t MaxTargetTries = 64;
@@ -134,6 +138,7 @@ struct THostTurnBench {
     std::string Folder = Temp + "/Full size";
     std::vector<std::string> HostLines;
     std::string HostText, PlayerFile;
+    int32_t StartTurn = 0;
     // Every faction's order file and its text.
     std::vector<std::pair<std::string, std::string>> Orders;
 

@@ -10,8 +10,10 @@
 // the program was left normally, 1 when no window could be made or a
 // critical entry (or a log that cannot be written) ended it, 2 when the
 // command line names a module folder that cannot be used. The background
-// host ("host" and a saved game) opens no window; it ends with 0 only when
-// it hosted a turn to its end, else with 1.
+// host ("host" and a saved game) opens no window; it ends with 0 when it
+// hosted a turn to its end without an error or critical entry, 3 when it
+// hosted it with such entries (counted on the end line), and 1 when the
+// turn was not hosted (the reason on standard error).
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
 #include "platform/UPlatApp.h"
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, ZulStopSignal);
     int code = UMain::RunStartup();
     if (code == 0 && !UMain::IsBackgroundHostCommand()) code = UMain::RunApplication();
+    // A turn hosted to its end with error or critical entries on the way.
+    if (code == 0 && UMain::IsBackgroundHostCommand() && gSummary.Faults > 0) code = 3;
     PrintSummary();
     UProfiler::SetLogWatcher(nullptr);
     return code;

@@ -715,7 +715,12 @@ std::unique_ptr<TUnit> TGroup::ExtractUnit(TUnit* unit) {
 
 std::unique_ptr<TUnit> TGroup::ReleaseUnit(TUnit* unit) {
     std::unique_ptr<TUnit> owned = ExtractUnit(unit);
-    if (owned) owned->Unbind();
+    if (!owned) return owned;
+    owned->Unbind();
+    // Out of the stack, the unit points at it no more, also where unbinding
+    // refused (a unit already out of every region): the stack may be freed
+    // before the unit finds a stack again.
+    if (owned->GetParentGroup() == this) owned->SetParentGroupUID(-1);
     return owned;
 }
 

@@ -27,6 +27,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -749,6 +750,88 @@ bool WriteAll(int fd, std::string_view data) {
 
 } // namespace
 
+std::string ErrorText(int error) {
+    char buffer[256];
+    // The GNU form hands back its own text or the buffer.
+    const char* text = ::strerror_r(error, buffer, sizeof buffer);
+    return text ? std::string(text) : "error " + std::to_string(error);
+}
+
+namespace {
+
+bool SyncedFailure(std::string* reason, int error) {
+    if (reason) *reason = ErrorText(error);
+    return false;
+}
+
+} // namespace
+
+bool WriteFileSynced(const std::string& path, const std::vector<std::string_view>& pieces, std::string* reason) {
+    if (SyncedWriteFault)
+        if (const int fault = SyncedWriteFault(path)) return SyncedFailure(reason, fault);
+    const int fd = ::open(ResolvePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return SyncedFailure(reason, errno);
+    for (const std::string_view piece : pieces)
+        if (!WriteAll(fd, piece)) {
+            // A write that took nothing without an error: the disk is full.
+            const int error = errno != 0 ? errno : ENOSPC;
+            ::close(fd);
+            return SyncedFailure(reason, error);
+        }
+    if (::fdatasync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return SyncedFailure(reason, error);
+    }
+    if (::close(fd) != 0) return SyncedFailure(reason, errno);
+    return true;
+}
+
+bool CopyFileSynced(const std::string& from, const std::string& to, std::string* reason) {
+    std::string data;
+    errno = 0;
+    if (!ReadFile(from, data)) return SyncedFailure(reason, errno != 0 ? errno : EIO);
+    const std::vector<std::string_view> pieces{data};
+    if (WriteFileSynced(to, pieces, reason) && FileSize(to) == int64_t(data.size())) return true;
+    if (reason && reason->empty()) *reason = ErrorText(EIO);
+    DeleteFile(to);
+    return false;
+}
+
+bool LinkFile(const std::string& from, const std::string& to, std::string* reason) {
+    if (SyncedWriteFault)
+        if (const int fault = SyncedWriteFault(to)) return SyncedFailure(reason, fault);
+    if (::link(ResolvePath(from).c_str(), ResolvePath(to).c_str()) != 0) return SyncedFailure(reason, errno);
+    return true;
+}
+
+bool SyncPath(const std::string& path, std::string* reason) {
+    if (SyncedWriteFault)
+        if (const int fault = SyncedWriteFault(path)) return SyncedFailure(reason, fault);
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SyncedFailure(reason, errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced || SyncedFailure(reason, error);
+}
+
+TFileLock::TFileLock(const std::string& path) {
+    FFile = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (FFile < 0) {
+        FReason = ErrorText(errno);
+        return;
+    }
+    while (!(FHeld = ::flock(FFile, LOCK_EX | LOCK_NB) == 0) && errno == EINTR) {
+    }
+    if (!FHeld) FReason = errno == EWOULDBLOCK ? "held by another process" : ErrorText(errno);
+}
+
+TFileLock::~TFileLock() {
+    // Closing the file lets the lock go.
+    if (FFile >= 0) ::close(FFile);
+}
+
 bool AppendFile(const std::string& path, const std::string& data) {
     // Opened, written and closed without a stream around it: the logger
     // appends every line as it comes (its default batch is one line), and a
@@ -796,9 +879,10 @@ bool CopyFile(const std::string& from, const std::string& to, bool overwrite) {
     return fs::copy_file(fs::path(ResolvePath(from)), fs::path(ResolvePath(to)), opt, ec) && !ec;
 }
 
-bool RenamePath(const std::string& from, const std::string& to) {
+bool RenamePath(const std::string& from, const std::string& to, std::string* reason) {
     std::error_code ec;
     fs::rename(fs::path(ResolvePath(from)), fs::path(ResolvePath(to)), ec);
+    if (ec && reason) *reason = ec.message();
     return !ec;
 }
 

@@ -99,12 +99,36 @@ bool WriteFile(const std::string& path, const std::string& data);
 // The file that holds the pieces one after the other.
 bool WriteFile(const std::string& path, const std::vector<std::string_view>& pieces);
 bool AppendFile(const std::string& path, const std::string& data);
+// A file written whole and flushed to the disk before the answer: created
+// anew (a file of that name is replaced), the pieces written one after the
+// other, synced and closed. False, with the system's reason in `reason`
+// ("No space left on device", "Permission denied"), when any step failed;
+// the part written is left for the caller to remove.
+bool WriteFileSynced(const std::string& path, const std::vector<std::string_view>& pieces,
+                     std::string* reason = nullptr);
+// A copy made with WriteFileSynced and checked: it holds as many bytes as
+// the source. False with the reason otherwise (the copy is removed).
+bool CopyFileSynced(const std::string& from, const std::string& to, std::string* reason = nullptr);
+// A second name for the file (a hard link): the same bytes at no cost, as
+// long as neither name is written in place. False with the reason (a file
+// system without links among them); the seam below applies.
+bool LinkFile(const std::string& from, const std::string& to, std::string* reason = nullptr);
+// An existing file or folder flushed to the disk (a folder: the names in
+// it, after renames). False with the reason.
+bool SyncPath(const std::string& path, std::string* reason = nullptr);
+// The system's text for an error number.
+std::string ErrorText(int error);
+// Tests make a synced write fail: when set, it is called with the path at
+// the start of each WriteFileSynced (also within CopyFileSynced), LinkFile
+// and SyncPath; an error number other than 0 fails that call with it.
+inline int (*SyncedWriteFault)(const std::string& path) = nullptr;
 bool DeleteFile(const std::string& path);
 bool CreateDirs(const std::string& path);
 bool RemoveDir(const std::string& path);        // empty folder only
 bool RemoveTree(const std::string& path);       // folder and everything in it
 bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
-bool RenamePath(const std::string& from, const std::string& to);
+// False with the system's reason in `reason` when given.
+bool RenamePath(const std::string& from, const std::string& to, std::string* reason = nullptr);
 // Moves a file to the desktop trash (~/.local/share/Trash).
 bool MoveToTrash(const std::string& path);
 int64_t FileSize(const std::string& path); // -1 when missing
@@ -114,5 +138,23 @@ bool FileStamp(const std::string& path, int64_t& size, int64_t& modified);
 // A new folder under the system temporary folder that only this user can
 // enter; empty when none could be made. The caller removes it (RemoveTree).
 std::string CreateTempDir();
+
+// An advisory lock (flock) on a file or a folder, held by this process until
+// the object goes. Held() is false when another process holds it, or the
+// path cannot be opened (Reason says why).
+class TFileLock {
+public:
+    explicit TFileLock(const std::string& path);
+    ~TFileLock();
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+    bool Held() const { return FHeld; }
+    const std::string& Reason() const { return FReason; }
+
+private:
+    int FFile = -1;
+    bool FHeld = false;
+    std::string FReason;
+};
 
 } // namespace UPlatFiles

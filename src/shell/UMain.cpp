@@ -310,28 +310,55 @@ bool RunBackgroundHost(const std::string& savedGame) {
 
     bool hosted = false;
     const std::string path = UGlobVar::SavesFolder + "/" + savedGame;
-    if (UPlatFiles::FileExists(path)) {
-        world.GameFileName = savedGame;
-        LogHosting({Stars});
-        LogHosting({"Loading Game..."});
-        world.OnLoadGame_FilePicked(path);
-        LogHosting({Stars});
-        LogHosting({"Hosting Process..."});
-        // No front-end file gives the map its UID in this mode.
-        UGameSim::MAINMAP = 50001;
-        world.EndTurn();
-        THost& host = *world.Host();
-        // A turn counts as hosted when the end-turn command started the host
-        // and every day up to the end of the turn ran without aborting it.
-        hosted = host.Processing;
-        do {
-            UProfiler::WriteLog({"Host MakeStep"}, 0, true, false, 0);
-            if (!host.MakeStep()) hosted = false;
-        } while (host.Processing);
-        LogBanner();
-    } else {
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    // Why the turn was not hosted goes to the log as an error (and so to
+    // standard error).
+    const auto refuse = [](const TLogValues& reason) {
+        TLogValues values = reason;
+        values.insert(values.begin(), "BgHosting");
+        UProfiler::WriteLog(values, 2);
+    };
+    if (!UPlatFiles::FileExists(path)) {
         LogHosting({"Saved Game does not exists...  Exiting."});
+        refuse({"No saved game at", path});
+    } else {
+        // One host at a time per game: the game folder stays locked while
+        // this one hosts it.
+        const UPlatFiles::TFileLock lock(folder);
+        const std::string hostFile = folder + THost::GetHostFileName(savedGame);
+        if (!lock.Held()) {
+            refuse({"The game folder is in use by another host:", folder, lock.Reason()});
+        } else if (!THost::CheckBackupFolders(folder)) {
+            refuse({"The backups of the game cannot be made in", folder});
+        } else if (!UPlatFiles::FileExists(hostFile)) {
+            refuse({"No host file at", hostFile});
+        } else {
+            world.GameFileName = savedGame;
+            LogHosting({Stars});
+            LogHosting({"Loading Game..."});
+            world.OnLoadGame_FilePicked(path);
+            LogHosting({Stars});
+            LogHosting({"Hosting Process..."});
+            if (!world.GameLoaded || !world.CurrentFaction) {
+                refuse({"The saved game could not be loaded:", path});
+            } else {
+                // No front-end file gives the map its UID in this mode.
+                UGameSim::MAINMAP = 50001;
+                world.EndTurn();
+                THost& host = *world.Host();
+                // A turn counts as hosted when the end-turn command started
+                // the host and every day up to the end of the turn ran
+                // without aborting it.
+                hosted = host.Processing;
+                do {
+                    UProfiler::WriteLog({"Host MakeStep"}, 0, true, false, 0);
+                    if (!host.MakeStep()) hosted = false;
+                } while (host.Processing);
+                LogBanner();
+            }
+        }
     }
+    if (!hosted) refuse({"The turn was not hosted:", savedGame});
 
     objects.LeaveToTheSystem();
     UProfiler::CloseLogs();

@@ -378,6 +378,10 @@ void TGameSim::EndTurn() {
             const TFaction& faction = *Factions()->Get(i);
             if (faction.AILevel != 0 || !faction.IsFullFaction() || UPlatFiles::FileExists(OrdersFileOf(faction)))
                 continue;
+            // No one answers the question of the background host: it says
+            // what is missing.
+            if (UGameSim::BackgroundHosting)
+                UProfiler::WriteLog({"TGameSim.EndTurn", "No orders from a human faction:", OrdersFileOf(faction)}, 2);
             if (states.ShowYesNoDialog(true, ynMissingOrders, false) == TGameStateLink::ansYes &&
                 !MultiplayerGame) {
                 MissingOrdersAccepted = true;

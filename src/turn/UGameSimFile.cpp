@@ -12,6 +12,7 @@
 #include "core/ULineWriter.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/UTagMarks.h"
 #include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
@@ -442,6 +443,15 @@ template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* t
                 const TTagMarksShare share(marks);
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {
                     if (!marks.NextRecord(FactionOpen, FactionClose, at, record)) break;
+                    // A second block of a faction would give it two lives:
+                    // the first one read stands.
+                    int32_t uid = -1;
+                    if (record.size() > 1 && URecordFields::ReadIntegerLine(record[1], uid) &&
+                        FFactions->GetFactionByUID(uid, false)) {
+                        UProfiler::WriteLog({label, "A faction block repeats the UID", uid, "and is dropped"},
+                                            SeverityError);
+                        continue;
+                    }
                     FFactions->Add(TFaction::CreateForLoad(FFactions.get(), -2));
                     FFactions->Get(FFactions->Count() - 1)->UnSerialize(record);
                     UpdateProgress();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 class TGameSim;
 class TAIEngine;
@@ -396,15 +397,40 @@ public:
     // and cohesion. False when the folder is missing, the game-file mode
     // cannot be hosted, a file could not be written after its retry, or
     // after a caught exception.
-    bool GenerateTurnFiles(const std::string& gameFolder);
-    // Each game file is written under a temporary name beside it ("<file>.part")
-    // and then renamed over it, by one writer thread in the order the files
+    // Every file is written whole under its writing name (WritingSuffix),
+    // and flushed, before any lands; a file that cannot be written (logged
+    // with the system's reason) removes the others: the folder is left as it
+    // was and the answer is false. With a set, the written files are handed
+    // to it, not yet in place, for the caller to land (or discard) with the
+    // backups; else they land here.
+    struct TGameFileSet;
+    bool GenerateTurnFiles(const std::string& gameFolder, TGameFileSet* set = nullptr);
+    // The files of one turn written under their writing names, waiting to
+    // take their places: each with the file it becomes, in the order they
+    // land (the host file, then the turn files), and the turn files the
+    // turn removes.
+    struct TGameFileSet {
+        std::vector<std::pair<std::string, std::string>> Written;
+        std::vector<std::string> Removed;
+        // The written files removed: the folder holds what it held before.
+        void Discard();
+        // Each file renamed over its target in order, then the removed ones
+        // deleted. False (logged, the files still waiting removed) when a
+        // rename fails.
+        bool Land();
+    };
+    // The ending of a game file's name while it is being written.
+    static constexpr const char* WritingSuffix = ".part";
+    // "<label>", "Unable to write", the file and the system's reason, as an
+    // error.
+    static void LogUnwritable(const std::string& label, const std::string& file, const std::string& reason);
+    // Each game file is written by one writer thread in the order the files
     // are made (the host file after its 200 ms pause, then the turn files in
-    // faction order) while the hosting thread writes the next text; all have
-    // landed when GenerateTurnFiles returns. Tests set this to stop the
-    // writer at a point: it is called on the writer thread with the file
-    // before it is written (stage 0) and once its temporary file is
-    // complete, before the rename (stage 1).
+    // faction order) while the hosting thread writes the next text. Tests
+    // set this to stop the writer at a point: it is called on the writer
+    // thread with the file before it is written (stage 0) and once its
+    // temporary file is complete (stage 1), and on the hosting thread before
+    // the file lands (stage 2).
     static inline void (*GameFileWriterProbe)(const std::string& file, int32_t stage) = nullptr;
     // Rewrites the hosted scenario file with the whole world. False when
     // the loaded file is not a scenario or could not be written.
@@ -422,10 +448,17 @@ public:
     // levels 0 and 1.
     bool RunEventsWithRecords();
     // Moves the backups of the game folder (ending with '/') up by one,
-    // dropping the oldest kept, and fills a new first backup with the
-    // folder's files (order files moved) and the tag file of the turn just
-    // resolved. False when the first backup could not be made.
+    // dropping the oldest kept, with a new first backup holding copies of
+    // the folder's files and the tag file of the turn just resolved; the
+    // order files then leave the folder. The new backup is made whole, each
+    // copy checked, before any backup moves: false (logged with the file
+    // and the system's reason) when a copy, the tag file or a move failed,
+    // every backup and file then as it was.
     bool RotateBackups(const std::string& folder);
+    // False, each logged as an error, when a Backup1 .. BackupN (N one past
+    // the number kept) of the game folder (ending with '/') exists but is
+    // not a folder.
+    static bool CheckBackupFolders(const std::string& folder);
     // Interface requests of the sequence: a status text with a repaint; the
     // multiplayer notice while the files are made (the yes/no dialog in its
     // message mode, showing the world root's dialog text); the army

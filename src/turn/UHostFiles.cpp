@@ -23,6 +23,7 @@
 #include "turn/UGameSim.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -58,14 +59,19 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 // One attempt at saving the text under the file name, or in zip form: saved
 // beside it with the extension ".tmp", packed into an archive with the
-// extension ".zip", which then takes the file's name. It touches nothing but
-// the files, so that it may run on a thread of its own: a failed packing
-// leaves its log line to the caller (Report).
+// extension ".zip". Either way the complete text is flushed to the disk
+// under the file's writing name ("<file>.part") and then, when `land`,
+// renamed over the file; without `land` it is left under the writing name
+// for the caller to put in place with the other files of its set. It
+// touches nothing but the files, so that it may run on a thread of its own:
+// a failed packing leaves its log line to the caller (Report).
 struct TSaveAttempt {
     bool Saved = false;
     // The packing failed with this reason, for the line AddToZip logs.
     bool PackFailed = false;
     std::string Tmp, Zip, PackError;
+    // Why the file could not be written (the system's words).
+    std::string Reason;
 
     void Report() const {
         if (PackFailed) UZulZip::LogAddToZipFailure(Tmp, Zip, PackError);
@@ -78,7 +84,7 @@ using TTextPieces = std::vector<std::string_view>;
 // The name a game file's text is written under before it takes the file's
 // place: a file killed half-written is never taken for a game file.
 std::string WritingName(const std::string& file) {
-    return file + ".part";
+    return file + THost::WritingSuffix;
 }
 
 void ProbeGameFileWriter(const std::string& file, int32_t stage) {
@@ -86,22 +92,29 @@ void ProbeGameFileWriter(const std::string& file, int32_t stage) {
         THost::GameFileWriterProbe(file, stage);
 }
 
+// The complete writing file renamed over the file when `land`.
+bool LandWritten(TSaveAttempt& attempt, const std::string& writing, const std::string& file, bool land) {
+    ProbeGameFileWriter(file, 1);
+    if (!land) return true;
+    if (UPlatFiles::RenamePath(writing, file, &attempt.Reason)) return true;
+    UPlatFiles::DeleteFile(writing);
+    return false;
+}
+
 TSaveAttempt TrySaveText(const std::string& file, const TTextPieces& text, bool zipped,
-                         const std::string& password) {
+                         const std::string& password, bool land = true) {
     TSaveAttempt attempt;
+    const std::string writing = WritingName(file);
     try {
         ProbeGameFileWriter(file, 0);
         if (!zipped) {
             // Written whole under another name, then renamed over the file:
             // the file holds its old text or the new one, never a part.
-            const std::string writing = WritingName(file);
-            if (!UPlatFiles::WriteFile(writing, text)) {
+            if (!UPlatFiles::WriteFileSynced(writing, text, &attempt.Reason)) {
                 UPlatFiles::DeleteFile(writing);
                 return attempt;
             }
-            ProbeGameFileWriter(file, 1);
-            attempt.Saved = UPlatFiles::RenamePath(writing, file);
-            if (!attempt.Saved) UPlatFiles::DeleteFile(writing);
+            attempt.Saved = LandWritten(attempt, writing, file, land);
             return attempt;
         }
         // The packing takes the text whole.
@@ -119,21 +132,25 @@ TSaveAttempt TrySaveText(const std::string& file, const TTextPieces& text, bool 
         bool written = false;
         if (!UZulZip::SaveTextToZipUnlogged(attempt.Tmp, whole, attempt.Zip, password, false, written,
                                             attempt.PackError)) {
+            attempt.Reason = attempt.PackError.empty() ? "the archive could not be made" : attempt.PackError;
+            UPlatFiles::DeleteFile(attempt.Zip);
             if (!written) return attempt;
             attempt.PackFailed = true;
             UPlatFiles::DeleteFile(attempt.Tmp);
             return attempt;
         }
-        // The archive is complete: renamed over the file, which keeps its
-        // old text until then.
-        ProbeGameFileWriter(file, 1);
-        if (UPlatFiles::RenamePath(attempt.Zip, file)) {
-            attempt.Saved = true;
+        // The archive is complete and on the disk: it takes the writing
+        // name, then the file's, which keeps its old text until then.
+        if (UPlatFiles::SyncPath(attempt.Zip, &attempt.Reason) &&
+            UPlatFiles::RenamePath(attempt.Zip, writing, &attempt.Reason)) {
+            attempt.Saved = LandWritten(attempt, writing, file, land);
             return attempt;
         }
         UPlatFiles::DeleteFile(attempt.Zip);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         attempt.Saved = false;
+        attempt.Reason = e.what();
+        UPlatFiles::DeleteFile(writing);
     }
     return attempt;
 }
@@ -143,6 +160,7 @@ TSaveAttempt TrySaveText(const std::string& file, const TTextPieces& text, bool 
 bool SaveText(const std::string& file, const TTextPieces& text, bool zipped) {
     const TSaveAttempt attempt = TrySaveText(file, text, zipped, UZulZip::ArchivePassword());
     attempt.Report();
+    if (!attempt.Saved) THost::LogUnwritable("THost.SaveGameFile", file, attempt.Reason);
     return attempt.Saved;
 }
 
@@ -171,10 +189,11 @@ bool FinishSave(THost& host, const std::string& file, const TTextPieces& text, c
 // retry a second later are made there; their outcomes are taken on the
 // hosting thread, in order, by Finish, which logs a failed packing and shows
 // "strSaveLocked" for a file that could not be written. A deletion is made
-// in its place in the order too.
+// in its place in the order too. Without `land` the files stay under their
+// writing names and nothing is deleted: Finish hands them over as a set.
 class TGameFileWriter {
 public:
-    explicit TGameFileWriter(const TBlockCopies& copies) : FCopies(copies) {}
+    TGameFileWriter(const TBlockCopies& copies, bool land) : FCopies(copies), FLand(land) {}
     TGameFileWriter(const TGameFileWriter&) = delete;
     TGameFileWriter& operator=(const TGameFileWriter&) = delete;
     // What was handed over is written before the texts go.
@@ -212,6 +231,7 @@ public:
         job.Writer = turnWriter ? FNextWriter : -1;
         job.NotBefore = notBefore;
         job.Password = UZulZip::ArchivePassword();
+        job.Land = FLand;
         Hand(std::move(job));
     }
     // The file deleted, when it exists, after the files handed over before.
@@ -219,19 +239,29 @@ public:
         TJob job;
         job.File = file;
         job.Delete = true;
+        job.Land = FLand;
         Hand(std::move(job));
     }
-    // Every file handed over written; the outcomes taken in order. False
-    // when one could not be written, also at its retry.
-    bool Finish(THost& host) {
+    // Every file handed over written; the outcomes taken in order, each
+    // file that could not be written logged with the reason. False when one
+    // could not be written, also at its retry. Without landing, the files
+    // written and those to delete go to the set.
+    bool Finish(THost& host, THost::TGameFileSet* set) {
         Stop();
         bool written = true;
         for (const TJob& job : FJobs) {
-            if (job.Delete) continue;
+            if (job.Delete) {
+                if (set) set->Removed.push_back(job.File);
+                continue;
+            }
             job.First.Report();
-            if (job.First.Saved) continue;
-            job.Second.Report();
-            if (job.Second.Saved) continue;
+            const bool saved = job.First.Saved || (job.Second.Report(), job.Second.Saved);
+            if (saved) {
+                if (set && !job.Land) set->Written.emplace_back(WritingName(job.File), job.File);
+                continue;
+            }
+            THost::LogUnwritable("THost.GenerateTurnFiles", job.File,
+                                 job.Second.Reason.empty() ? job.First.Reason : job.Second.Reason);
             host.ShowHostStatus(ULocalTexts::strSaveLocked);
             written = false;
         }
@@ -244,7 +274,7 @@ private:
     struct TJob {
         std::string File;
         TTextPieces Text;
-        bool Delete = false, Zipped = false, RetryZipped = false;
+        bool Delete = false, Zipped = false, RetryZipped = false, Land = true;
         int32_t Writer = -1;
         int64_t NotBefore = 0;
         std::string Password;
@@ -255,14 +285,14 @@ private:
 
     static void Run(TJob& job) {
         if (job.Delete) {
-            if (UPlatFiles::FileExists(job.File)) UPlatFiles::DeleteFile(job.File);
+            if (job.Land && UPlatFiles::FileExists(job.File)) UPlatFiles::DeleteFile(job.File);
             return;
         }
         if (job.NotBefore != 0) UPlatSystem::SleepUntil(job.NotBefore);
-        job.First = TrySaveText(job.File, job.Text, job.Zipped, job.Password);
+        job.First = TrySaveText(job.File, job.Text, job.Zipped, job.Password, job.Land);
         if (job.First.Saved) return;
         UPlatSystem::SleepMs(RetryDelayMs);
-        job.Second = TrySaveText(job.File, job.Text, job.RetryZipped, job.Password);
+        job.Second = TrySaveText(job.File, job.Text, job.RetryZipped, job.Password, job.Land);
     }
 
     // Called with the lock held.
@@ -332,8 +362,21 @@ private:
     std::mutex FLock;
     std::condition_variable FHanded;
     bool FStop = false, FNoThread = false;
+    const bool FLand;
     std::thread FThread;
 };
+
+// Each written file can take its place: nothing or a file stands there (a
+// folder of its name would stop the set half landed).
+bool TurnFilePlacesFree(THost& host, const THost::TGameFileSet& set) {
+    for (const auto& [temporary, file] : set.Written)
+        if (UPlatFiles::PathExists(file) && !UPlatFiles::FileExists(file)) {
+            THost::LogUnwritable("THost.GenerateTurnFiles", file, UPlatFiles::ErrorText(EISDIR));
+            host.ShowHostStatus(ULocalTexts::strSaveLocked);
+            return false;
+        }
+    return true;
+}
 
 // Zip form for the host's files: UseZip on outside the editor.
 bool ZipGameFiles() {
@@ -388,7 +431,7 @@ void THost::PrepareNewGame() {
     }
 }
 
-bool THost::GenerateTurnFiles(const std::string& gameFolder) {
+bool THost::GenerateTurnFiles(const std::string& gameFolder, TGameFileSet* set) {
     if (!UPlatFiles::DirExists(gameFolder)) {
         UProfiler::WriteLog({"THost.GenerateTurnFiles", "Game directory doesn't exists", gameFolder}, 3);
         return false;
@@ -411,10 +454,13 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
 
     // The host text, the blocks the turn texts copy from it (written once,
     // into the host text), and the writer thread that saves them: made last,
-    // it has written every file before the texts go.
+    // it has written every file before the texts go. The files land together
+    // once all are written, here or (with a set) when the caller says so.
     TLineWriter host;
     TBlockCopies copies(host);
-    TGameFileWriter files(copies);
+    TGameFileWriter files(copies, false);
+    TGameFileSet own;
+    TGameFileSet& written = set ? *set : own;
     const bool ran = UProfiler::GuardedCall(
         "THost.GenerateTurnFiles",
         [&] {
@@ -467,11 +513,49 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder) {
             }
         },
         3, [this] { return TLogValues{PostStep}; });
-    // Every file handed over has landed (also after a fault) before the
-    // turn goes on.
-    const bool written = files.Finish(*this);
+    // Every file handed over has been written (also after a fault) before
+    // the turn goes on; a set that is not whole is taken back.
+    const bool complete = files.Finish(*this, &written) && ran && TurnFilePlacesFree(*this, written);
+    if (!complete) written.Discard();
+    const bool landed = complete && (set || own.Land());
     ProcessMessages();
-    return ran && written;
+    return landed;
+}
+
+void THost::LogUnwritable(const std::string& label, const std::string& file, const std::string& reason) {
+    UProfiler::WriteLog({label, "Unable to write", file, reason.empty() ? std::string("unknown reason") : reason}, 2);
+}
+
+void THost::TGameFileSet::Discard() {
+    for (const auto& [temporary, file] : Written) UPlatFiles::DeleteFile(temporary);
+    Written.clear();
+    Removed.clear();
+}
+
+bool THost::TGameFileSet::Land() {
+    std::string folder;
+    for (size_t i = 0; i < Written.size(); ++i) {
+        const auto& [temporary, file] = Written[i];
+        ProbeGameFileWriter(file, 2);
+        std::string reason;
+        if (!UPlatFiles::RenamePath(temporary, file, &reason)) {
+            // Nothing else fails a rename within one folder but the folder
+            // itself: the files still waiting are taken back.
+            LogUnwritable("THost.GenerateTurnFiles", file, reason);
+            for (size_t j = i; j < Written.size(); ++j) UPlatFiles::DeleteFile(Written[j].first);
+            Written.clear();
+            return false;
+        }
+        const size_t slash = file.rfind('/');
+        if (slash != std::string::npos) folder = file.substr(0, slash);
+    }
+    for (const std::string& file : Removed)
+        if (UPlatFiles::FileExists(file)) UPlatFiles::DeleteFile(file);
+    // The new names stay after a power loss.
+    if (!folder.empty()) UPlatFiles::SyncPath(folder);
+    Written.clear();
+    Removed.clear();
+    return true;
 }
 
 bool THost::GenerateNewScen() {
@@ -487,7 +571,8 @@ bool THost::GenerateNewScen() {
         [&] {
             TLineWriter scenario;
             world.Serialize(scenario, nullptr);
-            if (!UPlatFiles::WriteFile(world.GameFileName, scenario.Text()))
+            const TTextPieces pieces{scenario.Text()};
+            if (!SaveText(world.GameFileName, pieces, false))
                 throw std::runtime_error("Unable to write " + world.GameFileName);
         },
         3);

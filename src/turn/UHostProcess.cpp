@@ -181,6 +181,8 @@ bool THost::ProcessTurn() {
 
         const int32_t playerUID = world.CurrentFaction ? world.CurrentFaction->UID : -1;
         const int32_t viewX = world.MapOffsetX, viewY = world.MapOffsetY;
+        // The turn the player ended: the host file must stand at it.
+        const int32_t turnOfTurnFile = world.CurrentTurn;
         // The player's faction, human, and the view as they were before a read.
         auto restorePlayer = [&] {
             world.CurrentFaction = world.Factions()->GetFactionByUID(playerUID, false);
@@ -200,6 +202,15 @@ bool THost::ProcessTurn() {
             return true;
         };
         if (!readWorld()) {
+            loaded = false;
+            return;
+        }
+        if (world.CurrentTurn != turnOfTurnFile) {
+            // Another turn's host file would host that turn again, or one
+            // the players never saw.
+            UProfiler::WriteLog({"THost.ProcessTurn", "The host file is at turn", world.CurrentTurn,
+                                 "while the turn file is at turn", turnOfTurnFile},
+                                2);
             loaded = false;
             return;
         }

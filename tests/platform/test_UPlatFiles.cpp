@@ -243,3 +243,44 @@ TEST(PlatFiles, SplittingIntoListsReusesTheirStrings) {
     EXPECT_EQ(spare.size(), 6u);
 }
 
+
+// A synced write either leaves the whole text or says why it failed: the
+// system's own words for an unwritable place and for an injected full disk;
+// a checked copy holds the source's bytes, and a failed one leaves nothing.
+TEST(PlatFiles, SyncedWritesAndCopiesAreWholeOrFailWithTheSystemsReason) {
+    TestSupport::TTempDir dir;
+    std::string reason;
+    ASSERT_TRUE(WriteFileSynced(dir.File("a.txt"), {"one ", "two"}, &reason));
+    EXPECT_EQ(TestSupport::ReadFile(dir.File("a.txt")), "one two");
+    ASSERT_TRUE(CopyFileSynced(dir.File("a.txt"), dir.File("b.txt"), &reason));
+    EXPECT_EQ(TestSupport::ReadFile(dir.File("b.txt")), "one two");
+
+    CreateDirs(dir.File("folder"));
+    EXPECT_FALSE(WriteFileSynced(dir.File("folder"), {"x"}, &reason));
+    EXPECT_EQ(reason, ErrorText(EISDIR));
+    EXPECT_FALSE(CopyFileSynced(dir.File("missing.txt"), dir.File("c.txt"), &reason));
+    EXPECT_EQ(reason, ErrorText(ENOENT));
+
+    SyncedWriteFault = [](const std::string& path) { return path.ends_with("c.txt") ? ENOSPC : 0; };
+    EXPECT_FALSE(CopyFileSynced(dir.File("a.txt"), dir.File("c.txt"), &reason));
+    SyncedWriteFault = nullptr;
+    EXPECT_EQ(reason, "No space left on device");
+    EXPECT_FALSE(PathExists(dir.File("c.txt")));
+}
+
+// A folder is held by one lock at a time, also within one process, until
+// the holder lets it go.
+TEST(PlatFiles, AFolderLockIsHeldByOneHolderAtATime) {
+    TestSupport::TTempDir dir;
+    {
+        const TFileLock first(dir.Path());
+        ASSERT_TRUE(first.Held()) << first.Reason();
+        const TFileLock second(dir.Path());
+        EXPECT_FALSE(second.Held());
+        EXPECT_EQ(second.Reason(), "held by another process");
+    }
+    EXPECT_TRUE(TFileLock(dir.Path()).Held());
+    const TFileLock missing(dir.File("gone"));
+    EXPECT_FALSE(missing.Held());
+    EXPECT_EQ(missing.Reason(), ErrorText(ENOENT));
+}

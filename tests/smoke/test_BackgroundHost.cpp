@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -45,6 +46,9 @@ const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 const std::string Stars(80, '*');
 
 std::string Line(const std::vector<std::string>& values) { return LogLines::Expected(0, values); }
+// The body of an error line, as the log and standard error get it.
+std::string ErrorLine(const std::vector<std::string>& values) { return LogLines::Expected(2, values); }
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 std::string BgLine(const std::string& text) { return Line({"BgHosting", text}); }
 
 bool HasFault(const std::vector<std::string>& lines) {
@@ -236,7 +240,9 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
             for (const auto& entry : fs::directory_iterator(folder))
                 if (entry.is_regular_file() && entry.path().extension() != ".ord")
                     before[entry.path().string()] = TestSupport::ReadFile(entry.path().string());
-            EXPECT_NE(RunHost(savedGame), 0);
+            EXPECT_EQ(RunHost(savedGame), 1);
+            EXPECT_TRUE(Holds(TestSupport::ReadFile(Dir.File("err.txt")),
+                              ErrorLine({"TGameSim.EndTurn", "No orders from a human faction:"})));
             const std::vector<std::string> log = MainLog();
             EXPECT_TRUE(Has(log, Line({"TGameStatesHandler.ShowYesNoDialog", "True", "purpose", "7", "answered", "False"})))
                 << TestSupport::ReadFile(LogFile("!Main log.txt"));
@@ -360,10 +366,104 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
     }
 }
 
+// The names and texts of every file below a folder.
+std::map<std::string, std::string> TreeOf(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[entry.path().string()] = entry.is_regular_file() ? TestSupport::ReadFile(entry.path().string()) : "/";
+    return files;
+}
+
+// A turn that cannot be hosted: exit status 1, the reason on standard error
+// (the log's own line), the end line on standard output, and the game's
+// files as they were. A refused order file leaves its faction's orders as
+// they were: the turn is hosted with an error, exit status 3. With the
+// cause gone the turn is hosted.
+TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExitStatus) {
+    const std::string scenario = UGlobVar::ScensFolder + "/1850.scn";
+    const std::string folder = PrepareGame(scenario) + "/";
+    const std::string title = "1850";
+    const std::string aaa = Game().Factions()->GetFactionByFactionTag("AAA", true)->GetFactionFileID();
+    const int32_t aaaUID = Game().Factions()->GetFactionByFactionTag("AAA", true)->UID;
+    const std::string bbb = Game().Factions()->GetFactionByFactionTag("BBB", true)->GetFactionFileID();
+    const std::string savedGame = title + "/" + THost::GetTurnFileName(title, aaa);
+    const std::string hostFile = folder + title + ".hst";
+    const std::string hostText = TestSupport::ReadFile(hostFile);
+    std::unique_ptr<UPlatFiles::TFileLock> otherHost;
+    struct TCase {
+        const char* Name;
+        std::function<void()> Spoil, Mend;
+        std::string SavedGame;
+        std::string Reason; // the start of the reason's line on standard error
+    };
+    const std::vector<TCase> cases = {
+        {"no saved game", [] {}, [] {}, title + "/" + title + "~ZZZ.trn",
+         ErrorLine({"BgHosting", "No saved game at", UGlobVar::SavesFolder + "/" + title + "/" + title + "~ZZZ.trn"})},
+        {"another host at work", [&] { otherHost = std::make_unique<UPlatFiles::TFileLock>(folder); },
+         [&] { otherHost.reset(); }, savedGame,
+         ErrorLine({"BgHosting", "The game folder is in use by another host:", folder, "held by another process"})},
+        {"a first backup that is a file", [&] { std::ofstream(folder + "Backup1", std::ios::binary) << "x"; },
+         [&] { fs::remove(folder + "Backup1"); }, savedGame,
+         ErrorLine({"THost.CheckBackupFolders", "A backup is not a folder:", folder + "Backup1"})},
+        {"no host file", [&] { fs::rename(hostFile, hostFile + ".away"); },
+         [&] { fs::rename(hostFile + ".away", hostFile); }, savedGame,
+         ErrorLine({"BgHosting", "No host file at", hostFile})},
+        {"a host file one turn older",
+         [&] {
+             std::vector<std::string> lines;
+             UPlatFiles::ReadLines(hostFile, lines);
+             lines[2] = std::to_string(std::stoi(lines[2]) - 1);
+             std::ofstream out(hostFile, std::ios::binary);
+             for (const std::string& line : lines) out << line << "\r\n";
+         },
+         [&] { std::ofstream(hostFile, std::ios::binary) << hostText; }, savedGame,
+         ErrorLine({"THost.ProcessTurn", "The host file is at turn"})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Spoil();
+        const auto before = TreeOf(folder);
+        EXPECT_EQ(RunHost(c.SavedGame), 1);
+        const std::string err = TestSupport::ReadFile(Dir.File("err.txt"));
+        EXPECT_TRUE(Holds(err, c.Reason)) << err;
+        EXPECT_TRUE(Holds(err, "The turn was not hosted")) << err;
+        EXPECT_NE(TestSupport::ReadFile(Dir.File("out.txt")).find("| Errors and critical entries: "), std::string::npos);
+        // The player's orders are saved before the host file is read.
+        auto after = TreeOf(folder);
+        after.erase(folder + THost::GetOrdersFileName(title, aaa));
+        EXPECT_EQ(after, before);
+        c.Mend();
+    }
+
+    // BBB's orders carrying AAA's UID: refused, BBB keeps its orders, and the
+    // turn is hosted with that error.
+    SaveOrdersOfBBB(folder, title + ".hst");
+    const std::string bbbOrders = folder + THost::GetOrdersFileName(title, bbb);
+    std::vector<std::string> orders;
+    UPlatFiles::ReadLines(bbbOrders, orders);
+    orders[1] = std::to_string(aaaUID);
+    {
+        std::ofstream out(bbbOrders, std::ios::binary);
+        for (const std::string& line : orders) out << line << "\r\n";
+    }
+    const int32_t turn = ReadFigures(hostFile).Turn;
+    EXPECT_EQ(RunHost(savedGame), 3);
+    const std::string err = TestSupport::ReadFile(Dir.File("err.txt"));
+    EXPECT_TRUE(Holds(err, ErrorLine({"THost.PreHostProcess", "Order file refused, it holds the faction UID",
+                                      std::to_string(aaaUID)})))
+        << err;
+    EXPECT_EQ(err.find("The turn was not hosted"), std::string::npos);
+    EXPECT_EQ(TestSupport::ReadFile(Dir.File("out.txt")).find("| Errors and critical entries: 0 |"), std::string::npos);
+    EXPECT_EQ(ReadFigures(hostFile).Turn, turn + 1);
+}
+
 TEST_F(BackgroundHostTest, AMissingSavedGameHostsNothing) {
-    EXPECT_NE(RunHost("Nowhere/Nowhere~AAA.trn"), 0);
+    EXPECT_EQ(RunHost("Nowhere/Nowhere~AAA.trn"), 1);
     const std::vector<std::string> log = MainLog();
     EXPECT_TRUE(Has(log, BgLine("Saved Game does not exists...  Exiting."))) << TestSupport::ReadFile(LogFile("!Main log.txt"));
     EXPECT_FALSE(Has(log, Line({"Host MakeStep"})));
-    EXPECT_FALSE(HasFault(log));
+    const std::string err = TestSupport::ReadFile(Dir.File("err.txt"));
+    EXPECT_TRUE(Holds(err, ErrorLine({"BgHosting", "No saved game at", UGlobVar::SavesFolder + "/Nowhere/Nowhere~AAA.trn"})))
+        << err;
+    EXPECT_TRUE(Holds(err, ErrorLine({"BgHosting", "The turn was not hosted:", "Nowhere/Nowhere~AAA.trn"}))) << err;
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ protected:
         USettings::DiffLevel = 2;
     }
     void TearDown() override {
+        UPlatFiles::SyncedWriteFault = nullptr;
+        FullDiskAt.clear();
         USettings::UseZip = Saved.UseZip;
         USettings::EditorMode = Saved.EditorMode;
         USettings::sysNFS = Saved.NFS;
@@ -56,6 +60,26 @@ protected:
         std::vector<std::string> lines;
         THost::LoadGameFile(file, lines);
         return lines;
+    }
+    // The names and texts of every file below a folder (folders as "name/").
+    static std::map<std::string, std::string> Tree(const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : UPlatFiles::ListDir(folder)) {
+            const std::string path = folder + "/" + entry.Name;
+            if (!entry.IsDir) {
+                files[entry.Name] = TestSupport::ReadFile(path);
+                continue;
+            }
+            files[entry.Name + "/"] = "";
+            for (const auto& [name, text] : Tree(path)) files[entry.Name + "/" + name] = text;
+        }
+        return files;
+    }
+    // A full disk for the synced writes of every file whose path ends with
+    // FullDiskAt (none while it is empty): UPlatFiles::SyncedWriteFault.
+    static inline std::string FullDiskAt;
+    static int FullDisk(const std::string& path) {
+        return !FullDiskAt.empty() && path.ends_with(FullDiskAt) ? ENOSPC : 0;
     }
     // The names in a folder, sorted.
     static std::vector<std::string> Entries(const std::string& folder) {

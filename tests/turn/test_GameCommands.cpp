@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <optional>
 
 namespace {
@@ -177,6 +179,30 @@ TEST_F(GameCommandsTest, SavingWritesTheOrdersUnderTheFileIdentifierWithTheCurre
         // No working file stays beside the orders.
         EXPECT_FALSE(UPlatFiles::FileExists(Folder() + "/Campaign~BOR.tmp"));
         EXPECT_FALSE(UPlatFiles::FileExists(Folder() + "/Campaign~BOR.zip"));
+    }
+}
+
+// A save on a full disk, plain or zipped, also at its retry: the orders
+// saved before stay whole, nothing is left beside them, and the file is
+// logged with the system's reason.
+int GameCommandsFullDisk(const std::string& path) { return path.find("Campaign~BOR") != std::string::npos ? ENOSPC : 0; }
+
+TEST_F(GameCommandsTest, ASaveOnAFullDiskKeepsTheOrdersSavedBefore) {
+    for (const bool zip : {false, true}) {
+        SCOPED_TRACE(zip ? "zipped" : "plain");
+        LoadTurnFile();
+        USettings::UseZip = zip;
+        UPlatFiles::DeleteFile(Orders());
+        ASSERT_TRUE(Game->SaveGame(false));
+        const std::string before = TestSupport::ReadFile(Orders());
+        Game->CurrentFaction->SetResource(0, 77);
+        ClearLog();
+        UPlatFiles::SyncedWriteFault = &GameCommandsFullDisk;
+        EXPECT_FALSE(Game->SaveGame(false));
+        UPlatFiles::SyncedWriteFault = nullptr;
+        EXPECT_EQ(TestSupport::ReadFile(Orders()), before);
+        EXPECT_EQ(UPlatFiles::ListDir(Folder()).size(), 1u);
+        EXPECT_TRUE(Has(Log(), Line(2, {"THost.SaveGameFile", "Unable to write", Orders(), "No space left on device"})));
     }
 }
 

@@ -438,6 +438,30 @@ TEST_F(GameFileTest, AnUnknownCurrentFaction) {
     EXPECT_FALSE(UPlatApp::TerminateRequested());
 }
 
+// A faction block given twice would make two factions of one UID: the
+// first block read stands, the repeat is logged and dropped.
+TEST_F(GameFileTest, ARepeatedFactionBlockIsDroppedWithAnError) {
+    Six->SetResource(0, 40);
+    std::vector<std::string> lines = Write();
+    const auto open = std::find(lines.begin(), lines.end(), "  {Faction}");
+    const auto close = std::find(open, lines.end(), "  {/Faction}");
+    ASSERT_NE(close, lines.end());
+    std::vector<std::string> block(open, close + 1);
+    ASSERT_EQ(block[1], "  5");
+    // The repeat says otherwise about the faction's name.
+    block[61] = "  Impostor";
+    lines.insert(close + 1, block.begin(), block.end());
+    ClearLog();
+    ASSERT_TRUE(Read(lines));
+    EXPECT_EQ(LogOfLoad(), (std::vector<std::string>{
+                               Line(2, {"TGameSim.UnSerialize", "A faction block repeats the UID", "5", "and is dropped"})}));
+    ASSERT_EQ(Game->Factions()->Count(), 2);
+    EXPECT_EQ(Game->Factions()->Get(0)->UID, 5);
+    EXPECT_NE(Game->Factions()->Get(0)->GetName(), "Impostor");
+    EXPECT_EQ(Game->Factions()->Get(1)->UID, 6);
+    EXPECT_EQ(Game->Factions()->Get(1)->GetResource(0), 40);
+}
+
 TEST_F(GameFileTest, ATurnFileOfOneFaction) {
     auto state = std::make_unique<TEventState>();
     state->Name = "Harvest";

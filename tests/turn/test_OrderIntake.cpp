@@ -130,6 +130,8 @@ protected:
         return false;
     }
 
+    std::string SpoilHostFileLine(const std::string& tag, size_t offset, const std::string& value);
+
     std::unique_ptr<TStrucDefs> StrucDefs;
     bool SavedCohesion = USettings::rulCohesion;
     int32_t A = -1, B = -1, C = -1;
@@ -688,3 +690,56 @@ TEST_F(OrderIntakeTest, UnitsOrderedIntoOneStackPlaceTheSameWorldWithAndWithoutF
 }
 
 } // namespace
+
+// The host file written with faction 5's orders beside it, then the line
+// `offset` after the first record `tag` of the host file given the value
+// (its indentation kept); the value it held.
+std::string OrderIntakeTest::SpoilHostFileLine(const std::string& tag, size_t offset, const std::string& value) {
+    WriteHostFile();
+    WriteLines(Folder() + "/Campaign~BOR.ord", OrdersOf(0, 3));
+    const std::string file = Folder() + "/Campaign.hst";
+    std::vector<std::string> lines;
+    UPlatFiles::ReadLines(file, lines);
+    const auto open =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(tag) != std::string::npos; });
+    if (open == lines.end() || size_t(lines.end() - open) <= offset) return "";
+    std::string& line = *(open + ptrdiff_t(offset));
+    const size_t text = line.find_first_not_of(' ');
+    const std::string held = line.substr(text);
+    line = line.substr(0, text) + value;
+    WriteLines(file, lines);
+    return held;
+}
+
+// A stack block of the host file whose UID line is no number: the stack
+// read from it is none the orders know, so the intake removes it while its
+// units wait for their places; none of them is left pointing at it, and
+// every unit ends in a stack of its own faction.
+TEST_F(OrderIntakeTest, AStackWhoseUIDCannotBeReadLeavesNoUnitPointingAtAFreedStack) {
+    ASSERT_FALSE(SpoilHostFileLine("{Group}", 1, "abc").empty());
+
+    Host().StartProcess();
+    for (int32_t f = 0; f < Game->Factions()->Count(); ++f) {
+        const TFaction& faction = *Game->Factions()->Get(f);
+        for (int32_t g = 0; g < faction.Count(); ++g) {
+            const TGroup* group = faction.Get(g);
+            for (int32_t u = 0; u < group->Count(); ++u) {
+                EXPECT_EQ(group->GetUnit(u)->GetParentGroup(), group);
+                EXPECT_EQ(group->GetUnit(u)->ParentGroupUID, group->UID);
+            }
+        }
+    }
+}
+
+// A unit of the host file that names a faction the world does not have,
+// held in a stack of faction 5: it is freed from limbo, its elements go to
+// the pool, and the orders that still hold it make it anew from there; no
+// element is left pointing at the freed unit.
+TEST_F(OrderIntakeTest, AUnitNamingAnUnknownFactionIsFreedWithoutLeavingItsElementsBehind) {
+    ASSERT_EQ(SpoilHostFileLine("{Unit}", 7, "77"), "5");
+
+    EXPECT_TRUE(Host().StartProcess());
+    for (int32_t g = 0; g < Five()->Count(); ++g)
+        for (int32_t u = 0; u < Five()->Get(g)->Count(); ++u)
+            EXPECT_GT(Five()->Get(g)->GetUnit(u)->Count(), 0);
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 using PostTurnTest = TurnFilesTest;
@@ -214,9 +216,10 @@ TEST_F(PostTurnTest, AMissingGameFolderEndsTheTurnWithoutFilesOrReload) {
 
 TEST_F(PostTurnTest, ANewTurnFileThatCannotBeReadEndsTheTurnAsAFailure) {
     StartHosting();
-    // Something spoils the player's new turn file as soon as it is written.
+    // Something spoils the player's new turn file as soon as it is written
+    // (under its temporary name, before it lands).
     THost::MessagePump = [this] {
-        const std::string file = GameFile("Campaign~BOR.trn");
+        const std::string file = GameFile("Campaign~BOR.trn.part");
         if (UPlatFiles::FileExists(file) && TestSupport::ReadFile(file) != "spoilt") UPlatFiles::WriteFile(file, "spoilt");
     };
 
@@ -227,34 +230,80 @@ TEST_F(PostTurnTest, ANewTurnFileThatCannotBeReadEndsTheTurnAsAFailure) {
     EXPECT_EQ(Game->CursorStack.Count(), 0);
 }
 
-TEST_F(PostTurnTest, ALockedTurnFileEndsTheTurnWithoutReadingAStaleOne) {
+// The files of the next turn land as one set: a full disk at any file of it
+// (the host file, a turn file, a copy into the new backup, the tag file), a
+// folder in the place of a turn file or a backup that is not a folder ends
+// the turn as a failure with the game folder and its backups as they were,
+// the player's new turn not read. Hosting again from the same files once
+// the cause is gone hosts the turn.
+TEST_F(PostTurnTest, ATurnWhoseFilesCannotAllBeWrittenLeavesTheGameFolderAsItWas) {
     const TSaveLockedText lockedText;
-    StartHosting();
-    UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
+    struct TCase {
+        const char* Name;
+        std::string FullAt;  // the file whose writes find the disk full
+        std::string Blocker; // a folder, or "file:" and a file, set in place of a game file
+        std::vector<std::string> Failure;
+    };
+    const std::string noSpace = "No space left on device";
+    const std::vector<TCase> cases = {
+        {"host file", "Campaign.hst.part", "",
+         {"THost.GenerateTurnFiles", "Unable to write", GameFile("Campaign.hst"), noSpace}},
+        {"the player's turn file", "Campaign~BOR.trn.part", "",
+         {"THost.GenerateTurnFiles", "Unable to write", GameFile("Campaign~BOR.trn"), noSpace}},
+        {"another faction's turn file", "Campaign~AAA.trn.part", "",
+         {"THost.GenerateTurnFiles", "Unable to write", GameFile("Campaign~AAA.trn"), noSpace}},
+        {"the copy of the host file", "Backup.part/Campaign.hst", "",
+         {"THost.RotateBackups", "Unable to copy", GameFile("Campaign.hst"), noSpace}},
+        {"the copy of the orders", "Backup.part/Campaign~BOR.ord", "",
+         {"THost.RotateBackups", "Unable to copy", GameFile("Campaign~BOR.ord"), noSpace}},
+        {"the tag file", ".tag", "",
+         {"THost.RotateBackups", "Unable to write", GameFile("Backup.part/Campaign - Turn3.tag"), noSpace}},
+        {"a folder in the place of a turn file", "", "Campaign~AAA.trn",
+         {"THost.GenerateTurnFiles", "Unable to write", GameFile("Campaign~AAA.trn"), UPlatFiles::ErrorText(EISDIR)}},
+        {"a file in the place of the second backup", "", "file:Backup2",
+         {"THost.CheckBackupFolders", "A backup is not a folder:", GameFile("Backup2")}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NewGame();
+        UPlatFiles::RemoveTree(Folder());
+        Dir.Write("Game/Backup1/old", "older turn");
+        if (c.Blocker.rfind("file:", 0) == 0)
+            Dir.Write("Game/" + c.Blocker.substr(5), "not a folder");
+        else if (!c.Blocker.empty())
+            UPlatFiles::CreateDirs(GameFile(c.Blocker));
+        WriteLines(GameFile("Campaign~BOR.ord"), OrdersOf(0, 3));
+        StartHosting();
+        const auto before = Tree(Folder());
+        FullDiskAt = c.FullAt;
+        UPlatFiles::SyncedWriteFault = &FullDisk;
+        EXPECT_FALSE(Host().PostHostProcess());
+        UPlatFiles::SyncedWriteFault = nullptr;
 
-    EXPECT_FALSE(Host().PostHostProcess());
-    EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
-    EXPECT_TRUE(UPlatFiles::DirExists(GameFile("Backup1")));
-    EXPECT_TRUE(Has(Log(), Line(0, {"TGameStatesHandler.ShowStatusText", "The files are locked", "0", "0"})));
-}
+        EXPECT_EQ(Tree(Folder()), before);
+        const std::vector<std::string> log = Log();
+        EXPECT_TRUE(Has(log, Line(2, c.Failure)));
+        EXPECT_TRUE(Has(log, Line(2, {"THost.PostHostProcess", "The files of the next turn were not written"})));
+        EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
+        EXPECT_EQ(Game->CursorStack.Count(), 0);
 
-// Every file lands before the player's new turn is read back: another
-// faction's file that cannot be written fails the turn there too.
-TEST_F(PostTurnTest, AnotherFactionsLockedTurnFileFailsTheTurnBeforeTheReload) {
-    const TSaveLockedText lockedText;
-    StartHosting();
-    UPlatFiles::CreateDirs(GameFile("Campaign~AAA.trn"));
-
-    EXPECT_FALSE(Host().PostHostProcess());
-    EXPECT_EQ(Game->GameFileName, GameFile("Campaign.hst"));
-    EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign~BOR.trn")));
-    EXPECT_EQ(Game->CurrentTurn, 4);
-    EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
-    const std::vector<std::string> log = Log();
-    EXPECT_TRUE(Has(log, Line(0, {"TGameStatesHandler.ShowStatusText", "The files are locked", "0", "0"})));
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
-                             [](const std::string& line) { return line.find("Ended Hosting Phase") != std::string::npos; }));
-    EXPECT_EQ(Game->CursorStack.Count(), 0);
+        // The cause gone, the same files host the turn.
+        if (!c.Blocker.empty()) {
+            UPlatFiles::DeleteFile(GameFile(c.Blocker.substr(c.Blocker.rfind(':') + 1)));
+            UPlatFiles::RemoveTree(GameFile(c.Blocker));
+        }
+        // The player's turn file, at turn 3, loaded again.
+        LoadTurnFile();
+        Game->CurrentTurn = 3;
+        ASSERT_TRUE(Host().StartProcess());
+        ASSERT_TRUE(Host().PostHostProcess());
+        EXPECT_EQ(Game->CurrentTurn, 4);
+        EXPECT_EQ(Game->GameFileName, GameFile("Campaign~BOR.trn"));
+        EXPECT_EQ(Entries(GameFile("Backup1")),
+                  (std::vector<std::string>{"Campaign - Turn3.tag", "Campaign.hst", "Campaign~BOR.ord"}));
+        EXPECT_EQ(Entries(GameFile("Backup2")), std::vector<std::string>{"old"});
+        EXPECT_FALSE(UPlatFiles::PathExists(GameFile("Campaign~BOR.ord")));
+    }
 }
 
 TEST_F(PostTurnTest, AMultiplayerTurnShowsItsNoticeAndTheOutlinerOpensAfterwards) {

@@ -195,6 +195,57 @@ TEST_F(PreTurnTest, OrdersOfTheTurnAreReadPlainOrZippedAndOrdersOfAnotherTurnAre
     }
 }
 
+// An order file comes from another player: it is taken only when it holds
+// the UID of the faction it is named for and, when the host file holds a
+// password for that faction, the same password. A refused file is logged
+// with its name and the faction keeps its current orders.
+TEST_F(PreTurnTest, AnOrderFileOfAnotherFactionOrPasswordIsRefusedAndTheFactionKeepsItsOrders) {
+    struct Case {
+        const char* Name;
+        const char* File;     // the faction file identifier the file is named for
+        int32_t Block;        // the faction whose block it holds
+        const char* Password; // faction 6's password when its orders are written
+        std::vector<std::string> Refusal; // the error line's values between label and file; none when taken
+    };
+    const Case cases[] = {
+        {"faction 6's block under faction 5's name", "BOR", 1, "secret",
+         {"Order file refused, it holds the faction UID", "6", "instead of", "5"}},
+        {"faction 6's orders with its password", "AAA", 1, "secret", {}},
+        {"faction 6's orders with another password", "AAA", 1, "guess",
+         {"Order file refused, its password is not the faction's"}},
+        {"faction 6's orders without a password", "AAA", 1, "", {"Order file refused, its password is not the faction's"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NewGame();
+        ClearLog();
+        TFaction* six = Game->Factions()->Get(1);
+        six->Password = "secret"; // the host file holds it as its digest
+        WriteHostFile();
+        const std::string orders = Folder() + "/Campaign~" + c.File + ".ord";
+        UPlatFiles::DeleteFile(Folder() + "/Campaign~BOR.ord");
+        UPlatFiles::DeleteFile(Folder() + "/Campaign~AAA.ord");
+        // The orders hand the faction to the computer at level 7.
+        if (std::string(c.Password) != "secret") six->Password = c.Password;
+        six->AILevel = 7;
+        WriteLines(orders, OrdersOf(c.Block, 3));
+        six->AILevel = 4;
+
+        ASSERT_TRUE(Host().StartProcess());
+        const bool taken = c.Refusal.empty();
+        EXPECT_EQ(Game->Factions()->Get(0)->AILevel, 0);
+        EXPECT_EQ(Game->Factions()->Get(1)->AILevel, taken ? 7 : 4);
+        ASSERT_EQ(Host().OrderFactions->Count(), 2);
+        EXPECT_EQ(Host().OrderFactions->Get(0)->UID, 5);
+        EXPECT_EQ(Host().OrderFactions->Get(1)->UID, 6);
+        std::vector<std::string> refusal{"THost.PreHostProcess"};
+        refusal.insert(refusal.end(), c.Refusal.begin(), c.Refusal.end());
+        refusal.push_back(orders);
+        EXPECT_EQ(Has(Log(), Line(2, refusal)), !taken);
+        EXPECT_TRUE(Aborts().empty());
+    }
+}
+
 TEST_F(PreTurnTest, ATruncatedOrderFileAbortsTheTurnCleanly) {
     WriteHostFile();
     WriteLines(Folder() + "/Campaign~AAA.ord", {"{Faction}", "6", "3"});

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 
@@ -112,10 +113,10 @@ TEST_F(TurnFilesTest, EachFileHoldsTheWorldAsItsReaderMaySeeIt) {
     EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"Campaign.hst", "Campaign~AAA.trn", "Campaign~BOR.trn"}));
 }
 
-// The game files land one after the other, each under a temporary name
-// first and renamed over the file when complete: a turn whose writer is
-// killed leaves every file either as the last turn left it or as this turn
-// writes it, whole, and those written before the kill are this turn's.
+// The game files are all written whole under temporary names first and
+// only then renamed over the files, one after the other: a turn whose writer
+// is killed while writing leaves every file as the last turn left it; one
+// killed while they land leaves every file whole, those landed this turn's.
 namespace KilledWriter {
 std::string File;
 int32_t Stage = 0;
@@ -129,18 +130,20 @@ TEST_F(NextTurnFilesTest, AWriterKilledAtAnyPointLeavesEveryGameFileWhole) {
         const char* Name;
         bool UseZip;
         // Where the writer dies: the file (a faction number, or -1 for the
-        // host file) at stage 0 (before it is written) or 1 (written under
-        // its temporary name, not yet renamed).
+        // host file) at stage 0 (before it is written), 1 (written under
+        // its temporary name) or 2 (about to land).
         int32_t Faction, Stage;
         // The files of this turn (n) and of the turn before (o): host file,
         // first and second faction's turn file.
         const char* Expected;
     };
     const std::vector<TCase> cases = {
-        {"between the host file and the turn files", false, 0, 0, "noo"},
+        {"between the host file and the turn files", false, 0, 0, "ooo"},
         {"host file written, not renamed", false, -1, 1, "ooo"},
-        {"a turn file written, not renamed", false, 1, 1, "nno"},
-        {"zipped: a turn file packed, not renamed", true, 1, 1, "nno"},
+        {"the last turn file written, not renamed", false, 1, 1, "ooo"},
+        {"zipped: the last turn file packed, not renamed", true, 1, 1, "ooo"},
+        {"the host file landed, not the turn files", false, 0, 2, "noo"},
+        {"zipped: all but the last file landed", true, 1, 2, "nno"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -289,16 +292,85 @@ TEST_F(TurnFilesTest, TheBackupsMoveUpAndTheFirstReceivesTheFolderAndItsOrders) 
     }
 }
 
-TEST_F(TurnFilesTest, AFileThatStaysLockedAfterItsRetryFailsTheWrite) {
-    Game->GameFileName = GameFile("Campaign.hst");
-    Game->GameFileMode = 1;
-    // A folder in the place of the player's turn file cannot be written.
-    UPlatFiles::CreateDirs(GameFile("Campaign~BOR.trn"));
+// The new first backup is made whole before any backup moves: a copy or the
+// tag file that cannot be written leaves the backups, the folder and its
+// order files as they were. A backup that is not a folder is found before.
+TEST_F(TurnFilesTest, ABackupThatCannotBeMadeLeavesEveryBackupAndOrderFileAsTheyWere) {
+    struct TCase {
+        const char* Name;
+        std::string FullAt;
+        const char* What;
+        std::string Failed;
+    };
+    const std::vector<TCase> cases = {
+        {"the copy of the orders", "/Campaign~BOR.ord", "Unable to copy", "Campaign~BOR.ord"},
+        {"the tag file", ".tag", "Unable to write", "Backup.part/Campaign - Turn3.tag"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UPlatFiles::RemoveTree(Folder());
+        Dir.Write("Game/Campaign.hst", "host");
+        Dir.Write("Game/Campaign~BOR.ord", "orders");
+        for (int32_t n = 1; n <= 12; ++n) Dir.Write("Game/Backup" + std::to_string(n) + "/" + std::to_string(n), "");
+        Game->GameFileName = GameFile("Campaign.hst");
+        Game->CurrentTurn = 4;
+        const auto before = Tree(Folder());
+        ClearLog();
+        FullDiskAt = c.FullAt;
+        UPlatFiles::SyncedWriteFault = &FullDisk;
+        EXPECT_TRUE(THost::CheckBackupFolders(Folder() + "/"));
+        EXPECT_FALSE(Host().RotateBackups(Folder() + "/"));
+        UPlatFiles::SyncedWriteFault = nullptr;
+        EXPECT_EQ(Tree(Folder()), before);
+        EXPECT_EQ(Log(), (std::vector<std::string>{
+                             Line(2, {"THost.RotateBackups", c.What, GameFile(c.Failed), "No space left on device"})}));
+    }
 
-    EXPECT_FALSE(Host().GenerateTurnFiles(Folder()));
-    EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign.hst")));
-    EXPECT_TRUE(UPlatFiles::FileExists(GameFile("Campaign~AAA.trn")));
-    EXPECT_EQ(Host().TurnFileFactionUID, -1);
+    UPlatFiles::RemoveTree(Folder());
+    Dir.Write("Game/Backup1", "a file");
+    Dir.Write("Game/Backup2/old", "");
+    ClearLog();
+    EXPECT_FALSE(THost::CheckBackupFolders(Folder() + "/"));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"THost.CheckBackupFolders", "A backup is not a folder:", GameFile("Backup1")})}));
+}
+
+// A file that cannot be written, also at its retry, or a folder standing
+// where a file goes, fails the whole set: no file lands, none is left under
+// its temporary name, and the file is logged with the system's reason.
+TEST_F(TurnFilesTest, AFileThatCannotBeWrittenLeavesNoFileOfTheSet) {
+    struct TCase {
+        const char* Name;
+        std::string FullAt;  // the file whose writes find the disk full
+        std::string Blocked; // the file a folder stands in place of
+        std::string Failed, Reason;
+    };
+    const std::vector<TCase> cases = {
+        {"the host file on a full disk", "Campaign.hst.part", "", "Campaign.hst", "No space left on device"},
+        {"the last turn file on a full disk", "Campaign~AAA.trn.part", "", "Campaign~AAA.trn",
+         "No space left on device"},
+        {"a folder in the place of the player's turn file", "", "Campaign~BOR.trn", "Campaign~BOR.trn",
+         UPlatFiles::ErrorText(EISDIR)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UPlatFiles::RemoveTree(Folder());
+        Dir.Write("Game/Campaign.hst", "old host file");
+        if (!c.Blocked.empty()) UPlatFiles::CreateDirs(GameFile(c.Blocked));
+        const std::vector<std::string> before = Entries(Folder());
+        Game->GameFileName = GameFile("Campaign.hst");
+        Game->GameFileMode = 1;
+        ClearLog();
+        FullDiskAt = c.FullAt;
+        UPlatFiles::SyncedWriteFault = &FullDisk;
+        EXPECT_FALSE(Host().GenerateTurnFiles(Folder()));
+        UPlatFiles::SyncedWriteFault = nullptr;
+
+        EXPECT_EQ(Entries(Folder()), before);
+        EXPECT_EQ(TestSupport::ReadFile(GameFile("Campaign.hst")), "old host file");
+        EXPECT_TRUE(Has(Log(), Line(2, {"THost.GenerateTurnFiles", "Unable to write", GameFile(c.Failed), c.Reason})));
+        EXPECT_EQ(Host().TurnFileFactionUID, -1);
+    }
 }
 
 TEST_F(TurnFilesTest, AMissingFolderOrATurnFileCannotBeHosted) {

@@ -105,6 +105,27 @@ TEST_F(TurnProcessTest, AMissingHostFileOrAWorldNotLoadedAbortsTwiceAndEmptiesTh
     }
 }
 
+// The host file must stand at the turn of the turn file the player ended:
+// an older one would host its turn again, a newer one a turn nobody saw.
+// Once the files agree, the turn is hosted.
+TEST_F(TurnProcessTest, AHostFileOfAnotherTurnThanTheTurnFileIsRefused) {
+    for (const int32_t turnFileTurn : {4, 2, 3}) {
+        SCOPED_TRACE(turnFileTurn);
+        NewGame();
+        ClearLog();
+        WriteHostFile(); // at turn 3
+        Game->CurrentTurn = turnFileTurn;
+        const bool same = turnFileTurn == 3;
+        EXPECT_EQ(Host().StartProcess(), same);
+        EXPECT_EQ(Has(Log(), Line(2, {"THost.ProcessTurn", "The host file is at turn", "3",
+                                      "while the turn file is at turn", std::to_string(turnFileTurn)})),
+                  !same);
+        const std::vector<std::string> aborts =
+            same ? std::vector<std::string>{} : std::vector<std::string>{Abort("LoadHostFile"), Abort("PreHostProcess")};
+        EXPECT_EQ(Aborts(), aborts);
+    }
+}
+
 TEST_F(TurnProcessTest, AScenarioIsHostedAsItStandsWithoutTurnFiles) {
     Game->GameFileName = Folder() + "/Campaign.scn";
     Game->GameFileMode = 0;

@@ -252,8 +252,12 @@ void TakeUnitsIntoLimbo(THost& host, TIntake& intake, TFactions& factions) {
             group->SuspendUpdate = true;
             for (int32_t u = group->Count() - 1; u >= 0; --u) {
                 TUnit* unit = group->GetUnit(u);
+                // The elements are recorded under the faction the unit names,
+                // where a unit freed from limbo gives them up (EmptyIntoPool),
+                // also for a unit held in another faction's stack.
+                auto& held = unit->FactionUID == faction->UID ? known : intake.Elements[unit->FactionUID];
                 for (int32_t e = 0; e < unit->Count(); ++e)
-                    known[unit->Get(e)->UID] = {unit->Get(e), unit, false, nullptr};
+                    held[unit->Get(e)->UID] = {unit->Get(e), unit, false, nullptr};
                 unit->BattleTarget = -1;
                 host.LimboUnits.push_back(unit);
                 intake.Limbo.push_back({group->ReleaseUnit(unit), unit, group->UID, group->StartSubSpace});

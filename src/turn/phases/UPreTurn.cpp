@@ -6,6 +6,7 @@
 #include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
+#include "core/URecordFields.h"
 #include "core/UZulZip.h"
 #include "core/ZUProcUtils.h"
 #include "factions/UEcoModule.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr size_t OrderTurnLine = 16;
+// The line of the block that holds the faction's UID.
+constexpr size_t OrderUIDLine = 1;
 // The rows of the supply pass, skipped while speed hosting.
 constexpr size_t FirstSupplyRow = 27, LastSupplyRow = 31;
 
@@ -224,8 +227,12 @@ void THost::ReadOrderFiles() {
         const std::string file = fileOf(*faction);
         TUIDFreeze freeze;
         lines.clear();
-        TFaction* order = OrderFactions->Get(OrderFactions->Add(TFaction::CreateForLoad(OrderFactions.get(), -1)));
-        order->OrdersMode = true;
+        const auto newOrderFaction = [&] {
+            TFaction* made = OrderFactions->Get(OrderFactions->Add(TFaction::CreateForLoad(OrderFactions.get(), -1)));
+            made->OrdersMode = true;
+            return made;
+        };
+        TFaction* order = newOrderFaction();
         bool indexed = false;
         if (UPlatFiles::FileExists(file)) {
             if (!ahead.Take(size_t(i), file, lines, tags)) LoadGameFile(file, lines, tags);
@@ -234,16 +241,34 @@ void THost::ReadOrderFiles() {
             if (lines.size() <= OrderTurnLine)
                 throw std::out_of_range("Order file " + file + " ends before its turn line");
             if (ZUProcUtils::SafeStrToInt(lines[OrderTurnLine], true, 0) != world.CurrentTurn) lines.clear();
+            // The file comes from another player's computer: it must be the
+            // block of the faction it is named for.
+            int32_t uid = -1;
+            if (!lines.empty() && (!URecordFields::ReadIntegerLine(lines[OrderUIDLine], uid) || uid != faction->UID)) {
+                UProfiler::WriteLog({"THost.PreHostProcess", "Order file refused, it holds the faction UID", uid,
+                                     "instead of", int32_t(faction->UID), file},
+                                    2);
+                lines.clear();
+            }
         }
         ProcessMessages();
+        if (!lines.empty()) {
+            order->UnSerialize(indexed ? TLineView(lines).WithTagLines(&tags) : TLineView(lines));
+            // A faction that holds a password takes orders made with it only.
+            if (!faction->Password.empty() && order->Password != faction->Password) {
+                UProfiler::WriteLog(
+                    {"THost.PreHostProcess", "Order file refused, its password is not the faction's", file}, 2);
+                OrderFactions->Extract(OrderFactions->Count() - 1);
+                order = newOrderFaction();
+                lines.clear();
+            }
+        }
         if (lines.empty()) {
             // The faction's current state stands for its orders.
             TurnFileFactionUID = faction->UID;
             current.clear();
             faction->Serialize(&current);
             order->UnSerialize(TLineView(&current));
-        } else {
-            order->UnSerialize(indexed ? TLineView(lines).WithTagLines(&tags) : TLineView(lines));
         }
         faction->AILevel = order->AILevel;
     }
