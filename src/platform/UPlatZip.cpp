@@ -207,6 +207,18 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::s
     zip_stat_init(&stat);
     const bool stated = zip_stat_index(archive, index, 0, &stat) == 0;
     if (stated && TryInflateMember(archive, index, password, stat, data, unpacked)) return true;
+    // libzip keeps the sources it layered for a member it then fails to
+    // open (an unknown method, a missing password): such a member is
+    // refused here without being opened.
+    if (stated && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
+        (!password || !zip_encryption_method_supported(stat.encryption_method, 0))) {
+        error = ErrorText(password ? ZIP_ER_ENCRNOTSUPP : ZIP_ER_NOPASSWD);
+        return false;
+    }
+    if (stated && (stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0)) {
+        error = ErrorText(ZIP_ER_COMPNOTSUPP);
+        return false;
+    }
     zip_file_t* member = zip_fopen_index_encrypted(archive, index, 0, password);
     if (!member) {
         error = ErrorText(archive);
