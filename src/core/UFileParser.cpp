@@ -993,9 +993,13 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
                                       bool searchSubFolders, const std::string& marker) {
     int32_t count = 0;
     if (marker.empty()) return 0;
+    // Each scan starts again where the last include was placed: the lines
+    // before it are trimmed already and name no file to include, so a scan
+    // from the first line would pass them again to the same end.
+    size_t resume = 0;
     for (;;) {
         bool included = false;
-        for (size_t i = 0; i < lines.size(); ++i) {
+        for (size_t i = resume; i < lines.size(); ++i) {
             lines[i] = Trim(lines[i]);
             if (lines[i].find(marker) == std::string::npos) continue;
             // A listing of one line names one existing file.
@@ -1012,6 +1016,7 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
             lines.insert(lines.begin() + std::ptrdiff_t(i), fileLines.begin(), fileLines.end());
             ++count;
             included = true;
+            resume = i;
             break;
         }
         if (!included) break;
