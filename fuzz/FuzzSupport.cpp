@@ -50,7 +50,10 @@ void Start() {
     if (!std::getenv("FUZZ_KEEP_FOLDER")) std::atexit(RemoveFuzzFolder);
     for (int32_t ch = 0; ch < UProfiler::LogChannels; ++ch)
         UProfiler::LogFileNames[ch] = gFuzzFolder + "/logs/log" + std::to_string(ch) + ".txt";
-    UProfiler::LogBatch = 256;
+    UProfiler::InitProfiler();
+    // Every line written at once: lines kept for later would look like a
+    // leak to the fuzzer, which then checks every input for leaks.
+    UProfiler::LogBatch = 1;
     UProfiler::LogMessageMode = 3;
     UProfiler::LogStopOnCritical = false;
     KeepFuzzSettings();
