@@ -182,7 +182,7 @@ TEST_F(BattleSetupTest, TheBattleValuesOfADayAndTheEndOfTheSurprise) {
 }
 
 TEST_F(BattleSetupTest, TheBundledRulesOfEngagementByLevelPostureAndRound) {
-    USettings::LoadSettings(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings");
+    USettings::LoadSettings(TestSupport::SourceDir() + "/modules/MOX/Settings");
     TGroup* group = StackOf(Human, 7, {Brigade});
     Rebuild();
     ClearLog();

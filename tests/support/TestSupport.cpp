@@ -60,4 +60,14 @@ std::string ReadFile(const std::string& path) {
 
 std::vector<std::string> ReadLines(const std::string& path) { return UPlatFiles::SplitLines(ReadFile(path)); }
 
+const std::string& SourceDir() {
+    static const std::string dir = ENGINE_SOURCE_DIR;
+    return dir;
+}
+
+const std::string& ProgramDir() {
+    static const std::string dir = ENGINE_PROGRAM_DIR;
+    return dir;
+}
+
 } // namespace TestSupport
