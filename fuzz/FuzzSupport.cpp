@@ -85,6 +85,19 @@ std::string WriteInput(const std::string& name, const uint8_t* data, size_t size
     return path;
 }
 
+void SplitAtMark(const uint8_t* data, size_t size, std::string_view& first, std::string_view& second) {
+    second = std::string_view(reinterpret_cast<const char*>(data), size);
+    first = std::string_view();
+    const size_t cut = second.find("\n%%\n");
+    if (cut == std::string_view::npos) return;
+    first = second.substr(0, cut + 1);
+    second.remove_prefix(cut + 4);
+}
+
+std::string WriteText(const std::string& name, std::string_view text) {
+    return WriteInput(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
 std::vector<std::string> SplitLines(const uint8_t* data, size_t size) {
     return UPlatFiles::SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
 }

@@ -31,6 +31,11 @@ void BeforeInput();
 const std::string& Folder();
 // Writes the bytes as the file of that name in the private folder; its path.
 std::string WriteInput(const std::string& name, const uint8_t* data, size_t size);
+// The bytes as two files: the text before a line "%%" (empty when there is
+// none) and the text after it.
+void SplitAtMark(const uint8_t* data, size_t size, std::string_view& first, std::string_view& second);
+// Writes the text as the file of that name in the private folder; its path.
+std::string WriteText(const std::string& name, std::string_view text);
 // The bytes split into lines as the game-file readers split them.
 std::vector<std::string> SplitLines(const uint8_t* data, size_t size);
 // The bundled module's folder.

@@ -9,23 +9,16 @@
 #include "core/UGlobVar.h"
 #include "database/URegionDefs.h"
 
-#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UFuzzSupport::Start();
     UFuzzSupport::BundledWorld();
     UFuzzSupport::BeforeInput();
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string_view region;
-    const size_t cut = text.find("\n%%\n");
-    if (cut != std::string_view::npos) {
-        region = text.substr(0, cut + 1);
-        text.remove_prefix(cut + 4);
-    }
+    std::string_view region, lanes;
+    UFuzzSupport::SplitAtMark(data, size, region, lanes);
     const std::string folder = UFuzzSupport::Folder() + "/Map";
-    UFuzzSupport::WriteInput("Map/Regions/00000 Input.rgn", reinterpret_cast<const uint8_t*>(region.data()),
-                             region.size());
-    UFuzzSupport::WriteInput("Map/Map.ini", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    UFuzzSupport::WriteText("Map/Regions/00000 Input.rgn", region);
+    UFuzzSupport::WriteText("Map/Map.ini", lanes);
     const std::string savedGameData = UGlobVar::GameDataFolder;
     UGlobVar::GameDataFolder = folder;
     {

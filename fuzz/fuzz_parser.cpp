@@ -13,19 +13,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UFuzzSupport::Start();
     UFuzzSupport::BeforeInput();
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string_view aliases;
-    const size_t cut = text.find("\n%%\n");
-    if (cut != std::string_view::npos) {
-        aliases = text.substr(0, cut + 1);
-        text.remove_prefix(cut + 4);
-    }
+    std::string_view aliases, text;
+    UFuzzSupport::SplitAtMark(data, size, aliases, text);
     const std::string folder = UFuzzSupport::Folder();
-    UFuzzSupport::WriteInput("Aliases/a.ini", reinterpret_cast<const uint8_t*>(aliases.data()), aliases.size());
+    UFuzzSupport::WriteText("Aliases/a.ini", aliases);
     TFileParser::MakeAliases(folder + "/Aliases", UFileParser::AliasMarker);
-
-    const std::string file = UFuzzSupport::WriteInput("Data/x.inc", reinterpret_cast<const uint8_t*>(text.data()),
-                                                      text.size());
+    const std::string file = UFuzzSupport::WriteText("Data/x.inc", text);
     UFileParser::ParserForceReload = true;
     TFileParser::PreLoad(file);
     UFileParser::ParserForceReload = false;
