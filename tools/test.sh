@@ -38,4 +38,9 @@ done_at=$(date +%s)
 cat tests/reports/*.xml 2>/dev/null | sed -n 's/^<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)".*/\1 \2/p' |
   awk '{ n += $1; f += $2 } END { printf "GoogleTest cases: %d run, %d failed\n", n, f }'
 echo "Tests: $((done_at - built)) s"
+
+# Every reader of outside data: the fuzz targets replay their corpora and
+# fuzz briefly.
+JOBS=$JOBS sh "$ROOT/tools/fuzz.sh" || status=1
+echo "Fuzzing: $(($(date +%s) - done_at)) s"
 exit $status

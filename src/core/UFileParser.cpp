@@ -34,6 +34,10 @@ namespace {
 // itself. Each round replaces one marker, so this is far above the markers of
 // any real line.
 constexpr int32_t MaxSubstitutionRounds = 1000;
+// How much the aliases may lengthen one text. Aliases whose values hold
+// aliases again can grow a line without end (or without a loop: each level
+// a few times the one below); far above any real line.
+constexpr size_t MaxSubstitutionGrowth = size_t(16) << 10;
 
 const std::string NotFound = "@@@NOTFOUND@@@";
 
@@ -903,6 +907,7 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
     const auto& aliases = State().Aliases;
     bool replaced = false;
     std::string newValue;
+    const size_t longest = text.size() + MaxSubstitutionGrowth;
     for (int32_t round = 0;; ++round) {
         // ExtractValue and ExtractKey of the text, as views into it.
         const size_t eq = text.find('=');
@@ -921,8 +926,15 @@ bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker
             break;
         }
         const auto found = aliases.find(name);
+        const std::string_view value = found != aliases.end() ? std::string_view(found->second) : name;
+        if (text.size() + value.size() > longest) {
+            UProfiler::WriteLog({"TFileParser.SubstituteAliases", "Aliases make the text too long:", name,
+                                 "substitution stopped at", int64_t(text.size()), "characters"},
+                                2);
+            break;
+        }
         newValue.assign(v.substr(0, p));
-        newValue += found != aliases.end() ? found->second : name;
+        newValue += value;
         if (end != std::string_view::npos) newValue += v.substr(end);
         const std::string_view key =
             eq == std::string::npos ? std::string_view() : TrimView(std::string_view(text).substr(0, eq));
@@ -993,9 +1005,13 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
                                       bool searchSubFolders, const std::string& marker) {
     int32_t count = 0;
     if (marker.empty()) return 0;
+    // Each scan starts again where the last include was placed: the lines
+    // before it are trimmed already and name no file to include, so a scan
+    // from the first line would pass them again to the same end.
+    size_t resume = 0;
     for (;;) {
         bool included = false;
-        for (size_t i = 0; i < lines.size(); ++i) {
+        for (size_t i = resume; i < lines.size(); ++i) {
             lines[i] = Trim(lines[i]);
             if (lines[i].find(marker) == std::string::npos) continue;
             // A listing of one line names one existing file.
@@ -1012,6 +1028,7 @@ int32_t TFileParser::ParseForIncludes(std::vector<std::string>& lines, const std
             lines.insert(lines.begin() + std::ptrdiff_t(i), fileLines.begin(), fileLines.end());
             ++count;
             included = true;
+            resume = i;
             break;
         }
         if (!included) break;

@@ -41,6 +41,10 @@ public:
 template <typename T> class TObjectList : public TObject {
 public:
     TObjectList() = default;
+    // Defined out of the class: an owner that declares T only forward (a
+    // stack of units) then instantiates it only where it is destroyed, where
+    // T is complete.
+    ~TObjectList() override;
     TObjectList(const TObjectList&) = delete;
     TObjectList& operator=(const TObjectList&) = delete;
     TObjectList(TObjectList&&) = default;
@@ -102,6 +106,8 @@ protected:
 
     std::vector<std::unique_ptr<T>> FItems;
 };
+
+template <typename T> TObjectList<T>::~TObjectList() = default;
 
 // An ordered list of references to objects owned elsewhere: clearing or
 // destroying the list frees nothing. The same object may be listed twice.

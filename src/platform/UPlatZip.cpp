@@ -101,6 +101,16 @@ struct TInflateState {
     }
 };
 
+// The most bytes a member's packed data can unpack to: deflate gives at
+// most 1032 bytes for each packed one, and the packed data lie within the
+// archive's bytes. A recorded size beyond it comes from a damaged or forged
+// archive and is not worth setting memory aside for.
+zip_uint64_t MostUnpackedSize(const zip_stat_t& stat, zip_uint64_t archiveBytes) {
+    constexpr zip_uint64_t DeflateMostRatio = 1032;
+    if (!(stat.valid & ZIP_STAT_COMP_SIZE)) return 0;
+    return std::min<zip_uint64_t>({stat.comp_size, archiveBytes, zip_uint64_t(1) << 40}) * DeflateMostRatio;
+}
+
 // The whole data of a deflated member, unpacked here rather than by libzip:
 // libzip reads the packed data, they are decrypted here (when the member is
 // encrypted and libzip accepts the password), zlib unpacks them straight
@@ -115,10 +125,11 @@ struct TInflateState {
 // With `unpacked`, the data are unpacked a piece at a time, and it is told
 // how far they are after each piece, and when they are dropped.
 bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, const zip_stat_t& stat,
-                      std::string& data, const TUnpacked* unpacked) {
+                      zip_uint64_t archiveBytes, std::string& data, const TUnpacked* unpacked) {
     constexpr zip_uint64_t needed =
         ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
-    if ((stat.valid & needed) != needed || stat.comp_method != ZIP_CM_DEFLATE || stat.size >= (1ull << 32))
+    if ((stat.valid & needed) != needed || stat.comp_method != ZIP_CM_DEFLATE || stat.size >= (1ull << 32) ||
+        stat.size > MostUnpackedSize(stat, archiveBytes))
         return false;
     TInflateState state;
     std::unique_ptr<TPkwareKeys> keys;
@@ -200,13 +211,25 @@ bool TryInflateMember(zip_t* archive, zip_uint64_t index, const char* password, 
 // The whole data of one member; false when it cannot be opened or read (a
 // wrong password or a damaged member fails here, at the latest on the
 // checksum at its end).
-bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::string& data,
-                std::string& error, const TUnpacked* unpacked) {
+bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, zip_uint64_t archiveBytes,
+                std::string& data, std::string& error, const TUnpacked* unpacked) {
     data.clear();
     zip_stat_t stat;
     zip_stat_init(&stat);
     const bool stated = zip_stat_index(archive, index, 0, &stat) == 0;
-    if (stated && TryInflateMember(archive, index, password, stat, data, unpacked)) return true;
+    if (stated && TryInflateMember(archive, index, password, stat, archiveBytes, data, unpacked)) return true;
+    // libzip keeps the sources it layered for a member it then fails to
+    // open (an unknown method, a missing password): such a member is
+    // refused here without being opened.
+    if (stated && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
+        (!password || !zip_encryption_method_supported(stat.encryption_method, 0))) {
+        error = ErrorText(password ? ZIP_ER_ENCRNOTSUPP : ZIP_ER_NOPASSWD);
+        return false;
+    }
+    if (stated && (stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0)) {
+        error = ErrorText(ZIP_ER_COMPNOTSUPP);
+        return false;
+    }
     zip_file_t* member = zip_fopen_index_encrypted(archive, index, 0, password);
     if (!member) {
         error = ErrorText(archive);
@@ -214,8 +237,10 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, const char* password, std::s
     }
     // Read straight into the text, sized by the member's recorded size
     // (grown when the data runs past it).
+    // A recorded size that the packed data cannot give sizes nothing.
     size_t room = 65536;
-    if (stated && (stat.valid & ZIP_STAT_SIZE) && stat.size < (1ull << 32)) room = size_t(stat.size) + 1;
+    if (stated && (stat.valid & ZIP_STAT_SIZE) && stat.size < (1ull << 32) && stat.size <= MostUnpackedSize(stat, archiveBytes))
+        room = size_t(stat.size) + 1;
     bool ok = true;
     size_t used = 0;
     data.reserve(room);
@@ -554,11 +579,13 @@ int ReadFiles(const std::string& archive, const std::string& password, const std
     error.clear();
     files.clear();
     int code = 0;
-    zip_t* zip = zip_open(UPlatFiles::ResolvePath(archive).c_str(), ZIP_RDONLY, &code);
+    const std::string path = UPlatFiles::ResolvePath(archive);
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!zip) {
         error = ErrorText(code);
         return -1;
     }
+    const zip_uint64_t archiveBytes = zip_uint64_t(std::max<int64_t>(UPlatFiles::FileSize(path), 0));
     const char* pass = password.empty() ? nullptr : password.c_str();
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     bool toldOne = false;
@@ -576,7 +603,7 @@ int ReadFiles(const std::string& archive, const std::string& password, const std
         std::string data;
         const TUnpacked* told = unpacked && !toldOne ? &unpacked : nullptr;
         toldOne = toldOne || told;
-        if (ReadMember(zip, zip_uint64_t(i), pass, data, error, told))
+        if (ReadMember(zip, zip_uint64_t(i), pass, archiveBytes, data, error, told))
             files.emplace_back(base, std::move(data));
     }
     zip_discard(zip);

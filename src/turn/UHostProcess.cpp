@@ -34,7 +34,6 @@ constexpr int32_t HostingSlot = 14;
 constexpr int32_t AISlot = 11;
 // The history value of the victory points held at the start of a turn.
 constexpr int32_t VPHistoryUID = 1050;
-constexpr int32_t TribalKind = 3;
 
 // The folder part of a path ("" when it has none).
 std::string FolderOf(const std::string& file) {

@@ -536,6 +536,19 @@ TEST_F(ParserTest, AnAliasLeadingBackToItselfStopsAndIsLoggedOnce) {
     EXPECT_FALSE(UPlatApp::TerminateRequested());
 }
 
+TEST_F(ParserTest, AliasesThatGrowATextWithoutEndStopWithAnError) {
+    // Each round adds the long value again: without a bound the text grew
+    // to megabytes and took seconds.
+    TFileParser::AddAlias("Big", std::string(4000, 'x') + "$Big");
+    std::string text = "Name = $Big";
+    EXPECT_TRUE(TFileParser::SubstituteAliases(text, "$"));
+    EXPECT_LT(text.size(), size_t(20000));
+    EXPECT_EQ(text.rfind("Name", 0), size_t(0));
+    EXPECT_EQ(TakeLog(), (Lines{Expected(2, {"TFileParser.SubstituteAliases", "Aliases make the text too long:", "BIG",
+                                             "substitution stopped at", std::to_string(text.size()), "characters"})}));
+    EXPECT_FALSE(UPlatApp::TerminateRequested());
+}
+
 TEST_F(ParserTest, LoopingAliasFilesAreLoggedOnceEach) {
     const std::string folder = Dir.File("Aliases");
     Dir.Write("Aliases/a.ini", Crlf({"$loopA = $loopB", "$Uses = $loopA|x", "$self = $Self", "$Fine = $Later"}));

@@ -1,0 +1,86 @@
+// Writes the seeds that come from a loaded bundled game into the corpus
+// folders given as the argument (fuzz/corpus): the 1850 game's turn file of
+// its first faction, that faction's order file, every faction block of the
+// 1855 game, a few message blocks and a game-file archive with and without
+// the password.
+#include "FuzzSupport.h"
+
+#include "../tools/ModuleWorld.h"
+
+#include "affairs/UGameEvent.h"
+#include "core/UZulZip.h"
+#include "factions/UFaction.h"
+#include "platform/UPlatFiles.h"
+#include "turn/UGameSim.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string SeedText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+void WriteSeed(const std::string& file, const std::vector<std::string>& lines) {
+    UPlatFiles::WriteFile(file, SeedText(lines));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_make_seeds CORPUS_FOLDER\n");
+        return 2;
+    }
+    const std::string corpus = argv[1];
+    UFuzzSupport::Start();
+    TGameSim& game = *UFuzzSupport::BundledWorld().Game;
+
+    std::vector<std::string> lines = UFuzzSupport::ScenarioLines("1850");
+    if (!game.UnSerialize(&lines)) return 1;
+    TFaction* first = game.Factions()->Get(0);
+    lines.clear();
+    game.Serialize(&lines, first);
+    WriteSeed(corpus + "/gamesim/turn-1850.trn", lines);
+    lines.clear();
+    first->Serialize(&lines);
+    WriteSeed(corpus + "/orders/orders-1850.ord", lines);
+
+    lines = UFuzzSupport::ScenarioLines("1855");
+    if (!game.UnSerialize(&lines)) return 1;
+    for (int32_t i = 0; i < game.Factions()->Count(); ++i) {
+        lines.clear();
+        game.Factions()->Get(i)->Serialize(&lines);
+        WriteSeed(corpus + "/faction/faction-1855-" + std::to_string(i) + ".txt", lines);
+    }
+
+    TGameEventStruc record;
+    UGameEvent::InitGameEventStruc(record);
+    record.UID = 1000001;
+    record.SubType = 12;
+    record.RegionUID = 3;
+    record.FactionUID = 0;
+    record.OtherFactionUID = 1;
+    record.Title = "$strBattle";
+    record.Body = "A text with \xA4 values|and fields";
+    record.Name = "Highmoor";
+    lines.clear();
+    TGameEvent::Create(record)->Serialize(&lines);
+    WriteSeed(corpus + "/event/event-default.txt", lines);
+    record.Category = 1;
+    record.DisplayKind = 2;
+    record.Sub1 = "5|7|";
+    lines.clear();
+    TGameEvent::Create(record)->Serialize(&lines);
+    WriteSeed(corpus + "/event/event-window.txt", lines);
+
+    const std::string member = UFuzzSupport::Folder() + "/Game.tmp";
+    const std::string text = "{Gamesim}\r\n1000001\r\n1\r\n{/Gamesim}\r\n";
+    UZulZip::SaveTextToZip(member, text, corpus + "/zip/plain.zip", "", false);
+    UZulZip::SaveTextToZip(member, text, corpus + "/zip/password.zip", UZulZip::ArchivePassword(), false);
+    return 0;
+}
