@@ -16,10 +16,11 @@ TARGETS=${FUZZ_TARGETS:-"parser settings localtexts unitdefs map zip gamesim ord
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
 # Optimised a little and with line tables only: the reports name their lines,
-# and the build stays short enough to run at every change.
+# and the build (in batches of sources, as the tests) stays short enough to
+# run at every change.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-  -DENGINE_BUILD_FUZZ=ON -DENGINE_BUILD_TESTS=OFF -DENGINE_BUILD_BENCH=OFF \
+  -DENGINE_BUILD_FUZZ=ON -DENGINE_UNITY=ON -DENGINE_BUILD_TESTS=OFF -DENGINE_BUILD_BENCH=OFF \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
 targets=""
 for t in $TARGETS; do targets="$targets fuzz_$t"; done

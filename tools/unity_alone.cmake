@@ -17,6 +17,7 @@ set(ENGINE_UNITY_ALONE
   src/factions/UFactionRelations.cpp
   src/factions/UFactionRights.cpp
   src/factions/UFactionStocks.cpp
+  src/factions/UFactionTrade.cpp
   src/forces/UGroupBattle.cpp
   src/forces/UGroupBuild.cpp
   src/forces/UGroupCommand.cpp
@@ -88,6 +89,7 @@ set(ENGINE_UNITY_ALONE
   tests/database/test_URegionDefs.cpp
   tests/database/test_URulerDef.cpp
   tests/factions/test_FactionStructures.cpp
+  tests/factions/test_FactionTradeEconomy.cpp
   tests/factions/test_UEcoModule.cpp
   tests/forces/test_GroupBuild.cpp
   tests/forces/test_GroupChances.cpp
