@@ -10,6 +10,9 @@
 #include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 
@@ -31,6 +34,7 @@ struct TGLFunctions {
     decltype(&::glEnableClientState) EnableClientState = nullptr;
     decltype(&::glFinish) Finish = nullptr;
     decltype(&::glGenTextures) GenTextures = nullptr;
+    decltype(&::glGetIntegerv) GetIntegerv = nullptr;
     decltype(&::glLoadIdentity) LoadIdentity = nullptr;
     decltype(&::glMatrixMode) MatrixMode = nullptr;
     decltype(&::glOrtho) Ortho = nullptr;
@@ -81,6 +85,7 @@ bool LoadGLFunctions(std::string& error) {
     ENGINE_GL_LOAD(EnableClientState, "glEnableClientState");
     ENGINE_GL_LOAD(Finish, "glFinish");
     ENGINE_GL_LOAD(GenTextures, "glGenTextures");
+    ENGINE_GL_LOAD(GetIntegerv, "glGetIntegerv");
     ENGINE_GL_LOAD(LoadIdentity, "glLoadIdentity");
     ENGINE_GL_LOAD(MatrixMode, "glMatrixMode");
     ENGINE_GL_LOAD(Ortho, "glOrtho");
@@ -117,7 +122,8 @@ SDL_Surface* AsColourWords(SDL_Surface* surface) {
     return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
 }
 
-uint32_t UploadTexture(int32_t width, int32_t height, const void* pixels, int32_t rowLength) {
+uint32_t UploadTexture(int32_t width, int32_t height, const void* pixels, int32_t rowLength,
+                       int32_t internalFormat = GL_RGBA) {
     if (!gl.Loaded) return 0;
     GLuint id = 0;
     gl.GenTextures(1, &id);
@@ -128,7 +134,7 @@ uint32_t UploadTexture(int32_t width, int32_t height, const void* pixels, int32_
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     return id;
 }
@@ -144,7 +150,7 @@ TPlatTexture::~TPlatTexture() {
     }
 }
 
-std::unique_ptr<TPlatTexture> TPlatTexture::FromFile(const std::string& path, std::string& error) {
+std::unique_ptr<TPlatTexture> TPlatTexture::FromFile(const std::string& path, std::string& error, bool packed16) {
     SDL_Surface* loaded = IMG_Load(UPlatFiles::ResolvePath(path).c_str());
     if (!loaded) {
         error = IMG_GetError();
@@ -159,13 +165,31 @@ std::unique_ptr<TPlatTexture> TPlatTexture::FromFile(const std::string& path, st
     std::unique_ptr<TPlatTexture> texture(new TPlatTexture());
     texture->FWidth = words->w;
     texture->FHeight = words->h;
-    texture->FId = UploadTexture(words->w, words->h, words->pixels, words->pitch / 4);
+    texture->FPacked16 = packed16;
+    texture->FPixels.resize(size_t(words->w) * size_t(words->h));
+    for (int32_t y = 0; y < words->h; ++y) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(words->pixels) + size_t(y) * words->pitch);
+        for (int32_t x = 0; x < words->w; ++x) {
+            uint32_t word = row[x];
+            // Magenta is the transparent colour of every picture.
+            if ((word & 0x00FFFFFFu) == 0x00FF00FFu) word = 0x00FF00FFu;
+            texture->FPixels[size_t(y) * size_t(words->w) + size_t(x)] = word;
+        }
+    }
     SDL_FreeSurface(words);
+    texture->FId = UploadTexture(texture->FWidth, texture->FHeight, texture->FPixels.data(), texture->FWidth,
+                                 packed16 ? GL_RGB5_A1 : GL_RGBA);
     if (texture->FId == 0) {
         error = "no OpenGL context";
         return nullptr;
     }
     return texture;
+}
+
+uint32_t TPlatTexture::PixelAt(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight || FPixels.empty()) return 0;
+    return FPixels[size_t(y) * size_t(FWidth) + size_t(x)];
 }
 
 std::unique_ptr<TPlatTexture> TPlatTexture::FromPixels(int32_t width, int32_t height, const uint32_t* pixels) {
@@ -175,6 +199,71 @@ std::unique_ptr<TPlatTexture> TPlatTexture::FromPixels(int32_t width, int32_t he
     texture->FId = UploadTexture(width, height, pixels, width);
     if (texture->FId == 0) return nullptr;
     return texture;
+}
+
+// ---- TPlatTextureFont ---------------------------------------------------------------------
+
+TPlatTextureFont::TPlatTextureFont(const std::string& family, int32_t sizePoints, bool bold, bool italic,
+                                   int32_t charset)
+    : FFont(std::make_unique<UPlatFonts::TPlatFont>(family, sizePoints, bold, italic)), FCharset(charset) {}
+
+TPlatTextureFont::~TPlatTextureFont() = default;
+
+bool TPlatTextureFont::IsValid() const { return FFont && FFont->IsValid(); }
+
+int32_t TPlatTextureFont::TextWidth(const std::string& text) {
+    if (!BuildAtlas()) return 0;
+    int32_t width = 0;
+    for (unsigned char c : text) width += FGlyphs[c].Advance;
+    return width;
+}
+
+bool TPlatTextureFont::BuildAtlas() {
+    if (FBuilt) return FAtlas != nullptr;
+    if (!IsValid() || !gl.Loaded) return false;
+    FBuilt = true;
+    TTF_Font* font = static_cast<TTF_Font*>(FFont->Handle());
+    const int32_t height = TTF_FontHeight(font);
+    SDL_Surface* glyphs[256] = {};
+    int32_t x = 0, y = 0, rowHeight = 0;
+    const int32_t atlasWidth = 512;
+    for (int32_t b = 32; b < 256; ++b) {
+        const uint32_t cp = UPlatText::CodePointOf((unsigned char)b, FCharset);
+        if (cp == 0) continue;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+        FGlyphs[b].Advance = advance;
+        SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, cp, white);
+        if (!rendered) continue;
+        glyphs[b] = AsColourWords(rendered);
+        SDL_FreeSurface(rendered);
+        if (!glyphs[b]) continue;
+        if (x + glyphs[b]->w > atlasWidth) {
+            x = 0;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        FGlyphs[b].X = x;
+        FGlyphs[b].Y = y;
+        FGlyphs[b].W = glyphs[b]->w;
+        FGlyphs[b].H = glyphs[b]->h;
+        x += glyphs[b]->w + 1;
+        rowHeight = std::max(rowHeight, glyphs[b]->h);
+    }
+    const int32_t atlasHeight = std::max(1, y + rowHeight);
+    std::vector<uint32_t> pixels(size_t(atlasWidth) * size_t(atlasHeight), 0x00FFFFFFu);
+    for (int32_t b = 0; b < 256; ++b) {
+        SDL_Surface* g = glyphs[b];
+        if (!g) continue;
+        for (int32_t row = 0; row < g->h; ++row)
+            std::memcpy(&pixels[size_t(FGlyphs[b].Y + row) * atlasWidth + size_t(FGlyphs[b].X)],
+                        static_cast<const uint8_t*>(g->pixels) + size_t(row) * g->pitch, size_t(g->w) * 4);
+        SDL_FreeSurface(g);
+    }
+    (void)height;
+    FAtlas = TPlatTexture::FromPixels(atlasWidth, atlasHeight, pixels.data());
+    return FAtlas != nullptr;
 }
 
 // ---- TPlatScreen --------------------------------------------------------------------------
@@ -228,7 +317,8 @@ void TPlatScreen::BeginFrame(int32_t width, int32_t height) {
     // Colours blend by the source's alpha; the frame's own alpha stays opaque.
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     FBatch.clear();
-    FBatchTexture = 0;
+    FKey = TBatchKey();
+    FLinear = false;
 }
 
 void TPlatScreen::Clear(uint32_t color) {
@@ -239,13 +329,109 @@ void TPlatScreen::Clear(uint32_t color) {
     gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
+void TPlatScreen::Use(const TBatchKey& key) {
+    if (!(key == FKey)) Flush();
+    FKey = key;
+}
+
 void TPlatScreen::Batch(uint32_t texture, float x0, float y0, float x1, float y1, uint32_t color) {
-    if (texture != FBatchTexture) Flush();
-    FBatchTexture = texture;
+    Use({GL_QUADS, texture, texture != 0, false});
     FBatch.push_back({x0, y0, 0, 0, color});
     FBatch.push_back({x1, y0, 1, 0, color});
     FBatch.push_back({x1, y1, 1, 1, color});
     FBatch.push_back({x0, y1, 0, 1, color});
+}
+
+void TPlatScreen::SetLinearFilter(bool linear) { FLinear = linear; }
+
+int32_t TPlatScreen::MaxTextureSize() {
+    if (!FReady) return 0;
+    GLint size = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+void TPlatScreen::DrawTile(const TPlatTexture& texture, int32_t sx, int32_t sy, int32_t sw, int32_t sh, float x,
+                           float y, float w, float h, float angle, uint32_t tint) {
+    if (!FReady || texture.Id() == 0 || texture.Width() <= 0 || texture.Height() <= 0) return;
+    Use({GL_QUADS, texture.Id(), FLinear, false});
+    const float u0 = float(sx) / float(texture.Width()), v0 = float(sy) / float(texture.Height());
+    const float u1 = float(sx + sw) / float(texture.Width()), v1 = float(sy + sh) / float(texture.Height());
+    if (angle == 0.0f) {
+        FBatch.push_back({x, y, u0, v0, tint});
+        FBatch.push_back({x + w, y, u1, v0, tint});
+        FBatch.push_back({x + w, y + h, u1, v1, tint});
+        FBatch.push_back({x, y + h, u0, v1, tint});
+        return;
+    }
+    // Clockwise on the screen, whose y axis points down.
+    const float radians = angle * 3.14159265358979f / 180.0f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    auto corner = [&](float dx, float dy, float u, float v) {
+        FBatch.push_back({x + dx * c - dy * s, y + dx * s + dy * c, u, v, tint});
+    };
+    corner(0, 0, u0, v0);
+    corner(w, 0, u1, v0);
+    corner(w, h, u1, v1);
+    corner(0, h, u0, v1);
+}
+
+void TPlatScreen::OutlineRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color) {
+    if (!FReady || width <= 0 || height <= 0) return;
+    const int32_t r = x + width - 1, b = y + height - 1;
+    DrawLine(x, y, r, y, color);
+    DrawLine(r, y, r, b, color);
+    DrawLine(r, b, x, b, color);
+    DrawLine(x, b, x, y, color);
+}
+
+void TPlatScreen::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
+    if (!FReady) return;
+    Use({GL_LINES, 0, false, false});
+    // Through the pixel centres, one unit further along the major axis, so
+    // that the last pixel is drawn too (a line leaves out its end pixel).
+    const float ax = float(x1) + 0.5f, ay = float(y1) + 0.5f;
+    float bx = float(x2) + 0.5f, by = float(y2) + 0.5f;
+    const int32_t dx = x2 - x1, dy = y2 - y1;
+    const int32_t major = std::max(std::abs(dx), std::abs(dy));
+    if (major == 0) {
+        bx += 1.0f;
+    } else {
+        bx += float(dx) / float(major);
+        by += float(dy) / float(major);
+    }
+    FBatch.push_back({ax, ay, 0, 0, color});
+    FBatch.push_back({bx, by, 0, 0, color});
+}
+
+void TPlatScreen::DrawTriangles(const TPlatTexture* texture, const TTriVertex* corners, size_t count) {
+    if (!FReady || count < 3) return;
+    const uint32_t id = texture ? texture->Id() : 0;
+    Use({GL_TRIANGLES, id, id != 0 && FLinear, id != 0});
+    count -= count % 3;
+    for (size_t i = 0; i < count; ++i)
+        FBatch.push_back({corners[i].X, corners[i].Y, corners[i].U, corners[i].V, corners[i].Color});
+}
+
+void TPlatScreen::DrawText(TPlatTextureFont& font, const std::string& text, int32_t x, int32_t y, uint32_t color) {
+    if (!FReady || text.empty() || !font.BuildAtlas()) return;
+    const TPlatTexture& atlas = *font.FAtlas;
+    Use({GL_QUADS, atlas.Id(), false, false});
+    const float aw = float(atlas.Width()), ah = float(atlas.Height());
+    float pen = float(x);
+    for (unsigned char c : text) {
+        const TPlatTextureFont::TGlyph& g = font.FGlyphs[c];
+        if (g.W > 0 && g.H > 0) {
+            const float u0 = float(g.X) / aw, v0 = float(g.Y) / ah;
+            const float u1 = float(g.X + g.W) / aw, v1 = float(g.Y + g.H) / ah;
+            const float gx = pen, gy = float(y);
+            FBatch.push_back({gx, gy, u0, v0, color});
+            FBatch.push_back({gx + float(g.W), gy, u1, v0, color});
+            FBatch.push_back({gx + float(g.W), gy + float(g.H), u1, v1, color});
+            FBatch.push_back({gx, gy + float(g.H), u0, v1, color});
+        }
+        pen += float(g.Advance);
+    }
 }
 
 void TPlatScreen::DrawPicture(const TPlatTexture& texture, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -280,9 +466,15 @@ void TPlatScreen::DrawText(const UPlatFonts::TPlatFont& font, const std::string&
 
 void TPlatScreen::Flush() {
     if (!FReady || FBatch.empty()) return;
-    if (FBatchTexture) {
+    if (FKey.Texture) {
         gl.Enable(GL_TEXTURE_2D);
-        gl.BindTexture(GL_TEXTURE_2D, FBatchTexture);
+        gl.BindTexture(GL_TEXTURE_2D, FKey.Texture);
+        const GLint filter = FKey.Linear ? GL_LINEAR : GL_NEAREST;
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        const GLint wrap = FKey.Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     } else {
         gl.Disable(GL_TEXTURE_2D);
     }
@@ -292,12 +484,12 @@ void TPlatScreen::Flush() {
     gl.EnableClientState(GL_COLOR_ARRAY);
     gl.VertexPointer(2, GL_FLOAT, sizeof(TVertex), reinterpret_cast<const void*>(offsetof(TVertex, X)));
     gl.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TVertex), reinterpret_cast<const void*>(offsetof(TVertex, Color)));
-    if (FBatchTexture) {
+    if (FKey.Texture) {
         gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
         gl.TexCoordPointer(2, GL_FLOAT, sizeof(TVertex), reinterpret_cast<const void*>(offsetof(TVertex, U)));
     }
-    gl.DrawArrays(GL_QUADS, 0, GLsizei(FBatch.size()));
-    if (FBatchTexture) gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.DrawArrays(FKey.Mode ? FKey.Mode : GL_QUADS, 0, GLsizei(FBatch.size()));
+    if (FKey.Texture) gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
     gl.DisableClientState(GL_COLOR_ARRAY);
     gl.DisableClientState(GL_VERTEX_ARRAY);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
