@@ -38,8 +38,8 @@ import sys
 import zlib
 
 
-def png(path, width, height, pixel):
-    """Writes an RGB PNG; pixel(x, y) gives (r, g, b)."""
+def png(path, width, height, pixel, alpha=False):
+    """Writes a PNG; pixel(x, y) gives (r, g, b), or (r, g, b, a) with alpha."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)
@@ -51,31 +51,15 @@ def png(path, width, height, pixel):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
     data += chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(data)
 
 
-def png_rgba(path, width, height, pixel):
-    """Writes an RGBA PNG; pixel(x, y) gives (r, g, b, a)."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(bytes(pixel(x, y)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    data += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
 
 
 def bmp(path, width, height, pixel):
@@ -135,17 +119,13 @@ def pictures(graphics):
     companion(os.path.join(graphics, "TileSheet.ini"),
               ["// Four animation frames along each row, eight facings down the rows.",
                "Frame = 4", "Facing = 8", "Pace = 50"])
-    png_rgba(os.path.join(graphics, "SoftMarker.png"), 32, 32, soft_marker)
+    png(os.path.join(graphics, "SoftMarker.png"), 32, 32, soft_marker, alpha=True)
     companion(os.path.join(graphics, "SoftMarker.ini"),
               ["// Pixels fainter than this alpha do not count for the mouse.", "Solidity = 64"])
-    png_rgba(os.path.join(graphics, "Flag.png"), 16, 24, flag)
+    png(os.path.join(graphics, "Flag.png"), 16, 24, flag, alpha=True)
     companion(os.path.join(graphics, "Flag.ini"),
               ["// The foot of the pole stands at the element's position.", "OffSetX = -2", "OffSetY = -24"])
-    png_rgba(os.path.join(graphics, "MapMarker.png"), 64, 64, map_marker)
-
-
-def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+    png(os.path.join(graphics, "MapMarker.png"), 64, 64, map_marker, alpha=True)
 
 
 def land(x, y, cx, cy, r, wobble):

@@ -34,14 +34,6 @@ std::string ThingCheckedBitmap(const std::string& name, const char* who) {
     return "NothingBitmap.bmp";
 }
 
-int32_t ThingPictureSize(const std::string& name, bool width, const char* who) {
-    if (!UPictureSizes::Pictures) {
-        UProfiler::WriteLog({who, "Can't retrieve bitmap infos"}, 3);
-        return 0;
-    }
-    return width ? UPictureSizes::Pictures->GetTileWidth(name) : UPictureSizes::Pictures->GetTileHeight(name);
-}
-
 } // namespace
 
 void ClearReportedBitmaps() { ThingReportedNames().clear(); }
@@ -130,9 +122,9 @@ TThing::~TThing() = default;
 
 void TThing::SetBitmap(const std::string& name) { Bitmap = UThing::ThingCheckedBitmap(name, "TThing.SetBitmap:"); }
 
-int32_t TThing::GetWidth() const { return UThing::ThingPictureSize(Bitmap, true, "TThing.GetWidth"); }
+int32_t TThing::GetWidth() const { return UPictureSizes::TileSizeOrReport(Bitmap, true, "TThing.GetWidth"); }
 
-int32_t TThing::GetHeight() const { return UThing::ThingPictureSize(Bitmap, false, "TThing.GetHeight"); }
+int32_t TThing::GetHeight() const { return UPictureSizes::TileSizeOrReport(Bitmap, false, "TThing.GetHeight"); }
 
 TSlaveThing* TThing::AddSlaveThing(std::unique_ptr<TSlaveThing> slave) {
     TSlaveThing* added = slave.get();

@@ -13,14 +13,6 @@ namespace {
 
 constexpr int32_t FrontEndUnsetCoo = int32_t(0x80000000u);
 
-int32_t FrontEndPictureSize(const std::string& bitmap, bool width, const char* where) {
-    if (!UPictureSizes::Pictures) {
-        UProfiler::WriteLog({where, "Can't retrieve bitmap infos"}, 3);
-        return 0;
-    }
-    return width ? UPictureSizes::Pictures->GetTileWidth(bitmap) : UPictureSizes::Pictures->GetTileHeight(bitmap);
-}
-
 } // namespace
 
 void TFrontEndDef::GetVariousCoo(int32_t index, int32_t& x, int32_t& y) const {
@@ -36,9 +28,13 @@ void TFrontEndDef::GetVariousCoo(int32_t index, int32_t& x, int32_t& y) const {
     y = VariousCoos.Get(index)->Y;
 }
 
-int32_t TFrontEndDef::GetWidth() const { return FrontEndPictureSize(Bitmap, true, "TFrontEndDef.GetWidth"); }
+int32_t TFrontEndDef::GetWidth() const {
+    return UPictureSizes::TileSizeOrReport(Bitmap, true, "TFrontEndDef.GetWidth");
+}
 
-int32_t TFrontEndDef::GetHeight() const { return FrontEndPictureSize(Bitmap, false, "TFrontEndDef.GetHeight"); }
+int32_t TFrontEndDef::GetHeight() const {
+    return UPictureSizes::TileSizeOrReport(Bitmap, false, "TFrontEndDef.GetHeight");
+}
 
 TFrontEnd::TFrontEnd() {
     URegionTexture::Source = this;
