@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,8 +145,16 @@ struct TRendererBench {
     std::unique_ptr<TRenderer> Renderer;
     TListThings List{"Lst DataParser"};
 
+    std::string Logs;
+
     TRendererBench() {
         TFrameBench& frame = Bench();
+        // A log of its own (the generated module's folder is gone).
+        char folder[] = "/tmp/bench_frame_XXXXXX";
+        if (!::mkdtemp(folder)) std::abort();
+        Logs = folder;
+        for (int32_t ch = 0; ch < UProfiler::LogChannels; ++ch)
+            UProfiler::LogFileNames[ch] = Logs + "/log" + std::to_string(ch) + ".txt";
         auto font = std::make_unique<TZUFont>();
         font->FaceName = "DejaVu Sans";
         font->Size = 9;
@@ -186,6 +195,9 @@ struct TRendererBench {
         Renderer.reset();
         Librarian.reset();
         UFontHandler::FontTable = nullptr;
+        UProfiler::CloseLogs();
+        std::error_code ignored;
+        std::filesystem::remove_all(Logs, ignored);
     }
     void View(int32_t zoom) {
         TFrameBench& frame = Bench();

@@ -78,9 +78,11 @@ public:
 private:
     friend class TPlatScreen;
     struct TGlyph {
-        int32_t X = 0, Y = 0, W = 0, H = 0; // in the atlas
+        int32_t X = 0, Y = 0, W = 0, H = 0; // the glyph's drawn pixels in the atlas
+        int32_t OX = 0, OY = 0;             // their place in the character's cell
         int32_t Advance = 0;
     };
+    int32_t FHeight = 0; // of a line
     bool BuildAtlas();
     std::unique_ptr<UPlatFonts::TPlatFont> FFont;
     int32_t FCharset;
@@ -158,22 +160,35 @@ public:
 private:
     struct TVertex {
         float X, Y, U, V;
+        float Slot; // 0: no texture; n: the n-th texture of the batch
         uint32_t Color;
     };
-    // What a run of batched vertices shares.
-    struct TBatchKey {
-        uint32_t Mode = 0; // GL_QUADS, GL_LINES or GL_TRIANGLES
-        uint32_t Texture = 0;
+    // A texture of the batch with the way it is sampled.
+    struct TBatchTexture {
+        uint32_t Id = 0;
         bool Linear = false;
         bool Repeat = false;
-        bool operator==(const TBatchKey&) const = default;
     };
-    void Use(const TBatchKey& key);
+    // Up to this many textures share one draw call (through the screen's
+    // shader); without the shader one texture a draw call.
+    static constexpr int32_t BatchSlots = 4;
+    // Makes the batch draw `mode` (GL_TRIANGLES or GL_LINES) with the
+    // texture (0: none), drawing what is batched first when they cannot
+    // share a draw call; FSlot is then the vertices' slot.
+    void Use(uint32_t mode, uint32_t texture, bool linear, bool repeat);
+    void Push(float x, float y, float u, float v, uint32_t color) { FBatch.push_back({x, y, u, v, FSlot, color}); }
+    // Two triangles of the four corners in order.
+    void PushQuad(const TVertex (&corners)[4]);
     void Batch(uint32_t texture, float x0, float y0, float x1, float y1, uint32_t color);
+    bool MakeShader();
     uint32_t FFrameBuffer = 0, FColorBuffer = 0, FVertexBuffer = 0;
     int32_t FWidth = 0, FHeight = 0;
     int32_t FBufferWidth = 0, FBufferHeight = 0;
-    TBatchKey FKey;
+    uint32_t FMode = 0;
+    TBatchTexture FSlots[BatchSlots];
+    int32_t FSlotCount = 0;
+    float FSlot = 0;
+    uint32_t FProgram = 0; // the batching shader; 0 when it could not be made
     bool FLinear = false;
     std::vector<TVertex> FBatch;
     bool FReady = false;
