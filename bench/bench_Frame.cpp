@@ -190,6 +190,11 @@ struct TRendererBench {
             List.Add(std::move(thing));
         }
         List.SortUp();
+        // The first frame loads the textures and composes the texts.
+        View(100);
+        Renderer->Render();
+        View(50);
+        Renderer->Render();
     }
     ~TRendererBench() {
         Renderer.reset();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
@@ -42,6 +43,7 @@ struct TGLFunctions {
     decltype(&::glReadPixels) ReadPixels = nullptr;
     decltype(&::glTexCoordPointer) TexCoordPointer = nullptr;
     decltype(&::glTexImage2D) TexImage2D = nullptr;
+    decltype(&::glTexSubImage2D) TexSubImage2D = nullptr;
     decltype(&::glTexParameteri) TexParameteri = nullptr;
     decltype(&::glVertexPointer) VertexPointer = nullptr;
     decltype(&::glViewport) Viewport = nullptr;
@@ -107,6 +109,7 @@ bool LoadGLFunctions(std::string& error) {
     ENGINE_GL_LOAD(ReadPixels, "glReadPixels");
     ENGINE_GL_LOAD(TexCoordPointer, "glTexCoordPointer");
     ENGINE_GL_LOAD(TexImage2D, "glTexImage2D");
+    ENGINE_GL_LOAD(TexSubImage2D, "glTexSubImage2D");
     ENGINE_GL_LOAD(TexParameteri, "glTexParameteri");
     ENGINE_GL_LOAD(VertexPointer, "glVertexPointer");
     ENGINE_GL_LOAD(Viewport, "glViewport");
@@ -314,7 +317,68 @@ bool TPlatTextureFont::BuildAtlas() {
     }
     FHeight = height;
     FAtlas = TPlatTexture::FromPixels(atlasWidth, atlasHeight, pixels.data());
+    FAtlasWidth = atlasWidth;
+    FAtlasPixels = std::move(pixels);
     return FAtlas != nullptr;
+}
+
+const TPlatTextureFont::TPageText* TPlatTextureFont::PageText(const std::string& text,
+                                                              const std::function<void()>& beforeReset) {
+    const auto found = FPageTexts.find(text);
+    if (found != FPageTexts.end()) return &found->second;
+    // The box of the glyphs' drawn pixels.
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN, pen = 0;
+    for (unsigned char ch : text) {
+        const TGlyph& g = FGlyphs[ch];
+        if (g.W > 0 && g.H > 0) {
+            left = std::min(left, pen + g.OX), right = std::max(right, pen + g.OX + g.W);
+            top = std::min(top, g.OY), bottom = std::max(bottom, g.OY + g.H);
+        }
+        pen += g.Advance;
+    }
+    if (right <= left || bottom <= top) return nullptr;
+    const int32_t w = right - left, h = bottom - top;
+    if (w > PageSize || h > PageSize) return nullptr;
+    if (!FPage) {
+        std::vector<uint32_t> empty(size_t(PageSize) * PageSize, 0x00FFFFFFu);
+        FPage = TPlatTexture::FromPixels(PageSize, PageSize, empty.data());
+        if (!FPage) return nullptr;
+    }
+    if (FShelfX + w > PageSize) {
+        FShelfX = 0;
+        FShelfY += FShelfHeight + 1;
+        FShelfHeight = 0;
+    }
+    if (FShelfY + h > PageSize) {
+        // A full page starts again, once what is drawn from it is drawn.
+        beforeReset();
+        FPageTexts.clear();
+        FShelfX = FShelfY = FShelfHeight = 0;
+    }
+    // The glyphs composed over each other as they would be drawn.
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0x00FFFFFFu);
+    pen = 0;
+    for (unsigned char ch : text) {
+        const TGlyph& g = FGlyphs[ch];
+        for (int32_t row = 0; row < g.H; ++row)
+            for (int32_t col = 0; col < g.W; ++col) {
+                const uint32_t a = FAtlasPixels[size_t(g.Y + row) * size_t(FAtlasWidth) + size_t(g.X + col)] >> 24;
+                uint32_t& out = pixels[size_t(g.OY + row - top) * size_t(w) + size_t(pen + g.OX + col - left)];
+                const uint32_t b = out >> 24;
+                out = 0x00FFFFFFu | (a + b - a * b / 255) << 24;
+            }
+        pen += g.Advance;
+    }
+    gl.BindTexture(GL_TEXTURE_2D, FPage->Id());
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, FShelfX, FShelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    TPageText& placed = FPageTexts[text];
+    placed = {FShelfX, FShelfY, w, h, left, top};
+    FShelfX += w + 1;
+    FShelfHeight = std::max(FShelfHeight, h);
+    return &placed;
 }
 
 // ---- TPlatScreen --------------------------------------------------------------------------
@@ -561,6 +625,19 @@ void TPlatScreen::DrawText(TPlatTextureFont& font, const std::string& text, int3
     if (!FReady || text.empty() || !font.BuildAtlas()) return;
     // A line outside the frame draws nothing.
     if (y >= FHeight || y + font.FHeight <= 0 || x >= FWidth) return;
+    if (const TPlatTextureFont::TPageText* t = font.PageText(text, [this] { Flush(); })) {
+        const TPlatTexture& page = *font.FPage;
+        Use(GL_TRIANGLES, page.Id(), false, false);
+        const float s = 1.0f / float(TPlatTextureFont::PageSize);
+        const float u0 = float(t->X) * s, v0 = float(t->Y) * s, u1 = float(t->X + t->W) * s,
+                    v1 = float(t->Y + t->H) * s;
+        const float gx = float(x + t->OX), gy = float(y + t->OY);
+        PushQuad({{gx, gy, u0, v0, FSlot, color},
+                  {gx + float(t->W), gy, u1, v0, FSlot, color},
+                  {gx + float(t->W), gy + float(t->H), u1, v1, FSlot, color},
+                  {gx, gy + float(t->H), u0, v1, FSlot, color}});
+        return;
+    }
     const TPlatTexture& atlas = *font.FAtlas;
     Use(GL_TRIANGLES, atlas.Id(), false, false);
     const float aw = float(atlas.Width()), ah = float(atlas.Height());

@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,9 @@ private:
 // A font drawn from a texture: the glyphs of the 256 bytes of the font's
 // code page (character set 204 reads Windows-1251, 238 Windows-1250, any
 // other Windows-1252) rasterised once into an atlas, on the first draw.
+// Texts drawn are kept composed on a page of their own, so that a text seen
+// again is one picture to draw instead of a picture a character; a full
+// page starts again empty.
 class TPlatTextureFont {
 public:
     TPlatTextureFont(const std::string& family, int32_t sizePoints, bool bold, bool italic, int32_t charset);
@@ -82,8 +87,24 @@ private:
         int32_t OX = 0, OY = 0;             // their place in the character's cell
         int32_t Advance = 0;
     };
+    // A text composed on the page: its pixels there and their place
+    // relative to the text's position.
+    struct TPageText {
+        int32_t X = 0, Y = 0, W = 0, H = 0;
+        int32_t OX = 0, OY = 0;
+    };
+    static constexpr int32_t PageSize = 2048;
     int32_t FHeight = 0; // of a line
     bool BuildAtlas();
+    // The text on the page, composed there when new; nothing when it does
+    // not fit on a page or draws no pixel. `beforeReset` is called before a
+    // full page is emptied.
+    const TPageText* PageText(const std::string& text, const std::function<void()>& beforeReset);
+    std::vector<uint32_t> FAtlasPixels; // the atlas as uploaded
+    int32_t FAtlasWidth = 0;
+    std::unordered_map<std::string, TPageText> FPageTexts;
+    std::unique_ptr<TPlatTexture> FPage;
+    int32_t FShelfX = 0, FShelfY = 0, FShelfHeight = 0;
     std::unique_ptr<UPlatFonts::TPlatFont> FFont;
     int32_t FCharset;
     bool FBuilt = false;
