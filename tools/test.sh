@@ -18,10 +18,11 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # Benchmarks are built by their own optimised configuration, not here. Debug
-# information is kept to line tables: enough for the sanitizers' reports.
+# information is kept to line tables: enough for the sanitizers' reports. Each
+# folder compiles in batches of sources (a unity build).
 start=$(date +%s)
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON \
-  -DENGINE_BUILD_BENCH=OFF -DENGINE_PCH=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DENGINE_TEST_SHARDS=4 \
+  -DENGINE_BUILD_BENCH=OFF -DENGINE_PCH=ON -DENGINE_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DENGINE_TEST_SHARDS=4 \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 built=$(date +%s)

@@ -305,7 +305,7 @@ bool TUnit::CreateSubUnitsFromDef(int32_t maxElements, int32_t hitsPercent, int3
         int32_t modelUID = def->Composition.Keys.GetValue(i);
         if (faction && models && modelUID >= 0 && modelUID < models->Count())
             if (const TModel* current = faction->GetCurrentModel(models->Get(modelUID))) modelUID = current->UID;
-        if (n > 0 && !CreateSubUnits(modelUID, n, "", cohesionPercent, hitsPercent))
+        if (n > 0 && !CreateSubUnits(modelUID, n, "_genName", cohesionPercent, hitsPercent))
             return false;
         limit -= count;
     }

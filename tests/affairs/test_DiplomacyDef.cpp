@@ -205,7 +205,7 @@ TEST_F(DiplomacyDefTest, CostAndCrisisTextsJoinTheirLocalisedParts) {
 }
 
 TEST_F(DiplomacyDefTest, TheBundledOptionsLoadWithoutFaultAndHoldEveryTagTheRulesAsk) {
-    const TDiplomacyDefList list(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/GameData/Diplomacy", nullptr);
+    const TDiplomacyDefList list(TestSupport::SourceDir() + "/modules/MOX/GameData/Diplomacy", nullptr);
     ASSERT_GT(list.Count(), 0);
     const std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), 1u);

@@ -6,6 +6,7 @@
 
 #include "combat/UBattleEngine.h"
 #include "database/UStrucDef.h"
+#include "script/UEventStates.h"
 #include "turn/UHost.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
@@ -97,6 +98,29 @@ TEST_F(BattleEngineTest, EveryRoundOfTheDayIsLoggedAndTheFirstOpensTheBattle) {
     // A second battle adds to the battle log.
     ASSERT_TRUE(Engine->CheckBattles(7, 4, fought));
     EXPECT_EQ(Filtered(BattleLog(), {"Battle in"}).size(), 12u);
+}
+
+TEST_F(BattleEngineTest, ABattleDayRaisesTheAttackRulesOfTheFactionsNotOnTheOffensive) {
+    USettings::cbtNbRoundsPerDay = 1;
+    Meeting(); // the human stack attacks, the computer's defends
+    if (!World.EventStates()) World.NewEventStates();
+    const auto rule = [&](TFaction* faction, const char* name) {
+        faction->AttackRules.Add("1"); // area 1 holds region 7
+        faction->AttackRules.Add(name);
+        auto state = std::make_unique<TEventState>();
+        state->Name = name;
+        state->Occurences = 0;
+        state->MaxOccurs = 1;
+        TEventState* held = state.get();
+        World.EventStates()->Add(std::move(state));
+        return held;
+    };
+    TEventState* attackers = rule(Human, "Sortie");
+    TEventState* defenders = rule(Computer, "Raid");
+    std::vector<TFaction*> fought;
+    ASSERT_TRUE(Engine->CheckBattles(7, 1, fought));
+    EXPECT_EQ(defenders->MaxOccurs, 3); // once per preparation of the summaries: twice in round 0
+    EXPECT_EQ(attackers->MaxOccurs, 1);
 }
 
 TEST_F(BattleEngineTest, ARegionWithoutEngagedStacksEndsInTheFirstRound) {

@@ -14,6 +14,25 @@ namespace {
 
 class BattleSetupTest : public BattleWorldTest {
 protected:
+    enum { Scouts = 8, Watchmen = 9, Couriers = 10 };
+    enum { ScoutColumn = 7, Pickets = 8, CourierTroop = 9 };
+    void SetUp() override {
+        BattleWorldTest::SetUp();
+        Model(Scouts, "Name = Scouts\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nCohesion = 100\r\n"
+                      "HideValue = 1\r\nDetectLand = 3\r\n");
+        Model(Watchmen, "Name = Watchmen\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nCohesion = 100\r\n"
+                        "Patrol = 6\r\n");
+        Model(Couriers, "Name = Couriers\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nCohesion = 100\r\n"
+                        "Evasion = 1\r\n");
+        LoadModels();
+        // The colonel leads three scouts; the column costs 4 command points.
+        Unit(ScoutColumn, "Name = Scout Column\r\nModelType0 = 7|1\r\nModelType1 = 8|3\r\nCmdCost = 4\r\n");
+        Unit(Pickets, "Name = Pickets\r\nModelType0 = 9|3\r\n");
+        Unit(CourierTroop, "Name = Courier Troop\r\nModelType0 = 10|1\r\n");
+        UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+        UUnitDef::ListUnitDefs = UnitDefs.get();
+        ClearLog();
+    }
     // The evasion messages of the faction (sub-types 87 to 90).
     static std::vector<std::pair<int32_t, int32_t>> Evasions(TFaction* faction) {
         std::vector<std::pair<int32_t, int32_t>> list;
@@ -51,6 +70,23 @@ TEST_F(BattleSetupTest, TheCommitChanceFollowsTheRulesSettingTheRoundAndTheComma
     USettings::DelayedCommit = 1;
     EXPECT_EQ(Commons->GetCommitChance(engagedStack, 0), 30);
     EXPECT_EQ(Commons->GetCommitChance(engagedStack, 2), 35);
+
+    // A stack come over a river ford (approach 7) commits at once.
+    for (int32_t uid = 2; uid <= 17; ++uid)
+        Dir.Write("Terrains/t" + std::to_string(uid) + ".ter",
+                  "UID = " + std::to_string(uid) + "\r\nName = T" + std::to_string(uid) + "\r\nKind = 0\r\n" +
+                      (uid == 17 ? "IsCrossing = 1\r\n" : ""));
+    Terrains = std::make_unique<TTerrainDefs>(Dir.File("Terrains"));
+    UTerrainDef::TerrainDefs = Terrains.get();
+    TRegionLinks& links = Regions->Get(5)->Links;
+    links.Get(links.AddLink(7))->LinkTerrain = 17;
+    const int32_t savedBeachHead = USettings::ctlNoBeachHead;
+    USettings::ctlNoBeachHead = 101;
+    TGroup* fording = StackOf(Human, 7, {Brigade});
+    fording->PrevSubSpace = 5;
+    ASSERT_EQ(fording->GetAttackApproach(), 7);
+    EXPECT_EQ(Commons->GetCommitChance(fording, 1), 100);
+    USettings::ctlNoBeachHead = savedBeachHead;
 }
 
 TEST_F(BattleSetupTest, AStackAimsAtEnemiesThatAreNotYetSaturated) {
@@ -120,30 +156,34 @@ TEST_F(BattleSetupTest, AnOffensiveStackStartsTheFightAndItsTargetAnswers) {
 }
 
 TEST_F(BattleSetupTest, APassiveMoverEvadesOnARollAboveTheCatchOncePerRegion) {
-    TGroup* patrol = StackOf(Computer, 7, {Brigade, Brigade});
+    TGroup* patrol = StackOf(Computer, 7, {Pickets});
     patrol->Posture = 0;
     Rebuild();
+    ASSERT_EQ(Commons->GetEnemyPatrolValue(Human->UID, 7), 18);
+    // Patrol 18 against evasion 4: caught on round(18 x 5 / 4 = 22.5) = 22 or less.
+    std::set<bool> outcomes;
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        TGroup* mover = StackOf(Human, 7, {Brigade});
+        TGroup* mover = StackOf(Human, 7, {CourierTroop});
         mover->Posture = 2;
         mover->EndSubSpace = 5;
         Rebuild();
+        ASSERT_EQ(mover->GetEvasion(), 4);
         Human->GetGameEvents().Clear();
         Computer->GetGameEvents().Clear();
-        const int32_t caught = int32_t(
-            std::nearbyint(double(Commons->GetEnemyPatrolValue(Human->UID, 7)) * 5 / std::max(1, mover->GetEvasion())));
         UGlobProc::RandSeed(seed);
         const int32_t roll = UGlobProc::Dice(100);
         UGlobProc::RandSeed(seed);
         Commons->GiveGroupsTargets(7, 0, true, 0, 1);
         EXPECT_EQ(mover->LastEvasionRegion, 7);
-        EXPECT_EQ(mover->Retreating, roll > caught);
-        if (roll > caught) {
+        const bool evades = roll >= 23;
+        outcomes.insert(evades);
+        EXPECT_EQ(mover->Retreating, evades) << roll;
+        if (evades) {
             EXPECT_EQ(mover->GetRetreatState(), 3);
             EXPECT_EQ(mover->TargetFactionUID, -1);
-            EXPECT_EQ(Evasions(Human), (std::vector<std::pair<int32_t, int32_t>>{{87, 100 - caught}}));
-            EXPECT_EQ(Evasions(Computer), (std::vector<std::pair<int32_t, int32_t>>{{88, caught}}));
+            EXPECT_EQ(Evasions(Human), (std::vector<std::pair<int32_t, int32_t>>{{87, 78}}));
+            EXPECT_EQ(Evasions(Computer), (std::vector<std::pair<int32_t, int32_t>>{{88, 22}}));
         } else {
             EXPECT_TRUE(Evasions(Human).empty());
         }
@@ -156,19 +196,24 @@ TEST_F(BattleSetupTest, APassiveMoverEvadesOnARollAboveTheCatchOncePerRegion) {
         TGroup* gone = mover;
         Human->KillGroup(gone, false);
     }
+    EXPECT_EQ(outcomes, (std::set<bool>{false, true}));
 }
 
 TEST_F(BattleSetupTest, TheBattleValuesOfADayAndTheEndOfTheSurprise) {
-    TGroup* group = StackOf(Human, 7, {CommandedBrigade});
+    TGroup* group = StackOf(Human, 7, {ScoutColumn});
     TGroup* plain = StackOf(Computer, 7, {Brigade});
     Rebuild();
+    ASSERT_EQ(group->GetHideValue(0), 2);
+    ASSERT_EQ(group->GetDetectLand(), 3);
+    ASSERT_EQ(group->GetCommandCost(), 4);
+    ASSERT_EQ(group->GetLeader()->GetStrategic(), 2);
     group->Awareness = plain->Awareness = 0;
     Commons->ResetGroupsBattleVals(7, 0);
-    const int32_t alert = group->GetHideValue(0) + group->GetDetectLand();
-    EXPECT_EQ(group->Awareness,
-              std::max(1, 10 * alert - group->GetCommandCost() + 1 + 3 * group->GetLeader()->GetStrategic()));
-    EXPECT_EQ(plain->Awareness, std::max(1, 10 * (plain->GetHideValue(0) + plain->GetDetectLand()) -
-                                                plain->GetCommandCost() + 1));
+    EXPECT_EQ(group->Awareness, 53); // 10 x (2 + 3) - 4 + 1 + 3 x 2
+    // Without a commander: 10 x (hide 2 + land detection 2) - 2 + 1.
+    ASSERT_EQ(plain->GetHideValue(0) + plain->GetDetectLand(), 4);
+    ASSERT_EQ(plain->GetCommandCost(), 2);
+    EXPECT_EQ(plain->Awareness, 39);
     for (const TGroup* g : {group, plain}) {
         EXPECT_GE(g->WindGauge, 1);
         EXPECT_LE(g->WindGauge, 10);
@@ -182,7 +227,7 @@ TEST_F(BattleSetupTest, TheBattleValuesOfADayAndTheEndOfTheSurprise) {
 }
 
 TEST_F(BattleSetupTest, TheBundledRulesOfEngagementByLevelPostureAndRound) {
-    USettings::LoadSettings(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings");
+    USettings::LoadSettings(TestSupport::SourceDir() + "/modules/MOX/Settings");
     TGroup* group = StackOf(Human, 7, {Brigade});
     Rebuild();
     ClearLog();

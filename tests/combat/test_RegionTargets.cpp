@@ -136,7 +136,7 @@ protected:
 };
 
 TEST_F(BundledRulesOfEngagementTest, EveryRowCoversTheRoundsOfABattleDay) {
-    USettings::LoadSettings(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings");
+    USettings::LoadSettings(TestSupport::SourceDir() + "/modules/MOX/Settings");
     ASSERT_EQ(USettings::cbtNbRoundsPerDay, 6);
     for (const auto* table : {&USettings::roeRetreatWill, &USettings::roeRetreatChance, &USettings::roeCombatCoeffOwn,
                               &USettings::roeCombatCoeffOpp})

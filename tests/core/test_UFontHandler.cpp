@@ -229,7 +229,7 @@ TEST_F(FontTableTest, FontTextsPickTheEntry) {
 TEST_F(FontTableTest, BundledFontsLoadAndMeasureWithTheInstalledFaces) {
     USettings::TextLengthCoeff = 100;
     USettings::Language = 0;
-    TZUFonts table(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Fonts/Fonts.ini");
+    TZUFonts table(TestSupport::SourceDir() + "/modules/MOX/Fonts/Fonts.ini");
     EXPECT_TRUE(Log().empty());
     ASSERT_GE(table.Count(), 10);
     for (int32_t i = 0; i < table.Count(); ++i) {

@@ -361,7 +361,7 @@ protected:
     void SetUp() override {
         LocalizeTest::SetUp();
         UGlobVar::LocalStringsMask =
-            std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings/LocalStrings*.csv";
+            TestSupport::SourceDir() + "/modules/MOX/Settings/LocalStrings*.csv";
         USettings::GameAcronym = "MOX";
         USettings::GameVersion = "1.0";
         ULocalize::LoadLocalStrings();

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-inline const std::string BundledModule = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+inline const std::string BundledModule = TestSupport::SourceDir() + "/modules/MOX";
 
 class BundledMapFixture : public DbTest {
 protected:

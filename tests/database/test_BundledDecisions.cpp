@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 const std::string S = "\xA7";
 
 class BundledDecisionsTest : public DbTest {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 constexpr int32_t MapWidth = 1600, MapHeight = 1200;
 
 class BundledMapTest : public BundledMapFixture {};

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 
 class BundledModuleTest : public DbTest {
 protected:

@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 
 class BundledPoliticsTest : public DbTest {
 protected:

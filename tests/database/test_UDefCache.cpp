@@ -586,7 +586,7 @@ TEST_F(DefCacheTest, ACacheThatCannotBeWrittenLeavesNothingBehind) {
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 
 // The bundled module's models and unit types, copied into a temporary
 // folder: the caches are written there, never into the source tree.

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 
 std::string AreaRecord(int uid, const std::string& name, int hierarchy, const std::string& list) {
     return "{Area}\r\nUID = " + std::to_string(uid) + "\r\nName = " + name +

@@ -212,7 +212,7 @@ TEST_F(TradeAreaTest, TradeTotalsFromEveryFactionsOffersAndRequests) {
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 
 class BundledTradeAreaTest : public BundledMapFixture {
 protected:

@@ -229,7 +229,7 @@ protected:
 TEST_F(BundledAffinityTest, TheModuleRatesGeneralsAndCommodores) {
     for (auto& row : USettings::AIAffinity)
         for (auto& cell : row) cell = -1;
-    USettings::ReadKeys(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings/Rules.opt", USettings::AIKeys());
+    USettings::ReadKeys(TestSupport::SourceDir() + "/modules/MOX/Settings/Rules.opt", USettings::AIKeys());
     EXPECT_EQ(Log(), std::vector<std::string>{});
     const auto& table = USettings::AIAffinity;
     // Generals: line infantry, cavalry and wagons; no ships.

@@ -16,11 +16,12 @@ class GroupBattleTest : public StackWorldTest {
 protected:
     enum MoreModels {
         Bold = 7, Gunner = 8, ShieldGunner = 9, Levy = 10, Regular = 11, Veteran = 12, Doomed = 13, Street = 14,
-        LineFoot = 15, Grenadier = 16, Cannon = 17
+        LineFoot = 15, Grenadier = 16, Cannon = 17, Mortar = 18, Frigate = 19, Sloop = 20
     };
     enum MoreTypes {
         BoldT = 5, GunnerT = 6, ShieldGunnerT = 7, LevyT = 8, RegularT = 9, VeteranT = 10, DoomedT = 11,
-        StreetT = 12, LineT = 13, GrenadierT = 14, GrenadierOnlyT = 15, CannonT = 16
+        StreetT = 12, LineT = 13, GrenadierT = 14, GrenadierOnlyT = 15, CannonT = 16, MortarT = 17, FrigateT = 18,
+        SloopT = 19
     };
     enum AbilityUIDs { BoldLeader = 3, GrandBattery = 4, LandingDrill = 5, StreetFighting = 6, SteadyLine = 7, PlainDrill = 8 };
 
@@ -57,6 +58,12 @@ protected:
                          "LeaderRank = 1\r\nLandLeader = 1\r\n");
         Model(Cannon, "Name = Cannon\r\nFamily = 62\r\nHits = 20\r\nTQ = 5\r\nCohesion = 60\r\nOffFire = 100\r\n"
                       "DefFire = 100\r\nROF = 1\r\nRange = 6\r\n");
+        Model(Mortar, "Name = Mortar\r\nFamily = 62\r\nHits = 20\r\nTQ = 5\r\nCohesion = 60\r\nOffFire = 100\r\n"
+                      "DefFire = 100\r\nROF = 1\r\nRange = 6\r\nAmmoUsage = 2\r\nAmmoStore = 10\r\n");
+        const std::string ship = "Family = 92\r\nMove Type = 7\r\nHits = 20\r\nTQ = 5\r\nOffFire = 100\r\n"
+                                 "DefFire = 100\r\nROF = 1\r\n";
+        Model(Frigate, "Name = Frigate\r\nRange = 6\r\n" + ship);
+        Model(Sloop, "Name = Sloop\r\nRange = 4\r\n" + ship);
         LoadModels();
         Unit(BoldT, "Name = Bold\r\nCmdCost = 0\r\nModelType0 = 7|1\r\n");
         Unit(GunnerT, "Name = Gun Battery\r\nCmdCost = 0\r\nModelType0 = 8|1\r\n");
@@ -70,6 +77,9 @@ protected:
         Unit(GrenadierT, "Name = Grenadiers\r\nCmdCost = 0\r\nModelType0 = 16|1\r\nModelType1 = 10|1\r\n");
         Unit(GrenadierOnlyT, "Name = Grenadier\r\nCmdCost = 0\r\nModelType0 = 16|1\r\n");
         Unit(CannonT, "Name = Cannon Battery\r\nCmdCost = 0\r\nModelType0 = 17|1\r\n");
+        Unit(MortarT, "Name = Mortar Battery\r\nCmdCost = 0\r\nModelType0 = 18|1\r\n");
+        Unit(FrigateT, "Name = Frigates\r\nCmdCost = 0\r\nModelType0 = 19|1\r\n");
+        Unit(SloopT, "Name = Sloops\r\nCmdCost = 0\r\nModelType0 = 20|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
         USettings::ldrOutOfChainCmdCoeff = 100;
@@ -224,6 +234,79 @@ TEST_F(GroupBattleTest, BombardmentNeedsEntrenchmentAndStopsAtTheLandCap) {
     }
     group->Update(3);
     EXPECT_EQ(group->GetDamageCapabilityAtRange(5, 1, true, false, false), USettings::bmbMaxHitsDoneByLand);
+    EXPECT_EQ(Log(), std::vector<std::string>{});
+}
+
+TEST_F(GroupBattleTest, BombardmentIsHalvedWithoutAmmunitionAndRaisedBySupply) {
+    for (auto& weather : Terrains->Get(0)->ATKFire) weather.fill(100);
+    for (auto& weather : Terrains->Get(0)->DEFFire) weather.fill(100);
+    // Ten guns of fire 100 each: 1,000 x bmbHitCoeffLand 7 % = 70.
+    struct Case {
+        const char* Name;
+        int32_t Type;
+        bool Wagons, UseAmmo;
+        int32_t Ammo, Value, AmmoLeft;
+    } const cases[] = {
+        {"plain", CannonT, false, false, 0, 70, 0},
+        {"supply units: 110 %", CannonT, true, false, 0, 77, 0},
+        {"ammunition spent", MortarT, false, true, 10, 70, 8},
+        {"short of ammunition: 50 %", MortarT, false, true, 1, 35, 1},
+        {"short but not using it", MortarT, false, false, 1, 70, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGroup* group = StackOf(Human, 7, {});
+        for (int32_t i = 0; i < 10; ++i) {
+            TUnit* unit = group->CreateUnit(c.Type, -2, 0, "_genName");
+            ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+            unit->GetSubUnit(0)->Ammo = c.Ammo;
+        }
+        if (c.Wagons) {
+            TUnit* unit = group->CreateUnit(Train, -2, 0, "_genName");
+            ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+        }
+        group->Posture = 1;
+        group->Update(3);
+        EXPECT_EQ(group->GetDamageCapabilityAtRange(5, 1, true, false, c.UseAmmo), c.Value);
+        EXPECT_EQ(group->GetUnit(0)->GetSubUnit(0)->Ammo, c.AmmoLeft);
+        TGroup* gone = group;
+        Human->KillGroup(gone, false);
+    }
+    EXPECT_EQ(Log(), std::vector<std::string>{});
+}
+
+TEST_F(GroupBattleTest, AFleetBombardsOnceATurnWithinItsRangeUpToTheNavalCap) {
+    for (auto& weather : Terrains->Get(1)->DEFFire) weather.fill(100);
+    TGroup* fleet = StackOf(Human, 6, {FrigateT});
+    fleet->Posture = 1;
+    fleet->Update(3);
+    ASSERT_EQ(fleet->GetKind(), 2);
+    TGroup* sloops = StackOf(Human, 6, {SloopT});
+    sloops->Update(3);
+    TGroup* guns = Make({CannonT});
+    struct Case {
+        const char* Name;
+        TGroup* Group;
+        bool Bombarded, Can;
+    } const cases[] = {
+        {"a fleet of range 6", fleet, false, true},
+        {"it bombarded this turn", fleet, true, false},
+        {"range 4, below bmbRange 5", sloops, false, false},
+        {"a land stack", guns, false, false},
+    };
+    for (const Case& c : cases) {
+        c.Group->HasBombarded = c.Bombarded;
+        EXPECT_EQ(c.Group->CanFleetBombard(), c.Can) << c.Name;
+        c.Group->HasBombarded = false;
+    }
+    // Fire 100 x bmbHitCoeffNav 15 % = 15; ten frigates would do 150: capped at 25.
+    EXPECT_EQ(fleet->GetDamageCapabilityAtRange(5, 1, true, false, false), 15);
+    for (int32_t i = 0; i < 9; ++i) {
+        TUnit* unit = fleet->CreateUnit(FrigateT, -2, 0, "_genName");
+        ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    }
+    fleet->Update(3);
+    EXPECT_EQ(fleet->GetDamageCapabilityAtRange(5, 1, true, false, false), 25);
     EXPECT_EQ(Log(), std::vector<std::string>{});
 }
 

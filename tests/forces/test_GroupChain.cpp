@@ -499,4 +499,47 @@ TEST_F(GroupChainTest, MergingKeepsOneGHQPerStackAndRenamesTheMergedStack) {
     }
 }
 
+TEST_F(GroupChainTest, AStackTakesTheOrdersOfItsCopyFromAnOrderFileUnlessFixed) {
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed);
+        TGroup* group = StackOf(Human, 3, {ForcesTest::Brigade});
+        group->Posture = 1;
+        if (fixed) group->SetFixedTurns(2);
+        const int32_t pathBefore = group->GetPathList().Count();
+        // The same stack as an order file holds it.
+        TGroup copy;
+        copy.UID = group->UID;
+        copy.FactionUID = group->FactionUID;
+        copy.StartSubSpace = 3;
+        copy.CustomName = "Vanguard";
+        copy.CreationText = "raised at R3";
+        copy.Posture = 0;
+        copy.ROE = 2;
+        copy.InCity = 1; // no structure in region 3: not taken
+        copy.EntrenchLevel = 1;
+        copy.Sentry = 1;
+        copy.AINote = "hold the ford";
+        copy.SpecOrders.AddValue(7);
+        for (const int32_t r : {3, 4, 5}) copy.GetPathList().AddValue(r);
+        copy.SetPosGuard(true);
+        copy.SetEndSubSpace(5);
+        copy.SetPosGuard(false);
+        group->SyncFrom(copy);
+        EXPECT_EQ(group->CustomName, "Vanguard");
+        EXPECT_EQ(group->GetName(), "Vanguard");
+        EXPECT_EQ(group->CreationText, "raised at R3");
+        EXPECT_EQ(group->Posture, fixed ? 1 : 0);
+        EXPECT_EQ(group->ROE, fixed ? 1 : 2);
+        EXPECT_EQ(group->EntrenchLevel, fixed ? 0 : 1);
+        EXPECT_EQ(group->InCity, 0);
+        EXPECT_EQ(group->Sentry, fixed ? 0 : 1);
+        EXPECT_EQ(group->AINote, fixed ? "" : "hold the ford");
+        EXPECT_EQ(group->HasSpecOrder(7), !fixed);
+        EXPECT_EQ(group->EndSubSpace, fixed ? 3 : 5);
+        EXPECT_EQ(group->GetPathList().Count(), fixed ? pathBefore : 3);
+        TGroup* gone = group;
+        Human->KillGroup(gone, false);
+    }
+}
+
 } // namespace

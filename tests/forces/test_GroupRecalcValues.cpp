@@ -175,7 +175,9 @@ TEST_F(GroupRecalcValuesTest, UnitsWithoutLeaderComeInOrderOfFallingPower) {
             const auto placeBefore = [&](const TUnit* unit) {
                 return std::find(before.begin(), before.end(), unit->UID) - before.begin();
             };
-            if (higher == lower) EXPECT_LT(placeBefore(ordered[i - 1]), placeBefore(ordered[i])) << "type " << type;
+            if (higher == lower) {
+                EXPECT_LT(placeBefore(ordered[i - 1]), placeBefore(ordered[i])) << "type " << type;
+            }
         }
         // The hits differ enough for the powers to differ somewhere.
         EXPECT_GT(ordered.front()->CalcPower(), ordered.back()->CalcPower()) << "type " << type;

@@ -106,11 +106,6 @@ protected:
         return lines;
     }
     static std::string Battle(const std::vector<std::string>& values) { return LogLines::Expected(0, values); }
-    // The concealment term of a fleet: 4 x hide or 2 x evasion.
-    static int32_t Concealment(TGroup* group) {
-        return std::max(4 * group->GetHideValue(0), 2 * group->GetEvasion());
-    }
-
     std::unique_ptr<TStrucDefs> StrucDefs;
 
 private:
@@ -209,16 +204,18 @@ TEST_F(GroupRetreatTest, AFleetWithTheWindGaugeRetreatsMoreReadily) {
     TGroup* fleet = Make(Human, 6, {Squadron});
     fleet->RetreatFromFactionUID = 6;
     fleet->TargetFactionUID = 6;
-    const int32_t base = std::min(85, 30 + Concealment(fleet));
+    // The fleet's concealment: max(4 x hide 2, 2 x evasion 4) = 8; 30 + 8 = 38.
+    ASSERT_EQ(fleet->GetHideValue(0), 2);
+    ASSERT_EQ(fleet->GetEvasion(), 4);
     struct Case {
         const char* Name;
         bool Naval;
-        int32_t Own, Theirs, Change;
+        int32_t Own, Theirs, Chance;
     } const cases[] = {
-        {"higher initiative", true, 5, 3, 20},
-        {"lower initiative", true, 3, 5, -20},
-        {"equal initiative", true, 4, 4, 0},
-        {"an opponent that is no fleet", false, 3, 5, 20},
+        {"higher initiative", true, 5, 3, 58},
+        {"lower initiative", true, 3, 5, 18},
+        {"equal initiative", true, 4, 4, 38},
+        {"an opponent that is no fleet", false, 3, 5, 58},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -230,20 +227,20 @@ TEST_F(GroupRetreatTest, AFleetWithTheWindGaugeRetreatsMoreReadily) {
         Rebuild();
         int32_t chance = 0;
         const auto lines = BattleLines([&] { chance = fleet->GetRetreatChance(1, 0); });
-        EXPECT_EQ(chance, std::clamp(30 + Concealment(fleet) + c.Change, 0, 85));
-        if (c.Change > 0) {
+        EXPECT_EQ(chance, c.Chance);
+        if (c.Chance > 38) {
             EXPECT_EQ(lines.front(), Battle({"NAVAL:", fleet->GetName(), "has the wind gauge, Retreat Perc raised to:",
-                                             std::to_string(30 + Concealment(fleet) + 20), "%"}));
-        } else if (c.Change < 0) {
+                                             std::to_string(c.Chance), "%"}));
+        } else if (c.Chance < 38) {
             EXPECT_EQ(lines.front(), Battle({"NAVAL:", fleet->GetName(),
                                              "has NOT the wind gauge, Retreat Perc lowered to:",
-                                             std::to_string(30 + Concealment(fleet) - 20), "%"}));
+                                             std::to_string(c.Chance), "%"}));
         }
         opponent->ClearTarget();
     }
     // Nobody aims at the fleet: no gauge is compared.
     Rebuild();
-    EXPECT_EQ(fleet->GetRetreatChance(1, 0), base);
+    EXPECT_EQ(fleet->GetRetreatChance(1, 0), 38);
 }
 
 // ---- Retreat check -------------------------------------------------------------------------------------

@@ -502,6 +502,49 @@ TEST_F(TransportTest, CancellingALinkedMoveMergesTheArmyAtSeaIntoItsCarrier) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(TransportTest, TheDaysAnElementTakesOverATerrain) {
+    TSubUnit* element = Army->GetUnit(0)->GetSubUnit(0);
+    EXPECT_EQ(element->GetTerrainDays(0, 0), 4); // the plain's cost for foot
+    // A unit besieged here, the stack outside the city: round(4 x 1.33) = 5.
+    Army->GetUnit(0)->BesiegedIn = 7;
+    EXPECT_EQ(element->GetTerrainDays(0, 0), 5);
+    Army->InCity = 1;
+    EXPECT_EQ(element->GetTerrainDays(0, 0), 4);
+    // Never more than the days of a turn.
+    for (auto& row : Terrains->Item(0)->DayCost) row.fill(40);
+    EXPECT_EQ(element->GetTerrainDays(0, 0), 30);
+    // An element outside any stack: the days of a turn.
+    std::unique_ptr<TUnit> loose = FilledUnit(Brigade);
+    EXPECT_EQ(loose->GetSubUnit(0)->GetTerrainDays(0, 0), 30);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TransportTest, ARegionHasSeaTransportToWhereAnArmyAboardLandsByItself) {
+    TGroup* fleet = StackOf(Human, 6, {Squadron});
+    TGroup* army = StackOf(Human, 6, {Brigade});
+    army->MakeLinking(fleet);
+    TRegion* sea = Human->GetRegions().Fetch(6, false);
+    ASSERT_NE(sea, nullptr);
+    EXPECT_FALSE(sea->HasSeaTransportTo(7)); // nobody moves
+    struct Case {
+        int32_t Destination, Role;
+        bool Transport;
+    } const cases[] = {
+        {7, 5, true},  // the army lands in region 7 by itself
+        {5, 6, false}, // at sea it stays aboard
+    };
+    for (const Case& c : cases) {
+        army->GetPathList().Clear();
+        army->GetPathList().AddValue(6);
+        army->GetPathList().AddValue(c.Destination);
+        SetDestination(army, c.Destination);
+        ASSERT_EQ(army->GetTransportRole(), c.Role);
+        EXPECT_EQ(sea->HasSeaTransportTo(c.Destination), c.Transport) << c.Destination;
+        EXPECT_FALSE(sea->HasSeaTransportTo(c.Destination == 7 ? 5 : 7)) << c.Destination;
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(TransportTest, UnlinkingAStackLinkedToNoneIsLoggedAndAnswersFalse) {
     EXPECT_FALSE(Army->ClearBothLinking(true));
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TGroup.ClearBothLinking", "The group", std::to_string(Army->UID),

@@ -137,7 +137,7 @@ TEST(PlatWindowEvents, SdlEventsReachTheFormEvents) {
 
 TEST(PlatCursors, CursorFilesGiveTheirHotSpot) {
     TestSupport::TTempDir dir;
-    const std::string graphics = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Graphics/Cursors/";
+    const std::string graphics = TestSupport::SourceDir() + "/modules/MOX/Graphics/Cursors/";
     int32_t x = -1, y = -1;
     ASSERT_TRUE(ReadCursorHotSpot(graphics + "Cursor3.cur", x, y));
     EXPECT_EQ(x, 6);
@@ -147,7 +147,7 @@ TEST(PlatCursors, CursorFilesGiveTheirHotSpot) {
     EXPECT_EQ(y, 15);
     EXPECT_TRUE(TPlatCursor::FromFile(graphics + "Cursor3.cur"));
     // A file that is no cursor, and one that breaks off after its header.
-    const std::string png = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Graphics/Splash.png";
+    const std::string png = TestSupport::SourceDir() + "/modules/MOX/Graphics/Splash.png";
     EXPECT_FALSE(ReadCursorHotSpot(png, x, y));
     EXPECT_FALSE(TPlatCursor::FromFile(png));
     std::string head;

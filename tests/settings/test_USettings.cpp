@@ -671,7 +671,7 @@ TEST_F(SettingsTest, NumberedWeatherResistanceNamesWinWithinAFile) {
 }
 
 TEST_F(SettingsTest, BundledModuleLoadsWithoutErrors) {
-    USettings::LoadSettings(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings");
+    USettings::LoadSettings(TestSupport::SourceDir() + "/modules/MOX/Settings");
     const auto log = Log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("(Reporting)  USettings.LoadSettings"), std::string::npos);

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string ModuleSource = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string ModuleSource = TestSupport::SourceDir() + "/modules/MOX";
 
 constexpr uint32_t Black = 0xFF000000u;
 

@@ -40,8 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Program = std::string(ENGINE_PROGRAM_DIR) + "/zul";
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Program = TestSupport::ProgramDir() + "/zul";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 const std::string Stars(80, '*');
 
 std::string Line(const std::vector<std::string>& values) { return LogLines::Expected(0, values); }

@@ -49,6 +49,9 @@ void ResetLogger(const std::string& mainLog) {
     UProfiler::SetTickSource(nullptr);
     UPlatDialogs::SetDefaultAnswer(-1);
     UPlatDialogs::ClearHistory();
+    // The profiler's start-up routes dialogs into the main log: a test that
+    // started it must not leave later tests' dialogs written into theirs.
+    UPlatDialogs::SetLogHook(nullptr);
     UPlatApp::ClearTerminateRequest();
 }
 
@@ -59,5 +62,15 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::vector<std::string> ReadLines(const std::string& path) { return UPlatFiles::SplitLines(ReadFile(path)); }
+
+const std::string& SourceDir() {
+    static const std::string dir = ENGINE_SOURCE_DIR;
+    return dir;
+}
+
+const std::string& ProgramDir() {
+    static const std::string dir = ENGINE_PROGRAM_DIR;
+    return dir;
+}
 
 } // namespace TestSupport

@@ -40,4 +40,11 @@ void ResetLogger(const std::string& mainLog = "");
 std::string ReadFile(const std::string& path);
 std::vector<std::string> ReadLines(const std::string& path);
 
+// The source tree this build was made from (the bundled module lives in its
+// modules/ folder) and the folder of the built program. Only the support
+// library is compiled with these paths, so that the tests' own objects are
+// the same in every clone and the compiler cache serves them all.
+const std::string& SourceDir();
+const std::string& ProgramDir();
+
 } // namespace TestSupport

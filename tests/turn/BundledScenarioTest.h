@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-const std::string BundledModule = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string BundledModule = TestSupport::SourceDir() + "/modules/MOX";
 
 class BundledScenarioTest : public DbTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "affairs/UBattleSummary.h"
 #include "combat/UBattleEngine.h"
+#include "database/UModels.h"
 #include "database/UStrucDef.h"
 #include "script/UEventStates.h"
 #include "turn/GameWorldTest.h"
@@ -119,7 +120,9 @@ TEST_F(BattlePhaseTest, ASortieLeavesTheCityBesideAnOffensiveStackInTheOpen) {
         EXPECT_TRUE(Host->CheckBattle(fought));
         EXPECT_EQ(garrison->HasSpecOrder(5), !c.Leaves);
         EXPECT_EQ(garrison->InCity, c.Leaves ? 0 : 1);
-        if (c.Leaves) EXPECT_EQ(garrison->Posture, 0);
+        if (c.Leaves) {
+            EXPECT_EQ(garrison->Posture, 0);
+        }
         for (TGroup* group : {field, garrison, enemy}) {
             TGroup* gone = group;
             group->GetFaction()->KillGroup(gone, false);
@@ -127,21 +130,62 @@ TEST_F(BattlePhaseTest, ASortieLeavesTheCityBesideAnOffensiveStackInTheOpen) {
     }
 }
 
-TEST_F(BattlePhaseTest, AnAssaultOnAnUnbreachedFortIsCalledOff) {
+TEST_F(BattlePhaseTest, AnAssaultLackingABreachOrCohesionIsCalledOff) {
     auto strucDefs = LoadStructureDefs(Dir, {"Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n"});
-    PlaceStructure(Computer, 7, 0, 2);
+    PlaceStructure(Computer, 7, 0, 2); // unbreached, level 2
     USettings::rulBreachForAssault = 1;
-    TGroup* stormers = StackOf(Human, 7, {CommandedBrigade});
-    stormers->Posture = 0;
-    stormers->SpecOrders.AddValue(6);
-    StackOf(Computer, 7, {Brigade})->InCity = 1;
-    Rebuild();
-    std::vector<TFaction*> fought;
-    EXPECT_TRUE(Host->CheckBattle(fought));
-    EXPECT_FALSE(stormers->HasSpecOrder(6));
-    EXPECT_EQ(TextMessages(Human), std::vector<std::string>{"strCallOffAssaultLackBreach"});
-    const TGameEvent* message = Human->GetGameEvents().Get(0);
-    EXPECT_EQ(message->RegionUID, 7);
+    const bool savedCohesion = USettings::rulCohesion;
+    const auto savedMorale = USettings::rulNationalMorale;
+    USettings::rulCohesion = true;
+    USettings::rulNationalMorale = -1; // the stormers' full cohesion is their model's 100
+    Model(8, "Name = Stormers\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 10\r\nCohesion = 100\r\n");
+    LoadModels();
+    Unit(7, "Name = Storm Column\r\nModelType0 = 7|1\r\nModelType1 = 8|1\r\nCmdCost = 2\r\n");
+    UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+    UUnitDef::ListUnitDefs = UnitDefs.get();
+    // The commander's offensive rating 4: the cohesion needed is 50 - 5 x 4 = 30 %.
+    struct Case {
+        const char* Attributes;
+        int32_t Cohesion, Result;
+        std::vector<std::string> Messages;
+    } const cases[] = {
+        {"", 100, 1, {"strCallOffAssaultLackBreach"}},
+        {"*Assault*", 29, 2, {"strCallOffAssaultLackCohesion"}},
+        {"*Assault*", 30, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Cohesion);
+        UModels::Models->Item(Colonel)->Attributes = c.Attributes;
+        TGroup* stormers = StackOf(Human, 7, {7});
+        stormers->CustomName = "Stormers";
+        stormers->Posture = 0;
+        stormers->SpecOrders.AddValue(6);
+        stormers->GetUnit(0)->Activated = 1; // an inactive stack may not keep the order
+        TGroup* garrison = StackOf(Computer, 7, {Brigade});
+        garrison->InCity = 1;
+        Rebuild();
+        for (int32_t e = 0; e < stormers->GetUnit(0)->Count(); ++e)
+            if (!stormers->GetUnit(0)->GetSubUnit(e)->IsLeader())
+                stormers->GetUnit(0)->GetSubUnit(e)->Cohesion = c.Cohesion;
+        ASSERT_EQ(stormers->GetCohesionPercent(), c.Cohesion);
+        Human->GetGameEvents().Clear();
+        std::vector<TFaction*> fought;
+        EXPECT_TRUE(Host->CheckBattle(fought));
+        EXPECT_EQ(stormers->HasSpecOrder(6), c.Result == 0);
+        EXPECT_EQ(TextMessages(Human), c.Messages);
+        if (!c.Messages.empty()) {
+            const TGameEvent* message = Human->GetGameEvents().Get(0);
+            EXPECT_EQ(message->RegionUID, 7);
+            EXPECT_EQ(message->Sub3, "R7");
+            EXPECT_EQ(message->Sub4, "Stormers");
+        }
+        for (TGroup* group : {stormers, garrison}) {
+            TGroup* gone = group;
+            group->GetFaction()->KillGroup(gone, false);
+        }
+    }
+    USettings::rulCohesion = savedCohesion;
+    USettings::rulNationalMorale = savedMorale;
     UStrucDef::StrucDefs = nullptr;
 }
 
@@ -175,6 +219,93 @@ TEST_F(BattlePhaseTest, WithInterceptionOffNeitherInterceptionStepLogs) {
     USettings::rulAutoInterceptLand = land;
     USettings::rulAutoInterceptNav = nav;
     USettings::rulAutoInterceptAir = air;
+}
+
+// Fleets under the automatic-interception order (32) in the sea regions 5
+// and 6, both beside the land region 4.
+class InterceptionTest : public BattlePhaseTest {
+protected:
+    enum { Frigates = 8, CoastGuns = 9 };
+    enum { Squadron = 7, CoastBattery = 8 };
+    void SetUp() override {
+        BattlePhaseTest::SetUp();
+        // A patrol far above any evasion: the interception always happens.
+        Model(Frigates, "Name = Frigates\r\nFamily = 92\r\nIsSupport = 0\r\nHits = 20\r\nMove Type = 7\r\n"
+                        "Cohesion = 100\r\nPatrol = 5000\r\nEvasion = 1\r\n");
+        Model(CoastGuns, "Name = Coast Guns\r\nFamily = 62\r\nIsSupport = 0\r\nHits = 8\r\nRange = 5\r\n");
+        LoadModels();
+        Unit(Squadron, "Name = Frigate Squadron\r\nModelType0 = 8|1\r\n");
+        Unit(CoastBattery, "Name = Coast Battery\r\nModelType0 = 9|2\r\n");
+        UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+        UUnitDef::ListUnitDefs = UnitDefs.get();
+        Regions->Get(5)->SetTerrainType(1);
+        for (auto [a, b] : {std::pair{4, 5}, std::pair{4, 6}, std::pair{5, 6}}) {
+            Regions->Get(a)->Links.AddLink(b);
+            Regions->Get(b)->Links.AddLink(a);
+        }
+        USettings::rulAutoInterceptNav = true;
+        USettings::FoWActivated = false;
+    }
+    void TearDown() override {
+        USettings::rulAutoInterceptNav = SavedNav;
+        USettings::FoWActivated = SavedFoW;
+        BattlePhaseTest::TearDown();
+    }
+    bool SavedNav = USettings::rulAutoInterceptNav;
+    bool SavedFoW = USettings::FoWActivated;
+};
+
+TEST_F(InterceptionTest, AFleetInterceptsAnUnguardedPassageAndComesBackAsItWas) {
+    struct Case {
+        bool Guarded; // an entrenched enemy shore battery on bombardment order in region 4
+        bool Intercepts;
+    } const cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Guarded);
+        TGroup* hunter = StackOf(Human, 5, {Squadron});
+        hunter->SpecOrders.AddValue(32);
+        hunter->Posture = 1;
+        TUnit* unit = hunter->GetUnit(0);
+        unit->DaysSpent = 2;
+        unit->MoveTarget = 4;
+        TGroup* prey = StackOf(Computer, 6, {Squadron});
+        TGroup* guard = nullptr;
+        if (c.Guarded) {
+            guard = StackOf(Computer, 4, {CoastBattery});
+            guard->SetEntrenchLevel(2);
+            guard->SpecOrders.AddValue(12);
+        }
+        Rebuild();
+        ASSERT_EQ(hunter->GetKind(), 2);
+        ASSERT_TRUE(Host->CheckAutoIntercept());
+        EXPECT_EQ(hunter->StartSubSpace, c.Intercepts ? 6 : 5);
+        EXPECT_EQ(hunter->Intercept.OriginRegion, c.Intercepts ? 5 : -1);
+        if (c.Intercepts) {
+            EXPECT_EQ(unit->SavedDaysSpent, 2);
+            EXPECT_EQ(unit->SavedMoveTarget, 4);
+        }
+        // The day's fighting moves the units on; the return takes them back.
+        unit->DaysSpent = 0;
+        unit->MoveTarget = 6;
+        hunter->Posture = 0;
+        ASSERT_TRUE(Host->RestoreAutoIntercept());
+        EXPECT_EQ(hunter->StartSubSpace, 5);
+        if (c.Intercepts) {
+            EXPECT_EQ(hunter->Intercept.OriginRegion, -1);
+            EXPECT_EQ(unit->DaysSpent, 2);
+            EXPECT_EQ(unit->MoveTarget, 4);
+            EXPECT_EQ(hunter->Posture, 1);
+            EXPECT_FALSE(hunter->HasSpecOrder(32));
+        } else {
+            EXPECT_EQ(unit->DaysSpent, 0); // never left: nothing to restore
+            EXPECT_TRUE(hunter->HasSpecOrder(32));
+        }
+        for (TGroup* group : {hunter, prey, guard}) {
+            if (!group) continue;
+            TGroup* gone = group;
+            group->GetFaction()->KillGroup(gone, false);
+        }
+    }
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-const std::string Module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 // Regions and unit types of the module, by UID.
 constexpr int32_t Saltmouth = 7, Marrowfen = 14, GullBay = 31, SaltmouthRoads = 32, TheNarrows = 33,
                   SaltRiver = 40;

@@ -7,6 +7,7 @@
 // loyalty: factions 5 (side 0) and 6 (side 1) are hostile.
 #include "turn/GameWorldTest.h"
 
+#include "database/UArea.h"
 #include "database/UModels.h"
 #include "database/UStrucDef.h"
 #include "settings/USettings.h"
@@ -267,11 +268,48 @@ TEST_F(RegionDetectionTest, HostilePowerCountsHostileStacksOfTheKindSeenAndEntre
     }
     EXPECT_EQ(Commons->GetHostilePowerInRegion(B, Home, -1, false, false),
               A->GetRegions().Fetch(Home, false)->GetGroups().Get(0)->GetPower());
-    // Under the fog of war only the stacks the faction sees count.
+}
+
+TEST_F(RegionDetectionTest, UnderTheFogOfWarOnlyTheStacksSeenCount) {
+    TGroup* line = StackOf(B, Home, {Brigade});
+    TGroup* fleet = StackOf(B, Home, {PicketSquadron});
+    Rebuild();
+    const int32_t landPower = line->GetPower();
+    const int32_t navalPower = fleet->GetPower();
     USettings::FoWActivated = true;
-    EXPECT_EQ(Commons->GetHostilePowerInRegion(A, Home, -1, false, false), landPower + navalPower);
-    EXPECT_EQ(Commons->GetHostilePowerInRegion(A, Home, -1, true, false),
-              (line->IsSeenBy(A, 0) ? landPower : 0) + (fleet->IsSeenBy(A, 0) ? navalPower : 0));
+    TTheaters theaters; // every region of grand area 0: no theater modifier
+    theaters.Add(Areas.Get(0));
+    UArea::Theaters = &theaters;
+    A->CalcTheaterLeaderBonuses();
+    // Both hide at 2: a detection level of 2 or more in their domain sees them.
+    ASSERT_EQ(line->GetHideValue(0), 2);
+    ASSERT_EQ(fleet->GetHideValue(0), 2);
+    struct Case {
+        const char* Name;
+        int32_t Model; // a stack of faction A at home holding one element of it
+        int32_t LandLevel, SeaLevel;
+        bool LineSeen, FleetSeen;
+    } const cases[] = {
+        {"nobody at home", -1, 0, 0, false, false},
+        {"spotters, land detection 3", Spotters, 3, 0, true, false},
+        {"lookouts, land detection 6", Lookouts, 6, 0, true, false},
+        {"pickets, sea detection 3", Pickets, 0, 3, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGroup* spotters = c.Model >= 0 ? StackWith(A, Home, {{c.Model, 1}}) : nullptr;
+        Rebuild();
+        EXPECT_EQ(Commons->GetDetectionLevel(Home, A, 0), c.LandLevel);
+        EXPECT_EQ(Commons->GetDetectionLevel(Home, A, 2), c.SeaLevel);
+        EXPECT_EQ(line->IsSeenBy(A, 0), c.LineSeen);
+        EXPECT_EQ(fleet->IsSeenBy(A, 0), c.FleetSeen);
+        EXPECT_EQ(Commons->GetHostilePowerInRegion(A, Home, -1, true, false),
+                  (c.LineSeen ? landPower : 0) + (c.FleetSeen ? navalPower : 0));
+        EXPECT_EQ(Commons->GetHostilePowerInRegion(A, Home, -1, false, false), landPower + navalPower);
+        if (spotters) A->KillGroup(spotters, false);
+    }
+    UArea::Theaters = nullptr;
+    EXPECT_EQ(Log(), std::vector<std::string>{});
 }
 
 TEST_F(RegionDetectionTest, TheReconnaissanceTargetIsTheFightingHereElseTheStrongestHostilityNearEnough) {

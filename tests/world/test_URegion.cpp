@@ -252,6 +252,26 @@ TEST_F(RegionTest, DuplicateRuleAndFinders) {
     EXPECT_EQ(list.GetParticles(), engine);
 }
 
+TEST_F(RegionTest, TheStructureLabelIsTheFirstCustomNameOfCityFortAndDepotKeptPerFont) {
+    TRegion* record = A->GetRegions().Fetch(1, true);
+    const auto add = [&](int32_t def, const std::string& name) {
+        std::unique_ptr<TStructure> s = Make(def, A, &record->GetStructures(), name);
+        ASSERT_TRUE(record->AddStructure(s));
+    };
+    int32_t width = -1;
+    EXPECT_EQ(record->GetStructureLabel("Serif", width), "");
+    EXPECT_EQ(width, 0); // no such font loaded
+    add(2, "Depot");       // the definition's own name: not a label
+    add(1, "Castle Rock"); // a fort of its own name
+    // Kept while the font stays the same.
+    EXPECT_EQ(record->GetStructureLabel("Serif", width), "");
+    EXPECT_EQ(record->GetStructureLabel("Sans", width), "Castle Rock");
+    add(0, "Ashford");
+    EXPECT_EQ(record->GetStructureLabel("Sans", width), "Castle Rock");
+    EXPECT_EQ(record->GetStructureLabel("Serif", width), "Ashford"); // the city before the fort
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(RegionTest, StructureBlockShortFormsAndListReader) {
     TStructures list(2);
     struct TCase {

@@ -109,7 +109,9 @@ bool THost::CheckAutoIntercept() {
             TRandomBag targets;
             for (const int32_t linked : URegionDefs::RegionDefs->GetLinks(origin).RegionIDs()) {
                 const TRegionCmn* common = commons.Get(linked);
-                if (!common || common->Groups.Count() == 0 || !IsOpenWater(linked)) continue;
+                if (!common || common->Groups.Count() == 0 || !IsOpenWater(linked) ||
+                    group->IsStraitBlocked(origin, linked))
+                    continue;
                 for (int32_t g = 0; g < common->Groups.Count(); ++g) {
                     TGroup* other = common->Groups.Get(g);
                     if (other->GetKind() == NavalKind && faction->IsEnemyOfUID(other->FactionUID) &&
@@ -130,6 +132,7 @@ bool THost::CheckAutoIntercept() {
             if (!record) continue;
             group->Intercept.OriginRegion = origin;
             SaveInterceptRoute(group);
+            group->SaveMoveProgress();
             record->PlaceGroup(group, true);
             group->Intercept.InCity = 0;
             group->Intercept.EntrenchLevel = 0;
@@ -170,6 +173,7 @@ bool THost::RestoreAutoIntercept() {
                 group->SetPosture(group->Intercept.Posture);
                 group->SetDestPosX(group->Intercept.DestX);
                 group->SetDestPosY(group->Intercept.DestY);
+                group->RestoreMoveProgress();
                 TIntList& path = group->GetPathList();
                 path.SetFromText(group->Intercept.Path);
                 if (path.Count() > 1) group->SetEndSubSpace(path.GetValue(path.Count() - 1));
