@@ -25,7 +25,7 @@ using ShellPictures::Rgba;
 
 namespace {
 
-constexpr uint32_t Black = Rgba(0, 0, 0), Red = Rgba(255, 0, 0), White = Rgba(255, 255, 255);
+constexpr uint32_t FrameBlack = Rgba(0, 0, 0), FrameRed = Rgba(255, 0, 0), FrameWhite = Rgba(255, 255, 255);
 
 class RenderTest : public DbTest {
 protected:
@@ -119,7 +119,7 @@ protected:
 } // namespace
 
 TEST_F(RenderTest, MapAndInterfaceLayersAndAnimationFrames) {
-    ShellPictures::Solid(Picture("Red.png"), 8, 8, Red);
+    ShellPictures::Solid(Picture("Red.png"), 8, 8, FrameRed);
     ShellPictures::Sheet(Picture("Anim.png"), 4, 1, 4, 4);
     Dir.Write("Graphics/Anim.ini", "Frame = 4\r\n");
     Start(1280, 120);
@@ -130,13 +130,13 @@ TEST_F(RenderTest, MapAndInterfaceLayersAndAnimationFrames) {
     Add(4, "Anim.png", 50, 100, 120).Frame = 3;
     Renderer->FrameCount = 1000;
     Draw();
-    ExpectPixel(100, 20, Red);
-    ExpectPixel(103, 23, Red);
-    ExpectPixel(104, 20, Black);
-    ExpectPixel(99, 20, Black);
-    ExpectPixel(1200, 60, Red);
-    ExpectPixel(1207, 67, Red);
-    ExpectPixel(1208, 60, Black);
+    ExpectPixel(100, 20, FrameRed);
+    ExpectPixel(103, 23, FrameRed);
+    ExpectPixel(104, 20, FrameBlack);
+    ExpectPixel(99, 20, FrameBlack);
+    ExpectPixel(1200, 60, FrameRed);
+    ExpectPixel(1207, 67, FrameRed);
+    ExpectPixel(1208, 60, FrameBlack);
     ExpectPixel(37, 100, ShellPictures::TileColor(1037 % 4));
     ExpectPixel(50, 100, ShellPictures::TileColor(3));
 }
@@ -197,7 +197,7 @@ TEST_F(RenderTest, ZoomScrollAndViewCommands) {
 }
 
 TEST_F(RenderTest, PickingOrderBoxesAndTransparency) {
-    ShellPictures::Solid(Picture("Box.bmp"), 10, 10, Red);
+    ShellPictures::Solid(Picture("Box.bmp"), 10, 10, FrameRed);
     std::vector<uint32_t> soft(100);
     for (int32_t i = 0; i < 100; ++i) soft[size_t(i)] = i % 10 < 5 ? Rgba(0, 255, 0, 20) : Rgba(0, 255, 0, 255);
     ShellPictures::Save(Picture("Soft.png"), 10, 10, soft);
@@ -235,7 +235,7 @@ TEST_F(RenderTest, PickingOrderBoxesAndTransparency) {
 }
 
 TEST_F(RenderTest, BrightnessDarkensPicturesAndTexts) {
-    ShellPictures::Solid(Picture("White.png"), 4, 4, White);
+    ShellPictures::Solid(Picture("White.png"), 4, 4, FrameWhite);
     TZUFonts fonts;
     auto font = std::make_unique<TZUFont>();
     font->FaceName = "DejaVu Sans";
@@ -244,7 +244,7 @@ TEST_F(RenderTest, BrightnessDarkensPicturesAndTexts) {
     UFontHandler::FontTable = &fonts;
     Start(64, 48);
     USettings::BrigthnessLevel = -50;
-    Add(1, "White.png", 0, 0, 120).AddPlainText("MW", "0", 10, 10, White);
+    Add(1, "White.png", 0, 0, 120).AddPlainText("MW", "0", 10, 10, FrameWhite);
     Draw();
     ExpectPixel(1, 1, Rgba(127, 127, 127));
     uint32_t brightest = 0;
@@ -257,7 +257,7 @@ TEST_F(RenderTest, BrightnessDarkensPicturesAndTexts) {
 }
 
 TEST_F(RenderTest, AFailingFrameIsLoggedAndCounted) {
-    ShellPictures::Solid(Picture("Box.bmp"), 4, 4, Red);
+    ShellPictures::Solid(Picture("Box.bmp"), 4, 4, FrameRed);
     Start(64, 48);
     Add(1, "Box.bmp", 0, 0, 120);
     Renderer->BurstCount = 100;
@@ -304,10 +304,10 @@ TEST_F(RenderTest, EdgeScrollWaitsThenSpeedsUp) {
 }
 
 TEST_F(RenderTest, SegmentsRectanglesLinesTrianglesAndMagenta) {
-    ShellPictures::Solid(Picture("Red.png"), 4, 4, Red);
+    ShellPictures::Solid(Picture("Red.png"), 4, 4, FrameRed);
     ShellPictures::Solid(Picture("Blue.png"), 4, 4, Rgba(0, 0, 255));
     std::vector<uint32_t> keyed(16);
-    for (int32_t i = 0; i < 16; ++i) keyed[size_t(i)] = i % 4 < 2 ? Rgba(255, 0, 255) : Red;
+    for (int32_t i = 0; i < 16; ++i) keyed[size_t(i)] = i % 4 < 2 ? Rgba(255, 0, 255) : FrameRed;
     ShellPictures::Save(Picture("Keyed.bmp"), 4, 4, keyed);
     Start(200, 100);
     Renderer->Infos->ScrollX = Renderer->Infos->ScrollY = 0;
@@ -319,39 +319,39 @@ TEST_F(RenderTest, SegmentsRectanglesLinesTrianglesAndMagenta) {
     TTriangles triangles;
     triangles.Add(std::make_unique<TTriangle>(120, 50, 0, 150, 50, 0, 120, 80, 0));
     TThing& t = Add(1, "Keyed.bmp", 180, 80, 120);
-    t.AddSegmentList(&segments, 6, "", White, false, false); // each segment its own picture
-    t.AddRectangle(-80, -70, 10, 8, White, Rgba(0, 255, 0), -1);
-    t.AddLine(-180, -30, -160, -30, White, 1, "", 0);
+    t.AddSegmentList(&segments, 6, "", FrameWhite, false, false); // each segment its own picture
+    t.AddRectangle(-80, -70, 10, 8, FrameWhite, Rgba(0, 255, 0), -1);
+    t.AddLine(-180, -30, -160, -30, FrameWhite, 1, "", 0);
     t.AddTexture(0, 0, Rgba(255, 255, 0), &triangles, 0, 0, 10, 10, "NothingBitmap.bmp");
     Draw();
-    ExpectPixel(12, 12, Red); // along the first segment, 6 pixels across
-    ExpectPixel(38, 15, Red);
-    ExpectPixel(25, 17, Black);
-    ExpectPixel(45, 12, Black);
+    ExpectPixel(12, 12, FrameRed); // along the first segment, 6 pixels across
+    ExpectPixel(38, 15, FrameRed);
+    ExpectPixel(25, 17, FrameBlack);
+    ExpectPixel(45, 12, FrameBlack);
     ExpectPixel(57, 25, Rgba(0, 0, 255)); // turned a quarter clockwise
-    ExpectPixel(62, 25, Black);
-    ExpectPixel(100, 10, White); // outline over the fill
+    ExpectPixel(62, 25, FrameBlack);
+    ExpectPixel(100, 10, FrameWhite); // outline over the fill
     ExpectPixel(104, 14, Rgba(0, 255, 0));
-    ExpectPixel(109, 17, White);
-    ExpectPixel(110, 10, Black);
-    ExpectPixel(0, 50, White);
-    ExpectPixel(20, 50, White);
-    ExpectPixel(21, 50, Black);
+    ExpectPixel(109, 17, FrameWhite);
+    ExpectPixel(110, 10, FrameBlack);
+    ExpectPixel(0, 50, FrameWhite);
+    ExpectPixel(20, 50, FrameWhite);
+    ExpectPixel(21, 50, FrameBlack);
     ExpectPixel(122, 52, Rgba(255, 255, 0));
-    ExpectPixel(181, 81, Black); // magenta is transparent
-    ExpectPixel(183, 81, Red);
+    ExpectPixel(181, 81, FrameBlack); // magenta is transparent
+    ExpectPixel(183, 81, FrameRed);
 }
 
 TEST_F(RenderTest, PicturesThatCannotBeDrawn) {
     Dir.Write("Graphics/Broken.png", "not a picture");
     Dir.Write("Graphics/NothingBitmap.bmp", "no picture either");
     Start(64, 48);
-    Librarian->Draw("Broken.png", 0, 0, White, 0, 0, 100);
+    Librarian->Draw("Broken.png", 0, 0, FrameWhite, 0, 0, 100);
     TSegments segments;
     segments.Add(std::make_unique<TSegment>(0, 0, 0, 10, 0, 0));
     segments.Get(0)->Text = "Broken.png";
     Librarian->DrawSegments(segments, 4, false);
-    Librarian->Draw("Ghost.png", 0, 0, White, 0, 0, 100);
+    Librarian->Draw("Ghost.png", 0, 0, FrameWhite, 0, 0, 100);
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          Line(2, {"TMediaInfo.GetImage", "Unable to get the texture", "broken"}),
                          Line(0, {"TMediaLibrarian.Draw:", "Unable to find image ", "Broken.png"}),
@@ -364,7 +364,7 @@ TEST_F(RenderTest, PicturesThatCannotBeDrawn) {
 }
 
 TEST_F(RenderTest, UnusedTexturesGoWhenMemoryRunsShort) {
-    for (const char* name : {"A.png", "B.png", "C.png", "D.png"}) ShellPictures::Solid(Picture(name), 2, 2, Red);
+    for (const char* name : {"A.png", "B.png", "C.png", "D.png"}) ShellPictures::Solid(Picture(name), 2, 2, FrameRed);
     Start(64, 48);
     TMediaLibrarian& m = *Librarian;
     int64_t now = 0, physicalReads = 0, base = 0;
