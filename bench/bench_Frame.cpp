@@ -8,21 +8,34 @@
 // off-screen driver (Mesa's llvmpipe) with two rasteriser threads unless the
 // environment names others.
 //
+// The renderer case (BM_FrameRenderer): TRenderer::Render of a display list
+// of 2,500 clickable layer-10 elements at the region centres, each the
+// bundled module's 64 x 64 "MapMarker.png" with its region's name as a text
+// sub-element, and 200 layer-120 elements with a text each, drawn at zoom 100
+// and 50 with the hover picking at the view's centre; the share of the
+// picking in the frame is reported as "picking".
+//
 // The module is read from the folder named by the environment variable
 // ENGINE_BENCH_MODULE when it is set, else it is generated once into a
 // temporary folder.
 #include "BenchSupport.h"
 #include "core/UFileParser.h"
+#include "platform/UPlatSystem.h"
 #include "core/UGlobVar.h"
 #include "database/UDoodad.h"
 #include "platform/UPlatScreen.h"
 #include "platform/UPlatWindow.h"
+#include "core/UFontHandler.h"
+#include "shell/UMediaLibrarian.h"
+#include "shell/URenderer.h"
+#include "shell/UThing.h"
 #include "world/UMap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +46,7 @@ constexpr int32_t FrameWidth = 1280, FrameHeight = 1024, PictureSize = 64;
 
 struct TFrameBench {
     std::vector<std::pair<int32_t, int32_t>> Centres;
+    std::vector<std::string> Names;
     int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
     std::unique_ptr<UPlatWindow::TPlatWindow> Window;
     UPlatScreen::TPlatScreen Screen;
@@ -45,7 +59,10 @@ struct TFrameBench {
             TDoodadDefs doodads(folder.Root() + "/GameData/Doodads");
             UDoodad::DoodadDefs = &doodads;
             TMap map(folder.Root() + "/GameData/Regions");
-            for (int32_t r = 0; r < map.Count(); ++r) Centres.emplace_back(map.Get(r)->XC, map.Get(r)->YC);
+            for (int32_t r = 0; r < map.Count(); ++r) {
+                Centres.emplace_back(map.Get(r)->XC, map.Get(r)->YC);
+                Names.push_back(map.Get(r)->Name);
+            }
             UDoodad::DoodadDefs = nullptr;
         }
         if (Centres.empty()) std::abort();
@@ -117,5 +134,108 @@ static void BM_FramePlatform(benchmark::State& state) {
     state.counters["pictures"] = drawn;
 }
 BENCHMARK(BM_FramePlatform)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The renderer over the bench's window: the bundled module's pictures and
+// one font.
+struct TRendererBench {
+    TZUFonts Fonts;
+    std::unique_ptr<TMediaLibrarian> Librarian;
+    std::unique_ptr<TRenderer> Renderer;
+    TListThings List{"Lst DataParser"};
+
+    std::string Logs;
+
+    TRendererBench() {
+        TFrameBench& frame = Bench();
+        // A log of its own (the generated module's folder is gone).
+        char folder[] = "/tmp/bench_frame_XXXXXX";
+        if (!::mkdtemp(folder)) std::abort();
+        Logs = folder;
+        for (int32_t ch = 0; ch < UProfiler::LogChannels; ++ch)
+            UProfiler::LogFileNames[ch] = Logs + "/log" + std::to_string(ch) + ".txt";
+        auto font = std::make_unique<TZUFont>();
+        font->FaceName = "DejaVu Sans";
+        font->Size = 9;
+        Fonts.Add(std::move(font));
+        UFontHandler::FontTable = &Fonts;
+        Librarian = std::make_unique<TMediaLibrarian>(std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Graphics",
+                                                      &frame.Screen);
+        TRendererSetup setup;
+        setup.ViewWidth = FrameWidth;
+        setup.ViewHeight = FrameHeight;
+        setup.Librarian = Librarian.get();
+        setup.Screen = &frame.Screen;
+        setup.Window = frame.Window.get();
+        setup.OnHover = [](const TParamsGen&) {};
+        Renderer = std::make_unique<TRenderer>(setup);
+        Renderer->Things = &List;
+        Renderer->MouseX = FrameWidth / 2;
+        Renderer->MouseY = FrameHeight / 2;
+        for (size_t i = 0; i < frame.Centres.size(); ++i) {
+            TThingStruc s;
+            UThing::FillThingStruc(&List, frame.Centres[i].first - 32, frame.Centres[i].second - 32, int32_t(i) + 1,
+                                   1, 0, 0, "MapMarker.png", 10, 0, true, 255, 255, 255, 255, s);
+            auto thing = std::make_unique<TGameElt>(s);
+            thing->AddPlainText(frame.Names[i], "0", 0, 66, 0xFFFFFFFFu);
+            List.Add(std::move(thing));
+        }
+        for (int32_t i = 0; i < 200; ++i) {
+            TThingStruc s;
+            UThing::FillThingStruc(&List, 20 + i % 10 * 120, 20 + i / 10 * 48, 100000 + i, 1, 0, 0,
+                                   "NothingBitmap.bmp", 120, 0, false, 255, 255, 255, 255, s);
+            auto thing = std::make_unique<TGameElt>(s);
+            thing->AddPlainText("Panel text " + std::to_string(i), "0", 0, 0, 0xFFFFFFFFu);
+            List.Add(std::move(thing));
+        }
+        List.SortUp();
+        // The first frame loads the textures and composes the texts.
+        View(100);
+        Renderer->Render();
+        View(50);
+        Renderer->Render();
+    }
+    ~TRendererBench() {
+        Renderer.reset();
+        Librarian.reset();
+        UFontHandler::FontTable = nullptr;
+        UProfiler::CloseLogs();
+        std::error_code ignored;
+        std::filesystem::remove_all(Logs, ignored);
+    }
+    void View(int32_t zoom) {
+        TFrameBench& frame = Bench();
+        TRenderInfos& v = *Renderer->Infos;
+        v.Zoom = zoom;
+        v.ScrollX = FrameWidth / 2 * 100 / zoom - (frame.MinX + frame.MaxX) / 2;
+        v.ScrollY = FrameHeight / 2 * 100 / zoom - (frame.MinY + frame.MaxY) / 2;
+    }
+};
+
+} // namespace
+
+static void BM_FrameRenderer(benchmark::State& state) {
+    static TRendererBench bench;
+    bench.View(int32_t(state.range(0)));
+    double picking = 0, total = 0;
+    for (auto _ : state) {
+        const int64_t start = UPlatSystem::PerfCounter();
+        bench.Renderer->Render();
+        Bench().Screen.Finish();
+        const int64_t drawn = UPlatSystem::PerfCounter();
+        // The hover picking of the frame, once more on its own, untimed.
+        state.PauseTiming();
+        std::string name;
+        const int64_t before = UPlatSystem::PerfCounter();
+        benchmark::DoNotOptimize(
+            bench.Renderer->GetThingUIDAtPos(bench.Renderer->MouseX, bench.Renderer->MouseY, name, true, false));
+        picking += double(UPlatSystem::PerfCounter() - before);
+        total += double(drawn - start);
+        state.ResumeTiming();
+    }
+    state.counters["picking"] = total > 0 ? picking / total : 0;
+}
+BENCHMARK(BM_FrameRenderer)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

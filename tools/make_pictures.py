@@ -13,6 +13,20 @@ MODULE/Graphics/Cursors/Cursor1.cur .. Cursor10.cur
                                     crosshairs, an hourglass), each with its
                                     hot spot
 MODULE/Graphics/Cursors/Cursors.ini number = 10 and the ten file names
+MODULE/Graphics/NothingBitmap.bmp   1 x 1 magenta: the picture that shows nothing
+MODULE/Graphics/InvalidBitmap.bmp   16 x 16: a red cross on white, for names
+                                    that were never set
+MODULE/Graphics/LineSupport16.bmp .. LineSupport320.bmp
+                                    every multiple of 16 wide, 14 high, all
+                                    magenta: the invisible hover area of a
+                                    text with a hint
+MODULE/Graphics/TileSheet.png/.ini  4 x 8 tiles of 16 x 16, each its own
+                                    colour; Frame 4, Facing 8, Pace 50
+MODULE/Graphics/SoftMarker.png/.ini 32 x 32 disc whose alpha fades to the
+                                    edge; Solidity 64
+MODULE/Graphics/Flag.png/.ini       16 x 24 flag on a pole; OffSetX -2,
+                                    OffSetY -24 (its foot at the position)
+MODULE/Graphics/MapMarker.png       64 x 64 map marker
 
 Only the standard library is used: PNG written with zlib, CUR files as one
 32-bit image with its AND mask.
@@ -24,8 +38,8 @@ import sys
 import zlib
 
 
-def png(path, width, height, pixel):
-    """Writes an RGB PNG; pixel(x, y) gives (r, g, b)."""
+def png(path, width, height, pixel, alpha=False):
+    """Writes a PNG; pixel(x, y) gives (r, g, b), or (r, g, b, a) with alpha."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)
@@ -37,7 +51,7 @@ def png(path, width, height, pixel):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
     data += chunk(b"IEND", b"")
     with open(path, "wb") as f:
@@ -46,6 +60,72 @@ def png(path, width, height, pixel):
 
 def mix(a, b, t):
     return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def bmp(path, width, height, pixel):
+    """Writes a 24-bit BMP (rows bottom-up, padded to 4 bytes)."""
+    pad = (4 - width * 3 % 4) % 4
+    rows = bytearray()
+    for y in range(height - 1, -1, -1):
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            rows.extend((b, g, r))
+        rows.extend(b"\0" * pad)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + bytes(rows))
+
+
+def companion(path, lines):
+    with open(path, "w", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def tile_colour(n):
+    return ((n * 37 + 40) % 256, (n * 91 + 90) % 256, (n * 53 + 160) % 256)
+
+
+def soft_marker(x, y):
+    d = math.hypot(x - 15.5, y - 15.5)
+    alpha = 0 if d > 15 else int(255 * min(1.0, (15 - d) / 8))
+    return (200, 60, 40, alpha)
+
+
+def flag(x, y):
+    if x < 2:
+        return (90, 70, 50, 255)
+    if y < 12:
+        return (30, 80, 160, 255) if y < 6 else (230, 230, 230, 255)
+    return (0, 0, 0, 0)
+
+
+def map_marker(x, y):
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    if d > 28:
+        return (40, 30, 20, 255)
+    return (200, 170, 90, 255) if (x // 8 + y // 8) % 2 == 0 else (170, 140, 70, 255)
+
+
+def pictures(graphics):
+    bmp(os.path.join(graphics, "NothingBitmap.bmp"), 1, 1, lambda x, y: (255, 0, 255))
+    bmp(os.path.join(graphics, "InvalidBitmap.bmp"), 16, 16,
+        lambda x, y: (220, 30, 30) if abs(x - y) < 2 or abs(15 - x - y) < 2 else (255, 255, 255))
+    for w in range(16, 321, 16):
+        bmp(os.path.join(graphics, "LineSupport%d.bmp" % w), w, 14, lambda x, y: (255, 0, 255))
+    png(os.path.join(graphics, "TileSheet.png"), 64, 128, lambda x, y: tile_colour(y // 16 * 4 + x // 16))
+    companion(os.path.join(graphics, "TileSheet.ini"),
+              ["// Four animation frames along each row, eight facings down the rows.",
+               "Frame = 4", "Facing = 8", "Pace = 50"])
+    png(os.path.join(graphics, "SoftMarker.png"), 32, 32, soft_marker, alpha=True)
+    companion(os.path.join(graphics, "SoftMarker.ini"),
+              ["// Pixels fainter than this alpha do not count for the mouse.", "Solidity = 64"])
+    png(os.path.join(graphics, "Flag.png"), 16, 24, flag, alpha=True)
+    companion(os.path.join(graphics, "Flag.ini"),
+              ["// The foot of the pole stands at the element's position.", "OffSetX = -2", "OffSetY = -24"])
+    png(os.path.join(graphics, "MapMarker.png"), 64, 64, map_marker, alpha=True)
 
 
 def land(x, y, cx, cy, r, wobble):
@@ -178,6 +258,7 @@ def main():
     os.makedirs(cursors, exist_ok=True)
     png(os.path.join(graphics, "FirstScreen.png"), 640, 480, first_screen)
     png(os.path.join(graphics, "Splash.png"), 403, 301, splash)
+    pictures(graphics)
     lines = ["// The cursors of the bundled module: the number of cursors, then each",
              "// cursor's file, relative to the Graphics folder.",
              "number = %d" % len(CURSORS)]

@@ -69,12 +69,27 @@ public:
 // (y + ScrollY) x Zoom / 100).
 class TRenderInfos : public TObject {
 public:
-    int32_t ScrollSpeed = 0; // current edge-scroll speed in pixels
-    int32_t ViewWidth = 0;   // the view's size in pixels
+    bool ScrollEnabled = false; // the map may scroll (set by the world root before each export)
+    int32_t ScrollSpeed = 0;    // current edge-scroll speed in pixels
+    bool WheelZooms = false;    // the wheel zooms the map; else its delta is kept for the widgets
+    int32_t ViewWidth = 0;      // the view's size in pixels
     int32_t ViewHeight = 0;
+    bool CtrlDown = false, ShiftDown = false, AltDown = false; // modifier keys of the last key event
+    bool MouseHeld = false;                                    // a button held for more than 175 ms
+    int32_t CentreX = 0, CentreY = 0;                          // map point at the view's centre
     int32_t Zoom = 100; // percent
     int32_t ScrollX = -1000;
     int32_t ScrollY = -1000;
+    int32_t FrameNumber = 0;
+    int32_t RenderTime = 0; // milliseconds the last frame took to draw
+    int32_t FPS = 0;
+    int64_t FrameTargetFPS = 25;
+    uint16_t KeyUp = 0, KeyDown = 0; // last released and pressed virtual key
+    uint8_t ShiftState = 0;
+    std::string HoverName = "NothingBitmap.bmp"; // picture under the mouse
+    int32_t MouseX = 0, MouseY = 0;              // the renderer's mouse position
+    int32_t CursorX = 0, CursorY = 0;            // screen position recorded by the frame tick
+    int64_t LastActivityTick = 0;
 
     // Per-frame state, cleared by ResetFrame at the start of every frame.
     bool ViewChanged = false; // the view scrolled or was centred

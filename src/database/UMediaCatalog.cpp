@@ -15,4 +15,10 @@ int32_t GetSoundIndex(const std::string& alias) {
     return number;
 }
 
+int32_t LayoutWidth(int32_t screenWidth) {
+    for (int32_t width : {1600, 1440, 1280, 1152})
+        if (width <= screenWidth) return width;
+    return 1024;
+}
+
 } // namespace UMediaCatalog

@@ -18,6 +18,15 @@ public:
     // True when the library holds a picture of the name (its extension and
     // case aside); an unknown name is not reported.
     virtual bool KnowsPicture(const std::string& name) = 0;
+    // The tile size of the picture (see TPictureSizes); 0 when unknown.
+    virtual int32_t GetTileWidth(const std::string& name) {
+        (void)name;
+        return 0;
+    }
+    virtual int32_t GetTileHeight(const std::string& name) {
+        (void)name;
+        return 0;
+    }
 };
 
 namespace UMediaCatalog {
@@ -30,5 +39,9 @@ extern TMediaCatalog* Catalog;
 // alias no file defines among them). The messages store it, the media
 // librarian plays it.
 int32_t GetSoundIndex(const std::string& alias);
+
+// The layout width class of a screen width, which picks the layout file
+// variants: the largest of 1152, 1280, 1440 and 1600 not above it, else 1024.
+int32_t LayoutWidth(int32_t screenWidth);
 
 } // namespace UMediaCatalog

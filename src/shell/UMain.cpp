@@ -11,6 +11,7 @@
 #include "core/ZUProcUtils.h"
 #include "database/UAbiDef.h"
 #include "database/UArea.h"
+#include "database/UButtonDefs.h"
 #include "database/UDoodad.h"
 #include "database/UFactionDef.h"
 #include "database/URegionDefs.h"
@@ -23,7 +24,9 @@
 #include "shell/UDisplayOptions.h"
 #include "shell/UFSplash.h"
 #include "shell/UMediaLibrarian.h"
+#include "shell/URenderer.h"
 #include "shell/USplash.h"
+#include "shell/UThing.h"
 #include "turn/UHost.h"
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
@@ -118,8 +121,23 @@ public:
         FRegionDefs = std::make_unique<TRegionDefs>(UGlobVar::RegionsFolder);
         URegionDefs::RegionDefs = FRegionDefs.get();
     }
-    void CreateMediaLibrarian() { FMediaLibrarian = std::make_unique<TMediaLibrarian>(UGlobVar::GraphicsFolder); }
-    void CreateFrontEnd() { FFrontEnd = std::make_unique<TFrontEnd>(); }
+    void CreateMediaLibrarian(UPlatScreen::TPlatScreen* screen) {
+        UThing::ClearReportedBitmaps();
+        FMediaLibrarian = std::make_unique<TMediaLibrarian>(UGlobVar::GraphicsFolder, screen);
+    }
+    TMediaLibrarian* MediaLibrarian() const { return FMediaLibrarian.get(); }
+    void CreateListButtons(int32_t width, int32_t height) {
+        FListButtons = std::make_unique<TListButtons>(UGlobVar::FrontEndFolder, width, height);
+        UButtonDefs::ListButtons = FListButtons.get();
+    }
+    void CreateFrontEnd() {
+        FFrontEnd = std::make_unique<TFrontEnd>();
+        UFrontEnd::FrontEnd = FFrontEnd.get();
+    }
+    TRenderer& CreateRenderer(const TRendererSetup& setup) {
+        FRenderer = std::make_unique<TRenderer>(setup);
+        return *FRenderer;
+    }
     TGameSim& CreateGameSim() {
         FGameSim = std::make_unique<TGameSim>(TGameSim::CreateWorld);
         UGameSim::GameSim = FGameSim.get();
@@ -130,10 +148,13 @@ public:
     // the region definitions, the media librarian, the doodads; then the
     // definitions that live until the end of the process.
     void Free() {
-        FFrontEnd.reset();
+        Release(FFrontEnd, UFrontEnd::FrontEnd);
         Release(FGameSim, UGameSim::GameSim);
         Release(FRegionDefs, URegionDefs::RegionDefs);
         FMediaLibrarian.reset();
+        FRenderer.reset();
+        Release(FListButtons, UButtonDefs::ListButtons);
+        UThing::ClearReportedBitmaps();
         Release(FDoodadDefs, UDoodad::DoodadDefs);
         Release(FFactionDefs, UFactionDef::FactionDefs);
         Release(FStrucDefs, UStrucDef::StrucDefs);
@@ -182,6 +203,8 @@ private:
     std::unique_ptr<TGameSim> FGameSim;
     std::unique_ptr<TMediaLibrarian> FMediaLibrarian;
     std::unique_ptr<TFrontEnd> FFrontEnd;
+    std::unique_ptr<TListButtons> FListButtons;
+    std::unique_ptr<TRenderer> FRenderer;
 };
 
 void ApplyModPathParameter() {
@@ -578,7 +601,7 @@ bool TMain::Create() {
 
     // 18: the media librarian (its time covers the factions and the splash).
     UProfiler::WriteLog({"Starting Media Librarian"}, 0, true, false, 0);
-    FObjects->CreateMediaLibrarian();
+    FObjects->CreateMediaLibrarian(&OmegaScreen);
     LogStage("Media Librarian");
 
     // 19 to 23: the data of the map and the front ends.
@@ -595,6 +618,12 @@ bool TMain::Create() {
     Splash->Pump();
     FObjects->CreateRegionDefs();
     LogStage("Regions & the Map");
+    int32_t clientWidth = 0, clientHeight = 0;
+    Window->GetClientSize(clientWidth, clientHeight);
+    StartStage();
+    Splash->Pump();
+    FObjects->CreateListButtons(clientWidth, clientHeight);
+    LogStage("Buttons");
     StartStage();
     Splash->lbLoadStatus.Caption = ULocalize::Localize("strLoadingData") + " 3/3 ";
     Splash->Pump();
@@ -606,6 +635,25 @@ bool TMain::Create() {
     UProfiler::WriteLog({"Starting Game World"}, 0, true, false, 0);
     FObjects->CreateGameSim();
     LogStage("Game World & attached DBs");
+
+    // 25, 26: the data parser's handlers are bound once it exists; the
+    // renderer draws on the main form's screen.
+    UProfiler::WriteLog({"Starting Renderer"}, 0, true, false, 0);
+    StartStage();
+    {
+        TRendererSetup setup;
+        setup.Owner = this;
+        setup.ViewWidth = clientWidth;
+        setup.ViewHeight = clientHeight;
+        setup.Librarian = FObjects->MediaLibrarian();
+        setup.Screen = &OmegaScreen;
+        setup.Window = Window.get();
+        Renderer = &FObjects->CreateRenderer(setup);
+        Renderer->FrameRate = [this] { return int32_t(GlobalTimer.FPS()); };
+    }
+    LogStage("Rendering Engine");
+    // 27: the view state goes to the world root.
+    if (UGameSim::GameSim) UGameSim::GameSim->RenderInfos = Renderer->Infos.get();
 
     // 28: the frame timer runs.
     GlobalTimer.Enabled = true;
@@ -743,10 +791,12 @@ void TMain::FormKeyDown(int32_t& key, uint32_t shift) {
         return;
     }
     ShiftState = shift;
+    if (Renderer) Renderer->KeyDown(key, shift);
 }
 
 void TMain::FormKeyUp(int32_t& key, uint32_t shift) {
     ShiftState = shift;
+    if (Renderer) Renderer->KeyUp(key, shift);
     if (MainKeysOf(shift) != MainShiftAll) return;
     if (key == MainKeyEnd) {
         UProfiler::WriteLog({"TMain", "Crash Test Error"}, 3, true, false, 0);
@@ -762,31 +812,25 @@ void TMain::FormKeyUp(int32_t& key, uint32_t shift) {
 void TMain::FormKeyPress(char& key) { (void)key; }
 
 void TMain::FormMouseMove(uint32_t shift, int32_t x, int32_t y) {
-    (void)x;
-    (void)y;
     ShiftState = shift;
+    if (Renderer) Renderer->MouseMove(shift, x, y);
 }
 
 void TMain::FormMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y) {
-    (void)x;
-    (void)y;
     ShiftState = shift;
+    if (Renderer) Renderer->MouseDown(button, shift, x, y);
     HeldButtons |= 1u << button;
 }
 
 void TMain::FormMouseUp(int32_t button, uint32_t shift, int32_t x, int32_t y) {
-    (void)x;
-    (void)y;
     ShiftState = shift;
+    if (Renderer) Renderer->MouseUp(button, shift, x, y);
     HeldButtons &= ~(1u << button);
 }
 
 void TMain::FormMouseWheel(uint32_t shift, int32_t delta, int32_t x, int32_t y, bool& handled) {
-    (void)delta;
-    (void)x;
-    (void)y;
-    (void)handled;
     ShiftState = shift;
+    if (Renderer) Renderer->MouseWheel(shift, delta, x, y, handled);
 }
 
 void TMain::FormClose(int32_t& action) {
@@ -817,6 +861,7 @@ void TMain::FormDestroy() {
     FirstScreen.reset();
     if (THost::RenderHook) THost::RenderHook = nullptr;
     if (THost::MessagePump) THost::MessagePump = nullptr;
+    Renderer = nullptr;
     if (FObjects) FObjects->Free();
     FObjects.reset();
     if (&UGameStatesHandler::GameStates() == &StatesHandler) UGameStatesHandler::SetGameStates(nullptr);

@@ -9,10 +9,19 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatImages.h"
 #include "platform/UPlatSystem.h"
+#include "core/UGeometry.h"
+#include "core/UTrigo.h"
+#include "core/UZulMessageDlg.h"
+#include "database/UArea.h"
+#include "settings/USettings.h"
+#include "shell/UDrawHelpers.h"
 #include "shell/USplash.h"
+#include "shell/UTexturePixel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -45,20 +54,66 @@ void TMediaInfo::ReadPictureSize() {
 }
 
 int32_t TMediaInfo::GetTileWidth() {
+    if (Item) return FItemTileWidth;
     if (FixedTiles) return TileWidth;
     ReadPictureSize();
     return FPictureWidth / std::max(FrameCount, 1);
 }
 
 int32_t TMediaInfo::GetTileHeight() {
+    if (Item) return FItemTileHeight;
     if (FixedTiles) return TileHeight;
     ReadPictureSize();
     return FPictureHeight / std::max(Facings, 1);
 }
 
+bool TMediaInfo::Load() {
+    if (Item) return true;
+    if (!Librarian || !Librarian->FScreen) return false;
+    std::string error;
+    Item = UDrawHelpers::MakeImageItem(FilePath, error);
+    if (!Item) return false;
+    if (FixedTiles) {
+        FItemTileWidth = TileWidth;
+        FItemTileHeight = TileHeight;
+        // An animated picture chooses its tile by the animation again.
+        if (Animated) FixedTiles = false;
+    } else {
+        FItemTileWidth = Item->Width() / std::max(FrameCount, 1);
+        FItemTileHeight = Item->Height() / std::max(Facings, 1);
+    }
+    Librarian->CheckMemory();
+    return true;
+}
+
+UPlatScreen::TPlatTexture* TMediaInfo::GetImage() {
+    if (Librarian) LastUse = Librarian->Elapsed();
+    if (!Load()) {
+        if (Librarian) Librarian->FreeTextures();
+        if (!Load()) {
+            UProfiler::WriteLog({"TMediaInfo.GetImage", "Unable to get the texture", Title}, 2);
+            return nullptr;
+        }
+    }
+    return Item.get();
+}
+
 // ---- TMediaLibrarian -------------------------------------------------------------------
 
-TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder) : GraphicsFolder(graphicsFolder) {
+TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder, UPlatScreen::TPlatScreen* screen)
+    : GraphicsFolder(graphicsFolder), FScreen(screen) {
+    Clock = [] { return UPlatSystem::PerfCounter() * 1000 / std::max<int64_t>(UPlatSystem::PerfFrequency(), 1); };
+    MemoryUsedKB = [] {
+        const int64_t used = UPlatSystem::ProcessWorkingSet();
+        return used < 0 ? int64_t(0) : used / 1024;
+    };
+    PhysicalMemoryKB = [] {
+        UPlatSystem::TMemoryCounters counters;
+        UPlatSystem::MemoryCounters(counters);
+        return counters.TotalPhys / 1024;
+    };
+    FCreationTick = Clock();
+    LastMemoryCheck = 0;
     const int64_t start = UPlatSystem::PerfCounter();
     // The splash of the start-up tells the version, the module and the user.
     TSplash* splash = USplash::Splash;
@@ -67,6 +122,18 @@ TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder) : GraphicsFo
         splash->lbContact.Caption = ULocalize::Localize("strModDir") + " " + UGlobVar::ModuleRoot();
         splash->lbStatus.Caption = ULocalize::Localize("strUser") + " " + USysInfo::UserName() + " " +
                                    USysInfo::ComputerName() + "_" + ZUProcUtils::GetWindowsVersion();
+    }
+    // The device's largest texture; a smaller one than the module asks for
+    // gets a warning, and start-up goes on.
+    if (FScreen) {
+        const int32_t size = FScreen->MaxTextureSize();
+        UProfiler::WriteLog({"Max Texture size:", size, "x", size}, 0);
+        if (size < USettings::sysMaxTexSize) {
+            const std::string text = ULocalize::FormatLoc(ULocalize::Localize("strTextureSizeError"),
+                                                          {std::to_string(size), std::to_string(size)});
+            UZulMessageDlg::LocShowMessage(text);
+            UProfiler::WriteLog({text}, 1);
+        }
     }
     std::string folder = graphicsFolder;
     ZUProcUtils::IncludeTrailingBackslash(folder);
@@ -101,6 +168,8 @@ TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder) : GraphicsFo
                         0);
     UPictureSizes::Pictures = this;
     UMediaCatalog::Catalog = this;
+    // The splash picture is no longer needed in video memory.
+    if (FScreen) RemoveTexture(ULocalize::Localize("ImgSplashScreen"));
     if (splash) {
         splash->ProgressVisible = false;
         splash->lbLoadStatus.Caption = ULocalize::Localize("strLoadingData");
@@ -158,7 +227,15 @@ void TMediaLibrarian::Register(const std::string& path) {
         TFileParser::GetValue(companion, "Animated", "1", false, animated);
         info->Animated = animated == "1";
     }
+    TMediaInfo* added = info.get();
     Add(std::move(info));
+    if (hasCompanion && added->Preload == 1) {
+        added->Load();
+    } else if (!hasCompanion && USettings::TexAtStart && UArea::Areas && !title.empty() && title[0] >= '0' &&
+               title[0] <= '9' && path.size() >= 4 && path.compare(path.size() - 4, 4, ".bmp") == 0) {
+        // A region's own picture is loaded at start when its areas ask for it.
+        if (UArea::Areas->GetCachePriority(std::atoi(title.c_str())) > 0) added->Load();
+    }
 }
 
 TMediaInfo* TMediaLibrarian::FastFind(const std::string& name) const {
@@ -203,3 +280,155 @@ int32_t TMediaLibrarian::GetSoundIndex(const std::string& alias) const {
 bool TMediaLibrarian::KnowsPicture(const std::string& name) {
     return GetMediaInfo(name, true) != nullptr;
 }
+
+// ---- Textures ----------------------------------------------------------------------------
+
+int32_t TMediaLibrarian::Elapsed() const { return int32_t(Clock() - FCreationTick); }
+
+bool TMediaLibrarian::MemoryAboveLimit() const {
+    return MemoryUsedKB() > PhysicalMemoryKB() * int64_t(USettings::MemUsage) / 100;
+}
+
+void TMediaLibrarian::CheckMemory() {
+    const int32_t now = Elapsed();
+    if (now - LastMemoryCheck < 1000) return;
+    LastMemoryCheck = now;
+    if (MemoryAboveLimit()) FreeTextures();
+}
+
+void TMediaLibrarian::FreeTextures() {
+    const int32_t now = Elapsed();
+    bool first = true;
+    for (int32_t unused : {80000, 40000, 20000}) {
+        if (!first && !MemoryAboveLimit()) return;
+        first = false;
+        for (const auto& info : FItems)
+            if (info->Item && now - info->LastUse >= unused) info->Item.reset();
+    }
+}
+
+UPlatScreen::TPlatTexture* TMediaLibrarian::GetImage(const std::string& name) {
+    TMediaInfo* info = GetMediaInfo(name, false);
+    return info ? info->GetImage() : nullptr;
+}
+
+bool TMediaLibrarian::RemoveTexture(const std::string& name) {
+    TMediaInfo* info = GetMediaInfo(name, false);
+    if (!info || !info->Item) return false;
+    info->Item.reset();
+    if (USettings::FullDebug)
+        UProfiler::WriteLog({"Removed texture", name, "from memory at", Elapsed()}, 0);
+    return true;
+}
+
+int32_t TMediaLibrarian::ComputeTile(const TMediaInfo& info, int32_t frame, int32_t facing) {
+    // A companion "Frame" below 1 reads as 1.
+    const int32_t frames = std::max(info.FrameCount, 1);
+    int32_t tile = 0;
+    if (info.Animated) {
+        tile = int32_t(int64_t(frame) * info.Pace / 100 % frames);
+        if (tile < 0) tile += frames;
+    }
+    if (info.Facings == 4) tile += frames * (facing / 2);
+    else if (info.Facings == 8) tile += frames * facing;
+    return tile;
+}
+
+void TMediaLibrarian::GetOffsets(const std::string& name, int32_t& x, int32_t& y) {
+    x = y = 0;
+    TMediaInfo* info = GetMediaInfo(name, false);
+    if (!info) return;
+    x = info->OffsetX;
+    y = info->OffsetY;
+}
+
+namespace {
+
+// The tile suffix of a name ("name|3" gives 3), -1 when it has none.
+int32_t MediaTileSuffix(const std::string& name) {
+    const size_t bar = name.find('|');
+    if (bar == std::string::npos) return -1;
+    return ZUProcUtils::SafeStrToInt(name.substr(bar + 1, 255), true, 0);
+}
+
+// The tile's place in the texture.
+void MediaTileOrigin(const UPlatScreen::TPlatTexture& texture, int32_t tile, int32_t tileWidth, int32_t tileHeight,
+                     int32_t& x, int32_t& y) {
+    x = y = 0;
+    if (tile < 0 || tileWidth <= 0) return;
+    const int32_t columns = std::max(texture.Width() / tileWidth, 1);
+    x = tile % columns * tileWidth;
+    y = tile / columns * tileHeight;
+}
+
+} // namespace
+
+void TMediaLibrarian::Draw(const std::string& name, int32_t x, int32_t y, uint32_t color, int32_t frame,
+                           int32_t facing, int32_t scale) {
+    if (name.empty() || !FScreen) return;
+    int32_t tile = MediaTileSuffix(name);
+    TMediaInfo* info = GetMediaInfo(name, false);
+    if (!info) {
+        UProfiler::WriteLog({"TMediaLibrarian.Draw:", "Unable to find image ", name}, 0);
+        return;
+    }
+    UPlatScreen::TPlatTexture* texture = info->GetImage();
+    if (!texture) {
+        UProfiler::WriteLog({"TMediaLibrarian.Draw:", "Unable to find image ", name}, USettings::FullDebug ? 2 : 0);
+        return;
+    }
+    if (!info->FixedTiles) tile = ComputeTile(*info, frame, facing);
+    int32_t tileWidth = info->GetTileWidth(), tileHeight = info->GetTileHeight();
+    int32_t sx = 0, sy = 0;
+    if (tile < 0) {
+        tileWidth = texture->Width();
+        tileHeight = texture->Height();
+    } else {
+        MediaTileOrigin(*texture, tile, tileWidth, tileHeight, sx, sy);
+    }
+    const float factor = float(scale) / 100.0f;
+    FScreen->DrawTile(*texture, sx, sy, tileWidth, tileHeight, float(x), float(y), float(tileWidth) * factor,
+                      float(tileHeight) * factor, 0.0f, UDrawHelpers::Brightened(color));
+}
+
+void TMediaLibrarian::DrawSegments(const TSegments& segments, int32_t width, bool onePicture) {
+    if (!FScreen || segments.Count() == 0) return;
+    FScreen->SetLinearFilter(true);
+    const TSegment& first = *segments.Get(0);
+    for (int32_t i = 0; i < segments.Count(); ++i) {
+        const TSegment& s = *segments.Get(i);
+        std::string picture = onePicture ? first.Text : s.Text;
+        const uint32_t color = onePicture ? first.Color : s.Color;
+        if (picture.empty()) picture = "NothingBitmap.bmp";
+        TMediaInfo* info = GetMediaInfo(picture, false);
+        if (!info) break;
+        UPlatScreen::TPlatTexture* texture = info->GetImage();
+        if (!texture) {
+            UProfiler::WriteLog({"TMediaLibrarian.DrawSegments:", "Unable to find image ", picture}, 2);
+            break;
+        }
+        const int32_t x1 = int32_t(s.X1), y1 = int32_t(s.Y1), x2 = int32_t(s.X2), y2 = int32_t(s.Y2);
+        const float angle = 360.0f - UTrigo::GetReverseAngle(x1, y1, x2, y2);
+        const float length = float(UTrigo::Distance(s.X1, s.Y1, s.X2, s.Y2));
+        FScreen->DrawTile(*texture, 0, 0, texture->Width(), texture->Height(), float(x1), float(y1), length,
+                          float(width), angle, UDrawHelpers::Brightened(color));
+    }
+    FScreen->SetLinearFilter(false);
+}
+
+bool TMediaLibrarian::IsTransparentAt(const std::string& name, int32_t x, int32_t y, int32_t frame, int32_t facing) {
+    if (ZUProcUtils::UpperAsciiText(name).find("BMP") != std::string::npos) return false;
+    int32_t tile = MediaTileSuffix(name);
+    TMediaInfo* info = GetMediaInfo(name, false);
+    if (!info) return true;
+    UPlatScreen::TPlatTexture* texture = info->GetImage();
+    if (!texture) return true;
+    if (!info->FixedTiles) tile = ComputeTile(*info, frame, facing);
+    int32_t sx = 0, sy = 0;
+    MediaTileOrigin(*texture, tile, info->GetTileWidth(), info->GetTileHeight(), sx, sy);
+    const uint32_t pixel = UTexturePixel::ReadPixel(*texture, sx + x, sy + y);
+    if (int32_t(pixel >> 24) < info->Solidity) return true;
+    return (pixel & 0x00FFFFFFu) == 0x00FF00FFu;
+}
+
+int32_t TMediaLibrarian::GetLayoutWidth(int32_t screenWidth) { return UMediaCatalog::LayoutWidth(screenWidth); }

@@ -6,19 +6,25 @@
 // whether it holds a picture, which the region decisions ask
 // (database/UMediaCatalog.h): it registers itself in both while it lives.
 //
-// Loading textures, drawing, sounds and music come with the renderer and the
-// audio engine.
+// With a screen it also makes the pictures' textures when they are first
+// needed, frees those unused for a while when the process uses too much
+// memory, draws pictures by tiles and stretched segment lists, and answers
+// the picking test of one pixel. Sounds and music come with the audio engine.
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "platform/UPlatScreen.h"
 #include "database/UMediaCatalog.h"
 #include "world/UPictureSizes.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 class TMediaLibrarian;
+class TSegments;
 
 // One picture.
 class TMediaInfo : public TObject {
@@ -43,7 +49,17 @@ public:
     int32_t GetTileWidth();
     int32_t GetTileHeight();
 
+    // The texture, made on demand; nothing while not loaded.
+    std::unique_ptr<UPlatScreen::TPlatTexture> Item;
+    bool IsLoaded() const { return Item != nullptr; }
+    // Makes the texture (nothing when loaded); false when it cannot.
+    bool Load();
+    // The texture, loaded on demand (once more after freeing unused ones);
+    // nothing, logged, when it cannot be had.
+    UPlatScreen::TPlatTexture* GetImage();
+
 private:
+    int32_t FItemTileWidth = 0, FItemTileHeight = 0; // the tile size of the loaded texture
     void ReadPictureSize();
     int32_t FPictureWidth = -1, FPictureHeight = -1; // -1 until read
 };
@@ -52,7 +68,8 @@ class TMediaLibrarian : public TObjectList<TMediaInfo>, public TPictureSizes, pu
 public:
     // Registers every "png" and then every "bmp" file of the graphics folder
     // and its sub-folders; the first of two files with one title wins.
-    explicit TMediaLibrarian(const std::string& graphicsFolder);
+    // Without a screen no texture is made (and nothing is drawn).
+    explicit TMediaLibrarian(const std::string& graphicsFolder, UPlatScreen::TPlatScreen* screen = nullptr);
     ~TMediaLibrarian() override;
 
     std::string GraphicsFolder;
@@ -74,8 +91,47 @@ public:
     // The number of a "$snd" sound alias (UMediaCatalog::GetSoundIndex).
     int32_t GetSoundIndex(const std::string& alias) const;
 
+    // The texture of the picture (loaded on demand).
+    UPlatScreen::TPlatTexture* GetImage(const std::string& name);
+    // Frees the loaded texture of the picture; true when one was freed.
+    bool RemoveTexture(const std::string& name);
+    // Frees the textures unused for 80 s; while memory stays above the
+    // limit, then those unused for 40 s, then 20 s.
+    void FreeTextures();
+    // The tile of an entry's picture for an animation frame and a facing.
+    static int32_t ComputeTile(const TMediaInfo& info, int32_t frame, int32_t facing);
+    // The picture's drawing offsets; 0 and 0 without any entry.
+    void GetOffsets(const std::string& name, int32_t& x, int32_t& y);
+    // Draws a tile of the picture at (x, y), tinted, scaled by scale / 100.
+    void Draw(const std::string& name, int32_t x, int32_t y, uint32_t color, int32_t frame, int32_t facing,
+              int32_t scale);
+    // Draws each segment's picture from its start along to its end, `width`
+    // pixels across; with onePicture the first segment's picture and colour
+    // serve every segment.
+    void DrawSegments(const TSegments& segments, int32_t width, bool onePicture);
+    // True when the pixel (x, y) of the tile does not count for picking.
+    bool IsTransparentAt(const std::string& name, int32_t x, int32_t y, int32_t frame, int32_t facing);
+    // The layout width class of a screen width.
+    static int32_t GetLayoutWidth(int32_t screenWidth);
+    void MarkSeasonPictures(bool winter) { (void)winter; }
+    void PreloadPictures(int32_t count) { (void)count; }
+
+    // Milliseconds since the librarian was made.
+    int32_t Elapsed() const;
+    // The clock (milliseconds) and the memory counters (kilobytes used by
+    // the process, physical memory) the texture cache reads; tests set them.
+    std::function<int64_t()> Clock;
+    std::function<int64_t()> MemoryUsedKB;
+    std::function<int64_t()> PhysicalMemoryKB;
+    int32_t LastMemoryCheck = -1000;
+
 private:
     void Register(const std::string& path);
+    bool MemoryAboveLimit() const;
+    void CheckMemory();
+    UPlatScreen::TPlatScreen* FScreen = nullptr;
+    int64_t FCreationTick = 0;
+    friend class TMediaInfo;
 
     std::string FLastName;
     TMediaInfo* FLastInfo = nullptr;

@@ -53,6 +53,7 @@ class TAirModule;
 class TColonialModule;
 class TDiplomacy;
 class TTooltips;
+class TRenderInfos;
 class TZulComponentManager;
 class TTreatyMatrix;
 class TEventStates;
@@ -168,6 +169,7 @@ public:
     TUnit* SelUnit = nullptr;
     TSubUnit* SelSubUnit = nullptr;
     int32_t DragUID = -1;          // the element being dragged, -1 none
+    TRenderInfos* RenderInfos = nullptr; // the renderer's view state, given at start-up (not owned)
     int32_t SubUnitCycle = -1;     // element counter of repeated clicks on a unit line
     int32_t PendingTarget = -1;    // target-region pick of a special order, -1 none
     int32_t PendingOrderKind = 0;  // its order, 0 none

@@ -27,4 +27,9 @@ namespace UPictureSizes {
 // The picture library of the program while it lives; none before.
 extern TPictureSizes* Pictures;
 
+// The tile width (or height) of the picture for a display element or a front
+// end; without a picture library, "Can't retrieve bitmap infos" is logged as
+// critical under `where` and the size is 0.
+int32_t TileSizeOrReport(const std::string& name, bool width, const char* where);
+
 } // namespace UPictureSizes

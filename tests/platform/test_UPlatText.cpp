@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace UPlatText;
 
 TEST(PlatText, CodePageToUtf8AndBack) {
@@ -18,6 +20,27 @@ TEST(PlatText, CodePageToUtf8AndBack) {
         EXPECT_EQ(Utf8ToCp1252(utf8), cp);
     }
     EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?"); // no byte for it
+}
+
+TEST(PlatText, CodePagesOfTheFontCharacterSets) {
+    struct TCase {
+        unsigned char Byte;
+        int32_t Charset;
+        uint32_t CodePoint;
+    };
+    for (const TCase& c : std::vector<TCase>{{'A', 204, 'A'},
+                                             {0xC0, 204, 0x0410},  // Cyrillic A
+                                             {0xFF, 204, 0x044F},
+                                             {0xA8, 204, 0x0401},
+                                             {0x98, 204, 0},       // undefined
+                                             {0xA3, 238, 0x0141},  // L with stroke
+                                             {0xE8, 238, 0x010D},
+                                             {0x80, 238, 0x20AC},
+                                             {0xE8, 1, 0xE8},
+                                             {0x9C, 0, 0x0153}}) {
+        EXPECT_EQ(UPlatText::CodePointOf(c.Byte, c.Charset), c.CodePoint) << int(c.Byte) << " " << c.Charset;
+    }
+    EXPECT_EQ(UPlatText::CodePointToUtf8(0x0410), "\xD0\x90");
 }
 
 TEST(PlatFonts, FacesResolveThroughFontconfigAndMeasureText) {
