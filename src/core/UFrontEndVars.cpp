@@ -26,4 +26,7 @@ uint32_t clrOliveBrown = MakeARGB(134, 114, 64, 255);
 uint32_t clrHighlightGreen = MakeARGB(122, 176, 79, 90);
 uint32_t clrHighlightBlue = MakeARGB(0, 0, 255, 125);
 
+std::string FontChoiceDefault = "0";
+std::string FontChoices[3] = {"3", "7", "8"};
+
 } // namespace UFrontEndVars

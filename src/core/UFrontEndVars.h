@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace UFrontEndVars {
 
@@ -32,5 +33,12 @@ extern uint32_t clrDarkBrown;      // (74, 47, 30, 255): texts on parchment
 extern uint32_t clrOliveBrown;     // (134, 114, 64, 255)
 extern uint32_t clrHighlightGreen; // (122, 176, 79, 90): translucent highlight
 extern uint32_t clrHighlightBlue;  // (0, 0, 255, 125): translucent highlight
+
+// The interface's font choices: indexes into the font table, as text. Widgets
+// draw most texts in the default font; the three others start as fonts 3, 7
+// and 8, which the Cyrillic and Central European languages replace by font 2
+// (see TRenderer::Render).
+extern std::string FontChoiceDefault; // "0"
+extern std::string FontChoices[3];    // "3", "7", "8"
 
 } // namespace UFrontEndVars

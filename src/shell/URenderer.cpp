@@ -1,6 +1,7 @@
 #include "shell/URenderer.h"
 
 #include "core/UFontHandler.h"
+#include "core/UFrontEndVars.h"
 #include "core/UGeometry.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
@@ -93,6 +94,9 @@ void TRenderer::SetDebugMessage(const std::string& text) {
 void TRenderer::Render() {
     Infos->MouseHeld = MouseDownTick != INT64_MAX && Clock() - MouseDownTick > 175;
     Infos->ResetFrame();
+    // Languages of other character sets draw these texts in font 2.
+    if (USettings::Language == 4 || USettings::Language == 6)
+        for (std::string& choice : UFrontEndVars::FontChoices) choice = "2";
     DrawFrame();
     ++FrameCount;
     Infos->FrameNumber = FrameCount;

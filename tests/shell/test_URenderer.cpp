@@ -6,6 +6,7 @@
 #include "shell/ShellPictures.h"
 
 #include "core/UFontHandler.h"
+#include "core/UFrontEndVars.h"
 #include "core/UGeometry.h"
 #include "platform/UPlatDialogs.h"
 #include "platform/UPlatScreen.h"
@@ -254,6 +255,30 @@ TEST_F(RenderTest, BrightnessDarkensPicturesAndTexts) {
     int32_t key = 33; // Page Up
     Renderer->KeyDown(key, UPlatWindow::ssShift);
     EXPECT_EQ(USettings::BrigthnessLevel, -45);
+}
+
+TEST_F(RenderTest, OtherCharacterSetsDrawTheThreeFontChoicesInFontTwo) {
+    Start(64, 48);
+    const int32_t savedLanguage = USettings::Language;
+    const struct {
+        int32_t Language;
+        const char* Expected;
+    } cases[] = {{0, "378"}, {4, "222"}, {5, "378"}, {6, "222"}};
+    for (const auto& c : cases) {
+        UFrontEndVars::FontChoices[0] = "3";
+        UFrontEndVars::FontChoices[1] = "7";
+        UFrontEndVars::FontChoices[2] = "8";
+        USettings::Language = c.Language;
+        Renderer->Render();
+        EXPECT_EQ(UFrontEndVars::FontChoices[0] + UFrontEndVars::FontChoices[1] + UFrontEndVars::FontChoices[2],
+                  c.Expected)
+            << "language " << c.Language;
+        EXPECT_EQ(UFrontEndVars::FontChoiceDefault, "0");
+    }
+    USettings::Language = savedLanguage;
+    UFrontEndVars::FontChoices[0] = "3";
+    UFrontEndVars::FontChoices[1] = "7";
+    UFrontEndVars::FontChoices[2] = "8";
 }
 
 TEST_F(RenderTest, AFailingFrameIsLoggedAndCounted) {
