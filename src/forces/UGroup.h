@@ -101,6 +101,9 @@ void InitGroupStruc(TGroupStruc& rec);
 // The kinds of a stack, as `TGroup::GetKind` answers them.
 constexpr int32_t LandKind = 0, AirKind = 1, NavalKind = 2;
 
+// The postures of a stack (`TGroup::Posture`).
+constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
+
 // The special-order codes the rules name.
 constexpr int32_t OrderEnterCity = 1;
 constexpr int32_t OrderBuildFort = 3, OrderBuildDepot = 4;

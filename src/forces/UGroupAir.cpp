@@ -20,7 +20,6 @@
 namespace {
 
 using UGroup::OrderGrounded;
-constexpr int32_t PassivePosture = 2;
 constexpr int32_t RoleFighter = 0, RoleLandRecon = 1, RoleNavalRecon = 2;
 constexpr int32_t Specialist = 1, Able = 2, Marginal = 3;
 using UGroup::LandKind;
@@ -88,7 +87,7 @@ bool TGroup::IsGroundedForAir() {
     if (HasSpecOrder(OrderGrounded)) return true;
     const TRegion* record = HomeRecord(*this);
     if (!record || !record->HasAirbase()) return true;
-    return Posture == PassivePosture || EntrenchLevel == 0;
+    return Posture == UGroup::Passive || EntrenchLevel == 0;
 }
 
 void TGroup::CollectReconAircraft(const TRegion& target, std::vector<TSubUnit*>& reconSpecialist,

@@ -29,7 +29,6 @@ namespace {
 
 using URound::NearestEven;
 
-constexpr int32_t PassivePosture = 2;
 // The kind of the reconnaissance abilities.
 constexpr int32_t ReconKind = 20;
 using UGroup::OrderRiverMove;
@@ -101,7 +100,7 @@ int32_t TGroup::GetHideValue(int32_t weather) {
         if (hide == INT32_MAX) hide = 0;
         if (InCity != 1) hide += GetTerrainHideBonus(weather);
         if (allLed) ++hide;
-        const bool passive = Posture == PassivePosture;
+        const bool passive = Posture == UGroup::Passive;
         const int32_t cost = GetCommandCost();
         if (cost > USettings::ldrCommandMaximaRank1 || troops > USettings::ldrCommandMaximaRank1) {
             if (passive) ++hide;

@@ -61,7 +61,9 @@ bool TGroup::SetSpecOrder(int32_t code, bool on, bool replan) {
 namespace {
 
 using UGroup::OrderAssault;
-constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
+using UGroup::Defensive;
+using UGroup::Offensive;
+using UGroup::Passive;
 
 // Units other than lone leaders whose sub-type is not 1 or 3.
 bool HoldsLineUnits(TGroup& group) {

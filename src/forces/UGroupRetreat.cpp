@@ -32,7 +32,9 @@ namespace {
 
 constexpr int32_t BattleLog = 2;
 constexpr int32_t ErrorSeverity = 2;
-constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
+using UGroup::Defensive;
+using UGroup::Offensive;
+using UGroup::Passive;
 using UGroup::LandKind;
 using UGroup::NavalKind;
 

@@ -23,7 +23,8 @@ constexpr int32_t SpecOrderCount = 35;
 using UGroup::LandKind;
 using UGroup::AirKind;
 using UGroup::NavalKind;
-constexpr int32_t Offensive = 0, Passive = 2;
+using UGroup::Offensive;
+using UGroup::Passive;
 
 using UGroup::OrderAssault;
 using UGroup::OrderRailMove;

@@ -22,7 +22,6 @@ namespace {
 constexpr int32_t NoPowerLimit = 9999;
 constexpr int32_t ArtillerySubType = 4;
 constexpr int32_t LeaderRounds = 6;
-constexpr int32_t DefensivePosture = 1;
 using UGroup::OrderAssault;
 
 bool Holds(const std::vector<int32_t>& set, int32_t value) {
@@ -222,7 +221,7 @@ TGroup* TGroup::SplitLandFromNav(int32_t channel) {
                 const TRegion* record = pStartRegion();
                 if (record && record->GetCityScape()) {
                     landed->SetInCity(1);
-                    landed->SetPosture(DefensivePosture);
+                    landed->SetPosture(UGroup::Defensive);
                 } else {
                     landed->SetPosture(Posture);
                     if (HasSpecOrder(OrderAssault)) landed->SetSpecOrder(OrderAssault, true, false);
