@@ -1,7 +1,8 @@
 // The bundled module's advanced economy: the 1855 scenario plays the
 // economy, commerce and social modes 2 with a market in the western trade
-// area, and one hosted turn trades Aster's grain and cloth to Borovia, levies
-// the taxes of the tax turn and leaves no error line.
+// area: the first hosted turn trades Aster's grain and cloth to Borovia and
+// levies the taxes of the tax turn, the second pays transport fees; no error
+// line.
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UFactionHistory.h"
@@ -126,7 +127,7 @@ TEST_F(BundledEconomyTest, The1855ScenarioCarriesTheAdvancedEconomyAndItsMarket)
     EXPECT_EQ(USettings::PopContentTaxMatrix[3][0][5], 0);
 }
 
-TEST_F(BundledEconomyTest, AHostedTurnOf1855TradesAstersGrainAndClothToBorovia) {
+TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     USettings::ReadKeys(BundledModule + "/Settings/Economy.opt", USettings::KeyTable());
     USettings::rulSupply = 2;
     USettings::rulReadFromScen = true;
@@ -178,6 +179,17 @@ TEST_F(BundledEconomyTest, AHostedTurnOf1855TradesAstersGrainAndClothToBorovia) 
     // maritime tax.
     EXPECT_GT(HistoryOf(aaa, 1021, turn), 0);
     EXPECT_FALSE(Keyed(aaa, "strTaxMaritime").empty());
+
+    // The transports have made Saltmouth harbour, in the western trade
+    // area: the next turn pays Aster, the area's only carrier, the fee on
+    // its own production there, counted at half (state 4, not 2): [3 / 2]
+    // grain, [2 / 2] livestock and [1 / 2] steel make a volume of 2, and
+    // (100 + 100) x 2 / 200 = 2. Borovia carries nothing.
+    HostOneTurn(game, "1855");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    EXPECT_EQ(HistoryOf(aaa, 1000, turn + 1), 2);
+    EXPECT_EQ(HistoryOf(bbb, 1000, turn + 1), 0);
+    EXPECT_EQ(Keyed(aaa, "strTransportFees"), std::vector<std::string>{"2|"});
 }
 
 } // namespace
