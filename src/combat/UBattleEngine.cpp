@@ -92,6 +92,7 @@ void TBattleEngine::CollectBattleSubUnits(const std::vector<TGroup*>& groups, st
                 element->AssaultedThisRound = false;
                 element->RoundFires = 0;
                 element->RoundDamage = 0;
+                element->SelectedThisRound = false;
             }
             if (firstRound) {
                 element->AmmoSpent = false;
@@ -179,6 +180,10 @@ void TBattleEngine::PrepareBattleSummaries(int32_t regionUID) {
         faction->BattleResult = 0;
         faction->OpponentTag.clear();
         faction->MoraleRemainder = 0;
+        faction->GuardCommitState = 0;
+        faction->GuardCommitRounds = 0;
+        faction->GuardCommitValue = 0;
+        faction->GuardCommitPercent = 100;
     }
     for (TFaction* faction : factions) faction->StoreInitialCombatInfos(regionUID);
     std::vector<TFaction*> engaged;
@@ -351,8 +356,10 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
             RangeStep = GetOpeningRange(BattleElements, 0);
             SetStep(100);
             for (int32_t i = 0; i < common->Groups.Count(); ++i) common->Groups.Get(i)->CalcBattleBonuses(BattleChannel);
-            // The round sub-list (step 24) and the range loop (step 26) run
-            // here once they are built; until then no action is fought.
+            GetRoundSubList(factions, BattleElements, true, RangeStep, Weather, round, regionUID, BattleGround,
+                            RoundInfos, RoundList);
+            // The range loop (step 26) runs here once it is built; until
+            // then no action is fought.
             if (round > 0) RangeStep = std::min(1, RangeStep);
             EndRound(common, round, factions);
         }
@@ -364,6 +371,8 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
         })) {
         BattleGroups.clear();
         BattleElements.clear();
+        RoundList.clear();
+        RoundInfos.clear();
         return false;
     }
     battleFactions = factions;
