@@ -13,6 +13,7 @@
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "turn/UGameStateLink.h"
 #include "turn/UHost.h"
 #include "world/UMap.h"
 #include "world/URegion.h"
@@ -343,6 +344,7 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
             } else {
                 SetStep(70);
                 commons->ResetGroupsBattleVals(regionUID, Weather);
+                if (IsBattleShown(regionUID, nullptr)) ShowBattleStart(regionUID);
                 SetStep(80);
                 Log({"<<<-----START----->>>"});
                 Log({"Starting CheckBattles, a battle occurs in region", name, "at day", day}, 0, true);
@@ -363,7 +365,11 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
             if (round > 0) RangeStep = std::min(1, RangeStep);
             EndRound(common, round, factions);
         }
-        // Scoring and results follow when CombatOccurred is set, once built.
+        SetStep(560);
+        if (UGameStateLink::GameStates().IsState(stHostScale)) UGameStateLink::GameStates().OutState(stHostScale);
+        // Scoring and results follow when CombatOccurred is set, once built;
+        // the player then reads the report of a battle of his.
+        if (CombatOccurred && IsBattleShown(regionUID, &BattleGroups)) WaitForBattleReport(regionUID);
         CleanUpRegion(regionUID, day);
     };
     if (!UProfiler::GuardedCall("TBattleEngine.CheckBattles", fight, 2, [&] {

@@ -31,9 +31,9 @@ protected:
                                       "Param4 = 2\r\nParam5 = 60\r\nParam6 = 15\r\nParam7 = -10\r\nParam8 = 2\r\n");
         Abilities = std::make_unique<TAbiDefs>(Dir.File("Abilities"));
         UAbiDef::AbiDefs = Abilities.get();
-        Model(Foot, "Name = Foot\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 100\r\nCohesion = 80\r\nMoveType = 2\r\n"
+        Model(Foot, "Name = Foot\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 100\r\nCohesion = 80\r\nMove Type = 2\r\n"
                     "ROF = 2\r\nInitiative = 8\r\nTQ = 5\r\n");
-        Model(Heavy, "Name = Heavy\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 100\r\nCohesion = 80\r\nMoveType = 3\r\n");
+        Model(Heavy, "Name = Heavy\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 100\r\nCohesion = 80\r\nMove Type = 3\r\n");
         Model(Major, "Name = Major Fenn\r\nShortName = Fenn\r\nFamily = 0\r\nLeaderRank = 2\r\nLandLeader = 1\r\n"
                      "Offensive = 3\r\nDefensive = 1\r\nHits = 1\r\nAbility0 = 3\r\nAbility1 = 4\r\n");
         Model(Guardsmen, "Name = Guardsmen\r\nFamily = 23\r\nIsSupport = 0\r\nHits = 100\r\nCohesion = 80\r\n"
