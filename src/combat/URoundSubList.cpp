@@ -159,7 +159,7 @@ void TBattleEngine::GetRoundSubList(const std::vector<TFaction*>& factions, cons
     Log({"GetRound SubList", int32_t(elements.size()), "SUs can be involved during this round."});
 
     // Offer weights: the bags hold indexes into the battle elements.
-    TRandomBag mainBag, reserveBag;
+    TRandomRunBag mainBag, reserveBag;
     for (size_t i = 0; i < elements.size(); ++i) {
         TSubUnit* element = elements[i];
         if (!element->MayJoinAssault(battleground)) continue;
