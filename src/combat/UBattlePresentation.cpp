@@ -22,6 +22,7 @@
 #include "turn/UGameStateLink.h"
 #include "turn/UHost.h"
 #include "turn/UMediaLink.h"
+#include "world/URegion.h"
 
 #include <array>
 #include <cmath>
