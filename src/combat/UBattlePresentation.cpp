@@ -24,6 +24,7 @@
 #include "turn/UMediaLink.h"
 #include "world/URegion.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -149,6 +150,33 @@ struct TBattleRegionScope {
     TBattleRegionScope& operator=(const TBattleRegionScope&) = delete;
 };
 
+// The stack of the highest power among those whose faction passes the
+// test; the first on a tie; nothing when none.
+template <typename Test, typename Power>
+TGroup* Strongest(const std::vector<TGroup*>& stacks, Test&& passes, Power&& power) {
+    TGroup* best = nullptr;
+    int32_t bestPower = 0;
+    for (TGroup* group : stacks) {
+        const TFaction* faction = group->GetFaction();
+        if (!faction || !passes(*faction)) continue;
+        const int32_t value = power(*group);
+        if (!best || value > bestPower) {
+            best = group;
+            bestPower = value;
+        }
+    }
+    return best;
+}
+
+// The men (ships at sea) of the stacks whose faction passes the test.
+template <typename Test> int32_t SumTroops(const std::vector<TGroup*>& stacks, bool naval, Test&& passes) {
+    int64_t troops = 0;
+    for (TGroup* group : stacks)
+        if (const TFaction* faction = group->GetFaction(); faction && passes(*faction))
+            troops += naval ? group->CountShips() : group->CountMen();
+    return int32_t(std::min<int64_t>(troops, INT32_MAX));
+}
+
 } // namespace UBattlePresentation
 
 bool TBattleEngine::IsBattleShown(int32_t regionUID, const std::vector<TGroup*>* stacks) const {
@@ -178,49 +206,23 @@ int32_t TBattleEngine::GetPowerRatio(const std::vector<TGroup*>& stacks) const {
 }
 
 TGroup* TBattleEngine::GetStrongestAlly(int32_t factionUID, const std::vector<TGroup*>& stacks) const {
-    TGroup* best = nullptr;
-    int32_t bestPower = 0;
-    for (TGroup* group : stacks) {
-        const TFaction* faction = group->GetFaction();
-        if (!faction || !faction->IsAllyOfUID(factionUID)) continue;
-        const int32_t power = std::max(1, group->GetPower());
-        if (!best || power > bestPower) {
-            best = group;
-            bestPower = power;
-        }
-    }
-    return best;
+    return UBattlePresentation::Strongest(stacks, [factionUID](const TFaction& f) { return f.IsAllyOfUID(factionUID); },
+                                          [](TGroup& group) { return std::max(1, group.GetPower()); });
 }
 
 TGroup* TBattleEngine::GetStrongestEnemy(int32_t factionUID, const std::vector<TGroup*>& stacks) const {
-    TGroup* best = nullptr;
-    int32_t bestPower = 0;
-    for (TGroup* group : stacks) {
-        const TFaction* faction = group->GetFaction();
-        if (!faction || !faction->IsEnemyOfUID(factionUID)) continue;
-        const int32_t power = group->GetPower();
-        if (!best || power > bestPower) {
-            best = group;
-            bestPower = power;
-        }
-    }
-    return best;
+    return UBattlePresentation::Strongest(stacks, [factionUID](const TFaction& f) { return f.IsEnemyOfUID(factionUID); },
+                                          [](TGroup& group) { return group.GetPower(); });
 }
 
 int32_t TBattleEngine::CountAllyTroops(int32_t factionUID, const std::vector<TGroup*>& stacks, bool naval) const {
-    int64_t troops = 0;
-    for (TGroup* group : stacks)
-        if (const TFaction* faction = group->GetFaction(); faction && faction->IsAllyOfUID(factionUID))
-            troops += naval ? group->CountShips() : group->CountMen();
-    return int32_t(std::min<int64_t>(troops, INT32_MAX));
+    return UBattlePresentation::SumTroops(
+        stacks, naval, [factionUID](const TFaction& f) { return f.IsAllyOfUID(factionUID); });
 }
 
 int32_t TBattleEngine::CountEnemyTroops(int32_t factionUID, const std::vector<TGroup*>& stacks, bool naval) const {
-    int64_t troops = 0;
-    for (TGroup* group : stacks)
-        if (const TFaction* faction = group->GetFaction(); faction && faction->IsEnemyOfUID(factionUID))
-            troops += naval ? group->CountShips() : group->CountMen();
-    return int32_t(std::min<int64_t>(troops, INT32_MAX));
+    return UBattlePresentation::SumTroops(
+        stacks, naval, [factionUID](const TFaction& f) { return f.IsEnemyOfUID(factionUID); });
 }
 
 int32_t TBattleEngine::GetFlavourWeight(int32_t key) {
