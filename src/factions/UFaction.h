@@ -1061,6 +1061,32 @@ public:
     int32_t BattleResult = 0;
     std::string OpponentTag;
     int32_t MoraleRemainder = 0;
+    // The round's frontage taken by the committed line and support elements,
+    // and their numbers; rebuilt by every round sub-list. Run-time only.
+    int32_t LineFrontage = 0, SupportFrontage = 0;
+    int32_t LinesCommitted = 0, SupportsCommitted = 0;
+    // The guard of the battle (reset when the battle day's summaries are
+    // prepared): its state (0 not committed, 1 committed, 2 spent; a test is
+    // allowed in state 0 or 3 and above), the rounds counted since it was
+    // committed, the cohesion value handed to the elements while committed
+    // and the percent applied to the offer weight of guard elements while
+    // the state is 1. Run-time only.
+    uint8_t GuardCommitState = 0;
+    int32_t GuardCommitRounds = 0;
+    int32_t GuardCommitValue = 0;
+    int32_t GuardCommitPercent = 100;
+    // Whether the faction commits its guard in the region's battle now: its
+    // prevailing land commander there carries the guard ability (leader
+    // appliance, kind 22), no more "*guard*" elements than its P8 fight
+    // there, and the routing shares of its side and of its enemies reach
+    // P0 and P1, or else P2 and P3. On commitment the rounds restart, the
+    // value becomes P6 and the percent P5. Refused (logged) in state 1 or 2.
+    bool CheckCommitGuard(int32_t regionUID);
+    // While the guard is committed: counts the amount of rounds; the guard
+    // is spent (state 2) once the rounds pass P4 or when forced, the value
+    // then P7; without the commander or his ability it is spent at once,
+    // the value becoming -2 times itself.
+    void AdvanceGuardCommit(int32_t regionUID, int32_t amount, bool force);
     // Records in the summary the forces in the region as the battle starts:
     // own and allied stacks, then the stacks of the factions they face.
     void StoreInitialCombatInfos(int32_t regionUID);

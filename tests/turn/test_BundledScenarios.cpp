@@ -194,7 +194,10 @@ TEST_F(BundledScenariosTest, AbilitiesStructuresAndFactionDefinitions) {
                                                  {14, 11, 3, {{0, 10}, {1, 0}, {2, 0}}},
                                                  {15, 10, 3, {{0, 1}, {1, 1}}},
                                                  {16, 9, 3, {{0, 1}, {1, 0}, {2, 1}, {3, 40}}},
-                                                 {19, 12, 3, {}}}) {
+                                                 {19, 12, 3, {}},
+                                                 {20, 3, 3, {{15, 115}, {16, 90}}},
+                                                 {21, 22, 3, {{0, 30}, {1, 10}, {2, 60}, {3, 0}, {4, 3}, {5, 150},
+                                                              {6, 10}, {7, -10}, {8, 2}}}}) {
         SCOPED_TRACE(a.UID);
         const TAbiDef* def = abilities.Get(a.UID);
         ASSERT_NE(def, nullptr);
@@ -242,10 +245,10 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
     };
     for (const Leader& l : std::vector<Leader>{{0, 20, 30, 0, {5, 19}, false},
                                                {1, 5, 10, 0, {9}, false},
-                                               {2, 20, 30, 0, {5}, false},
+                                               {2, 20, 30, 0, {5, 21}, false},
                                                {3, 5, 10, 0, {15}, false},
                                                {4, 10, 20, 1, {}, false},
-                                               {25, 10, 20, 0, {12, 16}, true},
+                                               {25, 10, 20, 0, {12, 16, 20}, true},
                                                {26, 10, 20, 0, {14}, false},
                                                {28, 5, 10, 0, {17, 18}, false}}) {
         const TModel& m = *models.Get(l.UID);
