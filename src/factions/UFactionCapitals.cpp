@@ -22,11 +22,10 @@ static const TRegionCmns* CommonsOf(const TFaction& faction) {
     return world ? world->RegionCmns() : nullptr;
 }
 
-// The state people's share of the region's peoples reaches the percentage.
+// The state people's share (in percent) of the region's peoples reaches the
+// percentage.
 static bool EthnicShareReaches(const TRegionCmns& commons, int32_t regionUID, int32_t ethnic, int32_t percent) {
-    const int64_t total = commons.GetEthnicTotal(regionUID);
-    if (ethnic < 0 || total <= 0) return false;
-    return int64_t(commons.GetEthnicShare(regionUID, ethnic)) * 100 >= int64_t(percent) * total;
+    return ethnic >= 0 && commons.GetEthnicShare(regionUID, ethnic) >= percent;
 }
 
 } // namespace UFactionCapitals
