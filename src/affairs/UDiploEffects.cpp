@@ -615,16 +615,16 @@ void TDiplomacy::ExpelFromRegions(TFaction* leaving, TFaction* owner) {
                 const int32_t kind = group->GetKind();
                 if (kind == UGroup::LandKind && land) {
                     land->PlaceGroup(group, true);
-                    leaving->GetGameEvents().MakeArmyDisplacedEvent(group->GetName(), group->UID);
+                    leaving->GetGameEvents().MakeArmyDisplacedEvent(group->GetName(), uid);
                 } else if (kind == UGroup::NavalKind && naval) {
                     naval->PlaceGroup(group, true);
-                    leaving->GetGameEvents().MakeFleetDisplacedEvent(group->GetName(), group->UID);
+                    leaving->GetGameEvents().MakeFleetDisplacedEvent(group->GetName(), uid);
                 }
             }
         }
         for (int32_t g = record->GetGroups().Count() - 1; g >= 0; --g) {
             TGroup* group = record->GetGroups().Get(g);
-            leaving->GetGameEvents().MakeFleetDestroyedEvent(group->GetName(), group->UID);
+            leaving->GetGameEvents().MakeFleetDestroyedEvent(group->GetName(), uid);
             leaving->KillGroup(group, false);
         }
     }

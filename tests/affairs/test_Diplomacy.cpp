@@ -188,7 +188,10 @@ TEST_F(DiplomacyTest, ABilateralProposalIsSentAndAnAcceptedOneComesIntoEffect) {
     EXPECT_EQ(greedy->State, TDiploObject::StateYes);
     EXPECT_EQ(Keys(C).back(), "strOurDiploObjGenericAnswerMarginFail");
     EXPECT_EQ(Keys(B).back(), "strOtherDiploObjGenericAnswerMarginFail");
-    EXPECT_TRUE(Log().empty());
+    // The accepted request came into effect in B's requests: its effects
+    // wait for the game-wide list.
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TDiploObject.ApplyGameEffects",
+                                                       "Apply Game Effects should only be used by the GameSim List"})});
 }
 
 TEST_F(DiplomacyTest, UnilateralOptionsTakeEffectAtOnce) {
@@ -206,9 +209,11 @@ TEST_F(DiplomacyTest, UnilateralOptionsTakeEffectAtOnce) {
     gesture->State = TDiploObject::StateInEffect;
     gesture->EndTurn = 99;
     A->DiploProposals->ProcessDiploRequest(gesture, out);
-    EXPECT_EQ(Log(), std::vector<std::string>{
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TDiploObject.ApplyGameEffects",
+                                  "Apply Game Effects should only be used by the GameSim List"}),
                          Line(3, {"TDiploObjectList.ProcessDiploRequest",
-                                  "Erroneous logic, can only process requests in New or Yes state."})});
+                                  "Erroneous logic, can only process requests in New or Yes state."})}));
     EXPECT_EQ(out.DefUID, -1);
 }
 
