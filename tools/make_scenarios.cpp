@@ -6,6 +6,8 @@
 
 #include "affairs/UDiplomacy.h"
 #include "affairs/UDiplomacyDef.h"
+#include "affairs/URulers.h"
+#include "database/URulerDef.h"
 
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
@@ -300,6 +302,22 @@ bool SetDiplomacy(TGameSim& game, bool late) {
         game.DiploObjects()->AddFromStruc(struc)->Name = def->Name;
         return true;
     };
+    // The active rulers of the rulers database take their seats: their
+    // values weigh the success of each side's diplomacy.
+    const TRulerDefList& rulers = *game.RulerDefs();
+    for (int32_t i = 0; i < rulers.Count(); ++i) {
+        const TRulerDef* def = rulers.Item(i);
+        TFaction* faction = def->IsActive ? game.GetFactionByTag(def->FactionTag) : nullptr;
+        if (!faction) continue;
+        auto item = std::make_unique<TRulerItem>(faction->Rulers.get());
+        item->UID = def->UID;
+        item->Name = def->Name;
+        item->Imperialism = def->GetImperialism();
+        item->Diplomacy = def->GetDiplomacy();
+        item->Administration = def->GetAdministration();
+        item->Position = 0;
+        faction->Rulers->Add(std::move(item));
+    }
     for (int32_t region : {14, 20}) aster->BaseClaimedRgns.AddValue(region);
     for (int32_t region : {5, 14}) borovia->BaseClaimedRgns.AddValue(region);
     if (late) return add(aster, borovia, "*War*") && add(game.GetFactionByTag("CCC"), aster, "*DipSupport*");
