@@ -6,8 +6,10 @@
 #include "affairs/UDiplomacy.h"
 #include "affairs/UDiplomacyDef.h"
 #include "core/UProfiler.h"
+#include "forces/UGroup.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 
 namespace UFactionTreaties {
 
