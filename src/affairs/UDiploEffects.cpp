@@ -90,6 +90,13 @@ static std::string Block(const std::string& tag, const std::vector<int32_t>& val
     return text + tag;
 }
 
+template <class T> static std::vector<int32_t> UIDsOf(const TList<T>& items) {
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < items.Count(); ++i)
+        values.push_back(items.Get(i)->UID);
+    return values;
+}
+
 static std::string Local(const std::string& key, const std::vector<std::string>& values) {
     return ULocalize::FormatLoc(ULocalize::Localize(key), values);
 }
@@ -497,10 +504,7 @@ void TDiploObject::GetClaims(TIntList& out) const {
 }
 
 void TDiploObject::SetColonies(bool ask, const TList<TArea>& areas) {
-    std::vector<int32_t> values;
-    for (int32_t i = 0; i < areas.Count(); ++i)
-        values.push_back(areas.Get(i)->UID);
-    Params += UDiploEffects::Block(ask ? "*AskColony*" : "*GiveColony*", values);
+    Params += UDiploEffects::Block(ask ? "*AskColony*" : "*GiveColony*", UDiploEffects::UIDsOf(areas));
 }
 
 void TDiploObject::GetColonies(TIntList& out) const {
@@ -508,10 +512,7 @@ void TDiploObject::GetColonies(TIntList& out) const {
 }
 
 void TDiploObject::SetFreeNations(bool ask, const TList<TFaction>& nations) {
-    std::vector<int32_t> values;
-    for (int32_t i = 0; i < nations.Count(); ++i)
-        values.push_back(nations.Get(i)->UID);
-    Params += UDiploEffects::Block(ask ? "*AskFreeNation*" : "*GiveFreeNation*", values);
+    Params += UDiploEffects::Block(ask ? "*AskFreeNation*" : "*GiveFreeNation*", UDiploEffects::UIDsOf(nations));
 }
 
 void TDiploObject::GetFreeNations(TIntList& out) const {

@@ -247,33 +247,32 @@ static void ApplyAtOnce(TFaction& faction, TFaction& other, const TDiplomacyDef&
     other.DiploRequests->Remove(object);
 }
 
-static const TDiplomacyDef* FetchOption(const TFaction& faction, const std::string& tag) {
+// The first option holding the tag applied at once; false (logged as an
+// error by the operation) when the database holds none.
+static bool ApplyFirstOption(TFaction& faction, TFaction& other, const std::string& tag, const char* operation,
+                             const char* missing) {
     const TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
-    return world && world->DiplomacyDefs() ? world->DiplomacyDefs()->FetchByAttrib(tag) : nullptr;
+    const TDiplomacyDef* def = world && world->DiplomacyDefs() ? world->DiplomacyDefs()->FetchByAttrib(tag) : nullptr;
+    if (!def) {
+        UProfiler::WriteLog({operation, missing}, 2);
+        return false;
+    }
+    ApplyAtOnce(faction, other, *def);
+    return true;
 }
 
 } // namespace UFactionTreaties
 
 bool TFaction::DeclareWarTo(TFaction* other) {
     if (!other || IsAtWarWith(other)) return false;
-    const TDiplomacyDef* def = UFactionTreaties::FetchOption(*this, "*DOW*");
-    if (!def) {
-        UProfiler::WriteLog({"TFaction.DeclareWarTo", "Unable to find Declaration of War in DB."}, 2);
-        return false;
-    }
-    UFactionTreaties::ApplyAtOnce(*this, *other, *def);
-    return true;
+    return UFactionTreaties::ApplyFirstOption(*this, *other, "*DOW*", "TFaction.DeclareWarTo",
+                                              "Unable to find Declaration of War in DB.");
 }
 
 bool TFaction::MakePeaceWith(TFaction* other) {
     if (!other || !GetWarObject(other)) return false;
-    const TDiplomacyDef* def = UFactionTreaties::FetchOption(*this, "*PeaceIE*");
-    if (!def) {
-        UProfiler::WriteLog({"TFaction.MakePeaceWith", "Unable to find a Peace in effect item in DB."}, 2);
-        return false;
-    }
-    UFactionTreaties::ApplyAtOnce(*this, *other, *def);
-    return true;
+    return UFactionTreaties::ApplyFirstOption(*this, *other, "*PeaceIE*", "TFaction.MakePeaceWith",
+                                              "Unable to find a Peace in effect item in DB.");
 }
 
 bool TFaction::IsLosingWar() {

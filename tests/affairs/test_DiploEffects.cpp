@@ -117,15 +117,8 @@ protected:
         Commons->Get(region)->Owner = B;
         B->GetRegions().Fetch(region, true)->SetControl(60);
     }
-    static std::vector<std::string> Keys(const TFaction* faction) {
-        std::vector<std::string> keys;
-        const TGameEvents& events = faction->GetGameEvents();
-        for (int32_t i = 0; i < events.Count(); ++i)
-            keys.push_back(events.Get(i)->Title);
-        return keys;
-    }
     static bool Received(const TFaction* faction, const std::string& key) {
-        const std::vector<std::string> keys = Keys(faction);
+        const std::vector<std::string> keys = DiploOptions::MessageKeys(faction);
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
     int32_t CountWithAttrib(const std::string& tag) const {

@@ -22,14 +22,7 @@ protected:
         DiploTest::TearDown();
     }
     int32_t SavedCursor = UGlobVar::PreRolledCursor;
-    // The keys of the faction's messages, in list order.
-    static std::vector<std::string> Keys(const TFaction* faction) {
-        std::vector<std::string> keys;
-        const TGameEvents& events = faction->GetGameEvents();
-        for (int32_t i = 0; i < events.Count(); ++i)
-            keys.push_back(events.Get(i)->Title);
-        return keys;
-    }
+    static std::vector<std::string> Keys(const TFaction* faction) { return MessageKeys(faction); }
 };
 
 } // namespace
