@@ -5,6 +5,8 @@
 // in on the strait and the hazards in play; and the definitions these stand on.
 #include "turn/BundledScenarioTest.h"
 
+#include "affairs/UDiplomacy.h"
+
 #include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
@@ -86,10 +88,25 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(written[1], std::to_string(aaa->UID));
         EXPECT_EQ(bbb->GetFactionFileID(), "BOR");
 
-        // Mode-1 relationships: AAA and BBB at war, AAA and CCC not.
+        // The relationships stay; war and treaties are objects of the
+        // advanced diplomacy: in 1855 AAA and BBB are at war with CCC's
+        // support for AAA, in 1850 AAA holds a casus belli against BBB and
+        // an alliance with CCC.
         EXPECT_EQ(game.RelationMatrix.GetValueByUID(aaa->UID, bbb->UID, 0), c.War);
-        EXPECT_TRUE(aaa->IsAtWarWith(bbb));
+        const bool late = c.Name == "1855";
+        EXPECT_EQ(game.DiploObjects()->GetCount(), 2);
+        EXPECT_EQ(aaa->IsAtWarWith(bbb), late);
+        EXPECT_EQ(bbb->IsAtWarWith(aaa), late);
+        EXPECT_EQ(aaa->HasCBAgainst(bbb), !late);
+        EXPECT_EQ(aaa->IsMilitaryAllyOf(ccc), !late);
+        EXPECT_EQ(aaa->HasTreatyAttribWith(ccc, "*DipSupport*", true, 1), late);
         EXPECT_FALSE(aaa->IsAtWarWith(ccc));
+        EXPECT_EQ(aaa->BaseClaimedRgns.ToFieldText(), "14|20|");
+        EXPECT_TRUE(aaa->GetClaimedRgns().Contains(14, false));
+        EXPECT_EQ(aaa->Capitals.Keys.GetValue(0), 0);
+        // The active rulers' diplomacy differs between the majors.
+        EXPECT_EQ(aaa->GetRulerDiplomacy(), 7);
+        EXPECT_EQ(bbb->GetRulerDiplomacy(), 4);
 
         // Stocks, region records and structures.
         EXPECT_EQ(aaa->GetMoney(), c.Money);
