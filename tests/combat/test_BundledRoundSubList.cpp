@@ -1,7 +1,7 @@
 // The bundled module's battle data: the frontage of the hills of Highmoor,
 // the Border Corps commander's broad front, the Northern Army marshal's
-// guard, and the 1850 battle of Highmoor committing its elements round by
-// round.
+// guard, and a battle of Highmoor in 1850, once Aster declared war,
+// committing its elements round by round.
 #include "turn/BundledScenarioTest.h"
 
 #include "combat/UBattleEngine.h"
@@ -64,7 +64,9 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleCommitsElementsWithinItsHillsFron
                             [](const TSubUnit* e) { return e->HasAttribute("*guard*"); }),
               1);
 
-    // The raiders attack the garrison of Highmoor: every round commits.
+    // In 1850 Aster holds a casus belli against Borovia; it declares war
+    // and its raiders attack the garrison of Highmoor: every round commits.
+    ASSERT_TRUE(aaa->DeclareWarTo(bbb));
     std::vector<TFaction*> fought;
     EXPECT_TRUE(game.RegionCmns()->HasHostileGroups(5, false));
     EXPECT_TRUE(aaa->IsEnemyOf(bbb));
