@@ -508,6 +508,18 @@ TEST_F(WindowedStartTest, StartsRendersThroughTheHostAndLeavesOnTheQuitQuestion)
     const std::vector<std::string> expected{"", "Zul 2.0", "Loading the engine 2/3", "Loading the engine 3/3"};
     EXPECT_EQ(labels, expected);
 
+    // The data parser's stage comes between the world and the renderer,
+    // which calls its mouse handlers; both read the renderer's view.
+    const std::string log = StartLog();
+    const size_t parserStage = log.find("Starting Data Parser");
+    EXPECT_LT(log.find("Game World & attached DBs"), parserStage);
+    EXPECT_LT(parserStage, log.find("Data Parser", parserStage + 20));
+    EXPECT_LT(log.find("Data Parser", parserStage + 20), log.find("Starting Renderer"));
+    ASSERT_TRUE(main->DataParser && main->Renderer);
+    EXPECT_EQ(main->DataParser->RenderInfos, main->Renderer->Infos.get());
+    EXPECT_TRUE(main->Renderer->OnThingPressed && main->Renderer->OnThingReleased && main->Renderer->OnHover);
+    EXPECT_EQ(main->Renderer->Things, main->DataParser->DisplayList.get());
+
     // The host's repaint reaches the window's frame.
     ASSERT_TRUE(UGameSim::GameSim);
     const int32_t frames = main->FrameCount;
