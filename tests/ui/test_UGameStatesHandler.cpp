@@ -230,6 +230,18 @@ TEST_F(GameStatesTest, ClosingAFrontEndReturnsToTheOneItWasOpenedFrom) {
     EXPECT_EQ(ledger->OpenedFrom, -1);
     EXPECT_EQ(ledger->Action, "NoActionCoded");
 
+    // On the map, a new modal front end first closes the one recorded.
+    TGameSim world;
+    UGameSim::GameSim = &world;
+    States.ToMilitary();
+    States.ToState(stLedger);
+    world.SetModalFrontEnd(50011);
+    EXPECT_TRUE(States.IsLedger());
+    world.SetModalFrontEnd(50010);
+    EXPECT_FALSE(States.IsLedger());
+    EXPECT_EQ(world.ModalFrontEnd, 50010);
+    UGameSim::GameSim = nullptr;
+
     // Nothing recorded as the modal front end, or a button that is none.
     ClearLog();
     EXPECT_FALSE(States.CloseModalDialog());
