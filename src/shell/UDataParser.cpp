@@ -50,16 +50,18 @@ int32_t ParamAt(const TParamsGen& params, size_t index) {
 
 } // namespace UDataParser
 
-using namespace UDataParser;
-
 TDataParser::TDataParser() : DisplayList(std::make_unique<TListThings>("Lst DataParser")) {
-    Clock = [] { return UPlatSystem::PerfCounter() * 1000 / std::max<int64_t>(UPlatSystem::PerfFrequency(), 1); };
+    Clock = [] {
+        return UPlatSystem::PerfCounter() * 1000 / std::max<int64_t>(UPlatSystem::PerfFrequency(), 1);
+    };
     DragCandidate = -1;
 }
 
 TDataParser::~TDataParser() = default;
 
-TThing* TDataParser::FindElement(int32_t uid) const { return DisplayList->FindByUID(uid, true); }
+TThing* TDataParser::FindElement(int32_t uid) const {
+    return DisplayList->FindByUID(uid, true);
+}
 
 bool TDataParser::IsFrontEndElement(int32_t uid) const {
     return uid == UGameSim::MAINMAP || dynamic_cast<TFrontEndElt*>(FindElement(uid)) != nullptr;
@@ -79,8 +81,10 @@ void TDataParser::BuildDisplayList() {
     if (world && RenderInfos && (RenderInfos->ViewChanged || RenderInfos->ZoomChanged))
         world->CalcVisibleRegions(false);
     // 2: the front ends come first.
-    if (UFrontEnd::FrontEnd) UFrontEnd::FrontEnd->ExportData(DisplayList.get());
-    else DisplayList->Clear();
+    if (UFrontEnd::FrontEnd)
+        UFrontEnd::FrontEnd->ExportData(DisplayList.get());
+    else
+        DisplayList->Clear();
     // 3, 4: the world's elements and the widgets follow, from a list of
     // their own (freed also when an export raises).
     auto added = std::make_unique<TListThings>();
@@ -116,7 +120,8 @@ void TDataParser::ExportData(TListThings*& list) {
             }
             dragged->Layer = DraggedLayer;
         } else {
-            UProfiler::WriteLog({"TDataParser.ExportData", "Can't retrieve object of UID:", world->DragUID}, 1);
+            UProfiler::WriteLog({"TDataParser.ExportData", "Can't retrieve object of UID:", world->DragUID},
+                                1);
             world->SetDragUID(-1);
         }
     }
@@ -126,9 +131,9 @@ void TDataParser::ExportData(TListThings*& list) {
 // ---- Mouse ------------------------------------------------------------------------------------
 
 void TDataParser::OnMouseDown(const TParamsGen& params) {
-    TGameSim* world = ReadyWorld();
+    TGameSim* world = UDataParser::ReadyWorld();
     if (!world) return;
-    const int32_t uid = ParamAt(params, 0);
+    const int32_t uid = UDataParser::ParamAt(params, 0);
     world->PressUID = uid;
     PressTick = Clock();
     GrabX = GrabY = 0;
@@ -154,12 +159,12 @@ void TDataParser::OnMouseDown(const TParamsGen& params) {
 }
 
 void TDataParser::OnMouseMove(const TParamsGen& params) {
-    MouseX = ParamAt(params, 0);
-    MouseY = ParamAt(params, 1);
+    MouseX = UDataParser::ParamAt(params, 0);
+    MouseY = UDataParser::ParamAt(params, 1);
     const int32_t zoom = RenderInfos && RenderInfos->Zoom != 0 ? RenderInfos->Zoom : 100;
-    ViewX = int32_t(int64_t(MouseX) * 100 / zoom) - ParamAt(params, 2);
-    ViewY = int32_t(int64_t(MouseY) * 100 / zoom) - ParamAt(params, 3);
-    const int32_t uid = ParamAt(params, 4);
+    ViewX = int32_t(int64_t(MouseX) * 100 / zoom) - UDataParser::ParamAt(params, 2);
+    ViewY = int32_t(int64_t(MouseY) * 100 / zoom) - UDataParser::ParamAt(params, 3);
+    const int32_t uid = UDataParser::ParamAt(params, 4);
     TGameSim* world = UGameSim::GameSim;
     if (!world) return;
     world->MouseX = MouseX;
@@ -181,10 +186,12 @@ void TDataParser::OnMouseMove(const TParamsGen& params) {
     }
 
     if (TFrontEnd* frontEnd = UFrontEnd::FrontEnd) {
-        if (!hovered) frontEnd->FrontEndUnderMouse = UGameSim::MAINMAP;
+        if (!hovered)
+            frontEnd->FrontEndUnderMouse = UGameSim::MAINMAP;
         else if (hovered->UID >= FirstFrontEndUID && hovered->UID <= LastFrontEndUID)
             frontEnd->FrontEndUnderMouse = hovered->UID;
-        else frontEnd->FrontEndUnderMouse = hovered->GameSpace;
+        else
+            frontEnd->FrontEndUnderMouse = hovered->GameSpace;
     }
 
     const bool ctrl = RenderInfos && RenderInfos->CtrlDown;
@@ -196,9 +203,9 @@ void TDataParser::OnMouseMove(const TParamsGen& params) {
 }
 
 void TDataParser::OnMouseUp(const TParamsGen& params) {
-    TGameSim* world = ReadyWorld();
+    TGameSim* world = UDataParser::ReadyWorld();
     if (!world) return;
-    const int32_t uid = ParamAt(params, 0), button = ParamAt(params, 1);
+    const int32_t uid = UDataParser::ParamAt(params, 0), button = UDataParser::ParamAt(params, 1);
     const bool left = button == 0, right = button == 1;
     world->ReleaseUID = uid;
     world->PressUID = -1;
@@ -230,8 +237,8 @@ void TDataParser::OnMouseUp(const TParamsGen& params) {
         } else {
             SetDragCandidate(-1);
             world->SetDragUID(-1);
-            if (!IsListRowUID(*world, world->HoverUID)) world->UnSelectStructure();
-            if (!IsStackTabPicture(world->HoverImage)) world->UnSelectGameElt();
+            if (!UDataParser::IsListRowUID(*world, world->HoverUID)) world->UnSelectStructure();
+            if (!UDataParser::IsStackTabPicture(world->HoverImage)) world->UnSelectGameElt();
         }
     } else if (!USettings::StickDrop) {
         SetDragCandidate(-1);
@@ -239,7 +246,8 @@ void TDataParser::OnMouseUp(const TParamsGen& params) {
     }
 
     // 6: the main map in the economy sub-state follows the region clicked.
-    if (IsFrontEndElement(uid) && uid == UGameSim::MAINMAP && !USettings::StickDrop && states.IsInState(stEconomy))
+    if (IsFrontEndElement(uid) && uid == UGameSim::MAINMAP && !USettings::StickDrop &&
+        states.IsInState(stEconomy))
         FollowCursorRegion(button);
 }
 
@@ -250,7 +258,8 @@ void TDataParser::FollowCursorRegion(int32_t button) {
         return;
     }
     if (button != 0 || world.CursorRegion == -1 || !world.CurrentFaction) return;
-    if (TStructure* structure = world.GetSelStructure(); structure && structure->GetRegionUID() != world.CursorRegion)
+    if (TStructure* structure = world.GetSelStructure();
+        structure && structure->GetRegionUID() != world.CursorRegion)
         world.UnSelectStructure();
     TRegion* region = world.CurrentFaction->GetRegions().Fetch(world.CursorRegion, true);
     if (region && region != world.GetSelRegion()) world.SetSelRegion(region);
@@ -268,7 +277,8 @@ bool TDataParser::OnThingMouseUp() {
     TThing* dragged = DisplayList->FindByUID(world->DragUID, false);
     if (!dragged) return fault("dropped TThing not found");
     if (dynamic_cast<TFrontEndElt*>(dragged)) {
-        if (TFrontEndDef* def = UFrontEnd::FrontEnd ? UFrontEnd::FrontEnd->GetFEDByUID(dragged->UID, false) : nullptr) {
+        if (TFrontEndDef* def =
+                UFrontEnd::FrontEnd ? UFrontEnd::FrontEnd->GetFEDByUID(dragged->UID, false) : nullptr) {
             def->X = MouseX - GrabX;
             def->Y = MouseY - GrabY;
         }

@@ -22,11 +22,11 @@ class TRenderInfos;
 class TDataParser {
 public:
     // Distances and times of the mouse gestures.
-    static constexpr int32_t DragThreshold = 10;         // map units moved before a candidate is dragged
-    static constexpr int64_t StickyPressMs = 175;        // a longer press marks a sticky drag
-    static constexpr int64_t DoubleClickMs = 500;        // two releases within it make a double click
-    static constexpr int32_t DraggedLayer = 199;         // the dragged element is drawn above the rest
-    static constexpr int32_t FirstFrontEndUID = 50001;   // the UID range of front ends
+    static constexpr int32_t DragThreshold = 10;       // map units moved before a candidate is dragged
+    static constexpr int64_t StickyPressMs = 175;      // a longer press marks a sticky drag
+    static constexpr int64_t DoubleClickMs = 500;      // two releases within it make a double click
+    static constexpr int32_t DraggedLayer = 199;       // the dragged element is drawn above the rest
+    static constexpr int32_t FirstFrontEndUID = 50001; // the UID range of front ends
     static constexpr int32_t LastFrontEndUID = 51000;
 
     TDataParser();
@@ -34,14 +34,14 @@ public:
     TDataParser(const TDataParser&) = delete;
     TDataParser& operator=(const TDataParser&) = delete;
 
-    int32_t DragCandidate = -1;              // element a press marked for dragging, -1 none
+    int32_t DragCandidate = -1;               // element a press marked for dragging, -1 none
     std::unique_ptr<TListThings> DisplayList; // the frame's list ("Lst DataParser")
-    int32_t MouseX = 0, MouseY = 0;          // mouse in window pixels
-    int32_t ViewX = 0, ViewY = 0;            // mouse in map units
-    int32_t DragStartX = 0, DragStartY = 0;  // where the candidate was taken
-    int32_t GrabX = 0, GrabY = 0;            // mouse minus a moved front end's position; 0 for game elements
-    int64_t PressTick = 0;                   // tick count of the last press
-    TRenderInfos* RenderInfos = nullptr;     // the renderer's view state (not owned)
+    int32_t MouseX = 0, MouseY = 0;           // mouse in window pixels
+    int32_t ViewX = 0, ViewY = 0;             // mouse in map units
+    int32_t DragStartX = 0, DragStartY = 0;   // where the candidate was taken
+    int32_t GrabX = 0, GrabY = 0;             // mouse minus a moved front end's position; 0 for game elements
+    int64_t PressTick = 0;                    // tick count of the last press
+    TRenderInfos* RenderInfos = nullptr;      // the renderer's view state (not owned)
     // The clock in milliseconds; tests set it.
     std::function<int64_t()> Clock;
 

@@ -48,6 +48,7 @@ class TResearchDefs;
 class TDiplomacyDefList;
 class TAgendaDefs;
 class TDiploObjectList;
+class TStructure;
 class TStructures;
 class TAirModule;
 class TColonialModule;

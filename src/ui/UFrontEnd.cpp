@@ -10,13 +10,13 @@ namespace UFrontEnd {
 
 TFrontEnd* FrontEnd = nullptr;
 
-int32_t DETAILWIN = -1, STACKWIN = -1, MAINMENUBACK = -1, MAINMENU = -1, MINIMAP = -1, MAINBAR = -1, ECONWIN = -1,
-        FACTIONPICK = -1, VIRTUALSCR = -1, FILEPICK = -1, MAPMENU = -1, MESSAGES = -1, MAPFRAME = -1, ECODETAIL = -1,
-        MSGDETAIL = -1, MODELDETAIL = -1, BATTLEREPORT = -1, EVENTWINDOW = -1, OPTIONS = -1, LEDGER = -1,
-        YESNODIALOG = -1, STRINGEDIT = -1, SCOREWIN = -1, TUTORWIN = -1, HOSTSCALE = -1, CREDITS = -1, PROGRESS = -1,
-        REPLAY = -1, COMMERCWIN = -1, COLONIALWIN = -1, DIPLOWIN = -1, SOCIALWIN = -1, MULTICHOICEEVENT = -1,
-        GUIMULTIPSTATUS = -1, GUIASSETSBALANCE = -1, GUILANDTRADEBOX = -1, GUIRESEARCHWIN = -1, GUIREGISTERWIN = -1,
-        GUIENTERCODE = -1;
+int32_t DETAILWIN = -1, STACKWIN = -1, MAINMENUBACK = -1, MAINMENU = -1, MINIMAP = -1, MAINBAR = -1,
+        ECONWIN = -1, FACTIONPICK = -1, VIRTUALSCR = -1, FILEPICK = -1, MAPMENU = -1, MESSAGES = -1,
+        MAPFRAME = -1, ECODETAIL = -1, MSGDETAIL = -1, MODELDETAIL = -1, BATTLEREPORT = -1, EVENTWINDOW = -1,
+        OPTIONS = -1, LEDGER = -1, YESNODIALOG = -1, STRINGEDIT = -1, SCOREWIN = -1, TUTORWIN = -1,
+        HOSTSCALE = -1, CREDITS = -1, PROGRESS = -1, REPLAY = -1, COMMERCWIN = -1, COLONIALWIN = -1,
+        DIPLOWIN = -1, SOCIALWIN = -1, MULTICHOICEEVENT = -1, GUIMULTIPSTATUS = -1, GUIASSETSBALANCE = -1,
+        GUILANDTRADEBOX = -1, GUIRESEARCHWIN = -1, GUIREGISTERWIN = -1, GUIENTERCODE = -1;
 
 namespace {
 
@@ -27,7 +27,7 @@ struct TFrontEndKindEntry {
     bool Answered;
 };
 
-const std::pair<const TFrontEndKindEntry*, size_t> FrontEndKindTable() {
+std::pair<const TFrontEndKindEntry*, size_t> FrontEndKindTable() {
     static const TFrontEndKindEntry table[] = {
         {"MAINMAP", &MAINMAP, true},
         {"DETAILWIN", &DETAILWIN, true},

@@ -26,13 +26,13 @@ public:
     std::string Name;   // the definition file's name without folder and extension
     std::string Bitmap; // the area's picture
     TFrontEnd* FrontEnd = nullptr;
-    int32_t X = 0, Y = 0;       // position on the screen
-    bool CanBeMoved = false;    // the player may drag it
+    int32_t X = 0, Y = 0;                    // position on the screen
+    bool CanBeMoved = false;                 // the player may drag it
     std::string GameState = "NoActionCoded"; // name of the game state that shows it
-    bool Shown = false;         // displayed this frame (the game-state handler decides)
-    int32_t ScrollPos = 0;      // first visible row of a scrollable front end
-    int32_t OpenedFrom = -1;    // front end a picker was opened from, -1 none
-    std::string Action = "NoActionCoded"; // action a picker serves
+    bool Shown = false;                      // displayed this frame (the game-state handler decides)
+    int32_t ScrollPos = 0;                   // first visible row of a scrollable front end
+    int32_t OpenedFrom = -1;                 // front end a picker was opened from, -1 none
+    std::string Action = "NoActionCoded";    // action a picker serves
 
     // Coordinate `index` of VariousCoos; both 0x80000000 for -1 (silently)
     // and for an index outside the list (logged as an error).
@@ -82,11 +82,11 @@ extern TFrontEnd* FrontEnd;
 // The front-end kinds: the UID of the definition (or window form) bound to
 // each kind, -1 until bound. The main map's is the world root's game space.
 using UGameSim::MAINMAP;
-extern int32_t DETAILWIN, STACKWIN, MAINMENUBACK, MAINMENU, MINIMAP, MAINBAR, ECONWIN, FACTIONPICK, VIRTUALSCR,
-    FILEPICK, MAPMENU, MESSAGES, MAPFRAME, ECODETAIL, MSGDETAIL, MODELDETAIL, BATTLEREPORT, EVENTWINDOW, OPTIONS,
-    LEDGER, YESNODIALOG, STRINGEDIT, SCOREWIN, TUTORWIN, HOSTSCALE, CREDITS, PROGRESS, REPLAY, COMMERCWIN,
-    COLONIALWIN, DIPLOWIN, SOCIALWIN, MULTICHOICEEVENT, GUIMULTIPSTATUS, GUIASSETSBALANCE, GUILANDTRADEBOX,
-    GUIRESEARCHWIN, GUIREGISTERWIN, GUIENTERCODE;
+extern int32_t DETAILWIN, STACKWIN, MAINMENUBACK, MAINMENU, MINIMAP, MAINBAR, ECONWIN, FACTIONPICK,
+    VIRTUALSCR, FILEPICK, MAPMENU, MESSAGES, MAPFRAME, ECODETAIL, MSGDETAIL, MODELDETAIL, BATTLEREPORT,
+    EVENTWINDOW, OPTIONS, LEDGER, YESNODIALOG, STRINGEDIT, SCOREWIN, TUTORWIN, HOSTSCALE, CREDITS, PROGRESS,
+    REPLAY, COMMERCWIN, COLONIALWIN, DIPLOWIN, SOCIALWIN, MULTICHOICEEVENT, GUIMULTIPSTATUS, GUIASSETSBALANCE,
+    GUILANDTRADEBOX, GUIRESEARCHWIN, GUIREGISTERWIN, GUIENTERCODE;
 
 // Stores the UID in the kind's variable (the name compared with case);
 // false for a name that is no kind.

@@ -39,7 +39,8 @@ void TGameSim::SetSelGroup(TGroup* group) {
             stackWin->ScrollPos = 0;
     group->CalcPathDays();
     group->InvalidateSpecOrders();
-    for (int32_t i = 0; i < group->Count(); ++i) group->GetUnit(i)->PruneMergeHistory();
+    for (int32_t i = 0; i < group->Count(); ++i)
+        group->GetUnit(i)->PruneMergeHistory();
 }
 
 void TGameSim::SetModalFrontEnd(int32_t uid) {

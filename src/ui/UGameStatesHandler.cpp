@@ -16,34 +16,39 @@ namespace UGameStatesHandler {
 namespace {
 
 // Every request of the game goes to the main log as a report.
-void LogStatesRequest(const TLogValues& values) { UProfiler::WriteLog(values, 0); }
+void LogStatesRequest(const TLogValues& values) {
+    UProfiler::WriteLog(values, 0);
+}
 
 constexpr int32_t StatesSeverityError = 2;
 constexpr int32_t StatesSeverityCritical = 3;
 
 // The six map sub-states.
-constexpr TGameState MapSubStates[] = {stMilitary, stEconomy, stCommercial, stColonial, stDiplomacy, stSocial};
+constexpr TGameState MapSubStates[] = {stMilitary, stEconomy,   stCommercial,
+                                       stColonial, stDiplomacy, stSocial};
 
 // The states no routine opens (their names serve layout files only).
-constexpr TGameState UnopenedStates[] = {stNone,        stControls, stWeather,   stSeaLanes,
-                                         stLoadReplay,  stMarkets,  stFinance,   stModifiers,
-                                         stStrucList,   stTransacList, stTemplate};
+constexpr TGameState UnopenedStates[] = {stNone,       stControls,    stWeather, stSeaLanes,
+                                         stLoadReplay, stMarkets,     stFinance, stModifiers,
+                                         stStrucList,  stTransacList, stTemplate};
 
 // The windows the screens close, in their order.
 constexpr TGameState ScreenClosedWindows[] = {
-    stTutorWin,     stAssetsBalance, stLandTradeBox,    stResearchWin,       stSeaTradeBox, stPopulation,
-    stMPStatusWin,  stNationalSum,   stBattleLog,       stAirBattle,         stAirBombing,  stOMBWarfare,
-    stNavBombard,   stWarmap,        stWMReqs,          stWMCols,            stWMCommerce,  stGameOptions,
-    stForcesList,   stObjectives,    stBackground,      stHistory,           stGUIDiplomacy, stCrisisPlan,
-    stCrisisReport, stResearchTreeWin, stStructuresInfoWin, stTopBarUpg,     stGUITopLeft,  stGUITopRight,
-    stGUIBottomLeft, stGUIStackPanel, stGUIInspector};
+    stTutorWin,        stAssetsBalance,     stLandTradeBox, stResearchWin, stSeaTradeBox,
+    stPopulation,      stMPStatusWin,       stNationalSum,  stBattleLog,   stAirBattle,
+    stAirBombing,      stOMBWarfare,        stNavBombard,   stWarmap,      stWMReqs,
+    stWMCols,          stWMCommerce,        stGameOptions,  stForcesList,  stObjectives,
+    stBackground,      stHistory,           stGUIDiplomacy, stCrisisPlan,  stCrisisReport,
+    stResearchTreeWin, stStructuresInfoWin, stTopBarUpg,    stGUITopLeft,  stGUITopRight,
+    stGUIBottomLeft,   stGUIStackPanel,     stGUIInspector};
 
 // The exclusive windows after the army outliner and the ledger, in the
 // order they close.
-constexpr TGameState ExclusiveWindows[] = {
-    stForcesList, stNationalSum, stMilitaryProd, stMinistryIndus, stResearchWin, stPopulation,  stWarmap,
-    stWMReqs,     stWMCols,      stWMCommerce,   stObjectives,    stBackground,  stHistory,     stGameOptions,
-    stGUIDiplomacy, stCrisisPlan, stCrisisReport, stScoreWin,     stStructuresInfoWin};
+constexpr TGameState ExclusiveWindows[] = {stForcesList,   stNationalSum, stMilitaryProd,     stMinistryIndus,
+                                           stResearchWin,  stPopulation,  stWarmap,           stWMReqs,
+                                           stWMCols,       stWMCommerce,  stObjectives,       stBackground,
+                                           stHistory,      stGameOptions, stGUIDiplomacy,     stCrisisPlan,
+                                           stCrisisReport, stScoreWin,    stStructuresInfoWin};
 
 bool IsMapSubState(int32_t state) {
     for (TGameState s : MapSubStates)
@@ -58,12 +63,17 @@ bool IsUnopenedState(int32_t state) {
 }
 
 // The world root's selection, when there is a world root.
-bool StackSelected() { return UGameSim::GameSim && UGameSim::GameSim->GetSelGroup(); }
-bool StructureSelected() { return UGameSim::GameSim && UGameSim::GameSim->GetSelStructure(); }
+bool StackSelected() {
+    return UGameSim::GameSim && UGameSim::GameSim->GetSelGroup();
+}
+bool StructureSelected() {
+    return UGameSim::GameSim && UGameSim::GameSim->GetSelStructure();
+}
 
 // The map flag of the renderer's view state (the map may scroll).
 void SetMapFlag(bool on) {
-    if (UGameSim::GameSim && UGameSim::GameSim->RenderInfos) UGameSim::GameSim->RenderInfos->ScrollEnabled = on;
+    if (UGameSim::GameSim && UGameSim::GameSim->RenderInfos)
+        UGameSim::GameSim->RenderInfos->ScrollEnabled = on;
 }
 
 // The first visible row of the definition bound to a kind goes back to 0.
@@ -76,29 +86,94 @@ void ResetKindScroll(int32_t kindUID) {
 
 } // namespace UGameStatesHandler
 
-using namespace UGameStatesHandler;
-
-TGameStatesHandler::TGameStatesHandler() { States.set(stMainMenu); }
+TGameStatesHandler::TGameStatesHandler() {
+    States.set(stMainMenu);
+}
 
 const std::array<std::string, GameStateCount>& TGameStatesHandler::StateNames() {
-    static const std::array<std::string, GameStateCount> names = {
-        "stNone",          "stMainMenu",       "stMilitary",        "stEconomy",           "stCommercial",
-        "stColonial",      "stDiplomacy",      "stSocial",          "stFactionPick",       "stFilePick",
-        "stControls",      "stWeather",        "stSeaLanes",        "stModelDetail",       "stBattleReport",
-        "stEvtWindow",     "stOptions",        "stLedger",          "stYesNoDialog",       "stStringEdit",
-        "stScoreWin",      "stTutorWin",       "stHostScale",       "stCredits",           "stProgress",
-        "stReplay",        "stLoadReplay",     "stAssetsBalance",   "stLandTradeBox",      "stResearchWin",
-        "stRegisterWin",   "stEnterCode",      "stSeaTradeBox",     "stPopulation",        "stMultiChEvt",
-        "stMPMenu",        "stMPStatusWin",    "stNationalSum",     "stMilitaryProd",      "stMinistryIndus",
-        "stBattleLog",     "stMarkets",        "stFinance",         "stModifiers",         "stStrucList",
-        "stTransacList",   "stArmyOutliner",   "stAirBattle",       "stAirBombing",        "stOMBWarfare",
-        "stNavBombard",    "stWarmap",         "stWMReqs",          "stWMCols",            "stWMCommerce",
-        "stGameOptions",   "stForcesList",     "stTemplate",        "stObjectives",        "stBackground",
-        "stHistory",       "stGUIDiplomacy",   "stCrisisPlan",      "stCrisisReport",      "stResearchTreeWin",
-        "stTopBarUpg",     "stStructuresInfoWin", "stGUINewScen",   "stGUILoadGame",       "stGUIMenuOptions",
-        "stGUIQuitDialog", "stGUICredits",     "stGUILoadReplay",   "stGUIMsgBar",         "stGUIMsgCat",
-        "stGUIMsgDetail",  "stGUIMsgIcons",    "stGUITooltip",      "stGUITopLeft",        "stGUITopRight",
-        "stGUIBottomLeft", "stGUIStackPanel",  "stGUIInspector"};
+    static const std::array<std::string, GameStateCount> names = {"stNone",
+                                                                  "stMainMenu",
+                                                                  "stMilitary",
+                                                                  "stEconomy",
+                                                                  "stCommercial",
+                                                                  "stColonial",
+                                                                  "stDiplomacy",
+                                                                  "stSocial",
+                                                                  "stFactionPick",
+                                                                  "stFilePick",
+                                                                  "stControls",
+                                                                  "stWeather",
+                                                                  "stSeaLanes",
+                                                                  "stModelDetail",
+                                                                  "stBattleReport",
+                                                                  "stEvtWindow",
+                                                                  "stOptions",
+                                                                  "stLedger",
+                                                                  "stYesNoDialog",
+                                                                  "stStringEdit",
+                                                                  "stScoreWin",
+                                                                  "stTutorWin",
+                                                                  "stHostScale",
+                                                                  "stCredits",
+                                                                  "stProgress",
+                                                                  "stReplay",
+                                                                  "stLoadReplay",
+                                                                  "stAssetsBalance",
+                                                                  "stLandTradeBox",
+                                                                  "stResearchWin",
+                                                                  "stRegisterWin",
+                                                                  "stEnterCode",
+                                                                  "stSeaTradeBox",
+                                                                  "stPopulation",
+                                                                  "stMultiChEvt",
+                                                                  "stMPMenu",
+                                                                  "stMPStatusWin",
+                                                                  "stNationalSum",
+                                                                  "stMilitaryProd",
+                                                                  "stMinistryIndus",
+                                                                  "stBattleLog",
+                                                                  "stMarkets",
+                                                                  "stFinance",
+                                                                  "stModifiers",
+                                                                  "stStrucList",
+                                                                  "stTransacList",
+                                                                  "stArmyOutliner",
+                                                                  "stAirBattle",
+                                                                  "stAirBombing",
+                                                                  "stOMBWarfare",
+                                                                  "stNavBombard",
+                                                                  "stWarmap",
+                                                                  "stWMReqs",
+                                                                  "stWMCols",
+                                                                  "stWMCommerce",
+                                                                  "stGameOptions",
+                                                                  "stForcesList",
+                                                                  "stTemplate",
+                                                                  "stObjectives",
+                                                                  "stBackground",
+                                                                  "stHistory",
+                                                                  "stGUIDiplomacy",
+                                                                  "stCrisisPlan",
+                                                                  "stCrisisReport",
+                                                                  "stResearchTreeWin",
+                                                                  "stTopBarUpg",
+                                                                  "stStructuresInfoWin",
+                                                                  "stGUINewScen",
+                                                                  "stGUILoadGame",
+                                                                  "stGUIMenuOptions",
+                                                                  "stGUIQuitDialog",
+                                                                  "stGUICredits",
+                                                                  "stGUILoadReplay",
+                                                                  "stGUIMsgBar",
+                                                                  "stGUIMsgCat",
+                                                                  "stGUIMsgDetail",
+                                                                  "stGUIMsgIcons",
+                                                                  "stGUITooltip",
+                                                                  "stGUITopLeft",
+                                                                  "stGUITopRight",
+                                                                  "stGUIBottomLeft",
+                                                                  "stGUIStackPanel",
+                                                                  "stGUIInspector"};
     return names;
 }
 
@@ -109,7 +184,7 @@ bool TGameStatesHandler::IsInState(int32_t state) const {
 }
 
 bool TGameStatesHandler::IsInSubState() const {
-    for (TGameState s : MapSubStates)
+    for (TGameState s : UGameStatesHandler::MapSubStates)
         if (IsInState(s)) return true;
     return false;
 }
@@ -128,12 +203,15 @@ bool TGameStatesHandler::IsInNonMilitarySubState() const {
 
 bool TGameStatesHandler::IsPlainMainMenu() const {
     if (!IsInState(stMainMenu) || IsInSubState()) return false;
-    for (TGameState s : {stFilePick, stFactionPick, stOptions, stStringEdit, stYesNoDialog, stRegisterWin, stMPMenu})
+    for (TGameState s :
+         {stFilePick, stFactionPick, stOptions, stStringEdit, stYesNoDialog, stRegisterWin, stMPMenu})
         if (IsInState(s)) return false;
     return true;
 }
 
-bool TGameStatesHandler::IsMilitary() const { return IsInState(stMilitary) && !SubMode; }
+bool TGameStatesHandler::IsMilitary() const {
+    return IsInState(stMilitary) && !SubMode;
+}
 
 uint8_t TGameStatesHandler::GetFrontEndDisplayState(int32_t uid) const {
     using namespace UFrontEnd;
@@ -141,7 +219,7 @@ uint8_t TGameStatesHandler::GetFrontEndDisplayState(int32_t uid) const {
     const auto show = [](bool on) -> uint8_t { return on ? 1 : 2; };
     const bool map = IsInSubState(), replay = IsInState(stReplay);
     const bool screen = IsInState(stMainMenu) || IsInState(stMPMenu);
-    const bool stack = StackSelected();
+    const bool stack = UGameStatesHandler::StackSelected();
     if (is(MAINMAP) || is(MINIMAP)) return map || replay ? 1 : screen ? 2 : 0;
     if (is(MAINMENU) || is(MAINMENUBACK)) return map || replay ? 2 : screen ? 1 : 0;
     if (is(MAINBAR) || is(MAPMENU)) return replay ? 2 : map ? 1 : screen ? 2 : 0;
@@ -151,7 +229,8 @@ uint8_t TGameStatesHandler::GetFrontEndDisplayState(int32_t uid) const {
                     ((IsInState(stColonial) || IsInState(stDiplomacy) || IsInState(stSocial)) && SubMode));
     if (is(MESSAGES)) return show(ShowsMessages());
     if (is(MSGDETAIL)) return 2;
-    if (is(ECONWIN)) return show(IsInState(stEconomy) && (StructureSelected() || SubMode));
+    if (is(ECONWIN))
+        return show(IsInState(stEconomy) && (UGameStatesHandler::StructureSelected() || SubMode));
     if (is(ECODETAIL)) return show(IsInState(stEconomy) && stack);
     if (is(COMMERCWIN)) return show(IsInState(stCommercial) && stack);
     if (is(COLONIALWIN)) return show(IsInState(stColonial) && SubMode);
@@ -161,13 +240,23 @@ uint8_t TGameStatesHandler::GetFrontEndDisplayState(int32_t uid) const {
     if (is(GUIASSETSBALANCE)) return show(IsInState(stAssetsBalance) && map);
     if (is(GUILANDTRADEBOX)) return show(IsInState(stLandTradeBox) && map);
     if (is(GUIRESEARCHWIN)) return show(IsInState(stResearchWin) && map);
-    const std::pair<int32_t, TGameState> windows[] = {
-        {MODELDETAIL, stModelDetail}, {BATTLEREPORT, stBattleReport}, {EVENTWINDOW, stEvtWindow},
-        {OPTIONS, stOptions},         {LEDGER, stLedger},             {YESNODIALOG, stYesNoDialog},
-        {STRINGEDIT, stStringEdit},   {SCOREWIN, stScoreWin},         {TUTORWIN, stTutorWin},
-        {HOSTSCALE, stHostScale},     {CREDITS, stCredits},           {PROGRESS, stProgress},
-        {REPLAY, stReplay},           {GUIREGISTERWIN, stRegisterWin}, {GUIENTERCODE, stEnterCode},
-        {MULTICHOICEEVENT, stMultiChEvt}, {GUIMULTIPSTATUS, stMPStatusWin}};
+    const std::pair<int32_t, TGameState> windows[] = {{MODELDETAIL, stModelDetail},
+                                                      {BATTLEREPORT, stBattleReport},
+                                                      {EVENTWINDOW, stEvtWindow},
+                                                      {OPTIONS, stOptions},
+                                                      {LEDGER, stLedger},
+                                                      {YESNODIALOG, stYesNoDialog},
+                                                      {STRINGEDIT, stStringEdit},
+                                                      {SCOREWIN, stScoreWin},
+                                                      {TUTORWIN, stTutorWin},
+                                                      {HOSTSCALE, stHostScale},
+                                                      {CREDITS, stCredits},
+                                                      {PROGRESS, stProgress},
+                                                      {REPLAY, stReplay},
+                                                      {GUIREGISTERWIN, stRegisterWin},
+                                                      {GUIENTERCODE, stEnterCode},
+                                                      {MULTICHOICEEVENT, stMultiChEvt},
+                                                      {GUIMULTIPSTATUS, stMPStatusWin}};
     for (const auto& [kind, state] : windows)
         if (is(kind)) return show(IsInState(state));
     return 0;
@@ -175,9 +264,11 @@ uint8_t TGameStatesHandler::GetFrontEndDisplayState(int32_t uid) const {
 
 bool TGameStatesHandler::ShowsMessages() const {
     if (SubMode || USettings::inoUseNewMsgWindows) return false;
-    const bool stack = StackSelected();
-    return (IsInState(stMilitary) && !stack) || (IsInState(stEconomy) && !StructureSelected()) ||
-           ((IsInState(stCommercial) || IsInState(stDiplomacy) || IsInState(stColonial) || IsInState(stSocial)) &&
+    const bool stack = UGameStatesHandler::StackSelected();
+    return (IsInState(stMilitary) && !stack) ||
+           (IsInState(stEconomy) && !UGameStatesHandler::StructureSelected()) ||
+           ((IsInState(stCommercial) || IsInState(stDiplomacy) || IsInState(stColonial) ||
+             IsInState(stSocial)) &&
             !stack);
 }
 
@@ -189,7 +280,7 @@ TGameState TGameStatesHandler::StrStateToGameState(const std::string& name) cons
         if (names[i] == name) return TGameState(i);
     UProfiler::WriteLog({"TGameStatesHandler.StrStateToGameState", "The state", name,
                          "is unknown, check your DFMs. Mistyped or 2+ occurences"},
-                        StatesSeverityError);
+                        UGameStatesHandler::StatesSeverityError);
     return stNone;
 }
 
@@ -203,60 +294,87 @@ void TGameStatesHandler::Remove(int32_t state) {
 
 void TGameStatesHandler::ShowWindow(int32_t state, bool on) {
     if (IsInState(state) == on) return;
-    if (on) Add(state);
-    else Remove(state);
+    if (on)
+        Add(state);
+    else
+        Remove(state);
 }
 
 void TGameStatesHandler::ToState(int32_t state) {
-    LogStatesRequest({"TGameStatesHandler.ToState", state});
+    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ToState", state});
     switch (state) {
-    case stMainMenu: ToMainMenu(); return;
-    case stMPMenu: ToMPMenu(); return;
-    case stMilitary: ToMilitary(); return;
-    case stEconomy: ToEconomy(); return;
-    case stCommercial: ToCommercial(); return;
-    case stColonial: ToColonial(); return;
-    case stDiplomacy: ToDiplomacy(); return;
-    case stSocial: ToSocial(); return;
-    default: break;
+    case stMainMenu:
+        ToMainMenu();
+        return;
+    case stMPMenu:
+        ToMPMenu();
+        return;
+    case stMilitary:
+        ToMilitary();
+        return;
+    case stEconomy:
+        ToEconomy();
+        return;
+    case stCommercial:
+        ToCommercial();
+        return;
+    case stColonial:
+        ToColonial();
+        return;
+    case stDiplomacy:
+        ToDiplomacy();
+        return;
+    case stSocial:
+        ToSocial();
+        return;
+    default:
+        break;
     }
-    if (state < 0 || state >= GameStateCount || IsUnopenedState(state)) {
+    if (state < 0 || state >= GameStateCount || UGameStatesHandler::IsUnopenedState(state)) {
         UProfiler::WriteLog({"TGameStatesHandler.ToState", "The state", state, "is not handled."},
-                            StatesSeverityError);
+                            UGameStatesHandler::StatesSeverityError);
         return;
     }
     ShowWindow(state, true);
 }
 
 void TGameStatesHandler::OutState(int32_t state) {
-    LogStatesRequest({"TGameStatesHandler.OutState", state});
+    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.OutState", state});
     if (state == stMainMenu) return OutMainMenu();
     if (state == stMPMenu) return OutMPMenu();
-    if (state < 0 || state >= GameStateCount || IsUnopenedState(state) || IsMapSubState(state)) {
+    if (state < 0 || state >= GameStateCount || UGameStatesHandler::IsUnopenedState(state) ||
+        UGameStatesHandler::IsMapSubState(state)) {
         UProfiler::WriteLog({"TGameStatesHandler.OutState", "The state", state, "is not handled."},
-                            StatesSeverityError);
+                            UGameStatesHandler::StatesSeverityError);
         return;
     }
     ShowWindow(state, false);
 }
 
 void TGameStatesHandler::EnterScreen(TGameState screen) {
-    if (screen == stMPMenu) OutMainMenu();
-    else OutMPMenu();
+    if (screen == stMPMenu)
+        OutMainMenu();
+    else
+        OutMPMenu();
     LeaveSubStatesBut(stNone);
-    for (TGameState window : ScreenClosedWindows) ShowWindow(window, false);
+    for (TGameState window : UGameStatesHandler::ScreenClosedWindows)
+        ShowWindow(window, false);
     Add(screen);
     if (TGameSim* world = UGameSim::GameSim) {
-        SetMapFlag(false);
+        UGameStatesHandler::SetMapFlag(false);
         world->UnSelectGameElt();
         world->UnSelectStructure();
     }
     if (USettings::inoArmyOutlinerDefined) ShowWindow(stArmyOutliner, false);
 }
 
-void TGameStatesHandler::ToMainMenu() { EnterScreen(stMainMenu); }
+void TGameStatesHandler::ToMainMenu() {
+    EnterScreen(stMainMenu);
+}
 
-void TGameStatesHandler::ToMPMenu() { EnterScreen(stMPMenu); }
+void TGameStatesHandler::ToMPMenu() {
+    EnterScreen(stMPMenu);
+}
 
 void TGameStatesHandler::ResetToMainMenu() {
     for (int32_t state = 0; state < GameStateCount; ++state)
@@ -273,36 +391,41 @@ void TGameStatesHandler::LeaveSubStatesBut(TGameState keep) {
     if (keep != stSocial && IsInState(stSocial)) OutSocial();
 }
 
-void TGameStatesHandler::ShowStatusKey(const std::string& key) { ShowStatusText(ULocalize::Localize(key), 0, 0); }
+void TGameStatesHandler::ShowStatusKey(const std::string& key) {
+    ShowStatusText(ULocalize::Localize(key), 0, 0);
+}
 
 void TGameStatesHandler::ToMilitary() {
     if (IsInState(stMilitary)) return;
     if (IsInSubState()) PlaySound("$sndLever");
     LeaveSubStatesBut(stMilitary);
     Add(stMilitary);
-    SetMapFlag(true);
+    UGameStatesHandler::SetMapFlag(true);
     if (UGameSim::GameSim) UGameSim::GameSim->SetSelStructure(nullptr);
-    if (USettings::inoArmyOutlinerDefined && USettings::inoArmyOutlinerStatus > 0) ShowWindow(stArmyOutliner, true);
+    if (USettings::inoArmyOutlinerDefined && USettings::inoArmyOutlinerStatus > 0)
+        ShowWindow(stArmyOutliner, true);
     ShowWindow(stTopBarUpg, true);
     ShowWindow(stGUITooltip, true);
-    if (!StackSelected() && USettings::inoUseNewMsgWindows) {
+    if (!UGameStatesHandler::StackSelected() && USettings::inoUseNewMsgWindows) {
         ShowWindow(stGUIMsgBar, true);
         ShowWindow(stGUIMsgIcons, true);
     }
     if (USettings::inoUseNewWindowsCW)
-        for (TGameState panel : {stGUITopLeft, stGUITopRight, stGUIBottomLeft}) ShowWindow(panel, true);
+        for (TGameState panel : {stGUITopLeft, stGUITopRight, stGUIBottomLeft})
+            ShowWindow(panel, true);
     ShowStatusKey("strMilitaryModeStatus");
 }
 
 void TGameStatesHandler::EnterSubState(TGameState state) {
     if (!USettings::inoEnableMultiMode) return;
-    if (state == stEconomy) ResetKindScroll(UFrontEnd::ECONWIN);
+    if (state == stEconomy) UGameStatesHandler::ResetKindScroll(UFrontEnd::ECONWIN);
     if (IsInState(state)) {
         // The sub-state's button again: its alternate mode.
         std::string modeKey, subModeKey, subSound;
         switch (state) {
         case stEconomy:
-            modeKey = "strEconomyMode", subModeKey = "strBuildingSubModeStatus", subSound = "$sndToEconomySubState";
+            modeKey = "strEconomyMode", subModeKey = "strBuildingSubModeStatus",
+            subSound = "$sndToEconomySubState";
             break;
         case stDiplomacy:
             modeKey = "strDiplomacyMode", subModeKey = "strDiplomacySubModeStatus";
@@ -315,13 +438,17 @@ void TGameStatesHandler::EnterSubState(TGameState state) {
                                                                   : "$sndToColonialSubState";
             break;
         }
-        case stSocial: subSound = "$sndToSocialSubState"; break;
-        default: subSound = "$sndToCommercialSubState"; break;
+        case stSocial:
+            subSound = "$sndToSocialSubState";
+            break;
+        default:
+            subSound = "$sndToCommercialSubState";
+            break;
         }
         if (!modeKey.empty()) {
             SubMode = !SubMode;
-            ShowStatusText(ULocalize::Localize(modeKey) + " " + (SubMode ? ULocalize::Localize(subModeKey) : ""), 0,
-                           0);
+            ShowStatusText(
+                ULocalize::Localize(modeKey) + " " + (SubMode ? ULocalize::Localize(subModeKey) : ""), 0, 0);
         }
         PlaySound("$sndLever");
         if (SubMode) PlaySound(subSound);
@@ -331,26 +458,47 @@ void TGameStatesHandler::EnterSubState(TGameState state) {
     LeaveSubStatesBut(state);
     Add(state);
     if (state == stEconomy && UGameSim::GameSim) UGameSim::GameSim->SetSelGroup(nullptr);
-    SetMapFlag(true);
+    UGameStatesHandler::SetMapFlag(true);
     if (USettings::inoArmyOutlinerDefined) ShowWindow(stArmyOutliner, false);
     ShowWindow(stTopBarUpg, true);
     if (state == stEconomy) ShowWindow(stGUITooltip, false);
     if (USettings::inoUseNewWindowsCW)
-        for (TGameState panel : {stGUITopLeft, stGUITopRight, stGUIBottomLeft}) ShowWindow(panel, true);
+        for (TGameState panel : {stGUITopLeft, stGUITopRight, stGUIBottomLeft})
+            ShowWindow(panel, true);
     switch (state) {
-    case stEconomy: ShowStatusKey("strEconomyModeStatus"); break;
-    case stCommercial: ShowStatusKey("strCommerceModeStatus"); break;
-    case stColonial: ShowStatusKey("strColonialModeStatus"); break;
-    case stDiplomacy: ShowStatusKey("strDiplomacyModeStatus"); break;
-    default: ShowStatusKey("strSocialModeStatus"); break;
+    case stEconomy:
+        ShowStatusKey("strEconomyModeStatus");
+        break;
+    case stCommercial:
+        ShowStatusKey("strCommerceModeStatus");
+        break;
+    case stColonial:
+        ShowStatusKey("strColonialModeStatus");
+        break;
+    case stDiplomacy:
+        ShowStatusKey("strDiplomacyModeStatus");
+        break;
+    default:
+        ShowStatusKey("strSocialModeStatus");
+        break;
     }
 }
 
-void TGameStatesHandler::ToEconomy() { EnterSubState(stEconomy); }
-void TGameStatesHandler::ToCommercial() { EnterSubState(stCommercial); }
-void TGameStatesHandler::ToColonial() { EnterSubState(stColonial); }
-void TGameStatesHandler::ToDiplomacy() { EnterSubState(stDiplomacy); }
-void TGameStatesHandler::ToSocial() { EnterSubState(stSocial); }
+void TGameStatesHandler::ToEconomy() {
+    EnterSubState(stEconomy);
+}
+void TGameStatesHandler::ToCommercial() {
+    EnterSubState(stCommercial);
+}
+void TGameStatesHandler::ToColonial() {
+    EnterSubState(stColonial);
+}
+void TGameStatesHandler::ToDiplomacy() {
+    EnterSubState(stDiplomacy);
+}
+void TGameStatesHandler::ToSocial() {
+    EnterSubState(stSocial);
+}
 
 void TGameStatesHandler::OutMilitary() {
     Remove(stMilitary);
@@ -360,27 +508,29 @@ void TGameStatesHandler::OutMilitary() {
 
 void TGameStatesHandler::OutEconomy() {
     Remove(stEconomy);
-    ResetKindScroll(UFrontEnd::ECONWIN);
+    UGameStatesHandler::ResetKindScroll(UFrontEnd::ECONWIN);
     SubMode = false;
 }
 
-void TGameStatesHandler::OutCommercial() { Remove(stCommercial); }
+void TGameStatesHandler::OutCommercial() {
+    Remove(stCommercial);
+}
 
 void TGameStatesHandler::OutColonial() {
     Remove(stColonial);
-    ResetKindScroll(UFrontEnd::COLONIALWIN);
+    UGameStatesHandler::ResetKindScroll(UFrontEnd::COLONIALWIN);
     SubMode = false;
 }
 
 void TGameStatesHandler::OutDiplomacy() {
     Remove(stDiplomacy);
-    ResetKindScroll(UFrontEnd::DIPLOWIN);
+    UGameStatesHandler::ResetKindScroll(UFrontEnd::DIPLOWIN);
     SubMode = false;
 }
 
 void TGameStatesHandler::OutSocial() {
     Remove(stSocial);
-    ResetKindScroll(UFrontEnd::SOCIALWIN);
+    UGameStatesHandler::ResetKindScroll(UFrontEnd::SOCIALWIN);
     SubMode = false;
 }
 
@@ -392,7 +542,7 @@ void TGameStatesHandler::SetSubModeOn(int32_t state) {
 void TGameStatesHandler::CloseExclusiveWindows(TGameState keep) {
     if (IsInState(stArmyOutliner) && keep != stArmyOutliner) ShowWindow(stArmyOutliner, false);
     if (keep != stLedger) ShowWindow(stLedger, false);
-    for (TGameState window : ExclusiveWindows) {
+    for (TGameState window : UGameStatesHandler::ExclusiveWindows) {
         if (!IsInState(window) || window == keep) continue;
         ShowWindow(window, false);
         // The research tree closes with the research window.
@@ -409,7 +559,7 @@ bool TGameStatesHandler::CloseModalDialog() {
         return true;
     }
     UProfiler::WriteLog({"TGameStatesHandler.CloseModalDialog", "Front End not found (UID):", uid},
-                        StatesSeverityCritical);
+                        UGameStatesHandler::StatesSeverityCritical);
     return false;
 }
 
@@ -427,51 +577,55 @@ void TGameStatesHandler::CloseFrontEnd(TFrontEndDef& definition) {
 void TGameStatesHandler::Cancel(int32_t buttonUID) {
     if (UButtonDefs::ListButtons && UButtonDefs::ListButtons->IsButton(buttonUID)) {
         const int32_t parent = UButtonDefs::ListButtons->GetParent(buttonUID);
-        if (TFrontEndDef* def = UFrontEnd::FrontEnd ? UFrontEnd::FrontEnd->GetFEDByUID(parent, false) : nullptr)
+        if (TFrontEndDef* def =
+                UFrontEnd::FrontEnd ? UFrontEnd::FrontEnd->GetFEDByUID(parent, false) : nullptr)
             CloseFrontEnd(*def);
         return;
     }
-    UProfiler::WriteLog({"TGameStatesHandler.Cancel", "Button not found (UID):", buttonUID}, StatesSeverityCritical);
+    UProfiler::WriteLog({"TGameStatesHandler.Cancel", "Button not found (UID):", buttonUID},
+                        UGameStatesHandler::StatesSeverityCritical);
 }
 
 // ---- Windows the game opens -------------------------------------------------------------------
 
 int32_t TGameStatesHandler::ShowYesNoDialog(bool show, int32_t purpose, bool defaultYes) {
-    LogStatesRequest({"TGameStatesHandler.ShowYesNoDialog", show, "purpose", purpose, "answered", show && defaultYes});
+    UGameStatesHandler::LogStatesRequest(
+        {"TGameStatesHandler.ShowYesNoDialog", show, "purpose", purpose, "answered", show && defaultYes});
     if (!show) return ansPending;
     return defaultYes ? ansYes : ansNo;
 }
 
 void TGameStatesHandler::ShowStringEdit(int32_t purpose, int32_t savedGame) {
-    LogStatesRequest({"TGameStatesHandler.ShowStringEdit", "purpose", purpose, "saved game", savedGame, EditText});
+    UGameStatesHandler::LogStatesRequest(
+        {"TGameStatesHandler.ShowStringEdit", "purpose", purpose, "saved game", savedGame, EditText});
 }
 
 void TGameStatesHandler::ShowTutorWin(bool show) {
-    LogStatesRequest({"TGameStatesHandler.ShowTutorWin", show});
+    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowTutorWin", show});
     ShowWindow(stTutorWin, show);
 }
 
 void TGameStatesHandler::ShowBattleReport(bool show) {
-    LogStatesRequest({"TGameStatesHandler.ShowBattleReport", show});
+    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowBattleReport", show});
     ShowWindow(stBattleReport, show);
 }
 
 void TGameStatesHandler::ShowArmyOutliner(bool show) {
-    LogStatesRequest({"TGameStatesHandler.ShowArmyOutliner", show});
+    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowArmyOutliner", show});
     ShowWindow(stArmyOutliner, show);
 }
 
 void TGameStatesHandler::ShowMultiplayerStatus() {
-    LogStatesRequest({"TGameStatesHandler.ShowMultiplayerStatus"});
+    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowMultiplayerStatus"});
     ShowWindow(stMPStatusWin, true);
 }
 
 void TGameStatesHandler::ShowExitSplash(int32_t maxMilliseconds) {
-    LogStatesRequest({"TGameStatesHandler.ShowExitSplash", maxMilliseconds});
+    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowExitSplash", maxMilliseconds});
 }
 
 void TGameStatesHandler::ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) {
-    LogStatesRequest({"TGameStatesHandler.ShowStatusText", text, milliseconds, flags});
+    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowStatusText", text, milliseconds, flags});
 }
 
 // ---- Text entry -------------------------------------------------------------------------------
@@ -498,7 +652,9 @@ std::unique_ptr<TGameStatesHandler>& Headless() {
 
 } // namespace
 
-TGameStatesHandler& GameStates() { return gInstalled ? *gInstalled : *Headless(); }
+TGameStatesHandler& GameStates() {
+    return gInstalled ? *gInstalled : *Headless();
+}
 
 void SetGameStates(TGameStatesHandler* handler) {
     gInstalled = handler;

@@ -36,10 +36,10 @@ public:
     // ---- Fields -----------------------------------------------------------------------------
     // The displayed states; room for 88 (values above 87 are never members).
     std::bitset<88> States;
-    bool AllStacksLocked = false;  // the lock Ctrl+L last gave all the player's land stacks
-    std::string EditText;          // the text typed in the text-entry dialog
-    bool SubMode = false;          // alternate mode of the map sub-state
-    int32_t SavedMapMode = 0;      // the world's map mode while the land trade box is open
+    bool AllStacksLocked = false; // the lock Ctrl+L last gave all the player's land stacks
+    std::string EditText;         // the text typed in the text-entry dialog
+    bool SubMode = false;         // alternate mode of the map sub-state
+    int32_t SavedMapMode = 0;     // the world's map mode while the land trade box is open
     // Purpose of the open yes/no dialog: 0 closed, 1 opened; the caller then
     // stores its own (2 quit asked by the window's close, 7 missing orders,
     // 12 multiplayer game data being made).
@@ -47,9 +47,9 @@ public:
     // Purpose of the text-entry dialog: 0 closed, 1 opened; callers store
     // theirs (4 saved game name, 8 new game name, 9 and 10 stack rename).
     uint8_t EditPurpose = 0;
-    uint8_t LastChar = 0;          // last character typed for the text-entry or options window
+    uint8_t LastChar = 0;           // last character typed for the text-entry or options window
     bool BattleReportFresh = false; // the battle report reads its battle anew
-    int32_t GameOptionsPage = 0;   // page 1 to 8 of the game-options window
+    int32_t GameOptionsPage = 0;    // page 1 to 8 of the game-options window
 
     // ---- Queries -----------------------------------------------------------------------------
     bool IsInState(int32_t state) const;

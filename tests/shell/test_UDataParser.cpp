@@ -24,8 +24,12 @@ namespace {
 class TParserPictures : public TPictureSizes {
 public:
     std::map<std::string, std::pair<int32_t, int32_t>> Sizes{{"Stack.png", {40, 30}}, {"Tab.png", {16, 12}}};
-    int32_t GetTileWidth(const std::string& name) override { return Sizes.count(name) ? Sizes[name].first : 0; }
-    int32_t GetTileHeight(const std::string& name) override { return Sizes.count(name) ? Sizes[name].second : 0; }
+    int32_t GetTileWidth(const std::string& name) override {
+        return Sizes.count(name) ? Sizes[name].first : 0;
+    }
+    int32_t GetTileHeight(const std::string& name) override {
+        return Sizes.count(name) ? Sizes[name].second : 0;
+    }
 };
 
 class DataParserTest : public WorldTest {
@@ -64,8 +68,7 @@ protected:
     }
     // An element of the display list: a game element (with its kind tag),
     // a front-end element, or a plain one.
-    template <class T = TGameElt>
-    T* Add(int32_t uid, const std::string& bitmap, int32_t gameSpace = 50001) {
+    template <class T = TGameElt> T* Add(int32_t uid, const std::string& bitmap, int32_t gameSpace = 50001) {
         TThingStruc s;
         s.Owner = Parser.DisplayList.get();
         s.UID = uid;
@@ -191,7 +194,8 @@ TEST_F(DataParserTest, TheDraggedElementIsCentredUnderTheMouse) {
     World->DragUID = 5;
     Parser.ExportData(drawn);
     EXPECT_EQ(World->DragUID, -1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(1, {"TDataParser.ExportData", "Can't retrieve object of UID:", "5"})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(1, {"TDataParser.ExportData", "Can't retrieve object of UID:", "5"})}));
 }
 
 TEST_F(DataParserTest, AMovableFrontEndIsDraggedFromThePressAndMovedAtTheRelease) {
@@ -242,7 +246,8 @@ TEST_F(DataParserTest, TheRightReleaseClosesTheDetailOrDropsTheSelection) {
         bool StructureKept, SelectionKept;
     };
     const int32_t row = World->RowUpgrade2Slots().at(5);
-    for (const TCase& c : {TCase{row, "GroupTab_Army.png", true, true}, TCase{61, "Plain.png", false, false}}) {
+    for (const TCase& c :
+         {TCase{row, "GroupTab_Army.png", true, true}, TCase{61, "Plain.png", false, false}}) {
         World->SetSelStructure(works.get());
         World->SubUnitCycle = 4;
         Parser.SetDragCandidate(8);
@@ -337,7 +342,8 @@ TEST_F(DataParserTest, AFrameAfterAScrollLooksAtTheRegionsInViewAgain) {
 
     ClearLog();
     FrontEnd.ExportData(nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(3, {"TFrontEnd.ExportData", "Entry param not initialized"})}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{Line(3, {"TFrontEnd.ExportData", "Entry param not initialized"})}));
 }
 
 } // namespace

@@ -41,12 +41,14 @@ protected:
         USettings::FullDebug = true;
         SavedMultiMode = USettings::inoEnableMultiMode;
         SavedMainMap = UGameSim::MAINMAP;
-        for (const TStatesKind& kind : StatesKinds) UFrontEnd::BindFrontEndKind(kind.Name, kind.Uid);
+        for (const TStatesKind& kind : StatesKinds)
+            UFrontEnd::BindFrontEndKind(kind.Name, kind.Uid);
         UGameStatesHandler::SetGameStates(&States);
     }
     void TearDown() override {
         UGameStatesHandler::SetGameStates(nullptr);
-        for (const TStatesKind& kind : StatesKinds) UFrontEnd::BindFrontEndKind(kind.Name, -1);
+        for (const TStatesKind& kind : StatesKinds)
+            UFrontEnd::BindFrontEndKind(kind.Name, -1);
         UGameSim::MAINMAP = SavedMainMap;
         USettings::inoEnableMultiMode = SavedMultiMode;
         UFrontEnd::FrontEnd = nullptr;
@@ -75,24 +77,27 @@ protected:
 
 TEST_F(GameStatesTest, NamesGiveTheirValuesAndAnUnknownNameIsLoggedAsNone) {
     // Values the rest of the program and the layout files rely on.
-    const std::pair<const char*, int32_t> known[] = {{"stNone", 0},       {"stMainMenu", 1},    {"stFactionPick", 8},
-                                                     {"stFilePick", 9},    {"stProgress", 24},   {"stReplay", 25},
-                                                     {"stMPMenu", 35},     {"stWMCols", 53},     {"stGUIInspector", 82}};
-    for (const auto& [name, value] : known) EXPECT_EQ(States.StrStateToGameState(name), value) << name;
+    const std::pair<const char*, int32_t> known[] = {
+        {"stNone", 0},    {"stMainMenu", 1}, {"stFactionPick", 8}, {"stFilePick", 9},     {"stProgress", 24},
+        {"stReplay", 25}, {"stMPMenu", 35},  {"stWMCols", 53},     {"stGUIInspector", 82}};
+    for (const auto& [name, value] : known)
+        EXPECT_EQ(States.StrStateToGameState(name), value) << name;
     const auto& names = TGameStatesHandler::StateNames();
-    for (int32_t i = 0; i < GameStateCount; ++i) EXPECT_EQ(States.StrStateToGameState(names[size_t(i)]), i);
+    for (int32_t i = 0; i < GameStateCount; ++i)
+        EXPECT_EQ(States.StrStateToGameState(names[size_t(i)]), i);
     EXPECT_TRUE(Log().empty());
 
     EXPECT_EQ(States.StrStateToGameState("stmainmenu"), stNone);
-    EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TGameStatesHandler.StrStateToGameState", "The state",
-                                                         "stmainmenu",
-                                                         "is unknown, check your DFMs. Mistyped or 2+ occurences"})}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TGameStatesHandler.StrStateToGameState", "The state", "stmainmenu",
+                                  "is unknown, check your DFMs. Mistyped or 2+ occurences"})}));
 }
 
 TEST_F(GameStatesTest, MembershipStartsWithTheMainMenuAndUnhandledValuesChangeNothing) {
     EXPECT_EQ(Shown(), (std::vector<int32_t>{stMainMenu}));
     EXPECT_TRUE(States.IsPlainMainMenu());
-    for (int32_t outside : {-1, 83, 87, 88, 200}) EXPECT_FALSE(States.IsInState(outside)) << outside;
+    for (int32_t outside : {-1, 83, 87, 88, 200})
+        EXPECT_FALSE(States.IsInState(outside)) << outside;
 
     States.ToState(stControls);
     States.OutState(stMilitary);
@@ -118,7 +123,8 @@ TEST_F(GameStatesTest, MembershipStartsWithTheMainMenuAndUnhandledValuesChangeNo
 TEST_F(GameStatesTest, FrontEndsAreShownByTheScreenAndTheSubState) {
     const auto decisions = [this] {
         std::vector<int32_t> d;
-        for (int32_t uid : {50001, 50002, 50003, 50004, 50005, 50006, 0}) d.push_back(States.GetFrontEndDisplayState(uid));
+        for (int32_t uid : {50001, 50002, 50003, 50004, 50005, 50006, 0})
+            d.push_back(States.GetFrontEndDisplayState(uid));
         return d;
     };
     // MAINMAP, MAINMENU, MAINBAR, MAPFRAME, STACKWIN, MSGDETAIL, an unbound UID.
@@ -183,7 +189,8 @@ TEST_F(GameStatesTest, SubStatesNeedTheMultiModeAndTheirButtonsSwitchTheAlternat
 
 TEST_F(GameStatesTest, TheMainMenuClosesTheMapAndItsWindows) {
     States.ToMilitary();
-    for (TGameState w : {stLedger, stWarmap, stGUIStackPanel, stTutorWin}) States.ToState(w);
+    for (TGameState w : {stLedger, stWarmap, stGUIStackPanel, stTutorWin})
+        States.ToState(w);
     // The tooltip window the map opened stays.
     States.ToMPMenu();
     EXPECT_EQ(Shown(), (std::vector<int32_t>{stLedger, stMPMenu, stGUITooltip}));
@@ -199,7 +206,8 @@ TEST_F(GameStatesTest, TheMainMenuClosesTheMapAndItsWindows) {
 }
 
 TEST_F(GameStatesTest, ExclusiveWindowsCloseButTheKeptOne) {
-    for (TGameState w : {stArmyOutliner, stLedger, stWarmap, stResearchWin, stResearchTreeWin, stScoreWin, stCredits})
+    for (TGameState w :
+         {stArmyOutliner, stLedger, stWarmap, stResearchWin, stResearchTreeWin, stScoreWin, stCredits})
         States.ToState(w);
     States.CloseExclusiveWindows(stWarmap);
     EXPECT_EQ(Shown(), (std::vector<int32_t>{stMainMenu, stCredits, stWarmap}));
