@@ -15,6 +15,12 @@
 // and 50 with the hover picking at the view's centre; the share of the
 // picking in the frame is reported as "picking".
 //
+// The whole-frame case (BM_FrameWhole): the same elements in the data
+// parser's list, one map marker dragged under the mouse at the view's
+// centre; each frame the parser's ExportData (placement and sort), then
+// TRenderer::Render, whose position callback is the parser's OnMouseMove.
+// The parser's share of the frame is reported as "parser".
+//
 // The module is read from the folder named by the environment variable
 // ENGINE_BENCH_MODULE when it is set, else it is generated once into a
 // temporary folder.
@@ -26,9 +32,11 @@
 #include "platform/UPlatScreen.h"
 #include "platform/UPlatWindow.h"
 #include "core/UFontHandler.h"
+#include "shell/UDataParser.h"
 #include "shell/UMediaLibrarian.h"
 #include "shell/URenderer.h"
 #include "shell/UThing.h"
+#include "turn/UGameSim.h"
 #include "world/UMap.h"
 
 #include <benchmark/benchmark.h>
@@ -137,6 +145,29 @@ BENCHMARK(BM_FramePlatform)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->U
 
 namespace {
 
+// The renderer case's display list: 2,500 clickable map markers with their
+// region's name, 200 interface texts.
+void FillFrameList(TListThings& list) {
+    TFrameBench& frame = Bench();
+    for (size_t i = 0; i < frame.Centres.size(); ++i) {
+        TThingStruc s;
+        UThing::FillThingStruc(&list, frame.Centres[i].first - 32, frame.Centres[i].second - 32, int32_t(i) + 1, 1,
+                               0, 0, "MapMarker.png", 10, 0, true, 255, 255, 255, 255, s);
+        auto thing = std::make_unique<TGameElt>(s);
+        thing->AddPlainText(frame.Names[i], "0", 0, 66, 0xFFFFFFFFu);
+        list.Add(std::move(thing));
+    }
+    for (int32_t i = 0; i < 200; ++i) {
+        TThingStruc s;
+        UThing::FillThingStruc(&list, 20 + i % 10 * 120, 20 + i / 10 * 48, 100000 + i, 1, 0, 0,
+                               "NothingBitmap.bmp", 120, 0, false, 255, 255, 255, 255, s);
+        auto thing = std::make_unique<TGameElt>(s);
+        thing->AddPlainText("Panel text " + std::to_string(i), "0", 0, 0, 0xFFFFFFFFu);
+        list.Add(std::move(thing));
+    }
+    list.SortUp();
+}
+
 // The renderer over the bench's window: the bundled module's pictures and
 // one font.
 struct TRendererBench {
@@ -173,23 +204,7 @@ struct TRendererBench {
         Renderer->Things = &List;
         Renderer->MouseX = FrameWidth / 2;
         Renderer->MouseY = FrameHeight / 2;
-        for (size_t i = 0; i < frame.Centres.size(); ++i) {
-            TThingStruc s;
-            UThing::FillThingStruc(&List, frame.Centres[i].first - 32, frame.Centres[i].second - 32, int32_t(i) + 1,
-                                   1, 0, 0, "MapMarker.png", 10, 0, true, 255, 255, 255, 255, s);
-            auto thing = std::make_unique<TGameElt>(s);
-            thing->AddPlainText(frame.Names[i], "0", 0, 66, 0xFFFFFFFFu);
-            List.Add(std::move(thing));
-        }
-        for (int32_t i = 0; i < 200; ++i) {
-            TThingStruc s;
-            UThing::FillThingStruc(&List, 20 + i % 10 * 120, 20 + i / 10 * 48, 100000 + i, 1, 0, 0,
-                                   "NothingBitmap.bmp", 120, 0, false, 255, 255, 255, 255, s);
-            auto thing = std::make_unique<TGameElt>(s);
-            thing->AddPlainText("Panel text " + std::to_string(i), "0", 0, 0, 0xFFFFFFFFu);
-            List.Add(std::move(thing));
-        }
-        List.SortUp();
+        FillFrameList(List);
         // The first frame loads the textures and composes the texts.
         View(100);
         Renderer->Render();
@@ -215,8 +230,17 @@ struct TRendererBench {
 
 } // namespace
 
+namespace {
+
+TRendererBench& Drawing() {
+    static TRendererBench drawing;
+    return drawing;
+}
+
+} // namespace
+
 static void BM_FrameRenderer(benchmark::State& state) {
-    static TRendererBench bench;
+    TRendererBench& bench = Drawing();
     bench.View(int32_t(state.range(0)));
     double picking = 0, total = 0;
     for (auto _ : state) {
@@ -237,5 +261,57 @@ static void BM_FrameRenderer(benchmark::State& state) {
     state.counters["picking"] = total > 0 ? picking / total : 0;
 }
 BENCHMARK(BM_FrameRenderer)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The whole frame of the program: the data parser's list (the renderer
+// case's elements, one marker dragged under the mouse), its placement and
+// sort, the renderer's frame and the parser's position callback after it.
+struct TWholeFrameBench {
+    TRendererBench& Drawing;
+    TDataParser Parser;
+    TGameSim World;
+    int64_t ParserTicks = 0;
+
+    explicit TWholeFrameBench(TRendererBench& drawing) : Drawing(drawing) {
+        FillFrameList(*Parser.DisplayList);
+        UGameSim::GameSim = &World;
+        World.ExportReady = true;
+        World.DragUID = 1250;
+        Parser.RenderInfos = Drawing.Renderer->Infos.get();
+        Drawing.Renderer->OnHover = [this](const TParamsGen& p) {
+            const int64_t start = UPlatSystem::PerfCounter();
+            Parser.OnMouseMove(p);
+            ParserTicks += UPlatSystem::PerfCounter() - start;
+        };
+        Frame();
+    }
+    ~TWholeFrameBench() {
+        Drawing.Renderer->OnHover = [](const TParamsGen&) {};
+        Drawing.Renderer->Things = &Drawing.List;
+        UGameSim::GameSim = nullptr;
+    }
+    void Frame() {
+        const int64_t start = UPlatSystem::PerfCounter();
+        Parser.ExportData(Drawing.Renderer->Things);
+        ParserTicks += UPlatSystem::PerfCounter() - start;
+        Drawing.Renderer->Render();
+        Bench().Screen.Finish();
+    }
+};
+
+} // namespace
+
+static void BM_FrameWhole(benchmark::State& state) {
+    TRendererBench& drawing = Drawing();
+    static TWholeFrameBench bench(drawing);
+    drawing.View(int32_t(state.range(0)));
+    bench.ParserTicks = 0;
+    const int64_t start = UPlatSystem::PerfCounter();
+    for (auto _ : state) bench.Frame();
+    const int64_t total = UPlatSystem::PerfCounter() - start;
+    state.counters["parser"] = total > 0 ? double(bench.ParserTicks) / double(total) : 0;
+}
+BENCHMARK(BM_FrameWhole)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -109,6 +109,24 @@ def map_marker(x, y):
     return (200, 170, 90, 255) if (x // 8 + y // 8) % 2 == 0 else (170, 140, 70, 255)
 
 
+def stack_tab(fill, lit):
+    # A tab of the stack window: a rounded top, a darker rim; the lit one
+    # (the stack shown) has a light band along its top.
+    def shape(x, y):
+        if y < 3 and (x < 3 - y or x > 44 + y):
+            return (0, 0, 0, 0)
+        if x == 0 or x == 47 or y == 0 or y == 19:
+            return (40, 30, 20, 255)
+        if lit and y < 5:
+            return (240, 220, 150, 255)
+        return fill + (255,)
+    return shape
+
+
+# The stack tabs: stacks, armies, corps, each plain and lit.
+STACK_TABS = [("GroupTab", (110, 100, 80)), ("GroupTab_Army", (150, 60, 50)), ("GroupTab_Corps", (60, 90, 140))]
+
+
 def pictures(graphics):
     bmp(os.path.join(graphics, "NothingBitmap.bmp"), 1, 1, lambda x, y: (255, 0, 255))
     bmp(os.path.join(graphics, "InvalidBitmap.bmp"), 16, 16,
@@ -126,6 +144,9 @@ def pictures(graphics):
     companion(os.path.join(graphics, "Flag.ini"),
               ["// The foot of the pole stands at the element's position.", "OffSetX = -2", "OffSetY = -24"])
     png(os.path.join(graphics, "MapMarker.png"), 64, 64, map_marker, alpha=True)
+    for name, fill in STACK_TABS:
+        png(os.path.join(graphics, name + ".png"), 48, 20, stack_tab(fill, False), alpha=True)
+        png(os.path.join(graphics, name + "On.png"), 48, 20, stack_tab(fill, True), alpha=True)
 
 
 def land(x, y, cx, cy, r, wobble):

@@ -80,6 +80,11 @@ bool ChangeDisplayMode(int32_t width, int32_t height, int32_t frequency) {
     return true;
 }
 
+void CursorScreenPos(int32_t& x, int32_t& y) {
+    x = y = 0;
+    if (gVideo) SDL_GetGlobalMouseState(&x, &y);
+}
+
 void DisableScreenSaver() {
     if (gVideo) SDL_DisableScreenSaver();
 }

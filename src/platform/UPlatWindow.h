@@ -36,6 +36,8 @@ void ScreenSize(int32_t& width, int32_t& height);
 bool ChangeDisplayMode(int32_t width, int32_t height, int32_t frequency);
 
 // The system's screen saver (off while the program runs).
+// The mouse cursor's position on the screen; 0, 0 without video.
+void CursorScreenPos(int32_t& x, int32_t& y);
 void DisableScreenSaver();
 void EnableScreenSaver();
 

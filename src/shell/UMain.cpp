@@ -1,6 +1,7 @@
 #include "shell/UMain.h"
 
 #include "core/UFileParser.h"
+#include "core/UGameRecords.h"
 #include "core/UFontHandler.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
@@ -21,6 +22,7 @@
 #include "platform/UPlatDialogs.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
+#include "shell/UDataParser.h"
 #include "shell/UDisplayOptions.h"
 #include "shell/UFSplash.h"
 #include "shell/UMediaLibrarian.h"
@@ -31,7 +33,9 @@
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -134,6 +138,10 @@ public:
         FFrontEnd = std::make_unique<TFrontEnd>();
         UFrontEnd::FrontEnd = FFrontEnd.get();
     }
+    TDataParser& CreateDataParser() {
+        FDataParser = std::make_unique<TDataParser>();
+        return *FDataParser;
+    }
     TRenderer& CreateRenderer(const TRendererSetup& setup) {
         FRenderer = std::make_unique<TRenderer>(setup);
         return *FRenderer;
@@ -148,6 +156,7 @@ public:
     // the region definitions, the media librarian, the doodads; then the
     // definitions that live until the end of the process.
     void Free() {
+        FDataParser.reset();
         Release(FFrontEnd, UFrontEnd::FrontEnd);
         Release(FGameSim, UGameSim::GameSim);
         Release(FRegionDefs, URegionDefs::RegionDefs);
@@ -205,6 +214,7 @@ private:
     std::unique_ptr<TFrontEnd> FFrontEnd;
     std::unique_ptr<TListButtons> FListButtons;
     std::unique_ptr<TRenderer> FRenderer;
+    std::unique_ptr<TDataParser> FDataParser;
 };
 
 void ApplyModPathParameter() {
@@ -436,7 +446,9 @@ void MainLogPair(const std::string& a, const std::string& b) {
 
 } // namespace
 
-TMain::TMain() = default;
+TMain::TMain()
+    : Clock([] { return UPlatWindow::TFrameTimer::Now(); }),
+      CursorPos([](int32_t& x, int32_t& y) { UPlatWindow::CursorScreenPos(x, y); }) {}
 
 TMain::~TMain() {
     FormDestroy();
@@ -636,13 +648,23 @@ bool TMain::Create() {
     FObjects->CreateGameSim();
     LogStage("Game World & attached DBs");
 
-    // 25, 26: the data parser's handlers are bound once it exists; the
-    // renderer draws on the main form's screen.
+    // 25: the data parser.
+    StartStage();
+    UProfiler::WriteLog({"Starting Data Parser"}, 0, true, false, 0);
+    Splash->Pump();
+    DataParser = &FObjects->CreateDataParser();
+    LogStage("Data Parser");
+
+    // 26: the renderer calls the data parser's mouse handlers and draws on
+    // the main form's screen.
     UProfiler::WriteLog({"Starting Renderer"}, 0, true, false, 0);
     StartStage();
     {
         TRendererSetup setup;
         setup.Owner = this;
+        setup.OnThingPressed = [parser = DataParser](const TParamsGen& p) { parser->OnMouseDown(p); };
+        setup.OnThingReleased = [parser = DataParser](const TParamsGen& p) { parser->OnMouseUp(p); };
+        setup.OnHover = [parser = DataParser](const TParamsGen& p) { parser->OnMouseMove(p); };
         setup.ViewWidth = clientWidth;
         setup.ViewHeight = clientHeight;
         setup.Librarian = FObjects->MediaLibrarian();
@@ -652,7 +674,8 @@ bool TMain::Create() {
         Renderer->FrameRate = [this] { return int32_t(GlobalTimer.FPS()); };
     }
     LogStage("Rendering Engine");
-    // 27: the view state goes to the world root.
+    // 27: the view state goes to the data parser and the world root.
+    DataParser->RenderInfos = Renderer->Infos.get();
     if (UGameSim::GameSim) UGameSim::GameSim->RenderInfos = Renderer->Infos.get();
 
     // 28: the frame timer runs.
@@ -739,23 +762,29 @@ void TMain::FrameTick() {
     if (Destroying || !Renderer || !DataParser || InTick || !GlobalTimer.Enabled) return;
     // 2: a rule computation holds the host.
     if (UGameSim::GameSim && UGameSim::GameSim->Host() && UGameSim::GameSim->Host()->BusyCount > 0) return;
+    TRenderInfos& view = *Renderer->Infos;
+    // 3, 4: the target rate, the cursor's place on the screen.
+    GlobalTimer.TargetFPS = view.FrameTargetFPS;
+    CursorPos(view.CursorX, view.CursorY);
+    // 5: one exception forgiven every 50 frames.
+    if (view.FrameNumber % 50 == 0) --UMain::ExceptionCount;
+    // 6: an idle window slows down to 10 frames a second.
+    const int64_t idle = Clock() - view.LastActivityTick;
+    if (USettings::CPUThrottling && idle > 1000) view.FrameTargetFPS = std::max<int64_t>(25 - idle / 1000, 10);
+    // 7: the frame; the flag is cleared also when it raises.
     struct TTickFlag {
         bool& Flag;
         explicit TTickFlag(bool& flag) : Flag(flag) { Flag = true; }
         ~TTickFlag() { Flag = false; }
     } inTick(InTick);
-    if (DrawingEnabled || FrameCount == 0) RenderFrame();
+    if (DrawingEnabled || Renderer->FrameCount == 0) RenderFrame();
 }
 
 void TMain::RenderFrame() {
-    if (UGameSim::BackgroundHosting || !Window || Destroying) return;
-    // The display list comes with the data parser and the renderer; until
-    // then the main form is black.
-    int32_t w = 0, h = 0;
-    Window->GetClientSize(w, h);
-    OmegaScreen.BeginFrame(w, h);
-    OmegaScreen.Clear(UGlobProc::MakeARGB(0, 0, 0, 255));
-    OmegaScreen.Present(*Window);
+    if (UGameSim::BackgroundHosting || Destroying || !DataParser || !Renderer) return;
+    DataParser->BuildDisplayList();
+    DataParser->ExportData(Renderer->Things);
+    Renderer->Render();
     ++FrameCount;
 }
 
@@ -784,8 +813,7 @@ void TMain::FormKeyDown(int32_t& key, uint32_t shift) {
         Splash->FormKeyDown(key);
         return;
     }
-    // The map screen: until the sub-states exist, the map view itself.
-    const bool onMap = UGameStatesHandler::GameStates().IsState(stMilitary);
+    const bool onMap = UGameStatesHandler::GameStates().IsInSubState();
     if (key == MainKeyF4 && MainKeysOf(shift) == UPlatWindow::ssAlt && onMap) {
         IgnoreNextClose = true;
         return;
@@ -809,11 +837,14 @@ void TMain::FormKeyUp(int32_t& key, uint32_t shift) {
     }
 }
 
-void TMain::FormKeyPress(char& key) { (void)key; }
+void TMain::FormKeyPress(char& key) { UGameStatesHandler::GameStates().KeyPress(key); }
 
 void TMain::FormMouseMove(uint32_t shift, int32_t x, int32_t y) {
     ShiftState = shift;
-    if (Renderer) Renderer->MouseMove(shift, x, y);
+    if (!Renderer) return;
+    Renderer->MouseMove(shift, x, y);
+    TRenderInfos& view = *Renderer->Infos;
+    if (std::abs(x - view.CursorX) > 5 || std::abs(y - view.CursorY) > 5) view.LastActivityTick = Clock();
 }
 
 void TMain::FormMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y) {
@@ -840,7 +871,8 @@ void TMain::FormClose(int32_t& action) {
         return;
     }
     TGameStatesHandler& states = UGameStatesHandler::GameStates();
-    if (states.IsState(stMilitary)) states.ToState(stMainMenu);
+    if (states.IsLedger()) states.OutState(stLedger);
+    if (states.IsInSubState()) states.ToState(stMainMenu);
     states.ShowYesNoDialog(true, 2);
     states.YesNoPurpose = 2;
 }
@@ -862,6 +894,7 @@ void TMain::FormDestroy() {
     if (THost::RenderHook) THost::RenderHook = nullptr;
     if (THost::MessagePump) THost::MessagePump = nullptr;
     Renderer = nullptr;
+    DataParser = nullptr;
     if (FObjects) FObjects->Free();
     FObjects.reset();
     if (&UGameStatesHandler::GameStates() == &StatesHandler) UGameStatesHandler::SetGameStates(nullptr);
@@ -899,17 +932,21 @@ void TMain::ProcessMessages() {
     }
 }
 
+void TMain::PollTimer() {
+    try {
+        GlobalTimer.Poll();
+    } catch (const std::exception& e) {
+        AppException("TMain", e.what());
+    } catch (...) {
+        AppException("TMain", "unknown exception");
+    }
+}
+
 int TMain::Run() {
     while (!UPlatApp::TerminateRequested() && !UMain::gStopRequested) {
         ProcessMessages();
         if (UPlatApp::TerminateRequested() || UMain::gStopRequested) break;
-        try {
-            GlobalTimer.Poll();
-        } catch (const std::exception& e) {
-            AppException("TMain", e.what());
-        } catch (...) {
-            AppException("TMain", "unknown exception");
-        }
+        PollTimer();
         const int64_t wait = GlobalTimer.MillisecondsToNext();
         UPlatWindow::WaitMessage(int32_t(wait < 0 || wait > 50 ? 50 : wait));
     }

@@ -10,6 +10,7 @@
 #include "ui/UGameStatesHandler.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -134,6 +135,9 @@ public:
     // Pumps the window's messages once, each event guarded by AppException,
     // then asks a pending question.
     void ProcessMessages();
+    // Runs the frame timer's tick when due; an exception it raises goes to
+    // AppException.
+    void PollTimer();
     // The message loop until the program is left; the exit code.
     int Run();
 
@@ -163,6 +167,10 @@ public:
     std::map<int32_t, TCursorEntry> Cursors;
 
     TWindowStatesHandler StatesHandler;
+    // The tick count in milliseconds and the mouse cursor's position on the
+    // screen; tests set them.
+    std::function<int64_t()> Clock;
+    std::function<void(int32_t& x, int32_t& y)> CursorPos;
 
 private:
     void BindFormEvents();

@@ -48,6 +48,7 @@ class TResearchDefs;
 class TDiplomacyDefList;
 class TAgendaDefs;
 class TDiploObjectList;
+class TStructure;
 class TStructures;
 class TAirModule;
 class TColonialModule;
@@ -177,6 +178,61 @@ public:
     // linked stacks merge, for instance). The windows it opens or closes come
     // with the interface.
     void UnSelectGameElt();
+    TStructure* SelStructure = nullptr; // the selected structure (economy panels)
+    TRegion* SelRegion = nullptr;       // the player faction's record of the selected region
+    int32_t ModalFrontEnd = -1;         // front end (or window form) of the open modal window, -1 none
+    TGroup* GetSelGroup() const { return SelGroup; }
+    // A different stack becomes the selection: the units, the order target
+    // and the element cycle start anew, the stack's first unit selected, its
+    // path days recomputed and its special orders checked again. The stack
+    // window scrolls back to its top (UGameSimWindows.cpp).
+    void SetSelGroup(TGroup* group);
+    TStructure* GetSelStructure() const { return SelStructure; }
+    void SetSelStructure(TStructure* structure) {
+        if (SelStructure != structure) SelStructure = structure;
+    }
+    void UnSelectStructure() { SelStructure = nullptr; }
+    TRegion* GetSelRegion() const { return SelRegion; }
+    void SetSelRegion(TRegion* region) {
+        if (SelRegion != region) SelRegion = region;
+    }
+    void SetDragUID(int32_t uid) {
+        if (DragUID != uid) DragUID = uid;
+    }
+    // Records the modal window's front end; while the map is shown, the one
+    // recorded before (unless it is the text-entry dialog) closes first
+    // (UGameSimWindows.cpp).
+    void SetModalFrontEnd(int32_t uid);
+
+    // ---- Mouse input, written by the data parser -----------------------------------------
+    int32_t DragCandidate = -1;    // the element a press marked for dragging, -1 none
+    int32_t PressUID = -1;         // the element pressed and not yet released
+    int32_t ReleaseUID = -1;       // the element of the last release
+    int32_t ClickButton = 0;       // button of the last release: 0 left, 1 right, 2 middle
+    bool LeftClicked = false, RightClicked = false;
+    int32_t LastClickedUID = -1;   // element of the last click
+    int64_t LastClickTick = 0;     // and its tick count
+    int32_t DoubleClickedUID = -1; // element of the last double click
+    int32_t HoverUID = -1;         // element under the mouse
+    std::string HoverImage;        // its picture
+    std::string HoverEltType;      // kind tag of the game element under the mouse
+    int32_t HoverParent = -1, HoverSupar = -1; // its owner numbers, -1 for other elements
+    int32_t MouseX = 0, MouseY = 0;            // mouse position in window pixels
+    int32_t CursorMapX = 0, CursorMapY = 0;    // map point under the mouse
+    int32_t CursorRegion = -1;     // region under the mouse, -1 none
+    int32_t DetailedUID = -1;      // element shown in the model detail window, -1 none
+    // Set by the first export of the world; the mouse handlers wait for it.
+    bool ExportReady = false;
+
+    // The list-row slot families (128 system UIDs each): rows, their
+    // strike/reactivate buttons and their two upgrade buttons; empty in the
+    // background host.
+    const std::vector<int32_t>& RowSlots() const { return SysSlotFamily(6); }
+    const std::vector<int32_t>& RowActiveSlots() const { return SysSlotFamily(7); }
+    const std::vector<int32_t>& RowUpgradeSlots() const { return SysSlotFamily(8); }
+    const std::vector<int32_t>& RowUpgrade2Slots() const { return SysSlotFamily(9); }
+    // The index of the UID in the family, -1 when it is none of it.
+    static int32_t IndexInSlotFamily(const std::vector<int32_t>& family, int32_t uid);
 
     // ---- Relations between factions (UFactionRelations.cpp) -------------------------------
     // The relationship of every pair of factions, keyed by faction UIDs
@@ -259,6 +315,17 @@ public:
     TIntList MessageFilter;
     TIntList RegionsAtStart; // the regions shown when a new game starts
     TIntList VisibleRegions;
+    // The list of regions in view was rebuilt: the front end rebuilds its
+    // map elements (it clears the flag).
+    bool RegionsRecomputed = false;
+    // Rebuilds VisibleRegions: every region definition, in index order, whose
+    // bounding box meets the view; with the setting RegionsBorders each
+    // visible region's borders are computed again (forced with `borders`).
+    // Nothing without the renderer's view state.
+    void CalcVisibleRegions(bool borders);
+    // CalcVisibleRegions with 1 where a load, a new game, orders or a host
+    // file changed the world shown, unless the background host runs.
+    void RefreshVisibleRegions();
     TDoubleList FilteredRecruitList;
     TMixedDoubleList AirBattleTexts;
     // Flavour records of the notable events of the battle being fought (key,
@@ -368,6 +435,8 @@ public:
     void UpdateProgress();
     // The system UIDs BindSysObjects drew, group by group, in its order.
     const std::vector<std::vector<int32_t>>& SysObjectUIDs() const { return FSysUIDs; }
+    // The system UIDs of group `index` of BindSysObjects; empty when none.
+    const std::vector<int32_t>& SysSlotFamily(size_t index) const;
 
 
     // ---- Game text file (UGameSimFile.cpp) --------------------------------------------------

@@ -177,6 +177,7 @@ void TGameSim::OnNewGame_FactionPicked() {
     player->SetLocalPlayer(true);
     for (int32_t i = 0; i < Factions()->Count(); ++i)
         if (TFaction* other = Factions()->Get(i); other != player) other->AILevel = USettings::AIDiffLevel;
+    RefreshVisibleRegions();
 
     TGameStateLink& states = GameStates();
     const bool newGame = GameFileMode == 0;
@@ -254,6 +255,8 @@ void TGameSim::OnLoadGame_FilePicked(const std::string& file) {
         if (UPlatFiles::FileExists(orders)) {
             LoadOrdersFile(orders);
             if (!CurrentFaction) return; // refused: the world is emptied
+        } else {
+            RefreshVisibleRegions();
         }
         WriteLastPlayedGame();
         if (UGameSim::BackgroundHosting) return;
@@ -283,6 +286,7 @@ bool TGameSim::LoadOrdersFile(const std::string& file) {
             CalcRegionCommons(16);
             RefreshCurrentFactionEconomy();
             CalcDecisionLookups();
+            RefreshVisibleRegions();
             taken = true;
         },
         2);

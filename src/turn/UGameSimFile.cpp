@@ -553,6 +553,7 @@ void TGameSim::FinalizeLoading() {
         "TGameSim.FinalizeLoading",
         [&] {
             step = 20;
+            RefreshVisibleRegions();
             ResetVariables();
             GameLoaded = true;
             UnSelectGameElt();
@@ -565,6 +566,7 @@ void TGameSim::FinalizeLoading() {
             if (CurrentFaction) CurrentFaction->BuildPFLinks();
             step = 60;
             UGlobProc::RandSeed(uint32_t(RandomSeed > 0 ? RandomSeed : CurrentTurn));
+            RefreshVisibleRegions();
             step = 90;
             std::string regionName0;
             if (Language == 4) TFileParser::ResolveParseVar("RegionName0", true, regionName0);

@@ -3,12 +3,15 @@
 #include "turn/UGameSim.h"
 
 #include "affairs/UTreatyMatrix.h"
+#include "core/UGameRecords.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionDef.h"
+#include "database/URegionDefs.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "settings/USettings.h"
+#include "world/UMap.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
 
@@ -76,4 +79,25 @@ bool TGameSim::CreateFactionFromTag(const std::string& tag) {
     // A faction made while a game is hosted or played is run by the computer.
     if (GameFileMode != 0) faction->AILevel = 3;
     return true;
+}
+
+// ---- The regions in view -----------------------------------------------------------------
+
+void TGameSim::CalcVisibleRegions(bool borders) {
+    VisibleRegions.Clear();
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    if (!RenderInfos || !defs) return;
+    for (int32_t uid = 0; uid < defs->Count(); ++uid) {
+        const TRegionDef* def = defs->Get(uid);
+        if (!def || RenderInfos->IsRectOutOfView(def->MinX, def->MinY, def->MaxX, def->MaxY)) continue;
+        VisibleRegions.AddValue(uid);
+    }
+    if (USettings::RegionsBorders && FRegionCmns)
+        for (int32_t i = 0; i < VisibleRegions.Count(); ++i)
+            if (TRegionCmn* common = FRegionCmns->Get(VisibleRegions.GetValue(i))) common->CalcBorders(borders);
+    RegionsRecomputed = true;
+}
+
+void TGameSim::RefreshVisibleRegions() {
+    if (!UGameSim::BackgroundHosting) CalcVisibleRegions(true);
 }

@@ -38,6 +38,8 @@ void TGameSim::ResetVariables() {
         [&] {
             step = 10;
             UnSelectGameElt();
+            SelStructure = nullptr;
+            SelRegion = nullptr;
             SelectionFlags.fill(false);
             OrderTargetRegion = -1;
             HoverRegion = -1;

@@ -11,3 +11,14 @@ void TGameSim::UnSelectGameElt() {
     SubUnitCycle = -1;
     DragUID = -1;
 }
+
+int32_t TGameSim::IndexInSlotFamily(const std::vector<int32_t>& family, int32_t uid) {
+    for (size_t i = 0; i < family.size(); ++i)
+        if (family[i] == uid) return int32_t(i);
+    return -1;
+}
+
+const std::vector<int32_t>& TGameSim::SysSlotFamily(size_t index) const {
+    static const std::vector<int32_t> none;
+    return index < FSysUIDs.size() ? FSysUIDs[index] : none;
+}

@@ -10,17 +10,97 @@
 #include <cstdint>
 #include <string>
 
-// Game states, numbered as the interface numbers them (1 the main menu).
+// The game states, numbered in this order (0 none, 1 the main menu ...);
+// the name of each value is also its text in layout files. Nothing saved
+// holds a state.
 enum TGameState : int32_t {
+    stNone = 0,
     stMainMenu = 1,
     stMilitary = 2,
-    stFactionPick = 3,
-    stFilePick = 4,
-    stProgress = 5,
-    stReplay = 6,
-    // Shown while a battle of the player is presented during the hosting.
-    stHostScale = 7
+    stEconomy = 3,
+    stCommercial = 4,
+    stColonial = 5,
+    stDiplomacy = 6,
+    stSocial = 7,
+    stFactionPick = 8,
+    stFilePick = 9,
+    stControls = 10,
+    stWeather = 11,
+    stSeaLanes = 12,
+    stModelDetail = 13,
+    stBattleReport = 14,
+    stEvtWindow = 15,
+    stOptions = 16,
+    stLedger = 17,
+    stYesNoDialog = 18,
+    stStringEdit = 19,
+    stScoreWin = 20,
+    stTutorWin = 21,
+    stHostScale = 22,
+    stCredits = 23,
+    stProgress = 24,
+    stReplay = 25,
+    stLoadReplay = 26,
+    stAssetsBalance = 27,
+    stLandTradeBox = 28,
+    stResearchWin = 29,
+    stRegisterWin = 30,
+    stEnterCode = 31,
+    stSeaTradeBox = 32,
+    stPopulation = 33,
+    stMultiChEvt = 34,
+    stMPMenu = 35,
+    stMPStatusWin = 36,
+    stNationalSum = 37,
+    stMilitaryProd = 38,
+    stMinistryIndus = 39,
+    stBattleLog = 40,
+    stMarkets = 41,
+    stFinance = 42,
+    stModifiers = 43,
+    stStrucList = 44,
+    stTransacList = 45,
+    stArmyOutliner = 46,
+    stAirBattle = 47,
+    stAirBombing = 48,
+    stOMBWarfare = 49,
+    stNavBombard = 50,
+    stWarmap = 51,
+    stWMReqs = 52,
+    stWMCols = 53,
+    stWMCommerce = 54,
+    stGameOptions = 55,
+    stForcesList = 56,
+    stTemplate = 57,
+    stObjectives = 58,
+    stBackground = 59,
+    stHistory = 60,
+    stGUIDiplomacy = 61,
+    stCrisisPlan = 62,
+    stCrisisReport = 63,
+    stResearchTreeWin = 64,
+    stTopBarUpg = 65,
+    stStructuresInfoWin = 66,
+    stGUINewScen = 67,
+    stGUILoadGame = 68,
+    stGUIMenuOptions = 69,
+    stGUIQuitDialog = 70,
+    stGUICredits = 71,
+    stGUILoadReplay = 72,
+    stGUIMsgBar = 73,
+    stGUIMsgCat = 74,
+    stGUIMsgDetail = 75,
+    stGUIMsgIcons = 76,
+    stGUITooltip = 77,
+    stGUITopLeft = 78,
+    stGUITopRight = 79,
+    stGUIBottomLeft = 80,
+    stGUIStackPanel = 81,
+    stGUIInspector = 82,
 };
+
+// The number of game states.
+constexpr int32_t GameStateCount = 83;
 
 class TGameStateLink {
 public:
@@ -29,14 +109,14 @@ public:
     TGameStateLink(const TGameStateLink&) = delete;
     TGameStateLink& operator=(const TGameStateLink&) = delete;
 
-    // Enters or leaves a game state; states stack, the one entered last on top.
+    // Enters or leaves a game state (the displayed states are a set).
     virtual void ToState(int32_t state) = 0;
     virtual void OutState(int32_t state) = 0;
-    // The state is among those entered and not left.
+    // The state is displayed.
     virtual bool IsState(int32_t state) const = 0;
-    // The map view (stMilitary) is the active state, without a sub-mode.
+    // The military map sub-state is displayed, its alternate mode off.
     virtual bool IsMilitary() const = 0;
-    // A sub-mode of the map view is active.
+    // The alternate mode of the map sub-state is on.
     virtual bool IsSubMode() const = 0;
 
     // Answers of the yes/no dialog.

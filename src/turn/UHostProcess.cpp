@@ -214,6 +214,7 @@ bool THost::ProcessTurn() {
             restorePlayer();
             world.MapOffsetX = viewX;
             world.MapOffsetY = viewY;
+            world.RefreshVisibleRegions();
         };
         auto readWorld = [&] {
             if (!world.UnSerialize(&lines, &tags)) return false;

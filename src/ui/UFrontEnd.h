@@ -16,6 +16,7 @@
 #include <string>
 
 class TFrontEnd;
+class TListThings;
 
 // One front end.
 class TFrontEndDef : public TObject {
@@ -25,6 +26,13 @@ public:
     std::string Name;   // the definition file's name without folder and extension
     std::string Bitmap; // the area's picture
     TFrontEnd* FrontEnd = nullptr;
+    int32_t X = 0, Y = 0;                    // position on the screen
+    bool CanBeMoved = false;                 // the player may drag it
+    std::string GameState = "NoActionCoded"; // name of the game state that shows it
+    bool Shown = false;                      // displayed this frame (the game-state handler decides)
+    int32_t ScrollPos = 0;                   // first visible row of a scrollable front end
+    int32_t OpenedFrom = -1;                 // front end a picker was opened from, -1 none
+    std::string Action = "NoActionCoded";    // action a picker serves
 
     // Coordinate `index` of VariousCoos; both 0x80000000 for -1 (silently)
     // and for an index outside the list (logged as an error).
@@ -46,14 +54,45 @@ public:
 
     std::string GetRegionTextureName() const override { return MapBackTexture; }
 
+    // The display list of the frame being exported (not owned).
+    TListThings* Elements = nullptr;
+    // The front end under the mouse pointer, written each frame by the data
+    // parser; the main map when the pointer is over nothing.
+    int32_t FrontEndUnderMouse = -1;
+
+    // The frame's export into the list: the list is emptied and kept as
+    // Elements. Without a list: "TFrontEnd.ExportData", "Entry param not
+    // initialized" as critical, nothing done.
+    void ExportData(TListThings* list);
+
     // The first definition with the UID; nothing when none, logged as
     // critical when `report` is set.
     TFrontEndDef* GetFEDByUID(int32_t uid, bool report) const;
 };
 
+namespace UGameSim {
+extern int32_t MAINMAP;
+}
+
 namespace UFrontEnd {
 
 // The front-end database of the program while it lives; none before.
 extern TFrontEnd* FrontEnd;
+
+// The front-end kinds: the UID of the definition (or window form) bound to
+// each kind, -1 until bound. The main map's is the world root's game space.
+using UGameSim::MAINMAP;
+extern int32_t DETAILWIN, STACKWIN, MAINMENUBACK, MAINMENU, MINIMAP, MAINBAR, ECONWIN, FACTIONPICK,
+    VIRTUALSCR, FILEPICK, MAPMENU, MESSAGES, MAPFRAME, ECODETAIL, MSGDETAIL, MODELDETAIL, BATTLEREPORT,
+    EVENTWINDOW, OPTIONS, LEDGER, YESNODIALOG, STRINGEDIT, SCOREWIN, TUTORWIN, HOSTSCALE, CREDITS, PROGRESS,
+    REPLAY, COMMERCWIN, COLONIALWIN, DIPLOWIN, SOCIALWIN, MULTICHOICEEVENT, GUIMULTIPSTATUS, GUIASSETSBALANCE,
+    GUILANDTRADEBOX, GUIRESEARCHWIN, GUIREGISTERWIN, GUIENTERCODE;
+
+// Stores the UID in the kind's variable (the name compared with case);
+// false for a name that is no kind.
+bool BindFrontEndKind(const std::string& name, int32_t uid);
+// The kind's variable; -1 for the names that are no kind and for the five
+// window kinds it does not answer (GUIASSETSBALANCE ... GUIENTERCODE).
+int32_t GetFrontEndKindUID(const std::string& name);
 
 } // namespace UFrontEnd

@@ -1,5 +1,12 @@
-// The world root makes the one window manager at the end of its creation.
+// The world root makes the one window manager at the end of its creation;
+// the selection and modal-window members that reach the interface.
 #include "turn/UGameSim.h"
+
+#include "forces/UGroup.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "ui/UFrontEnd.h"
+#include "ui/UGameStatesHandler.h"
 #include "ui/UZulComponentManager.h"
 
 void TGameSim::CreateWindowManager() {
@@ -12,4 +19,33 @@ void TGameSim::FreeWindowManager() {
         UZulComponentManager::ZulComponentManager = nullptr;
     delete FWindowManager;
     FWindowManager = nullptr;
+}
+
+void TGameSim::SetSelGroup(TGroup* group) {
+    if (group == SelGroup) return;
+    SelGroup = group;
+    SelUnits.clear();
+    SelUnit = nullptr;
+    PendingTarget = -1;
+    PendingOrderKind = 0;
+    SubUnitCycle = -1;
+    if (!group) return;
+    if (group->Count() > 0) {
+        SelUnit = group->GetUnit(0);
+        SelUnits.push_back(SelUnit);
+    }
+    if (!USettings::inoUseNewWindowsCW && UFrontEnd::FrontEnd && UFrontEnd::STACKWIN != -1)
+        if (TFrontEndDef* stackWin = UFrontEnd::FrontEnd->GetFEDByUID(UFrontEnd::STACKWIN, false))
+            stackWin->ScrollPos = 0;
+    group->CalcPathDays();
+    group->InvalidateSpecOrders();
+    for (int32_t i = 0; i < group->Count(); ++i)
+        group->GetUnit(i)->PruneMergeHistory();
+}
+
+void TGameSim::SetModalFrontEnd(int32_t uid) {
+    TGameStatesHandler& states = UGameStatesHandler::GameStates();
+    if (ModalFrontEnd != -1 && states.IsInSubState() && ModalFrontEnd != UFrontEnd::STRINGEDIT)
+        states.CloseModalDialog();
+    ModalFrontEnd = uid;
 }

@@ -1,78 +1,238 @@
-// The displayed game states of the interface and the windows the world root
-// and the turn host open: the main menu, the map, the pick screens, the
-// progress and replay views, the yes/no and text entry dialogs, the tutorial
-// window, the battle report, the army outliner, the multiplayer status window,
-// the exit splash and the one-line status texts.
+// The game-state handler: the set of displayed game states. As a rule one
+// screen (the main menu, the multiplayer menu or one of the six map
+// sub-states) plus the windows open over it. Widgets and front ends name the
+// state that shows them; each frame the front-end export asks the handler
+// which front ends are shown. It also receives the typed characters.
 //
-// The game reaches it through UGameStatesHandler::GameStates(). Until the
-// interface installs its own handler, the headless one answers: it shows
-// nothing, writes each request to the main log and answers a question at
-// once with the default its caller gives. It keeps the states entered and
-// the pick screens' actions, so that the code that reads them back (and the
-// tests) sees what a screen would hold.
+// Every request of the game (ToState, OutState and the windows the world
+// root and the turn host open) is written to the main log. Until a window's
+// own show routine exists, showing or hiding it adds or removes its state.
+// A dialog shown without a screen answers at once with the default its
+// caller gives.
+//
+// The game reaches it through UGameStatesHandler::GameStates(). None of its
+// routines catches an exception: one raised in a routine goes on to its
+// caller (from a key, a click or a frame to the main window's handler).
 #pragma once
 
 #include "turn/UGameStateLink.h"
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+class TFrontEndDef;
 
 class TGameStatesHandler : public TGameStateLink {
 public:
-    TGameStatesHandler() = default;
+    TGameStatesHandler();
     ~TGameStatesHandler() override = default;
 
-    // Enters or leaves a game state; states stack, the one entered last on top.
+    // The names of the states, in the order of their values (also their
+    // texts in layout files).
+    static const std::array<std::string, GameStateCount>& StateNames();
+
+    // ---- Fields -----------------------------------------------------------------------------
+    // The displayed states; room for 88 (values above 87 are never members).
+    std::bitset<88> States;
+    bool AllStacksLocked = false; // the lock Ctrl+L last gave all the player's land stacks
+    std::string EditText;         // the text typed in the text-entry dialog
+    bool SubMode = false;         // alternate mode of the map sub-state
+    int32_t SavedMapMode = 0;     // the world's map mode while the land trade box is open
+    // Purpose of the open yes/no dialog: 0 closed, 1 opened; the caller then
+    // stores its own (2 quit asked by the window's close, 7 missing orders,
+    // 12 multiplayer game data being made).
+    uint8_t YesNoPurpose = 0;
+    // Purpose of the text-entry dialog: 0 closed, 1 opened; callers store
+    // theirs (4 saved game name, 8 new game name, 9 and 10 stack rename).
+    uint8_t EditPurpose = 0;
+    uint8_t LastChar = 0;           // last character typed for the text-entry or options window
+    bool BattleReportFresh = false; // the battle report reads its battle anew
+    int32_t GameOptionsPage = 0;    // page 1 to 8 of the game-options window
+
+    // ---- Queries -----------------------------------------------------------------------------
+    bool IsInState(int32_t state) const;
+    // One of the six map sub-states is displayed (the map is shown).
+    bool IsInSubState() const;
+    // The map sub-state shown (military, economy, diplomacy, social,
+    // colonial, commercial tested in this order); 0 when none.
+    int32_t GetSubState() const;
+    bool IsInNonMilitarySubState() const;
+    // The main menu with no picker, map, options, dialog, login or
+    // multiplayer menu over it.
+    bool IsPlainMainMenu() const;
+    // The display decision for a front-end definition: 1 show, 2 hide, 0
+    // keep as it is.
+    uint8_t GetFrontEndDisplayState(int32_t frontEndUID) const;
+    // The message list is shown by the rule of GetFrontEndDisplayState.
+    bool ShowsMessages() const;
+
+    // The link's questions.
+    bool IsState(int32_t state) const override { return IsInState(state); }
+    bool IsMilitary() const override;
+    bool IsSubMode() const override { return SubMode; }
+
+    // One predicate per window state: it is displayed.
+    bool IsControls() const { return IsInState(stControls); }
+    bool IsWeather() const { return IsInState(stWeather); }
+    bool IsSeaLanes() const { return IsInState(stSeaLanes); }
+    bool IsModelDetail() const { return IsInState(stModelDetail); }
+    bool IsBattleReport() const override { return IsInState(stBattleReport); }
+    bool IsEvtWindow() const { return IsInState(stEvtWindow); }
+    bool IsOptions() const { return IsInState(stOptions); }
+    bool IsLedger() const { return IsInState(stLedger); }
+    bool IsYesNoDialog() const { return IsInState(stYesNoDialog); }
+    bool IsStringEdit() const { return IsInState(stStringEdit); }
+    bool IsScoreWin() const { return IsInState(stScoreWin); }
+    bool IsTutorWin() const override { return IsInState(stTutorWin); }
+    bool IsHostScale() const { return IsInState(stHostScale); }
+    bool IsCredits() const { return IsInState(stCredits); }
+    bool IsProgress() const { return IsInState(stProgress); }
+    bool IsReplay() const { return IsInState(stReplay); }
+    bool IsLoadReplay() const { return IsInState(stLoadReplay); }
+    bool IsAssetsBalance() const { return IsInState(stAssetsBalance); }
+    bool IsLandTradeBox() const { return IsInState(stLandTradeBox); }
+    bool IsResearchWin() const { return IsInState(stResearchWin); }
+    bool IsRegisterWin() const { return IsInState(stRegisterWin); }
+    bool IsEnterCode() const { return IsInState(stEnterCode); }
+    bool IsSeaTradeBox() const { return IsInState(stSeaTradeBox); }
+    bool IsPopulation() const { return IsInState(stPopulation); }
+    bool IsMultiChEvt() const { return IsInState(stMultiChEvt); }
+    bool IsMPStatusWin() const { return IsInState(stMPStatusWin); }
+    bool IsNationalSum() const { return IsInState(stNationalSum); }
+    bool IsMilitaryProd() const { return IsInState(stMilitaryProd); }
+    bool IsMinistryIndus() const { return IsInState(stMinistryIndus); }
+    bool IsBattleLog() const { return IsInState(stBattleLog); }
+    bool IsMarkets() const { return IsInState(stMarkets); }
+    bool IsFinance() const { return IsInState(stFinance); }
+    bool IsModifiers() const { return IsInState(stModifiers); }
+    bool IsStrucList() const { return IsInState(stStrucList); }
+    bool IsTransacList() const { return IsInState(stTransacList); }
+    bool IsArmyOutliner() const { return IsInState(stArmyOutliner); }
+    bool IsAirBattle() const { return IsInState(stAirBattle); }
+    bool IsAirBombing() const { return IsInState(stAirBombing); }
+    bool IsOMBWarfare() const { return IsInState(stOMBWarfare); }
+    bool IsNavBombard() const { return IsInState(stNavBombard); }
+    bool IsWarmap() const { return IsInState(stWarmap); }
+    bool IsWMReqs() const { return IsInState(stWMReqs); }
+    bool IsWMCols() const { return IsInState(stWMCols); }
+    bool IsWMCommerce() const { return IsInState(stWMCommerce); }
+    bool IsGameOptions() const { return IsInState(stGameOptions); }
+    bool IsForcesList() const { return IsInState(stForcesList); }
+    bool IsTemplate() const { return IsInState(stTemplate); }
+    bool IsObjectives() const { return IsInState(stObjectives); }
+    bool IsBackground() const { return IsInState(stBackground); }
+    bool IsHistory() const { return IsInState(stHistory); }
+    bool IsGUIDiplomacy() const { return IsInState(stGUIDiplomacy); }
+    bool IsCrisisPlan() const { return IsInState(stCrisisPlan); }
+    bool IsCrisisReport() const { return IsInState(stCrisisReport); }
+    bool IsResearchTreeWin() const { return IsInState(stResearchTreeWin); }
+    bool IsTopBarUpg() const { return IsInState(stTopBarUpg); }
+    bool IsStructuresInfoWin() const { return IsInState(stStructuresInfoWin); }
+    bool IsGUINewScen() const { return IsInState(stGUINewScen); }
+    bool IsGUILoadGame() const { return IsInState(stGUILoadGame); }
+    bool IsGUIMenuOptions() const { return IsInState(stGUIMenuOptions); }
+    bool IsGUIQuitDialog() const { return IsInState(stGUIQuitDialog); }
+    bool IsGUICredits() const { return IsInState(stGUICredits); }
+    bool IsGUILoadReplay() const { return IsInState(stGUILoadReplay); }
+    bool IsGUIMsgCat() const { return IsInState(stGUIMsgCat); }
+    bool IsGUIMsgDetail() const { return IsInState(stGUIMsgDetail); }
+    bool IsGUITopLeft() const { return IsInState(stGUITopLeft); }
+    bool IsGUITopRight() const { return IsInState(stGUITopRight); }
+    bool IsGUIBottomLeft() const { return IsInState(stGUIBottomLeft); }
+    bool IsGUIStackPanel() const { return IsInState(stGUIStackPanel); }
+    bool IsGUIInspector() const { return IsInState(stGUIInspector); }
+
+    // ---- Transitions ------------------------------------------------------------------------
+    // The state of the name (compared with case); an unknown name is logged
+    // as an error and gives stNone.
+    TGameState StrStateToGameState(const std::string& name) const;
+    // Enter or leave a state by value: the screens, the map sub-states, the
+    // pickers and the windows by their routines; any other value is logged
+    // as an error ("is not handled.") and changes nothing.
     void ToState(int32_t state) override;
     void OutState(int32_t state) override;
-    // The state is among those entered and not left.
-    bool IsState(int32_t state) const override;
-    // The map view (stMilitary) is the active state, without a sub-mode.
-    bool IsMilitary() const override;
-    // A sub-mode of the map view is active.
-    bool IsSubMode() const override;
+    void ToStateByName(const std::string& name) { ToState(StrStateToGameState(name)); }
+    void OutStateByName(const std::string& name) { OutState(StrStateToGameState(name)); }
 
-    // Opens (show) or closes the yes/no dialog of the purpose. A handler
-    // that answers at once gives ansYes or ansNo (the headless one: the
-    // caller's default); a shown dialog gives ansPending and hands the
-    // answer to the world root once the player picks.
+    void ToMainMenu();
+    void OutMainMenu() { Remove(stMainMenu); }
+    // Leaves every displayed state, in the order of their values, then
+    // enters the main menu.
+    void ResetToMainMenu();
+    void ToMPMenu();
+    void OutMPMenu() { Remove(stMPMenu); }
+
+    void ToMilitary();
+    void ToEconomy();
+    void ToCommercial();
+    void ToColonial();
+    void ToDiplomacy();
+    void ToSocial();
+    void OutMilitary();
+    void OutEconomy();
+    void OutCommercial();
+    void OutColonial();
+    void OutDiplomacy();
+    void OutSocial();
+    // The alternate mode on, for diplomacy or social while it is shown.
+    void SetSubModeOn(int32_t state);
+
+    // Closes the exclusive windows that are open, all but Keep's.
+    void CloseExclusiveWindows(TGameState keep);
+    void CloseExclusiveWindows() override { CloseExclusiveWindows(stNone); }
+
+    // The cancel command of a button: closes the front end the button
+    // belongs to. A UID that names no loaded button is logged as critical.
+    void Cancel(int32_t buttonUID);
+    // Leaves the definition's state (a stack rename first restores the map
+    // view), then enters again the front end it was opened from.
+    void CloseFrontEnd(TFrontEndDef& definition);
+    // Closes the modal front end the world root records; false, logged as
+    // critical, when it names no front end.
+    bool CloseModalDialog();
+
+    // ---- Windows the game opens -------------------------------------------------------------
     int32_t ShowYesNoDialog(bool show, int32_t purpose, bool defaultYes = false) override;
-    // The text the next text entry dialog starts with.
-    void SetEditString(const std::string& text) override;
-    // Opens the text entry dialog of the purpose; savedGame is the index of
-    // the saved game it names (-1 none).
     void ShowStringEdit(int32_t purpose, int32_t savedGame) override;
-    // The tutorial window is open; opens or closes it.
-    bool IsTutorWin() const override;
     void ShowTutorWin(bool show) override;
-    // Closes every exclusive window (the windows that stop the map).
-    void CloseExclusiveWindows() override;
-    // The battle report is shown; opens or closes it.
-    bool IsBattleReport() const override;
     void ShowBattleReport(bool show) override;
-    // Shows or hides the army outliner.
     void ShowArmyOutliner(bool show) override;
-    // Shows the multiplayer status window.
     void ShowMultiplayerStatus() override;
-    // Shows the exit splash maximised until it closes itself or the time
-    // (milliseconds) has passed, handling window messages meanwhile.
     void ShowExitSplash(int32_t maxMilliseconds) override;
-    // A one-line status text at the top of the screen for the given time
-    // (milliseconds, 0 until replaced).
     void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) override;
 
-    // Purpose code of the open yes/no dialog (0 none); the caller that opens
-    // the dialog stores its own code (2: quit asked by the window's close).
-    int32_t YesNoPurpose = 0;
+    // ---- Text entry -------------------------------------------------------------------------
+    void SetEditString(const std::string& text) override { EditText = text; }
+    const std::string& GetEditString() const { return EditText; }
+    // A typed character: taken by the focused edit box, else kept in
+    // LastChar while the text-entry dialog or the options window is shown;
+    // false when nobody took it.
+    bool KeyPress(char ch);
+
+    // ---- Sounds and status texts of the map sub-states ----------------------------------------
+    // The routines play sounds and show status texts through these; the
+    // window handler gives them to the audio engine and the world root.
+    virtual void PlaySound(const std::string& alias) { (void)alias; }
 
 protected:
-    // The states entered, the first entered first.
-    std::vector<int32_t> FStates;
-    std::string FEditString;
-    bool FTutorWin = false;
-    bool FBattleReport = false;
-    bool FSubMode = false;
+    void Add(int32_t state);
+    void Remove(int32_t state);
+    // A window's show routine: until its own routine exists, it adds or
+    // removes the state (nothing when it is already so).
+    void ShowWindow(int32_t state, bool on);
+
+private:
+    // Entering a map sub-state other than military (algorithm of ToEconomy
+    // and its four twins).
+    void EnterSubState(TGameState state);
+    // Leaves every map sub-state but `keep`.
+    void LeaveSubStatesBut(TGameState keep);
+    // ToMainMenu and ToMPMenu.
+    void EnterScreen(TGameState screen);
+    // The status text of a localised key.
+    void ShowStatusKey(const std::string& key);
 };
 
 namespace UGameStatesHandler {

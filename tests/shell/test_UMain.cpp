@@ -3,6 +3,7 @@
 // off-screen, and a whole windowed start on a copy of the bundled module
 // with its frame hook, the close button's question and the shut-down.
 #include "core/UFileParser.h"
+#include "core/UGameRecords.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
@@ -13,9 +14,11 @@
 #include "platform/UPlatSystem.h"
 #include "platform/UPlatWindow.h"
 #include "settings/USettings.h"
+#include "shell/UDataParser.h"
 #include "shell/UDisplayOptions.h"
 #include "shell/UFSplash.h"
 #include "shell/UMain.h"
+#include "shell/URenderer.h"
 #include "shell/USplash.h"
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
@@ -25,6 +28,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -247,6 +251,80 @@ TEST_F(MainWindowTest, SleepModeStopsTheFrameTimerOfAnInactiveWindow) {
     EXPECT_FALSE(main.GlobalTimer.Enabled);
 }
 
+// The frame tick on a fake clock, with a renderer and a data parser that
+// draw nowhere.
+TEST_F(MainWindowTest, TheFrameTickThrottlesForgivesExceptionsAndSurvivesAFailingFrame) {
+    TMain main;
+    TRenderer renderer{TRendererSetup{}};
+    TDataParser parser;
+    TGameSim world;
+    UGameSim::GameSim = &world;
+    main.Renderer = &renderer;
+    main.DataParser = &parser;
+    main.GlobalTimer.Enabled = true;
+    main.DrawingEnabled = true;
+    int64_t now = 0;
+    main.Clock = [&now] { return now; };
+    main.CursorPos = [](int32_t& x, int32_t& y) { x = 40, y = 30; };
+    TRenderInfos& view = *renderer.Infos;
+    const bool savedThrottling = USettings::CPUThrottling;
+
+    // A busy host: no frame.
+    world.Host()->BusyCount = 1;
+    main.FrameTick();
+    EXPECT_EQ(renderer.FrameCount, 0);
+    world.Host()->BusyCount = 0;
+    main.FrameTick();
+    EXPECT_EQ(renderer.FrameCount, 1);
+    EXPECT_EQ(view.CursorX, 40);
+
+    // Idle: 25 less the whole seconds, never below 10.
+    USettings::CPUThrottling = true;
+    for (const auto& [at, target] : {std::pair<int64_t, int64_t>{1500, 24}, {6500, 19}, {15000, 10}, {40000, 10}}) {
+        now = at;
+        main.FrameTick();
+        EXPECT_EQ(view.FrameTargetFPS, target) << at;
+    }
+    EXPECT_EQ(main.GlobalTimer.TargetFPS, 10);
+    USettings::CPUThrottling = savedThrottling;
+
+    // One exception forgiven on frame numbers 0, 50, 100 ..., below 0 too.
+    UMain::ExceptionCount = 0;
+    for (const auto& [frame, count] : {std::pair<int32_t, int32_t>{0, -1}, {1, -1}, {49, -1}, {50, -2}, {100, -3}}) {
+        view.FrameNumber = frame;
+        main.FrameTick();
+        EXPECT_EQ(UMain::ExceptionCount, count) << frame;
+    }
+
+    // A frame that raises reaches the exception handler; the next tick runs.
+    UMain::ExceptionCount = 0;
+    renderer.OnHover = [](const TParamsGen&) { throw std::runtime_error("hover failed"); };
+    main.GlobalTimer.OnTimer = [&main] { main.FrameTick(); };
+    UPlatWindow::TFrameTimer::SetTickSource([&now] { return now; });
+    now += 1000;
+    main.PollTimer();
+    EXPECT_FALSE(main.InTick);
+    EXPECT_NE(MainLog().find("Main unexpected exception TMain , hover failed"), std::string::npos) << MainLog();
+    renderer.OnHover = nullptr;
+    const int32_t frames = renderer.FrameCount;
+    now += 1000;
+    main.PollTimer();
+    EXPECT_EQ(renderer.FrameCount, frames + 1);
+    UPlatWindow::TFrameTimer::SetTickSource(nullptr);
+
+    // The client area at the screen's corner: more than 5 pixels is activity.
+    view.CursorX = view.CursorY = 0;
+    view.LastActivityTick = 7;
+    now = 90000;
+    main.FormMouseMove(0, 5, 5);
+    EXPECT_EQ(view.LastActivityTick, 7);
+    main.FormMouseMove(0, 6, 0);
+    EXPECT_EQ(view.LastActivityTick, 90000);
+    UGameSim::GameSim = nullptr;
+    main.Renderer = nullptr;
+    main.DataParser = nullptr;
+}
+
 TEST_F(MainWindowTest, TheBackgroundHostWritesNoBrightnessAtShutDown) {
     UGlobVar::SettingsFolder = Dir.Path();
     Dir.Write("Display.opt", "BrigthnessLevel = 0\r\n");
@@ -429,6 +507,18 @@ TEST_F(WindowedStartTest, StartsRendersThroughTheHostAndLeavesOnTheQuitQuestion)
         if (labels.empty() || labels.back() != s.Label) labels.push_back(s.Label);
     const std::vector<std::string> expected{"", "Zul 2.0", "Loading the engine 2/3", "Loading the engine 3/3"};
     EXPECT_EQ(labels, expected);
+
+    // The data parser's stage comes between the world and the renderer,
+    // which calls its mouse handlers; both read the renderer's view.
+    const std::string log = StartLog();
+    const size_t parserStage = log.find("Starting Data Parser");
+    EXPECT_LT(log.find("Game World & attached DBs"), parserStage);
+    EXPECT_LT(parserStage, log.find("Data Parser", parserStage + 20));
+    EXPECT_LT(log.find("Data Parser", parserStage + 20), log.find("Starting Renderer"));
+    ASSERT_TRUE(main->DataParser && main->Renderer);
+    EXPECT_EQ(main->DataParser->RenderInfos, main->Renderer->Infos.get());
+    EXPECT_TRUE(main->Renderer->OnThingPressed && main->Renderer->OnThingReleased && main->Renderer->OnHover);
+    EXPECT_EQ(main->Renderer->Things, main->DataParser->DisplayList.get());
 
     // The host's repaint reaches the window's frame.
     ASSERT_TRUE(UGameSim::GameSim);

@@ -293,9 +293,12 @@ bool THost::PreHostProcess() {
 
     Day = -1;
     if (TRegionCmns* commons = world.RegionCmns()) commons->ClearSupplyMarks();
-    // The players' messages of the turn start empty.
-    if (!UGameSim::BackgroundHosting)
+    // The view's regions are looked at again; the players' messages of the
+    // turn start empty.
+    if (!UGameSim::BackgroundHosting) {
+        world.CalcVisibleRegions(true);
         for (int32_t i = 0; i < world.Factions()->Count(); ++i) world.Factions()->Get(i)->GetGameEvents().Clear();
+    }
     ProcessMessages();
     ApplyConsoleRequests();
 
