@@ -37,7 +37,8 @@ protected:
                       "UID = " + std::to_string(Goods + i) + "\r\nName = " + text.substr(0, bar) +
                           "\r\nKind = 5\r\nAttributes = " + text.substr(bar + 1) + "\r\n");
         }
-        for (int32_t uid = 10; uid < Grain; ++uid)
+        Dir.Write("Merchandises/m10.mer", "UID = 10\r\nName = Morale\r\nKind = 5\r\nAttributes = *MoraleAsset*\r\n");
+        for (int32_t uid = 11; uid < Grain; ++uid)
             Dir.Write("Merchandises/m" + std::to_string(uid) + ".mer",
                       "UID = " + std::to_string(uid) + "\r\nName = Filler" + std::to_string(uid) + "\r\nKind = 5\r\n");
         Dir.Write("Merchandises/m8.mer", "UID = 8\r\nName = Tools\r\nKind = 1\r\nPrice = 5\r\nCanTrade = 1\r\n"
@@ -435,6 +436,99 @@ TEST_F(PopulationMarketsTest, ColonialPurchasesPayTaxesWithoutContentment) {
     EXPECT_EQ(HistoryOf(Borea, 1015), 10);
     EXPECT_EQ(HistoryOf(Borea, 1016), 10);
     EXPECT_EQ(Borea->GetResource(Grain), 65);
+}
+
+// ---- Recruitment, conscripts and officers, averages, elections, fuel -----------------------------
+
+TEST_F(UpkeepPhasesTest, RecruitmentBaseAndConscriptsFromThePopulation) {
+    // Region 1 national (100000 people), region 3 a colony held at half
+    // control (300000 people).
+    TRegion* home = Borea->GetRegions().Fetch(1, true);
+    home->SetControl(100);
+    home->SetLoyalty(100);
+    home->SetColonialStatus(6);
+    TRegion* colony = Borea->GetRegions().Fetch(3, true);
+    colony->SetControl(50);
+    colony->SetLoyalty(100);
+    colony->SetColonialStatus(2);
+    ASSERT_TRUE(Game->RegionCmns()->BaseUpdates());
+    Game->RegionCmns()->Get(1)->SetPopPeasants(100000);
+    Game->RegionCmns()->Get(1)->SetEducation(50);
+    Game->RegionCmns()->Get(3)->SetPopPeasants(300000);
+    Game->RegionCmns()->Get(3)->SetEducation(10);
+    EXPECT_EQ(Borea->GetPopulationTotal(false, false, false, false, false), 400000);
+    EXPECT_EQ(Borea->GetPopulationTotal(true, false, false, true, true), 150000);
+    EXPECT_EQ(Borea->GetRecruitBase(), 102500); // 80 % of 100000 + 15 % of 150000
+    EXPECT_EQ(Borea->GetAvgEducationPerc(false), 20);
+    EXPECT_EQ(Borea->GetAvgEducationPerc(true), 50);
+    EXPECT_EQ(Borea->GetAvgSocialPerc(1, false), 100);
+    EXPECT_EQ(Borea->GetAvgSocialPerc(6, false), 0);
+
+    // At peace: 150 and 40 per 100000 of the base at full morale.
+    const int32_t diplomacy = USettings::rulDiplomacyMode;
+    USettings::rulDiplomacyMode = 1; // no negative relationship: peace
+    Borea->SetMorale(100);
+    EXPECT_EQ(Borea->GetConscriptProduction(), 154);
+    EXPECT_EQ(Borea->GetOfficerProduction(), 41);
+    Borea->SetConscripts(500);
+    Borea->SetOfficers(100);
+    EXPECT_FLOAT_EQ(Borea->GetConscriptDecayPercent(), 5.0f);
+    EXPECT_EQ(Borea->GetConscriptDecay(), 25);
+    EXPECT_EQ(Borea->GetOfficerDecay(), 2);
+    Borea->SetMorale(50); // decay doubles, production halves
+    EXPECT_EQ(Borea->GetConscriptDecay(), 50);
+    EXPECT_EQ(Borea->GetConscriptProduction(), 77);
+    USettings::rulDiplomacyMode = 0; // always in a limited war: 250 at half morale
+    EXPECT_EQ(Borea->GetConscriptProduction(), 128);
+    USettings::rulDiplomacyMode = diplomacy;
+    USettings::rulUnitMaintainance = 0;
+    EXPECT_EQ(Borea->GetConscriptProduction() + Borea->GetOfficerProduction() + Borea->GetConscriptDecay() +
+                  Borea->GetOfficerDecay(),
+              0);
+}
+
+TEST_F(UpkeepPhasesTest, ElectionsFollowThePoliticalSystem) {
+    Dir.Write("Attribs/a0.att", "UID = 0\r\nKind = 30\r\nSubType = 1\r\nName = Monarchy\r\n");
+    Dir.Write("Attribs/a1.att", "UID = 1\r\nKind = 30\r\nSubType = 2\r\nName = Parliament\r\n"
+                                "ElectionRuler = 0\r\nElectionCabinet = 1\r\n");
+    Dir.Write("Attribs/a2.att", "UID = 2\r\nKind = 30\r\nSubType = 3\r\nName = Republic\r\n"
+                                "ElectionRuler = 1\r\nElectionCabinet = 1\r\n");
+    const std::string saved = UGlobVar::FacAttribsFolder;
+    UGlobVar::FacAttribsFolder = Dir.File("Attribs");
+    NewGame();
+    UGlobVar::FacAttribsFolder = saved;
+    ClearLog();
+    TFaction* nation = Game->Factions()->Get(0);
+    struct Case {
+        int32_t Level;
+        bool Ruler, Cabinet;
+    } const cases[] = {{1, false, false}, {2, false, true}, {3, true, true}, {9, false, false}};
+    for (const Case& c : cases) {
+        nation->GetAttributes().SetAttribute(30, c.Level);
+        EXPECT_EQ(nation->HasElectionOf(0), c.Ruler) << c.Level;
+        EXPECT_EQ(nation->HasElectionOf(1), c.Cabinet) << c.Level;
+        EXPECT_FALSE(nation->HasElectionOf(2));
+    }
+}
+
+TEST_F(UpkeepPhasesTest, FleetsRefuelAtSeaOnly) {
+    Model(9, "Name = Steamers\r\nFamily = 96\r\nHits = 4\r\nPowerStore = 30\r\n");
+    LoadModels();
+    Unit(7, "Name = Steam Flotilla\r\nModelType0 = 9|1\r\n");
+    UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+    UUnitDef::ListUnitDefs = UnitDefs.get();
+    auto fleet = [this](int32_t region) {
+        TGroup* group = Borea->CreateGroup(region, -2, "Fleet", 0, 0, false, 1);
+        TUnit* unit = group->CreateUnit(7, -2, 0, "_genName");
+        EXPECT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+        unit->GetSubUnit(0)->Power = 5;
+        return unit->GetSubUnit(0);
+    };
+    TSubUnit* atSea = fleet(SeaRegion);
+    TSubUnit* ashore = fleet(2);
+    Borea->RefuelFleets();
+    EXPECT_EQ(atSea->Power, 30);
+    EXPECT_EQ(ashore->Power, 5);
 }
 
 // ---- Prisoners -----------------------------------------------------------------------------------
