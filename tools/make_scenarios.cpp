@@ -341,6 +341,32 @@ void SetCommons(TGameSim& game) {
     commons.Get(20)->AddDynGraphic("Entrenchments.png", "EntrenchmentsSnow.png", -1, -1, -1, "$strEntrenched", 2);
 }
 
+// The great nations' home markets: the people of their first two regions
+// buy food, cloth and wine from the stocks, taxed by the ministries.
+void SetMarkets(TGameSim& game) {
+    const std::pair<const char*, int32_t> capitals[] = {{"AAA", 0}, {"BBB", 15}};
+    for (const auto& [tag, home] : capitals) {
+        TFaction* faction = game.GetFactionByTag(tag);
+        for (int32_t region : {home, home + 1}) {
+            faction->BaseNationalRgns.AddValue(region);
+            TRegionCmn* common = game.RegionCmns()->Get(region);
+            const int32_t scale = region == home ? 2 : 1;
+            common->SetPopPeasants(12000 * scale);
+            common->SetPopWorkers(5000 * scale);
+            common->SetPopMiddleClass(2000 * scale);
+            common->SetPopUpperClass(500 * scale);
+            common->SetPopAristocrats(100 * scale);
+            common->SetContentment(50);
+        }
+        // Grain, livestock, cloth and wine.
+        const std::pair<int32_t, int32_t> stocks[] = {{22, 300}, {23, 150}, {24, 120}, {25, 60}};
+        for (const auto& [merc, stock] : stocks) faction->SetResource(merc, stock);
+        faction->SetMinistryAlloc1(15);
+        faction->SetMinistryAlloc2(10);
+        faction->SetMinistryAlloc3(10);
+    }
+}
+
 // The hazards in play: marsh fever over the western marches, out of season
 // in January, and the winter gales of the northern waters, in season.
 void SetHazards(TGameSim& game) {
@@ -396,6 +422,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     // The later scenario plays with the loyalty rule.
     game.LoyaltyRule = late;
     SetCommons(game);
+    SetMarkets(game);
     SetWeather(game, late);
     SetHazards(game);
     if (!GiveMoveOrders(game, year)) return false;
@@ -417,6 +444,8 @@ bool MakeScenario(const std::string& module, int32_t year) {
     // rules line is written from the settings.
     USettings::rulSupply = late ? 2 : 1;
     USettings::rulSupplyDecay = late;
+    // Both scenarios charge the upkeep of the units.
+    USettings::rulUnitMaintainance = 1;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

@@ -232,6 +232,9 @@ void TFaction::CalcPopDemand() {
     ColonialDemand.fill(0);
     for (auto& row : ClassDemand) row.fill(0.0);
     if (USettings::rulSocialMode != 2 || USettings::rulEconomyMode != 2 || GetKind() == TribalKind) return;
+    // The national regions are derived on first use, which marks their
+    // records national (status 6).
+    GetNationalRgns();
     // Colonial status 0 to 4 to its column of the matrix.
     static constexpr int32_t ColonialColumns[5] = {0, 1, 2, 2, 3};
     std::array<double, 6> totals{};
