@@ -325,10 +325,11 @@ struct TMarketSales {
     int32_t Taxes() const { return MarketTax + PenaltyTax + LuxuryTax + InvestmentTax; }
 };
 
-// The taxes of the sales values, the producers' income as capital and the
-// goods taken from the stocks.
+// The taxes of the sales values (the foreign-investment tax only with the
+// factions to tell), the producers' income as capital and the goods taken
+// from the stocks.
 TMarketSales SellOnMarket(TFaction& faction, const TDoubleList& purchases, int32_t foods, int32_t goods,
-                          int32_t luxuries, bool investmentTax) {
+                          int32_t luxuries, TFactions* everyone) {
     TMarketSales sales;
     const int32_t marketRate = faction.GetMinistryAlloc1();
     const int32_t luxuryRate = faction.GetMinistryAlloc2();
@@ -337,16 +338,15 @@ TMarketSales SellOnMarket(TFaction& faction, const TDoubleList& purchases, int32
     sales.MarketTax = URound::NearestEven(marketRate / 100.0 * sum);
     sales.PenaltyTax = URound::NearestEven(faction.GetInternalMarketPenalty() * (tariffRate / 100.0 * sum) / 100.0);
     sales.LuxuryTax = URound::NearestEven(luxuryRate / 100.0 * luxuries);
-    if (investmentTax) {
+    if (everyone) {
         TFaction* investor = nullptr;
         const int32_t invested = faction.GetForeignInvestments(investor);
         sales.InvestmentTax = URound::NearestEven(marketRate / 100.0 * invested);
         const int32_t tax = sales.InvestmentTax;
         if (tax > 9 && investor && UGlobProc::Dice(100) <= marketRate) {
             investor->AlterRelationship(&faction, -1, true);
-            TFactions& factions = *faction.World->Factions();
-            for (int32_t f = 0; f < factions.Count(); ++f)
-                factions.Get(f)->GetGameEvents().MakeTextEvent("strTaxOnForeignInvestmentBad", -1, 6,
+            for (int32_t f = 0; f < everyone->Count(); ++f)
+                everyone->Get(f)->GetGameEvents().MakeTextEvent("strTaxOnForeignInvestmentBad", -1, 6,
                                                                investor->GetName(), faction.GetName(),
                                                                std::to_string(tax), "");
         } else if (tax > 0 && investor) {
@@ -375,7 +375,7 @@ void TaxesMessage(TFaction& faction, const char* key, const TMarketSales& sales)
 }
 
 // Both markets of one faction; the label names the step reached.
-void RunPopulationMarkets(TFaction& faction, int32_t turn, std::string& label) {
+void RunPopulationMarkets(TFaction& faction, TFactions& everyone, int32_t turn, std::string& label) {
     const std::string who = std::to_string(int32_t(faction.UID)) + " " + faction.GetName();
     label = who + " Pop Needs";
     faction.CalcPopDemand();
@@ -388,7 +388,7 @@ void RunPopulationMarkets(TFaction& faction, int32_t turn, std::string& label) {
     faction.GetNationalMarketsSummary(foodsPoints, goodsPoints, luxuriesPoints, foods, goods, luxuries);
     const int32_t points = foodsPoints + goodsPoints + luxuriesPoints;
     faction.ChangeNationalContentment(points, true);
-    const TMarketSales national = SellOnMarket(faction, faction.NationalPurchases, foods, goods, luxuries, true);
+    const TMarketSales national = SellOnMarket(faction, faction.NationalPurchases, foods, goods, luxuries, &everyone);
     if (national.Sold > 0) {
         char contentment[32];
         std::snprintf(contentment, sizeof contentment, "%.2f", points / 100.0);
@@ -404,7 +404,7 @@ void RunPopulationMarkets(TFaction& faction, int32_t turn, std::string& label) {
     RestrainPurchases(faction, faction.ColonialPurchases);
     label = who + " Sells - Colonial";
     faction.GetColonialMarketsValue(foods, goods, luxuries);
-    const TMarketSales colonial = SellOnMarket(faction, faction.ColonialPurchases, foods, goods, luxuries, false);
+    const TMarketSales colonial = SellOnMarket(faction, faction.ColonialPurchases, foods, goods, luxuries, nullptr);
     if (colonial.Sold > 0) {
         faction.GetGameEvents().MakeColonialMarketResultEvent(colonial.Producers, 0, colonial.Sold);
         TaxesMessage(faction, "strColonialMarketTaxesResult", colonial);
@@ -621,7 +621,7 @@ bool THost::CheckNational_Colonial_Markets() {
             TFactions& factions = *GameSim->Factions();
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TFaction& faction = *factions.Get(f);
-                if (!IsTribal(faction)) RunPopulationMarkets(faction, GameSim->CurrentTurn, label);
+                if (!IsTribal(faction)) RunPopulationMarkets(faction, factions, GameSim->CurrentTurn, label);
             }
         },
         2, [&] { return TLogValues{label}; });
