@@ -1490,6 +1490,10 @@ public:
     // by loyalty and control as asked, rounded at the end.
     int32_t GetPopulationTotal(bool excludeNational, bool excludeNonNational, bool excludeColonial, bool byLoyalty,
                                bool byControl);
+    // A region record the filter keeps in such a sum, and its weight (1,
+    // times loyalty / 100 and control / 100 as asked).
+    static bool PopulationWeight(const TRegion& record, bool excludeNational, bool excludeNonNational,
+                                 bool excludeColonial, bool byLoyalty, bool byControl, double& weight);
     // National, non-national and colonial populations by their recruitment
     // percentages.
     int32_t GetRecruitBase();

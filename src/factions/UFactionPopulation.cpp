@@ -181,24 +181,29 @@ int32_t TFaction::GetAvgReligionPerc(int32_t religionUID, bool nationalOnly) {
     return UFactionPopulation::ShareAverage(*this, nationalOnly, religionUID, &TRegionCmn::Religions);
 }
 
+bool TFaction::PopulationWeight(const TRegion& record, bool excludeNational, bool excludeNonNational,
+                                bool excludeColonial, bool byLoyalty, bool byControl, double& weight) {
+    weight = 1.0;
+    if (byLoyalty && record.GetLoyalty() == 0) return false;
+    if (byControl && record.GetControl() == 0) return false;
+    const int32_t status = record.ColonialStatus;
+    if ((status == 6 && excludeNational) || (status == 5 && excludeNonNational) || (status < 5 && excludeColonial))
+        return false;
+    if (byLoyalty) weight *= record.GetLoyalty() / 100.0;
+    if (byControl) weight *= record.GetControl() / 100.0;
+    return true;
+}
+
 int32_t TFaction::GetPopulationTotal(bool excludeNational, bool excludeNonNational, bool excludeColonial,
                                      bool byLoyalty, bool byControl) {
-    double sum = 0.0;
+    double sum = 0.0, weight = 1.0;
     const TListRegions& records = GetRegions();
     for (int32_t r = 0; r < records.Count(); ++r) {
         const TRegion* record = records.Get(r);
-        if (byLoyalty && record->GetLoyalty() == 0) continue;
-        if (byControl && record->GetControl() == 0) continue;
-        const int32_t status = record->ColonialStatus;
-        if ((status == 6 && excludeNational) || (status == 5 && excludeNonNational) ||
-            (status < 5 && excludeColonial))
-            continue;
         TRegionCmn* common = record->GetCmn();
-        if (!common) continue;
-        double weight = 1.0;
-        if (byLoyalty) weight *= record->GetLoyalty() / 100.0;
-        if (byControl) weight *= record->GetControl() / 100.0;
-        sum += common->GetPopulation() * weight;
+        if (common && PopulationWeight(*record, excludeNational, excludeNonNational, excludeColonial, byLoyalty,
+                                       byControl, weight))
+            sum += common->GetPopulation() * weight;
     }
     return Round(sum);
 }
