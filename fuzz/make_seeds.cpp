@@ -1,8 +1,8 @@
 // Writes the seeds that come from a loaded bundled game into the corpus
 // folders given as the argument (fuzz/corpus): the 1850 game's turn file of
-// its first faction, that faction's order file, every faction block of the
-// 1855 game, a few message blocks and a game-file archive with and without
-// the password.
+// its first faction and a small game cut from it, that faction's order
+// file, every faction block of the 1855 game, a few message blocks and a
+// game-file archive with and without the password.
 #include "FuzzSupport.h"
 
 #include "../tools/ModuleWorld.h"
@@ -29,6 +29,29 @@ void WriteSeed(const std::string& file, const std::vector<std::string>& lines) {
     UPlatFiles::WriteFile(file, SeedText(lines));
 }
 
+// A small game from a game file's lines: the header, the first faction
+// block with its first stack only, and the closing tag. A whole game takes
+// tens of milliseconds to load; the fuzzer tries many more small ones.
+std::vector<std::string> SmallGame(const std::vector<std::string>& lines) {
+    constexpr size_t HeaderLines = 51;
+    std::vector<std::string> small(lines.begin(), lines.begin() + std::ptrdiff_t(HeaderLines));
+    size_t at = HeaderLines;
+    while (at < lines.size() && lines[at] != "  {Faction}") ++at;
+    bool firstStack = true, skipping = false;
+    for (; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        if (line == "    {Group}") {
+            skipping = !firstStack;
+            firstStack = false;
+        }
+        if (!skipping) small.push_back(line);
+        if (line == "    {/Group}") skipping = false;
+        if (line == "  {/Faction}") break;
+    }
+    small.push_back(lines.back());
+    return small;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +69,7 @@ int main(int argc, char** argv) {
     lines.clear();
     game.Serialize(&lines, first);
     WriteSeed(corpus + "/gamesim/turn-1850.trn", lines);
+    WriteSeed(corpus + "/gamesim/small-1850.trn", SmallGame(lines));
     lines.clear();
     first->Serialize(&lines);
     WriteSeed(corpus + "/orders/orders-1850.ord", lines);

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -341,24 +342,15 @@ void SetCommons(TGameSim& game) {
     commons.Get(20)->AddDynGraphic("Entrenchments.png", "EntrenchmentsSnow.png", -1, -1, -1, "$strEntrenched", 2);
 }
 
-// The great nations' home markets: the people of their first two regions
-// buy food, cloth and wine from the stocks, taxed by the ministries.
+// The great nations' home markets: their first two regions are national,
+// their people buy grain, livestock, cloth and wine from the stocks, and
+// the ministries tax the sales.
 void SetMarkets(TGameSim& game) {
     const std::pair<const char*, int32_t> capitals[] = {{"AAA", 0}, {"BBB", 15}};
     for (const auto& [tag, home] : capitals) {
         TFaction* faction = game.GetFactionByTag(tag);
-        for (int32_t region : {home, home + 1}) {
-            faction->BaseNationalRgns.AddValue(region);
-            TRegionCmn* common = game.RegionCmns()->Get(region);
-            const int32_t scale = region == home ? 2 : 1;
-            common->SetPopPeasants(12000 * scale);
-            common->SetPopWorkers(5000 * scale);
-            common->SetPopMiddleClass(2000 * scale);
-            common->SetPopUpperClass(500 * scale);
-            common->SetPopAristocrats(100 * scale);
-            common->SetContentment(50);
-        }
-        // Grain, livestock, cloth and wine.
+        faction->BaseNationalRgns.AddValue(home);
+        faction->BaseNationalRgns.AddValue(home + 1);
         const std::pair<int32_t, int32_t> stocks[] = {{22, 300}, {23, 150}, {24, 120}, {25, 60}};
         for (const auto& [merc, stock] : stocks) faction->SetResource(merc, stock);
         faction->SetMinistryAlloc1(15);
@@ -380,6 +372,46 @@ void SetWeather(TGameSim& game, bool late) {
     game.Weather()->SetWeather(17, late ? 3 : 2);
     game.Weather()->SetWeather(5, 1);
     game.Weather()->SetWeather(28, 3);
+}
+
+// The market of 1855 in the western trade area, which both nations reach:
+// Aster offers grain and cloth from its stocks, Borovia asks for them and
+// holds the capital to pay; the farms and ironworks hold the livestock and
+// coal they work up; both levy a census and Aster a maritime tax on the
+// merchantmen of its transport flotilla; the people of the nations' lands
+// work the structures.
+void SetMarket(TGameSim& game) {
+    enum : int32_t { Coal = 3, Grain = 22, Livestock = 23, Cloth = 24, WestTradeArea = 0 };
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    for (const auto& [tag, coal, livestock] :
+         std::vector<std::tuple<const char*, int32_t, int32_t>>{{"AAA", 20, 10}, {"BBB", 20, 10}, {"CCC", 0, 10}}) {
+        game.GetFactionByTag(tag)->SetResource(Coal, coal);
+        game.GetFactionByTag(tag)->SetResource(Livestock, livestock);
+    }
+    aaa->SetResource(Grain, 100);
+    aaa->SetResource(Cloth, 50);
+    aaa->SetCapitalStock(200);
+    bbb->SetCapitalStock(500);
+    aaa->ChangeResourceSold(WestTradeArea, Grain, 80, -1, false);
+    aaa->ChangeResourceSold(WestTradeArea, Cloth, 40, -1, false);
+    bbb->ChangeResourceBought(WestTradeArea, Grain, 60, -1, true);
+    bbb->ChangeResourceBought(WestTradeArea, Cloth, 30, -1, true);
+    // The people of the nations' lands, whom the structures employ; the
+    // production sites are at work.
+    for (int32_t region : {0, 1, 2, 3, 4, 5, 6, 7, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
+        TRegionCmn* common = game.RegionCmns()->Get(region);
+        for (int32_t s = 0; s < common->Structures.Count(); ++s) common->Structures.Get(s)->UpdateActive(true);
+        const int32_t scale = common->Structures.Count() > 0 ? 2 : 1;
+        common->SetPopPeasants(6000 * scale);
+        common->SetPopWorkers(1500 * scale);
+        common->SetPopMiddleClass(400 * scale);
+        common->SetPopUpperClass(100 * scale);
+        common->SetPopAristocrats(20 * scale);
+    }
+    aaa->SetMinistryAlloc0(10);
+    aaa->SetMinistryAlloc5(40);
+    bbb->SetMinistryAlloc0(15);
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -425,6 +457,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     SetMarkets(game);
     SetWeather(game, late);
     SetHazards(game);
+    if (late) SetMarket(game);
     if (!GiveMoveOrders(game, year)) return false;
 
     // In 1855 the supply columns have drawn their wagons down to a quarter:
@@ -444,6 +477,8 @@ bool MakeScenario(const std::string& module, int32_t year) {
     // rules line is written from the settings.
     USettings::rulSupply = late ? 2 : 1;
     USettings::rulSupplyDecay = late;
+    // ... and the advanced economy with the market and the population taxes.
+    USettings::rulEconomyMode = USettings::rulCommerceMode = USettings::rulSocialMode = late ? 2 : 0;
     // Both scenarios charge the upkeep of the units.
     USettings::rulUnitMaintainance = 1;
     std::vector<std::string> lines;

@@ -261,6 +261,16 @@ bool TTagMarks::FindRecord(int32_t openTag, int32_t closeTag, int32_t index, TLi
     return RecordFrom(start, closeTag, end, record);
 }
 
+int32_t TTagMarks::FirstUnclosed(int32_t openTag, int32_t closeTag) const {
+    const std::vector<uint32_t>& opens = FMarked[size_t(openTag)];
+    const std::vector<uint32_t>& closes = FMarked[size_t(closeTag)];
+    for (size_t i = 0; i < opens.size(); ++i) {
+        const auto close = std::upper_bound(closes.begin(), closes.end(), opens[i]);
+        if (close == closes.end() || (i + 1 < opens.size() && *close > opens[i + 1])) return int32_t(opens[i]);
+    }
+    return -1;
+}
+
 TRecordWalk::TRecordWalk(const TLineView& lines, const std::string& openTag, const std::string& closeTag,
                          int32_t lineIndex)
     : FLines(lines), FOpen(&openTag), FClose(&closeTag), FLineIndex(lineIndex) {

@@ -36,6 +36,11 @@ public:
     // the tags given by their numbers: the same records, the same lineIndex.
     bool NextRecord(int32_t openTag, int32_t closeTag, int32_t& lineIndex, TLineView& record) const;
     bool FindRecord(int32_t openTag, int32_t closeTag, int32_t index, TLineView& record) const;
+    // The first line marked with openTag whose record has no closing line
+    // before the next line marked with openTag (or none at all): a block cut
+    // short, which NextRecord would read together with the block after it
+    // or not at all. -1 when every such record is closed in turn.
+    int32_t FirstUnclosed(int32_t openTag, int32_t closeTag) const;
 
 private:
     friend class TTagMarksShare;

@@ -361,7 +361,8 @@ public:
         if (kind < 0 || kind >= ModifierKinds || scope < 0 || scope >= ModifierScopes) return 0;
         if (scope == FactionWideScope && FScopedKinds[size_t(kind)] && USettings::FullDebug)
             ReportScopedModifier(kind);
-        return FModifierMatrix[size_t(kind)][size_t(scope)];
+        const auto& row = FModifierRows[size_t(kind)];
+        return row ? (*row)[size_t(scope)] : FModifierBase[size_t(kind)];
     }
     // max(0, 100 + modifier 80), max(0, 100 + modifier 81).
     int32_t GetTradeOpenness() const;
@@ -415,7 +416,12 @@ private:
     int32_t FRailCapacity = 0, FTransportCapacity = 0;
     TIntList FModifierGroups;
     TIntList FAttribOverrides;
-    std::array<std::array<int32_t, ModifierScopes>, ModifierKinds> FModifierMatrix{};
+    // The table of modifier values by kind and scope: a kind whose groups
+    // all apply to the whole faction has one value for every scope (its
+    // base); a kind given values for some scopes only has a row of its own.
+    using TModifierRow = std::array<int32_t, ModifierScopes>;
+    std::array<int32_t, ModifierKinds> FModifierBase{};
+    std::array<std::unique_ptr<TModifierRow>, ModifierKinds> FModifierRows;
     std::array<bool, ModifierKinds> FScopedKinds{};
     // The scope read for the whole faction.
     static constexpr int32_t FactionWideScope = 199;

@@ -36,7 +36,8 @@ void TFaction::FM_RemModifierGroup(int32_t uid, bool recalc) {
 }
 
 void TFaction::FM_RecalcFactionModifiers() {
-    for (auto& row : FModifierMatrix) row.fill(0);
+    FModifierBase.fill(0);
+    for (auto& row : FModifierRows) row.reset();
     const TGameSim* world = World ? World : UGameSim::GameSim;
     const TFactionMods* mods = world ? world->FactionMods() : nullptr;
     if (!mods) return;
@@ -60,8 +61,13 @@ void TFaction::CalcFactionModifiers(const TFactionMod& group) {
                                 2);
             continue;
         }
-        auto& row = FModifierMatrix[size_t(kind)];
+        int32_t& base = FModifierBase[size_t(kind)];
+        std::unique_ptr<TModifierRow>& row = FModifierRows[size_t(kind)];
         if (group.Scope.Count() > 0) {
+            if (!row) {
+                row = std::make_unique<TModifierRow>();
+                row->fill(base);
+            }
             for (int32_t s = 0; s < group.Scope.Count(); ++s) {
                 const int32_t scope = group.Scope.GetValue(s);
                 if (scope < 0 || scope >= ModifierScopes) {
@@ -70,12 +76,14 @@ void TFaction::CalcFactionModifiers(const TFactionMod& group) {
                                         2);
                     continue;
                 }
-                row[size_t(scope)] += value;
+                (*row)[size_t(scope)] += value;
             }
             FScopedKinds[size_t(kind)] = true;
         } else {
-            row[0] += value;
-            std::fill(row.begin() + 1, row.end(), row[0]);
+            // A group for the whole faction sets every scope to the value of
+            // scope 0 plus its own.
+            base = (row ? (*row)[0] : base) + value;
+            row.reset();
         }
     }
 }

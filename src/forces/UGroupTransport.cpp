@@ -213,14 +213,20 @@ int32_t TGroup::GetLinkedTransportRole() {
 
 int32_t TGroup::GetGroupTerrainMoveBonus(int32_t terrainType) {
     if (terrainType < 0) return 0;
-    if (size_t(terrainType) >= FGroupTerrainBonus.size())
-        FGroupTerrainBonus.resize(size_t(terrainType) + 1, INT32_MIN);
-    int32_t& cached = FGroupTerrainBonus[size_t(terrainType)];
-    if (cached == INT32_MIN) {
+    const auto bonus = [&] {
         std::map<int32_t, const TAbiSubU*> best; // by ability family
         for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->CollectMoveAbilities(2, terrainType, best);
-        cached = TUnit::SumMoveAbilities(best);
+        return TUnit::SumMoveAbilities(best);
+    };
+    if (size_t(terrainType) >= FGroupTerrainBonus.size()) {
+        // A type no terrain definition has (a region's data can name any) is
+        // not kept.
+        const int32_t terrains = UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Count() : 0;
+        if (terrainType >= terrains) return bonus();
+        FGroupTerrainBonus.resize(size_t(terrainType) + 1, INT32_MIN);
     }
+    int32_t& cached = FGroupTerrainBonus[size_t(terrainType)];
+    if (cached == INT32_MIN) cached = bonus();
     return cached;
 }
 

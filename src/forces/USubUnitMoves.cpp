@@ -975,18 +975,21 @@ int32_t TSubUnit::GetCrossingMoveCost(int32_t terrainType, int32_t regionLeft, i
 
 int32_t TSubUnit::GetTerrainMoveBonus(int32_t terrainType) {
     if (terrainType < 0) return 0;
+    const auto bonus = [&] {
+        TAbiSubU* ability = GetBestAbility(0, 1);
+        return ability && ability->Def && ability->Def->IsInListParams(terrainType)
+                   ? (ability->EffLevel - 1) * AbilityLevelStep + ability->Def->Params[0]
+                   : 0;
+    };
     if (size_t(terrainType) >= TerrainBonusCache.size()) {
-        // Room for every terrain type at once.
+        // Room for every terrain type at once; a type no terrain definition
+        // has (a region's data can name any) is not kept.
         const int32_t terrains = UTerrainDef::TerrainDefs ? UTerrainDef::TerrainDefs->Count() : 0;
-        TerrainBonusCache.resize(size_t(std::max(terrainType + 1, terrains)), INT32_MIN);
+        if (terrainType >= terrains) return bonus();
+        TerrainBonusCache.resize(size_t(terrains), INT32_MIN);
     }
     int32_t& cached = TerrainBonusCache[size_t(terrainType)];
-    if (cached == INT32_MIN) {
-        TAbiSubU* ability = GetBestAbility(0, 1);
-        cached = ability && ability->Def && ability->Def->IsInListParams(terrainType)
-                     ? (ability->EffLevel - 1) * AbilityLevelStep + ability->Def->Params[0]
-                     : 0;
-    }
+    if (cached == INT32_MIN) cached = bonus();
     return cached;
 }
 

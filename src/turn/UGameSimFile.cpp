@@ -439,6 +439,10 @@ template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* t
 
             step = 50;
             {
+                // A faction block cut short would be read with the block after
+                // it, or not at all: the game would lose a faction.
+                if (const int32_t cut = marks.FirstUnclosed(FactionOpen, FactionClose); cut >= 0)
+                    throw std::runtime_error("The faction block of line " + std::to_string(cut) + " is not closed");
                 // The lines are only read while the factions are.
                 const TTagMarksShare share(marks);
                 for (int32_t at = 0; at < int32_t(in.size()); ++at) {

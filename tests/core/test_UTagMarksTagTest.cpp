@@ -221,3 +221,23 @@ TEST(TagTest, TheTagLinesBeforeALineAreTheIndexedLinesFromTheWalksPlace) {
 }
 
 } // namespace
+
+// A block whose closing line is missing before the next block of its kind,
+// or missing at all, is found at its opening line.
+TEST(TagTest, FirstUnclosedFindsTheBlockCutShort) {
+    struct TCase {
+        std::vector<std::string> Lines;
+        int32_t Unclosed;
+    };
+    const std::vector<TCase> cases = {
+        {{"{F}", "1", "{/F}", "{F}", "2", "{/F}"}, -1},
+        {{"{F}", "1", "{F}", "2", "{/F}"}, 0},
+        {{"{F}", "1", "{/F}", "{F}", "2"}, 3},
+        {{"x", "{/F}", "{F}", "1", "{/F}"}, -1},
+        {{"no", "blocks"}, -1},
+    };
+    for (const TCase& c : cases) {
+        const TTagMarks marks(TLineView(&c.Lines), {"{F}", "{/F}"});
+        EXPECT_EQ(marks.FirstUnclosed(0, 1), c.Unclosed) << c.Lines.size();
+    }
+}

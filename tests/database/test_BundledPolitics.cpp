@@ -80,12 +80,23 @@ TEST_F(BundledPoliticsTest, Structures) {
                 EXPECT_TRUE(merc >= 0 && merc < merchandises.Count()) << defs.Get(uid)->Name << " " << merc;
             }
     }
+    // The "Inp_" keys are what a structure works up, the "Out_" keys what it
+    // yields: the ironworks turn money and coal into steel, the farms
+    // livestock into grain and more livestock.
+    const auto names = [&merchandises](const TDoubleList& list) {
+        std::string text;
+        for (int32_t i = 0; i < list.GetCount(); ++i) text += merchandises.Get(list.Keys.GetValue(i))->Name + " ";
+        return text;
+    };
     TDoubleList list;
     defs.Get(4)->GetProductionList(list);
-    EXPECT_EQ(merchandises.Get(list.Keys.GetValue(0))->Name, "Steel");
+    EXPECT_EQ(names(list), "Money Coal ");
+    defs.Get(4)->GetWantList(list);
+    EXPECT_EQ(names(list), "Steel ");
     defs.Get(5)->GetProductionList(list);
-    EXPECT_EQ(merchandises.Get(list.Keys.GetValue(0))->Name, "Grain");
-    EXPECT_EQ(merchandises.Get(list.Keys.GetValue(1))->Name, "Livestock");
+    EXPECT_EQ(names(list), "Livestock ");
+    defs.Get(5)->GetWantList(list);
+    EXPECT_EQ(names(list), "Grain Livestock ");
     EXPECT_TRUE(UFileParser::AliasNameHoldsBlanks);
 }
 

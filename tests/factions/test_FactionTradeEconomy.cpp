@@ -3,6 +3,7 @@
 // capital city (level 3, a collection point) in region 0.
 #include "turn/TradeWorldTest.h"
 
+#include "database/UModel.h"
 #include "database/UStrucDef.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         UStrucDef::StrucDefs = nullptr;
         USettings::rulDiplomacyMode = SavedDiplomacy;
+        USettings::rulSimpleLoyalty = SavedSimpleLoyalty;
         TradeWorldTest::TearDown();
     }
     TStructure* Working(int32_t region, int32_t def) {
@@ -44,7 +46,18 @@ protected:
     }
     TEcoResources Production;
     std::unique_ptr<TStrucDefs> StrucDefs;
+    // Avalon and Borea hold the relationship both ways (war below 0).
+    void Relation(int32_t value) {
+        USettings::rulSimpleLoyalty = false;
+        USettings::rulDiplomacyMode = 1;
+        TIntSymMatrix& matrix = Game->RelationMatrix;
+        for (int32_t uid : {int32_t(Avalon->UID), int32_t(Borea->UID)})
+            if (matrix.GetValueByUID(uid, uid, INT32_MIN) == INT32_MIN) matrix.AddColumn(uid, 0);
+        matrix.SetValueByUID(value, Avalon->UID, Borea->UID);
+        matrix.SetValueByUID(value, Borea->UID, Avalon->UID);
+    }
     int32_t SavedDiplomacy = USettings::rulDiplomacyMode;
+    bool SavedSimpleLoyalty = USettings::rulSimpleLoyalty;
 };
 
 } // namespace
@@ -223,4 +236,125 @@ TEST_F(FactionTradeEconomyTest, TaxCeilingsLevelsAndMaritimeYield) {
     Ships(Avalon, SeaRegion, 10);
     Avalon->SetMinistryAlloc5(20);
     EXPECT_EQ(Avalon->GetMaritimeTax(), 2); // [[8 x 20 / 100] x 200 / 200]
+}
+
+// ---- Reach through another nation's capital, blockade strength, yields --------------------------
+
+TEST_F(FactionTradeEconomyTest, AnAreaIsReachedThroughTheShipsOfTheNationWhoseCapitalLiesThere) {
+    // Borea has no national trade area; its capital city lies in region 2,
+    // in Avalon's trade area, where Avalon keeps its capital.
+    struct Case {
+        const char* Name;
+        bool BoreaCapital;
+        int32_t AvalonShips, AvalonKind;
+        bool Reachable;
+    } const cases[] = {
+        {"no capital of its own", false, 2, 0, false},
+        {"the capital nation sails no ship", true, 0, 0, false},
+        {"the capital nation's merchantmen carry the trade", true, 2, 0, true},
+        {"a capital nation of another kind", true, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Borea->Capitals.Clear();
+        if (c.BoreaCapital) {
+            if (!Borea->GetRegions().Fetch(2, true)->GetCity()) PlaceStructure(Borea, 2, CityDef, 1);
+            Borea->Capitals.Add(2, 1);
+        }
+        TGroup* fleet = c.AvalonShips > 0 ? Ships(Avalon, SeaRegion, c.AvalonShips) : nullptr;
+        Avalon->SetKind(c.AvalonKind);
+        EXPECT_EQ(Trade->IsReachableBy(*Borea), c.Reachable);
+        // A faction's own reach never depends on itself as capital nation.
+        EXPECT_TRUE(Trade->IsReachableBy(*Avalon));
+        if (fleet) Avalon->KillGroup(fleet, false);
+    }
+}
+
+TEST_F(FactionTradeEconomyTest, EnemyWarshipsInTheTradeBoxesMakeTheBlockade) {
+    const int32_t savedHandling = USettings::OMBHandling;
+    USettings::rulBlockade = true;
+    // Each merchantman of the fixture counts 30 of blockade strength here.
+    const_cast<TModel*>(UModels::Models->Get(ShipModel))->Blockade = 30;
+    struct Case {
+        const char* Name;
+        std::vector<int32_t> Boxes;
+        int32_t Relation, Handling, Percent;
+    } const cases[] = {
+        // 90 ^ 0.6 = 14.9
+        {"one box", {SeaRegion}, -50, 0, 15},
+        // (90 / 1 + 2 x 0) / 3 = 30, 30 ^ 0.6 = 7.7
+        {"two boxes, one empty", {SeaRegion, 7}, -50, 0, 8},
+        // 45 ^ 0.6 = 9.8
+        {"half strength under OMB handling 3", {SeaRegion}, -50, 3, 10},
+        {"no enemy", {SeaRegion}, 10, 0, 0},
+    };
+    TGroup* fleet = Ships(Borea, SeaRegion, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Avalon->TradeBoxes.Clear();
+        for (int32_t box : c.Boxes) Avalon->TradeBoxes.Add(box, 1);
+        Relation(c.Relation);
+        USettings::OMBHandling = c.Handling;
+        Avalon->CalcBlockadePerc();
+        EXPECT_EQ(Avalon->BlockadePerc, c.Percent);
+    }
+    Borea->KillGroup(fleet, false);
+    USettings::OMBHandling = savedHandling;
+}
+
+TEST_F(FactionTradeEconomyTest, PopulationTaxesAndForeignInvestments) {
+    // Avalon's capital region: 10,000 peasants and 2,000 workers, 60 % held;
+    // region 1 a colony of 5,000 peasants, fully held.
+    TRegionCmns& commons = *Game->RegionCmns();
+    commons.Get(0)->SetPopPeasants(10000);
+    commons.Get(0)->SetPopWorkers(2000);
+    commons.Get(1)->SetPopPeasants(5000);
+    Avalon->GetRegions().Fetch(0, false)->SetControl(60);
+    Avalon->GetRegions().Fetch(0, false)->SetColonialStatus(6);
+    Avalon->GetRegions().Fetch(1, false)->SetColonialStatus(2);
+    Modifiers(Avalon, {{175, 5}, {176, 10}, {181, 3}});
+    int32_t censusN = -1, censusC = -1, incomeN = -1, incomeC = -1;
+    Avalon->GetPopulationTaxes(censusN, censusC, incomeN, incomeC);
+    EXPECT_EQ(std::vector<int32_t>({censusN, censusC, incomeN, incomeC}), std::vector<int32_t>({0, 0, 0, 0}));
+    Avalon->SetMinistryAlloc0(20);
+    Avalon->GetPopulationTaxes(censusN, censusC, incomeN, incomeC);
+    // National: [5 x 0.2 x 6] + [10 x 0.2 x 1.2] = 6 + 2; colonial: [3 x 0.2 x 5] = 3.
+    EXPECT_EQ(std::vector<int32_t>({censusN, censusC, incomeN, incomeC}), std::vector<int32_t>({8, 3, 0, 0}));
+
+    // A farm of Borea in Avalon's capital region: its output at the market
+    // price is a foreign investment while Borea is not hostile.
+    Relation(0);
+    ASSERT_TRUE(Game->RegionCmns()->BaseUpdates());
+    TFaction* investor = Avalon;
+    EXPECT_EQ(Avalon->GetForeignInvestments(investor), 0);
+    EXPECT_EQ(investor, nullptr);
+    TStructure* farm = PlaceStructure(Borea, 0, FarmDef, 1);
+    ASSERT_TRUE(Game->RegionCmns()->BaseUpdates());
+    ASSERT_EQ(commons.Get(0)->Owner, Avalon);
+    const int32_t value = Eco->GetListValue(farm->GetOutputList());
+    ASSERT_GT(value, 0);
+    for (auto [relation, expected] : {std::pair{0, value}, std::pair{-1, 0}}) {
+        Relation(relation);
+        EXPECT_EQ(Avalon->GetForeignInvestments(investor), expected) << relation;
+        EXPECT_EQ(investor, expected > 0 ? Borea : nullptr) << relation;
+    }
+}
+
+TEST_F(FactionTradeEconomyTest, ProductionSitesEconomicsAreOutputsLessInputsWithTheStock) {
+    TStructure* farm = Working(0, FarmDef);
+    TStructure* mill = Working(0, MillDef);
+    Avalon->SetCapitalStock(500);
+    Avalon->SetResource(Grain, 40);
+    TDoubleList inputs, outputs, net;
+    Avalon->GetProdSitesEconomics(inputs, outputs, net, false);
+    const int32_t milled = mill->GetOutputList().GetValue(Grain);
+    const int32_t farmed = farm->GetOutputList().GetValue(Grain);
+    ASSERT_GT(milled + farmed, 0);
+    EXPECT_EQ(inputs.GetValue(Capital), mill->GetInputList().GetValue(Capital));
+    EXPECT_EQ(outputs.GetValue(Grain), milled + farmed);
+    EXPECT_EQ(net.GetValue(Grain), milled + farmed);
+    EXPECT_EQ(net.GetValue(Capital), -inputs.GetValue(Capital));
+    Avalon->GetProdSitesEconomics(inputs, outputs, net, true);
+    EXPECT_EQ(net.GetValue(Grain), milled + farmed + 40);
+    EXPECT_EQ(net.GetValue(Capital), 500 - inputs.GetValue(Capital));
 }

@@ -12,6 +12,7 @@
 #include "core/ULocalize.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
@@ -374,6 +375,18 @@ std::map<std::string, std::string> TreeOf(const std::string& folder) {
     return files;
 }
 
+// The names of the files that differ between two trees (the texts are
+// too long to show).
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, text] : before)
+        if (!after.count(name) || after.at(name) != text) changed.push_back(name);
+    for (const auto& [name, text] : after)
+        if (!before.count(name)) changed.push_back(name);
+    return changed;
+}
+
 // A turn that cannot be hosted: exit status 1, the reason on standard error
 // (the log's own line), the end line on standard output, and the game's
 // files as they were. A refused order file leaves its faction's orders as
@@ -395,6 +408,24 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
         std::function<void()> Spoil, Mend;
         std::string SavedGame;
         std::string Reason; // the start of the reason's line on standard error
+    };
+    // The host file with its lines changed.
+    const auto rewriteHostFile = [&](const std::function<void(std::vector<std::string>&)>& change) {
+        std::vector<std::string> lines;
+        UPlatFiles::ReadLines(hostFile, lines);
+        change(lines);
+        std::ofstream out(hostFile, std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+    };
+    const auto restoreHostFile = [&] { std::ofstream(hostFile, std::ios::binary) << hostText; };
+    // The lines of the second faction block: its opening and closing lines.
+    const auto secondFactionBlock = [](const std::vector<std::string>& lines) {
+        std::vector<size_t> opens;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == "  {Faction}") opens.push_back(i);
+        size_t close = opens.at(1);
+        while (lines.at(close) != "  {/Faction}") ++close;
+        return std::make_pair(opens.at(1), close);
     };
     const std::vector<TCase> cases = {
         {"no saved game", [] {}, [] {}, title + "/" + title + "~ZZZ.trn",
@@ -418,11 +449,30 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
          },
          [&] { std::ofstream(hostFile, std::ios::binary) << hostText; }, savedGame,
          ErrorLine({"THost.ProcessTurn", "The host file is at turn"})},
+        {"a host file whose faction block is cut in the middle",
+         [&] {
+             rewriteHostFile([&](std::vector<std::string>& lines) {
+                 const auto [open, close] = secondFactionBlock(lines);
+                 lines.resize(open + (close - open) / 2);
+             });
+         },
+         restoreHostFile, savedGame,
+         LogLines::Expected(1, {"TGameSim.UnSerialize", "Wrong end tag, found:"})},
+        {"a host file whose faction block lost its second half",
+         [&] {
+             rewriteHostFile([&](std::vector<std::string>& lines) {
+                 const auto [open, close] = secondFactionBlock(lines);
+                 lines.erase(lines.begin() + std::ptrdiff_t(open + (close - open) / 2),
+                             lines.begin() + std::ptrdiff_t(close + 1));
+             });
+         },
+         restoreHostFile, savedGame, ErrorLine({"TGameSim.UnSerialize", "Exception caught:", "The faction block of line"})},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         c.Spoil();
-        const auto before = TreeOf(folder);
+        auto before = TreeOf(folder);
+        before.erase(folder + THost::GetOrdersFileName(title, aaa));
         EXPECT_EQ(RunHost(c.SavedGame), 1);
         const std::string err = TestSupport::ReadFile(Dir.File("err.txt"));
         EXPECT_TRUE(Holds(err, c.Reason)) << err;
@@ -431,7 +481,7 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
         // The player's orders are saved before the host file is read.
         auto after = TreeOf(folder);
         after.erase(folder + THost::GetOrdersFileName(title, aaa));
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(ChangedFiles(before, after), std::vector<std::string>());
         c.Mend();
     }
 
@@ -466,4 +516,64 @@ TEST_F(BackgroundHostTest, AMissingSavedGameHostsNothing) {
     EXPECT_TRUE(Holds(err, ErrorLine({"BgHosting", "No saved game at", UGlobVar::SavesFolder + "/Nowhere/Nowhere~AAA.trn"})))
         << err;
     EXPECT_TRUE(Holds(err, ErrorLine({"BgHosting", "The turn was not hosted:", "Nowhere/Nowhere~AAA.trn"}))) << err;
+}
+
+// BBB's order file holding a stack of AAA, with its units and elements, as a
+// stack of its own: the host takes from an order file only the elements its
+// faction held, so BBB gains none of AAA's.
+TEST_F(BackgroundHostTest, AnOrderFileNamingAnotherFactionsStackGainsNothing) {
+    const std::string scenario = UGlobVar::ScensFolder + "/1850.scn";
+    const std::string folder = PrepareGame(scenario) + "/";
+    const std::string title = "1850";
+    TFaction* aaaFaction = Game().Factions()->GetFactionByFactionTag("AAA", true);
+    const std::string aaa = aaaFaction->GetFactionFileID();
+    const int32_t aaaUID = aaaFaction->UID;
+    const int32_t bbbUID = Game().Factions()->GetFactionByFactionTag("BBB", true)->UID;
+    const std::string bbb = Game().Factions()->GetFactionByFactionTag("BBB", true)->GetFactionFileID();
+    const std::string hostFile = folder + title + ".hst";
+    SaveOrdersOfBBB(folder, title + ".hst");
+
+    // AAA's first stack in the host file, one level less indented.
+    std::vector<std::string> host;
+    UPlatFiles::ReadLines(hostFile, host);
+    size_t at = 0;
+    while (!(host.at(at) == "  {Faction}" && host.at(at + 1) == "  " + std::to_string(aaaUID))) ++at;
+    while (host.at(at) != "    {Group}") ++at;
+    std::vector<std::string> stack;
+    for (; host.at(at) != "    {/Group}"; ++at) stack.push_back(host[at].substr(2));
+    stack.push_back("  {/Group}");
+    const std::string bbbOrders = folder + THost::GetOrdersFileName(title, bbb);
+    std::vector<std::string> orders;
+    UPlatFiles::ReadLines(bbbOrders, orders);
+    const auto group = std::find(orders.begin(), orders.end(), "  {Group}");
+    ASSERT_NE(group, orders.end());
+    orders.insert(group, stack.begin(), stack.end());
+    {
+        std::ofstream out(bbbOrders, std::ios::binary);
+        for (const std::string& line : orders) out << line << "\r\n";
+    }
+
+    // The elements each faction holds, by UID.
+    const auto elementsOf = [](const TFaction& faction) {
+        std::vector<int32_t> uids;
+        for (int32_t g = 0; g < faction.Count(); ++g)
+            for (int32_t u = 0; u < faction.Get(g)->Count(); ++u)
+                for (int32_t e = 0; e < faction.Get(g)->GetUnit(u)->Count(); ++e)
+                    uids.push_back(faction.Get(g)->GetUnit(u)->Get(e)->UID);
+        std::sort(uids.begin(), uids.end());
+        return uids;
+    };
+    ReadFigures(hostFile);
+    const std::vector<int32_t> aaaBefore = elementsOf(*Game().Factions()->GetFactionByUID(aaaUID, true));
+    const std::vector<int32_t> bbbBefore = elementsOf(*Game().Factions()->GetFactionByUID(bbbUID, true));
+    const int status = RunHost(title + "/" + THost::GetTurnFileName(title, aaa));
+    const std::string err = TestSupport::ReadFile(Dir.File("err.txt"));
+    // Dropped elements are warnings: the turn is hosted.
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_TRUE(Holds(err, "unknown to GameSim, dropped")) << err;
+    ReadFigures(hostFile);
+    const std::vector<int32_t> bbbAfter = elementsOf(*Game().Factions()->GetFactionByUID(bbbUID, true));
+    for (const int32_t uid : aaaBefore)
+        EXPECT_FALSE(std::binary_search(bbbAfter.begin(), bbbAfter.end(), uid)) << uid;
+    EXPECT_LE(bbbAfter.size(), bbbBefore.size());
 }

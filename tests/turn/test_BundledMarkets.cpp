@@ -19,10 +19,6 @@ class BundledMarketsTest : public BundledScenarioTest {
 protected:
     void TearDown() override {
         USettings::ResetToDefaults();
-        USettings::rulUnitMaintainance = Saved.Maintenance;
-        USettings::rulEconomyMode = Saved.Economy;
-        USettings::rulCommerceMode = Saved.Commerce;
-        USettings::rulSocialMode = Saved.Social;
         USettings::rulSupply = Saved.Supply;
         USettings::rulSupplyDecay = Saved.Decay;
         BundledScenarioTest::TearDown();
@@ -50,9 +46,7 @@ protected:
 
 private:
     struct {
-        int32_t Maintenance = USettings::rulUnitMaintainance, Economy = USettings::rulEconomyMode,
-                Commerce = USettings::rulCommerceMode, Social = USettings::rulSocialMode,
-                Supply = USettings::rulSupply;
+        int32_t Supply = USettings::rulSupply;
         bool Decay = USettings::rulSupplyDecay;
     } Saved;
 };
@@ -82,16 +76,14 @@ TEST_F(BundledMarketsTest, BothScenariosChargeTheUnitsUpkeep) {
     }
 }
 
-// The advanced modes that the 1855 scenario plays: the national markets of
-// Aster and Borovia sell from the stocks and pay taxes and capital.
+// Under the advanced modes of 1855 the national markets of Aster and
+// Borovia sell from the stocks and pay taxes and capital.
 TEST_F(BundledMarketsTest, The1855HomeMarketsSellToThePopulation) {
     USettings::LoadSettings(BundledModule + "/Settings"); // the population's needs
     USettings::rulReadFromScen = true;
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;
-    USettings::rulEconomyMode = 2;
-    USettings::rulCommerceMode = 2;
-    USettings::rulSocialMode = 2;
+    ASSERT_EQ(USettings::rulEconomyMode + USettings::rulCommerceMode + USettings::rulSocialMode, 6);
     TFaction* aaa = game.GetFactionByTag("AAA");
     ASSERT_TRUE(aaa);
     EXPECT_EQ(aaa->GetMinistryAlloc1(), 15);

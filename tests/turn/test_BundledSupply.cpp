@@ -76,8 +76,15 @@ TEST_F(BundledSupplyTest, RulesLinesAndSupplyData) {
         // Aster and Borovia name the supply column as their supply network.
         EXPECT_EQ(game.GetFactionByTag("AAA")->GetSupplyNetworkUnitUID(), 12);
         EXPECT_EQ(game.GetFactionByTag("BBB")->GetSupplyNetworkUnitUID(), 12);
-        // Aster's naval pool off Saltmouth, where its transports wait.
-        EXPECT_GT(game.GetFactionByTag("AAA")->GetNavalPoolCapacity(0), 0);
+        // Aster's naval pool off Saltmouth, where its transports wait. Under
+        // the advanced economy of 1855 every sea region that carries a trade
+        // area's commerce is a naval pool of the nations, Saltmouth Roads the
+        // third of them.
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        const int32_t pool = supply == 2 ? 2 : 0;
+        ASSERT_GT(aaa->CommerceRegions.GetCount(), pool);
+        EXPECT_EQ(aaa->CommerceRegions.Keys.GetValue(pool), 32);
+        EXPECT_GT(aaa->GetNavalPoolCapacity(pool), 0);
     }
     const TStrucDef& depot = *World->Structures->Get(2);
     EXPECT_EQ(depot.MinLevelSend, 1);

@@ -4,10 +4,13 @@
 #include "turn/TradeWorldTest.h"
 
 #include "database/UStrucDef.h"
+#include "platform/UPlatDialogs.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -353,4 +356,39 @@ TEST_F(TradePhasesTest, StructurePhaseLogsAnAreaWithoutCollectionPointOnly) {
     int32_t lines = 0;
     for (const std::string& line : HostLog()) lines += line.find("Trade Area") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(TradePhasesTest, AFactionWhoseTradeAreasCannotBeRecomputedStopsThePhase) {
+    // Borea, first in the list, holds a national region beyond the map: the
+    // look-up fails (the dialog layer raises it here) while its trade areas
+    // are recomputed. Avalon, after it, is not reached.
+    Borea->NationalRgns.AddValue(999);
+    Avalon->TradeCapitalRgn = nullptr;
+    Avalon->Capitals.Add(0, 1);
+    const int32_t savedMode = UProfiler::LogMessageMode;
+    UProfiler::LogMessageMode = 1;
+    bool raised = false;
+    UPlatDialogs::SetPresenter([&raised](const UPlatDialogs::TDialogRequest&) -> int {
+        if (!raised) {
+            raised = true;
+            throw std::runtime_error("region 999");
+        }
+        return UPlatDialogs::mrOk;
+    });
+    ClearLog();
+    const bool done = Game->Host()->CheckStructureProductions();
+    UPlatDialogs::SetPresenter(nullptr);
+    UProfiler::LogMessageMode = savedMode;
+    EXPECT_FALSE(done);
+    const std::string who = std::to_string(int32_t(Borea->UID)) + " " + Borea->GetName();
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    for (const char* text : {"TFaction.UnSerialize", "Exception caught:", "region 999", "LogStep:"})
+        EXPECT_NE(log[0].find(text), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(who + " CalcNationalTradeAreasMembership"), std::string::npos) << log[0];
+    for (const char* text : {"THost.CheckStructureProductions", "Exception caught:"})
+        EXPECT_NE(log[1].find(text), std::string::npos) << log[1];
+    EXPECT_NE(log[1].find(who + " CalcAllTradeAlgorithms"), std::string::npos) << log[1];
+    EXPECT_EQ(Avalon->TradeCapitalRgn, nullptr);
+    EXPECT_FALSE(HostLogHas("Ending CheckStructureProductions"));
 }
