@@ -1,7 +1,8 @@
 // The host's daily battle phase over the generated full-size world (2,500
 // regions, 20 factions, 3,000 stacks): a quiet day where no hostile stacks
 // meet, and a day where stacks of two factions at war meet in 100 regions
-// (six rounds each, no actions fought yet).
+// (six rounds each with their round sub-lists, no actions fought yet); and
+// 100 round sub-lists of two stacks of 30 elements each.
 #include "RegionBenchWorld.h"
 
 #include "combat/UBattleEngine.h"
@@ -85,6 +86,47 @@ void BM_BattleDays(benchmark::State& state) {
     host->Processing = false;
 }
 BENCHMARK(BM_BattleDays)->Unit(benchmark::kMillisecond);
+
+void BM_RoundSubList(benchmark::State& state) {
+    TBenchWorld world;
+    TBattleSettings settings;
+    TGameSim& game = *world.World;
+    if (TModel* line = UModels::Models ? UModels::Models->Get(1) : nullptr) line->IsSupport = false;
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) game.Factions()->Get(f)->LoyaltySide = f == 1 ? 1 : 0;
+    // Two stacks of factions at war in one region, 30 elements each.
+    const int32_t region = 7;
+    std::vector<TGroup*> stacks;
+    std::vector<TFaction*> factions{game.Factions()->Get(0), game.Factions()->Get(1)};
+    for (TFaction* faction : factions) {
+        TGroup* group = faction->CreateGroup(region, -2, "Front", 0, 0, false, 0);
+        if (!group) continue;
+        while (group->CountSubUnits() < 30) {
+            TUnit* unit = group->CreateUnit(1, -2, 0, "Unit");
+            if (!unit || !unit->CreateSubUnitsFromDef(-1, -1, 0, -1)) break;
+        }
+        group->Update(4);
+        stacks.push_back(group);
+    }
+    game.RegionCmns()->BaseUpdates();
+    if (stacks.size() == 2) {
+        stacks[0]->TargetFactionUID = stacks[1]->FactionUID;
+        stacks[0]->TargetGroupUID = stacks[1]->UID;
+        stacks[1]->TargetFactionUID = stacks[0]->FactionUID;
+        stacks[1]->TargetGroupUID = stacks[0]->UID;
+    }
+    TBattleEngine& engine = *game.Host()->BattleEngine;
+    const TRegionCmn* common = game.RegionCmns()->Get(region);
+    const TTerrainDef* ground = engine.GetBattleGround(common, stacks);
+    std::vector<TSubUnit*> elements, list;
+    std::vector<std::unique_ptr<TSUBattleInfos>> infos;
+    engine.CollectBattleSubUnits(stacks, elements, true, true);
+    for (auto _ : state)
+        for (int32_t call = 0; call < 100; ++call)
+            engine.GetRoundSubList(factions, elements, true, 1, 0, 1, region, ground, infos, list);
+    state.counters["elements"] = double(elements.size());
+    state.counters["committed"] = double(list.size());
+}
+BENCHMARK(BM_RoundSubList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,11 @@
 // default). Exit code 1 when a step logged an error or a critical line.
 #include "ModuleWorld.h"
 
+#include "affairs/UDiplomacy.h"
+#include "affairs/UDiplomacyDef.h"
+#include "affairs/URulers.h"
+#include "database/URulerDef.h"
+
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "factions/UFaction.h"
@@ -277,6 +282,49 @@ void SetRelations(TGameSim& game, bool late) {
     both(uid("BBB"), uid("KLD"), -20);
 }
 
+// The diplomatic objects in effect (the game-wide list): in 1855 Aster and
+// Borovia are at war with Cadmea's support behind Aster; in 1850 Aster holds
+// a casus belli against Borovia and an alliance with Cadmea. Each major
+// claims the border lands of the other.
+bool SetDiplomacy(TGameSim& game, bool late) {
+    TFaction* aster = game.GetFactionByTag("AAA");
+    TFaction* borovia = game.GetFactionByTag("BBB");
+    const auto add = [&game](TFaction* sender, TFaction* receiver, const char* attrib) {
+        const TDiplomacyDef* def = game.DiplomacyDefs()->FetchByAttrib(attrib);
+        if (!def) return false;
+        TDiploObjectStruc struc;
+        UDiplomacy::InitDiploObjectStruc(struc);
+        struc.SenderUID = sender->UID;
+        struc.ReceiverUID = receiver->UID;
+        struc.DefUID = def->UID;
+        struc.State = TDiploObject::StateInEffect;
+        struc.StartTurn = game.CurrentTurn;
+        struc.EndTurn = game.CurrentTurn + def->DIDuration;
+        game.DiploObjects()->AddFromStruc(struc)->Name = def->Name;
+        return true;
+    };
+    // The active rulers of the rulers database take their seats: their
+    // values weigh the success of each side's diplomacy.
+    const TRulerDefList& rulers = *game.RulerDefs();
+    for (int32_t i = 0; i < rulers.Count(); ++i) {
+        const TRulerDef* def = rulers.Item(i);
+        TFaction* faction = def->IsActive ? game.GetFactionByTag(def->FactionTag) : nullptr;
+        if (!faction) continue;
+        auto item = std::make_unique<TRulerItem>(faction->Rulers.get());
+        item->UID = def->UID;
+        item->Name = def->Name;
+        item->Imperialism = def->GetImperialism();
+        item->Diplomacy = def->GetDiplomacy();
+        item->Administration = def->GetAdministration();
+        item->Position = 0;
+        faction->Rulers->Add(std::move(item));
+    }
+    for (int32_t region : {14, 20}) aster->BaseClaimedRgns.AddValue(region);
+    for (int32_t region : {5, 14}) borovia->BaseClaimedRgns.AddValue(region);
+    if (late) return add(aster, borovia, "*War*") && add(game.GetFactionByTag("CCC"), aster, "*DipSupport*");
+    return add(aster, borovia, "*AutoCB*") && add(aster, game.GetFactionByTag("CCC"), "*Military*");
+}
+
 // The move orders of the plans: each ordered stack gets its destination and
 // the path planned to it, which must cross at least one region between
 // unless the stack sails linked to its partner.
@@ -450,6 +498,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     for (int32_t i = 0; i < game.Factions()->Count(); ++i)
         if (game.Factions()->Get(i) != game.CurrentFaction) game.Factions()->Get(i)->AILevel = 3;
     SetRelations(game, late);
+    if (!SetDiplomacy(game, late)) return false;
     SetPolitics(game);
     // The later scenario plays with the loyalty rule.
     game.LoyaltyRule = late;
@@ -495,7 +544,7 @@ int main(int argc, char** argv) {
     UProfiler::LogFileNames[0] = logs + "/log.txt";
     // Faults are reported below rather than ending the program.
     USettings::FullDebug = true;
-    USettings::rulDiplomacyMode = 1;
+    USettings::rulDiplomacyMode = 2;
     USettings::rulSimpleLoyalty = false;
     USettings::YearFirstTurn = 1850;
     bool ok = true;

@@ -53,6 +53,40 @@ void TColonialArea::RaiseColonialPoints(TFaction* faction, int32_t amount, int32
     }
 }
 
+void TColonialArea::TransferToFaction(TFaction* gainer, TFaction* giver) const {
+    TRegionCmns* commons = Commons(Module);
+    if (!gainer || !giver || gainer == giver || !Area || !commons) return;
+    constexpr int32_t LoyaltyStep = 5, ColonyStatusUpdate = 16;
+    for (int32_t i = 0; i < Area->Count(); ++i) {
+        const int32_t region = Area->GetValue(i);
+        TRegion* gained = gainer->GetRegions().Fetch(region, true);
+        TRegion* given = giver->GetRegions().Fetch(region, true);
+        if (!gained || !given || given->ColonialPenetration == FullPenetration || given->ColonialStatus >= 5)
+            continue;
+        const int32_t loyalty = std::min(LoyaltyStep, given->GetLoyalty());
+        if (loyalty > 0) {
+            gained->SetLoyalty(std::min(100, gained->GetLoyalty() + loyalty));
+            given->SetLoyalty(given->GetLoyalty() - loyalty);
+        }
+        gained->SetControl(std::min(100, gained->GetControl() + given->GetControl()));
+        given->SetControl(0);
+        gained->SetColonialPenetration(std::min(100, gained->ColonialPenetration + given->ColonialPenetration));
+        given->SetColonialPenetration(0);
+        gained->SetColonialStatus(std::max(gained->ColonialStatus, given->ColonialStatus));
+        given->SetColonialStatus(-1);
+        TRegionCmn* common = commons->Get(region);
+        if (common && common->LegitOwnerUID == giver->UID) {
+            common->LegitOwnerUID = gainer->UID;
+            common->LegitOwner = gainer;
+            commons->UpdateLegitOwners();
+        }
+        if (TStructure* city = commons->GetCity(region))
+            if (city && commons->GetStructureOwner(region) == giver)
+                commons->TransfertStruc(gainer, region, false, 0, giver->UID, true, false);
+        commons->Update(region, ColonyStatusUpdate);
+    }
+}
+
 // ---- Module --------------------------------------------------------------------------------
 
 TColonialModule::TColonialModule(TGameSim* gameSim) : GameSim(gameSim) {

@@ -38,6 +38,11 @@ public:
     // 0); a full penetration (101) is never lowered by a cut.
     void RaiseColonialPoints(TFaction* faction, int32_t amount, int32_t cap, int32_t excludedRegionUID,
                              bool force) const;
+    // Hands the area over: in each region the giver does not hold as a
+    // colony (101) or above status 4, some loyalty, its control,
+    // penetration and status, the legit ownership and the city pass to
+    // the gainer.
+    void TransferToFaction(TFaction* gainer, TFaction* giver) const;
 };
 
 class TColonialModule : public TObjectList<TColonialArea> {

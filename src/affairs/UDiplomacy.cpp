@@ -174,12 +174,6 @@ bool TDiploObject::RollSuccess() const {
     return UGlobProc::Dice(100) < chance;
 }
 
-void TDiploObject::ApplyGameEffects(TDiploObjectList* /*list*/) {
-    // The option's effects on the game (prestige, relationships, implied
-    // and cancelled objects, peace terms) are not applied yet: coming into
-    // effect changes the object alone.
-}
-
 // ---- TDiploObjectList --------------------------------------------------------------------
 
 namespace UDiplomacy {

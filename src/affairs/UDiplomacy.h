@@ -34,6 +34,7 @@ void InitDiploObjectStruc(TDiploObjectStruc& struc);
 
 } // namespace UDiplomacy
 
+class TArea;
 class TDiplomacyDef;
 class TFaction;
 class TGameSim;
@@ -102,8 +103,31 @@ public:
     // A roll of 1..100 below the sender's ruler values weighted by the
     // option's success percentages.
     bool RollSuccess() const;
-    // The effects of the object coming into effect in the game-wide list.
+    // The effects of the object coming into effect in the game-wide list:
+    // prestige, relationship, implied objects, peace terms charged against
+    // the war score, removed objects and a declaration's war effects.
     void ApplyGameEffects(TDiploObjectList* list);
+
+    // Peace terms in Params: blocks of a tag, the values joined by "&" and
+    // the tag again; the "Ask" block read before the "Give" one, values
+    // that are missing or no integer reading 0.
+    // Params holds the tag, letter case ignored.
+    bool HasParam(const std::string& tag) const;
+    void SetReparations(bool ask, int32_t amount, int32_t turns);
+    void GetReparations(int32_t& amount, int32_t& turns) const;
+    void GetDemobilization(int32_t& first, int32_t& second) const;
+    // The keys of the paired list are the regions.
+    void SetClaims(bool ask, const TDoubleList& regions);
+    void GetClaims(TIntList& out) const;
+    void SetColonies(bool ask, const TList<TArea>& areas);
+    void GetColonies(TIntList& out) const;
+    void SetFreeNations(bool ask, const TList<TFaction>& nations);
+    void GetFreeNations(TIntList& out) const;
+    // The localised terms, each followed by the section sign.
+    void GetProposalText(std::string& text) const;
+    // The war score the war between the two would keep after the terms; 0
+    // without a war.
+    int32_t GetPeaceBalance() const;
 
 private:
     TFaction* FindFaction(int32_t uid) const;
@@ -232,4 +256,8 @@ public:
     // With rulDiplomacyMode 2 or more, the game-wide list loses its doubles
     // (walked from the last), and the wars that a peace in effect joins.
     void CleanUpDiploObjects();
+    // The leaving faction's control in the owner's regions passes to the
+    // owner, its structures there change hands, its land and naval stacks
+    // go to its nearest own regions; the stacks left are destroyed.
+    void ExpelFromRegions(TFaction* leaving, TFaction* owner);
 };

@@ -13,6 +13,7 @@
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "turn/UGameStateLink.h"
 #include "turn/UHost.h"
 #include "world/UMap.h"
 #include "world/URegion.h"
@@ -92,6 +93,7 @@ void TBattleEngine::CollectBattleSubUnits(const std::vector<TGroup*>& groups, st
                 element->AssaultedThisRound = false;
                 element->RoundFires = 0;
                 element->RoundDamage = 0;
+                element->SelectedThisRound = false;
             }
             if (firstRound) {
                 element->AmmoSpent = false;
@@ -179,6 +181,10 @@ void TBattleEngine::PrepareBattleSummaries(int32_t regionUID) {
         faction->BattleResult = 0;
         faction->OpponentTag.clear();
         faction->MoraleRemainder = 0;
+        faction->GuardCommitState = 0;
+        faction->GuardCommitRounds = 0;
+        faction->GuardCommitValue = 0;
+        faction->GuardCommitPercent = 100;
     }
     for (TFaction* faction : factions) faction->StoreInitialCombatInfos(regionUID);
     std::vector<TFaction*> engaged;
@@ -338,6 +344,7 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
             } else {
                 SetStep(70);
                 commons->ResetGroupsBattleVals(regionUID, Weather);
+                if (IsBattleShown(regionUID, nullptr)) ShowBattleStart(regionUID);
                 SetStep(80);
                 Log({"<<<-----START----->>>"});
                 Log({"Starting CheckBattles, a battle occurs in region", name, "at day", day}, 0, true);
@@ -351,12 +358,18 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
             RangeStep = GetOpeningRange(BattleElements, 0);
             SetStep(100);
             for (int32_t i = 0; i < common->Groups.Count(); ++i) common->Groups.Get(i)->CalcBattleBonuses(BattleChannel);
-            // The round sub-list (step 24) and the range loop (step 26) run
-            // here once they are built; until then no action is fought.
+            GetRoundSubList(factions, BattleElements, true, RangeStep, Weather, round, regionUID, BattleGround,
+                            RoundInfos, RoundList);
+            // The range loop (step 26) runs here once it is built; until
+            // then no action is fought.
             if (round > 0) RangeStep = std::min(1, RangeStep);
             EndRound(common, round, factions);
         }
-        // Scoring and results follow when CombatOccurred is set, once built.
+        SetStep(560);
+        if (UGameStateLink::GameStates().IsState(stHostScale)) UGameStateLink::GameStates().OutState(stHostScale);
+        // Scoring and results follow when CombatOccurred is set, once built;
+        // the player then reads the report of a battle of his.
+        if (CombatOccurred && IsBattleShown(regionUID, &BattleGroups)) WaitForBattleReport(regionUID);
         CleanUpRegion(regionUID, day);
     };
     if (!UProfiler::GuardedCall("TBattleEngine.CheckBattles", fight, 2, [&] {
@@ -364,6 +377,8 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
         })) {
         BattleGroups.clear();
         BattleElements.clear();
+        RoundList.clear();
+        RoundInfos.clear();
         return false;
     }
     battleFactions = factions;

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class THost;
@@ -20,6 +22,17 @@ class TGroup;
 class TSubUnit;
 class TRegionCmn;
 class TTerrainDef;
+
+class TUnit;
+
+// The round record of one element committed to a round: the actions it may
+// take at the round's first range step (0 or below after the reductions of
+// disorder and a failed quality check) and its initiative, 3 to 15.
+class TSUBattleInfos : public TObject {
+public:
+    int32_t RoundROF = 0;
+    int32_t RoundInitiative = 0;
+};
 
 class TBattleEngine : public TObject {
 public:
@@ -55,6 +68,13 @@ public:
     std::vector<TGroup*> BattleGroups;      // the stacks of the round with a target faction
     std::vector<TSubUnit*> BattleElements;  // their elements
     const TTerrainDef* BattleGround = nullptr;
+    // The elements committed to the round and their records, index for
+    // index; an entry of RoundList becomes empty when its element goes.
+    std::vector<TSubUnit*> RoundList;
+    std::vector<std::unique_ptr<TSUBattleInfos>> RoundInfos;
+    // The countdown between two updates of the battle gauge of a shown
+    // battle; kept from battle to battle.
+    int32_t PresentationDelay = 0;
     // Called with each step number as the call reaches it; a hook for
     // tests, empty in the game.
     std::function<void(int32_t)> OnStep;
@@ -92,6 +112,86 @@ public:
     void PrepareBattleSummaries(int32_t regionUID);
     // The stack's faction removes the (empty) stack; logged.
     void KillGroup(TGroup* group);
+
+    // ---- The round sub-list (URoundSubList.cpp) ----
+    // Empties the round list and records and, with build, decides which
+    // elements of the battle each side commits this round within the
+    // frontage of its stacks' battleground (offered at random, weighted by
+    // size and state; line and support elements fill two frontages), each
+    // with its rate of fire and initiative for the round after disorder,
+    // quality check, surprise and ambush; the factions' frontage counters,
+    // their guards, the stacks' FrontagePercent and the elements' selected
+    // marks are set on the way. Without build it copies the battle elements
+    // that carry the selected mark.
+    void GetRoundSubList(const std::vector<TFaction*>& factions, const std::vector<TSubUnit*>& elements, bool build,
+                         int32_t rangeStep, int32_t weather, int32_t round, int32_t regionUID,
+                         const TTerrainDef* battleground, std::vector<std::unique_ptr<TSUBattleInfos>>& infos,
+                         std::vector<TSubUnit*>& list);
+    // The offer weight of an element in the round draw, and whether it goes
+    // into the reserve bag (offered only once the main bag is empty).
+    static int32_t GetOfferWeight(TSubUnit* element, int32_t weather, bool& reserve);
+    // The frontage percent of the stack: the largest valid frontage value
+    // (neither 0 nor 100; parameter 15 on the offensive, else 16, plus 5 a
+    // level above the first) of the kind-3 leader abilities of the region's
+    // commander for the stack's kind, else of its own commander; else 100.
+    static int32_t GetFrontagePercent(TGroup* group);
+    // The frontage the stack's side may fill with line (or support)
+    // elements on its battleground.
+    static int32_t GetFrontageCapacity(TGroup* group, bool support, int32_t weather);
+    // The frontage one element takes, dearer or cheaper on the offensive.
+    static int32_t GetCommitCost(TSubUnit* element, int32_t weather);
+
+    // ---- Naval hit location (UNavalHitLocation.cpp) ----
+    // Where a hit on a naval element landed: glancing (1 hit, 1 cohesion),
+    // light, ordinary, critical or devastating; the two amounts are changed
+    // in place and every changed hit posts a flavour record naming the
+    // faction and element. True for a critical or devastating hit. A land
+    // element is left alone.
+    bool CheckNavalHitLocation(int32_t round, TFaction* faction, int32_t& cohesionLoss, int32_t& hits,
+                               TSubUnit* element);
+
+    // ---- Battle presentation (UBattlePresentation.cpp) ----
+    // The counters of the battle sounds: voices played in the round and the
+    // three delayed sound countdowns (close quarters, arms, volley).
+    int32_t& CloseSoundDelay() { return SoundCountdowns[0]; }
+    int32_t& ArmsSoundDelay() { return SoundCountdowns[1]; }
+    int32_t& VolleySoundDelay() { return SoundCountdowns[2]; }
+    // The battle is shown to the watching player: the region is not fogged
+    // for him and, with stacks, one of them is his; without, his record of
+    // the region holds a stack.
+    bool IsBattleShown(int32_t regionUID, const std::vector<TGroup*>* stacks) const;
+    // One action of a shown battle: sounds, then (every so many actions)
+    // the battle gauge of the world root and its commentary, and frames.
+    // Nothing in background hosting or when neither side is the player's
+    // ally.
+    void ShowBattleAction(int32_t regionUID, const std::vector<TGroup*>& stacks, int32_t bagCopies,
+                          TGroup* targetStack, TSubUnit* attacker, int32_t rangeStep, int32_t weather,
+                          int32_t round);
+    // The player's side's power against the rest, in percent: at least 1,
+    // 300 against nothing, 0 without a watching player.
+    int32_t GetPowerRatio(const std::vector<TGroup*>& stacks) const;
+    // The strongest stack allied to (hostile to) the faction; the first on
+    // a tie; nothing when none.
+    TGroup* GetStrongestAlly(int32_t factionUID, const std::vector<TGroup*>& stacks) const;
+    TGroup* GetStrongestEnemy(int32_t factionUID, const std::vector<TGroup*>& stacks) const;
+    // The men (ships with naval) of the stacks allied to (hostile to) the faction.
+    int32_t CountAllyTroops(int32_t factionUID, const std::vector<TGroup*>& stacks, bool naval) const;
+    int32_t CountEnemyTroops(int32_t factionUID, const std::vector<TGroup*>& stacks, bool naval) const;
+    // One commentary line: a flavour record of the round drawn by its
+    // key's weight (and removed), else a quiet-round text.
+    void GetFlavourText(const std::string& roundText, const std::string& factionName, std::string& text,
+                        bool naval);
+    // The draw weight of a flavour key; 0 outside 0..75.
+    static int32_t GetFlavourWeight(int32_t key);
+    // A combat voice of the element of a shown battle, with the chance in
+    // percent.
+    void PlayCombatVoice(int32_t regionUID, TSubUnit* element, int32_t chance, int32_t voiceKind);
+    // While the battle report window is open after a shown battle: frames
+    // every 40 ms, the application's messages handled.
+    void WaitForBattleReport(int32_t regionUID);
+    // Round 0 of a shown battle: the map on the region, the status text and
+    // the first frames.
+    void ShowBattleStart(int32_t regionUID);
 
 private:
     void SetStep(int32_t step);

@@ -7,6 +7,7 @@
 #include "settings/USettings.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 namespace {
@@ -36,6 +37,48 @@ template <typename T, typename V> void RemoveCopies(std::vector<T>& items, const
 }
 
 } // namespace
+
+// ---- TRandomRunBag ---------------------------------------------------------------------
+
+void TRandomRunBag::Add(int32_t value, double weight, bool unlimited) {
+    const int32_t copies =
+        CopiesOf(weight, unlimited, "TRandomBag.Add", "TRandomBag.Add: Too much occurences:");
+    if (copies == 0) return;
+    Runs.push_back({value, copies});
+    FCount += copies;
+}
+
+void TRandomRunBag::Remove(int32_t value, bool all) {
+    for (size_t i = 0; i < Runs.size();) {
+        if (Runs[i].Value != value) {
+            ++i;
+            continue;
+        }
+        if (!all && Runs[i].Copies > 1) {
+            --Runs[i].Copies;
+            --FCount;
+            return;
+        }
+        FCount -= all ? Runs[i].Copies : 1;
+        Runs.erase(Runs.begin() + std::ptrdiff_t(i));
+        if (!all) return;
+    }
+}
+
+int32_t TRandomRunBag::Draw(bool remove, bool all) {
+    if (FCount == 0) return ZUProcUtils::NoValue;
+    int32_t index = UGlobProc::Random(FCount);
+    int32_t value = ZUProcUtils::NoValue;
+    for (const TRun& run : Runs) {
+        if (index < run.Copies) {
+            value = run.Value;
+            break;
+        }
+        index -= run.Copies;
+    }
+    if (remove) Remove(value, all);
+    return value;
+}
 
 // ---- TRandomBag ------------------------------------------------------------------------
 

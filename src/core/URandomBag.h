@@ -45,6 +45,31 @@ private:
     void Dump() const;
 };
 
+// A bag of integers that draws exactly as TRandomBag given the same
+// additions and removals, but keeps the copies of one addition as one run
+// (value and count): for bags of a few values with large weights, whose
+// removal of every copy of a value would otherwise move them all.
+class TRandomRunBag : public TObject {
+public:
+    struct TRun {
+        int32_t Value = 0;
+        int32_t Copies = 0;
+    };
+    std::vector<TRun> Runs; // in the order of addition
+
+    void Add(int32_t value, double weight, bool unlimited);
+    void Remove(int32_t value, bool all);
+    int32_t Draw(bool remove, bool all);
+    void Clear() {
+        Runs.clear();
+        FCount = 0;
+    }
+    int32_t Count() const { return FCount; }
+
+private:
+    int32_t FCount = 0;
+};
+
 // A bag of references to objects owned elsewhere; as TRandomBag, except that
 // one addition never puts more than RandomPntBagMaxCopies copies in, and that
 // an empty bag draws none.

@@ -863,6 +863,17 @@ public:
     bool IsInTotalWar() const;
     bool IsUnderThreat() const { return false; }
     bool IsAtPeaceUnthreatened() const { return IsAtPeace() && !IsUnderThreat(); }
+    // At war, and either national morale is 50 or less (always under social
+    // mode -3) or the stacks of military allies within two steps of the
+    // national regions muster less than 1.25 times those of the enemies.
+    bool IsLosingWar();
+    bool IsAtWarUnthreatened() { return IsAtWar() && !IsLosingWar(); }
+    // A declaration of war (the first "*DOW*" option) or a peace in effect
+    // (the first "*PeaceIE*" option, only while a war joins the two) applied
+    // at once through the game-wide list; false when already at war (or at
+    // peace) or the option is missing (logged).
+    bool DeclareWarTo(TFaction* other);
+    bool MakePeaceWith(TFaction* other);
 
     // ---- Treaties in effect (UFactionTreaties.cpp) ----
     // The objects of the game-wide list between this faction and the other
@@ -1061,6 +1072,32 @@ public:
     int32_t BattleResult = 0;
     std::string OpponentTag;
     int32_t MoraleRemainder = 0;
+    // The round's frontage taken by the committed line and support elements,
+    // and their numbers; rebuilt by every round sub-list. Run-time only.
+    int32_t LineFrontage = 0, SupportFrontage = 0;
+    int32_t LinesCommitted = 0, SupportsCommitted = 0;
+    // The guard of the battle (reset when the battle day's summaries are
+    // prepared): its state (0 not committed, 1 committed, 2 spent; a test is
+    // allowed in state 0 or 3 and above), the rounds counted since it was
+    // committed, the cohesion value handed to the elements while committed
+    // and the percent applied to the offer weight of guard elements while
+    // the state is 1. Run-time only.
+    uint8_t GuardCommitState = 0;
+    int32_t GuardCommitRounds = 0;
+    int32_t GuardCommitValue = 0;
+    int32_t GuardCommitPercent = 100;
+    // Whether the faction commits its guard in the region's battle now: its
+    // prevailing land commander there carries the guard ability (leader
+    // appliance, kind 22), no more "*guard*" elements than its P8 fight
+    // there, and the routing shares of its side and of its enemies reach
+    // P0 and P1, or else P2 and P3. On commitment the rounds restart, the
+    // value becomes P6 and the percent P5. Refused (logged) in state 1 or 2.
+    bool CheckCommitGuard(int32_t regionUID);
+    // While the guard is committed: counts the amount of rounds; the guard
+    // is spent (state 2) once the rounds pass P4 or when forced, the value
+    // then P7; without the commander or his ability it is spent at once,
+    // the value becoming -2 times itself.
+    void AdvanceGuardCommit(int32_t regionUID, int32_t amount, bool force);
     // Records in the summary the forces in the region as the battle starts:
     // own and allied stacks, then the stacks of the factions they face.
     void StoreInitialCombatInfos(int32_t regionUID);
@@ -1185,6 +1222,52 @@ public:
     // Rebuilds NationalRgns from the base list, the capital and the loyal,
     // fully penetrated regions linked to them.
     void CalcNationalRgns();
+
+    // ---- Claimed and legit regions, capitals (UFactionCapitals.cpp) ----
+    // The regions whose legit owner is this faction (as the region commons'
+    // last rebuild left them).
+    TIntList& GetLegitOwnedRgns() { return FLegitRegions; }
+    TIntList& GetDeJureRgns() { return DeJureRgns; }
+    // ClaimedRgns, derived first when empty.
+    TIntList& GetClaimedRgns();
+    // Rebuilds ClaimedRgns: the base and de jure regions, the regions of
+    // the state people (simple loyalty) or of loyal records, the land next
+    // to legit regions under extended claims; never a national region.
+    void CalcClaimedRgns();
+    // The regions within two steps of each national region, appended in
+    // turn (a region may come more than once).
+    void GetNationalSurroundings(TIntList& out);
+    // Nothing when the definition allows no capital; a single-capital
+    // faction's new capital replaces the old; a value below 1 removes.
+    void SetCapital(int32_t regionUID, int32_t value);
+    bool IsCapitalRgn(int32_t regionUID) const;
+    bool HasCapitalIn(const TIntList& regions) const;
+    TStructure* GetCapitalCity(bool cityRequired, bool notBesieged) const;
+
+    // ---- War score, wealth and peace-term costs (UFactionWarScore.cpp) ----
+    // The region's worth in war score as this faction values it.
+    int32_t GetRegionWarScoreWorth(int32_t regionUID, bool uncapped, bool forGain);
+    // The other's worth of its first capital; 9999 without one.
+    int32_t GetCapitalWarScoreWorth(TFaction* other);
+    // Twice the region value of each region.
+    int32_t SumRegionsWorth(const TIntList& regions) const;
+    // The claimed, national and de jure regions the other legitimately owns
+    // and this faction does not, with the other's worth of each.
+    void GetClaimableRegions(TFaction* other, TDoubleList& out);
+    // The areas of the colonial areas whose capital the other holds as a
+    // colony (status 1 or 2).
+    void GetColonialAreasHeldBy(const TFaction* other, TList<TArea>& out) const;
+    // The nations without a current capital whose first capital the other
+    // legitimately owns, then the tribes of the areas it rules (status 3).
+    void GetLiberableFactions(TFaction* other, TList<TFaction>& out) const;
+    // The current owner of one of the faction's region records is itself.
+    bool OwnsAnyRegion() const;
+    int32_t GetNationalWealth();
+    // At most 80 % of the money (rounded).
+    int32_t CapToMoneyShare(int32_t amount);
+    // The war-score cost of paying the amount each turn for the turns.
+    int32_t CalcDegressiveSum(int32_t amount, int32_t turns) const;
+    int32_t CalcDemobilizationCost(int32_t first, int32_t second);
 
     // ---- Transport production coefficients (UFactionTransportCoeff.cpp) ----
     // The production percentage of a transport level 0..5: the faction's

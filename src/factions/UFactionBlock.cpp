@@ -196,7 +196,7 @@ void TFaction::RefreshBlockSlots() {
     HistorySlot = History->Serialize();
     NationalRgnsSlot = BaseNationalRgns.ToFieldText();
     ModifierGroupsSlot = FModifierGroups.ToFieldText();
-    ClaimedRgnsSlot = ClaimedRgns.ToFieldText();
+    ClaimedRgnsSlot = BaseClaimedRgns.ToFieldText();
     ProvLeadersSlot = ProvLeaders.ToFieldText();
     ExcludedAreasSlot = ExcludedAreas.ToFieldText();
     DeJureRgnsSlot = DeJureRgns.ToFieldText();
@@ -408,7 +408,7 @@ void TFaction::ReadBlockSlots() {
     FAttributes->UnSerialize(AttributesSlot);
     History->UnSerialize(HistorySlot);
     integers(NationalRgnsSlot, BaseNationalRgns);
-    integers(ClaimedRgnsSlot, ClaimedRgns);
+    integers(ClaimedRgnsSlot, BaseClaimedRgns);
     integers(DeJureRgnsSlot, DeJureRgns);
     pairs(MarketSharesSlot, MarketShares);
     pairs(OrderPairsSlot, OrderPairs);

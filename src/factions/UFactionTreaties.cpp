@@ -6,8 +6,10 @@
 #include "affairs/UDiplomacy.h"
 #include "affairs/UDiplomacyDef.h"
 #include "core/UProfiler.h"
+#include "forces/UGroup.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 
 namespace UFactionTreaties {
 
@@ -223,4 +225,91 @@ int32_t TFaction::GetMilitaryAlliesPower() const {
     TList<TFaction> allies;
     GetMilitaryAllies(allies);
     return UFactionTreaties::LandAndAirPower(allies);
+}
+
+// ---- Declaring war, making peace, losing a war ----------------------------------------------
+
+namespace UFactionTreaties {
+
+// Creates an object of the option from the faction to the other in the
+// other's requests, applies its effects through the game-wide list and
+// deletes it again.
+static void ApplyAtOnce(TFaction& faction, TFaction& other, const TDiplomacyDef& def) {
+    TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    TDiploObjectStruc struc;
+    UDiplomacy::InitDiploObjectStruc(struc);
+    struc.SenderUID = faction.UID;
+    struc.ReceiverUID = other.UID;
+    struc.DefUID = def.UID;
+    struc.State = TDiploObject::StateNew;
+    TDiploObject* object = other.DiploRequests->AddFromStruc(struc);
+    object->ApplyGameEffects(world ? world->DiploObjects() : nullptr);
+    other.DiploRequests->Remove(object);
+}
+
+// The first option holding the tag applied at once; false (logged as an
+// error by the operation) when the database holds none.
+static bool ApplyFirstOption(TFaction& faction, TFaction& other, const std::string& tag, const char* operation,
+                             const char* missing) {
+    const TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    const TDiplomacyDef* def = world && world->DiplomacyDefs() ? world->DiplomacyDefs()->FetchByAttrib(tag) : nullptr;
+    if (!def) {
+        UProfiler::WriteLog({operation, missing}, 2);
+        return false;
+    }
+    ApplyAtOnce(faction, other, *def);
+    return true;
+}
+
+} // namespace UFactionTreaties
+
+bool TFaction::DeclareWarTo(TFaction* other) {
+    if (!other || IsAtWarWith(other)) return false;
+    return UFactionTreaties::ApplyFirstOption(*this, *other, "*DOW*", "TFaction.DeclareWarTo",
+                                              "Unable to find Declaration of War in DB.");
+}
+
+bool TFaction::MakePeaceWith(TFaction* other) {
+    if (!other || !GetWarObject(other)) return false;
+    return UFactionTreaties::ApplyFirstOption(*this, *other, "*PeaceIE*", "TFaction.MakePeaceWith",
+                                              "Unable to find a Peace in effect item in DB.");
+}
+
+bool TFaction::IsLosingWar() {
+    if (!IsAtWar()) return false;
+    if (USettings::rulSocialMode == -3 || GetMorale() <= 50) return true;
+    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
+    if (!commons) return false;
+    TIntList surroundings;
+    GetNationalSurroundings(surroundings);
+    // How each faction's stacks count (0 not at all, 1 friendly, 2 hostile),
+    // asked once per faction; each region counted once.
+    std::vector<int8_t> stance(size_t(Factions ? Factions->Count() : 0), -1);
+    std::vector<bool> counted(size_t(commons->Count()), false);
+    int64_t friendly = 0, hostile = 0;
+    for (int32_t i = 0; i < surroundings.Count(); ++i) {
+        const int32_t region = surroundings.GetValue(i);
+        const TRegionCmn* common = commons->Get(region);
+        if (!common || counted[size_t(region)]) continue;
+        counted[size_t(region)] = true;
+        for (int32_t g = 0; g < common->Groups.Count(); ++g) {
+            TGroup* group = common->Groups.Get(g);
+            TFaction* owner = group->GetFaction();
+            if (!owner) continue;
+            int8_t side = 0;
+            const int32_t index = Factions ? Factions->IndexOf(owner) : -1;
+            if (index >= 0 && stance[size_t(index)] >= 0) {
+                side = stance[size_t(index)];
+            } else {
+                side = owner->IsMilitaryAllyOf(this) ? 1 : owner->IsAtWarWith(this) ? 2 : 0;
+                if (index >= 0) stance[size_t(index)] = side;
+            }
+            if (side == 1)
+                friendly += group->GetPower();
+            else if (side == 2)
+                hostile += group->GetPower();
+        }
+    }
+    return double(friendly) < 1.25 * double(hostile);
 }

@@ -1118,6 +1118,9 @@ public:
     // across (-1 none); set for each round.
     int32_t BattleTerrain = -1;
     int32_t CrossingTerrain = -1;
+    // The percent of its battleground's frontage the stack's side may
+    // fill, by its commanders' frontage abilities; set every round.
+    int32_t FrontagePercent = 100;
     // The automatic naval interception of the day: the region the stack
     // intercepted from (-1 none) and what it goes back to afterwards.
     struct TInterceptRecord {

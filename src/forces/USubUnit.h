@@ -577,6 +577,9 @@ public:
     int32_t RoundFires = 0;
     int32_t RoundDamage = 0;
     int32_t BattleXPGain = 0;
+    // Set when the element is committed to the round (the round sub-list);
+    // cleared when it is collected for a round.
+    bool SelectedThisRound = false;
 
     // ---- Destruction (UUnitDamage.cpp) ----
     // Hits below 0, or 0 for a model that cannot survive at 0 hits.

@@ -266,6 +266,27 @@ public:
     TMixedDoubleList BattleFlavours;
     // The region whose battle is being drawn; -1 none.
     int32_t BattleRegion = -1;
+    // What the combat gauge of the map view shows of the battle being
+    // drawn, written by the battle engine at each update of a shown battle.
+    struct TBattleGauge {
+        int32_t PowerRatio = 0;       // the player's side against the rest, percent
+        std::string FriendlyFlag, EnemyFlag;
+        std::string FriendlyPortrait, EnemyPortrait;
+        int32_t Day = 0, RangeStep = 0;
+        int32_t FriendlyTroops = 0, EnemyTroops = 0; // men, or ships at sea
+        int32_t FriendlyEntrenchment = 0, EnemyEntrenchment = 0;
+        int32_t ActionX = 0, ActionY = 0; // map position of the action
+        // Three lines of commentary in each of three tiers: 0 the newest,
+        // 1 the previous, 2 the oldest.
+        std::array<std::array<std::string, 3>, 3> Commentary;
+    };
+    TBattleGauge BattleGauge;
+    // The region is hidden from the watching player by the fog of war:
+    // never with fog of war off or in the editor; always without a player
+    // faction or for a region closed to all (BlockState 2); otherwise when
+    // the player's detection level there (land or naval by the region) is
+    // 0, kept in the region common until its cache is reset.
+    bool IsRegionFogged(int32_t regionUID);
     // The pending regional decisions: one text per region definition.
     std::vector<std::string> PendingDecisions;
     TDoubleList RecruitList;

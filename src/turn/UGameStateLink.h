@@ -17,7 +17,9 @@ enum TGameState : int32_t {
     stFactionPick = 3,
     stFilePick = 4,
     stProgress = 5,
-    stReplay = 6
+    stReplay = 6,
+    // Shown while a battle of the player is presented during the hosting.
+    stHostScale = 7
 };
 
 class TGameStateLink {

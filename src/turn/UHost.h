@@ -173,6 +173,11 @@ public:
     bool Repaint(int32_t interval);
     // Lets the application handle its pending window messages.
     void ProcessMessages();
+    // Draws a frame, then while the battle report window is open a frame
+    // every BattleReportFrameMs, handling the window messages, inside a
+    // raised busy counter.
+    void WaitForBattleReport();
+    static constexpr int32_t BattleReportFrameMs = 40;
     // Stores the count when it differs from the current one.
     void SetBusyCount(int32_t count);
     // The frame of a rule phase: "Starting <name>" on the host log, the body

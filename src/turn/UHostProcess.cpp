@@ -70,6 +70,26 @@ bool THost::Repaint(int32_t interval) {
     return true;
 }
 
+void THost::WaitForBattleReport() {
+    SetBusyCount(BusyCount + 1);
+    try {
+        Repaint(-1);
+        int64_t last = UPlatSystem::TickCount();
+        while (UGameStateLink::GameStates().IsBattleReport()) {
+            if (int64_t(UPlatSystem::TickCount()) - last > BattleReportFrameMs) {
+                Repaint(-1);
+                last = UPlatSystem::TickCount();
+            }
+            UPlatSystem::SleepMs(1);
+            ProcessMessages();
+        }
+    } catch (...) {
+        SetBusyCount(BusyCount - 1);
+        throw;
+    }
+    SetBusyCount(BusyCount - 1);
+}
+
 void THost::ProcessMessages() {
     if (MessagePump) MessagePump();
 }

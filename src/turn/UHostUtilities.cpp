@@ -88,9 +88,7 @@ bool THost::UpdatesBeforeGameLogic() {
                 faction->StartTurnResources.Assign(faction->GetResources(), true);
                 faction->AtWarFlag = faction->IsAtWar();
                 faction->AtPeaceFlag = !faction->AtWarFlag;
-                // Whether a war is being lost is judged once the theater
-                // commanders and war assessment exist; until then it is not.
-                faction->LosingWarFlag = false;
+                faction->LosingWarFlag = faction->IsLosingWar();
                 faction->UnderThreatFlag = faction->AtPeaceFlag && faction->IsUnderThreat();
                 if (faction->GetKind() == TribalKind) continue;
                 for (int32_t merc = 0; merc < mercCount; ++merc)

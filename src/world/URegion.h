@@ -106,6 +106,11 @@ public:
     // Stacks of the kind; with outsideOnly those inside a structure are left out.
     int32_t CountGroupsOfKind(int32_t kind, bool outsideOnly) const;
     bool HasLandGroup() const { return GetGroupOfKind(0) != nullptr; }
+    // Among the listed regions the faction has a record of, the nearest to
+    // this one that is neither besieged nor contested (the later one on
+    // ties); for naval stacks (kind 2) only regions with a harbour, and only
+    // from a coastal region. Nothing when none.
+    TRegion* FindNearestRegion(int32_t kind, const TIntList& regions) const;
     bool HasFleet() const { return GetGroupOfKind(2) != nullptr; }
     // Appends the UID of every unit of every stack in stack order (the list
     // emptied first with clear).

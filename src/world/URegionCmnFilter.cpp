@@ -8,6 +8,7 @@
 #include "settings/USettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -78,6 +79,21 @@ int32_t TRegionCmns::CountGroupsByRelation(int32_t kind, const TFaction* faction
         ++count;
     }
     return count;
+}
+
+int32_t TRegionCmns::GetRoutingPercent(const TFaction* faction, int32_t regionUID, int32_t relation) const {
+    if (!USettings::rulCohesion) return 0;
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return 0;
+    int64_t total = 0, routing = 0;
+    for (int32_t i = 0; i < common->Groups.Count(); ++i) {
+        TGroup* group = common->Groups.Get(i);
+        if (group->TargetFactionUID == -1 || !InRelation(*group, faction, relation)) continue;
+        const int32_t weight = std::max(1, group->CountCombatUnits(true)) + (group->GetLeader() ? 1 : 0);
+        total += weight;
+        if (group->Withdrawing) routing += weight;
+    }
+    return total > 0 ? int32_t(std::nearbyint(double(routing) * 100 / double(total))) : 0;
 }
 
 void TRegionCmns::GetFactionsWithGroups(int32_t regionUID, std::vector<TFaction*>& list) const {

@@ -645,6 +645,12 @@ public:
     // faction (0 own, 1 allied, 2 neutral, 3 hostile, any other value all).
     int32_t CountGroupsByRelation(int32_t kind, const TFaction* faction, int32_t regionUID, int32_t relation,
                                   int32_t cityFilter, bool notRetreating, bool seenOnly, bool withTarget) const;
+    // The routing share in percent (rounded) of the fighting stacks (those
+    // with a target faction) in the relation to the faction (0 own, 1
+    // allied, 2 neutral, 3 hostile): each stack weighs max(1, its weighted
+    // combat units), one more with a commander, and counts as routing while
+    // Withdrawing. 0 with rulCohesion off or without such stacks.
+    int32_t GetRoutingPercent(const TFaction* faction, int32_t regionUID, int32_t relation) const;
 
     // ---- Rules of engagement (combat/URegionROE.cpp) ----
     // The percentage of the stack's rules-of-engagement level and posture

@@ -9,6 +9,7 @@
 
 #include "affairs/UDiplomacy.h"
 #include "affairs/UDiplomacyDef.h"
+#include "affairs/UGameEvent.h"
 #include "database/UFactionDef.h"
 #include "factions/UFaction.h"
 #include "turn/UGameSim.h"
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The options of the diplomacy tests, one ".dpl" file each in the folder
 // "Diplomacy" of the test folder (the UIDs are the constants).
@@ -23,6 +25,15 @@ struct DiploOptions {
     static constexpr int32_t OptWar = 0, OptDOW = 1, OptMilitary = 2, OptCB = 3, OptPeaceIE = 4,
                              OptCommerce = 5, OptGivePassage = 6, OptGetSupply = 7, OptDipSupport = 8,
                              OptCrisisPlan = 9, OptRoll = 10, OptOneTime = 11;
+
+    // The keys of the faction's messages, in list order.
+    static std::vector<std::string> MessageKeys(const TFaction* faction) {
+        std::vector<std::string> keys;
+        const TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            keys.push_back(events.Get(i)->Title);
+        return keys;
+    }
 
     static void Write(const TestSupport::TTempDir& dir) {
         const char* const options[] = {

@@ -22,14 +22,7 @@ protected:
         DiploTest::TearDown();
     }
     int32_t SavedCursor = UGlobVar::PreRolledCursor;
-    // The keys of the faction's messages, in list order.
-    static std::vector<std::string> Keys(const TFaction* faction) {
-        std::vector<std::string> keys;
-        const TGameEvents& events = faction->GetGameEvents();
-        for (int32_t i = 0; i < events.Count(); ++i)
-            keys.push_back(events.Get(i)->Title);
-        return keys;
-    }
+    static std::vector<std::string> Keys(const TFaction* faction) { return MessageKeys(faction); }
 };
 
 } // namespace
@@ -188,7 +181,10 @@ TEST_F(DiplomacyTest, ABilateralProposalIsSentAndAnAcceptedOneComesIntoEffect) {
     EXPECT_EQ(greedy->State, TDiploObject::StateYes);
     EXPECT_EQ(Keys(C).back(), "strOurDiploObjGenericAnswerMarginFail");
     EXPECT_EQ(Keys(B).back(), "strOtherDiploObjGenericAnswerMarginFail");
-    EXPECT_TRUE(Log().empty());
+    // The accepted request came into effect in B's requests: its effects
+    // wait for the game-wide list.
+    EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TDiploObject.ApplyGameEffects",
+                                                       "Apply Game Effects should only be used by the GameSim List"})});
 }
 
 TEST_F(DiplomacyTest, UnilateralOptionsTakeEffectAtOnce) {
@@ -206,9 +202,11 @@ TEST_F(DiplomacyTest, UnilateralOptionsTakeEffectAtOnce) {
     gesture->State = TDiploObject::StateInEffect;
     gesture->EndTurn = 99;
     A->DiploProposals->ProcessDiploRequest(gesture, out);
-    EXPECT_EQ(Log(), std::vector<std::string>{
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         Line(2, {"TDiploObject.ApplyGameEffects",
+                                  "Apply Game Effects should only be used by the GameSim List"}),
                          Line(3, {"TDiploObjectList.ProcessDiploRequest",
-                                  "Erroneous logic, can only process requests in New or Yes state."})});
+                                  "Erroneous logic, can only process requests in New or Yes state."})}));
     EXPECT_EQ(out.DefUID, -1);
 }
 

@@ -82,11 +82,14 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
     message(FATAL_ERROR "main log lacks '${expected}':\n${text}")
   endif()
 endforeach()
-# The module plays diplomacy mode 1, under which no ruler definition is read.
-string(FIND "${text}" "Ruler Definition files" pos)
-if(NOT pos EQUAL -1)
-  message(FATAL_ERROR "rulers were read under diplomacy mode 1:\n${text}")
-endif()
+# The module plays diplomacy mode 2, under which the rulers and the
+# diplomatic options are read.
+foreach(expected "Ruler Definition files" "Diplomatic Options loaded from")
+  string(FIND "${text}" "${expected}" pos)
+  if(pos EQUAL -1)
+    message(FATAL_ERROR "main log lacks '${expected}' under diplomacy mode 2:\n${text}")
+  endif()
+endforeach()
 # The world's stage encloses the timed loaders inside it: its time is at
 # least theirs (each line truncates to whole milliseconds).
 set(inner 0)

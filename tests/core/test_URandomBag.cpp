@@ -150,3 +150,31 @@ TEST_F(RandomBagTest, DumpFileAndListFollowTheContent) {
     bag.Clear();
     EXPECT_EQ(bag.Count(), 0);
 }
+
+TEST_F(RandomBagTest, ARunBagDrawsAsTheCopiesBagWould) {
+    // The same additions, draws and removals in both bags from the same
+    // seed give the same values and counts, weights capped alike.
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        TRandomBag copies;
+        TRandomRunBag runs;
+        for (int32_t value = 0; value < 12; ++value) {
+            const double weight = value == 3 ? 400 : value * 7.5 + (value % 3 == 0 ? 0.5 : 0);
+            copies.Add(value, weight, false);
+            runs.Add(value, weight, false);
+        }
+        copies.Add(4, 3, false); // a second run of one value
+        runs.Add(4, 3, false);
+        ASSERT_EQ(runs.Count(), copies.Count());
+        UGlobProc::RandSeed(seed);
+        std::vector<int32_t> fromCopies;
+        for (int32_t i = 0; copies.Count() > 0; ++i) fromCopies.push_back(copies.Draw(true, i % 3 != 0));
+        UGlobProc::RandSeed(seed);
+        std::vector<int32_t> fromRuns;
+        for (int32_t i = 0; runs.Count() > 0; ++i) fromRuns.push_back(runs.Draw(true, i % 3 != 0));
+        EXPECT_EQ(fromRuns, fromCopies) << seed;
+    }
+    TRandomRunBag empty;
+    const uint64_t draws = UGlobProc::RandomDraws();
+    EXPECT_EQ(empty.Draw(true, true), ZUProcUtils::NoValue);
+    EXPECT_EQ(UGlobProc::RandomDraws(), draws);
+}

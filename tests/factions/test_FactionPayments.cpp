@@ -3,6 +3,8 @@
 // derived from the stocks.
 #include "database/DbTest.h"
 
+#include "affairs/DiploTest.h"
+
 #include "core/UGlobVar.h"
 #include "database/UFactionDef.h"
 #include "database/UMerchandise.h"
@@ -23,7 +25,7 @@ using namespace UMerchandise;
 
 // Merchandises by index: 0 money, 1 capital, 2 inflation, 3 VP, 4 foreign
 // entry, 5 steel (tradeable, base 10), 6 days, 7 coal (tradeable, base 4,
-// converts up to 25 %), 8 engagement points. Factions: Aster (kind 0) and
+// converts up to 25 %), 8 engagement points, 9 diplomats. Factions: Aster (kind 0) and
 // Borea (kind 0).
 class PaymentTest : public DbTest {
 protected:
@@ -40,8 +42,9 @@ protected:
             "Name = Coal\r\nAttributes = *CoalAsset*\r\nCanTrade = 1\r\nPrice = 4\r\nMaxConversionPerc = "
             "25\r\n",
             "Name = EP\r\nAttributes = *EPAsset*\r\n",
+            "Name = Diplomat\r\nAttributes = *DiplomatAsset*\r\n",
         };
-        for (int uid = 0; uid < 9; ++uid)
+        for (int uid = 0; uid < 10; ++uid)
             Dir.Write("Merchandises/m" + std::to_string(uid) + ".mer",
                       "UID = " + std::to_string(uid) + "\r\n" + mercs[uid]);
         Dir.Write("Factions/f0.fac", "UID = 0\r\nName = Aster\r\nFactionTag = AST\r\nKind = 0\r\n");
@@ -242,9 +245,9 @@ TEST_F(PaymentTest, PercentagesByMerchandise) {
     Nation->ChangeIntrinsicProdCoeff(Steel, 3);
     EXPECT_EQ(Nation->GetIntrinsicProdCoeff(Steel), 3);
     EXPECT_TRUE(Log().empty());
-    Nation->ChangeIntrinsicProdCoeff(9, 3);
+    Nation->ChangeIntrinsicProdCoeff(42, 3);
     EXPECT_EQ(Log(), (std::vector<std::string>{
-                         Line(2, {"TFaction.ChangeIntrinsicProdCoeff", "Erroneous UID:", "9"})}));
+                         Line(2, {"TFaction.ChangeIntrinsicProdCoeff", "Erroneous UID:", "42"})}));
 }
 
 TEST_F(PaymentTest, StockValueAtCurrentPricesAndTextsOfLists) {
@@ -267,4 +270,56 @@ TEST_F(PaymentTest, InternalMarketPenaltyAndStockLimitBase) {
     // Borea's openness 100; the tariff allocation 0; minus half our own.
     EXPECT_EQ(Nation->GetInternalMarketPenalty(), std::min(50, USettings::comInternalMarketMaxPen));
     EXPECT_EQ(Nation->GetStockLimitBase(), 100); // kind 0, no structure
+}
+
+TEST_F(PaymentTest, NationalWealthAndTheShareOfMoneyAPaymentMayTake) {
+    Nation->SetMoney(3000);
+    EXPECT_EQ(Nation->GetNationalWealth(), 3); // round(60) x 5 / 100
+    Nation->SetMoney(1000);
+    EXPECT_EQ(Nation->GetNationalWealth(), 1);
+    Nation->SetResource(Steel, 1000); // 10,000 at its price
+    EXPECT_EQ(Nation->GetNationalWealth(), 11);
+    EXPECT_EQ(Nation->CapToMoneyShare(900), 800);
+    EXPECT_EQ(Nation->CapToMoneyShare(300), 300);
+}
+
+// Diplomatic options cost victory points and diplomats: a faction affords
+// them only with both, and pays them without going below 0.
+TEST_F(PaymentTest, DiplomaticCostsAreAffordedWithBothStocksAndPaidDownToZero) {
+    const bool savedSimple = USettings::rulSimpleLoyalty;
+    const int32_t savedMode = USettings::rulDiplomacyMode;
+    USettings::rulDiplomacyMode = 2;
+    DiploOptions::Write(Dir);
+    World->NewDiplomacy(Dir.File("Diplomacy"));
+    TDiploObjectStruc struc;
+    UDiplomacy::InitDiploObjectStruc(struc);
+    struc.SenderUID = Nation->UID;
+    struc.ReceiverUID = World->Factions()->Get(1)->UID;
+    struc.DefUID = DiploOptions::OptRoll; // PrestigeCost 50, DiplomatCost 2
+    struc.State = TDiploObject::StateNew;
+    TDiploObject* gamble = Nation->DiploProposals->AddFromStruc(struc);
+    const TDiplomacyDef& def = *World->DiplomacyDefs()->Item(DiploOptions::OptRoll);
+
+    struct Case {
+        int32_t VP, Diplomats;
+        bool Affords;
+    } const cases[] = {{50, 2, true}, {49, 2, false}, {50, 1, false}, {200, 9, true}};
+    for (const Case& c : cases) {
+        Nation->SetVP(c.VP);
+        Nation->SetDiplomats(c.Diplomats);
+        EXPECT_EQ(def.CanAfford(*Nation), c.Affords) << c.VP << " VP, " << c.Diplomats << " diplomats";
+        EXPECT_EQ(gamble->CanAfford(*Nation), c.Affords) << c.VP << " VP, " << c.Diplomats << " diplomats";
+    }
+    Nation->SetVP(30);
+    Nation->SetDiplomats(5);
+    EXPECT_TRUE(gamble->PayCost(*Nation));
+    EXPECT_EQ(Nation->GetVP(), 0);
+    EXPECT_EQ(Nation->GetDiplomats(), 3);
+    Nation->SetVP(80);
+    Nation->SetDiplomats(1);
+    gamble->PayCost(*Nation);
+    EXPECT_EQ(Nation->GetVP(), 30);
+    EXPECT_EQ(Nation->GetDiplomats(), 0);
+    USettings::rulDiplomacyMode = savedMode;
+    USettings::rulSimpleLoyalty = savedSimple;
 }

@@ -281,13 +281,13 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
 
         const std::vector<std::string> hostLog = HostLog();
         if (run == 1) {
-            // The Borovian raiders and Aster's stacks in Highmoor fight during the
-            // turn; on which days depends on the game's dice (a new game seeds
-            // them from the clock).
+            // 1850 opens at peace: Aster holds only a casus belli against
+            // Borovia, so the Borovian raiders and Aster's stacks in
+            // Highmoor do not fight.
             const std::string battle =
                 std::string(UProfiler::SeverityTags[0]) + "  A battle occurs in region Highmoor at day ";
-            EXPECT_TRUE(std::any_of(hostLog.begin(), hostLog.end(),
-                                    [&](const std::string& line) { return line.rfind(battle, 0) == 0; }));
+            EXPECT_FALSE(std::any_of(hostLog.begin(), hostLog.end(),
+                                     [&](const std::string& line) { return line.rfind(battle, 0) == 0; }));
             EXPECT_FALSE(HasFault(hostLog));
         }
         for (int32_t day = 1; day <= days; ++day)

@@ -25,7 +25,7 @@ class BundledScenarioTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        USettings::rulDiplomacyMode = 1;
+        USettings::rulDiplomacyMode = 2; // the module's rules
         USettings::rulSimpleLoyalty = false;
         USettings::rulReadFromScen = false;
         World = std::make_unique<TModuleWorld>(BundledModule);

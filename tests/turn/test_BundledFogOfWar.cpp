@@ -63,16 +63,17 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
                                                       std::vector<int32_t>(7, 0)};
         for (int32_t t = 0; t < 3; ++t)
             for (int32_t s = 0; s < 7; ++s) EXPECT_EQ(aaa->TheaterLeaderBonuses.GetValue(t, s), table[size_t(t)][size_t(s)]);
-        // The Frontier Corps in Sturmfeld, on the border, stands within
-        // Aster's detection; the others do not, but only the squadron in
-        // Portvane Roads stands outside every trade area.
+        // Under the advanced diplomacy Cadmea shares no intelligence with
+        // Aster (no treaty grants it), so the Frontier Corps in Sturmfeld,
+        // seen through Cadmea's eyes before, is hidden like the others; only
+        // the squadron in Portvane Roads stands outside every trade area.
         struct Case {
             const char* Stack;
             int32_t Hide, Detection;
             bool Seen;
         };
         std::vector<Case> cases{{"Northern Army", 1, 0, false},
-                                {"Frontier Corps", 1, 1, true},
+                                {"Frontier Corps", 1, 0, false},
                                 {"Colonel's Column", 1, 0, false},
                                 {"Portvane Squadron", 2, 0, false}};
         // In 1855 a Borovian squadron lies in the Narrows, under the eyes of

@@ -219,6 +219,16 @@ TEST_F(BundledPoliticsTest, AHostedTurnOf1855PolicesAndWinsOverHighmoor) {
     bbb = game.GetFactionByTag("BBB");
     EXPECT_EQ(Loyalty(aaa, 5), 62);
     EXPECT_EQ(Loyalty(bbb, 5), 23);
+
+    // The war between the two is an object of the game-wide list: it holds
+    // both ways after the turn and is written into the header's line 28.
+    EXPECT_TRUE(aaa->IsAtWarWith(bbb));
+    EXPECT_TRUE(bbb->IsAtWarWith(aaa));
+    std::vector<std::string> written;
+    UGlobProc::LoadTextFile(game.GameFileName, written);
+    ASSERT_GT(written.size(), 28u);
+    EXPECT_EQ(written[28].rfind("#DO#" + std::to_string(aaa->UID) + "|" + std::to_string(bbb->UID) + "|", 0), 0u)
+        << written[28];
 }
 
 TEST_F(BundledPoliticsTest, TheGovernorDoublesHighmoorsPoliceAndBoroviaConvertsSlowerInTheWest) {

@@ -5,6 +5,8 @@
 // in on the strait and the hazards in play; and the definitions these stand on.
 #include "turn/BundledScenarioTest.h"
 
+#include "affairs/UDiplomacy.h"
+
 #include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
@@ -86,10 +88,25 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(written[1], std::to_string(aaa->UID));
         EXPECT_EQ(bbb->GetFactionFileID(), "BOR");
 
-        // Mode-1 relationships: AAA and BBB at war, AAA and CCC not.
+        // The relationships stay; war and treaties are objects of the
+        // advanced diplomacy: in 1855 AAA and BBB are at war with CCC's
+        // support for AAA, in 1850 AAA holds a casus belli against BBB and
+        // an alliance with CCC.
         EXPECT_EQ(game.RelationMatrix.GetValueByUID(aaa->UID, bbb->UID, 0), c.War);
-        EXPECT_TRUE(aaa->IsAtWarWith(bbb));
+        const bool late = c.Name == "1855";
+        EXPECT_EQ(game.DiploObjects()->GetCount(), 2);
+        EXPECT_EQ(aaa->IsAtWarWith(bbb), late);
+        EXPECT_EQ(bbb->IsAtWarWith(aaa), late);
+        EXPECT_EQ(aaa->HasCBAgainst(bbb), !late);
+        EXPECT_EQ(aaa->IsMilitaryAllyOf(ccc), !late);
+        EXPECT_EQ(aaa->HasTreatyAttribWith(ccc, "*DipSupport*", true, 1), late);
         EXPECT_FALSE(aaa->IsAtWarWith(ccc));
+        EXPECT_EQ(aaa->BaseClaimedRgns.ToFieldText(), "14|20|");
+        EXPECT_TRUE(aaa->GetClaimedRgns().Contains(14, false));
+        EXPECT_EQ(aaa->Capitals.Keys.GetValue(0), 0);
+        // The active rulers' diplomacy differs between the majors.
+        EXPECT_EQ(aaa->GetRulerDiplomacy(), 7);
+        EXPECT_EQ(bbb->GetRulerDiplomacy(), 4);
 
         // Stocks, region records and structures.
         EXPECT_EQ(aaa->GetMoney(), c.Money);
@@ -194,7 +211,10 @@ TEST_F(BundledScenariosTest, AbilitiesStructuresAndFactionDefinitions) {
                                                  {14, 11, 3, {{0, 10}, {1, 0}, {2, 0}}},
                                                  {15, 10, 3, {{0, 1}, {1, 1}}},
                                                  {16, 9, 3, {{0, 1}, {1, 0}, {2, 1}, {3, 40}}},
-                                                 {19, 12, 3, {}}}) {
+                                                 {19, 12, 3, {}},
+                                                 {20, 3, 3, {{15, 115}, {16, 90}}},
+                                                 {21, 22, 3, {{0, 30}, {1, 10}, {2, 60}, {3, 0}, {4, 3}, {5, 150},
+                                                              {6, 10}, {7, -10}, {8, 2}}}}) {
         SCOPED_TRACE(a.UID);
         const TAbiDef* def = abilities.Get(a.UID);
         ASSERT_NE(def, nullptr);
@@ -242,10 +262,10 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
     };
     for (const Leader& l : std::vector<Leader>{{0, 20, 30, 0, {5, 19}, false},
                                                {1, 5, 10, 0, {9}, false},
-                                               {2, 20, 30, 0, {5}, false},
+                                               {2, 20, 30, 0, {5, 21}, false},
                                                {3, 5, 10, 0, {15}, false},
                                                {4, 10, 20, 1, {}, false},
-                                               {25, 10, 20, 0, {12, 16}, true},
+                                               {25, 10, 20, 0, {12, 16, 20}, true},
                                                {26, 10, 20, 0, {14}, false},
                                                {28, 5, 10, 0, {17, 18}, false}}) {
         const TModel& m = *models.Get(l.UID);

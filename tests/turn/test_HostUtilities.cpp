@@ -192,7 +192,8 @@ TEST_F(HostFactionsTest, BeforeTheRulesEveryFactionGetsItsWarFlagsAndStartStocks
         for (TFaction* f : {Major, Tribal}) {
             EXPECT_EQ(f->AtWarFlag, c.AtWar);
             EXPECT_EQ(f->AtPeaceFlag, !c.AtWar);
-            EXPECT_FALSE(f->LosingWarFlag);
+            // At war with no morale stock: losing; at peace: never.
+            EXPECT_EQ(f->LosingWarFlag, c.AtWar && f->GetMorale() <= 50);
             EXPECT_FALSE(f->UnderThreatFlag);
             EXPECT_EQ(f->StartTurnResources.Serialize(), f->GetResources().Serialize());
             EXPECT_FALSE(f->StartTurnResources.HasKey(9));

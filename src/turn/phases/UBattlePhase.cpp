@@ -36,7 +36,6 @@ constexpr int32_t LandKind = 0, NavalKind = 2;
 constexpr int32_t RelationOwn = 0, RelationHostile = 3;
 constexpr int32_t OutsideCity = 2, AnyPosition = 0;
 constexpr int32_t OffensiveOnlyMask = 0x0002;
-constexpr int32_t ReportFrameMs = 40;
 
 bool InterceptionOn() {
     return USettings::rulAutoInterceptLand || USettings::rulAutoInterceptNav || USettings::rulAutoInterceptAir;
@@ -232,25 +231,7 @@ bool THost::CheckBattle(std::vector<TFaction*>& fought) {
                 for (TFaction* faction : fought)
                     common->BattleItems.push_back(
                         {faction->UID, 0, faction->BattleSummary ? faction->BattleSummary->Serialize() : std::string()});
-                if (!fought.empty()) {
-                    SetBusyCount(BusyCount + 1);
-                    try {
-                        Repaint(-1);
-                        int64_t last = UPlatSystem::TickCount();
-                        while (UGameStateLink::GameStates().IsBattleReport()) {
-                            if (UPlatSystem::TickCount() - last > ReportFrameMs) {
-                                Repaint(-1);
-                                last = UPlatSystem::TickCount();
-                            }
-                            UPlatSystem::SleepMs(1);
-                            ProcessMessages();
-                        }
-                    } catch (...) {
-                        SetBusyCount(BusyCount - 1);
-                        throw;
-                    }
-                    SetBusyCount(BusyCount - 1);
-                }
+                if (!fought.empty()) WaitForBattleReport();
             }
             RestoreAutoIntercept();
         },

@@ -1,0 +1,82 @@
+// The bundled module's battle data: the frontage of the hills of Highmoor,
+// the Border Corps commander's broad front, the Northern Army marshal's
+// guard, and the 1850 battle of Highmoor committing its elements round by
+// round.
+#include "turn/BundledScenarioTest.h"
+
+#include "combat/UBattleEngine.h"
+#include "core/LogLines.h"
+#include "core/UProfiler.h"
+#include "database/UTerrainDef.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "turn/UHost.h"
+#include "world/URegionCommon.h"
+
+#include <algorithm>
+
+namespace {
+
+class BundledRoundSubListTest : public BundledScenarioTest {
+protected:
+    void SetUp() override {
+        BundledScenarioTest::SetUp();
+        UProfiler::LogFileNames[2] = Dir.File("battle.txt");
+        USettings::DelayedCommit = 0; // the raiders commit at once
+    }
+    void TearDown() override {
+        UProfiler::LogFileNames[2].clear();
+        USettings::DelayedCommit = SavedDelayedCommit;
+        BundledScenarioTest::TearDown();
+    }
+    int32_t SavedDelayedCommit = USettings::DelayedCommit;
+};
+
+TEST_F(BundledRoundSubListTest, HighmoorsBattleCommitsElementsWithinItsHillsFrontage) {
+    TGameSim& game = Load("1850");
+    const TTerrainDef* hills = UTerrainDef::TerrainDefs->Get(14);
+    ASSERT_NE(hills, nullptr);
+    EXPECT_EQ(hills->GetCombatUnitsQuota(0), 200);
+    EXPECT_EQ(hills->GetSupportUnitsQuota(0), 100);
+    EXPECT_EQ(hills->GetCombatUnitsOffCost(0), 120);
+    EXPECT_EQ(hills->GetSupportUnitsOffCost(0), 110);
+
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    // The Border Corps commander's broad front: wider on the offensive.
+    TGroup* corps = Stack(aaa, "Border Corps");
+    ASSERT_NE(corps, nullptr);
+    const int32_t posture = corps->Posture;
+    corps->Posture = 0;
+    EXPECT_EQ(TBattleEngine::GetFrontagePercent(corps), 115);
+    corps->Posture = 1;
+    EXPECT_EQ(TBattleEngine::GetFrontagePercent(corps), 90);
+    corps->Posture = posture;
+    // The Northern Army's marshal holds a guard back: its cuirassiers.
+    TGroup* army = Stack(bbb, "Northern Army");
+    ASSERT_NE(army, nullptr);
+    ASSERT_NE(army->GetLeader(), nullptr);
+    const TAbiSubU* guard = army->GetLeader()->GetBestAbility(3, 22);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->Def->GetParam(8), 2);
+    army->CollectSubUnits();
+    EXPECT_EQ(std::count_if(army->SubUnitList.begin(), army->SubUnitList.end(),
+                            [](const TSubUnit* e) { return e->HasAttribute("*guard*"); }),
+              1);
+
+    // The raiders attack the garrison of Highmoor: every round commits.
+    std::vector<TFaction*> fought;
+    EXPECT_TRUE(game.RegionCmns()->HasHostileGroups(5, false));
+    EXPECT_TRUE(aaa->IsEnemyOf(bbb));
+    ASSERT_TRUE(game.Host()->BattleEngine->CheckBattles(5, 1, fought));
+    UProfiler::FlushLog(2);
+    const std::vector<std::string> log = LogLines::Bodies(Dir.File("battle.txt"));
+    ASSERT_EQ(fought.size(), 2u);
+    const auto subLists = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("GetRound SubList") != std::string::npos;
+    });
+    EXPECT_EQ(subLists, USettings::cbtNbRoundsPerDay);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+} // namespace
