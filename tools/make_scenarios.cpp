@@ -390,6 +390,23 @@ void SetCommons(TGameSim& game) {
     commons.Get(20)->AddDynGraphic("Entrenchments.png", "EntrenchmentsSnow.png", -1, -1, -1, "$strEntrenched", 2);
 }
 
+// The great nations' home markets: their first two regions are national,
+// their people buy grain, livestock, cloth and wine from the stocks, and
+// the ministries tax the sales.
+void SetMarkets(TGameSim& game) {
+    const std::pair<const char*, int32_t> capitals[] = {{"AAA", 0}, {"BBB", 15}};
+    for (const auto& [tag, home] : capitals) {
+        TFaction* faction = game.GetFactionByTag(tag);
+        faction->BaseNationalRgns.AddValue(home);
+        faction->BaseNationalRgns.AddValue(home + 1);
+        const std::pair<int32_t, int32_t> stocks[] = {{22, 300}, {23, 150}, {24, 120}, {25, 60}};
+        for (const auto& [merc, stock] : stocks) faction->SetResource(merc, stock);
+        faction->SetMinistryAlloc1(15);
+        faction->SetMinistryAlloc2(10);
+        faction->SetMinistryAlloc3(10);
+    }
+}
+
 // The hazards in play: marsh fever over the western marches, out of season
 // in January, and the winter gales of the northern waters, in season.
 void SetHazards(TGameSim& game) {
@@ -486,6 +503,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     // The later scenario plays with the loyalty rule.
     game.LoyaltyRule = late;
     SetCommons(game);
+    SetMarkets(game);
     SetWeather(game, late);
     SetHazards(game);
     if (late) SetMarket(game);
@@ -510,6 +528,8 @@ bool MakeScenario(const std::string& module, int32_t year) {
     USettings::rulSupplyDecay = late;
     // ... and the advanced economy with the market and the population taxes.
     USettings::rulEconomyMode = USettings::rulCommerceMode = USettings::rulSocialMode = late ? 2 : 0;
+    // Both scenarios charge the upkeep of the units.
+    USettings::rulUnitMaintainance = 1;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

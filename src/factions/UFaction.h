@@ -1528,6 +1528,99 @@ public:
     // The tax accumulators of the host's tax phase: census and income of
     // fully held regions, census and income of other regions.
     std::array<int64_t, 4> TaxAccumulators{};
+
+    // ---- Conscripts, officers, unit upkeep and fuel (UFactionUpkeep.cpp) ----
+    // Under rulUnitMaintainance: conscripts and officers gained this turn
+    // from the recruitment base and morale, by the war state's setting.
+    int32_t GetConscriptProduction();
+    int32_t GetOfficerProduction();
+    // The share of the stock lost this turn, in percent.
+    float GetConscriptDecayPercent();
+    float GetOfficerDecayPercent();
+    // Stock - round(stock x (1 - decay percent / 100)).
+    int32_t GetConscriptDecay();
+    int32_t GetOfficerDecay();
+    // The upkeep of every element of every stack in money, materials,
+    // conscripts and officers; all 0 without rulUnitMaintainance.
+    void CalcUnitUpkeep(int32_t& money, int32_t& materials, int32_t& conscripts, int32_t& officers);
+    // Walks the units in power order: the first cohesionShare (hitShare)
+    // percent of them lose cohesionLoss cohesion (hitLoss hits) per element,
+    // never below 1; the number of the last unit reached.
+    int32_t ApplyUpkeepShortfall(int32_t cohesionLoss, int32_t hitLoss, int32_t cohesionShare, int32_t hitShare);
+    // Naval stacks at sea or in a maritime-trade region fill every
+    // element's power store.
+    void RefuelFleets();
+    // The political system (attribute 30) elects the ruler (0) or the
+    // cabinet (1).
+    bool HasElectionOf(int32_t which) const;
+
+    // ---- Intrinsic production (UFactionIntrinsic.cpp) ----
+    // The count intrinsic production is scaled by: for money and capital the
+    // capital city's level (at least 5, halved for tribes), otherwise the
+    // national regions (0 for computer factions of kind 2 or 3); at most 25.
+    int32_t GetIntrinsicBase(bool moneyOrCapital);
+    // Merchandise and amount produced intrinsically this turn under the
+    // advanced economy (empty otherwise).
+    void GetIntrinsicProds(TDoubleList& list);
+    int32_t GetIntrinsicProd(int32_t merc);
+
+    // ---- Population, markets and prisoners (UFactionPopulation.cpp) ----
+    // Population-weighted averages over the owned regions (the owned
+    // national regions only with nationalOnly), rounded; 0 without people.
+    int32_t GetAvgEducationPerc(bool nationalOnly);
+    int32_t GetAvgMilitancyPerc(bool nationalOnly);
+    int32_t GetAvgContentmentPerc(bool nationalOnly);
+    // The class's share of the population, in percent; 0 outside 0..5.
+    int32_t GetAvgSocialPerc(int32_t socialClass, bool nationalOnly);
+    // The plain average of the group's (religion's) share over the regions.
+    int32_t GetAvgEthnicPerc(int32_t ethnicUID, bool nationalOnly);
+    int32_t GetAvgReligionPerc(int32_t religionUID, bool nationalOnly);
+    // The population of the region records that pass the filter, weighted
+    // by loyalty and control as asked, rounded at the end.
+    int32_t GetPopulationTotal(bool excludeNational, bool excludeNonNational, bool excludeColonial, bool byLoyalty,
+                               bool byControl);
+    // A region record the filter keeps in such a sum, and its weight (1,
+    // times loyalty / 100 and control / 100 as asked).
+    static bool PopulationWeight(const TRegion& record, bool excludeNational, bool excludeNonNational,
+                                 bool excludeColonial, bool byLoyalty, bool byControl, double& weight);
+    // National, non-national and colonial populations by their recruitment
+    // percentages.
+    int32_t GetRecruitBase();
+    // Every owned national region's contentment changes by the amount (by
+    // a random rounding of amount / 100 with randomRound).
+    void ChangeNationalContentment(int32_t amount, bool randomRound);
+    // Demand of the population on the national and colonial markets, under
+    // the advanced social and economic rules (0 otherwise and for tribes).
+    void CalcPopDemand();
+    // What the population buys of the stocks (of the overall balance with
+    // fromSupplyList) on both markets, in steps of at most 5.
+    void CalcPopBuyAllMarkets(bool fromSupplyList);
+    // The amount bought of the merchandise (-1 any) and kind (-1 any).
+    int32_t GetPopPurchases(int32_t merc, int32_t kind, bool national, bool colonial) const;
+    // The national purchase at which the merchandise counts as satisfied.
+    int32_t GetNationalFoodsNeed(int32_t merc) const;
+    int32_t GetNationalGoodsNeed(int32_t merc) const;
+    int32_t GetNationalLuxuriesNeed(int32_t merc) const;
+    // Contentment points, then money values, of foods, goods and luxuries
+    // bought on the national market.
+    void GetNationalMarketsSummary(int32_t& foodsPoints, int32_t& goodsPoints, int32_t& luxuriesPoints,
+                                   int32_t& foodsValue, int32_t& goodsValue, int32_t& luxuriesValue) const;
+    void GetColonialMarketsValue(int32_t& foodsValue, int32_t& goodsValue, int32_t& luxuriesValue) const;
+    // Every captor tag followed by "|".
+    void GetPrisonersTags(std::string& tags) const;
+    // Points held for the tag; "XXX" the total.
+    int32_t GetPrisoners(const std::string& tag) const;
+    // Adds to the tag's points; "XXX" spreads the change over the tags in
+    // proportion to their holdings.
+    void ChangePrisoners(const std::string& tag, int32_t amount);
+    // OtherReligions := every religion of the database that is no main one.
+    void CalcOtherReligions();
+    // Demand totals of the last CalcPopDemand, by kind (0 foods, 1 goods,
+    // 2 luxuries): national (less the penalty part), the internal-market
+    // penalty part, colonial; per-class demand of the six markets
+    // (national foods, goods, luxuries, colonial foods, goods, luxuries).
+    std::array<int32_t, 3> NationalDemand{}, NationalDemandPenalty{}, ColonialDemand{};
+    std::array<std::array<double, 6>, 6> ClassDemand{};
 };
 
 class TFactions : public TObjectList<TFaction> {

@@ -76,17 +76,12 @@ int32_t TFaction::GetPopulationByClass(std::array<int32_t, 6>& classes, bool exc
     TListRegions& records = GetRegions();
     for (int32_t r = 0; r < records.Count(); ++r) {
         const TRegion* record = records.Get(r);
-        if (byLoyalty && record->GetLoyalty() == 0) continue;
-        if (byControl && record->GetControl() == 0) continue;
-        const int32_t status = record->ColonialStatus;
-        if ((status == 6 && excludeNational) || (status == 5 && excludeNonNational) ||
-            (status < 5 && excludeColonial))
+        double weight = 1.0;
+        if (!PopulationWeight(*record, excludeNational, excludeNonNational, excludeColonial, byLoyalty, byControl,
+                              weight))
             continue;
         const TRegionCmn* common = record->GetCmn();
         if (!common) continue;
-        double weight = 1.0;
-        if (byLoyalty) weight *= record->GetLoyalty() / 100.0;
-        if (byControl) weight *= record->GetControl() / 100.0;
         for (int32_t k = 0; k < 6; ++k) sums[size_t(k)] += UFactionTaxes::ClassShare(*common, k) * weight;
     }
     int32_t total = 0;

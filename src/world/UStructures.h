@@ -32,6 +32,7 @@
 #include <vector>
 
 class TFaction;
+class TGameSim;
 class TParticleEngine;
 class TRegion;
 class TStrucDef;
@@ -127,6 +128,11 @@ public:
     int32_t GetRegionUID() const;
     void SetLevel(int32_t level);
     int32_t GetFacStyle();
+    // Runs the event of the script file for the structure (once per turn,
+    // from the turn host). Script runs are not part of the engine yet: it
+    // does nothing.
+    void TriggerScript(const std::string& fileName, const std::string& eventName, TRegion* region,
+                       TFaction* faction, TGameSim* world);
 
     bool IsWorking() const { return Working == 1; }
     bool IsBuilt() const { return DaysLeft == 0; }

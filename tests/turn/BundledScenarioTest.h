@@ -35,10 +35,12 @@ protected:
         USettings::rulDiplomacyMode = Saved.DiplomacyMode;
         USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
         USettings::rulReadFromScen = Saved.ReadFromScen;
-        // A scenario read with its rules line sets the economy modes.
+        // A scenario read with its rules line sets the economy modes and
+        // the unit maintenance.
         USettings::rulEconomyMode = Saved.EconomyMode;
         USettings::rulCommerceMode = Saved.CommerceMode;
         USettings::rulSocialMode = Saved.SocialMode;
+        USettings::rulUnitMaintainance = Saved.UnitMaintenance;
         ULocalize::TurnsPerYear = Saved.TurnsPerYear;
         UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
         DbTest::TearDown();
@@ -78,7 +80,7 @@ private:
         bool SimpleLoyalty = USettings::rulSimpleLoyalty;
         bool ReadFromScen = USettings::rulReadFromScen;
         int32_t EconomyMode = USettings::rulEconomyMode, CommerceMode = USettings::rulCommerceMode,
-                SocialMode = USettings::rulSocialMode;
+                SocialMode = USettings::rulSocialMode, UnitMaintenance = USettings::rulUnitMaintainance;
         int32_t TurnsPerYear = ULocalize::TurnsPerYear;
         int32_t DaysPerTurn = UGlobProc::DaysPerTurn;
     } Saved;

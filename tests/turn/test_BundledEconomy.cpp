@@ -31,9 +31,11 @@ protected:
     void SetUp() override {
         BundledScenarioTest::SetUp();
         std::memcpy(SavedTaxMatrix, USettings::PopContentTaxMatrix, sizeof SavedTaxMatrix);
+        std::memcpy(SavedNeedsMatrix, USettings::PopNeedsGoodsMatrix, sizeof SavedNeedsMatrix);
     }
     void TearDown() override {
         std::memcpy(USettings::PopContentTaxMatrix, SavedTaxMatrix, sizeof SavedTaxMatrix);
+        std::memcpy(USettings::PopNeedsGoodsMatrix, SavedNeedsMatrix, sizeof SavedNeedsMatrix);
         USettings::rulSupply = SavedSupply;
         BundledScenarioTest::TearDown();
     }
@@ -62,6 +64,7 @@ protected:
 
 private:
     int32_t SavedTaxMatrix[6][3][6]{};
+    int32_t SavedNeedsMatrix[6][3][6]{};
     int32_t SavedSupply = USettings::rulSupply;
 };
 
@@ -155,7 +158,8 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     EXPECT_EQ(HistoryOf(aaa, 1025, turn), value);
     EXPECT_EQ(Keyed(bbb, "strAllTransactionsBuy"), std::vector<std::string>{"90|" + std::to_string(value)});
     EXPECT_EQ(Keyed(aaa, "strAllTransactionsSell"), std::vector<std::string>{"90|" + std::to_string(value)});
-    EXPECT_EQ(bbb->GetCapitalStock() - capitalB, -value);
+    // Borovia paid that capital; its producers earned on its home markets.
+    EXPECT_EQ(bbb->GetCapitalStock() - capitalB, -value + HistoryOf(bbb, 1010, turn) + HistoryOf(bbb, 1014, turn));
     EXPECT_GE(aaa->GetCapitalStock() - capitalA, value);
     // The farm and the ironworks of Aster worked: their production of the
     // turn, saved once for the transport fees, without the stock that went
@@ -171,9 +175,10 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     };
     EXPECT_EQ(saved(aaa), (std::vector<std::string>{"0:22=3", "0:23=2", "0:2=1"}));
     EXPECT_EQ(saved(bbb), (std::vector<std::string>{"1:22=5", "1:23=3", "1:2=1"}));
-    // Aster's unsold stock came back from the market.
-    EXPECT_GE(aaa->GetResource(Grain), 100 - 60);
-    EXPECT_GE(aaa->GetResource(Cloth), 50 - 30);
+    // Aster's unsold stock came back from the market, less what its
+    // population bought.
+    EXPECT_GE(aaa->GetResource(Grain) + aaa->GetPopPurchases(Grain, -1, true, true), 100 - 60);
+    EXPECT_GE(aaa->GetResource(Cloth) + aaa->GetPopPurchases(Cloth, -1, true, true), 50 - 30);
 
     // The first turn of the year is a tax turn: Aster's merchantmen pay the
     // maritime tax.

@@ -11,4 +11,3 @@ bool THost::CheckGameActorsTransaction() { return true; }
 bool THost::CheckDiplomacy() { return true; }
 bool THost::GiveCasusBelli() { return true; }
 bool THost::CheckEngagementPtsGain() { return true; }
-bool THost::CheckNational_Colonial_Markets() { return true; }

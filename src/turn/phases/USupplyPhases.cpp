@@ -1034,7 +1034,4 @@ bool THost::CheckUnitsSupply() {
     return PhaseFrame("CheckUnitsSupply", [this] { USupplyPhases::TResupply(*this, *GameSim, false).RunSimple(); });
 }
 
-bool THost::CheckStructureScriptsAndSimpleProd() { return true; }
-bool THost::CheckIntrinsicProduction() { return true; }
-bool THost::CalcUpkeepCosts() { return true; }
 bool THost::CheckColonialChanges() { return true; }

@@ -1,7 +1,8 @@
 // The phases of the advanced economy: the structures' upkeep and
 // production per trade area, the trade market between the factions, the
-// transport fees of the commerce fleets and the census, income and maritime
-// taxes with their effect on contentment.
+// transport fees of the commerce fleets, the census, income and maritime
+// taxes with their effect on contentment, and the population's purchases on
+// the national and colonial markets with their taxes.
 #include "turn/UHost.h"
 
 #include "affairs/UFactionHistory.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -38,6 +40,7 @@ constexpr int32_t TaxesSlot = 12;
 // History series.
 constexpr int32_t NetBoughtHistory = 150;
 constexpr int32_t TransportFeesHistory = 1000;
+constexpr int32_t NationalMarketHistory = 1010, ColonialMarketHistory = 1014;
 constexpr int32_t CensusFullHistory = 1017;
 constexpr int32_t MaritimeTaxHistory = 1021;
 constexpr int32_t BoughtQuantityHistory = 1022;
@@ -295,6 +298,123 @@ void ApplyTaxEffects(TFaction& faction, TRegionCmns& commons) {
     }
 }
 
+// The purchases the stocks cannot cover shrink to the stock; a purchase
+// of a merchandise out of stock is dropped.
+void RestrainPurchases(TFaction& faction, TDoubleList& purchases) {
+    const TDoubleList& stocks = faction.GetResources();
+    for (int32_t i = purchases.GetCount() - 1; i >= 0; --i) {
+        const int32_t merc = purchases.Keys.GetValue(i);
+        if (!stocks.HasKey(merc)) {
+            purchases.Delete(i);
+            continue;
+        }
+        const int32_t stock = stocks.GetValue(merc);
+        if (stock < purchases.Values.GetValue(i)) {
+            if (stock < 1)
+                purchases.Delete(i);
+            else
+                purchases.Values.SetValue(i, stock);
+        }
+    }
+}
+
+// What one market's sales bring: the taxes (market, internal-market
+// penalty, luxury, foreign investment) and the producers' part.
+struct TMarketSales {
+    int32_t MarketTax = 0, PenaltyTax = 0, LuxuryTax = 0, InvestmentTax = 0, Producers = 0, Sold = 0;
+    int32_t Taxes() const { return MarketTax + PenaltyTax + LuxuryTax + InvestmentTax; }
+};
+
+// The taxes of the sales values (the foreign-investment tax only with the
+// factions to tell), the producers' income as capital and the goods taken
+// from the stocks.
+TMarketSales SellOnMarket(TFaction& faction, const TDoubleList& purchases, int32_t foods, int32_t goods,
+                          int32_t luxuries, TFactions* everyone) {
+    TMarketSales sales;
+    const int32_t marketRate = faction.GetMinistryAlloc1();
+    const int32_t luxuryRate = faction.GetMinistryAlloc2();
+    const int32_t tariffRate = faction.GetMinistryAlloc3();
+    const double sum = double(foods) + goods + luxuries;
+    sales.MarketTax = URound::NearestEven(marketRate / 100.0 * sum);
+    sales.PenaltyTax = URound::NearestEven(faction.GetInternalMarketPenalty() * (tariffRate / 100.0 * sum) / 100.0);
+    sales.LuxuryTax = URound::NearestEven(luxuryRate / 100.0 * luxuries);
+    if (everyone) {
+        TFaction* investor = nullptr;
+        const int32_t invested = faction.GetForeignInvestments(investor);
+        sales.InvestmentTax = URound::NearestEven(marketRate / 100.0 * invested);
+        const int32_t tax = sales.InvestmentTax;
+        if (tax > 9 && investor && UGlobProc::Dice(100) <= marketRate) {
+            investor->AlterRelationship(&faction, -1, true);
+            for (int32_t f = 0; f < everyone->Count(); ++f)
+                everyone->Get(f)->GetGameEvents().MakeTextEvent("strTaxOnForeignInvestmentBad", -1, 6,
+                                                               investor->GetName(), faction.GetName(),
+                                                               std::to_string(tax), "");
+        } else if (tax > 0 && investor) {
+            faction.GetGameEvents().MakeTextEvent("strTaxOnForeignInvestmentNorm", -1, 6, std::to_string(tax),
+                                                  investor->GetName(), "", "");
+        }
+    }
+    faction.SetMoney(Narrow(int64_t(faction.GetMoney()) + sales.Taxes()));
+    foods -= URound::NearestEven(marketRate * double(foods) / 100.0);
+    goods -= URound::NearestEven(marketRate * double(goods) / 100.0);
+    luxuries -= URound::NearestEven(marketRate * double(luxuries) / 100.0);
+    luxuries -= URound::NearestEven(luxuryRate * double(luxuries) / 100.0);
+    sales.Producers = foods + goods + luxuries;
+    faction.SetCapitalStock(Narrow(int64_t(faction.GetCapitalStock()) + sales.Producers));
+    for (int32_t i = 0; i < purchases.GetCount(); ++i) {
+        faction.ChangeResource(purchases.Keys.GetValue(i), -purchases.Values.GetValue(i));
+        sales.Sold += purchases.Values.GetValue(i);
+    }
+    return sales;
+}
+
+void TaxesMessage(TFaction& faction, const char* key, const TMarketSales& sales) {
+    faction.GetGameEvents().MakeTextEvent(key, -1, 6, std::to_string(sales.MarketTax),
+                                          std::to_string(sales.LuxuryTax), std::to_string(sales.PenaltyTax),
+                                          std::to_string(sales.Taxes()));
+}
+
+// Both markets of one faction; the label names the step reached.
+void RunPopulationMarkets(TFaction& faction, TFactions& everyone, int32_t turn, std::string& label) {
+    const std::string who = std::to_string(int32_t(faction.UID)) + " " + faction.GetName();
+    label = who + " Pop Needs";
+    faction.CalcPopDemand();
+    label = who + " Pop Buy";
+    faction.CalcPopBuyAllMarkets(false);
+    label = who + " Restraints - National";
+    RestrainPurchases(faction, faction.NationalPurchases);
+    label = who + " Sells - National";
+    int32_t foodsPoints = 0, goodsPoints = 0, luxuriesPoints = 0, foods = 0, goods = 0, luxuries = 0;
+    faction.GetNationalMarketsSummary(foodsPoints, goodsPoints, luxuriesPoints, foods, goods, luxuries);
+    const int32_t points = foodsPoints + goodsPoints + luxuriesPoints;
+    faction.ChangeNationalContentment(points, true);
+    const TMarketSales national = SellOnMarket(faction, faction.NationalPurchases, foods, goods, luxuries, &everyone);
+    if (national.Sold > 0) {
+        char contentment[32];
+        std::snprintf(contentment, sizeof contentment, "%.2f", points / 100.0);
+        faction.GetGameEvents().MakeNationalMarketResultEvent(national.Producers, 0, national.Sold, contentment);
+        TaxesMessage(faction, "strNationalMarketTaxesResult", national);
+    }
+    label = who + " History - National";
+    History(faction, NationalMarketHistory, turn, national.Producers);
+    History(faction, NationalMarketHistory + 1, turn, national.Taxes());
+    History(faction, NationalMarketHistory + 2, turn, national.Sold);
+    History(faction, NationalMarketHistory + 3, turn, points);
+    label = who + " Restraints - Colonial";
+    RestrainPurchases(faction, faction.ColonialPurchases);
+    label = who + " Sells - Colonial";
+    faction.GetColonialMarketsValue(foods, goods, luxuries);
+    const TMarketSales colonial = SellOnMarket(faction, faction.ColonialPurchases, foods, goods, luxuries, nullptr);
+    if (colonial.Sold > 0) {
+        faction.GetGameEvents().MakeColonialMarketResultEvent(colonial.Producers, 0, colonial.Sold);
+        TaxesMessage(faction, "strColonialMarketTaxesResult", colonial);
+    }
+    label = who + " History - Colonial";
+    History(faction, ColonialMarketHistory, turn, colonial.Producers);
+    History(faction, ColonialMarketHistory + 1, turn, colonial.Taxes());
+    History(faction, ColonialMarketHistory + 2, turn, colonial.Sold);
+}
+
 } // namespace UTradePhases
 
 using namespace UTradePhases;
@@ -486,5 +606,27 @@ bool THost::CheckOthersTaxes() {
     if (!done) return false;
     ProcessMessages();
     Log({"Ended CheckOthersTaxes", ElapsedMs(TaxesSlot), "ms"});
+    return true;
+}
+
+bool THost::CheckNational_Colonial_Markets() {
+    if (USettings::rulEconomyMode != 2 || USettings::rulCommerceMode != 2 || USettings::rulSocialMode != 2)
+        return true;
+    UProfiler::ProfilerStart(TaxesSlot);
+    Log({"Starting CheckNational_Colonial_Markets"});
+    std::string label;
+    const bool done = UProfiler::GuardedCall(
+        "THost.CheckNational_Colonial_Markets",
+        [&] {
+            TFactions& factions = *GameSim->Factions();
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction& faction = *factions.Get(f);
+                if (!IsTribal(faction)) RunPopulationMarkets(faction, factions, GameSim->CurrentTurn, label);
+            }
+        },
+        2, [&] { return TLogValues{label}; });
+    if (!done) return false;
+    ProcessMessages();
+    Log({"Ended CheckNational_Colonial_Markets", ElapsedMs(TaxesSlot), "ms"});
     return true;
 }
