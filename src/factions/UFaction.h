@@ -142,6 +142,9 @@ public:
     TFactionAtt& GetAttributes() const { return *FAttributes; }
     // 0 ordinary, 1, 3 tribal, 4.
     int32_t GetKind() const;
+    // The kind of the tribes, which stand outside most of the economy and
+    // the diplomacy.
+    static constexpr int32_t TribalKind = 3;
     // Sets the organization of the attribute record when it differs.
     void SetKind(int32_t kind);
 

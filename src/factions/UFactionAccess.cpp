@@ -15,7 +15,6 @@ namespace {
 
 // The relationship from which a faction grants its rights in mode 1.
 constexpr int32_t RightsRelationship = 25;
-constexpr int32_t TribalKind = 3;
 
 // The faction's definition is looked up without a line in the log: it has
 // none, or one its index finds in range.

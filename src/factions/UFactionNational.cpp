@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t TribalKind = 3;
 constexpr int32_t FullPenetration = 101;
 constexpr int32_t IntegratedStatus = 5;
 constexpr int32_t NationalStatus = 6;

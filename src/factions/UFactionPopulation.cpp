@@ -25,7 +25,6 @@
 namespace UFactionPopulation {
 
 constexpr int32_t KindCount = 3;
-constexpr int32_t TribalKind = 3;
 // Market shares: created at 40, read at most at 80.
 constexpr int32_t DefaultMarketShare = 40, MostMarketShare = 80;
 // The most one purchase step buys.

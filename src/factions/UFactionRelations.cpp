@@ -22,7 +22,6 @@ using namespace USettings;
 
 namespace {
 
-constexpr int32_t TribalKind = 3;
 
 // The faction's tag as GetFactionTag gives it, read in place: false (and
 // nothing read) when the definition look-up would log an index out of range,
@@ -50,7 +49,7 @@ bool IsRebelOrEmpty(const TFaction& faction) {
 }
 
 bool IsTribal(const TFaction& faction) {
-    return faction.GetKind() == TribalKind;
+    return faction.GetKind() == TFaction::TribalKind;
 }
 
 TIntSymMatrix* RelationMatrixOf(const TFaction& faction) {

@@ -16,7 +16,6 @@ namespace {
 
 // The relationship from which a faction grants its rights in mode 1.
 constexpr int32_t RightsRelationship = 25;
-constexpr int32_t TribalKind = 3;
 
 // Empties the list, then lists every other faction of the faction's list
 // for which the test holds, in list order.
