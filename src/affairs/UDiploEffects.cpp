@@ -31,7 +31,6 @@
 
 namespace UDiploEffects {
 
-constexpr int32_t TribalKind = 3;
 constexpr int32_t TextKind = 7;
 constexpr int32_t HostileRelationship = -25;
 constexpr int32_t SupportBackfire = -25;
@@ -202,7 +201,7 @@ static bool FindWar(TEffectRun& run) {
     run.Step = "Peace effects " + run.Def.Name;
     run.World->Diplomacy()->ExpelFromRegions(run.S, run.R);
     run.World->Diplomacy()->ExpelFromRegions(run.R, run.S);
-    if ((run.S->GetKind() == TribalKind || run.R->GetKind() == TribalKind) && run.S->GetRelationship(run.R, true) < 1)
+    if ((run.S->IsTribal() || run.R->IsTribal()) && run.S->GetRelationship(run.R, true) < 1)
         run.S->AlterRelationship(run.R, 1, false);
     run.War = run.S->GetWarObject(run.R);
     if (!run.War) {
@@ -361,7 +360,7 @@ static void Liberation(TEffectRun& run) {
         const int32_t home = nation->Capitals.Keys.GetValue(0);
         const int32_t worth = run.Loser->GetRegionWarScoreWorth(home, run.Uncapped, false);
         if (!ChargeWorth(senderWins, worth, run.Balance)) continue;
-        if (nation->GetKind() == TribalKind) {
+        if (nation->IsTribal()) {
             if (TRegion* record = giver->GetRegions().Fetch(home, true)) record->SetColonialStatus(0);
             TellAll(run.S, "strVassalLiberated", home, nation->GetName(), giver->GetName(), gainer->GetName());
         } else if (!giver->GetLegitOwnedRgns().Contains(home, false)) {
@@ -418,7 +417,7 @@ static void WarEffects(TEffectRun& run) {
     TFactions& factions = *run.World->Factions();
     for (int32_t i = 0; i < factions.Count(); ++i) {
         TFaction* f = factions.Get(i);
-        if (f == s || f == r || f->GetKind() == TribalKind) continue;
+        if (f == s || f == r || f->IsTribal()) continue;
         const bool free = !f->HasCBAgainst(s) && !f->IsAtWarWith(s);
         if (f->HasTreatyAttribWith(r, "*DipSupport*", false, 1)) {
             if (free) {

@@ -145,6 +145,7 @@ public:
     // The kind of the tribes, which stand outside most of the economy and
     // the diplomacy.
     static constexpr int32_t TribalKind = 3;
+    bool IsTribal() const { return GetKind() == TribalKind; }
     // Sets the organization of the attribute record when it differs.
     void SetKind(int32_t kind);
 

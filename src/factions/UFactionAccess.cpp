@@ -35,14 +35,14 @@ bool TFaction::GivesPassageTo(const TFaction* other) const {
     if (other == this) return true;
     if (!other || USettings::rulDiplomacyMode == 0) return false;
     if (USettings::rulDiplomacyMode == 1) return GetRelationship(other, false) >= RightsRelationship;
-    return other->GetKind() == TribalKind || GrantsByTreaty(other, "*GivePassageRight*", "*GetPassageRight*");
+    return other->IsTribal() || GrantsByTreaty(other, "*GivePassageRight*", "*GetPassageRight*");
 }
 
 bool TFaction::GivesSupplyTo(const TFaction* other) const {
     if (other == this) return true;
     if (!other || USettings::rulDiplomacyMode == 0) return false;
     if (USettings::rulDiplomacyMode == 1) return GetRelationship(other, false) >= RightsRelationship;
-    return (GetKind() == TribalKind && GetRelationship(other, false) >= RightsRelationship) ||
+    return (IsTribal() && GetRelationship(other, false) >= RightsRelationship) ||
            GrantsByTreaty(other, "*GiveSupplyRight*", "*GetSupplyRight*");
 }
 
@@ -62,7 +62,7 @@ bool TFaction::MayEnterRegion(int32_t region, bool naval, bool loneLeader) {
         // (for ships and lone leaders) supplies, while it holds the region
         // or the intruder's enemies hold too little of it.
         TFaction* legit = common->LegitOwner;
-        if (!legit || legit == this || legit->GetKind() == TribalKind || legit->IsAtWarWith(this) ||
+        if (!legit || legit == this || legit->IsTribal() || legit->IsAtWarWith(this) ||
             HasPassageFrom(legit))
             return true;
         if (HasSupplyFrom(legit) && (naval || loneLeader)) return true;

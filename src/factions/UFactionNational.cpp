@@ -38,7 +38,7 @@ TIntList& TFaction::GetNationalRgns() {
 
 void TFaction::CalcNationalRgns() {
     NationalRgns.Clear();
-    if (USettings::rulSocialMode == -3 || USettings::rulSimpleLoyalty || GetKind() == TribalKind) return;
+    if (USettings::rulSocialMode == -3 || USettings::rulSimpleLoyalty || IsTribal()) return;
     const int32_t ethnic = GetStateEthnic();
     if (ethnic == -1) return;
     std::string step = "Init";

@@ -235,7 +235,7 @@ void TFaction::CalcPopDemand() {
     NationalDemandPenalty.fill(0);
     ColonialDemand.fill(0);
     for (auto& row : ClassDemand) row.fill(0.0);
-    if (USettings::rulSocialMode != 2 || USettings::rulEconomyMode != 2 || GetKind() == TribalKind) return;
+    if (USettings::rulSocialMode != 2 || USettings::rulEconomyMode != 2 || IsTribal()) return;
     // The national regions are derived on first use, which marks their
     // records national (status 6).
     GetNationalRgns();
@@ -290,7 +290,7 @@ void TFaction::CalcPopBuyAllMarkets(bool fromSupplyList) {
     using namespace UFactionPopulation;
     NationalPurchases.Clear();
     ColonialPurchases.Clear();
-    if (USettings::rulSocialMode != 2 || USettings::rulEconomyMode != 2 || GetKind() == TribalKind) return;
+    if (USettings::rulSocialMode != 2 || USettings::rulEconomyMode != 2 || IsTribal()) return;
     const TGameSim* world = WorldOf(*this);
     const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
     if (!mercs) return;

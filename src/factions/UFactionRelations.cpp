@@ -48,10 +48,6 @@ bool IsRebelOrEmpty(const TFaction& faction) {
     return IsRebelOrEmptyTag(faction.GetFactionTag());
 }
 
-bool IsTribal(const TFaction& faction) {
-    return faction.GetKind() == TFaction::TribalKind;
-}
-
 TIntSymMatrix* RelationMatrixOf(const TFaction& faction) {
     TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
     return world ? &world->RelationMatrix : nullptr;
@@ -161,7 +157,7 @@ bool TFaction::IsAtWarWith(const TFaction* other) const {
     if (IsRebelOrEmpty(*this) || IsRebelOrEmpty(*other)) return true;
     if (rulDiplomacyMode == 0) return true;
     const bool negative = GetRelationship(other, false) < 0;
-    if (rulDiplomacyMode == 1 || IsTribal(*this) || IsTribal(*other)) return negative;
+    if (rulDiplomacyMode == 1 || IsTribal() || other->IsTribal()) return negative;
     return HasTreatyAttribWith(other, "*War*", true, 1);
 }
 
@@ -195,7 +191,7 @@ bool HasNegativeRelationship(const TFaction& faction) {
 
 bool TFaction::IsAtWar() const {
     if (rulDiplomacyMode == 0) return true;
-    if (rulDiplomacyMode == 1 || IsTribal(*this)) return HasNegativeRelationship(*this);
+    if (rulDiplomacyMode == 1 || IsTribal()) return HasNegativeRelationship(*this);
     TList<TDiploObject> wars;
     return GetTreatyAttribWith(wars, "*War*", 1);
 }
@@ -205,7 +201,7 @@ bool TFaction::IsAtPeaceWithAll() const {
     if (!Factions) return true;
     for (int32_t i = 0; i < Factions->Count(); ++i) {
         const TFaction* other = Factions->Get(i);
-        if ((IsTribal(*this) || IsTribal(*other)) && other->GetRelationship(this, false) < 0) return false;
+        if ((IsTribal() || other->IsTribal()) && other->GetRelationship(this, false) < 0) return false;
     }
     return true;
 }
@@ -217,7 +213,7 @@ namespace UFactionRelations {
 static bool IsInWarOfKind(const TFaction& faction, const char* tag) {
     if (rulDiplomacyMode == 0) return true;
     if (rulDiplomacyMode == 1) return HasNegativeRelationship(faction);
-    if (IsTribal(faction)) return false;
+    if (faction.IsTribal()) return false;
     TList<TDiploObject> wars;
     return faction.GetTreatyAttribWith(wars, tag, 1);
 }

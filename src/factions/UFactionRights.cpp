@@ -60,7 +60,7 @@ void TFaction::UpdateSupplyList() {
 }
 
 void TFaction::UpdateRightsLists() {
-    if (GetKind() == TribalKind) return;
+    if (IsTribal()) return;
     if (!IsHumanOrMajor() && IsAtPeace()) return;
     UpdateIntelLists();
     UpdatePassageList();

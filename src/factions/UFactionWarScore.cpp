@@ -117,7 +117,7 @@ void TFaction::GetLiberableFactions(TFaction* other, TList<TFaction>& out) const
     if (!other || !Factions) return;
     for (int32_t i = 0; i < Factions->Count(); ++i) {
         TFaction* nation = Factions->Get(i);
-        if (nation == other || nation->Capitals.GetCount() == 0 || nation->GetKind() == TFaction::TribalKind)
+        if (nation == other || nation->Capitals.GetCount() == 0 || nation->IsTribal())
             continue;
         // The host keeps each faction's current capital: the capital with a city.
         if (nation->GetCapitalRgn(true, false)) continue;
@@ -133,7 +133,7 @@ void TFaction::GetLiberableFactions(TFaction* other, TList<TFaction>& out) const
         std::vector<TFaction*> present;
         commons->GetPresentFactions(area->Capital, present);
         for (TFaction* tribe : present)
-            if (tribe->GetKind() == TFaction::TribalKind && tribe->Capitals.GetCount() > 0 &&
+            if (tribe->IsTribal() && tribe->Capitals.GetCount() > 0 &&
                 tribe->Capitals.Keys.GetValue(0) == area->Capital)
                 out.Add(tribe);
     }

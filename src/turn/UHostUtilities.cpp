@@ -18,7 +18,6 @@ namespace {
 
 // Stopwatch of the time between two trace points.
 constexpr int32_t TraceSlot = 15;
-constexpr int32_t TribalKind = 3;
 
 } // namespace
 
@@ -66,7 +65,7 @@ bool THost::RecordFactionsHistory(int32_t dataUID, int32_t mercIndex, bool skipT
     TFactions& factions = *GameSim->Factions();
     for (int32_t i = 0; i < factions.Count(); ++i) {
         TFaction* faction = factions.Get(i);
-        if (skipTribal && faction->GetKind() == TribalKind) continue;
+        if (skipTribal && faction->IsTribal()) continue;
         faction->History->SetOverTurnsData(dataUID, GameSim->CurrentTurn, faction->GetResource(mercIndex));
     }
     return false;
@@ -90,7 +89,7 @@ bool THost::UpdatesBeforeGameLogic() {
                 faction->AtPeaceFlag = !faction->AtWarFlag;
                 faction->LosingWarFlag = faction->IsLosingWar();
                 faction->UnderThreatFlag = faction->AtPeaceFlag && faction->IsUnderThreat();
-                if (faction->GetKind() == TribalKind) continue;
+                if (faction->IsTribal()) continue;
                 for (int32_t merc = 0; merc < mercCount; ++merc)
                     faction->History->SetOverTurnsData(merc, GameSim->CurrentTurn, faction->GetResource(merc));
             }

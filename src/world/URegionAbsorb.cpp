@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t FullPenetration = 101;
 constexpr int32_t PartialLoyaltyStep = 5;
-constexpr int32_t TribalKind = 3;
 constexpr int32_t UpdateFlagStructures = 16;
 
 // Message kinds of the absorption texts.
@@ -117,7 +116,7 @@ void TRegionCmns::AbsorbFaction(TFaction* absorber, TFaction* absorbed, int32_t 
                 messageRegion = own->UID;
 
             TGameEvents& broadcast = a->GetGameEvents();
-            if (b->GetKind() == TribalKind)
+            if (b->IsTribal())
                 broadcast.BroadcastTextEvent("strAbsorbTribal", messageRegion, TribalMessageKind,
                                              a->GetName(), b->GetName(), a->GetAdjectiveM(), "");
             else if (!area)

@@ -34,7 +34,6 @@ bool CleanUpLoyalty = false;
 namespace {
 
 constexpr int32_t UpdateFlags = 16;
-constexpr int32_t TribalKind = 3;
 // Loyalty won by taking a city: in its region, in each neighbour; per
 // victory point: in the region, in each region of its grand area, in every
 // other victory-point region.
@@ -252,7 +251,7 @@ bool TRegionCmns::ConvertLoyalties() {
                     }
                 }
                 GetLoyaltyList(i, &loyal);
-                const bool tribalOwner = owner->GetKind() == TribalKind;
+                const bool tribalOwner = owner->IsTribal();
                 const bool colonial = IsColonialRegion(i);
                 if (USettings::rulColonialMode > 0 && !tribalOwner && colonial) {
                     // Colonisation: the owner wins one point of a tribe's
@@ -260,7 +259,7 @@ bool TRegionCmns::ConvertLoyalties() {
                     if (record->ColonialPenetration < UGlobProc::Dice(ColonialDie)) continue;
                     TRandomPntBag tribes;
                     for (TFaction* faction : loyal)
-                        if (faction->GetKind() == TribalKind)
+                        if (faction->IsTribal())
                             if (const TRegionInfos* infos = GetRegionInfos(i, faction))
                                 tribes.Add(faction, infos->Loyalty, false);
                     if (auto* tribe = static_cast<TFaction*>(tribes.Draw(false, false))) {

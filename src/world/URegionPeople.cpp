@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t TribalKind = 3;
 // The faction attribute that tells how quickly militancy turns into a threat.
 constexpr int32_t MilitancyAttribute = 30;
 // Friendly control a region needs for its transport network.
@@ -198,7 +197,7 @@ bool TRegion::HasTransportNetwork() const {
 
 bool TRegion::CanTrainKind(int32_t kind) const {
     const TFaction* faction = GetFaction();
-    if (faction && faction->GetKind() == TribalKind) return true;
+    if (faction && faction->IsTribal()) return true;
     if (!HasStructures()) return false;
     if (GetCityScape() && !CanSupplyCity()) return false;
     for (int32_t i = 0; i < FStructures.Count(); ++i) {

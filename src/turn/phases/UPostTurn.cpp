@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t TribalKind = 3;
 // Stopwatches: the spawning row, and the whole hosting (started when
 // hosting starts).
 constexpr int32_t SpawningSlot = 0;
@@ -57,7 +56,7 @@ void RecordStocks(TGameSim& world, int32_t turn, int32_t sign) {
     const int32_t mercCount = world.Merchandises() ? world.Merchandises()->Count() : 0;
     for (int32_t i = 0; i < factions.Count(); ++i) {
         TFaction* faction = factions.Get(i);
-        if (faction->GetKind() == TribalKind) continue;
+        if (faction->IsTribal()) continue;
         for (int32_t merc = 0; merc < mercCount; ++merc)
             faction->History->SetOverTurnsData(EventsHistoryUID + merc, turn, sign * faction->GetResource(merc));
     }

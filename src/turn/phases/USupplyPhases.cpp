@@ -55,8 +55,7 @@ constexpr int32_t CallValueCap = 256;
 constexpr int32_t CallValueBonus = 10;
 // Pick-bag values above this are stacks; region UIDs are smaller.
 constexpr int32_t HighestRegionUID = 499999;
-// A faction kind and the friendly control the supply rules ask for.
-constexpr int32_t TribalKind = 3;
+// The friendly control the supply rules ask for.
 constexpr int32_t FriendlyControlNeeded = 25;
 // Unit resupply: cycles per region, move type of the neighbour order,
 // sharing thresholds and the points of one transfer.
@@ -229,7 +228,7 @@ bool TDistribution::IsSource(TRegionCmn& source, TFaction*& faction, TRegion*& r
     const int32_t uid = source.UID;
     if (!Commons.CanSendSupply(uid)) return false;
     faction = Commons.GetStructureOwner(uid);
-    if (!faction || faction->GetKind() == TribalKind) return false;
+    if (!faction || faction->IsTribal()) return false;
     if (!faction->IsHumanOrMajor() && faction->IsAtPeace()) return false;
     if (faction->SupplyNetworkRegions.empty()) faction->BuildSupplyNetwork();
     if (!Commons.HasStocks(uid)) return false;
@@ -420,7 +419,7 @@ void TDistribution::NavalResupply() {
     TFactions& factions = *World.Factions();
     for (int32_t f = 0; f < factions.Count() && defs; ++f) {
         TFaction& faction = *factions.Get(f);
-        if (faction.GetKind() == TribalKind) continue;
+        if (faction.IsTribal()) continue;
         Trace = "Naval resupply: faction: " + IntToString(faction.UID) + " " + faction.GetName();
         std::vector<TRegion*> harbours;
         int32_t capitalValue = 0;
@@ -584,7 +583,7 @@ bool TResupply::CountsAsSupplied(TUnit& unit, TFaction& faction, int32_t region)
     if (World.TutorialScenario) return true;
     const TRegionCmn* common = Commons.Get(region);
     if (common && common->BlockState != 0) return true;
-    if (faction.GetKind() == TribalKind) return true;
+    if (faction.IsTribal()) return true;
     if (unit.GetKind() == 2 && Host.NavalPoolRegions.Contains(region, false) &&
         (faction.IsAIControlled() || USettings::OMBHandling != 0 || USettings::rulEconomyMode == 2))
         return true;
@@ -607,7 +606,7 @@ void TResupply::CheckUnit(TUnit& unit) {
     const TGroup* group = unit.GetParentGroup();
     if (Advanced && faction && group && CountsAsSupplied(unit, *faction, group->StartSubSpace)) {
         unit.Supplied = 1;
-        if (faction->GetKind() == TribalKind)
+        if (faction->IsTribal())
             for (int32_t k = 0; k < KindCount; ++k) unit.AddSupply(k, TribalSupplies[size_t(k)]);
         ClearUnsuppliedTurns(unit);
         return;

@@ -32,7 +32,6 @@
 
 namespace UTradePhases {
 
-constexpr int32_t TribalKind = 3;
 // Most units one transaction moves.
 constexpr int32_t BatchSize = 25;
 // The profiler slot of the fees and taxes.
@@ -47,10 +46,6 @@ constexpr int32_t BoughtQuantityHistory = 1022;
 constexpr int32_t ProductionVPHistory = 1051;
 // Contentment thresholds whose crossing is told.
 constexpr int32_t ContentThresholds[] = {5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
-
-bool IsTribal(const TFaction& faction) {
-    return faction.GetKind() == TribalKind;
-}
 
 std::string MercName(const TGameSim& world, int32_t merc) {
     const TMerchandises* mercs = world.Merchandises();
@@ -94,7 +89,7 @@ public:
         const int32_t turn = FWorld.CurrentTurn;
         for (int32_t f = 0; f < factions.Count(); ++f) {
             TFaction& faction = *factions.Get(f);
-            if (IsTribal(faction)) continue;
+            if (faction.IsTribal()) continue;
             const int32_t vp = faction.GetVP();
             faction.ReturnProductionToStock();
             faction.UnsoldProduction.Clear();
@@ -129,12 +124,12 @@ private:
         FSell.Clear();
         for (int32_t f = 0; f < factions.Count(); ++f) {
             TFaction& faction = *factions.Get(f);
-            if (!IsTribal(faction) && faction.TradeCapitalRgn) faction.GetBuyList(FBuy, area.AreaUID, false);
+            if (!faction.IsTribal() && faction.TradeCapitalRgn) faction.GetBuyList(FBuy, area.AreaUID, false);
         }
         FLabel = area.Name + " Sell";
         for (int32_t f = 0; f < factions.Count(); ++f) {
             TFaction& faction = *factions.Get(f);
-            if (!IsTribal(faction) && faction.TradeCapitalRgn)
+            if (!faction.IsTribal() && faction.TradeCapitalRgn)
                 faction.GetSellList(FSell, area.AreaUID, true, false, false);
         }
         for (int32_t i = FSell.Count() - 1; i >= 0; --i)
@@ -427,7 +422,7 @@ bool THost::CheckStructureProductions() {
         TEcoModule* eco = GameSim->EcoModule();
         for (int32_t f = 0; f < factions.Count(); ++f) {
             TFaction& faction = *factions.Get(f);
-            if (IsTribal(faction)) continue;
+            if (faction.IsTribal()) continue;
             faction.FindTradeCapital();
             if (TRegion* capital = faction.TradeCapitalRgn)
                 TEcoResources::EcoLog({"Capital for ", int32_t(faction.UID), faction.GetName(), ":", capital->UID,
@@ -494,7 +489,7 @@ bool THost::CheckTransportFees() {
         std::unordered_map<int32_t, int64_t> volumes;
         for (int32_t f = 0; f < factions.Count(); ++f) {
             const TFaction& faction = *factions.Get(f);
-            if (IsTribal(faction)) continue;
+            if (faction.IsTribal()) continue;
             for (int32_t e = 0; e < faction.ProductionAllAreas.Count(); ++e) {
                 const TEcoResourceInfos* entry = faction.ProductionAllAreas.Get(e);
                 const int32_t state = faction.GetTradeAreaState(entry->AreaUID);
@@ -529,7 +524,7 @@ bool THost::CheckTransportFees() {
         for (int32_t f = 0; f < factions.Count(); ++f) {
             TFaction& faction = *factions.Get(f);
             const auto found = fees.find(&faction);
-            if (IsTribal(faction) || found == fees.end() || found->second <= 0) continue;
+            if (faction.IsTribal() || found == fees.end() || found->second <= 0) continue;
             faction.GetGameEvents().MakeTextEvent("strTransportFees", -1, 6, std::to_string(found->second), "", "",
                                                   "");
             History(faction, TransportFeesHistory, GameSim->CurrentTurn, Narrow(found->second));
@@ -559,7 +554,7 @@ bool THost::CheckOthersTaxes() {
             for (int32_t r = 0; r < commons.Count(); ++r) {
                 const TRegionCmn* common = commons.Get(r);
                 TFaction* controller = common ? commons.GetController(common->UID) : nullptr;
-                if (!controller || IsTribal(*controller)) continue;
+                if (!controller || controller->IsTribal()) continue;
                 const TRegion* record = controller->GetRegions().Find(common->UID);
                 if (!record) continue;
                 label = "Tax collection " + std::to_string(int32_t(controller->UID)) + " " + controller->GetName();
@@ -568,7 +563,7 @@ bool THost::CheckOthersTaxes() {
             const int32_t turn = GameSim->CurrentTurn;
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TFaction& faction = *factions.Get(f);
-                if (IsTribal(faction)) continue;
+                if (faction.IsTribal()) continue;
                 const std::string who = std::to_string(int32_t(faction.UID)) + " " + faction.GetName();
                 label = "Tax sum " + who;
                 std::array<int32_t, 4> taxes{};
@@ -586,7 +581,7 @@ bool THost::CheckOthersTaxes() {
             }
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TFaction& faction = *factions.Get(f);
-                if (IsTribal(faction)) continue;
+                if (faction.IsTribal()) continue;
                 label = "Maritime Tax " + std::to_string(int32_t(faction.UID)) + " " + faction.GetName();
                 const int32_t maritime = faction.GetMaritimeTax();
                 faction.SetMoney(faction.GetMoney() + maritime);
@@ -597,7 +592,7 @@ bool THost::CheckOthersTaxes() {
             }
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TFaction& faction = *factions.Get(f);
-                if (IsTribal(faction)) continue;
+                if (faction.IsTribal()) continue;
                 label = "Tax effects on population " + std::to_string(int32_t(faction.UID)) + " " + faction.GetName();
                 ApplyTaxEffects(faction, commons);
             }
@@ -621,7 +616,7 @@ bool THost::CheckNational_Colonial_Markets() {
             TFactions& factions = *GameSim->Factions();
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TFaction& faction = *factions.Get(f);
-                if (!IsTribal(faction)) RunPopulationMarkets(faction, factions, GameSim->CurrentTurn, label);
+                if (!faction.IsTribal()) RunPopulationMarkets(faction, factions, GameSim->CurrentTurn, label);
             }
         },
         2, [&] { return TLogValues{label}; });

@@ -23,7 +23,6 @@
 
 namespace UUpkeepPhases {
 
-constexpr int32_t TribalKind = 3;
 // History series: net change of a stock over the structure phase (plus the
 // merchandise UID), money of the simple production, money of the upkeep.
 constexpr int32_t StockChangeHistory = 800;
@@ -159,7 +158,7 @@ bool THost::CalcUpkeepCosts() {
         const int32_t turnsWorth = ScaleByTurnsInRow(frequency);
         for (int32_t f = 0; f < factions.Count(); ++f) {
             TFaction& faction = *factions.Get(f);
-            if (faction.GetKind() == UUpkeepPhases::TribalKind || faction.GetFactionTag() == "REB") continue;
+            if (faction.IsTribal() || faction.GetFactionTag() == "REB") continue;
             PayUpkeep(faction, turnsWorth, GameSim->CurrentTurn);
         }
     });
