@@ -21,13 +21,43 @@
 #include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The wall-clock share of each phase of a benchmark's turns: Start before
+// the first phase of a turn, Phase after each one, Report as counters in
+// milliseconds per turn.
+template <size_t N> class TPhaseClock {
+public:
+    void Start() {
+        FLast = std::chrono::steady_clock::now();
+        ++FTurns;
+    }
+    // Adds the time since the last mark to the phase; passes `done` on.
+    bool Phase(size_t phase, bool done) {
+        const auto now = std::chrono::steady_clock::now();
+        FSpent[phase] += std::chrono::duration<double, std::milli>(now - FLast).count();
+        FLast = now;
+        return done;
+    }
+    void Report(benchmark::State& state, const std::array<const char*, N>& names) const {
+        for (size_t i = 0; i < N; ++i) state.counters[names[i]] = FSpent[i] / double(std::max<int64_t>(1, FTurns));
+    }
+
+private:
+    std::array<double, N> FSpent{};
+    std::chrono::steady_clock::time_point FLast;
+    int64_t FTurns = 0;
+};
 
 // The program sets its heap up before anything else (see main); the
 // benchmarks measure its work under the same conditions.

@@ -20,8 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 
 namespace {
 
@@ -98,27 +96,18 @@ void BM_EconomyPhases(benchmark::State& state) {
     THost& host = *game.Host();
     host.Processing = true;
     bool ok = true;
-    std::array<double, 4> spent{};
-    int64_t turns = 0;
+    TPhaseClock<4> clock;
     for (auto _ : state) {
         state.PauseTiming();
         ResetTrade(game);
         state.ResumeTiming();
-        auto last = std::chrono::steady_clock::now();
-        auto timed = [&spent, &last](size_t i, bool done) {
-            const auto now = std::chrono::steady_clock::now();
-            spent[i] += std::chrono::duration<double, std::milli>(now - last).count();
-            last = now;
-            return done;
-        };
-        ok = timed(0, host.CheckStructureProductions()) && ok;
-        ok = timed(1, host.CheckResourcesTransactions()) && ok;
-        ok = timed(2, host.CheckTransportFees()) && ok;
-        ok = timed(3, host.CheckOthersTaxes()) && ok;
-        ++turns;
+        clock.Start();
+        ok = clock.Phase(0, host.CheckStructureProductions()) && ok;
+        ok = clock.Phase(1, host.CheckResourcesTransactions()) && ok;
+        ok = clock.Phase(2, host.CheckTransportFees()) && ok;
+        ok = clock.Phase(3, host.CheckOthersTaxes()) && ok;
     }
-    const char* names[] = {"structures_ms", "market_ms", "fees_ms", "taxes_ms"};
-    for (size_t i = 0; i < spent.size(); ++i) state.counters[names[i]] = spent[i] / double(std::max<int64_t>(1, turns));
+    clock.Report(state, {"structures_ms", "market_ms", "fees_ms", "taxes_ms"});
     int64_t traded = 0, produced = 0, offers = 0, working = 0;
     for (int32_t f = 0; f < count; ++f) {
         TFaction* faction = game.Factions()->Get(f);

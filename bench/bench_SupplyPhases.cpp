@@ -17,8 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 
 namespace {
 
@@ -67,28 +65,18 @@ void BM_SupplyPhases(benchmark::State& state) {
     THost& host = *game.Host();
     bool ok = true;
     // The share of each phase, in milliseconds per turn.
-    std::array<double, 4> spent{};
-    int64_t turns = 0;
+    TPhaseClock<4> clock;
     for (auto _ : state) {
         state.PauseTiming();
         ResetStocks(game);
         state.ResumeTiming();
-        auto timed = [&spent](size_t i, bool done) {
-            static auto last = std::chrono::steady_clock::now();
-            const auto now = std::chrono::steady_clock::now();
-            if (i > 0) spent[i - 1] += std::chrono::duration<double, std::milli>(now - last).count();
-            last = now;
-            return done;
-        };
-        timed(0, true);
-        ok = timed(1, host.CheckSupplyProduction()) && ok;
-        ok = timed(2, host.MakeSupplyDistribution(game.CurrentTurn + 1)) && ok;
-        ok = timed(3, host.CheckSupplyDecay()) && ok;
-        ok = timed(4, host.CheckAdvResupplyUnits()) && ok;
-        ++turns;
+        clock.Start();
+        ok = clock.Phase(0, host.CheckSupplyProduction()) && ok;
+        ok = clock.Phase(1, host.MakeSupplyDistribution(game.CurrentTurn + 1)) && ok;
+        ok = clock.Phase(2, host.CheckSupplyDecay()) && ok;
+        ok = clock.Phase(3, host.CheckAdvResupplyUnits()) && ok;
     }
-    const char* names[] = {"production_ms", "distribution_ms", "decay_ms", "resupply_ms"};
-    for (size_t i = 0; i < spent.size(); ++i) state.counters[names[i]] = spent[i] / double(std::max<int64_t>(1, turns));
+    clock.Report(state, {"production_ms", "distribution_ms", "decay_ms", "resupply_ms"});
     int64_t moved = 0;
     for (int32_t r = 0; r < regions; ++r) moved += game.RegionCmns()->Get(r)->SupplyFlow[1];
     state.counters["ok"] = ok ? 1 : 0;

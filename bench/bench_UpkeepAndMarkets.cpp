@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 namespace {
 
@@ -76,25 +75,16 @@ void BM_UpkeepAndMarkets(benchmark::State& state) {
     THost& host = *game.Host();
     host.Processing = true;
     bool ok = true;
-    std::array<double, 2> spent{};
-    int64_t turns = 0;
+    TPhaseClock<2> clock;
     for (auto _ : state) {
         state.PauseTiming();
         ResetStocks(game);
         state.ResumeTiming();
-        auto last = std::chrono::steady_clock::now();
-        auto timed = [&spent, &last](size_t i, bool done) {
-            const auto now = std::chrono::steady_clock::now();
-            spent[i] += std::chrono::duration<double, std::milli>(now - last).count();
-            last = now;
-            return done;
-        };
-        ok = timed(0, host.CalcUpkeepCosts()) && ok;
-        ok = timed(1, host.CheckNational_Colonial_Markets()) && ok;
-        ++turns;
+        clock.Start();
+        ok = clock.Phase(0, host.CalcUpkeepCosts()) && ok;
+        ok = clock.Phase(1, host.CheckNational_Colonial_Markets()) && ok;
     }
-    state.counters["upkeep_ms"] = spent[0] / double(std::max<int64_t>(1, turns));
-    state.counters["markets_ms"] = spent[1] / double(std::max<int64_t>(1, turns));
+    clock.Report(state, {"upkeep_ms", "markets_ms"});
     int64_t national = 0, colonial = 0, stacks = 0;
     for (int32_t f = 0; f < count; ++f) {
         const TFaction* faction = game.Factions()->Get(f);
