@@ -375,6 +375,12 @@ std::map<std::string, std::string> TreeOf(const std::string& folder) {
     return files;
 }
 
+// Rewrites a game file with the lines given.
+void WriteLines(const std::string& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& line : lines) out << line << "\r\n";
+}
+
 // The names of the files that differ between two trees (the texts are
 // too long to show).
 std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
@@ -414,8 +420,7 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
         std::vector<std::string> lines;
         UPlatFiles::ReadLines(hostFile, lines);
         change(lines);
-        std::ofstream out(hostFile, std::ios::binary);
-        for (const std::string& line : lines) out << line << "\r\n";
+        WriteLines(hostFile, lines);
     };
     const auto restoreHostFile = [&] { std::ofstream(hostFile, std::ios::binary) << hostText; };
     // The lines of the second faction block: its opening and closing lines.
@@ -441,14 +446,10 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
          ErrorLine({"BgHosting", "No host file at", hostFile})},
         {"a host file one turn older",
          [&] {
-             std::vector<std::string> lines;
-             UPlatFiles::ReadLines(hostFile, lines);
-             lines[2] = std::to_string(std::stoi(lines[2]) - 1);
-             std::ofstream out(hostFile, std::ios::binary);
-             for (const std::string& line : lines) out << line << "\r\n";
+             rewriteHostFile(
+                 [](std::vector<std::string>& lines) { lines[2] = std::to_string(std::stoi(lines[2]) - 1); });
          },
-         [&] { std::ofstream(hostFile, std::ios::binary) << hostText; }, savedGame,
-         ErrorLine({"THost.ProcessTurn", "The host file is at turn"})},
+         restoreHostFile, savedGame, ErrorLine({"THost.ProcessTurn", "The host file is at turn"})},
         {"a host file whose faction block is cut in the middle",
          [&] {
              rewriteHostFile([&](std::vector<std::string>& lines) {
@@ -492,10 +493,7 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
     std::vector<std::string> orders;
     UPlatFiles::ReadLines(bbbOrders, orders);
     orders[1] = std::to_string(aaaUID);
-    {
-        std::ofstream out(bbbOrders, std::ios::binary);
-        for (const std::string& line : orders) out << line << "\r\n";
-    }
+    WriteLines(bbbOrders, orders);
     const int32_t turn = ReadFigures(hostFile).Turn;
     EXPECT_EQ(RunHost(savedGame), 3);
     const std::string err = TestSupport::ReadFile(Dir.File("err.txt"));
@@ -548,10 +546,7 @@ TEST_F(BackgroundHostTest, AnOrderFileNamingAnotherFactionsStackGainsNothing) {
     const auto group = std::find(orders.begin(), orders.end(), "  {Group}");
     ASSERT_NE(group, orders.end());
     orders.insert(group, stack.begin(), stack.end());
-    {
-        std::ofstream out(bbbOrders, std::ios::binary);
-        for (const std::string& line : orders) out << line << "\r\n";
-    }
+    WriteLines(bbbOrders, orders);
 
     // The elements each faction holds, by UID.
     const auto elementsOf = [](const TFaction& faction) {
