@@ -80,9 +80,8 @@ void TColonialArea::TransferToFaction(TFaction* gainer, TFaction* giver) const {
             common->LegitOwner = gainer;
             commons->UpdateLegitOwners();
         }
-        if (TStructure* city = commons->GetCity(region))
-            if (city && commons->GetStructureOwner(region) == giver)
-                commons->TransfertStruc(gainer, region, false, 0, giver->UID, true, false);
+        if (commons->GetCity(region) && commons->GetStructureOwner(region) == giver)
+            commons->TransfertStruc(gainer, region, false, 0, giver->UID, true, false);
         commons->Update(region, ColonyStatusUpdate);
     }
 }
