@@ -662,6 +662,10 @@ public:
     int32_t GetAbilityTotal(const std::string& pattern);
     // The attribute of the elements that carry merchandise at sea.
     static constexpr const char* CommerceShipAbility = "*CommerceShip*";
+    // A unit having the ability (an element whose model attributes hold
+    // it), drawn with the weight (its elements' hits x their summed ability
+    // value) / 10 kept within 1..255; nothing when none (UAbilityPicks.cpp).
+    TUnit* PickUnitWithAbility(const std::string& ability) const;
 
     // ---- Order intake queries (UGroupIntake.cpp) ----
     // The units' hits percentages (lone leaders and sub-type 5 left out),

@@ -674,6 +674,10 @@ public:
     bool HasAttribute(const std::string& text) const;
     int32_t CountWithAttribute(const std::string& text) const;
     int32_t SumAttributeValue(const std::string& text) const;
+    // An element having the ability, drawn with the weight (its hits x its
+    // ability value) / 10 kept within 1..255; nothing when none
+    // (UAbilityPicks.cpp).
+    TSubUnit* PickElementWithAbility(const std::string& ability) const;
     // Every element is a support element or may not capture.
     bool CannotCapture() const;
     bool CanPillage() const;
