@@ -252,6 +252,15 @@ public:
     TDoubleList Religions, Ethnics;                        // UID to share in percent
     TDoubleList HiddenResources, DiscoveredResources;     // resource key to amount
     std::array<int32_t, 3> PopCheckValues{}; // the host's militancy, contentment and education checks
+    // What the host's last militancy, contentment and education checks
+    // changed, by cause, for display; each check clears its own fields
+    // before it runs. Not saved.
+    struct TPopChanges {
+        int32_t MilitancyByClass = 0, MilitancyByPolice = 0, ContentmentByPolice = 0;
+        int32_t ContentmentByClass = 0, ContentmentByMilitancy = 0, ContentmentByReligion = 0,
+                ContentmentByEthnic = 0;
+        int32_t Education = 0;
+    } PopChanges;
 
     TStringList DynGraphicEntries; // compared case-sensitively
     std::vector<std::string> DynGraphicNames, DynGraphicAltNames, DynGraphicTooltips;

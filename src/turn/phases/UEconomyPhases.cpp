@@ -6,7 +6,6 @@
 
 bool THost::PayPoliticalCost() { return true; }
 bool THost::CheckOMBIncome() { return true; }
-bool THost::CheckCityDynamic() { return true; }
 bool THost::CheckGameActorsTransaction() { return true; }
 bool THost::CheckDiplomacy() { return true; }
 bool THost::GiveCasusBelli() { return true; }
