@@ -59,6 +59,18 @@ private:
     int64_t FTurns = 0;
 };
 
+// A finished, active structure of the definition and level in the
+// faction's record of the region.
+inline void BenchPlaceStructure(TRegion* record, TFaction* faction, int32_t def, int32_t level) {
+    TStructureStruc rec;
+    UStructures::InitStructureStruc(def, faction->UID, rec);
+    std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+    if (!structure) return;
+    structure->Level = level;
+    structure->Active = 1;
+    record->AddStructure(structure);
+}
+
 // The program sets its heap up before anything else (see main); the
 // benchmarks measure its work under the same conditions.
 inline const bool BenchHeapReady = (UPlatSystem::UseLargeHeapPages(), true);

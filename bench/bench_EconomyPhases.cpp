@@ -26,16 +26,6 @@ namespace {
 constexpr int32_t CityDef = 0, FarmDef = 5;
 constexpr int32_t Grain = 22;
 
-void Place(TRegion* record, TFaction* faction, int32_t def, int32_t level) {
-    TStructureStruc rec;
-    UStructures::InitStructureStruc(def, faction->UID, rec);
-    std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
-    if (!structure) return;
-    structure->Level = level;
-    structure->Active = 1;
-    record->AddStructure(structure);
-}
-
 void ResetTrade(TGameSim& game) {
     for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
         TFaction* faction = game.Factions()->Get(f);
@@ -80,8 +70,8 @@ void BM_EconomyPhases(benchmark::State& state) {
         common->Workers = 500;
         common->MiddleClass = 200;
         common->Contentment = 50;
-        if (!record->GetCity()) Place(record, faction, CityDef, 3);
-        Place(record, faction, FarmDef, 1);
+        if (!record->GetCity()) BenchPlaceStructure(record, faction, CityDef, 3);
+        BenchPlaceStructure(record, faction, FarmDef, 1);
         faction->BaseNationalRgns.AddValue(r);
         // The capital: the faction's first region in a trade area.
         const TRegionDef* def = URegionDefs::RegionDefs->Get(r);

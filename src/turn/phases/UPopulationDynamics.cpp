@@ -57,19 +57,32 @@ int32_t UPopulationRules::FM(const TFaction& faction, int32_t kind) {
     return faction.FM_GetFacModValue(kind, WholeFaction);
 }
 
-namespace UPopulationDynamics {
-
-using UPopulationRules::FM;
-
-std::string MerchandiseName(const TGameSim& world, int32_t merc) {
+std::string UPopulationRules::MerchandiseName(const TGameSim& world, int32_t merc) {
     const TMerchandises* mercs = world.Merchandises();
     return mercs && merc >= 0 && merc < mercs->Count() ? mercs->Get(merc)->Name : std::string();
 }
 
-// The region's name as the phases print it.
-std::string Label(const std::string& text, const TRegionCmn& common) {
+std::string UPopulationRules::StepText(const std::string& text, const TRegionCmn& common) {
     return text + std::to_string(common.UID) + " " + common.Name;
 }
+
+bool UPopulationRules::RegionPhase(THost& host, const std::string& logName,
+                                   const std::function<void(TRegionCmn&, std::string&)>& check) {
+    std::string label = "Init";
+    return host.PhaseFrame(
+        logName,
+        [&] {
+            TRegionCmns& commons = *host.GameSim->RegionCmns();
+            for (int32_t r = 0; r < commons.Count(); ++r) check(*commons.Get(r), label);
+        },
+        [&label] { return TLogValues{label}; });
+}
+
+namespace UPopulationDynamics {
+
+using UPopulationRules::FM;
+using UPopulationRules::MerchandiseName;
+using UPopulationRules::StepText;
 
 // ---- Businessmen emergence ----
 
@@ -175,7 +188,7 @@ void RepeatedMoves(TRegionCmn& common, int32_t chance, TClass from, TClass to, c
 void SocialMobility(TRegionCmns& commons, TRegionCmn& common, std::string& label) {
     TFaction* owner = UPopulationRules::RegionOwner(commons, common.UID);
     if (!owner) return;
-    label = Label("Social Mobility Region ", common);
+    label = StepText("Social Mobility Region ", common);
     TRooms rooms = Rooms(common, owner);
     const int32_t education = common.Education;
     const auto byEducation = [&](int32_t kind, int64_t factor) {
@@ -233,7 +246,7 @@ constexpr int32_t ClosedJumpKind = 21;
 void Emigrate(TRegionCmns& commons, TRegionCmn& from, TRandomBag& bag, std::string& label) {
     TFaction* owner = UPopulationRules::RegionOwner(commons, from.UID);
     if (!owner) return;
-    label = Label("Emigration Checks, Region ", from);
+    label = StepText("Emigration Checks, Region ", from);
     TRooms rooms = Rooms(from, owner);
     if (rooms.Upper >= 0 && rooms.Middle >= 0 && rooms.Workers >= 0 && rooms.Peasants >= 0) return;
     const TRegionLinks& links = URegionDefs::RegionDefs->GetLinks(from.UID);
@@ -298,7 +311,7 @@ void CheckMilitancy(TRegionCmns& commons, TRegionCmn& common, std::string& label
         common.SetMilitancy(militancy - 1);
         return;
     }
-    label = Label("Militantism check, Region ", common);
+    label = StepText("Militantism check, Region ", common);
     std::array<int32_t, 6> coefs{}; // serviles to aristocrats
     for (int32_t c = 0; c < 6; ++c)
         coefs[size_t(c)] = UGlobProc::RandomRound(FM(*owner, 109 + c) * (common.Education + 50) / 100.0);
@@ -335,7 +348,7 @@ void CheckContentment(TRegionCmns& commons, TRegionCmn& common, std::string& lab
         return;
     }
     if (owner->AILevel < 2 && UGlobProc::Dice(100) <= common.Contentment) common.SetContentment(common.Contentment - 1);
-    label = Label("Contentment check, Region ", common);
+    label = StepText("Contentment check, Region ", common);
     int32_t before = common.Contentment;
     common.ChgContentmentByClass(FM(*owner, 122), FM(*owner, 121), FM(*owner, 120), FM(*owner, 119),
                                  FM(*owner, 118), FM(*owner, 117), true);
@@ -403,7 +416,7 @@ void CheckBehavior(TGameSim& world, TRegionCmn& common, TRandomBag& bag, std::st
     if (!UPopulationRules::IsLand(common.UID)) return;
     TFaction* owner = UPopulationRules::RegionOwner(commons, common.UID);
     if (!owner || !UPopulationRules::IsNational(*owner, common.UID)) return;
-    label = Label("Contentment Effect check, Region ", common);
+    label = StepText("Contentment Effect check, Region ", common);
     const int32_t row = std::clamp(common.Contentment / 5, 0, 20);
     bag.Clear();
     for (int32_t c = 0; c < 10; ++c) bag.Add(c, USettings::PopBehaviorMatrix[row][c], false);
@@ -462,40 +475,25 @@ bool THost::CheckPopulationDynamic() {
 
 bool THost::CheckPopMilitantism() {
     if (!UPopulationRules::SocialTurn(*GameSim, USettings::stcPopMiliContFreq)) return true;
-    std::string label = "Init";
-    return PhaseFrame(
-        "CheckPopMilitantism",
-        [&] {
-            TRegionCmns& commons = *GameSim->RegionCmns();
-            for (int32_t r = 0; r < commons.Count(); ++r)
-                UPopulationDynamics::CheckMilitancy(commons, *commons.Get(r), label);
-        },
-        [&label] { return TLogValues{label}; });
+    TRegionCmns& commons = *GameSim->RegionCmns();
+    return UPopulationRules::RegionPhase(*this, "CheckPopMilitantism", [&](TRegionCmn& common, std::string& label) {
+        UPopulationDynamics::CheckMilitancy(commons, common, label);
+    });
 }
 
 bool THost::CheckPopContentment() {
     if (!UPopulationRules::SocialTurn(*GameSim, USettings::stcPopMiliContFreq)) return true;
-    std::string label = "Init";
-    return PhaseFrame(
-        "CheckPopContentment",
-        [&] {
-            TRegionCmns& commons = *GameSim->RegionCmns();
-            for (int32_t r = 0; r < commons.Count(); ++r)
-                UPopulationDynamics::CheckContentment(commons, *commons.Get(r), label);
-        },
-        [&label] { return TLogValues{label}; });
+    TRegionCmns& commons = *GameSim->RegionCmns();
+    return UPopulationRules::RegionPhase(*this, "CheckPopContentment", [&](TRegionCmn& common, std::string& label) {
+        UPopulationDynamics::CheckContentment(commons, common, label);
+    });
 }
 
 bool THost::CheckPopContentmentEffects() {
     if (!UPopulationRules::SocialTurn(*GameSim, USettings::stcPopDynamicFreq)) return true;
-    std::string label = "Init";
-    return PhaseFrame(
-        "CheckPopContentmentEffects",
-        [&] {
-            TRegionCmns& commons = *GameSim->RegionCmns();
-            TRandomBag bag;
-            for (int32_t r = 0; r < commons.Count(); ++r)
-                UPopulationDynamics::CheckBehavior(*GameSim, *commons.Get(r), bag, label);
-        },
-        [&label] { return TLogValues{label}; });
+    TRandomBag bag;
+    return UPopulationRules::RegionPhase(*this, "CheckPopContentmentEffects",
+                                         [&](TRegionCmn& common, std::string& label) {
+                                             UPopulationDynamics::CheckBehavior(*GameSim, common, bag, label);
+                                         });
 }

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
+class THost;
 class TFaction;
 class TGameSim;
+class TRegionCmn;
 class TRegionCmns;
 
 namespace UPopulationRules {
@@ -29,5 +33,14 @@ bool IsLand(int32_t regionUID);
 bool IsNational(TFaction& faction, int32_t regionUID);
 // The faction's modifier of the kind for the whole faction.
 int32_t FM(const TFaction& faction, int32_t kind);
+// The merchandise's name; empty for an index of no merchandise.
+std::string MerchandiseName(const TGameSim& world, int32_t merc);
+// The phase frame of the host under the log name around the check of every
+// region common by UID; the step text the checks set goes into the error
+// entry of a fault ("Init" before the first).
+bool RegionPhase(THost& host, const std::string& logName,
+                 const std::function<void(TRegionCmn&, std::string&)>& check);
+// The step text of a region's check: the text, its UID, a blank, its name.
+std::string StepText(const std::string& text, const TRegionCmn& common);
 
 } // namespace UPopulationRules

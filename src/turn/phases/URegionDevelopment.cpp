@@ -27,15 +27,8 @@
 namespace URegionDevelopment {
 
 using UPopulationRules::FM;
-
-std::string MerchandiseName(const TGameSim& world, int32_t merc) {
-    const TMerchandises* mercs = world.Merchandises();
-    return mercs && merc >= 0 && merc < mercs->Count() ? mercs->Get(merc)->Name : std::string();
-}
-
-std::string Label(const char* text, const TRegionCmn& common) {
-    return text + std::to_string(common.UID) + " " + common.Name;
-}
+using UPopulationRules::MerchandiseName;
+using UPopulationRules::StepText;
 
 // ---- Education ----
 
@@ -44,7 +37,7 @@ void CheckEducation(TRegionCmns& commons, TRegionCmn& common, std::string& label
     if (!UPopulationRules::IsLand(common.UID)) return;
     TFaction* owner = UPopulationRules::RegionOwner(commons, common.UID);
     if (!owner || !UPopulationRules::IsNational(*owner, common.UID)) return;
-    label = Label("Education check, Region ", common);
+    label = StepText("Education check, Region ", common);
     const double sum = double(common.GetServilesShare()) * FM(*owner, 135) +
                        double(common.GetPeasantsShare()) * FM(*owner, 136) +
                        double(common.GetWorkersShare()) * FM(*owner, 137) +
@@ -87,12 +80,12 @@ void CheckFaith(TRegionCmns& commons, TRegionCmn& common, std::string& label) {
     const int32_t ethnic = owner->GetStateEthnic();
     const TRegion* record = owner->GetRegions().Fetch(common.UID, false);
     if (religion == -1 || ethnic == -1 || !record) return;
-    label = Label("Religion check, Region ", common);
+    label = StepText("Religion check, Region ", common);
     const int32_t religionStatus = record->GetReligionRelation();
     const int32_t religionSteps = UGlobProc::RandomRound(FM(*owner, 147 + religionStatus) / 100.0);
     if (religionSteps == 0) return;
     Convert(commons, common.Religions, common.UID, religionSteps, religion, religionStatus == 0, true);
-    label = Label("Ethnic check, Region ", common);
+    label = StepText("Ethnic check, Region ", common);
     const int32_t ethnicStatus = record->GetEthnicRelation();
     const int32_t ethnicSteps = UGlobProc::RandomRound(FM(*owner, 150 + ethnicStatus) / 100.0);
     Convert(commons, common.Ethnics, common.UID, ethnicSteps, ethnic, ethnicStatus == 0, false);
@@ -134,7 +127,7 @@ void DiscoverByDevelopment(TGameSim& world, TRegionCmn& common, TFaction& contro
 void CheckDevelopment(TGameSim& world, TRegionCmn& common, std::string& label) {
     if (!UPopulationRules::IsLand(common.UID)) return;
     TRegionCmns& commons = *world.RegionCmns();
-    label = Label("Development check, Region ", common);
+    label = StepText("Development check, Region ", common);
     TFaction* controller = commons.GetController(common.UID);
     int32_t target = TargetDevelopment(commons, common, controller);
     if (common.TransportLvl >= 3) target = std::max(target, USettings::devLvlRailroadsMin);
@@ -256,10 +249,10 @@ void SearchRegion(TGameSim& world, TRegionCmn& common, TSearch& search, std::str
     if (search.Left.GetCount() == 0) return;
     TFaction* controller = commons.GetController(common.UID);
     if (controller) {
-        label = Label("Resources discovery check, Region ", common);
+        label = StepText("Resources discovery check, Region ", common);
         if (ControllerFinds(world, common, *controller, search)) return;
     }
-    label = Label("Resources discovery check (Prospectors), Region ", common);
+    label = StepText("Resources discovery check (Prospectors), Region ", common);
     const TRegion* record = controller ? controller->GetRegions().Fetch(common.UID, false) : nullptr;
     for (int32_t g = 0; g < common.Groups.Count(); ++g)
         if (StackFinds(world, common, controller, record, *common.Groups.Get(g), search)) return;
@@ -269,56 +262,36 @@ void SearchRegion(TGameSim& world, TRegionCmn& common, TSearch& search, std::str
 
 bool THost::CheckPopEducation() {
     if (!UPopulationRules::SocialTurn(*GameSim, USettings::stcPopDynamicFreq)) return true;
-    std::string label = "Init";
-    return PhaseFrame(
-        "CheckPopEducation",
-        [&] {
-            TRegionCmns& commons = *GameSim->RegionCmns();
-            for (int32_t r = 0; r < commons.Count(); ++r)
-                URegionDevelopment::CheckEducation(commons, *commons.Get(r), label);
-        },
-        [&label] { return TLogValues{label}; });
+    TRegionCmns& commons = *GameSim->RegionCmns();
+    return UPopulationRules::RegionPhase(*this, "CheckPopEducation", [&](TRegionCmn& common, std::string& label) {
+        URegionDevelopment::CheckEducation(commons, common, label);
+    });
 }
 
 bool THost::CheckPopEthnicsAndReligions() {
     if (!UPopulationRules::SocialTurn(*GameSim, USettings::stcPopDynamicFreq)) return true;
-    std::string label = "Init";
-    return PhaseFrame(
-        "CheckPopEthnicsAndReligions",
-        [&] {
-            TRegionCmns& commons = *GameSim->RegionCmns();
-            for (int32_t r = 0; r < commons.Count(); ++r)
-                URegionDevelopment::CheckFaith(commons, *commons.Get(r), label);
-        },
-        [&label] { return TLogValues{label}; });
+    TRegionCmns& commons = *GameSim->RegionCmns();
+    return UPopulationRules::RegionPhase(*this, "CheckPopEthnicsAndReligions",
+                                         [&](TRegionCmn& common, std::string& label) {
+                                             URegionDevelopment::CheckFaith(commons, common, label);
+                                         });
 }
 
 bool THost::CheckDevelopmentLevel() {
     // Development runs under the simple social rules and in tutorials too.
     if (USettings::rulSocialMode < 1 || !UPopulationRules::PeriodTurn(*GameSim, USettings::stcPopDynamicFreq))
         return true;
-    std::string label = "Init";
-    return PhaseFrame(
-        "CheckDevelopmentLevel",
-        [&] {
-            TRegionCmns& commons = *GameSim->RegionCmns();
-            for (int32_t r = 0; r < commons.Count(); ++r)
-                URegionDevelopment::CheckDevelopment(*GameSim, *commons.Get(r), label);
-        },
-        [&label] { return TLogValues{label}; });
+    return UPopulationRules::RegionPhase(*this, "CheckDevelopmentLevel", [&](TRegionCmn& common, std::string& label) {
+        URegionDevelopment::CheckDevelopment(*GameSim, common, label);
+    });
 }
 
 bool THost::CheckResourcesDiscovery() {
     if (USettings::rulEconomyMode <= 1) return true;
-    std::string label = "Init";
-    return PhaseFrame(
-        "CheckResourcesDiscovery",
-        [&] {
-            TRegionCmns& commons = *GameSim->RegionCmns();
-            URegionDevelopment::TSearch search;
-            for (int32_t r = 0; r < commons.Count(); ++r)
-                if (UPopulationRules::IsLand(r))
-                    URegionDevelopment::SearchRegion(*GameSim, *commons.Get(r), search, label);
-        },
-        [&label] { return TLogValues{label}; });
+    URegionDevelopment::TSearch search;
+    return UPopulationRules::RegionPhase(*this, "CheckResourcesDiscovery",
+                                         [&](TRegionCmn& common, std::string& label) {
+                                             if (UPopulationRules::IsLand(common.UID))
+                                                 URegionDevelopment::SearchRegion(*GameSim, common, search, label);
+                                         });
 }
