@@ -20,7 +20,7 @@ namespace {
 class PopulationPhasesTest : public TradeWorldTest {
 protected:
     static constexpr int32_t CityDef = 0, HarborDef = 1, FarmDef = 2;
-    static constexpr int32_t ProspectorModel = 8, SurveyParty = 6;
+    static constexpr int32_t ProspectorModel = 8, SurveyParty = 6, GendarmeModel = 9, Gendarmerie = 7;
 
     void SetUp() override {
         TradeWorldTest::SetUp();
@@ -32,8 +32,10 @@ protected:
         // national and on colonial ground.
         Model(ProspectorModel, "Name = Surveyors\r\nFamily = 75\r\nHits = 4\r\nProgRate = 10\r\n"
                                "Attributes = *ProspectorNatOrga* 60|*ProspectorColOrga* 60\r\n");
+        Model(GendarmeModel, "Name = Gendarmes\r\nFamily = 23\r\nHits = 4\r\nPolice = 25\r\n");
         LoadModels();
         Unit(SurveyParty, "Name = Survey Party\r\nModelType0 = 8|1\r\n");
+        Unit(Gendarmerie, "Name = Gendarmerie\r\nModelType0 = 9|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
         USettings::stcPopDynamicFreq = 12;
@@ -439,6 +441,20 @@ TEST_F(PopulationPhasesTest, BehaviourDrawnFromTheMatrixDampedAndPoliced) {
     // From 2, behaviour 3 is drawn and stays 3.
     ASSERT_TRUE(Game->Host()->CheckPopContentmentEffects());
     EXPECT_EQ(common->PopBehavior, 3);
+    // A gendarmerie of police 25 lowers behaviour 3 to 2, but never lowers
+    // behaviour 1.
+    TGroup* police = Borea->CreateGroup(0, -2, "Police", 0, 0, false, 1);
+    TUnit* unit = police->CreateUnit(Gendarmerie, -2, 0, "_genName");
+    ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    Game->RegionCmns()->BaseUpdates();
+    ASSERT_GE(Game->RegionCmns()->GetPoliceValue(0, Borea->UID, false), 25);
+    ASSERT_TRUE(Game->Host()->CheckPopContentmentEffects());
+    EXPECT_EQ(common->PopBehavior, 2);
+    USettings::PopBehaviorMatrix[10][5] = 0;
+    USettings::PopBehaviorMatrix[10][3] = 10; // behaviour 1
+    common->PopBehavior = 1;
+    ASSERT_TRUE(Game->Host()->CheckPopContentmentEffects());
+    EXPECT_EQ(common->PopBehavior, 1);
 }
 
 TEST_F(PopulationPhasesTest, RiotTakesAtMostOneUnitOfEachMerchandise) {
