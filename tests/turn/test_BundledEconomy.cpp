@@ -37,6 +37,8 @@ protected:
         std::memcpy(USettings::PopContentTaxMatrix, SavedTaxMatrix, sizeof SavedTaxMatrix);
         std::memcpy(USettings::PopNeedsGoodsMatrix, SavedNeedsMatrix, sizeof SavedNeedsMatrix);
         USettings::rulSupply = SavedSupply;
+        USettings::stcPopDynamicFreq = SavedPopDynamicFreq;
+        USettings::stcPopMiliContFreq = SavedPopMiliContFreq;
         BundledScenarioTest::TearDown();
     }
     // The scenario hosted for one turn, written anew in the test's folder.
@@ -66,6 +68,8 @@ private:
     int32_t SavedTaxMatrix[6][3][6]{};
     int32_t SavedNeedsMatrix[6][3][6]{};
     int32_t SavedSupply = USettings::rulSupply;
+    int32_t SavedPopDynamicFreq = USettings::stcPopDynamicFreq;
+    int32_t SavedPopMiliContFreq = USettings::stcPopMiliContFreq;
 };
 
 TEST_F(BundledEconomyTest, The1855ScenarioCarriesTheAdvancedEconomyAndItsMarket) {
@@ -133,6 +137,10 @@ TEST_F(BundledEconomyTest, The1855ScenarioCarriesTheAdvancedEconomyAndItsMarket)
 TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     USettings::ReadKeys(BundledModule + "/Settings/Economy.opt", USettings::KeyTable());
     USettings::rulSupply = 2;
+    // The population holds still (its growth and moods draw at random and
+    // change who works the structures): the figures below are the economy's.
+    USettings::stcPopDynamicFreq = 0;
+    USettings::stcPopMiliContFreq = 0;
     USettings::rulReadFromScen = true;
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;
