@@ -72,7 +72,7 @@ TGameSim::TGameSim(TCreateWorld) {
     FEventStates = std::make_unique<TEventStates>();
     FEthnics = std::make_unique<TEthnics>(EthnicsFolder);
     FReligions = std::make_unique<TReligions>(ReligionsFolder);
-    FResearchDefs = std::make_unique<TResearchDefs>(this);
+    FResearchDefs = std::make_unique<TResearchDefs>(this, ResearchFolder);
     FDiplomacyDefs = std::make_unique<TDiplomacyDefList>(DiplomacyFolder, this);
     FRulerDefs = std::make_unique<TRulerDefList>(RulersFolder, this);
     FAgendaDefs = std::make_unique<TAgendaDefs>(this);
