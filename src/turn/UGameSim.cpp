@@ -182,6 +182,10 @@ void TGameSim::NewDiplomacy(const std::string& folder) {
     FDiplomacy = std::make_unique<TDiplomacy>(this);
 }
 
+void TGameSim::NewResearchDefs(const std::string& folder) {
+    FResearchDefs = std::make_unique<TResearchDefs>(this, folder);
+}
+
 void TGameSim::NewRegionCmns() {
     FRegionCmns.reset();
     FRegionCmns = std::make_unique<TRegionCmns>(this);
