@@ -33,8 +33,9 @@ namespace UResearchPhase {
 
 constexpr int32_t ResearchProfilerSlot = 8;
 
-// One run of the phase. The element counts of a nation's stacks do not
-// change while it runs: each count asked is kept for the run.
+// One run of the phase. The element counts of a nation's stacks and its
+// structures do not change while it runs: each count and each list of
+// structure levels asked is kept for the run.
 class TResearchRun {
 public:
     TResearchRun(THost& host, TGameSim& world) : Host(host), World(world), Turn(world.CurrentTurn) {}
@@ -86,6 +87,8 @@ private:
     // Per nation UID: elements per family code, elements per ability.
     std::unordered_map<int32_t, std::unordered_map<int32_t, int32_t>> FamilyCounts;
     std::unordered_map<int32_t, std::unordered_map<std::string, int32_t>> AbilityCounts;
+    // Per nation UID: the levels of its structures with an attribute.
+    std::unordered_map<int32_t, std::unordered_map<std::string, std::vector<int32_t>>> StructureLevels;
 
     static bool Tracing() { return USettings::Verbosity_Tech; }
     void TraceDef(const TResearchDef& def, TLogValues values) const {
@@ -388,42 +391,43 @@ private:
         return gain;
     }
 
-    int32_t Structures(TFaction& nation, const TResearchDef& def) const {
+    int32_t Structures(TFaction& nation, const TResearchDef& def) {
         const TStr3IntList& levels = def.ModByStrucLevel;
         const TMixedDoubleList& highest = def.ModByMaxStruc;
-        std::vector<int64_t> sums(size_t(levels.Count()), 0);
-        std::vector<int32_t> maxima(size_t(highest.GetCount()), 0);
-        // The rows' values read once, not per structure.
-        std::vector<int32_t> x(size_t(levels.Count())), z(size_t(levels.Count()));
-        for (int32_t e = 0; e < levels.Count(); ++e) {
-            x[size_t(e)] = levels.Ints1.GetValue(e);
-            z[size_t(e)] = levels.Ints3.GetValue(e);
-        }
-        const TListRegions& records = nation.GetRegions();
-        for (int32_t r = 0; r < records.Count(); ++r) {
-            const TStructures& structures = records.Get(r)->GetStructures();
-            for (int32_t s = 0; s < structures.Count(); ++s) {
-                const TStructure& structure = *structures.Get(s);
-                for (int32_t e = 0; e < levels.Count(); ++e)
-                    if (structure.Level >= z[size_t(e)] && structure.HasAttribute(levels.Strings.Get(e)))
-                        sums[size_t(e)] += int64_t(x[size_t(e)]) * structure.Level;
-                for (int32_t e = 0; e < highest.GetCount(); ++e)
-                    if (structure.HasAttribute(highest.Texts.Get(e)))
-                        maxima[size_t(e)] = std::max(maxima[size_t(e)], structure.Level);
-            }
-        }
         int32_t gain = 0;
         for (int32_t e = 0; e < levels.Count(); ++e) {
-            const int64_t capped = std::min<int64_t>(levels.Ints2.GetValue(e), sums[size_t(e)]);
+            const int32_t x = levels.Ints1.GetValue(e), z = levels.Ints3.GetValue(e);
+            int64_t sum = 0;
+            for (int32_t level : LevelsWith(nation, levels.Strings.Get(e)))
+                if (level >= z) sum += int64_t(x) * level;
+            const int64_t capped = std::min<int64_t>(levels.Ints2.GetValue(e), sum);
             Trace(nation, def, {"ModByStrucLevel (%/100)", capped});
             gain += RR(double(capped) / 100);
         }
         for (int32_t e = 0; e < highest.GetCount(); ++e) {
-            const int64_t amount = int64_t(highest.Keys.GetValue(e)) * maxima[size_t(e)];
+            int32_t maximum = 0;
+            for (int32_t level : LevelsWith(nation, highest.Texts.Get(e))) maximum = std::max(maximum, level);
+            const int64_t amount = int64_t(highest.Keys.GetValue(e)) * maximum;
             Trace(nation, def, {"ModByMaxStrucLevel (%/100)", amount});
             gain += RR(double(amount) / 100);
         }
         return gain;
+    }
+
+    // The levels of the nation's structures (its region records, in order)
+    // that have the attribute; kept for the run.
+    const std::vector<int32_t>& LevelsWith(const TFaction& nation, const std::string& attribute) {
+        auto& byAttribute = StructureLevels[nation.UID];
+        const auto found = byAttribute.find(attribute);
+        if (found != byAttribute.end()) return found->second;
+        std::vector<int32_t>& levelList = byAttribute[attribute];
+        const TListRegions& records = nation.GetRegions();
+        for (int32_t r = 0; r < records.Count(); ++r) {
+            const TStructures& structures = records.Get(r)->GetStructures();
+            for (int32_t s = 0; s < structures.Count(); ++s)
+                if (structures.Get(s)->HasAttribute(attribute)) levelList.push_back(structures.Get(s)->Level);
+        }
+        return levelList;
     }
 
     int32_t FamilyCount(const TFaction& nation, int32_t family) {
