@@ -55,18 +55,8 @@ TEST_F(BundledResearchTest, AHostedTurnOf1855GivesAsterItsFirstResearch) {
     TFaction* aaa = game.GetFactionByTag("AAA");
     ASSERT_EQ(aaa->Research->Count(), 0);
     ASSERT_TRUE(game.GetFactionByTag("BBB")->Research->IsMastered(0));
-    game.GameFileName = Dir.File("1855.scn");
-    game.GameFileMode = 0;
-    game.GameLoaded = true;
     ClearLog();
-    THost& host = *game.Host();
-    ASSERT_TRUE(host.StartProcess());
-    int32_t days = 0;
-    while (host.Processing && days <= UGlobProc::DaysPerTurn) {
-        ASSERT_TRUE(host.MakeStep()) << days;
-        ++days;
-    }
-    EXPECT_FALSE(host.Processing);
+    HostScenarioTurn(game, "1855");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     EXPECT_FALSE(UPlatApp::TerminateRequested());
 
