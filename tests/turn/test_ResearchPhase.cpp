@@ -328,3 +328,20 @@ TEST_F(ResearchPhaseTest, AnExceptionInThePhaseIsLoggedWithItsStepAndFailsThePha
                           line.find("RIMustMaster") != std::string::npos);
     EXPECT_TRUE(found);
 }
+
+TEST_F(ResearchPhaseTest, TheEducationOfTheNationalRegionsAddsItsPart) {
+    WriteDef(Studied, "Progressive = 1\r\nModByEducation = 250\r\n");
+    LoadDefs();
+    TRegionCmn* common = Game->RegionCmns()->Get(0);
+    common->Owner = F(0);
+    common->SetPopulation(1000);
+    common->Education = 40;
+    F(0)->BaseNationalRgns.AddValue(0);
+    F(0)->NationalRgns.Clear();
+    ASSERT_EQ(F(0)->GetAvgEducationPerc(true), 40);
+    Give(F(0), Studied, 0);
+    ASSERT_TRUE(Host().CheckResearch());
+    // 40 x 250 / 100 / 100
+    EXPECT_EQ(ProgressOf(F(0), Studied), 1);
+    EXPECT_EQ(Traces("ModByEducation").size(), 1u);
+}
