@@ -336,8 +336,9 @@ TEST_F(ResearchPhaseTest, TheEducationOfTheNationalRegionsAddsItsPart) {
     common->Owner = F(0);
     common->SetPopulation(1000);
     common->Education = 40;
-    F(0)->BaseNationalRgns.AddValue(0);
+    // The faction's national regions as last computed.
     F(0)->NationalRgns.Clear();
+    F(0)->NationalRgns.AddValue(0);
     ASSERT_EQ(F(0)->GetAvgEducationPerc(true), 40);
     Give(F(0), Studied, 0);
     ASSERT_TRUE(Host().CheckResearch());
