@@ -97,6 +97,7 @@ private:
                 {&EthnicsFolder, "Ethnics"},
                 {&ReligionsFolder, "Religions"},
                 {&RulersFolder, "Rulers102"},
+                {&ResearchFolder, "Research"},
                 {&DiplomacyFolder, "Diplomacy"},
                 {&MapAleasFolder, "MapAleas"},
                 {&AIAgentsFolder, "AI"},

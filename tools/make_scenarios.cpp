@@ -6,6 +6,7 @@
 
 #include "affairs/UDiplomacy.h"
 #include "affairs/UDiplomacyDef.h"
+#include "affairs/UResearch.h"
 #include "affairs/URulers.h"
 #include "database/URulerDef.h"
 
@@ -493,6 +494,28 @@ void SetPopulationLife(TGameSim& game) {
     game.GetFactionByTag("AAA")->ChangeResDiscoveryPerc(Minerals, 30);
 }
 
+// Research held at the start of 1855: Borovia has rifled its muskets (the
+// first research of the tree, mastered two years before) and has begun
+// public schooling. Aster starts the tree from nothing.
+void SetResearch(TGameSim& game, bool late) {
+    if (!late) return;
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    const struct {
+        int32_t UID;
+        const char* Name;
+        int32_t Progress, Known, Mastered;
+    } items[] = {{0, "Rifled Muskets", 100, 37, 49}, {2, "Public Schooling", 40, 55, -1}};
+    for (const auto& planned : items) {
+        TResearchItem* item = bbb->Research->AddNewItem();
+        item->UID = planned.UID;
+        item->Kind = 1;
+        item->Name = planned.Name;
+        item->SetProgress(planned.Progress);
+        item->TurnKnown = planned.Known;
+        item->TurnMastered = planned.Mastered;
+    }
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -539,6 +562,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     SetHazards(game);
     if (late) SetMarket(game);
     if (late) SetPopulationLife(game);
+    SetResearch(game, late);
     if (!GiveMoveOrders(game, year)) return false;
 
     // In 1855 the supply columns have drawn their wagons down to a quarter:

@@ -49,6 +49,7 @@ class TAIFactionGuide;
 class TDiploObject;
 class TDiploObjectList;
 class TResearchList;
+class TResearchItem;
 class TRulerList;
 // Owned battle summary and balance details (UFaction.cpp)
 class TBalanceDetails;
@@ -392,6 +393,10 @@ public:
     void FM_RemFactionModifiersFromRuler(const TRulerDef* ruler);
     // Deactivates the groups of every active override's level. No recompute.
     void FM_RemFactionModifiersFromOverrides();
+    // Activates the FacModAdd groups of the item's research definition, then
+    // deactivates its FacModRem groups, and says so in the host log. No
+    // recompute.
+    void FM_UpdateFromResearchItem(const TResearchItem& item);
 
     // ---- Step costs shared by the faction's units (UUnitStepCosts.cpp) ----
     // Made on the first route search that shares step costs.
@@ -1278,6 +1283,16 @@ public:
     // modifier of the level when not 0, else the level's setting; 0 for
     // any other level.
     int32_t GetTransportProdCoeff(int32_t level) const;
+
+    // ---- Research given outside the research phase (UFactionResearch.cpp) ----
+    // Gives the research of the UID: a mastered item stays as it is; an
+    // existing item takes the progress (added to its own with add), a
+    // missing one is made from the definition with it (progress -1: the
+    // definition's BasePerc), within 0..100. Outside a new scenario a new
+    // item brings its mastered message, and a mastered one the
+    // tech-mastered message. A mastered item then takes effect (its script
+    // allowed with apply). Nothing for a UID the research database lacks.
+    void GiveResearch(int32_t uid, bool add, bool apply, int32_t progress);
 
     // ---- Rulers' administration and diplomacy (UFactionRulers.cpp) ----
     int32_t GetRulerAdministration() const;

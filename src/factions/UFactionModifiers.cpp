@@ -2,6 +2,8 @@
 // by kind and scope with one indexed access.
 #include "factions/UFaction.h"
 
+#include "affairs/UResearch.h"
+#include "affairs/UResearchDef.h"
 #include "core/UProfiler.h"
 #include "database/UFacAttribDef.h"
 #include "database/UFactionMod.h"
@@ -180,4 +182,12 @@ void TFaction::FM_RemFactionModifiersFromOverrides() {
             for (int32_t g = 0; g < groups->Count(); ++g) FM_RemModifierGroup(groups->GetValue(g), false);
         WriteHostLog({GetName(), "Faction Modifiers removed from FAO:", o->Name});
     }
+}
+
+void TFaction::FM_UpdateFromResearchItem(const TResearchItem& item) {
+    if (const TResearchDef* def = item.GetDef()) {
+        for (int32_t i = 0; i < def->FacModAdd.Count(); ++i) FM_AddModifierGroup(def->FacModAdd.GetValue(i), false);
+        for (int32_t i = 0; i < def->FacModRem.Count(); ++i) FM_RemModifierGroup(def->FacModRem.GetValue(i), false);
+    }
+    WriteHostLog({GetName(), "Faction Modifiers updated from ResearchItem:", item.Name});
 }

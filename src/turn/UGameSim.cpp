@@ -72,7 +72,7 @@ TGameSim::TGameSim(TCreateWorld) {
     FEventStates = std::make_unique<TEventStates>();
     FEthnics = std::make_unique<TEthnics>(EthnicsFolder);
     FReligions = std::make_unique<TReligions>(ReligionsFolder);
-    FResearchDefs = std::make_unique<TResearchDefs>(this);
+    FResearchDefs = std::make_unique<TResearchDefs>(this, ResearchFolder);
     FDiplomacyDefs = std::make_unique<TDiplomacyDefList>(DiplomacyFolder, this);
     FRulerDefs = std::make_unique<TRulerDefList>(RulersFolder, this);
     FAgendaDefs = std::make_unique<TAgendaDefs>(this);
@@ -180,6 +180,10 @@ void TGameSim::NewDiplomacy(const std::string& folder) {
     FDiplomacyDefs = std::make_unique<TDiplomacyDefList>(folder, this);
     FDiploObjects = std::make_unique<TDiploObjectList>(this, true);
     FDiplomacy = std::make_unique<TDiplomacy>(this);
+}
+
+void TGameSim::NewResearchDefs(const std::string& folder) {
+    FResearchDefs = std::make_unique<TResearchDefs>(this, folder);
 }
 
 void TGameSim::NewRegionCmns() {

@@ -349,6 +349,10 @@ public:
     int32_t ConsoleRevealRegion = -1;
     int32_t ConsoleForcedTurn = 0;
     TIntList ConsoleDiploAdds;
+    // The research definition numbers the console's "TECH" queued for the
+    // player's faction (process-wide); the research phase gives them and
+    // empties the queue.
+    static std::vector<int32_t> ConsoleResearchQueue;
     // Applies the pending faction switch (the faction of that UID becomes
     // the player's, human and not passive) and clears it; a faction that no
     // longer exists leaves the player's faction as it is.

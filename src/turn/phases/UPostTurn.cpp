@@ -387,7 +387,6 @@ bool THost::CheckSeniority() { return true; }
 bool THost::CheckMortality() { return true; }
 bool THost::CleanupTempGarrisons() { return true; }
 bool THost::CheckEvents() { return true; }
-bool THost::CheckResearch() { return true; }
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
 bool THost::CheckConscriptsOfficersVariation() { return true; }
