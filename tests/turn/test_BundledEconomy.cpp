@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,6 +172,9 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
             entries.push_back(std::to_string(entry->AreaUID) + ":" + std::to_string(entry->Merc) + "=" +
                               std::to_string(entry->Quantity));
         }
+        // Which structure's entry comes first follows the turn's events
+        // (weather wear, the commerce war); the entries are what counts.
+        std::sort(entries.begin(), entries.end());
         return entries;
     };
     EXPECT_EQ(saved(aaa), (std::vector<std::string>{"0:22=3", "0:23=2", "0:2=1"}));
