@@ -466,10 +466,10 @@ void SetMarket(TGameSim& game) {
 // Sturmfeld (one breach already) with a siege train; a Borovian cruiser
 // squadron lies in Aster's harbour of Saltmouth; an Asterish squadron in
 // Portvane Roads covers a landing against the city's garrison; merchantmen of both
-// nations sail the Narrows, a commerce region of Borovia; both nations hold
+// nations sail the Western Approaches, a commerce region of Borovia; both nations hold
 // replacement points and Saltmouth's harbour repairs ships.
 bool SetForcesWar(TGameSim& game) {
-    enum : int32_t { Sturmfeld = 20, Portvane = 22, TheNarrows = 33, PortvaneRoads = 36 };
+    enum : int32_t { WesternApproaches = 30, Sturmfeld = 20, Portvane = 22, PortvaneRoads = 36 };
     TFaction* aaa = game.GetFactionByTag("AAA");
     TFaction* bbb = game.GetFactionByTag("BBB");
     // Each stack keeps the name the players know it by.
@@ -506,11 +506,11 @@ bool SetForcesWar(TGameSim& game) {
         std::fprintf(stderr, "make_scenarios: the landing party finds no way ashore at Portvane\n");
         return false;
     }
-    // Merchantmen of both nations in the Narrows.
-    if (!stack(aaa, {TheNarrows, "Asterish Merchantmen", {TransportFlotilla}}) ||
-        !stack(bbb, {TheNarrows, "Borovian Merchantmen", {TransportFlotilla, TransportFlotilla}}))
+    // Merchantmen of both nations in the Western Approaches.
+    if (!stack(aaa, {WesternApproaches, "Asterish Merchantmen", {TransportFlotilla}}) ||
+        !stack(bbb, {WesternApproaches, "Borovian Merchantmen", {TransportFlotilla, TransportFlotilla}}))
         return false;
-    bbb->CommerceRegions.Add(TheNarrows, 1);
+    bbb->CommerceRegions.Add(WesternApproaches, 1);
     // Replacement points of the line infantry, the ships of the line and the
     // frigates in each nation's pool, up to twice as many in its maximum list.
     enum : int32_t { LineFamily = 23, ShipOfTheLineFamily = 92, FrigateFamily = 93 };

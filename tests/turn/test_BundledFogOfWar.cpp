@@ -96,6 +96,10 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
         const std::string last = late ? "Narrows Squadron" : "Borovian Raiders";
         all.push_back(last);
         seen.push_back(last);
+        // The 1855 war also brings Borovia's cruisers into Saltmouth, a
+        // garrison into Portvane and merchantmen into the Western Approaches.
+        if (late)
+            for (const char* stack : {"Raiding Cruisers", "Portvane Garrison", "Borovian Merchantmen"}) all.push_back(stack);
         EXPECT_EQ(WrittenStacks(game, bbb, aaa->UID), seen);
         EXPECT_EQ(WrittenStacks(game, bbb, -1), all);
         EXPECT_EQ(WrittenStacks(game, bbb, bbb->UID), all);

@@ -1,7 +1,7 @@
 // The forces' phases of the hosted turn on the bundled 1855 war: Aster's
 // siege of Sturmfeld, the replacement pools, hit recovery, weather wear and
 // hardened attrition, and the naval phases (fleets in enemy ports, the
-// bombardment of Portvane's garrison, the commerce war of the Narrows).
+// bombardment of Portvane's garrison, the commerce war of the Western Approaches).
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UFactionHistory.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t Highmoor = 5, Saltmouth = 7, Sturmfeld = 20, Portvane = 22, TheNarrows = 33, PortvaneRoads = 36;
+constexpr int32_t Highmoor = 5, Saltmouth = 7, Sturmfeld = 20, Portvane = 22, SaltmouthRoads = 32, PortvaneRoads = 36;
 
 class ForcesPhasesTest : public BundledScenarioTest {
 protected:
@@ -342,11 +342,12 @@ TEST_F(ForcesPhasesTest, HarshWeatherWearsDownExposedStacksOnly) {
             after.push_back(game.Factions()->Get(f)->GetGroup(g)->GetTotalHits(false));
     EXPECT_EQ(after, before);
 
-    // A blizzard over the Narrows: the merchantmen at sea beside Aster's
-    // harbour have no shelter there.
-    game.Weather()->SetWeather(TheNarrows, 4);
-    ASSERT_GT(game.Weather()->GetWeatherHarshness(TheNarrows), 0);
-    TGroup* merchantmen = Stack(Aster, "Asterish Merchantmen");
+    // A blizzard over Saltmouth Roads: the transports at sea beside Aster's
+    // harbour of Saltmouth are not sheltered by it.
+    game.Weather()->SetWeather(SaltmouthRoads, 4);
+    ASSERT_GT(game.Weather()->GetWeatherHarshness(SaltmouthRoads), 0);
+    TGroup* merchantmen = Stack(Aster, "Saltmouth Transports");
+    ASSERT_EQ(merchantmen->StartSubSpace, SaltmouthRoads);
     const int32_t hits = merchantmen->GetTotalHits(false);
     ASSERT_TRUE(game.Host()->CheckHarshnessDamage());
     TGroup* still = Aster->GetGroupByUID(merchantmen->UID, true);
