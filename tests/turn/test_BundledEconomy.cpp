@@ -104,9 +104,10 @@ TEST_F(BundledEconomyTest, The1855ScenarioCarriesTheAdvancedEconomyAndItsMarket)
         EXPECT_EQ(aaa->GetMinistryAlloc0(), 10);
         EXPECT_EQ(aaa->GetMinistryAlloc5(), 40);
         EXPECT_EQ(bbb->GetMinistryAlloc0(), 15);
-        // Aster's transport flotilla sails merchantmen; so do Borovia's two
-        // flotillas in the Western Approaches, one of its commerce regions.
-        EXPECT_EQ(aaa->GetCommerceCapacity(), 3);
+        // Aster's transport flotillas sail merchantmen (off Saltmouth, in the
+        // Western Approaches and with the coast squadron); so do Borovia's
+        // two in the Western Approaches, one of its commerce regions.
+        EXPECT_EQ(aaa->GetCommerceCapacity(), 9);
         EXPECT_EQ(bbb->GetCommerceCapacity(), 6);
     }
 
