@@ -516,6 +516,67 @@ void SetResearch(TGameSim& game, bool late) {
     }
 }
 
+// The war of 1855 beyond the battlefields: Aster besieges Borovia's fort of
+// Sturmfeld (one breach already) with a siege train; a Borovian cruiser
+// squadron lies in Aster's harbour of Saltmouth; an Asterish squadron in
+// Portvane Roads covers a landing against the city's garrison; merchantmen of both
+// nations sail the Western Approaches, a commerce region of Borovia; both nations hold
+// replacement points and Saltmouth's harbour repairs ships.
+bool SetForcesWar(TGameSim& game) {
+    enum : int32_t { WesternApproaches = 30, Sturmfeld = 20, Portvane = 22, PortvaneRoads = 36 };
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    // Each stack keeps the name the players know it by.
+    const auto stack = [](TFaction* faction, const TStackPlan& plan) -> TGroup* {
+        if (!BuildStack(faction, plan)) return nullptr;
+        TGroup* group = faction->GetGroup(faction->Count() - 1);
+        group->CustomName = plan.Name;
+        return group;
+    };
+    // The siege: the Frontier Corps holds the fort, the siege corps sits before it.
+    for (int32_t g = 0; g < bbb->Count(); ++g)
+        if (bbb->GetGroup(g)->GetName() == "Frontier Corps") bbb->GetGroup(g)->SetInCity(1);
+    TRegion* sturmfeld = bbb->GetRegions().Fetch(Sturmfeld, false);
+    if (!sturmfeld || !sturmfeld->GetFort()) return false;
+    sturmfeld->GetFort()->Breaches = 1;
+    if (!stack(aaa, {Sturmfeld, "Sturmfeld Besiegers", {AsterBrigadier, AsterInfantry, AsterInfantry, SiegeTrain}}))
+        return false;
+    // A Borovian squadron in an Asterish port.
+    if (!stack(bbb, {Saltmouth, "Raiding Cruisers", {CruiserSquadron}})) return false;
+    // Portvane's garrison, and Aster's squadron off the city with a landing party aboard.
+    if (TGroup* garrison = stack(bbb, {Portvane, "Portvane Garrison", {BorovInfantry}})) garrison->SetInCity(1);
+    else return false;
+    TGroup* squadron = stack(aaa, {PortvaneRoads, "Coast Squadron", {AsterCommodore, BattleSquadron, TransportFlotilla},
+                                   false, -1, false, -1, 0, {BombardOrder}});
+    TGroup* landing = stack(aaa, {PortvaneRoads, "Landing Party", {AsterInfantry}, false, -1, false, -1, 0, {}, 0});
+    if (!squadron || !landing) return false;
+    landing->MakeLinking(squadron);
+    aaa->BuildPathNodes();
+    aaa->BuildPFLinks();
+    landing->SetPosGuard(true);
+    landing->SetEndSubSpace(Portvane);
+    landing->SetPosGuard(false);
+    if (!landing->PathExists(Portvane, true, true, true)) {
+        std::fprintf(stderr, "make_scenarios: the landing party finds no way ashore at Portvane\n");
+        return false;
+    }
+    // Merchantmen of both nations in the Western Approaches.
+    if (!stack(aaa, {WesternApproaches, "Asterish Merchantmen", {TransportFlotilla}}) ||
+        !stack(bbb, {WesternApproaches, "Borovian Merchantmen", {TransportFlotilla, TransportFlotilla}}))
+        return false;
+    bbb->CommerceRegions.Add(WesternApproaches, 1);
+    // Replacement points of the line infantry, the ships of the line and the
+    // frigates in each nation's pool, up to twice as many in its maximum list.
+    enum : int32_t { LineFamily = 23, ShipOfTheLineFamily = 92, FrigateFamily = 93 };
+    for (const auto& [faction, tag] : {std::pair{aaa, "AAA"}, std::pair{bbb, "BBB"}})
+        for (const auto& [family, points] : {std::pair{LineFamily, 6}, std::pair{ShipOfTheLineFamily, 2},
+                                             std::pair{FrigateFamily, 2}}) {
+            faction->ChangeRemplNumber(tag, family, points, true);
+            faction->ChangeRemplNumber(tag, family, 2 * points, false);
+        }
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -563,6 +624,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     if (late) SetMarket(game);
     if (late) SetPopulationLife(game);
     SetResearch(game, late);
+    if (late && !SetForcesWar(game)) return false;
     if (!GiveMoveOrders(game, year)) return false;
 
     // In 1855 the supply columns have drawn their wagons down to a quarter:

@@ -823,6 +823,14 @@ public:
     int32_t CountShips() const;
     bool IsSupplied() const { return Supplied == 1; }
 
+    // ---- Hardened attrition (UUnitHardAttrition.cpp) ----
+    // The cohesion and hits the unit's elements lose over a turn in the
+    // region under the hardened-attrition rule; the number of losses
+    // inflicted (each element's cohesion loss and hit loss counting once).
+    // 0 with HardAttrition 0, for a naval unit, for a computer faction's
+    // unit under HardAttrition 1 and for a faction of AI level 4.
+    int32_t ApplyHardenedAttrition(int32_t regionUID);
+
     // ---- Damage, losses, attrition and leader rescue (UUnitDamage.cpp) ----
     // Deals the request's hits one at a time to elements drawn by their
     // hits (commanders without troops last), never below the request's hits

@@ -238,6 +238,9 @@ public:
     int32_t Forage = 0; // 1 when the region has been pillaged
     // Set when a besieged stack died for lack of supply; the siege clears it.
     uint8_t SiegeEnded = 0;
+    // Set when the besieged of the region surrendered this turn; the siege
+    // clears it at the start of each region's turn.
+    bool GarrisonLost = false;
     // The host's supply distribution, per run: the recipients of this
     // source are listed, and their summed weights per supply kind.
     bool SupplyListBuilt = false;

@@ -11,8 +11,14 @@
 #include "world/URegionCommon.h"
 
 bool TRegion::IsCommerceZone() const {
-    const TRegionDef* def = GetDef();
-    return USettings::rulCommerceMode == 2 && def && def->IsCommerce;
+    if (USettings::rulCommerceMode == 2) {
+        const TRegionDef* def = GetDef();
+        return def && def->IsCommerce;
+    }
+    // Outside the trade areas the faction names its commerce regions itself
+    // (no faction has an overlord whose list would count too).
+    const TFaction* faction = GetFaction();
+    return faction && faction->CommerceRegions.HasKey(UID);
 }
 
 bool TRegion::IsCommerceZoneAlt() const {

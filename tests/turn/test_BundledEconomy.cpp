@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,9 +108,11 @@ TEST_F(BundledEconomyTest, The1855ScenarioCarriesTheAdvancedEconomyAndItsMarket)
         EXPECT_EQ(aaa->GetMinistryAlloc0(), 10);
         EXPECT_EQ(aaa->GetMinistryAlloc5(), 40);
         EXPECT_EQ(bbb->GetMinistryAlloc0(), 15);
-        // Aster's transport flotilla sails merchantmen.
-        EXPECT_EQ(aaa->GetCommerceCapacity(), 3);
-        EXPECT_EQ(bbb->GetCommerceCapacity(), 0);
+        // Aster's transport flotillas sail merchantmen (off Saltmouth, in the
+        // Western Approaches and with the coast squadron); so do Borovia's
+        // two in the Western Approaches, one of its commerce regions.
+        EXPECT_EQ(aaa->GetCommerceCapacity(), 9);
+        EXPECT_EQ(bbb->GetCommerceCapacity(), 6);
     }
 
     // The farm works up livestock into grain and more livestock, the
@@ -179,6 +182,9 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
             entries.push_back(std::to_string(entry->AreaUID) + ":" + std::to_string(entry->Merc) + "=" +
                               std::to_string(entry->Quantity));
         }
+        // Which structure's entry comes first follows the turn's events
+        // (weather wear, the commerce war); the entries are what counts.
+        std::sort(entries.begin(), entries.end());
         return entries;
     };
     EXPECT_EQ(saved(aaa), (std::vector<std::string>{"0:22=3", "0:23=2", "0:2=1"}));

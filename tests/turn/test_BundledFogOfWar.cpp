@@ -80,6 +80,12 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
         // the Aster ships and shore at Saltmouth.
         const bool late = name.find("1855") != std::string::npos;
         if (late) cases.push_back({"Narrows Squadron", 1, 1, true});
+        // In 1855 Aster's besiegers stand before the Frontier Corps' fort and
+        // its coast squadron shares Portvane Roads with the Portvane Squadron.
+        if (late) {
+            cases[1] = {"Frontier Corps", 1, 3, true};
+            cases[3] = {"Portvane Squadron", 2, 4, true};
+        }
         for (const Case& c : cases) {
             TGroup* group = Stack(bbb, c.Stack);
             ASSERT_NE(group, nullptr);
@@ -96,6 +102,13 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
         const std::string last = late ? "Narrows Squadron" : "Borovian Raiders";
         all.push_back(last);
         seen.push_back(last);
+        // The 1855 war also brings Borovia's cruisers into Saltmouth, a
+        // garrison into Portvane and merchantmen into the Western Approaches.
+        // Aster's file then holds them all.
+        if (late) {
+            for (const char* stack : {"Raiding Cruisers", "Portvane Garrison", "Borovian Merchantmen"}) all.push_back(stack);
+            seen = all;
+        }
         EXPECT_EQ(WrittenStacks(game, bbb, aaa->UID), seen);
         EXPECT_EQ(WrittenStacks(game, bbb, -1), all);
         EXPECT_EQ(WrittenStacks(game, bbb, bbb->UID), all);

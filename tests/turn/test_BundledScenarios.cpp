@@ -120,8 +120,10 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
 
         // Stacks: a GHQ army, a corps and a brigade with leaders of ranks
         // 3, 2 and 1, a fleet, a transport, the brigade it carries and a
-        // shore battery, and the garrison of the border hills.
-        ASSERT_EQ(aaa->Count(), 8);
+        // shore battery, and the garrison of the border hills; in 1855 also
+        // the besiegers of Sturmfeld, the coast squadron with its landing
+        // party and the merchantmen.
+        ASSERT_EQ(aaa->Count(), std::string(c.Name) == "1855" ? 12 : 8);
         TGroup* army = aaa->GetGroup(0);
         // The staff unit holds the army's general and is a valid GHQ; a
         // balloon section goes with the army.
@@ -133,8 +135,10 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(ranks, (std::vector<int32_t>{3, 2, 1}));
         EXPECT_EQ(aaa->GetGroup(3)->StartSubSpace, 31);
         EXPECT_EQ(aaa->GetGroup(4)->StartSubSpace, 32);
-        // The raiders in Highmoor in 1850, the Narrows squadron in 1855.
-        ASSERT_EQ(bbb->Count(), 5);
+        // The raiders in Highmoor in 1850, the Narrows squadron in 1855 (with
+        // the cruisers in Saltmouth, Portvane's garrison and the merchantmen
+        // after it).
+        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 8 : 5);
         EXPECT_EQ(bbb->GetGroup(4)->GetName(), c.Name == "1855" ? "Narrows Squadron" : "Borovian Raiders");
         if (c.Name == "1850") {
             const TGroup* raiders = bbb->GetGroup(4);

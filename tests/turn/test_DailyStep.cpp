@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -116,13 +118,19 @@ TEST_F(DailyStepTest, ThirtyCallsResolveTheDaysAndTheLastEndsTheTurn) {
 
 TEST_F(DailyStepTest, TheDaysKeepTheSharedStepCostsUnlessARowMayChangeWhatAStepReads) {
     StartDays();
-    // The battle phase may destroy stacks and structures: it drops them each day.
-    ASSERT_FALSE(Host().DailyRows[6].KeepsStepCosts);
+    // The bombardment, the battle phase, the commerce war and the fleets
+    // ejected or captured in port may destroy stacks (and change sieges):
+    // each drops them on each day it runs.
+    const std::vector<size_t> changing{5, 6, 7, 11};
+    for (size_t r = 0; r < Host().DailyRows.size(); ++r)
+        ASSERT_EQ(Host().DailyRows[r].KeepsStepCosts,
+                  std::find(changing.begin(), changing.end(), r) == changing.end())
+            << Host().DailyRows[r].TraceName;
     uint64_t epoch = Host().StepCostEpoch;
     ASSERT_TRUE(Host().MakeStep());
-    EXPECT_EQ(Host().StepCostEpoch, epoch + 1);
+    EXPECT_EQ(Host().StepCostEpoch, epoch + changing.size());
     // Every other row keeps them.
-    Host().DailyRows[6].KeepsStepCosts = true;
+    for (size_t r : changing) Host().DailyRows[r].KeepsStepCosts = true;
     epoch = Host().StepCostEpoch;
     ASSERT_TRUE(Host().MakeStep());
     ASSERT_TRUE(Host().MakeStep());

@@ -7,12 +7,9 @@
 bool THost::BuildStructures() { return true; }
 bool THost::CheckTimeUsingSpecOrders() { return true; }
 bool THost::CheckTempAutoGarrisons() { return true; }
-bool THost::CheckBombardment() { return true; }
-bool THost::CheckOMBWarfare() { return true; }
 bool THost::ChangeControl() { return true; }
 bool THost::ChangeStrucOwner() { return true; }
 bool THost::CheckPillagers() { return true; }
-bool THost::CheckFleets() { return true; }
 bool THost::UpdateDailyCohesion() { return true; }
 bool THost::CheckSpecOrdersByStep() { return true; }
 bool THost::CheckAirRecons() { return true; }

@@ -42,7 +42,7 @@ std::vector<THost::TPhaseRow> THost::DefaultDailyRows() {
         KeepingStepCosts(Row("CheckTimeUsingSpecOrders", &THost::CheckTimeUsingSpecOrders, "CheckTimeUsingSpecOrders")),
         KeepingStepCosts(Row("MoveGroups", &THost::MoveGroups, "MoveGroups")),
         KeepingStepCosts(Row("CheckTemporaryAutoGarrisons", &THost::CheckTempAutoGarrisons, "CheckTempAutoGarrisons")),
-        KeepingStepCosts(Row("CheckBombardment", &THost::CheckBombardment, "CheckBombardment")),
+        Row("CheckBombardment", &THost::CheckBombardment, "CheckBombardment"),
         {"CheckBattles",
          [](THost& host) {
              // The factions that fought today; the list owns none of them.
@@ -50,11 +50,11 @@ std::vector<THost::TPhaseRow> THost::DefaultDailyRows() {
              return host.CheckBattle(fought);
          },
          "CheckBattle"},
-        KeepingStepCosts(Row("CheckOMBWarfare", &THost::CheckOMBWarfare, "CheckOMBWarfare")),
+        Row("CheckOMBWarfare", &THost::CheckOMBWarfare, "CheckOMBWarfare"),
         KeepingStepCosts(Row("CheckControl", &THost::ChangeControl, "ChangeControl")),
         KeepingStepCosts(Row("ChangeStrucOwner", &THost::ChangeStrucOwner, "ChangeStrucOwner")),
         KeepingStepCosts(Row("CheckPillagers", &THost::CheckPillagers, "CheckPillagers")),
-        KeepingStepCosts(Row("CheckEjectOrCaptureFleets", &THost::CheckFleets, "CheckEjectOrCaptureFleets")),
+        Row("CheckEjectOrCaptureFleets", &THost::CheckFleets, "CheckEjectOrCaptureFleets"),
         KeepingStepCosts(Row("UpdateDailyCohesion", &THost::UpdateDailyCohesion, "UpdateDailyCohesion")),
         KeepingStepCosts(Row("CheckSpecOrdersByStep", &THost::CheckSpecOrdersByStep, "CheckSpecOrdersByStep")),
         KeepingStepCosts(Row("CheckAirRecons", &THost::CheckAirRecons, "CheckAirRecons")),

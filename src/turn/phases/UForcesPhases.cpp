@@ -4,10 +4,6 @@
 // once and writes no frame line.
 #include "turn/UHost.h"
 
-bool THost::CheckSiege() { return true; }
-bool THost::CheckReplacements() { return true; }
-bool THost::SimpleRecoverHits() { return true; }
-bool THost::AdvancedRecoverHits() { return true; }
 bool THost::CheckSpecOrders() { return true; }
 bool THost::CheckActivation() { return true; }
 bool THost::CheckPermAutoGarrisons() { return true; }
@@ -15,5 +11,3 @@ bool THost::CheckTrainingAndUpgrades() { return true; }
 bool THost::CheckLeaderPromotion() { return true; }
 bool THost::GetUnitsFromAllies() { return true; }
 bool THost::GrantGHQStackBonus() { return true; }
-bool THost::CheckHarshnessDamage() { return true; }
-bool THost::ApplyHardenedAttrition() { return true; }

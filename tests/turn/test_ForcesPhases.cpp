@@ -1,0 +1,433 @@
+// The forces' phases of the hosted turn on the bundled 1855 war: Aster's
+// siege of Sturmfeld, the replacement pools, hit recovery, weather wear and
+// hardened attrition, and the naval phases (fleets in enemy ports, the
+// bombardment of Portvane's garrison, the commerce war of the Western Approaches).
+#include "turn/BundledScenarioTest.h"
+
+#include "affairs/UFactionHistory.h"
+#include "affairs/UGameEvent.h"
+#include "core/UGlobVar.h"
+#include "core/UProfiler.h"
+#include "database/URegionDefs.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "turn/UHost.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+#include "world/UStructures.h"
+#include "world/UWeather.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t Highmoor = 5, Saltmouth = 7, Sturmfeld = 20, Portvane = 22, SaltmouthRoads = 32, PortvaneRoads = 36;
+
+class ForcesPhasesTest : public BundledScenarioTest {
+protected:
+    void SetUp() override {
+        BundledScenarioTest::SetUp();
+        UProfiler::LogFileNames[1] = Dir.File("host.txt");
+    }
+    void TearDown() override {
+        UProfiler::LogFileNames[1].clear();
+        USettings::sieOutcomeDiceRollSides = Saved.Sides;
+        USettings::sieWagonDepotProtectChance = Saved.Protect;
+        USettings::rulNationalMorale = Saved.Morale;
+        USettings::rulPrisoners = Saved.Prisoners;
+        USettings::HardAttrition = Saved.HardAttrition;
+        USettings::rulRecoverHit = Saved.RecoverHit;
+        USettings::rulSupply = Saved.Supply;
+        USettings::rulShipsUseRepl = Saved.ShipsUseRepl;
+        USettings::OMBHandling = Saved.OMBHandling;
+        USettings::bmbRange = Saved.BombardRange;
+        USettings::bmbAllowFreeFireAnyCoastal = Saved.FreeFire;
+        USettings::FullDebug = Saved.FullDebug;
+        UGlobVar::NumTurnsInRow = Saved.InRow;
+        BundledScenarioTest::TearDown();
+    }
+    TGameSim& War() {
+        TGameSim& game = Load("1855");
+        game.CalcRegionCommons(16);
+        Aster = game.GetFactionByTag("AAA");
+        Borovia = game.GetFactionByTag("BBB");
+        ClearHostLog();
+        return game;
+    }
+    // The host log from here on.
+    void ClearHostLog() { HostMark = AllHostLog().size(); }
+    std::vector<std::string> HostLog() {
+        std::vector<std::string> lines = AllHostLog();
+        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(std::min(HostMark, lines.size())));
+        return lines;
+    }
+    std::vector<std::string> AllHostLog() {
+        UProfiler::FlushLog(1);
+        if (TestSupport::ReadFile(Dir.File("host.txt")).empty()) return {};
+        return LogLines::Bodies(Dir.File("host.txt"));
+    }
+    size_t HostMark = 0;
+    // The messages of the sub-types lo..hi the faction received, in order.
+    static std::vector<const TGameEvent*> Events(TFaction* faction, int32_t lo, int32_t hi) {
+        std::vector<const TGameEvent*> found;
+        TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            if (events.Get(i)->Category == 0 && events.Get(i)->SubType >= lo && events.Get(i)->SubType <= hi)
+                found.push_back(events.Get(i));
+        return found;
+    }
+    static std::vector<int32_t> SubTypes(TFaction* faction, int32_t lo, int32_t hi) {
+        std::vector<int32_t> types;
+        for (const TGameEvent* event : Events(faction, lo, hi)) types.push_back(event->SubType);
+        return types;
+    }
+    TStructure* SturmfeldFort(TGameSim& game) { return game.RegionCmns()->Get(Sturmfeld)->Structures.GetFort(); }
+
+    TFaction* Aster = nullptr;
+    TFaction* Borovia = nullptr;
+
+private:
+    struct {
+        int32_t Sides = USettings::sieOutcomeDiceRollSides, Protect = USettings::sieWagonDepotProtectChance;
+        int32_t Morale = USettings::rulNationalMorale;
+        bool Prisoners = USettings::rulPrisoners;
+        int32_t HardAttrition = USettings::HardAttrition, RecoverHit = USettings::rulRecoverHit;
+        int32_t Supply = USettings::rulSupply;
+        bool ShipsUseRepl = USettings::rulShipsUseRepl;
+        int32_t OMBHandling = USettings::OMBHandling, BombardRange = USettings::bmbRange;
+        bool FreeFire = USettings::bmbAllowFreeFireAnyCoastal, FullDebug = USettings::FullDebug;
+        int32_t InRow = UGlobVar::NumTurnsInRow;
+    } Saved;
+};
+
+// ---- Siege ----------------------------------------------------------------------------------
+
+TEST_F(ForcesPhasesTest, TheSiegeOfSturmfeldAndTheBreachesOfFortsWithoutSiege) {
+    TGameSim& game = War();
+    TStructure* fort = SturmfeldFort(game);
+    ASSERT_NE(fort, nullptr);
+    EXPECT_EQ(fort->Level, 2);
+    EXPECT_EQ(fort->Breaches, 1);
+    std::vector<TGroup*> besiegers, besieged;
+    ASSERT_TRUE(game.RegionCmns()->GetSiegeParties(Sturmfeld, besiegers, besieged));
+    ASSERT_EQ(besiegers.size(), 1u);
+    EXPECT_EQ(besiegers[0]->GetName(), "Sturmfeld Besiegers");
+    EXPECT_TRUE(besiegers[0]->CanDoBreach());
+    ASSERT_EQ(besieged.size(), 1u);
+    EXPECT_EQ(besieged[0]->GetName(), "Frontier Corps");
+
+    // Highmoor's fort is not besieged: of its 2 breaches 1 heals, silently.
+    TStructure* highmoor = game.RegionCmns()->Get(Highmoor)->Structures.GetFort();
+    ASSERT_NE(highmoor, nullptr);
+    highmoor->Breaches = 2;
+    // In a tutorial game the besieged structure gains exactly one breach a
+    // turn, and nothing else happens.
+    game.TutorialScenario = true;
+    ASSERT_TRUE(game.Host()->CheckSiege());
+    EXPECT_EQ(highmoor->Breaches, 1);
+    EXPECT_EQ(fort->Breaches, 2);
+    EXPECT_EQ(SubTypes(Borovia, 40, 49), std::vector<int32_t>{42});
+    EXPECT_EQ(SubTypes(Aster, 40, 49), std::vector<int32_t>{43});
+    const TGameEvent* breach = Events(Borovia, 42, 42).front();
+    EXPECT_EQ(breach->Name, Aster->GetName());
+    EXPECT_EQ(breach->Name2, fort->Name);
+    EXPECT_EQ(breach->Value3, 2);
+    EXPECT_EQ(breach->RegionUID, Sturmfeld);
+    // The besiegers are exposed.
+    EXPECT_EQ(besiegers[0]->GetUnit(0)->HideOverride, 1);
+    const std::vector<std::string> host = HostLog();
+    EXPECT_EQ(host.front(), std::string(UProfiler::SeverityTags[0]) + "  Starting CheckSiege");
+    EXPECT_EQ(host.back(), std::string(UProfiler::SeverityTags[0]) + "  Ending CheckSiege");
+    EXPECT_TRUE(Faults().empty());
+}
+
+// The net result and the picked defender's troop quality of the one siege,
+// as the host log gives them, with the endangered modifier when logged.
+struct TSiegeRoll {
+    int32_t Net = 0, Quality = 0, Modifier = 0;
+};
+
+TEST_F(ForcesPhasesTest, TheBesiegedSurrenderOnlyWhenTheNetResultBeatsTheirQuality) {
+    // Dice of one side: the outcome is the values and the turns in a row.
+    USettings::sieOutcomeDiceRollSides = 1;
+    USettings::sieWagonDepotProtectChance = 0;
+    UGlobVar::NumTurnsInRow = 1;
+    TGameSim* game = &War();
+    ASSERT_TRUE(game->Host()->CheckSiege());
+    TSiegeRoll roll;
+    const std::regex siege(R"(Siege in region .* Net result (-?\d+) Picked group TQ .* (-?\d+)$)");
+    const std::regex endangered(R"(Siege quality modifier because of endangered besieged (-?\d+)$)");
+    for (const std::string& line : HostLog()) {
+        std::smatch m;
+        if (std::regex_search(line, m, siege)) {
+            roll.Net = std::stoi(m[1]);
+            roll.Quality = std::stoi(m[2]);
+        } else if (std::regex_search(line, m, endangered)) {
+            roll.Modifier = std::stoi(m[1]);
+        }
+    }
+    ASSERT_GT(roll.Quality, 0);
+    // The turns in a row add to the net result: equal to modifier + quality
+    // holds out, one more surrenders.
+    for (const int32_t extra : {0, 1}) {
+        const int32_t turns = 1 + roll.Quality + roll.Modifier - roll.Net + extra;
+        ASSERT_GE(turns, 1);
+        UGlobVar::NumTurnsInRow = turns;
+        game = &War();
+        TStructure* fort = SturmfeldFort(*game);
+        ASSERT_TRUE(game->Host()->CheckSiege());
+        EXPECT_EQ(Events(Borovia, 40, 40).size(), size_t(extra)) << turns;
+        EXPECT_EQ(game->RegionCmns()->Get(Sturmfeld)->GarrisonLost, extra == 1);
+        EXPECT_TRUE(fort->Breaches >= 1);
+    }
+}
+
+TEST_F(ForcesPhasesTest, ASurrenderHandsOverVictoryPointsMoraleAndPrisoners) {
+    USettings::sieWagonDepotProtectChance = 0;
+    USettings::rulPrisoners = true;
+    struct Case {
+        int32_t MoraleRule, DefenderMorale;
+    };
+    for (const Case& c : {Case{1, 100}, Case{1, 20}, Case{-1, 100}}) {
+        SCOPED_TRACE(c.MoraleRule * 1000 + c.DefenderMorale);
+        USettings::rulNationalMorale = c.MoraleRule;
+        UGlobVar::NumTurnsInRow = 1000; // the besieged cannot hold out
+        TGameSim& game = War();
+        TGroup* corps = Stack(Borovia, "Frontier Corps");
+        const int32_t vp = corps->GetVPValue(), prisoners = corps->GetConscriptValue(), units = corps->Count();
+        const int32_t uid = corps->UID;
+        Borovia->SetMorale(c.DefenderMorale);
+        const int32_t asterMorale = Aster->GetMorale(), asterVP = Aster->GetVP();
+        const int32_t held = Aster->GetPrisoners("BBB");
+        ASSERT_TRUE(game.Host()->CheckSiege());
+
+        EXPECT_EQ(Borovia->GetGroupByUID(uid, true), nullptr);
+        EXPECT_EQ(Aster->GetVP(), asterVP + vp);
+        EXPECT_EQ(Aster->History->GetOverTurnsData(1062, game.CurrentTurn), vp);
+        const int32_t points = c.MoraleRule < 0 ? 0
+                                                : std::min(std::max(1, int32_t(std::nearbyint(vp / 100.0))),
+                                                           int32_t(std::nearbyint(c.DefenderMorale * 10 / 100.0)));
+        ASSERT_EQ(Events(Borovia, 40, 40).size(), 1u);
+        ASSERT_EQ(Events(Aster, 41, 41).size(), 1u);
+        for (const TGameEvent* event : {Events(Borovia, 40, 40)[0], Events(Aster, 41, 41)[0]}) {
+            EXPECT_EQ(event->Value2, c.MoraleRule < 0 ? 0 : vp);
+            EXPECT_EQ(event->Value4, c.MoraleRule < 0 ? vp : points);
+            EXPECT_EQ(event->Value3, units);
+        }
+        EXPECT_EQ(Aster->GetMorale(), asterMorale + points);
+        EXPECT_EQ(Borovia->GetMorale(), c.DefenderMorale - points);
+        if (c.MoraleRule > 0) {
+            EXPECT_EQ(Aster->History->GetOverTurnsData(1307, game.CurrentTurn), points);
+            EXPECT_EQ(Borovia->History->GetOverTurnsData(1307, game.CurrentTurn), -points);
+        }
+        EXPECT_EQ(Aster->GetPrisoners("BBB"), held + prisoners);
+        EXPECT_EQ(Events(Aster, 126, 126).size(), prisoners / 10 > 0 ? 1u : 0u);
+    }
+}
+
+// ---- Replacements and recovery -------------------------------------------------------------
+
+// Takes the last element of the stack's first unit of the type: the unit
+// then lacks one.
+TSubUnit* Wound(TGroup* group, int32_t hits) {
+    TSubUnit* element = group->GetUnit(0)->GetSubUnit(0);
+    element->SetHits(hits);
+    return element;
+}
+
+TEST_F(ForcesPhasesTest, ReplacementsGoToSuppliedUnitsWhereTheRulesLetThemThrough) {
+    struct Case {
+        int32_t HardAttrition;
+        bool Supplied;
+        bool AsterServed, BoroviaServed;
+    };
+    // Aster is played by a person, Borovia by the computer; each has a unit
+    // short of a brigade in a city without depot (Saltmouth, Portvane).
+    for (const Case& c : {Case{0, true, true, true}, Case{1, true, false, true}, Case{0, false, false, false}}) {
+        SCOPED_TRACE(c.HardAttrition * 10 + c.Supplied);
+        USettings::HardAttrition = c.HardAttrition;
+        TGameSim& game = War();
+        TGroup* brigade = Stack(Aster, "Sturmfeld Besiegers");
+        Aster->GetRegions().Fetch(Saltmouth, false)->PlaceGroup(brigade, true);
+        TGroup* garrison = Stack(Borovia, "Portvane Garrison");
+        TUnit* asterUnit = brigade->GetUnit(1);
+        TUnit* borovianUnit = garrison->GetUnit(0);
+        for (TUnit* unit : {asterUnit, borovianUnit}) {
+            unit->Delete(0); // one of its line battalions
+            ASSERT_TRUE(unit->IsMissingElements());
+        }
+        for (TGroup* group : {brigade, garrison})
+            for (int32_t u = 0; u < group->Count(); ++u) group->GetUnit(u)->Supplied = c.Supplied ? 1 : 0;
+        const int32_t asterCount = asterUnit->Count(), boroviaCount = borovianUnit->Count();
+        const int32_t asterPool = Aster->GetRemplNumber("AAA", 23, true);
+        ASSERT_GT(asterPool, 0);
+        ASSERT_TRUE(game.Host()->CheckReplacements());
+        EXPECT_EQ(asterUnit->Count(), asterCount + (c.AsterServed ? 1 : 0));
+        EXPECT_EQ(borovianUnit->Count(), boroviaCount + (c.BoroviaServed ? 1 : 0));
+        EXPECT_EQ(Aster->GetRemplNumber("AAA", 23, true), asterPool - (c.AsterServed ? 1 : 0));
+        // Each element received is told (the simple economy of the test's rules).
+        EXPECT_EQ(Events(Aster, 36, 36).size(), c.AsterServed ? 1u : 0u);
+    }
+}
+
+TEST_F(ForcesPhasesTest, RecoveryHealsUnderItsRuleOnlyAndShipRepairsStopAtEmptyStocks) {
+    // No recovery rule: nothing heals.
+    USettings::rulRecoverHit = 0;
+    TGameSim* game = &War();
+    TSubUnit* wounded = Wound(Stack(Aster, "First Army"), 1);
+    ASSERT_TRUE(game->Host()->SimpleRecoverHits());
+    ASSERT_TRUE(game->Host()->AdvancedRecoverHits());
+    EXPECT_EQ(wounded->Hits, 1);
+    EXPECT_TRUE(HostLog().empty());
+
+    // The advanced rule: Aster's ships in Saltmouth's repairing harbour are
+    // paid for in conscripts, money and war supplies, none below 0.
+    USettings::rulRecoverHit = 2;
+    USettings::rulShipsUseRepl = false;
+    game = &War();
+    TGroup* fleet = Stack(Aster, "Saltmouth Transports");
+    for (int32_t u = 0; u < fleet->Count(); ++u) {
+        fleet->GetUnit(u)->Supplied = 1;
+        for (int32_t e = 0; e < fleet->GetUnit(u)->Count(); ++e) fleet->GetUnit(u)->GetSubUnit(e)->SetHits(1);
+    }
+    TRegion* saltmouth = Aster->GetRegions().Fetch(Saltmouth, false);
+    saltmouth->PlaceGroup(fleet, true);
+    Aster->SetConscripts(1);
+    Aster->SetMoney(1);
+    Aster->SetWSU(0);
+    ASSERT_TRUE(game->Host()->AdvancedRecoverHits());
+    EXPECT_GT(fleet->GetUnit(0)->GetSubUnit(0)->Hits, 1);
+    EXPECT_GE(Aster->GetConscripts(), 0);
+    EXPECT_GE(Aster->GetMoney(), 0);
+    EXPECT_EQ(Aster->GetWSU(), 0);
+}
+
+TEST_F(ForcesPhasesTest, ARaisedUnitItsFactionCannotPayWaitsWithItsHits) {
+    USettings::rulRecoverHit = 2;
+    TGameSim& game = War();
+    TGroup* army = Stack(Aster, "First Army");
+    TUnit* unit = army->GetUnit(army->Count() - 1);
+    unit->SetRaising(true);
+    unit->AwaitingPayment = 1;
+    unit->Supplied = 1;
+    std::vector<int32_t> hits;
+    for (int32_t e = 0; e < unit->Count(); ++e) hits.push_back(unit->GetSubUnit(e)->Hits);
+    Aster->SetMoney(0);
+    ASSERT_TRUE(game.Host()->AdvancedRecoverHits());
+    EXPECT_TRUE(unit->IsAwaitingPayment());
+    for (int32_t e = 0; e < unit->Count(); ++e) EXPECT_EQ(unit->GetSubUnit(e)->Hits, hits[size_t(e)]);
+}
+
+// ---- Weather wear and hardened attrition -----------------------------------------------------
+
+TEST_F(ForcesPhasesTest, HarshWeatherWearsDownExposedStacksOnly) {
+    TGameSim& game = War();
+    // Fair weather everywhere: nothing happens.
+    for (int32_t r = 0; r < game.RegionCmns()->Count(); ++r) game.Weather()->SetWeather(r, 0);
+    std::vector<int32_t> before;
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f)
+        for (int32_t g = 0; g < game.Factions()->Get(f)->Count(); ++g)
+            before.push_back(game.Factions()->Get(f)->GetGroup(g)->GetTotalHits(false));
+    ASSERT_TRUE(game.Host()->CheckHarshnessDamage());
+    std::vector<int32_t> after;
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f)
+        for (int32_t g = 0; g < game.Factions()->Get(f)->Count(); ++g)
+            after.push_back(game.Factions()->Get(f)->GetGroup(g)->GetTotalHits(false));
+    EXPECT_EQ(after, before);
+
+    // A blizzard over Saltmouth Roads: the transports at sea beside Aster's
+    // harbour of Saltmouth are not sheltered by it.
+    game.Weather()->SetWeather(SaltmouthRoads, 4);
+    ASSERT_GT(game.Weather()->GetWeatherHarshness(SaltmouthRoads), 0);
+    TGroup* merchantmen = Stack(Aster, "Saltmouth Transports");
+    ASSERT_EQ(merchantmen->StartSubSpace, SaltmouthRoads);
+    const int32_t hits = merchantmen->GetTotalHits(false);
+    ASSERT_TRUE(game.Host()->CheckHarshnessDamage());
+    TGroup* still = Aster->GetGroupByUID(merchantmen->UID, true);
+    EXPECT_TRUE(!still || still->GetTotalHits(false) < hits);
+}
+
+TEST_F(ForcesPhasesTest, HardenedAttritionWearsTheFactionsTheRuleNames) {
+    struct Case {
+        int32_t HardAttrition;
+        bool Aster, Borovia;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}}) {
+        SCOPED_TRACE(c.HardAttrition);
+        USettings::HardAttrition = c.HardAttrition;
+        TGameSim& game = War();
+        ASSERT_TRUE(game.Host()->ApplyHardenedAttrition());
+        std::string log;
+        for (const std::string& line : HostLog()) log += line + "\n";
+        EXPECT_EQ(log.find(Aster->GetName() + " had") != std::string::npos, c.Aster);
+        EXPECT_EQ(log.find(Borovia->GetName() + " had") != std::string::npos, c.Borovia);
+    }
+}
+
+// ---- Naval phases --------------------------------------------------------------------------
+
+TEST_F(ForcesPhasesTest, TheCommerceWarActsEveryThirdDay) {
+    TGameSim& game = War();
+    THost& host = *game.Host();
+    for (int32_t day = 1; day <= 6; ++day) {
+        ClearHostLog();
+        host.Day = day;
+        ASSERT_TRUE(host.CheckOMBWarfare());
+        const std::vector<std::string> log = HostLog();
+        const bool acts = day % 3 == 0;
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), std::string(UProfiler::SeverityTags[0]) + "  Starting CheckOMBWarfare");
+        EXPECT_EQ(log.back() == std::string(UProfiler::SeverityTags[0]) + "  Ending CheckOMBWarfare", acts) << day;
+        if (!acts) {
+            EXPECT_EQ(log.size(), 1u);
+        }
+    }
+    EXPECT_TRUE(Faults().empty());
+}
+
+TEST_F(ForcesPhasesTest, FleetsLeaveEnemyPortsAndBombardTheCoast) {
+    TGameSim& game = War();
+    // Borovia's cruisers cannot stay in Saltmouth.
+    TGroup* cruisers = Stack(Borovia, "Raiding Cruisers");
+    ASSERT_EQ(cruisers->StartSubSpace, Saltmouth);
+    ASSERT_TRUE(game.Host()->CheckFleets());
+    // It is sent out to the first water it may enter.
+    TGroup* left = Borovia->GetGroupByUID(cruisers->UID, true);
+    ASSERT_NE(left, nullptr);
+    EXPECT_NE(left->EndSubSpace, Saltmouth);
+    EXPECT_TRUE(URegionDefs::RegionDefs->IsWaterRegion(left->EndSubSpace));
+
+    // The coast squadron's guns reach the coast at range 2; it covers the
+    // landing at Portvane and fires on the garrison inside the city.
+    USettings::bmbRange = 2;
+    TGroup* squadron = Stack(Aster, "Coast Squadron");
+    TGroup* garrison = Stack(Borovia, "Portvane Garrison");
+    ASSERT_EQ(squadron->StartSubSpace, PortvaneRoads);
+    squadron->ResetQueryCaches();
+    ASSERT_TRUE(squadron->CanFleetBombard());
+    ASSERT_TRUE(Aster->GetRegions().Fetch(PortvaneRoads, false)->HasSeaTransportTo(Portvane));
+    const int32_t hits = garrison->GetTotalHits(false);
+    ClearHostLog();
+    ASSERT_TRUE(game.Host()->CheckBombardment());
+    EXPECT_TRUE(squadron->HasBombarded);
+    TGroup* hit = Borovia->GetGroupByUID(garrison->UID, true);
+    EXPECT_TRUE(!hit || hit->GetTotalHits(false) < hits);
+    ASSERT_EQ(Events(Aster, 81, 81).size(), 1u);
+    ASSERT_EQ(Events(Borovia, 82, 82).size(), 1u);
+    EXPECT_EQ(Events(Aster, 81, 81)[0]->Name, "Coast Squadron");
+    EXPECT_EQ(Events(Aster, 81, 81)[0]->Name2, "Portvane Garrison");
+    EXPECT_EQ(Events(Aster, 81, 81)[0]->RegionUID, Portvane);
+    // A fleet fires once a day.
+    ASSERT_TRUE(game.Host()->CheckBombardment());
+    EXPECT_EQ(Events(Aster, 81, 81).size(), 1u);
+    EXPECT_TRUE(Faults().empty());
+}
+
+} // namespace
