@@ -34,12 +34,12 @@ bool LinkSkipped(int32_t linkValue) { return linkValue == 18 || linkValue == 21 
 // The chances of the settings, mended once when a divisor or base is 0.
 void CheckReserveSettings() {
     if (USettings::resBaseChanceOff == 0 || USettings::resBaseChanceDef == 0) {
-        UProfiler::WriteLog({"resBaseChanceOff_ or resBaseChanceDef_ should be higher than 0."}, 2);
+        UProfiler::WriteLog({"resBaseChanceOff_ or resBaseChanceDef_ should be higher than 0."}, 2, false);
         USettings::resBaseChanceOff = 100;
         USettings::resBaseChanceDef = 100;
     }
     if (USettings::resControlChunkMod == 0) {
-        UProfiler::WriteLog({"resControlChunkMod should be higher than 0."}, 2);
+        UProfiler::WriteLog({"resControlChunkMod should be higher than 0."}, 2, false);
         USettings::resControlChunkMod = 1;
     }
 }

@@ -182,6 +182,10 @@ void TGameSim::NewDiplomacy(const std::string& folder) {
     FDiplomacy = std::make_unique<TDiplomacy>(this);
 }
 
+void TGameSim::NewMerchandises(const std::string& folder) {
+    FMerchandises = std::make_unique<TMerchandises>(folder);
+}
+
 void TGameSim::NewRegionCmns() {
     FRegionCmns.reset();
     FRegionCmns = std::make_unique<TRegionCmns>(this);

@@ -118,6 +118,9 @@ public:
     // objects and the diplomacy engine anew, for a world root of fields
     // only that is to hold diplomatic objects.
     void NewDiplomacy(const std::string& folder);
+    // Reads the merchandise database anew from the folder, for a world root
+    // of fields only whose factions are to hold stocks.
+    void NewMerchandises(const std::string& folder);
     // The economy module: trade areas and prices; made after the region
     // commons by the world of the game, nothing in a world root of fields only.
     TEcoModule* EcoModule() const { return FEcoModule.get(); }
