@@ -466,7 +466,13 @@ void SetMarket(TGameSim& game) {
 // operational reserve: a rank-2 general and a brigade, defensive.
 bool AddLarkfieldReserve(TGameSim& game, int32_t year) {
     if (year >= 1855) return true;
-    return BuildStack(game.GetFactionByTag("AAA"), {6, "Larkfield Reserve", {AsterMajGen, AsterInfantry}});
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    if (!BuildStack(aaa, {6, "Larkfield Reserve", {AsterMajGen, AsterInfantry}})) return false;
+    // Named by its station, not by its general.
+    TGroup* reserve = aaa->GetGroup(aaa->Count() - 1);
+    reserve->CustomName = "Larkfield Reserve";
+    reserve->Update(4);
+    return true;
 }
 
 std::string Join(const std::vector<std::string>& lines) {

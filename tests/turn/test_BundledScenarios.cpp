@@ -120,8 +120,10 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
 
         // Stacks: a GHQ army, a corps and a brigade with leaders of ranks
         // 3, 2 and 1, a fleet, a transport, the brigade it carries and a
-        // shore battery, and the garrison of the border hills.
-        ASSERT_EQ(aaa->Count(), 8);
+        // shore battery, and the garrison of the border hills; in 1850 also
+        // the Larkfield Reserve next to Highmoor, the last stack.
+        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 8);
+        if (c.Turn == 1) EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
         TGroup* army = aaa->GetGroup(0);
         // The staff unit holds the army's general and is a valid GHQ; a
         // balloon section goes with the army.
