@@ -9,6 +9,7 @@
 #include "database/URegionDefs.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
+#include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/UMap.h"
@@ -152,7 +153,8 @@ int32_t TFaction::CheckCombatStance(int32_t regionUID, int32_t round) {
             }
         }
 
-        const int32_t will = chief && chief->GetGroup() ? commons->ROE_GetRetreatWill(chief->GetGroup(), round) : 100;
+        TGroup* chiefStack = chief && chief->GetUnit() ? chief->GetUnit()->GetParentGroup() : nullptr;
+        const int32_t will = chiefStack ? commons->ROE_GetRetreatWill(chiefStack, round) : 100;
         if (USettings::rulROE && chief) hitsTaken = RoundStance(hitsTaken * double(will) / 100.0);
         int64_t fightingPower = 0, insidePower = 0, ammoSum = 0, trenchSum = 0;
         for (TGroup* group : fighting) {

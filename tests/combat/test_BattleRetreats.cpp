@@ -5,7 +5,6 @@
 
 #include "affairs/UBattleSummary.h"
 #include "combat/UBattleEngine.h"
-#include "core/UGlobVar.h"
 #include "turn/UHost.h"
 
 namespace UGroup {
@@ -37,8 +36,6 @@ protected:
         for (TFaction* faction : {Human, Computer}) faction->BattleSummary->Clear();
     }
     void TearDown() override {
-        UGlobVar::PreRolledDice.clear();
-        UGlobVar::PreRolledCursor = Saved.Cursor;
         UGroup::NoRetreatRound = -1;
         USettings::rulCohesion = Saved.Cohesion;
         USettings::RetreatRule = Saved.RetreatRule;
@@ -47,10 +44,6 @@ protected:
         USettings::cbtSupportCoeffAutoRet = Saved.SupportCoeff;
         USettings::roeRetreatWill = Saved.Will;
         BattleWorldTest::TearDown();
-    }
-    static void FixRolls(int32_t value) {
-        UGlobVar::PreRolledDice.assign(200, value);
-        UGlobVar::PreRolledCursor = 0;
     }
     // A stack of the faction in region 7 with the posture, aimed at the target.
     TGroup* Fighter(TFaction* faction, std::initializer_list<int32_t> types, int32_t posture) {
@@ -95,7 +88,6 @@ protected:
 
     TBattleEngine* Engine = nullptr;
     struct {
-        int32_t Cursor = UGlobVar::PreRolledCursor;
         bool Cohesion = USettings::rulCohesion;
         bool RetreatRule = USettings::RetreatRule;
         int32_t CohCoeff = USettings::cbtCohBonusrAutoRetCoeff;

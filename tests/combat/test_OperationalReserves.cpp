@@ -3,7 +3,6 @@
 // ends with every reserve back home as it was.
 #include "combat/BattleWorldTest.h"
 
-#include "core/UGlobVar.h"
 #include "turn/UGameSim.h"
 
 namespace {
@@ -41,18 +40,12 @@ protected:
         World.BattleFlavours.Clear();
     }
     void TearDown() override {
-        UGlobVar::PreRolledDice.clear();
-        UGlobVar::PreRolledCursor = Saved.Cursor;
         USettings::rulOpReserve = Saved.OpReserve;
         USettings::resBaseChanceOff = Saved.BaseOff;
         USettings::resBaseChanceDef = Saved.BaseDef;
         USettings::resControlChunkMod = Saved.Chunk;
         World.TutorialScenario = false;
         BattleWorldTest::TearDown();
-    }
-    static void FixRolls(int32_t value) {
-        UGlobVar::PreRolledDice.assign(200, value);
-        UGlobVar::PreRolledCursor = 0;
     }
     std::vector<int32_t> Cohesions(TGroup* group) const {
         std::vector<int32_t> values;
@@ -66,7 +59,6 @@ protected:
     TGroup* Held = nullptr;
     TGroup* Reserve = nullptr;
     struct {
-        int32_t Cursor = UGlobVar::PreRolledCursor;
         int32_t OpReserve = USettings::rulOpReserve;
         int32_t BaseOff = USettings::resBaseChanceOff, BaseDef = USettings::resBaseChanceDef;
         int32_t Chunk = USettings::resControlChunkMod;

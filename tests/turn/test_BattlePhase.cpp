@@ -5,7 +5,6 @@
 
 #include "affairs/UBattleSummary.h"
 #include "combat/UBattleEngine.h"
-#include "core/UGlobVar.h"
 #include "database/UModels.h"
 #include "database/UStrucDef.h"
 #include "script/UEventStates.h"
@@ -173,10 +172,8 @@ TEST_F(BattlePhaseTest, AnAssaultLackingABreachOrCohesionIsCalledOff) {
         std::vector<TFaction*> fought;
         // Every percentage roll 100: the stormers do not call their attack
         // off in the rounds, and nobody retreats.
-        UGlobVar::PreRolledDice.assign(200, 100);
-        UGlobVar::PreRolledCursor = 0;
+        FixRolls(100);
         EXPECT_TRUE(Host->CheckBattle(fought));
-        UGlobVar::PreRolledDice.clear();
         EXPECT_EQ(stormers->HasSpecOrder(6), c.Result == 0);
         EXPECT_EQ(TextMessages(Human), c.Messages);
         if (!c.Messages.empty()) {
