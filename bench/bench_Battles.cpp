@@ -1,11 +1,13 @@
 // The host's daily battle phase over the generated full-size world (2,500
 // regions, 20 factions, 3,000 stacks): a quiet day where no hostile stacks
 // meet, and a day where stacks of two factions at war meet in 100 regions
-// (six rounds each with their round sub-lists, no actions fought yet); and
-// 100 round sub-lists of two stacks of 30 elements each.
+// (six rounds each with their round sub-lists, no actions fought yet), also
+// with four possible operational reserves around each; and 100 round
+// sub-lists of two stacks of 30 elements each.
 #include "RegionBenchWorld.h"
 
 #include "combat/UBattleEngine.h"
+#include "database/URegionDefs.h"
 #include "database/UModel.h"
 #include "database/UModels.h"
 #include "turn/UHost.h"
@@ -36,15 +38,14 @@ void BM_QuietDay(benchmark::State& state) {
 }
 BENCHMARK(BM_QuietDay)->Unit(benchmark::kMillisecond);
 
-void BM_BattleDays(benchmark::State& state) {
-    TBenchWorld world;
-    TBattleSettings settings;
-    TGameSim& game = *world.World;
+// Faction 1 is at war with every other faction, and sends an offensive
+// brigade (under a rank-2 general with withGeneral) into 100 regions where a
+// land stack of another faction stands; the defenders take the offensive
+// too, so that each side sees the other. The regions of the fronts.
+std::vector<int32_t> OpenBattleFronts(TGameSim& game, benchmark::State& state, bool withGeneral) {
     // The world's line model is a combat model here (its file leaves the
     // support flag at its default).
     if (TModel* line = UModels::Models ? UModels::Models->Get(1) : nullptr) line->IsSupport = false;
-    // Faction 1 is at war with every other faction, and sends an offensive
-    // brigade into 100 regions where a land stack of another faction stands.
     for (int32_t f = 0; f < game.Factions()->Count(); ++f) game.Factions()->Get(f)->LoyaltySide = f == 1 ? 1 : 0;
     TFaction* raider = game.Factions()->Get(1);
     int32_t placed = 0;
@@ -54,12 +55,12 @@ void BM_BattleDays(benchmark::State& state) {
         fronts.push_back((g * 7) % RegionBenchWorld::RegionCount);
         TGroup* group = raider->CreateGroup(fronts.back(), -2, "Raiders", 0, 0, false, 0);
         if (!group) continue;
-        if (TUnit* unit = group->CreateUnit(1, -2, 0, "Unit")) unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
+        for (const int32_t type : withGeneral ? std::vector<int32_t>{0, 1} : std::vector<int32_t>{1})
+            if (TUnit* unit = group->CreateUnit(type, -2, 0, "Unit")) unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
         group->Update(4);
         ++placed;
     }
     game.RegionCmns()->BaseUpdates();
-    // The defenders take the offensive too, so that each side sees the other.
     for (const int32_t region : fronts) {
         const TListGroups& groups = game.RegionCmns()->Get(region)->Groups;
         for (int32_t i = 0; i < groups.Count(); ++i) groups.Get(i)->Posture = 0;
@@ -69,6 +70,11 @@ void BM_BattleDays(benchmark::State& state) {
         if (game.RegionCmns()->HasHostileGroups(r, false)) ++hostile;
     state.counters["placed"] = double(placed);
     state.counters["hostile"] = double(hostile);
+    return fronts;
+}
+
+// One day of the battle phase per pass; the regions that saw a battle.
+void FightBattleDays(TGameSim& game, benchmark::State& state) {
     THost* host = game.Host();
     host->Processing = true;
     host->Day = 1;
@@ -80,12 +86,65 @@ void BM_BattleDays(benchmark::State& state) {
         battles = 0;
         for (int32_t r = 0; r < game.RegionCmns()->Count(); ++r)
             if (!game.RegionCmns()->Get(r)->BattleItems.empty()) ++battles;
+        // Each pass is a new day: a reserve may march again.
+        ++host->Day;
     }
     state.counters["regions"] = double(battles);
     state.counters["completed"] = completed ? 1 : 0;
     host->Processing = false;
 }
+
+void BM_BattleDays(benchmark::State& state) {
+    TBenchWorld world;
+    TBattleSettings settings;
+    OpenBattleFronts(*world.World, state, false);
+    FightBattleDays(*world.World, state);
+}
 BENCHMARK(BM_BattleDays)->Unit(benchmark::kMillisecond);
+
+// The battle days with operational reserves on (leader-rank mode): four
+// defensive stacks of the raiding faction under a rank-2 general stand in
+// the neighbours of each front, any of which may be called in.
+void BM_Reserves(benchmark::State& state) {
+    TBenchWorld world;
+    TBattleSettings settings;
+    TGameSim& game = *world.World;
+    const int32_t savedMode = USettings::rulOpReserve;
+    USettings::rulOpReserve = 1;
+    const std::vector<int32_t> fronts = OpenBattleFronts(game, state, true);
+    TFaction* raider = game.Factions()->Get(1);
+    int32_t candidates = 0;
+    // The regions lie on a grid of 50 by 50: each front is linked to its
+    // four neighbours, where the reserves wait.
+    constexpr int32_t GridWidth = 50;
+    for (const int32_t region : fronts)
+        for (const int32_t next : {region - 1, region + 1, region - GridWidth, region + GridWidth}) {
+            if (next < 0 || next >= RegionBenchWorld::RegionCount) continue;
+            for (const auto& [from, to] : {std::pair{region, next}, std::pair{next, region}})
+                if (!URegionDefs::RegionDefs->Get(from)->Links.FindLink(to))
+                    URegionDefs::RegionDefs->Get(from)->Links.AddLink(to);
+        }
+    for (const int32_t region : fronts) {
+        const TRegionLinks& links = URegionDefs::RegionDefs->Get(region)->Links;
+        for (int32_t l = 0; l < links.Count() && l < 4; ++l) {
+            TGroup* group = raider->CreateGroup(links.Get(l)->RegionID, -2, "Reserve", 0, 0, false, 1);
+            if (!group) continue;
+            for (const int32_t type : {0, 1})
+                if (TUnit* unit = group->CreateUnit(type, -2, 0, "Unit")) unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
+            group->Update(4);
+            ++candidates;
+        }
+    }
+    game.RegionCmns()->BaseUpdates();
+    state.counters["candidates"] = double(candidates);
+    FightBattleDays(game, state);
+    int32_t joined = 0;
+    for (int32_t g = 0; g < raider->Count(); ++g)
+        if (raider->GetGroup(g)->ReserveDay > 0) ++joined;
+    state.counters["joined"] = double(joined);
+    USettings::rulOpReserve = savedMode;
+}
+BENCHMARK(BM_Reserves)->Unit(benchmark::kMillisecond);
 
 void BM_RoundSubList(benchmark::State& state) {
     TBenchWorld world;

@@ -577,6 +577,19 @@ bool SetForcesWar(TGameSim& game) {
     return true;
 }
 
+// In 1850 a division of Aster's waits in Larkfield, next to Highmoor, as an
+// operational reserve: a rank-2 general and a brigade, defensive.
+bool AddLarkfieldReserve(TGameSim& game, int32_t year) {
+    if (year >= 1855) return true;
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    if (!BuildStack(aaa, {6, "Larkfield Reserve", {AsterMajGen, AsterInfantry}})) return false;
+    // Named by its station, not by its general.
+    TGroup* reserve = aaa->GetGroup(aaa->Count() - 1);
+    reserve->CustomName = "Larkfield Reserve";
+    reserve->Update(4);
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -648,6 +661,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     USettings::rulEconomyMode = USettings::rulCommerceMode = USettings::rulSocialMode = late ? 2 : 0;
     // Both scenarios charge the upkeep of the units.
     USettings::rulUnitMaintainance = 1;
+    if (!AddLarkfieldReserve(game, year)) return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

@@ -88,6 +88,7 @@ void TBattleSummary::Clear() {
     OwnCommanderCandidate = OppCommanderCandidate = nullptr;
     OwnLuckCount = OppLuckCount = 0;
     SetupValue = -1;
+    LastRetreatRound = -1;
     for (TIntList* list : {&OwnLeaderModels, &OppLeaderModels, &OwnLeadersLost, &OppLeadersLost,
                            &OwnLeaderAbilities, &OppLeaderAbilities})
         list->Clear();

@@ -91,6 +91,9 @@ public:
     int32_t OwnLuckCount = 0, OppLuckCount = 0;
     // Kept by the battle set-up of the region.
     int32_t SetupValue = -1;
+    // The last round of the battle day for which retreat messages went out;
+    // -1 after Clear. A working value, not written.
+    int32_t LastRetreatRound = -1;
 
     // ---- Derived on reading, not written ----
     // Leader models taken out of the engaged lists and out of the loss

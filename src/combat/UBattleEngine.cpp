@@ -242,6 +242,8 @@ void TBattleEngine::CleanUpRegion(int32_t regionUID, int32_t day) {
         group->Update(4);
         group->ShareSupply();
     }
+    SetStep(610);
+    commons->ReturnOperationalReserves(regionUID);
     SetStep(620);
     for (int32_t i = common->Structures.Count() - 1; i >= 0; --i) {
         TStructure* structure = common->Structures.Get(i);
@@ -299,8 +301,8 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
                 commons->GetFactionsWithGroups(regionUID, factions);
                 PrepareBattleSummaries(regionUID);
             }
-            // Retreats are tested here (step 40) once they are built.
             SetStep(40);
+            CheckRetreats(regionUID, Weather, std::max(0, RangeStep), day, round);
             const int32_t engaged = commons->GiveGroupsTargets(regionUID, Weather, false, round, day);
             if (round == 0) commons->GetFactionsWithGroups(regionUID, factions);
             SetStep(45);
@@ -314,7 +316,7 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
             SetStep(60);
             CollectBattleSubUnits(BattleGroups, BattleElements, round == 0, true);
             if (BattleElements.empty()) break;
-            // Operational reserves are called in here (step 13) once they are built.
+            commons->CheckOperationnalReserve(day, round, regionUID);
             for (auto it = BattleGroups.rbegin(); it != BattleGroups.rend(); ++it) {
                 TGroup* group = *it;
                 group->SetSentry(0);
@@ -367,9 +369,12 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
         }
         SetStep(560);
         if (UGameStateLink::GameStates().IsState(stHostScale)) UGameStateLink::GameStates().OutState(stHostScale);
-        // Scoring and results follow when CombatOccurred is set, once built;
-        // the player then reads the report of a battle of his.
-        if (CombatOccurred && IsBattleShown(regionUID, &BattleGroups)) WaitForBattleReport(regionUID);
+        if (CombatOccurred) {
+            SetStep(570);
+            ScoreBattle(regionUID, day, factions);
+            // The player reads the report of a battle of his.
+            if (IsBattleShown(regionUID, &BattleGroups)) WaitForBattleReport(regionUID);
+        }
         CleanUpRegion(regionUID, day);
     };
     if (!UProfiler::GuardedCall("TBattleEngine.CheckBattles", fight, 2, [&] {

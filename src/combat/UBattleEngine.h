@@ -113,6 +113,34 @@ public:
     // The stack's faction removes the (empty) stack; logged.
     void KillGroup(TGroup* group);
 
+    // ---- Battle outcome (UBattleOutcome.cpp) ----
+    // The loser's control of the region falls by 1 (3 with a structure) and
+    // the winner's rises as much, up to 100, unless the loser's is at or
+    // below ctlContested. Logged on the battle log; true.
+    bool ChangeControl(int32_t regionUID, TFaction* winner, TFaction* loser, bool withStructure);
+    // The faction's victory points change by the points; the change made
+    // goes into its history of the turn.
+    void AwardVP(TFaction* faction, int32_t points);
+    // The battle's national morale change in the faction's history of the turn.
+    void RecordMoraleChange(TFaction* faction, int32_t change);
+    // With the national morale rule: the loser gathers the points; each 100
+    // moves one morale point of the battle from the loser to the gainer,
+    // never taking the loser below -10 percent of its national morale.
+    void TransferBattlePoints(TFaction* gaining, TFaction* losing, int32_t points);
+    // After the last round of a battle in which an action struck: each
+    // faction's score (stacks left, routs, morale), who won, lost or drew,
+    // national morale, war score, captured equipment and prisoners,
+    // forfeited victory points, the summaries' results and the messages.
+    void ScoreBattle(int32_t regionUID, int32_t day, const std::vector<TFaction*>& factions);
+
+    // ---- Retreats (UBattleRetreats.cpp) ----
+    // Before the fire of a round: links undone, passive stacks inside the
+    // structure made defensive (and, with rules of engagement, set to
+    // assault), attacks called off, then each faction's stance carried out
+    // stack by stack, the retreat losses taken after the first round, and
+    // the retreat messages posted once per faction and round.
+    void CheckRetreats(int32_t regionUID, int32_t weather, int32_t rangeStep, int32_t day, int32_t round);
+
     // ---- The round sub-list (URoundSubList.cpp) ----
     // Empties the round list and records and, with build, decides which
     // elements of the battle each side commits this round within the

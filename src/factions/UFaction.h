@@ -1085,6 +1085,8 @@ public:
     int32_t BattleResult = 0;
     std::string OpponentTag;
     int32_t MoraleRemainder = 0;
+    // The national morale change of each battle the faction fought, in order.
+    std::vector<int32_t> BattleMoraleChanges;
     // The round's frontage taken by the committed line and support elements,
     // and their numbers; rebuilt by every round sub-list. Run-time only.
     int32_t LineFrontage = 0, SupportFrontage = 0;
@@ -1117,6 +1119,12 @@ public:
     // An attack on the region gives each event of the attack rules whose
     // area holds the region one more allowed occurrence (only while hosting).
     void TriggerRulesOnAttack(int32_t regionUID);
+    // Whether the faction's side stays in the region's battle this round
+    // (factions/UFactionStance.cpp): 2 it stays, 0 it tries to retreat (no
+    // power left or its retreat will won the roll), 1 automatic retreat on
+    // the hits taken, 5 its side routs (Routed set). Every answer but 2
+    // counts a retreat in its summary and its opponents' (battle log).
+    int32_t CheckCombatStance(int32_t regionUID, int32_t round);
 
     // ---- Power totals recomputed (UFactionStrongests.cpp) ----
     // PowerTotals from the power of every unit of every stack by the domain

@@ -1118,6 +1118,29 @@ public:
     int32_t Awareness = 1;
     int32_t LastEvasionRegion = -1;
     int32_t ReserveOrigin = -1;
+    // The operational reserve (combat/UOperationalReserves.cpp), run-time
+    // only: the day of the turn on which the stack last joined a battle as
+    // reserve (0 until it first does; never reset), the region of that
+    // battle (kept after its return; -1 none), and its position at home,
+    // saved before it may be called and put back when it returns.
+    int32_t ReserveDay = 0;
+    int32_t ReserveTarget = -1;
+    struct TReservePosition {
+        int32_t InCity = 0;
+        int32_t EntrenchLevel = 0;
+        int32_t Posture = 0;
+        std::string Path;
+        int32_t DestX = -1, DestY = -1;
+    } ReserveSaved;
+    // Every unit keeps (gets back) its days spent on the current move and
+    // its move target.
+    void SaveUnitMoves() { SaveMoveProgress(); }
+    void RestoreUnitMoves() { RestoreMoveProgress(); }
+    // Adds delta to every element's cohesion (never below 0).
+    void ChangeCohesion(int32_t delta);
+    // The stack holds this round (false: it routs), by its units' routing
+    // marks and its commander.
+    bool PassesRoutTest() { return CheckRouting(); }
     // The terrain UID the stack fights on, and the river terrain it attacks
     // across (-1 none); set for each round.
     int32_t BattleTerrain = -1;

@@ -486,3 +486,15 @@ int32_t TGroup::MakeRetreat(int32_t stance) {
         return -1;
     });
 }
+
+// ---- Cohesion of a march --------------------------------------------------------------------------------
+
+void TGroup::ChangeCohesion(int32_t delta) {
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            element->SetCohesion(element->Cohesion + delta);
+        }
+    }
+}

@@ -186,6 +186,10 @@ void TGameSim::NewResearchDefs(const std::string& folder) {
     FResearchDefs = std::make_unique<TResearchDefs>(this, folder);
 }
 
+void TGameSim::NewMerchandises(const std::string& folder) {
+    FMerchandises = std::make_unique<TMerchandises>(folder);
+}
+
 void TGameSim::NewRegionCmns() {
     FRegionCmns.reset();
     FRegionCmns = std::make_unique<TRegionCmns>(this);

@@ -121,6 +121,9 @@ public:
     // The research database read anew from the folder (empty unless
     // rulResearches is on).
     void NewResearchDefs(const std::string& folder);
+    // Reads the merchandise database anew from the folder, for a world root
+    // of fields only whose factions are to hold stocks.
+    void NewMerchandises(const std::string& folder);
     // The economy module: trade areas and prices; made after the region
     // commons by the world of the game, nothing in a world root of fields only.
     TEcoModule* EcoModule() const { return FEcoModule.get(); }

@@ -678,6 +678,16 @@ public:
     int32_t ROE_GetCombatCoeffOwn(TGroup* group, int32_t round) const;
     int32_t ROE_GetCombatCoeffOpp(TGroup* group, int32_t round) const;
 
+    // ---- Operational reserves (combat/UOperationalReserves.cpp) ----
+    // With rulOpReserve on, land stacks of the battle's factions in the
+    // neighbouring regions may march into the battle for the day, each on a
+    // rolled chance (path cost, headquarters, commander, control); a stack
+    // that joins keeps its home position and pays the march in cohesion.
+    void CheckOperationnalReserve(int32_t day, int32_t round, int32_t battleRegionUID);
+    // Every reserve in the battle region goes back to its origin region,
+    // with its position, posture, path and destination as they were.
+    void ReturnOperationalReserves(int32_t battleRegionUID);
+
     // ---- Siege parties (URegionSiegeParties.cpp) ----
     // Both lists cleared; with structures, hostile stacks facing each other
     // and a structure owner, the land stacks (not passive, not only lone

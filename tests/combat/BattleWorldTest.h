@@ -9,6 +9,7 @@
 
 #include "affairs/UGameEvent.h"
 #include "core/LogLines.h"
+#include "core/UGlobVar.h"
 #include "core/UProfiler.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
@@ -43,6 +44,8 @@ protected:
         ClearLog();
     }
     void TearDown() override {
+        UGlobVar::PreRolledDice.clear();
+        UGlobVar::PreRolledCursor = Saved.Cursor;
         UProfiler::LogFileNames[2].clear();
         USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
         USettings::rulROE = Saved.ROE;
@@ -51,6 +54,11 @@ protected:
         StackWorldTest::TearDown();
     }
     void Rebuild() const { ASSERT_TRUE(Commons->BaseUpdates()); }
+    // Every percentage roll gives the value (until the test ends).
+    static void FixRolls(int32_t value) {
+        UGlobVar::PreRolledDice.assign(200, value);
+        UGlobVar::PreRolledCursor = 0;
+    }
     // The battle log's line bodies.
     std::vector<std::string> BattleLog() const {
         UProfiler::FlushLog(2);
@@ -82,5 +90,6 @@ private:
         bool ROE = USettings::rulROE;
         int32_t DelayedCommit = USettings::DelayedCommit;
         int32_t Rounds = USettings::cbtNbRoundsPerDay;
+        int32_t Cursor = UGlobVar::PreRolledCursor;
     } Saved;
 };

@@ -23,13 +23,16 @@ protected:
         BundledScenarioTest::SetUp();
         UProfiler::LogFileNames[2] = Dir.File("battle.txt");
         USettings::DelayedCommit = 0; // the raiders commit at once
+        USettings::RetreatRule = false; // and nobody leaves the field
     }
     void TearDown() override {
         UProfiler::LogFileNames[2].clear();
         USettings::DelayedCommit = SavedDelayedCommit;
+        USettings::RetreatRule = SavedRetreatRule;
         BundledScenarioTest::TearDown();
     }
     int32_t SavedDelayedCommit = USettings::DelayedCommit;
+    bool SavedRetreatRule = USettings::RetreatRule;
 };
 
 TEST_F(BundledRoundSubListTest, HighmoorsBattleCommitsElementsWithinItsHillsFrontage) {

@@ -170,6 +170,9 @@ TEST_F(BattlePhaseTest, AnAssaultLackingABreachOrCohesionIsCalledOff) {
         ASSERT_EQ(stormers->GetCohesionPercent(), c.Cohesion);
         Human->GetGameEvents().Clear();
         std::vector<TFaction*> fought;
+        // Every percentage roll 100: the stormers do not call their attack
+        // off in the rounds, and nobody retreats.
+        FixRolls(100);
         EXPECT_TRUE(Host->CheckBattle(fought));
         EXPECT_EQ(stormers->HasSpecOrder(6), c.Result == 0);
         EXPECT_EQ(TextMessages(Human), c.Messages);

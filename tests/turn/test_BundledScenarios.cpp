@@ -120,10 +120,12 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
 
         // Stacks: a GHQ army, a corps and a brigade with leaders of ranks
         // 3, 2 and 1, a fleet, a transport, the brigade it carries and a
-        // shore battery, and the garrison of the border hills; in 1855 also
+        // shore battery, and the garrison of the border hills; in 1850 also
+        // the Larkfield Reserve next to Highmoor, the last stack; in 1855 also
         // the besiegers of Sturmfeld, the coast squadron with its landing
         // party and the merchantmen.
-        ASSERT_EQ(aaa->Count(), std::string(c.Name) == "1855" ? 12 : 8);
+        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 12);
+        if (c.Turn == 1) EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
         TGroup* army = aaa->GetGroup(0);
         // The staff unit holds the army's general and is a valid GHQ; a
         // balloon section goes with the army.
