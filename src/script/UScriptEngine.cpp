@@ -14,6 +14,7 @@
 #include "world/UStructures.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <stdexcept>
 
@@ -24,7 +25,7 @@ TScriptEngine::~TScriptEngine() = default;
 // ---- Report ----------------------------------------------------------------------------------
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
-    std::string line = "Line " + std::to_string(LineIndex) + ":";
+    std::string line = "Line " + std::to_string(LineIndex) + ": ";
     for (const TLogValue& value : values) line += " " + value.Text;
     Report.push_back(line);
     if (line.find("=>") == std::string::npos) return;
@@ -232,6 +233,8 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
             return def && IsWildTerrainType(def->GetTerrainType());
         });
     if (list.empty()) {
+        LastWeights.Clear();
+        LastScaledWeights.Clear();
         AddReportLine({"SelectRegInArea, no region selected"});
         return 0;
     }
@@ -239,8 +242,12 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
     for (const TCandidate& c : list) largest = std::max(largest, c.Weight);
     if (largest == 0) largest = 1;
     TRandomBag bag;
+    LastWeights.Clear();
+    LastScaledWeights.Clear();
     for (TCandidate& c : list) {
+        LastWeights.Add(c.UID, int32_t(std::min<int64_t>(c.Weight, INT32_MAX)));
         c.Weight = c.Weight * 100 / largest;
+        LastScaledWeights.Add(c.UID, int32_t(c.Weight));
         if (!PassesFloors(*c.Record, loyaltyFloor, controlFloor)) continue;
         bag.Add(c.UID, double(c.Weight), false);
         SelectedRegions.AddValue(c.UID);

@@ -43,13 +43,16 @@ public:
     // (bldMinLoyaltyBuildUnit) and friendly control (bldMinControlBuildUnit)
     // floors are drawn. The error count.
     int32_t SelectRegInArea(const std::vector<std::string>& params, bool loyaltyFloor, bool controlFloor);
+    // The candidates of the last SelectRegInArea that came to the scaling:
+    // region UID to the weight its rules gave, and to that weight scaled.
+    TDoubleList LastWeights, LastScaledWeights;
 
     // ---- Report --------------------------------------------------------------------------------
     // The report lines of the current run.
     std::vector<std::string> Report;
     // The 0-based index of the line being executed.
     int32_t LineIndex = 0;
-    // Appends "Line <index>:" and every value preceded by a blank; a line
+    // Appends "Line <index>: " and every value preceded by a blank; a line
     // holding "=>" saves the whole report to the turn's report file at once
     // (an exception when it cannot be written).
     void AddReportLine(const TLogValues& values);
