@@ -176,8 +176,9 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     EXPECT_EQ(saved(aaa), (std::vector<std::string>{"0:22=3", "0:23=2", "0:2=1"}));
     EXPECT_EQ(saved(bbb), (std::vector<std::string>{"1:22=5", "1:23=3", "1:2=1"}));
     // Aster's unsold stock came back from the market, less what its
-    // population bought.
-    EXPECT_GE(aaa->GetResource(Grain) + aaa->GetPopPurchases(Grain, -1, true, true), 100 - 60);
+    // population bought and what turned into supply at the end of the turn
+    // (grain converts at 10 %, half its largest share).
+    EXPECT_GE(aaa->GetResource(Grain) + aaa->GetPopPurchases(Grain, -1, true, true), 100 - 60 - 10);
     EXPECT_GE(aaa->GetResource(Cloth) + aaa->GetPopPurchases(Cloth, -1, true, true), 50 - 30);
 
     // The first turn of the year is a tax turn: Aster's merchantmen pay the
