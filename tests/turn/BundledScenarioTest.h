@@ -12,6 +12,7 @@
 #include "forces/UGroup.h"
 #include "platform/UPlatApp.h"
 #include "settings/USettings.h"
+#include "turn/UHost.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,17 @@ protected:
         EXPECT_EQ(Faults(), std::vector<std::string>{});
         EXPECT_FALSE(UPlatApp::TerminateRequested());
         return game;
+    }
+    // The loaded game hosted for one turn, written anew in the test's folder.
+    void HostTurn(TGameSim& game, const std::string& name) {
+        game.GameFileName = Dir.File(name + ".scn");
+        game.GameFileMode = 0;
+        game.GameLoaded = true;
+        THost& host = *game.Host();
+        ASSERT_TRUE(host.StartProcess());
+        for (int32_t days = 0; host.Processing && days <= UGlobProc::DaysPerTurn; ++days)
+            ASSERT_TRUE(host.MakeStep()) << days;
+        EXPECT_FALSE(host.Processing);
     }
     static TGroup* Stack(TFaction* faction, const std::string& name) {
         for (int32_t g = 0; g < faction->Count(); ++g)

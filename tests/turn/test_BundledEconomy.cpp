@@ -158,9 +158,18 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     EXPECT_EQ(HistoryOf(aaa, 1025, turn), value);
     EXPECT_EQ(Keyed(bbb, "strAllTransactionsBuy"), std::vector<std::string>{"90|" + std::to_string(value)});
     EXPECT_EQ(Keyed(aaa, "strAllTransactionsSell"), std::vector<std::string>{"90|" + std::to_string(value)});
-    // Borovia paid that capital; its producers earned on its home markets.
-    EXPECT_EQ(bbb->GetCapitalStock() - capitalB, -value + HistoryOf(bbb, 1010, turn) + HistoryOf(bbb, 1014, turn));
-    EXPECT_GE(aaa->GetCapitalStock() - capitalA, value);
+    // Borovia paid that capital; its producers earned on its home markets;
+    // both nations paid the capital of their power shortfall at the end of
+    // the turn.
+    const auto powerCapital = [](TFaction* faction) {
+        int32_t paid = 0;
+        for (const std::string& entry : Keyed(faction, "strEcoPowerCapitalConsumption"))
+            paid += std::stoi(entry.substr(0, entry.find('|')));
+        return paid;
+    };
+    EXPECT_EQ(bbb->GetCapitalStock() - capitalB,
+              -value + HistoryOf(bbb, 1010, turn) + HistoryOf(bbb, 1014, turn) - powerCapital(bbb));
+    EXPECT_GE(aaa->GetCapitalStock() - capitalA + powerCapital(aaa), value);
     // The farm and the ironworks of Aster worked: their production of the
     // turn, saved once for the transport fees, without the stock that went
     // on offer; Borovia's farm worked in the eastern trade area.
