@@ -39,17 +39,6 @@ protected:
         USettings::rulSupply = SavedSupply;
         BundledScenarioTest::TearDown();
     }
-    // The scenario hosted for one turn, written anew in the test's folder.
-    void HostOneTurn(TGameSim& game, const std::string& name) {
-        game.GameFileName = Dir.File(name + ".scn");
-        game.GameFileMode = 0;
-        game.GameLoaded = true;
-        THost& host = *game.Host();
-        ASSERT_TRUE(host.StartProcess());
-        for (int32_t days = 0; host.Processing && days <= UGlobProc::DaysPerTurn; ++days)
-            ASSERT_TRUE(host.MakeStep()) << days;
-        EXPECT_FALSE(host.Processing);
-    }
     static int32_t HistoryOf(TFaction* faction, int32_t dataUID, int32_t turn) {
         return faction->History->GetOverTurnsData(dataUID, turn);
     }
@@ -141,7 +130,7 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     const int32_t turn = game.CurrentTurn;
     const int32_t capitalA = aaa->GetCapitalStock(), capitalB = bbb->GetCapitalStock();
     ClearLog();
-    HostOneTurn(game, "1855");
+    HostTurn(game, "1855");
     EXPECT_EQ(game.CurrentTurn, turn + 1);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     EXPECT_FALSE(UPlatApp::TerminateRequested());
@@ -200,7 +189,7 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     // its own production there, counted at half (state 4, not 2): [3 / 2]
     // grain, [2 / 2] livestock and [1 / 2] steel make a volume of 2, and
     // (100 + 100) x 2 / 200 = 2. Borovia carries nothing.
-    HostOneTurn(game, "1855");
+    HostTurn(game, "1855");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     EXPECT_EQ(HistoryOf(aaa, 1000, turn + 1), 2);
     EXPECT_EQ(HistoryOf(bbb, 1000, turn + 1), 0);

@@ -45,22 +45,20 @@ constexpr int32_t SpawnAppliance = 0, SpawnKind = 26;
 // caught:" and the message; false then.
 bool GuardWithContext(const char* label, const std::function<TLogValues()>& context,
                       const std::function<void()>& body) {
+    std::string message;
     try {
         body();
         return true;
     } catch (const std::exception& e) {
-        TLogValues values{label};
-        for (TLogValue& v : context()) values.push_back(std::move(v));
-        values.push_back("Exception caught:");
-        values.push_back(e.what());
-        UProfiler::WriteLog(values, 2);
+        message = e.what();
     } catch (...) {
-        TLogValues values{label};
-        for (TLogValue& v : context()) values.push_back(std::move(v));
-        values.push_back("Exception caught:");
-        values.push_back("Unknown exception");
-        UProfiler::WriteLog(values, 2);
+        message = "Unknown exception";
     }
+    TLogValues values{label};
+    for (TLogValue& v : context()) values.push_back(std::move(v));
+    values.push_back("Exception caught:");
+    values.push_back(message);
+    UProfiler::WriteLog(values, 2);
     return false;
 }
 
