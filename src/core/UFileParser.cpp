@@ -902,46 +902,95 @@ void TFileParser::AddParseVar(const std::string& name, const std::string& value)
              "ParseVar has an ParseVar indicator at position:", false);
 }
 
+namespace {
+
+// The alias of one substitution round: the name at nameStart of the value
+// (and where it ends) and the value it stands for (the name itself when no
+// alias has it). False, logged, when the round limit takes the name to lead
+// back to itself or the value would make the text, now textSize long, longer
+// than longest; currentText gives the text for the log.
+template <typename CurrentText>
+bool AliasOfRound(int32_t round, std::string_view v, size_t nameStart, size_t textSize, size_t longest,
+                  CurrentText&& currentText, size_t& end, std::string& name, std::string_view& value) {
+    name = AliasNameAt(v, nameStart, end);
+    if (round >= MaxSubstitutionRounds) {
+        if (State().ReportedLoops.insert(name).second)
+            UProfiler::WriteLog({"TFileParser.SubstituteAliases", "Alias leads back to itself (circular reference):",
+                                 name, "substitution stopped in:", currentText()},
+                                2);
+        return false;
+    }
+    const auto& aliases = State().Aliases;
+    const auto found = aliases.find(name);
+    value = found != aliases.end() ? std::string_view(found->second) : std::string_view(name);
+    if (textSize + value.size() > longest) {
+        UProfiler::WriteLog({"TFileParser.SubstituteAliases", "Aliases make the text too long:", name,
+                             "substitution stopped at", int64_t(textSize), "characters"},
+                            2);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TFileParser::SubstituteAliases(std::string& text, const std::string& marker) {
     if (marker.empty() || text.find(marker) == std::string::npos) return false;
-    const auto& aliases = State().Aliases;
+    const size_t longest = text.size() + MaxSubstitutionGrowth;
+    std::string name;
+    std::string_view value;
+    size_t end;
+    const size_t eq = text.find('=');
+    const std::string key(eq == std::string::npos ? std::string_view() : TrimView(std::string_view(text).substr(0, eq)));
+    if (!key.empty()) {
+        // A line "key = value": each round writes the line again as
+        // "key = " and the value, whose first "=" is then the one after the
+        // key, so the key stays and only the value changes. The value is
+        // replaced in place, round after round, and the line written once.
+        const size_t keyPart = FormatValueLine(key, std::string(), false).size();
+        std::string current = text.substr(eq + 1);
+        bool replaced = false;
+        for (int32_t round = 0;; ++round) {
+            // The value as the line of the last round gives it: trimmed.
+            const std::string_view v = TrimView(current);
+            const size_t p = v.find(marker);
+            if (p == std::string_view::npos) break;
+            const size_t textSize = replaced ? keyPart + current.size() : text.size();
+            const auto currentText = [&] { return replaced ? FormatValueLine(key, current, false) : text; };
+            if (!AliasOfRound(round, v, p + marker.size(), textSize, longest, currentText, end, name, value)) break;
+            // The trimmed value with the name replaced, and nothing after
+            // the name when nothing ends it.
+            const size_t lead = size_t(v.data() - current.data());
+            const size_t tail = end == std::string_view::npos ? v.size() : end;
+            current.resize(lead + v.size());
+            current.replace(lead + p, tail - p, value);
+            current.erase(0, lead);
+            replaced = true;
+        }
+        if (replaced) text = FormatValueLine(key, current, false);
+        return replaced;
+    }
+    // No key: a value brought in may hold a "=" and give the text one, so
+    // each round reads the text again.
     bool replaced = false;
     std::string newValue;
-    const size_t longest = text.size() + MaxSubstitutionGrowth;
     for (int32_t round = 0;; ++round) {
-        // ExtractValue and ExtractKey of the text, as views into it.
-        const size_t eq = text.find('=');
-        const std::string_view v = TrimView(eq == std::string::npos ? std::string_view(text)
-                                                                    : std::string_view(text).substr(eq + 1));
+        const size_t at = text.find('=');
+        const std::string_view v = TrimView(at == std::string::npos ? std::string_view(text)
+                                                                    : std::string_view(text).substr(at + 1));
         const size_t p = v.find(marker);
         if (p == std::string_view::npos) break;
-        size_t end;
-        const std::string name = AliasNameAt(v, p + marker.size(), end);
-        if (round >= MaxSubstitutionRounds) {
-            if (State().ReportedLoops.insert(name).second)
-                UProfiler::WriteLog({"TFileParser.SubstituteAliases",
-                                     "Alias leads back to itself (circular reference):", name,
-                                     "substitution stopped in:", text},
-                                    2);
+        if (!AliasOfRound(round, v, p + marker.size(), text.size(), longest, [&] { return text; }, end, name, value))
             break;
-        }
-        const auto found = aliases.find(name);
-        const std::string_view value = found != aliases.end() ? std::string_view(found->second) : name;
-        if (text.size() + value.size() > longest) {
-            UProfiler::WriteLog({"TFileParser.SubstituteAliases", "Aliases make the text too long:", name,
-                                 "substitution stopped at", int64_t(text.size()), "characters"},
-                                2);
-            break;
-        }
         newValue.assign(v.substr(0, p));
         newValue += value;
         if (end != std::string_view::npos) newValue += v.substr(end);
-        const std::string_view key =
-            eq == std::string::npos ? std::string_view() : TrimView(std::string_view(text).substr(0, eq));
-        if (key.empty())
+        const std::string_view roundKey =
+            at == std::string::npos ? std::string_view() : TrimView(std::string_view(text).substr(0, at));
+        if (roundKey.empty())
             text.assign(newValue);
         else
-            text = FormatValueLine(std::string(key), newValue, false);
+            text = FormatValueLine(std::string(roundKey), newValue, false);
         replaced = true;
     }
     return replaced;

@@ -188,6 +188,7 @@ void TRegion::DetachGroup(TGroup* group, bool logIt) {
     }
     FGroups.Delete(index);
     URegionCommon::RequestUpdate(group->StartSubSpace, 4);
+    URegionCommon::DropSuspendedGroup(UID, group);
 }
 
 TGroup* TRegion::GetGroupByUID(int32_t factionUID, int32_t groupUID) const {

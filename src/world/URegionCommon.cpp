@@ -582,6 +582,13 @@ void TRegionCmns::Update(int32_t regionUID, int32_t flags) {
     common->Update(flags);
 }
 
+void TRegionCmns::DropSuspendedGroup(int32_t regionUID, const TGroup* group) {
+    if (!UpdatesSuspended || !FetchIsQuiet(regionUID)) return;
+    TListGroups& groups = Get(regionUID)->Groups;
+    const int32_t index = groups.IndexOf(group);
+    if (index >= 0) groups.Delete(index);
+}
+
 void TRegionCmns::UpdateOnce(const std::vector<int32_t>& regionUIDs, int32_t flags) {
     std::vector<bool> done(size_t(Count()), false);
     for (const int32_t uid : regionUIDs) {
@@ -905,4 +912,9 @@ void TRegionCmns::UpdateLegitOwners() {
 void URegionCommon::RequestUpdate(int32_t regionUID, int32_t flags) {
     TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
     if (commons) commons->Update(regionUID, flags);
+}
+
+void URegionCommon::DropSuspendedGroup(int32_t regionUID, const TGroup* group) {
+    TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
+    if (commons) commons->DropSuspendedGroup(regionUID, group);
 }

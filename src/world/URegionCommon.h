@@ -392,6 +392,10 @@ public:
     // updates leave as they are (its other lines, a stack's kind or a missing
     // picture, are logged once only). A logged look-up comes at each place.
     void UpdateOnce(const std::vector<int32_t>& regionUIDs, int32_t flags);
+    // The stack leaves the region's list of stacks at once while the updates
+    // are suspended (an update would rebuild the list without it): a stack
+    // freed meanwhile must not be read through the list until the rebuild.
+    void DropSuspendedGroup(int32_t regionUID, const TGroup* group);
     // The full turn rebuild of every region; false after a caught fault.
     bool BaseUpdates();
     // The lane traffic of every region from the map's lanes; false after a
@@ -1105,6 +1109,9 @@ namespace URegionCommon {
 // region (flag 16: structures or colonial standing changed; 4: a stack
 // joined or left).
 void RequestUpdate(int32_t regionUID, int32_t flags);
+// Asks the world root's region commons to drop the stack from the region's
+// list while their updates are suspended (TRegionCmns::DropSuspendedGroup).
+void DropSuspendedGroup(int32_t regionUID, const TGroup* group);
 
 
 // ---- Areas (URegionCmnQueries.cpp) ----

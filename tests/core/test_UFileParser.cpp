@@ -512,7 +512,19 @@ TEST_F(ParserTest, WhereAnAliasNameEnds) {
         {"Key = 5", true, "Key = 5", false},
         {"$Key = 5", true, "$Key = 5", false}, // only the value part is treated
         {"", true, "", false},
+        // A line with a key keeps it, written again in the file's layout;
+        // its value is trimmed before each round, the text after the last
+        // alias of a round is kept as it comes.
+        {"Name = $Red", true, TFileParser::FormatValueLine("Name", "200|0|0|255", false), true},
+        {" Name=$Pad|$Snd ", true, TFileParser::FormatValueLine("Name", "x  |boom.wav", false), true},
+        {"Name = $Snd|$Pad", true, TFileParser::FormatValueLine("Name", "boom.wav|  x  ", false), true},
+        {"Name = $Eq|$Snd", true, TFileParser::FormatValueLine("Name", "a = b|boom.wav", false), true},
+        // Without a key, an alias holding "=" gives the text one.
+        {"$Eq|$Snd", true, TFileParser::FormatValueLine("a", "b|boom.wav", false), true},
+        {" = $Snd", true, "boom.wav", true},
     };
+    TFileParser::AddAlias("Pad", "  x  ");
+    TFileParser::AddAlias("Eq", "a = b");
     for (const auto& c : cases) {
         AliasNameHoldsBlanks = c.holdsBlanks;
         std::string text = c.text;

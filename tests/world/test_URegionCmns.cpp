@@ -247,6 +247,28 @@ TEST_F(RegionCmnsTest, SuspendedUpdatesAndBordersChangeNothing) {
     EXPECT_EQ(common->Borders.Count(), 0);
 }
 
+// The host's order intake suspends the updates while it frees the stacks the
+// players dissolved, then recalculates paths that count the stacks of each
+// region: a freed stack must be gone from its region's list by then.
+TEST_F(RegionCmnsTest, StackFreedWhileSuspendedLeavesTheRegionList) {
+    TGroup* kept = A->CreateGroup(0, -2, "Kept", 0, 0, false, 1);
+    TGroup* freed = B->CreateGroup(0, -2, "Freed", 0, 0, false, 1);
+    ASSERT_TRUE(kept && freed);
+    ASSERT_TRUE(Commons->BaseUpdates());
+    TRegionCmn* common = Commons->Get(0);
+    ASSERT_EQ(common->Groups.Count(), 2);
+
+    Commons->UpdatesSuspended = true;
+    ASSERT_TRUE(B->KillGroup(freed, false));
+    ASSERT_EQ(common->Groups.Count(), 1);
+    EXPECT_EQ(common->Groups.Get(0), kept);
+    // Reads every stack of the list (a freed one is a sanitizer report).
+    EXPECT_EQ(Commons->GetEnemyGroupsNb(0, A->UID, 0, 0, false), 0);
+    Commons->UpdatesSuspended = false;
+    Commons->Update(0, 4);
+    EXPECT_EQ(common->Groups.Count(), 1);
+}
+
 TEST_F(RegionCmnsTest, LookUpsByUIDStayInsideTheContainer) {
     EXPECT_EQ(Commons->Count(), 3);
     EXPECT_EQ(Commons->Get(-1), nullptr);
