@@ -39,12 +39,7 @@ protected:
         Unit(SteamFlotilla, "Name = Steam Flotilla\r\nModelType0 = 8|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
-        NewGame();
-        Borea = Game->Factions()->Get(0);
-        Avalon = Game->Factions()->Get(1);
-        Borea->SetKind(0);
-        Avalon->SetKind(0);
-        Game->Host()->Processing = true;
+        RenewGame();
         USettings::rulUnitMaintainance = 1;
         USettings::rulPowerUsage = 1;
         USettings::rulPowerUsageIsCoal = true;

@@ -44,12 +44,7 @@ protected:
         Unit(Duds, "Name = Duds\r\nModelType0 = 12|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
-        NewGame();
-        Borea = Game->Factions()->Get(0);
-        Avalon = Game->Factions()->Get(1);
-        Borea->SetKind(0);
-        Avalon->SetKind(0);
-        Game->Host()->Processing = true;
+        RenewGame();
         Defs = LoadStructureDefs(Dir, {"Name = City\r\nKind = 2\r\nMaxLevel = 10\r\n"});
         USettings::rulSimpleLoyalty = false;
         ULocalize::TurnsPerYear = 12;
