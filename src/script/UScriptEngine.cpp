@@ -153,7 +153,13 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
         return commons->Get(c.UID)->GetWSUProd() + (c.Record->GetStructures().HasKind(ProductionSiteKind) ? 10 : 0);
     };
     const auto cityOwner = [&](int32_t uid, TStructure*& city) { return commons->GetCityOwner(uid, city); };
-    if (has("NotEnemy")) ApplyRule(list, [](TCandidate& c) { return !c.Record->IsBesieged(true, false); });
+    // NotEnemy only removes candidates; unless OwnedCitiesEmptyFirst may fall
+    // back on the list as it stands, the costly siege test is left until
+    // the other rules have thinned the list, with the same outcome.
+    const bool notEnemy = has("NotEnemy");
+    const bool siegeTestLast = notEnemy && !has("OwnedCitiesEmptyFirst");
+    const auto notThreatened = [](TCandidate& c) { return !c.Record->IsBesieged(true, false); };
+    if (notEnemy && !siegeTestLast) ApplyRule(list, notThreatened);
     const bool harbourWSU = has("OpenHarborWSU");
     if (harbourWSU || has("OpenHarbor"))
         ApplyRule(list, [&](TCandidate& c) {
@@ -232,6 +238,7 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
             const TRegionDef* def = static_cast<const TMap*>(defs)->Get(c.UID);
             return def && IsWildTerrainType(def->GetTerrainType());
         });
+    if (siegeTestLast) ApplyRule(list, notThreatened);
     if (list.empty()) {
         LastWeights.Clear();
         LastScaledWeights.Clear();
