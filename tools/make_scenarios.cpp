@@ -8,6 +8,7 @@
 #include "affairs/UDiplomacyDef.h"
 #include "affairs/UResearch.h"
 #include "affairs/URulers.h"
+#include "database/UModel.h"
 #include "database/URulerDef.h"
 
 #include "core/ULocalize.h"
@@ -590,6 +591,42 @@ bool AddLarkfieldReserve(TGameSim& game, int32_t year) {
     return true;
 }
 
+// Manpower, power and raising in 1855: the rules charge the power the ships
+// and railways use; Aster's ships of the line lie with empty bunkers, so
+// that Aster and Borovia, whose coal feeds their ironworks, pay the
+// shortfall from capital; Aster's scripts have switched raising on for two
+// militia regiments (the unit type of raising kind 1), raised in its
+// capital, whose victory points count; a share of Aster's timber goes for
+// money each turn; and in the Kaldish hills a partisan cadre gathers
+// partisan bands, one of which is already out.
+enum : int32_t { PartisanCadre = 27, PartisanBand = 28, ShipOfTheLine = 18, TimberMerc = 26 };
+
+bool SetRaisingAndPower(TGameSim& game, bool late) {
+    USettings::rulPowerUsage = late ? 1 : 0;
+    if (!late) return true;
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    aaa->AutoRaise = 1;
+    aaa->SetAutoRaise(Militia, 2, 0);
+    game.RegionCmns()->Get(0)->VP = 5;
+    aaa->SetCurrentConversionPercentage(TimberMerc, 20);
+    aaa->SetResource(TimberMerc, 40);
+    for (const char* tag : {"AAA", "BBB"}) {
+        TFaction* faction = game.GetFactionByTag(tag);
+        for (int32_t g = 0; g < faction->Count(); ++g)
+            for (int32_t u = 0; u < faction->GetGroup(g)->Count(); ++u) {
+                TUnit* unit = faction->GetGroup(g)->Get(u);
+                for (int32_t e = 0; e < unit->Count(); ++e)
+                    if (const TModel* model = unit->GetSubUnit(e)->GetModel(); model && model->UID == ShipOfTheLine)
+                        unit->GetSubUnit(e)->Power = 0;
+            }
+    }
+    TFaction* kld = game.GetFactionByTag("KLD");
+    if (!BuildStack(kld, {29, "Hill Partisans", {PartisanCadre, PartisanBand}})) return false;
+    TGroup* partisans = kld->GetGroup(kld->Count() - 1);
+    partisans->Get(1)->GetSubUnit(0)->SpawnerUID = partisans->Get(0)->GetSubUnit(0)->UID;
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -662,6 +699,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     // Both scenarios charge the upkeep of the units.
     USettings::rulUnitMaintainance = 1;
     if (!AddLarkfieldReserve(game, year)) return false;
+    if (!SetRaisingAndPower(game, late)) return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

@@ -49,6 +49,10 @@ void PayAssetsFromList(TDoubleList& list, const TAssetRec& assets);
 // largest 32-bit integer when there is none.
 int32_t GetMinPrice(int32_t merc, const TEcoResources& entries);
 
+// The availability level of an amount against the expected amount: 6 when
+// nothing is expected; else 0 up to 6 by the ratio (0.3, 0.8, 1.5, 2.25, 3.5).
+int32_t GetRatioLevel(int32_t amount, int32_t expected);
+
 // "amount name" for each pair of a non-zero amount and a known merchandise,
 // parted by ", "; with at each amount is preceded by "@", with section each
 // name followed by the section sign.

@@ -1655,6 +1655,123 @@ public:
     // (national foods, goods, luxuries, colonial foods, goods, luxuries).
     std::array<int32_t, 3> NationalDemand{}, NationalDemandPenalty{}, ColonialDemand{};
     std::array<std::array<double, 6>, 6> ClassDemand{};
+
+    // ==== Force pool, replacements, merchandise conversion and script settings ====================
+public:
+    // ---- Merchandise conversion, wastage and availability (UFactionMerchandise.cpp) ----
+    // Under the advanced economy, outside tutorials, for a faction that is
+    // not tribal and whose capital region stands and is not besieged: a
+    // share of every convertible stock (turn-start stocks with fromTurnStart)
+    // turns into its target merchandise. out: -X for the source, +Y for a
+    // stock target. apply changes the stocks and logs.
+    void ConvertMerchandises(TDoubleList& out, bool fromTurnStart, bool apply);
+    // The waste of every tradeable, material stock at 4 or more times its
+    // limit: 5 % of it per limit step above 4 x the limit, into out.
+    void CalcResourcesWastage(TDoubleList& out, bool fromTurnStart, bool apply, bool mainLog, bool secondLog);
+    // The host's wastage: from the turn-start stocks, applied, not logged.
+    void ApplyMerchandisesWastage(TDoubleList& out) { CalcResourcesWastage(out, true, true, false, false); }
+    // The availability levels from the balance's costs and income per
+    // merchandise (the overall balance's figures).
+    void CalcResourcesLevelsFrom(const TDoubleList& costs, const TDoubleList& income, bool stockpile, bool mainLog,
+                                 bool aiLog);
+    // The stored level of the merchandise; 0 when absent.
+    int32_t GetResourceLevel(int32_t merc) const;
+    // (100 + modifier 224 (225) for the merchandise) x its AIStockpileCoeff
+    // (AIMaintainCoeff) / 100, rounded.
+    int32_t GetStockpileCoeff(int32_t merc) const;
+    int32_t GetMaintainCoeff(int32_t merc) const;
+
+    // ---- Force pool, raising and demobilisation (UFactionForcePool.cpp) ----
+    // Units in service per unit type, not saved; rebuilt on request.
+    std::vector<int32_t> UnitDefCounts;
+    // The pool of the unit type scaled by the modifiers, the ruler and
+    // rulUIExtForcePool, 0..999; 0 for a "*Mobilize*" type of a human
+    // faction at peace unless ignorePeace.
+    int32_t GetForcePoolSize(int32_t unitDefUID, bool ignorePeace);
+    int32_t GetUnitDefCount(int32_t unitDefUID, bool recount);
+    void RecountUnitDefs();
+    // Unit type to units still available (999: unlimited), only positive
+    // ones, and only types whose home area holds a region of the faction.
+    void GetUnitsCurrentForcePool(TDoubleList& list, bool ignorePeace);
+    void GetForcePoolUsage(int32_t& land, int32_t& naval);
+    void ChangeUnitPool(int32_t unitDefUID, int32_t amount);
+    void SetUnitPool(int32_t unitDefUID, int32_t value);
+    void CompactForcePool();
+    bool TransferPool(int32_t fromUID, int32_t toUID, int32_t amount);
+    bool UpgradePoolGeneration(const std::string& generation, bool technology);
+    // A unit type of the pool drawn by its base pool among those carrying
+    // the attribute; nothing when none.
+    TUnitDef* PickPoolUnitDef(const std::string& attribute);
+    // 0 when the unit type may be raised in the region, else the code of
+    // the first failing test (1 to 18).
+    int32_t CanBuildUnitInRegion(int32_t regionUID, int32_t unitDefUID);
+    // The faction's record of a region of the unit type's area where it may
+    // be raised; nothing when none.
+    TRegion* FindRaiseRegion(const TUnitDef& def);
+    // A new raising unit of the type in the region (in a stack of its kind
+    // there, else a new passive one).
+    TUnit* RaiseUnitInRegion(int32_t regionUID, int32_t unitDefUID);
+    int32_t Mobilize(int32_t percent, const std::string& attributes);
+    // The number of units to dismiss; they are dismissed with their cost
+    // given back.
+    int32_t Demobilize(int32_t percent, const std::string& attributes);
+    void GetUnitDefCost(int32_t unitDefUID, TAssetRec& cost) const;
+    void GetUnitDefCostList(int32_t unitDefUID, TDoubleList& list) const;
+    int32_t CountRaisingBuildWeight(int32_t regionUID, int32_t subKind) const;
+    int32_t GetRaisingUnits(std::vector<TUnit*>& list);
+    int32_t GetUnitsAwaitingPayment(std::vector<TUnit*>& list);
+
+    // ---- Replacements (UFactionRempls.cpp) ----
+    // The slot's number; 0 when absent or the slot is outside 0..199 (logged).
+    int32_t GetRemplNumber(const std::string& nationTag, int32_t slot, bool pool) const;
+    // The slot takes the value within 0..999 (the record made when missing).
+    void SetRemplNumber(const std::string& nationTag, int32_t slot, int32_t value, bool pool);
+    // MaxRempls rebuilt from the units' unit types and elements.
+    void CalcMaxRempls();
+    bool IsReplaceableModel(const TModel& model) const;
+    // The nation tags of MaxRempls, each followed by "|".
+    void GetMaxRemplNations(std::string& text) const;
+    // Missing hits per nation tag (family to hits), nation tags in order of
+    // first appearance, of the elements not raising whose nation tag occurs
+    // in the filter.
+    std::vector<std::pair<std::string, TDoubleList>> GetMissingHitsByNation(const std::string& filter) const;
+    void CalcRemplCost(const std::string& nationTag, int32_t family, bool refresh, TAssetRec& cost);
+    int32_t GetAreaInvestmentCost(int32_t areaUID, int32_t count, TAssetRec& cost);
+    int32_t CountLandElements(bool noLeaders) const;
+    int32_t CountNavalElements(bool noLeaders) const;
+    int32_t CountElementsOfFamilies(const std::vector<int32_t>& families) const;
+    int32_t CountElementsWithAbility(const std::string& pattern) const;
+    void SetMapOffsetX(int32_t value) {
+        if (MapOffsetX != value) MapOffsetX = value;
+    }
+
+    // ---- Script-facing settings and lists (UFactionScriptSets.cpp) ----
+    int32_t GetAutoRaiseMax(int32_t unitDefUID) const;
+    int32_t GetAutoRaiseDismiss(int32_t unitDefUID) const;
+    // The number the scripts allow to raise of the unit type.
+    int32_t GetAutoRaiseNb(int32_t unitDefUID) const { return GetAutoRaiseMax(unitDefUID); }
+    void SetAutoRaise(int32_t unitDefUID, int32_t maximum, int32_t dismiss);
+    void ChangeAutoRaise(int32_t unitDefUID, int32_t maximumChange, int32_t dismissChange);
+    void SetRevoltersInfos(int32_t revolterUID, int32_t cityRaiseChance, int32_t dismissChance, int32_t convertChance);
+    void GetRevoltersInfos(int32_t& revolterUID, int32_t& cityRaiseChance, int32_t& dismissChance,
+                           int32_t& convertChance) const;
+    void SetUprisingInfos(int32_t cityUnit, int32_t wildUnit, int32_t otherUnit, int32_t factionDefIndex,
+                          int32_t popPerUnit);
+    // "NULL" as the first value clears the five fields to 0.
+    void SetScorchEarthInfos(int32_t supplyLossPercent, int32_t pillageChance, int32_t depotBurnChance,
+                             int32_t fortBurnChance, int32_t villageBurnChance);
+    void AddObsoleteModelGen(const std::string& generation);
+    void AddObsoleteStrucGen(const std::string& generation);
+    bool IsObsoleteModelGen(const std::string& generation) const;
+    bool IsObsoleteStrucGen(const std::string& generation) const;
+    // The model reached by the upgrade links while the current one is obsolete.
+    const TModel* GetLatestModel(const TModel* model) const { return GetCurrentModel(model); }
+    bool CanUpgradeUnitElements(const TUnit& unit) const;
+    void ChangeOneTurnMod(const std::string& modifier, const std::string& tags, int32_t areaUID, int32_t amount);
+    // The faction's stacks of the kind (-1 any) within steps of the centre.
+    void GetGroupsNear(std::vector<TGroup*>& list, int32_t centreUID, int32_t steps, int32_t kind, bool clear) const;
+    // -999 when no faction has the tag.
+    int32_t GetRelationshipByTag(const std::string& tag, bool check) const;
 };
 
 class TFactions : public TObjectList<TFaction> {

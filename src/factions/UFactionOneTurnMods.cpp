@@ -47,3 +47,37 @@ int32_t TFaction::GetForcedMarchMod(const std::string& factionTag, int32_t areaU
     const bool tagged = !factionTag.empty() && ForcedMarchTags.find(factionTag) != std::string::npos;
     return tagged && (ForcedMarchArea == -1 || ForcedMarchArea == areaUID) ? ForcedMarchAmount : 0;
 }
+
+void TFaction::ChangeOneTurnMod(const std::string& modifier, const std::string& tags, int32_t areaUID,
+                                int32_t amount) {
+    constexpr int32_t resetAmount = -9999;
+    const auto entryText = [](const std::string& id, const std::string& entryTags, int32_t area, int32_t value) {
+        return id + "&" + entryTags + "&" + std::to_string(area) + "&" + std::to_string(value);
+    };
+    if (OneTurnModifiers.find(modifier) == std::string::npos) {
+        if (amount == resetAmount) return;
+        if (!OneTurnModifiers.empty() && OneTurnModifiers.back() != '|') OneTurnModifiers += '|';
+        OneTurnModifiers += entryText(modifier, tags, areaUID, amount);
+        return;
+    }
+    std::vector<std::string> entries;
+    ZUProcUtils::SplitToList(OneTurnModifiers, entries, '|', true);
+    ResetOneTurnModCache();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string& entry = entries[i];
+        if (entry.find(modifier) == std::string::npos) continue;
+        const std::string entryTags = ZUProcUtils::GetField(entry, 2, '&', 0);
+        const int32_t entryArea = ZUProcUtils::GetIntField(entry, 3, '&', -1, 0);
+        const int32_t entryAmount = ZUProcUtils::GetIntField(entry, 4, '&', 0, 0);
+        if (entryTags == tags && entryArea == areaUID) {
+            if (amount == resetAmount)
+                entries.erase(entries.begin() + std::ptrdiff_t(i));
+            else
+                entry = entryText(ZUProcUtils::GetField(entry, 1, '&', 0), entryTags, entryArea, entryAmount + amount);
+        } else {
+            entry = entryText(modifier, tags, areaUID, amount);
+        }
+        break;
+    }
+    for (const std::string& entry : entries) OneTurnModifiers += entry + "|";
+}

@@ -76,6 +76,16 @@ protected:
         HostingTest::TearDown();
     }
 
+    // The game made anew after a test wrote more definitions: its two
+    // factions of kind 0, the host processing.
+    void RenewGame() {
+        NewGame();
+        Borea = Game->Factions()->Get(0);
+        Avalon = Game->Factions()->Get(1);
+        Borea->SetKind(0);
+        Avalon->SetKind(0);
+        Game->Host()->Processing = true;
+    }
     // The faction trades from its capital region, a member of the trade
     // area whose state for it is given.
     void Trader(TFaction* faction, int32_t capitalRegion, int32_t state) {

@@ -42,17 +42,6 @@ protected:
         USettings::stcPopMiliContFreq = SavedPopMiliContFreq;
         BundledScenarioTest::TearDown();
     }
-    // The scenario hosted for one turn, written anew in the test's folder.
-    void HostOneTurn(TGameSim& game, const std::string& name) {
-        game.GameFileName = Dir.File(name + ".scn");
-        game.GameFileMode = 0;
-        game.GameLoaded = true;
-        THost& host = *game.Host();
-        ASSERT_TRUE(host.StartProcess());
-        for (int32_t days = 0; host.Processing && days <= UGlobProc::DaysPerTurn; ++days)
-            ASSERT_TRUE(host.MakeStep()) << days;
-        EXPECT_FALSE(host.Processing);
-    }
     static int32_t HistoryOf(TFaction* faction, int32_t dataUID, int32_t turn) {
         return faction->History->GetOverTurnsData(dataUID, turn);
     }
@@ -152,7 +141,7 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     const int32_t turn = game.CurrentTurn;
     const int32_t capitalA = aaa->GetCapitalStock(), capitalB = bbb->GetCapitalStock();
     ClearLog();
-    HostOneTurn(game, "1855");
+    HostScenarioTurn(game, "1855");
     EXPECT_EQ(game.CurrentTurn, turn + 1);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     EXPECT_FALSE(UPlatApp::TerminateRequested());
@@ -169,9 +158,18 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     EXPECT_EQ(HistoryOf(aaa, 1025, turn), value);
     EXPECT_EQ(Keyed(bbb, "strAllTransactionsBuy"), std::vector<std::string>{"90|" + std::to_string(value)});
     EXPECT_EQ(Keyed(aaa, "strAllTransactionsSell"), std::vector<std::string>{"90|" + std::to_string(value)});
-    // Borovia paid that capital; its producers earned on its home markets.
-    EXPECT_EQ(bbb->GetCapitalStock() - capitalB, -value + HistoryOf(bbb, 1010, turn) + HistoryOf(bbb, 1014, turn));
-    EXPECT_GE(aaa->GetCapitalStock() - capitalA, value);
+    // Borovia paid that capital; its producers earned on its home markets;
+    // both nations paid the capital of their power shortfall at the end of
+    // the turn.
+    const auto powerCapital = [](TFaction* faction) {
+        int32_t paid = 0;
+        for (const std::string& entry : Keyed(faction, "strEcoPowerCapitalConsumption"))
+            paid += std::stoi(entry.substr(0, entry.find('|')));
+        return paid;
+    };
+    EXPECT_EQ(bbb->GetCapitalStock() - capitalB,
+              -value + HistoryOf(bbb, 1010, turn) + HistoryOf(bbb, 1014, turn) - powerCapital(bbb));
+    EXPECT_GE(aaa->GetCapitalStock() - capitalA + powerCapital(aaa), value);
     // The farm and the ironworks of Aster worked: their production of the
     // turn, saved once for the transport fees, without the stock that went
     // on offer; Borovia's farm worked in the eastern trade area.
@@ -190,8 +188,9 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     EXPECT_EQ(saved(aaa), (std::vector<std::string>{"0:22=3", "0:23=2", "0:2=1"}));
     EXPECT_EQ(saved(bbb), (std::vector<std::string>{"1:22=5", "1:23=3", "1:2=1"}));
     // Aster's unsold stock came back from the market, less what its
-    // population bought.
-    EXPECT_GE(aaa->GetResource(Grain) + aaa->GetPopPurchases(Grain, -1, true, true), 100 - 60);
+    // population bought and what turned into supply at the end of the turn
+    // (grain converts at 10 %, half its largest share).
+    EXPECT_GE(aaa->GetResource(Grain) + aaa->GetPopPurchases(Grain, -1, true, true), 100 - 60 - 10);
     EXPECT_GE(aaa->GetResource(Cloth) + aaa->GetPopPurchases(Cloth, -1, true, true), 50 - 30);
 
     // The first turn of the year is a tax turn: Aster's merchantmen pay the
@@ -204,7 +203,7 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     // its own production there, counted at half (state 4, not 2): [3 / 2]
     // grain, [2 / 2] livestock and [1 / 2] steel make a volume of 2, and
     // (100 + 100) x 2 / 200 = 2. Borovia carries nothing.
-    HostOneTurn(game, "1855");
+    HostScenarioTurn(game, "1855");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     EXPECT_EQ(HistoryOf(aaa, 1000, turn + 1), 2);
     EXPECT_EQ(HistoryOf(bbb, 1000, turn + 1), 0);

@@ -304,7 +304,7 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
     EXPECT_EQ(rangers.Family, 33);
     EXPECT_EQ(rangers.ModelSubType, 1);
     const TListUnitDefs& units = *UUnitDef::ListUnitDefs;
-    ASSERT_EQ(units.Count(), 27);
+    ASSERT_EQ(units.Count(), 29); // the partisan cadre and band last
     const TUnitDef& company = *units.Get(25);
     EXPECT_EQ(company.Name, "Ranger Company");
     EXPECT_EQ(company.GetFamilyCount(33), 3);

@@ -380,8 +380,6 @@ bool THost::CheckStratRedeployments() { return true; }
 bool THost::UpdateEntrenchments() { return true; }
 bool THost::CheckUnFixation() { return true; }
 bool THost::CheckAutoDismiss() { return true; }
-bool THost::CheckAutoRaise() { return true; }
-bool THost::DoUnitsSpawningFromAbi() { return true; }
 bool THost::CalcGroupsActivations() { return true; }
 bool THost::CheckSeniority() { return true; }
 bool THost::CheckMortality() { return true; }
@@ -389,10 +387,6 @@ bool THost::CleanupTempGarrisons() { return true; }
 bool THost::CheckEvents() { return true; }
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
-bool THost::CheckConscriptsOfficersVariation() { return true; }
-bool THost::CheckPowerConsumption() { return true; }
-bool THost::CheckMerchandisesConversion() { return true; }
-bool THost::CheckMerchandisesWastage() { return true; }
 bool THost::CheckForInternalCrisis() { return true; }
 bool THost::CheckPoliticalSystem() { return true; }
 bool THost::CheckVictory() { return true; }
