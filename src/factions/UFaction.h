@@ -1007,10 +1007,6 @@ public:
     // money modifier, build days plus and scaled by their modifiers, goods
     // scaled by theirs, each at least 0.
     void GetModelCost(const TModel& model, TAssetRec& cost) const;
-    // The cost of a unit of the type (its definition UID): the models'
-    // costs for the faction summed over the composition, the build days the
-    // longest of theirs. Cleared for an unknown type.
-    void GetUnitDefCost(int32_t unitDefUID, TAssetRec& cost) const;
     // The ruler list's imperialism.
     int32_t GetRulerImperialism() const;
     // Every leader element of the faction's stacks draws random ratings
@@ -1387,9 +1383,6 @@ public:
     // kept within 0..999. A slot outside 0..199 is logged as critical and
     // changes nothing.
     void ChangeRemplNumber(const std::string& nationTag, int32_t slot, int32_t amount, bool pool);
-    // The slot of the tag's record in the pool (pool set) or the maximum
-    // list; 0 when the tag has no record or the slot lies outside 0..199.
-    int32_t GetRemplNumber(const std::string& nationTag, int32_t slot, bool pool) const;
     // The non-zero slots over every nation tag.
     int32_t CountRempls(bool pool) const;
     // The n-th non-zero slot (from 0; past the end the last), tags in list
@@ -1715,6 +1708,9 @@ public:
     // The number of units to dismiss; they are dismissed with their cost
     // given back.
     int32_t Demobilize(int32_t percent, const std::string& attributes);
+    // The cost of a unit of the type (its definition UID): the models'
+    // costs for the faction summed over the composition, the build days the
+    // longest of theirs. Cleared for an unknown type.
     void GetUnitDefCost(int32_t unitDefUID, TAssetRec& cost) const;
     void GetUnitDefCostList(int32_t unitDefUID, TDoubleList& list) const;
     int32_t CountRaisingBuildWeight(int32_t regionUID, int32_t subKind) const;

@@ -34,24 +34,6 @@ void TFaction::GetModelCost(const TModel& model, TAssetRec& cost) const {
     cost[astGoods] = ScaledAtLeastZero(cost[astGoods], FM_GetFacModValue(85, family));
 }
 
-void TFaction::GetUnitDefCost(int32_t unitDefUID, TAssetRec& cost) const {
-    cost = TAssetRec();
-    const TUnitDef* def = UUnitDef::ListUnitDefs ? UUnitDef::ListUnitDefs->Get(unitDefUID) : nullptr;
-    if (!def || !UModels::Models) return;
-    int32_t days = 0;
-    TAssetRec model;
-    for (int32_t i = 0; i < def->Composition.GetCount(); ++i) {
-        const TModel* m = UModels::Models->Get(def->Composition.Keys.GetValue(i));
-        if (!m) continue;
-        GetModelCost(*m, model);
-        const int64_t count = def->Composition.Values.GetValue(i);
-        for (int32_t a = 0; a < AssetCount; ++a)
-            cost[a] = int32_t(std::clamp<int64_t>(cost[a] + count * model[a], INT32_MIN, INT32_MAX));
-        days = std::max(days, model[astDays]);
-    }
-    cost[astDays] = days;
-}
-
 int32_t TFaction::GetRulerImperialism() const {
     return Rulers->GetImperialism();
 }

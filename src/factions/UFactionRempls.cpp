@@ -71,12 +71,6 @@ int32_t TFaction::CountRempls(bool pool) const {
     return n;
 }
 
-int32_t TFaction::GetRemplNumber(const std::string& nationTag, int32_t slot, bool pool) const {
-    if (!IsFamilySlot(slot)) return 0;
-    const TRempls* record = FindRempls(nationTag, pool);
-    return record ? record->Slots[size_t(slot)] : 0;
-}
-
 bool TFaction::HasAnyRemplEntry(bool pool) const {
     const TStringList& list = RemplList(*this, pool);
     for (int32_t i = 0; i < list.Count(); ++i)
