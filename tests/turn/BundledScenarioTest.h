@@ -6,6 +6,7 @@
 
 #include "../../tools/ModuleWorld.h"
 
+#include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
 #include "factions/UFaction.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,12 +33,23 @@ protected:
         USettings::rulSimpleLoyalty = false;
         USettings::rulReadFromScen = false;
         World = std::make_unique<TModuleWorld>(BundledModule);
+        // The tests read no settings file; a scenario's rules line turns the
+        // rules of engagement on, so their tables come from the module as
+        // the program reads them.
+        Saved.ROETables = {USettings::roeRetreatWill, USettings::roeRetreatChance, USettings::roeCombatCoeffOwn,
+                           USettings::roeCombatCoeffOpp};
+        LoadModuleROETables();
     }
     void TearDown() override {
         World.reset();
         USettings::rulDiplomacyMode = Saved.DiplomacyMode;
         USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
         USettings::rulReadFromScen = Saved.ReadFromScen;
+        USettings::rulROE = Saved.ROE;
+        USettings::roeRetreatWill = Saved.ROETables[0];
+        USettings::roeRetreatChance = Saved.ROETables[1];
+        USettings::roeCombatCoeffOwn = Saved.ROETables[2];
+        USettings::roeCombatCoeffOpp = Saved.ROETables[3];
         // A scenario read with its rules line sets the economy modes and
         // the unit maintenance.
         USettings::rulEconomyMode = Saved.EconomyMode;
@@ -84,6 +98,25 @@ protected:
         return nullptr;
     }
 
+    // Rows 0 to 7 of the module's four rules-of-engagement tables.
+    static void LoadModuleROETables() {
+        const std::string file = BundledModule + "/Settings/Rules.opt";
+        const std::pair<const char*, std::array<std::vector<int32_t>, 8>*> tables[] = {
+            {"roeRetreatWill", &USettings::roeRetreatWill},
+            {"roeRetreatChance", &USettings::roeRetreatChance},
+            {"roeCombatCoeffOwn", &USettings::roeCombatCoeffOwn},
+            {"roeCombatCoeffOpp", &USettings::roeCombatCoeffOpp}};
+        for (const auto& [stem, table] : tables)
+            for (size_t row = 0; row < 8; ++row) {
+                std::string value;
+                TFileParser::GetValue(file, stem + std::to_string(row), "", true, value);
+                (*table)[row].clear();
+                std::stringstream fields(value);
+                for (std::string field; std::getline(fields, field, '|');)
+                    if (!field.empty()) (*table)[row].push_back(std::stoi(field));
+            }
+    }
+
     std::unique_ptr<TModuleWorld> World;
     const std::vector<std::string> Scenarios{"1850", "1855"};
 
@@ -92,6 +125,8 @@ private:
         int32_t DiplomacyMode = USettings::rulDiplomacyMode;
         bool SimpleLoyalty = USettings::rulSimpleLoyalty;
         bool ReadFromScen = USettings::rulReadFromScen;
+        bool ROE = USettings::rulROE;
+        std::array<std::array<std::vector<int32_t>, 8>, 4> ROETables;
         int32_t EconomyMode = USettings::rulEconomyMode, CommerceMode = USettings::rulCommerceMode,
                 SocialMode = USettings::rulSocialMode, UnitMaintenance = USettings::rulUnitMaintainance;
         int32_t TurnsPerYear = ULocalize::TurnsPerYear;

@@ -81,6 +81,9 @@ int32_t Total(const std::vector<std::vector<int32_t>>& groups) {
 } // namespace
 
 TEST_F(GameSimRootTest, TheBundledWorldIsMadeWholeAndFreedClean) {
+    // The system UIDs as a program starts them: tests run before this one
+    // in the same process may have drawn any number.
+    UGlobProc::SystemUIDCounter = UGlobProc::FirstSystemUID;
     {
         TGameSim world(TGameSim::CreateWorld);
         EXPECT_EQ(Faults(), std::vector<std::string>{});
