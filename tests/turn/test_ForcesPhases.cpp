@@ -28,7 +28,8 @@
 
 namespace {
 
-constexpr int32_t Highmoor = 5, Saltmouth = 7, Sturmfeld = 20, Portvane = 22, SaltmouthRoads = 32, PortvaneRoads = 36;
+constexpr int32_t ForcesHighmoor = 5, ForcesSaltmouth = 7, ForcesSturmfeld = 20, ForcesPortvane = 22,
+                  ForcesSaltmouthRoads = 32, ForcesPortvaneRoads = 36;
 
 class ForcesPhasesTest : public BundledScenarioTest {
 protected:
@@ -88,7 +89,7 @@ protected:
         for (const TGameEvent* event : Events(faction, lo, hi)) types.push_back(event->SubType);
         return types;
     }
-    TStructure* SturmfeldFort(TGameSim& game) { return game.RegionCmns()->Get(Sturmfeld)->Structures.GetFort(); }
+    TStructure* SturmfeldFort(TGameSim& game) { return game.RegionCmns()->Get(ForcesSturmfeld)->Structures.GetFort(); }
 
     TFaction* Aster = nullptr;
     TFaction* Borovia = nullptr;
@@ -116,7 +117,7 @@ TEST_F(ForcesPhasesTest, TheSiegeOfSturmfeldAndTheBreachesOfFortsWithoutSiege) {
     EXPECT_EQ(fort->Level, 2);
     EXPECT_EQ(fort->Breaches, 1);
     std::vector<TGroup*> besiegers, besieged;
-    ASSERT_TRUE(game.RegionCmns()->GetSiegeParties(Sturmfeld, besiegers, besieged));
+    ASSERT_TRUE(game.RegionCmns()->GetSiegeParties(ForcesSturmfeld, besiegers, besieged));
     ASSERT_EQ(besiegers.size(), 1u);
     EXPECT_EQ(besiegers[0]->GetName(), "Sturmfeld Besiegers");
     EXPECT_TRUE(besiegers[0]->CanDoBreach());
@@ -124,7 +125,7 @@ TEST_F(ForcesPhasesTest, TheSiegeOfSturmfeldAndTheBreachesOfFortsWithoutSiege) {
     EXPECT_EQ(besieged[0]->GetName(), "Frontier Corps");
 
     // Highmoor's fort is not besieged: of its 2 breaches 1 heals, silently.
-    TStructure* highmoor = game.RegionCmns()->Get(Highmoor)->Structures.GetFort();
+    TStructure* highmoor = game.RegionCmns()->Get(ForcesHighmoor)->Structures.GetFort();
     ASSERT_NE(highmoor, nullptr);
     highmoor->Breaches = 2;
     // In a tutorial game the besieged structure gains exactly one breach a
@@ -139,7 +140,7 @@ TEST_F(ForcesPhasesTest, TheSiegeOfSturmfeldAndTheBreachesOfFortsWithoutSiege) {
     EXPECT_EQ(breach->Name, Aster->GetName());
     EXPECT_EQ(breach->Name2, fort->Name);
     EXPECT_EQ(breach->Value3, 2);
-    EXPECT_EQ(breach->RegionUID, Sturmfeld);
+    EXPECT_EQ(breach->RegionUID, ForcesSturmfeld);
     // The besiegers are exposed.
     EXPECT_EQ(besiegers[0]->GetUnit(0)->HideOverride, 1);
     const std::vector<std::string> host = HostLog();
@@ -184,7 +185,7 @@ TEST_F(ForcesPhasesTest, TheBesiegedSurrenderOnlyWhenTheNetResultBeatsTheirQuali
         TStructure* fort = SturmfeldFort(*game);
         ASSERT_TRUE(game->Host()->CheckSiege());
         EXPECT_EQ(Events(Borovia, 40, 40).size(), size_t(extra)) << turns;
-        EXPECT_EQ(game->RegionCmns()->Get(Sturmfeld)->GarrisonLost, extra == 1);
+        EXPECT_EQ(game->RegionCmns()->Get(ForcesSturmfeld)->GarrisonLost, extra == 1);
         EXPECT_TRUE(fort->Breaches >= 1);
     }
 }
@@ -255,7 +256,7 @@ TEST_F(ForcesPhasesTest, ReplacementsGoToSuppliedUnitsWhereTheRulesLetThemThroug
         USettings::HardAttrition = c.HardAttrition;
         TGameSim& game = War();
         TGroup* brigade = Stack(Aster, "Sturmfeld Besiegers");
-        Aster->GetRegions().Fetch(Saltmouth, false)->PlaceGroup(brigade, true);
+        Aster->GetRegions().Fetch(ForcesSaltmouth, false)->PlaceGroup(brigade, true);
         TGroup* garrison = Stack(Borovia, "Portvane Garrison");
         TUnit* asterUnit = brigade->GetUnit(1);
         TUnit* borovianUnit = garrison->GetUnit(0);
@@ -297,7 +298,7 @@ TEST_F(ForcesPhasesTest, RecoveryHealsUnderItsRuleOnlyAndShipRepairsStopAtEmptyS
         fleet->GetUnit(u)->Supplied = 1;
         for (int32_t e = 0; e < fleet->GetUnit(u)->Count(); ++e) fleet->GetUnit(u)->GetSubUnit(e)->SetHits(1);
     }
-    TRegion* saltmouth = Aster->GetRegions().Fetch(Saltmouth, false);
+    TRegion* saltmouth = Aster->GetRegions().Fetch(ForcesSaltmouth, false);
     saltmouth->PlaceGroup(fleet, true);
     Aster->SetConscripts(1);
     Aster->SetMoney(1);
@@ -344,10 +345,10 @@ TEST_F(ForcesPhasesTest, HarshWeatherWearsDownExposedStacksOnly) {
 
     // A blizzard over Saltmouth Roads: the transports at sea beside Aster's
     // harbour of Saltmouth are not sheltered by it.
-    game.Weather()->SetWeather(SaltmouthRoads, 4);
-    ASSERT_GT(game.Weather()->GetWeatherHarshness(SaltmouthRoads), 0);
+    game.Weather()->SetWeather(ForcesSaltmouthRoads, 4);
+    ASSERT_GT(game.Weather()->GetWeatherHarshness(ForcesSaltmouthRoads), 0);
     TGroup* merchantmen = Stack(Aster, "Saltmouth Transports");
-    ASSERT_EQ(merchantmen->StartSubSpace, SaltmouthRoads);
+    ASSERT_EQ(merchantmen->StartSubSpace, ForcesSaltmouthRoads);
     const int32_t hits = merchantmen->GetTotalHits(false);
     ASSERT_TRUE(game.Host()->CheckHarshnessDamage());
     TGroup* still = Aster->GetGroupByUID(merchantmen->UID, true);
@@ -396,12 +397,12 @@ TEST_F(ForcesPhasesTest, FleetsLeaveEnemyPortsAndBombardTheCoast) {
     TGameSim& game = War();
     // Borovia's cruisers cannot stay in Saltmouth.
     TGroup* cruisers = Stack(Borovia, "Raiding Cruisers");
-    ASSERT_EQ(cruisers->StartSubSpace, Saltmouth);
+    ASSERT_EQ(cruisers->StartSubSpace, ForcesSaltmouth);
     ASSERT_TRUE(game.Host()->CheckFleets());
     // It is sent out to the first water it may enter.
     TGroup* left = Borovia->GetGroupByUID(cruisers->UID, true);
     ASSERT_NE(left, nullptr);
-    EXPECT_NE(left->EndSubSpace, Saltmouth);
+    EXPECT_NE(left->EndSubSpace, ForcesSaltmouth);
     EXPECT_TRUE(URegionDefs::RegionDefs->IsWaterRegion(left->EndSubSpace));
 
     // The coast squadron's guns reach the coast at range 2; it covers the
@@ -409,10 +410,10 @@ TEST_F(ForcesPhasesTest, FleetsLeaveEnemyPortsAndBombardTheCoast) {
     USettings::bmbRange = 2;
     TGroup* squadron = Stack(Aster, "Coast Squadron");
     TGroup* garrison = Stack(Borovia, "Portvane Garrison");
-    ASSERT_EQ(squadron->StartSubSpace, PortvaneRoads);
+    ASSERT_EQ(squadron->StartSubSpace, ForcesPortvaneRoads);
     squadron->ResetQueryCaches();
     ASSERT_TRUE(squadron->CanFleetBombard());
-    ASSERT_TRUE(Aster->GetRegions().Fetch(PortvaneRoads, false)->HasSeaTransportTo(Portvane));
+    ASSERT_TRUE(Aster->GetRegions().Fetch(ForcesPortvaneRoads, false)->HasSeaTransportTo(ForcesPortvane));
     const int32_t hits = garrison->GetTotalHits(false);
     ClearHostLog();
     ASSERT_TRUE(game.Host()->CheckBombardment());
@@ -423,7 +424,7 @@ TEST_F(ForcesPhasesTest, FleetsLeaveEnemyPortsAndBombardTheCoast) {
     ASSERT_EQ(Events(Borovia, 82, 82).size(), 1u);
     EXPECT_EQ(Events(Aster, 81, 81)[0]->Name, "Coast Squadron");
     EXPECT_EQ(Events(Aster, 81, 81)[0]->Name2, "Portvane Garrison");
-    EXPECT_EQ(Events(Aster, 81, 81)[0]->RegionUID, Portvane);
+    EXPECT_EQ(Events(Aster, 81, 81)[0]->RegionUID, ForcesPortvane);
     // A fleet fires once a day.
     ASSERT_TRUE(game.Host()->CheckBombardment());
     EXPECT_EQ(Events(Aster, 81, 81).size(), 1u);
