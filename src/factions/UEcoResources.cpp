@@ -46,7 +46,7 @@ int32_t TEcoResourceInfos::GetEffectivePrice() const {
 
 const std::string& TEcoResourceInfos::GetName() {
     if (FNameCache.empty() && Faction) {
-        const TGameSim* world = Faction->World ? Faction->World : UGameSim::GameSim;
+        const TGameSim* world = Faction->GetWorld();
         const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
         if (mercs && Merc >= 0 && Merc < mercs->Count()) FNameCache = mercs->Get(Merc)->Name;
     }

@@ -293,6 +293,10 @@ TGroup* TFaction::NewGroupFrom(int32_t regionUID, int32_t endRegionUID, int32_t 
     return result;
 }
 
+TGameSim* TFaction::GetWorld() const {
+    return World ? World : UGameSim::GameSim;
+}
+
 bool TFaction::KillGroup(TGroup*& group, bool refuseNonEmpty) {
     return RemoveGroup(group, refuseNonEmpty, false);
 }

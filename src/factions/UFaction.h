@@ -105,6 +105,8 @@ public:
     int32_t FacStyle = 0;    // graphic style number
     TFactions* Factions = nullptr;
     TGameSim* World = nullptr;
+    // The world root the faction belongs to: World, else the program's.
+    TGameSim* GetWorld() const;
     bool IsLoading = false; // set while the faction reads its block
 
     // Regional decisions queued, keyed by region UID (decision UID and turn

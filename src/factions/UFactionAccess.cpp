@@ -51,7 +51,7 @@ bool TFaction::GivesSupplyTo(const TFaction* other) const {
 // lone-leader flag has to be kept apart there as well.
 bool TFaction::MayEnterRegion(int32_t region, bool naval, bool loneLeader) {
     if (IsLoading) return true;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
     const TRegionCmn* common = cmns ? cmns->Get(region) : nullptr;
     if (!common) return true;

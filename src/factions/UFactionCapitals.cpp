@@ -18,7 +18,7 @@ namespace UFactionCapitals {
 constexpr int32_t SurroundingSteps = 2;
 
 static const TRegionCmns* CommonsOf(const TFaction& faction) {
-    const TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    const TGameSim* world = faction.GetWorld();
     return world ? world->RegionCmns() : nullptr;
 }
 

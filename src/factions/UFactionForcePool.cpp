@@ -47,10 +47,8 @@ int32_t DefCount() { return UUnitDef::ListUnitDefs ? UUnitDef::ListUnitDefs->Cou
 
 bool IsMobilizeDef(const TUnitDef& def) { return URuleHelpers::MatchesAttribute("*Mobilize*", def.Attributes); }
 
-const TGameSim* ForcePoolWorldOf(const TFaction& faction) { return faction.World ? faction.World : UGameSim::GameSim; }
-
 TRegionCmns* CommonsOf(const TFaction& faction) {
-    const TGameSim* world = ForcePoolWorldOf(faction);
+    const TGameSim* world = faction.GetWorld();
     return world ? world->RegionCmns() : nullptr;
 }
 
@@ -289,7 +287,7 @@ int32_t TFaction::CanBuildUnitInRegion(int32_t regionUID, int32_t unitDefUID) {
 TRegion* TFaction::FindRaiseRegion(const TUnitDef& def) {
     const int32_t area = def.Area != -1 ? def.Area : def.AltArea;
     if (area == -1) return nullptr;
-    const TGameSim* world = ForcePoolWorldOf(*this);
+    const TGameSim* world = GetWorld();
     TScriptEngine* engine = world ? world->ScriptEngine() : nullptr;
     if (!engine) return nullptr;
     const char* options = "NotEnemy";

@@ -30,7 +30,7 @@ int32_t TFaction::GetIntrinsicBase(bool moneyOrCapital) {
     int32_t base = 0;
     if (moneyOrCapital) {
         base = LeastCityBase;
-        const TGameSim* world = World ? World : UGameSim::GameSim;
+        const TGameSim* world = GetWorld();
         const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
         if (const TRegion* capital = GetCapitalRgn(true, true); capital && commons)
             base = std::max(LeastCityBase, commons->GetCityLevel(capital->UID));
@@ -45,7 +45,7 @@ int32_t TFaction::GetIntrinsicBase(bool moneyOrCapital) {
 void TFaction::GetIntrinsicProds(TDoubleList& list) {
     list.Clear();
     if (USettings::rulEconomyMode < 2) return;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
     if (!mercs) return;
     const int32_t cityBase = GetIntrinsicBase(true);

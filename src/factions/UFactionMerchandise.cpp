@@ -30,10 +30,8 @@ constexpr int32_t WastageLimitFactor = 4, WastageStepPercent = 5, WastageLimitFl
 // Faction modifier kinds of the stockpile and maintain coefficients.
 constexpr int32_t StockpileModKind = 224, MaintainModKind = 225;
 
-const TGameSim* MerchandiseWorldOf(const TFaction& faction) { return faction.World ? faction.World : UGameSim::GameSim; }
-
 const TMerchandise* MercOf(const TFaction& faction, int32_t merc) {
-    const TGameSim* world = MerchandiseWorldOf(faction);
+    const TGameSim* world = faction.GetWorld();
     const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
     return mercs && merc >= 0 && merc < mercs->Count() ? mercs->Get(merc) : nullptr;
 }
@@ -61,7 +59,7 @@ int32_t UEconomy::GetRatioLevel(int32_t amount, int32_t expected) {
 void TFaction::ConvertMerchandises(TDoubleList& out, bool fromTurnStart, bool apply) {
     using namespace UFactionMerchandise;
     out.Clear();
-    const TGameSim* world = MerchandiseWorldOf(*this);
+    const TGameSim* world = GetWorld();
     if (USettings::rulEconomyMode <= 1 || IsTribal() || !world || world->TutorialScenario) return;
     TRegion* capital = GetCapitalRgn(false, false);
     if (!capital || capital->IsBesieged(false, false)) return;
@@ -159,7 +157,7 @@ void TFaction::CalcResourcesLevelsFrom(const TDoubleList& costs, const TDoubleLi
                                        bool mainLog, bool aiLog) {
     using namespace UFactionMerchandise;
     AvailLevels.Clear();
-    const TGameSim* world = MerchandiseWorldOf(*this);
+    const TGameSim* world = GetWorld();
     const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
     if (!mercs) return;
     const int32_t base = GetStockLimitBase();

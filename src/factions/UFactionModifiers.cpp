@@ -40,7 +40,7 @@ void TFaction::FM_RemModifierGroup(int32_t uid, bool recalc) {
 void TFaction::FM_RecalcFactionModifiers() {
     FModifierBase.fill(0);
     for (auto& row : FModifierRows) row.reset();
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TFactionMods* mods = world ? world->FactionMods() : nullptr;
     if (!mods) return;
     for (int32_t i = 0; i < FModifierGroups.Count(); ++i)
@@ -135,7 +135,7 @@ void TFaction::FM_AddFactionModifiersFromRuler(const TRulerDef* ruler, const TRu
                                 2);
     }
     if (!ruler) return;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TFacAttribsOverrides* overrides = world ? world->FacAttribsOverrides() : nullptr;
     int32_t overridden = 0;
     for (const TRulerAttribute& attribute : RulerAttributes) {
@@ -164,7 +164,7 @@ void TFaction::FM_RemFactionModifiersFromRuler(const TRulerDef* ruler) {
                             2);
         return;
     }
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     for (const TRulerAttribute& attribute : RulerAttributes)
         if (const TIntList* groups = GroupsOfLevel(world, attribute.Code, ruler->*attribute.Level))
             for (int32_t i = 0; i < groups->Count(); ++i) FM_RemModifierGroup(groups->GetValue(i), false);
@@ -173,7 +173,7 @@ void TFaction::FM_RemFactionModifiersFromRuler(const TRulerDef* ruler) {
 
 void TFaction::FM_RemFactionModifiersFromOverrides() {
     WriteHostLog({GetName(), "Removing Faction Modifiers from Faction Attributes Override"});
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TFacAttribsOverrides* overrides = world ? world->FacAttribsOverrides() : nullptr;
     for (int32_t i = 0; overrides && i < FAttribOverrides.Count(); ++i) {
         const TFacAttribsOverride* o = overrides->Get(FAttribOverrides.GetValue(i));

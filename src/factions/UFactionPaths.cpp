@@ -254,7 +254,7 @@ bool TFaction::AreRailConnected(int32_t a, int32_t b, bool precise) {
 
 bool TFaction::IsDormant() const {
     if (AILevel == 0 || GetKind() == 3) return false;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     if (!world || !Factions || Factions->Count() < 12 || IsAtWar()) return false;
     const int64_t turn = world->CurrentTurn;
     const auto periodic = [&](int32_t n, const char* word) { return (UID + turn + WordSum(word)) % n == 0; };

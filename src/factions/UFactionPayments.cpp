@@ -47,7 +47,7 @@ constexpr TStockField OtherFields[] = {
 } // namespace
 
 bool TFaction::IsValidMerc(int32_t merc, const char* operation) const {
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
     if (merc >= 0 && mercs && merc < mercs->Count()) return true;
     UProfiler::WriteLog({operation, "Erroneous UID:", merc}, 2);
@@ -222,7 +222,7 @@ void TFaction::SetCurrentConversionPercentage(int32_t merc, int32_t percent) {
 int32_t TFaction::GetCurrentConversionPercentage(int32_t merc) const {
     int32_t percent = 0;
     if (ConversionPercs.TryGetValue(merc, percent, 0)) return percent;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
     if (!mercs || merc < 0 || merc >= mercs->Count()) return 0;
     return int32_t(std::nearbyint(mercs->Get(merc)->MaxConversionPerc / 2.0));
@@ -241,7 +241,7 @@ void TFaction::ChangeIntrinsicProdCoeff(int32_t merc, int32_t amount) {
 // ---- Values from the stocks ----------------------------------------------------------------
 
 int32_t TFaction::GetStockValue() const {
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TMerchandises* mercs = world ? world->Merchandises() : nullptr;
     const TEcoModule* eco = world ? world->EcoModule() : nullptr;
     if (!mercs || !eco) return 0;

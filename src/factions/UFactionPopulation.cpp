@@ -48,7 +48,7 @@ int32_t Round(double value) {
 }
 
 const TGameSim* WorldOf(const TFaction& faction) {
-    return faction.World ? faction.World : UGameSim::GameSim;
+    return faction.GetWorld();
 }
 
 int32_t ClassPopulation(const TRegionCmn& common, int32_t socialClass) {

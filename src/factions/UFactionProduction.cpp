@@ -23,7 +23,7 @@ void TFaction::CalcBlockadePerc() {
     BlockadePerc = 0;
     const int32_t boxes = TradeBoxes.GetCount();
     if (!USettings::rulBlockade || boxes == 0) return;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     int64_t sum = 0, smallest = INT64_MAX;
     for (int32_t b = 0; b < boxes; ++b) {

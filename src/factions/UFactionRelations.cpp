@@ -49,7 +49,7 @@ bool IsRebelOrEmpty(const TFaction& faction) {
 }
 
 TIntSymMatrix* RelationMatrixOf(const TFaction& faction) {
-    TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    TGameSim* world = faction.GetWorld();
     return world ? &world->RelationMatrix : nullptr;
 }
 

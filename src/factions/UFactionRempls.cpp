@@ -315,7 +315,7 @@ void TFaction::CalcRemplCost(const std::string& nationTag, int32_t family, bool 
 
 int32_t TFaction::GetAreaInvestmentCost(int32_t areaUID, int32_t count, TAssetRec& cost) {
     cost = TAssetRec{};
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     const int64_t levels = commons ? commons->GetTotalCityLevelsInArea(UID, areaUID, true) : 0;
     const auto scaled = [](int64_t x) { return int32_t(std::nearbyint(std::pow(double(x), 0.80))); };

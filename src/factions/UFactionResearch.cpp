@@ -10,7 +10,7 @@
 #include <algorithm>
 
 void TFaction::GiveResearch(int32_t uid, bool add, bool apply, int32_t progress) {
-    TGameSim* world = World ? World : UGameSim::GameSim;
+    TGameSim* world = GetWorld();
     const TResearchDefs* defs = world ? world->ResearchDefs() : nullptr;
     // A UID outside the database is no definition: asked quietly.
     const TResearchDef* def = defs && uid >= 0 && uid < defs->Count() ? defs->Fetch(uid) : nullptr;

@@ -77,7 +77,7 @@ bool TFaction::HasSupplyFrom(const TFaction* other) const {
 
 void TFaction::GetNeighbourFactions(TList<TFaction>& out, bool withPresence) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
     if (!defs || !cmns) return;
     TIntList& national = GetNationalRgns();

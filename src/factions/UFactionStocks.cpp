@@ -152,7 +152,7 @@ int32_t ScaledByModifier(int32_t total, int32_t modifier) {
 int32_t TFaction::GetRail() {
     if (USettings::rulEconomyMode < 2) return GetResource(AssetIndex(mercRail));
     if (FRailCapacity != 0) return FRailCapacity;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     int32_t total = 0;
     for (int32_t r = 0; r < FRegions->Count(); ++r) {

@@ -23,7 +23,7 @@
 namespace UFactionStrucEconomy {
 
 TGameSim* WorldOf(const TFaction& faction) {
-    return faction.World ? faction.World : UGameSim::GameSim;
+    return faction.GetWorld();
 }
 
 const TEcoModule* EcoOf(const TFaction& faction) {

@@ -126,7 +126,7 @@ int32_t TFaction::GetMaritimeTax() {
 
 int32_t TFaction::GetForeignInvestments(TFaction*& investor) {
     investor = nullptr;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TEcoModule* eco = world ? world->EcoModule() : nullptr;
     const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     if (!commons) return 0;

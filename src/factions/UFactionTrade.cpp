@@ -26,7 +26,7 @@
 namespace UFactionTrade {
 
 TGameSim* WorldOf(const TFaction& faction) {
-    return faction.World ? faction.World : UGameSim::GameSim;
+    return faction.GetWorld();
 }
 
 TEcoModule* EcoOf(const TFaction& faction) {

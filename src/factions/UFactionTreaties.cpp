@@ -15,7 +15,7 @@ namespace UFactionTreaties {
 
 // The world root's list of objects in effect; nothing without one.
 static TDiploObjectList* DiploObjectsOf(const TFaction& faction) {
-    const TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    const TGameSim* world = faction.GetWorld();
     return world ? world->DiploObjects() : nullptr;
 }
 
@@ -126,7 +126,7 @@ int32_t TFaction::CountWarEnemies(bool asSender, bool asReceiver, int32_t min) c
 
 bool TFaction::GiveCBAgainst(const TFaction* other, const std::string& tag) {
     if (!other || HasCBAgainst(other)) return false;
-    TGameSim* world = World ? World : UGameSim::GameSim;
+    TGameSim* world = GetWorld();
     const TDiplomacyDef* def =
         world && world->DiplomacyDefs() ? world->DiplomacyDefs()->FetchByAttrib(tag) : nullptr;
     if (!def || !world->DiploObjects()) {
@@ -235,7 +235,7 @@ namespace UFactionTreaties {
 // other's requests, applies its effects through the game-wide list and
 // deletes it again.
 static void ApplyAtOnce(TFaction& faction, TFaction& other, const TDiplomacyDef& def) {
-    TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    TGameSim* world = faction.GetWorld();
     TDiploObjectStruc struc;
     UDiplomacy::InitDiploObjectStruc(struc);
     struc.SenderUID = faction.UID;
@@ -251,7 +251,7 @@ static void ApplyAtOnce(TFaction& faction, TFaction& other, const TDiplomacyDef&
 // error by the operation) when the database holds none.
 static bool ApplyFirstOption(TFaction& faction, TFaction& other, const std::string& tag, const char* operation,
                              const char* missing) {
-    const TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    const TGameSim* world = faction.GetWorld();
     const TDiplomacyDef* def = world && world->DiplomacyDefs() ? world->DiplomacyDefs()->FetchByAttrib(tag) : nullptr;
     if (!def) {
         UProfiler::WriteLog({operation, missing}, 2);
@@ -278,7 +278,7 @@ bool TFaction::MakePeaceWith(TFaction* other) {
 bool TFaction::IsLosingWar() {
     if (!IsAtWar()) return false;
     if (USettings::rulSocialMode == -3 || GetMorale() <= 50) return true;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     if (!commons) return false;
     TIntList surroundings;

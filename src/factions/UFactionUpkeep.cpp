@@ -182,7 +182,7 @@ void TFaction::RefuelFleets() {
 
 bool TFaction::HasElectionOf(int32_t which) const {
     if (which != 0 && which != 1) return false;
-    const TGameSim* world = World ? World : UGameSim::GameSim;
+    const TGameSim* world = GetWorld();
     const TFacAttribDefs* defs = world ? world->FacAttribDefs() : nullptr;
     if (!defs) return false;
     const int32_t level = GetAttributes().GetAttribute(UFactionUpkeep::PoliticalSystemCode);

@@ -33,7 +33,7 @@ constexpr int32_t DemobPerRegion = 10, DemobBase = 50;
 constexpr int32_t MoneySharePerc = 80;
 
 static TGameSim* WorldOf(const TFaction& faction) {
-    return faction.World ? faction.World : UGameSim::GameSim;
+    return faction.GetWorld();
 }
 
 static int32_t RoundPerc(int64_t value, int32_t percent) {

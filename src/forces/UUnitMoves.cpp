@@ -73,7 +73,7 @@ bool DefinitionInRange(const TFaction& faction) {
 // TFaction::MayEnterRegion leaves no line in the log: the relationship it
 // may ask of the region's owner looks both definitions up in range.
 bool EntryIsQuiet(const TFaction& faction, int32_t region) {
-    const TGameSim* world = faction.World ? faction.World : UGameSim::GameSim;
+    const TGameSim* world = faction.GetWorld();
     const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
     const TRegionCmn* common = cmns ? cmns->Get(region) : nullptr;
     const TFaction* owner = common ? common->Owner : nullptr;
