@@ -127,7 +127,7 @@ int32_t ReconPointsValue(TSubUnit& su, int32_t base, size_t pointsParam, int32_t
 int32_t TSubUnit::GetHitsPercent() const {
     const int32_t max = MaxHits();
     if (max <= 0) return 0;
-    return std::clamp(int32_t(int64_t(Hits) * 100 / max), 0, 100);
+    return int32_t(std::clamp<int64_t>(int64_t(Hits) * 100 / max, 0, 100));
 }
 
 void TSubUnit::SetHitsPercent(int32_t p) {

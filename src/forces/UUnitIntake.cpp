@@ -193,6 +193,8 @@ int32_t TUnit::GetHitsPercent(bool byComposition) const {
         if (const TModel* model = element->GetModel()) reference += model->Hits;
     }
     if (byComposition) reference = GetCompositionHits();
+    // Clamped as a real: hits read from a file can exceed their models' by
+    // far more than an integer holds.
     const double percent = double(hits) / double(std::max<int64_t>(1, reference)) * 100.0;
-    return std::clamp(int32_t(std::nearbyint(percent)), 0, 100);
+    return int32_t(std::nearbyint(std::clamp(percent, 0.0, 100.0)));
 }
