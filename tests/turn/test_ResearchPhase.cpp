@@ -1,6 +1,7 @@
 // The research phase of the post-turn sequence and the progress of a turn.
 #include "turn/ResearchWorldTest.h"
 
+#include "affairs/UFactionHistory.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
 
@@ -77,11 +78,20 @@ TEST_F(ResearchPhaseTest, AttributeLevelsStructuresAndElementsAddTheirParts) {
         {"both", "ModByStrucLevel1 = *Academy*|50|300|2\r\nModByMaxStruc1 = *Academy*|100\r\n", 7},
         // A negative value lowers the gain (the progress then stays at 0).
         {"negative", "ModByMaxStruc1 = *Academy*|-100\r\nModByFacAttribute1 = 10|0|100|900|300\r\n", 5},
+        // Six line infantry elements: 6 x 50 / 100; a family code above 255 counts none.
+        {"element families", "ModBySUFamilyNb1 = 23|50\r\nModBySUFamilyNb2 = 300|50\r\n", 3},
+        // The combat record: 4 x 50 / 100 by family, 6 x 50 / 100 by ability.
+        {"combat record", "ModBySUFamilyCbt1 = 23|50\r\nModBySUAttribCbt1 = *Assault*|50\r\n", 5},
     };
     F(0)->GetAttributes().SetTech(2);
     F(0)->GetAttributes().SetTrade(3);
     for (int32_t level : {1, 2, 4}) PlaceStructure(F(0), level - 1, 0, level);
     PlaceStructure(F(0), 4, 1, 9); // no academy
+    StackOf(F(0), 0, {Brigade});
+    StackOf(F(0), 1, {Brigade});
+    StackOf(F(1), 1, {Brigade}); // another nation's elements count for it alone
+    F(0)->History->AddScoredByFamily(23, 4);
+    F(0)->History->AddScoredByAttribute("*Assault*", 6);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteDef(Studied, "Progressive = 1\r\n" + c.Keys);
@@ -184,7 +194,9 @@ TEST_F(ResearchPhaseTest, OnlyTheTurnsOfTheDateWindowProgress) {
         EXPECT_EQ(ProgressOf(F(0), 0), c.Progress);
         // Outside the window no other nation learns of it either.
         EXPECT_EQ(F(1)->Research->Count(), c.Trace[0] ? known : 1);
-        if (c.Trace[0]) EXPECT_EQ(Traces(c.Trace).size(), 1u);
+        if (c.Trace[0]) {
+            EXPECT_EQ(Traces(c.Trace).size(), 1u);
+        }
     }
 }
 
@@ -192,22 +204,26 @@ TEST_F(ResearchPhaseTest, RequirementsKeepNationsOutAndAreTracedByTheFirstThatFa
     WriteDef(0, "Progressive = 1\r\n");
     WriteDef(1, "Progressive = 1\r\nRIMustMaster = 0|3\r\n");
     WriteDef(2, "Progressive = 1\r\nFactionKindMustBe = 2\r\n");
-    WriteDef(3, "Progressive = 1\r\nFactionTagMustBe = ccc|ddd\r\nRIMustNotKnow = 7\r\n");
+    WriteDef(3, "Progressive = 1\r\nFactionTagMustBe = ccc|ddd\r\nRIMustNotKnow = 7|2\r\n");
     WriteDef(4, "Progressive = 1\r\nRIMustNotMaster = 0\r\n");
+    WriteDef(5, "Progressive = 1\r\nRIMustMaster = 7\r\n");
     LoadDefs();
     Give(F(0), 0, 100);
-    Give(F(3), 7, 10);
+    // An item of a UID that no definition has: neither known nor mastered.
+    Give(F(2), 7, 100);
+    Give(F(3), 2, 10);
     ASSERT_TRUE(Host().CheckResearch());
-    // 1: research 3 is mastered by nobody (and UID 7 has no definition).
+    // 1: research 3 is mastered by nobody.
     EXPECT_EQ(ProgressOf(F(0), 1), -1);
     const std::vector<std::string> failed = Traces("RIMustMaster");
     ASSERT_FALSE(failed.empty());
     EXPECT_NE(failed[0].find("3"), std::string::npos);
     EXPECT_NE(failed[0].find("= False"), std::string::npos);
     EXPECT_EQ(ProgressOf(F(0), 2), -1); // kind 1
-    EXPECT_EQ(ProgressOf(F(2), 3), 0);  // CCC, case ignored
+    EXPECT_EQ(ProgressOf(F(2), 3), 0);  // CCC, case ignored; its item 7 does not count as known
+    EXPECT_EQ(ProgressOf(F(2), 5), -1); // nor as mastered
     EXPECT_EQ(ProgressOf(F(0), 3), -1);
-    EXPECT_EQ(ProgressOf(F(3), 3), -1); // knows 7
+    EXPECT_EQ(ProgressOf(F(3), 3), -1); // DDD knows 2
     EXPECT_EQ(ProgressOf(F(0), 4), -1); // masters 0
     EXPECT_EQ(ProgressOf(F(1), 4), 0);
     EXPECT_FALSE(Traces("FactionKindMustBe = False").empty());

@@ -136,15 +136,20 @@ private:
             Trace(nation, def, {"FactionTagMustNotBe = False"});
             return false;
         }
+        // A research UID that no definition has counts as neither known nor
+        // mastered, whatever items of it the nation holds.
         const TResearchList& research = *nation.Research;
+        const TResearchDefs& defs = *World.ResearchDefs();
+        auto mastered = [&](int32_t uid) { return defs.IndexOfUID(uid) >= 0 && research.IsMastered(uid); };
+        auto known = [&](int32_t uid) { return defs.IndexOfUID(uid) >= 0 && research.IsKnown(uid); };
         const struct {
             const char* Name;
             const TIntList& List;
             std::function<bool(int32_t)> Passes;
         } prerequisites[] = {
-            {"RIMustMaster", def.RIMustMaster, [&](int32_t uid) { return research.IsMastered(uid); }},
-            {"RIMustNotMaster", def.RIMustNotMaster, [&](int32_t uid) { return !research.IsMastered(uid); }},
-            {"RIMustNotKnow", def.RIMustNotKnow, [&](int32_t uid) { return !research.IsKnown(uid); }},
+            {"RIMustMaster", def.RIMustMaster, [&](int32_t uid) { return mastered(uid); }},
+            {"RIMustNotMaster", def.RIMustNotMaster, [&](int32_t uid) { return !mastered(uid); }},
+            {"RIMustNotKnow", def.RIMustNotKnow, [&](int32_t uid) { return !known(uid); }},
         };
         for (const auto& prerequisite : prerequisites) {
             Step = prerequisite.Name;
