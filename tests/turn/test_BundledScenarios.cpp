@@ -125,7 +125,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         // the besiegers of Sturmfeld, the coast squadron with its landing
         // party and the merchantmen.
         ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 12);
-        if (c.Turn == 1) EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
+        if (c.Turn == 1) {
+            EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
+        }
         TGroup* army = aaa->GetGroup(0);
         // The staff unit holds the army's general and is a valid GHQ; a
         // balloon section goes with the army.
