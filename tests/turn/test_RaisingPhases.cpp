@@ -174,6 +174,32 @@ TEST_F(RaisingPhasesTest, AUnitTypeOfAnUnknownAreaIsSkippedWithItsLine) {
     EXPECT_EQ(CountOf(Borea, Lost), 0);
 }
 
+TEST_F(RaisingPhasesTest, AFaultWhileRaisingIsLoggedWithItsUnitTypeAndFailsThePhase) {
+    Borea->AutoRaise = 1;
+    Borea->SetAutoRaise(Militia, 4, 0);
+    // No city in area 1: the placement turns to the alternative area, which
+    // does not exist; its error line cannot be saved in the report folder
+    // (a file), and the placement fails.
+    TUnitDef& militia = *UUnitDef::ListUnitDefs->Get(Militia);
+    militia.AltArea = 99;
+    const std::string savedFolder = UGlobVar::ScriptReportsFolder;
+    Dir.Write("blocked", "");
+    UGlobVar::ScriptReportsFolder = Dir.File("blocked");
+    ClearLog();
+    const bool done = Host().CheckAutoRaise();
+    UGlobVar::ScriptReportsFolder = savedFolder;
+    militia.AltArea = militia.Area;
+    EXPECT_FALSE(done);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    for (const char* text : {"THost.CheckAutoRaise", "Error on unit 7Militia", "Exception caught:",
+                             "Unable to write the script report"})
+        EXPECT_NE(log[0].find(text), std::string::npos) << log[0];
+    EXPECT_TRUE(HostLogHas("Starting CheckAutoRaise"));
+    EXPECT_FALSE(HostLogHas("Ending CheckAutoRaise"));
+    EXPECT_EQ(CountOf(Borea, Militia), 0);
+}
+
 TEST_F(RaisingPhasesTest, TheScriptListsOfRaisingKeepMaximaAndDismissInStep) {
     Borea->SetAutoRaise(Levy, 2, 10);
     Borea->SetAutoRaise(Militia, 3, 20);
