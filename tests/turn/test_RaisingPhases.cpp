@@ -300,6 +300,49 @@ TEST_F(RaisingPhasesTest, AnAreaInvestmentIsPricedByTheCityLevelsOwnedThere) {
     EXPECT_EQ(Avalon->GetAreaInvestmentCost(AreaUID, 2, cost), 0);
 }
 
+TEST_F(RaisingPhasesTest, ReplacementsServeTheNationsOwnModelsAndTheirPriceIsKeptForTheTurn) {
+    enum : int32_t { Foot = 13, Frigate = 14, Sloop = 15, Foreign = 16, FootBrigade = 14 };
+    HostingTest::Defs.reset();
+    Dir.Write("Factions/f0.fac", "UID = 0\r\nName = Borea\r\nFactionTag = BBB\r\nNativeTag = BBB\r\n");
+    HostingTest::Defs = std::make_unique<TFactionDefs>(Dir.File("Factions"));
+    UFactionDef::FactionDefs = HostingTest::Defs.get();
+    Model(Foot, "Name = Borean Foot\r\nFamily = 23\r\nHits = 4\r\nNationTag = BBB\r\nMoney = 8\r\n");
+    Model(Frigate, "Name = Borean Frigate\r\nFamily = 96\r\nHits = 4\r\nNationTag = BBB\r\n");
+    Model(Sloop, "Name = Borean Sloop\r\nFamily = 99\r\nHits = 4\r\nNationTag = BBB\r\n");
+    Model(Foreign, "Name = Avalonian Foot\r\nFamily = 23\r\nHits = 4\r\nNationTag = AAA\r\n");
+    LoadModels();
+    Unit(FootBrigade, "Name = Borean Brigade\r\nModelType0 = 13|3\r\n");
+    UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+    UUnitDef::ListUnitDefs = UnitDefs.get();
+    RenewGame();
+    USettings::rulShipsUseRepl = false;
+    // Ships take replacements only by the setting; family 99 always does.
+    struct Case {
+        int32_t Model;
+        bool Ships, Replaceable;
+    } const cases[] = {{Foot, false, true},    {Frigate, false, false}, {Frigate, true, true},
+                       {Sloop, false, true},   {Foreign, false, false}, {General, false, false}};
+    for (const Case& c : cases) {
+        USettings::rulShipsUseRepl = c.Ships;
+        EXPECT_EQ(Borea->IsReplaceableModel(*UModels::Models->Get(c.Model)), c.Replaceable) << c.Model << c.Ships;
+    }
+    USettings::rulShipsUseRepl = false;
+    // The most replacements: the brigade's three Borean foot.
+    Units(Borea, 2, {FootBrigade});
+    Borea->CalcMaxRempls();
+    EXPECT_EQ(Borea->GetRemplNumber("BBB", 23, false), 3);
+    // Priced at the foot's cost, and again from the cache with the brigade gone.
+    TAssetRec cost;
+    Borea->CalcRemplCost("BBB", 23, true, cost);
+    EXPECT_EQ(cost[astMoney], 8);
+    Borea->Demobilize(100, "");
+    Borea->CalcRemplCost("BBB", 23, true, cost);
+    EXPECT_EQ(cost[astMoney], 8);
+    Borea->RemplCostCache.Clear();
+    Borea->CalcRemplCost("BBB", 23, true, cost);
+    EXPECT_EQ(cost[astMoney], 0);
+}
+
 // ---- Spawning ----------------------------------------------------------------------------------------
 
 TEST_F(RaisingPhasesTest, SpawnedElementsGoWithTheirSpawnerOrItsRegionOrTheirSiege) {
