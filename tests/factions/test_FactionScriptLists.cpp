@@ -14,7 +14,7 @@ namespace {
 class FactionScriptListsTest : public StackWorldTest {
 protected:
     // A second line infantry of the same nation and family, dearer.
-    static constexpr int32_t Guards = 7, GuardsPair = 5;
+    static constexpr int32_t Guards = 7, GuardsPair = 5, OldLine = 6, NewLine = 7, AltLine = 8;
 
     void SetUp() override {
         StackWorldTest::SetUp();
@@ -23,6 +23,10 @@ protected:
         Model(Guards, "Name = Guards\r\nFamily = 23\r\nHits = 12\r\nNationTag = AAA\r\nMoney = 30\r\n");
         LoadModels();
         Unit(GuardsPair, "Name = Guards Pair\r\nModelType0 = 7|2\r\n");
+        Unit(OldLine, "Name = Old Line\r\nModelType0 = 1|1\r\nPoolGeneration = Gen1\r\nTechAutoUpg = 7\r\n"
+                      "TechUpgAlt = 8\r\nAttributes = *Levy*\r\n");
+        Unit(NewLine, "Name = New Line\r\nModelType0 = 7|1\r\n");
+        Unit(AltLine, "Name = Alternative Line\r\nModelType0 = 7|1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
         UUnitDef::ListUnitDefs = UnitDefs.get();
     }
@@ -50,6 +54,32 @@ TEST_F(FactionScriptListsTest, AReplacementCostsTheMeanOfThePresentAndTheMissing
     // Nothing of another nation: the empty record.
     Human->CalcRemplCost("BBB", 23, true, cost);
     EXPECT_EQ(cost[astMoney], 0);
+}
+
+TEST_F(FactionScriptListsTest, APoolGenerationMovesToItsUpgradeWithItsRatio) {
+    Human->SetUnitPool(OldLine, 4);
+    Human->SetUnitPool(Train, 2);
+    Human->ForcePoolRatios.UpdateValue(OldLine, 60, false, false);
+    // Drawn only among the types that carry the attribute.
+    for (int32_t n = 0; n < 5; ++n) {
+        const TUnitDef* drawn = Human->PickPoolUnitDef("*Levy*");
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->UID, OldLine);
+    }
+    EXPECT_EQ(Human->PickPoolUnitDef("*Guard*"), nullptr);
+    EXPECT_FALSE(Human->UpgradePoolGeneration("Gen0", true));
+    // By technology to its automatic upgrade, merged with a pool already there.
+    Human->SetUnitPool(NewLine, 1);
+    EXPECT_TRUE(Human->UpgradePoolGeneration("Gen1", true));
+    EXPECT_FALSE(Human->ForcePool.HasKey(OldLine));
+    EXPECT_EQ(Human->ForcePool.GetValue(NewLine), 5);
+    EXPECT_EQ(Human->ForcePoolRatios.GetValue(NewLine), 60);
+    // Otherwise to its alternative.
+    Human->SetUnitPool(NewLine, 0);
+    Human->SetUnitPool(OldLine, 3);
+    EXPECT_TRUE(Human->UpgradePoolGeneration("Gen1", false));
+    EXPECT_EQ(Human->ForcePool.GetValue(AltLine), 3);
+    EXPECT_EQ(Human->ForcePool.GetValue(Train), 2);
 }
 
 TEST_F(FactionScriptListsTest, ObsoleteElementsUpgradeOnlyWhileTheirFamilysPoolCoversThem) {
