@@ -4,6 +4,7 @@
 // type for the faction.
 #include "factions/UFaction.h"
 
+#include "affairs/UColonialModule.h"
 #include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
@@ -63,11 +64,42 @@ bool InArea(int32_t areaUID, int32_t regionUID) {
     return area && area->Contains(regionUID, false);
 }
 
-// The structure test of an attribute: the region has a completed structure.
-bool PassesStructureTest(const TRegion& region) {
-    const TStructures& structures = region.GetStructures();
-    for (int32_t s = 0; s < structures.Count(); ++s)
-        if (structures.Get(s)->IsBuilt()) return true;
+// The structure test of an attribute: the largest value of it over the
+// region's completed structures (0 for one without it, 1 for a bare name)
+// is at least -1; a region without completed structures fails.
+bool PassesStructureTest(const TRegion& region, const std::string& attribute) {
+    return region.GetStructures().GetMaxAttributeValue(attribute, true) >= -1;
+}
+
+// Every entry of the build attributes passes the structure test: the text
+// counts its '|'-entries, and entry i is the i-th '&'-field of the text.
+bool PassesBuildAttributes(const TRegion& region, const std::string& attributes) {
+    const int32_t entries = ZUProcUtils::CountFields(attributes, '|');
+    for (int32_t i = 1; i <= entries; ++i)
+        if (!PassesStructureTest(region, ZUProcUtils::GetField(attributes, i, '&', 0))) return false;
+    return true;
+}
+
+// A home area that is a colonial area under the colonial rules belongs to
+// the faction only when it is the main colonizer of the area's capital and
+// holds a colonial status of 1 or more there; any other area passes.
+bool ColonizesHomeArea(const TFaction& faction, int32_t areaUID) {
+    if (USettings::rulColonialMode <= 0) return true;
+    const TGameSim* world = faction.GetWorld();
+    const TColonialModule* colonies = world ? world->ColonialModule() : nullptr;
+    const TColonialArea* colony = colonies ? colonies->GetAreaByUID(areaUID) : nullptr;
+    if (!colony) return true;
+    const TRegionCmns* commons = world->RegionCmns();
+    return commons && commons->GetMainColonizer(colony->Capital) == &faction &&
+           commons->GetBestColonialStatus(colony->Capital) >= 1;
+}
+
+// Some region of the area is the faction's.
+bool OwnsRegionOfArea(const TFaction& faction, const TArea& area, const TRegionCmns& commons) {
+    for (int32_t r = 0; r < area.Count(); ++r) {
+        const TRegionCmn* common = commons.Get(area.GetValue(r));
+        if (common && common->Owner == &faction) return true;
+    }
     return false;
 }
 
@@ -131,12 +163,8 @@ void TFaction::GetUnitsCurrentForcePool(TDoubleList& list, bool ignorePeace) {
         const int32_t home = def->Area != -1 ? def->Area : def->AltArea;
         if (home != -1) {
             const TArea* area = AreaOf(home);
-            bool owned = false;
-            if (area && commons)
-                for (int32_t r = 0; r < area->Count() && !owned; ++r) {
-                    const TRegionCmn* common = commons->Get(area->GetValue(r));
-                    owned = common && common->Owner == this;
-                }
+            const bool owned =
+                area && commons && ColonizesHomeArea(*this, home) && OwnsRegionOfArea(*this, *area, *commons);
             if (!owned) left -= 1000;
         }
         if (left > 0) list.Add(uid, left);
@@ -274,8 +302,9 @@ int32_t TFaction::CanBuildUnitInRegion(int32_t regionUID, int32_t unitDefUID) {
         (rule == 9 && !region->GetFort()))
         return 15;
     if (rule == 3 && (!harbor || (!site && common->GetWSUProd() <= 0))) return 16;
-    if (USettings::rulEconomyMode >= 2 && def->GetModelKind() == 2 && !PassesStructureTest(*region)) return 17;
-    if (!def->BuildAttributes.empty() && !PassesStructureTest(*region)) return 17;
+    if (USettings::rulEconomyMode >= 2 && def->GetModelKind() == 2 && !PassesStructureTest(*region, "*NavalBuild*"))
+        return 17;
+    if (!def->BuildAttributes.empty() && !PassesBuildAttributes(*region, def->BuildAttributes)) return 17;
     if (USettings::rulSocialMode > 0 && common->GetPopulation() == 0) {
         TAssetRec cost;
         def->GetCost(0, cost);

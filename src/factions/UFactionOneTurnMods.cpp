@@ -69,7 +69,7 @@ void TFaction::ChangeOneTurnMod(const std::string& modifier, const std::string& 
         const std::string entryTags = ZUProcUtils::GetField(entry, 2, '&', 0);
         const int32_t entryArea = ZUProcUtils::GetIntField(entry, 3, '&', -1, 0);
         const int32_t entryAmount = ZUProcUtils::GetIntField(entry, 4, '&', 0, 0);
-        if (entryTags == tags && entryArea == areaUID) {
+        if (entryAmount != resetAmount && entryTags == tags && entryArea == areaUID) {
             if (amount == resetAmount)
                 entries.erase(entries.begin() + std::ptrdiff_t(i));
             else

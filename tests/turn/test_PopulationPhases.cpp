@@ -9,9 +9,11 @@
 #include "forces/USubUnit.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
+#include "turn/phases/UPopulationRules.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,25 @@ TEST_F(PopulationPhasesTest, DynamicsActOnTheFrequencysPeriodsAndBusinessmenEver
         EXPECT_EQ(HostLogHas("Starting CheckCityDynamic"), period) << turn;
         EXPECT_EQ(Borea->GetCapitalStock(), 1925) << turn;
     }
+}
+
+TEST_F(PopulationPhasesTest, AFaultInARegionsCheckIsLoggedWithItsStepTextAndFailsThePhase) {
+    ClearLog();
+    ClearHostLog();
+    const bool done = UPopulationRules::RegionPhase(
+        *Game->Host(), "CheckPopMilitantism", [](TRegionCmn& common, std::string& label) {
+            if (common.UID < 2) return;
+            label = UPopulationRules::StepText("Militantism check, Region ", common);
+            throw std::runtime_error("broken region");
+        });
+    EXPECT_FALSE(done);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    for (const char* text : {"THost.CheckPopMilitantism", "Exception caught:", "broken region",
+                             "Militantism check, Region 2 R2"})
+        EXPECT_NE(log[0].find(text), std::string::npos) << log[0];
+    EXPECT_TRUE(HostLogHas("Starting CheckPopMilitantism"));
+    EXPECT_FALSE(HostLogHas("Ending CheckPopMilitantism"));
 }
 
 // ---- Cities --------------------------------------------------------------------------------------
@@ -539,6 +560,36 @@ TEST_F(PopulationPhasesTest, DevelopmentTargetStyleMinimumAndRoads) {
     Common(4)->TransportLvl = 0;
     ASSERT_TRUE(Game->Host()->CheckDevelopmentLevel());
     EXPECT_EQ(Common(4)->TransportLvl, 2);
+}
+
+TEST_F(PopulationPhasesTest, DevelopmentFindsHiddenResourcesAtTwiceTheChanceForAComputerController) {
+    USettings::rulSocialMode = 1;
+    Control(Borea, 0);
+    Common(0)->HiddenResources.Add(Grain, 5);
+    Common(0)->SetDevelopment(50);
+    // A seed whose first roll in 10,000 falls in the range.
+    const auto seedRolling = [](int32_t low, int32_t high) {
+        for (uint32_t seed = 1;; ++seed) {
+            UGlobProc::RandSeed(seed);
+            const int32_t roll = UGlobProc::Dice(10000);
+            if (roll >= low && roll <= high) return seed;
+        }
+    };
+    // At Development 50: 50 in 10,000 for a human, 100 for the computer.
+    struct Case {
+        int32_t AILevel, Low, High;
+        bool Finds;
+    } const cases[] = {{0, 1, 50, true}, {0, 51, 100, false}, {1, 51, 100, true}, {1, 101, 200, false}};
+    for (const Case& c : cases) {
+        Borea->AILevel = c.AILevel;
+        Common(0)->DiscoveredResources.Clear();
+        Borea->GetGameEvents().Clear();
+        UGlobProc::RandSeed(seedRolling(c.Low, c.High));
+        ASSERT_TRUE(Game->Host()->CheckDevelopmentLevel());
+        EXPECT_EQ(Common(0)->DiscoveredResources.GetValue(Grain), c.Finds ? 1 : 0) << c.AILevel << " " << c.Low;
+        EXPECT_EQ(MessagesOf(Borea, "strResourceDiscovered|").size(), c.Finds ? 1u : 0u) << c.AILevel << " " << c.Low;
+        EXPECT_EQ(Common(0)->GetDevelopment(), 50); // a target below it, unpillaged
+    }
 }
 
 // ---- Resources discovery -------------------------------------------------------------------------

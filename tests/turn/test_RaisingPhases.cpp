@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class RaisingPhasesTest : public TradeWorldTest {
@@ -57,6 +59,7 @@ protected:
         USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
         USettings::FullDebug = Saved.FullDebug;
         ULocalize::TurnsPerYear = Saved.TurnsPerYear;
+        USettings::rulerChangeUnitToForcePool = Saved.RulerChange;
         TradeWorldTest::TearDown();
     }
     // Borea holds region 1 with a city of level 2 worth 2 victory points.
@@ -88,6 +91,7 @@ protected:
     struct {
         bool SimpleLoyalty = USettings::rulSimpleLoyalty, FullDebug = USettings::FullDebug;
         int32_t TurnsPerYear = ULocalize::TurnsPerYear;
+        int32_t RulerChange = USettings::rulerChangeUnitToForcePool;
     } Saved;
 };
 
@@ -170,6 +174,32 @@ TEST_F(RaisingPhasesTest, AUnitTypeOfAnUnknownAreaIsSkippedWithItsLine) {
     EXPECT_EQ(CountOf(Borea, Lost), 0);
 }
 
+TEST_F(RaisingPhasesTest, AFaultWhileRaisingIsLoggedWithItsUnitTypeAndFailsThePhase) {
+    Borea->AutoRaise = 1;
+    Borea->SetAutoRaise(Militia, 4, 0);
+    // No city in area 1: the placement turns to the alternative area, which
+    // does not exist; its error line cannot be saved in the report folder
+    // (a file), and the placement fails.
+    TUnitDef& militia = *UUnitDef::ListUnitDefs->Get(Militia);
+    militia.AltArea = 99;
+    const std::string savedFolder = UGlobVar::ScriptReportsFolder;
+    Dir.Write("blocked", "");
+    UGlobVar::ScriptReportsFolder = Dir.File("blocked");
+    ClearLog();
+    const bool done = Host().CheckAutoRaise();
+    UGlobVar::ScriptReportsFolder = savedFolder;
+    militia.AltArea = militia.Area;
+    EXPECT_FALSE(done);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    for (const char* text : {"THost.CheckAutoRaise", "Error on unit 7Militia", "Exception caught:",
+                             "Unable to write the script report"})
+        EXPECT_NE(log[0].find(text), std::string::npos) << log[0];
+    EXPECT_TRUE(HostLogHas("Starting CheckAutoRaise"));
+    EXPECT_FALSE(HostLogHas("Ending CheckAutoRaise"));
+    EXPECT_EQ(CountOf(Borea, Militia), 0);
+}
+
 TEST_F(RaisingPhasesTest, TheScriptListsOfRaisingKeepMaximaAndDismissInStep) {
     Borea->SetAutoRaise(Levy, 2, 10);
     Borea->SetAutoRaise(Militia, 3, 20);
@@ -182,6 +212,135 @@ TEST_F(RaisingPhasesTest, TheScriptListsOfRaisingKeepMaximaAndDismissInStep) {
     Borea->ChangeAutoRaise(Lost, 4, 1);        // a missing entry is added
     EXPECT_EQ(Borea->GetAutoRaiseMax(Lost), 4);
     EXPECT_EQ(Borea->AutoRaiseDismiss.ToFieldText(), "20|1|");
+}
+
+// ---- Force pool: reason codes, mobilisation and area investment ---------------------------------
+
+TEST_F(RaisingPhasesTest, TheFirstFailingTestGivesTheReasonAUnitCannotBeRaised) {
+    HoldCity();
+    USettings::rulerChangeUnitToForcePool = 0;
+    Borea->SetUnitPool(Levy, 6);
+    TUnitDef& levy = *UUnitDef::ListUnitDefs->Get(Levy);
+    TRegionCmn& common = *Game->RegionCmns()->Get(1);
+    TRegion& record = *Borea->GetRegions().Fetch(1, false);
+    ASSERT_EQ(USettings::bldMinControlBuildUnit, 50);
+    EXPECT_EQ(Borea->CanBuildUnitInRegion(1, Levy), 0);
+    EXPECT_EQ(Borea->CanBuildUnitInRegion(SeaRegion, Levy), 2);
+    EXPECT_EQ(Borea->CanBuildUnitInRegion(3, Levy), 4); // not Borea's
+    // One change at a time, undone after its case.
+    struct Case {
+        const char* What;
+        std::function<void()> Make, Undo;
+        int32_t Code;
+    } const cases[] = {
+        {"blocked", [&] { common.BlockState = 1; }, [&] { common.BlockState = 0; }, 3},
+        {"control", [] { USettings::bldMinControlBuildUnit = 101; }, [] { USettings::bldMinControlBuildUnit = 50; }, 5},
+        {"loyalty", [&] { record.SetLoyalty(20); }, [&] { record.SetLoyalty(100); }, 6},
+        {"area", [&] { levy.Area = levy.AltArea = 2; }, [&] { levy.Area = levy.AltArea = 1; }, 9},
+        {"harbour rule", [&] { levy.RaiseRule = 1; }, [&] { levy.RaiseRule = 0; }, 11},
+        {"wild rule", [&] { levy.RaiseRule = 5; }, [&] { levy.RaiseRule = 0; }, 12},
+        {"capital rule", [&] { levy.RaiseRule = 7; }, [&] { levy.RaiseRule = 0; }, 13},
+        {"rail rule", [&] { levy.RaiseRule = 8; }, [&] { levy.RaiseRule = 0; }, 15},
+    };
+    for (const Case& c : cases) {
+        c.Make();
+        EXPECT_EQ(Borea->CanBuildUnitInRegion(1, Levy), c.Code) << c.What;
+        c.Undo();
+    }
+    // Build attributes need a completed structure: region 2 has none.
+    Borea->GetRegions().Fetch(2, true)->SetControl(100);
+    Borea->GetRegions().Fetch(2, false)->SetLoyalty(100);
+    ASSERT_TRUE(Game->RegionCmns()->BaseUpdates());
+    ASSERT_EQ(Game->RegionCmns()->Get(2)->Owner, Borea);
+    levy.RaiseRule = 6;
+    levy.BuildAttributes = "*Barracks*";
+    EXPECT_EQ(Borea->CanBuildUnitInRegion(2, Levy), 17);
+    EXPECT_EQ(Borea->CanBuildUnitInRegion(1, Levy), 0); // its city stands
+    levy.BuildAttributes.clear();
+    levy.RaiseRule = 0;
+    // The pool spent: code 1 before anything else.
+    Borea->SetUnitPool(Levy, 0);
+    EXPECT_EQ(Borea->CanBuildUnitInRegion(SeaRegion, Levy), 1);
+}
+
+TEST_F(RaisingPhasesTest, MobilisationRaisesItsShareOfThePoolInTheCitiesOfTheArea) {
+    HoldCity();
+    USettings::rulerChangeUnitToForcePool = 0;
+    // Half of a bag of 7 copies: 3.5 rounds to 4 units.
+    Borea->SetUnitPool(Levy, 7);
+    EXPECT_EQ(Borea->Mobilize(50, ""), 0);
+    EXPECT_EQ(CountOf(Borea, Levy), 4);
+    for (TUnit* unit : Borea->GetAllUnits()) {
+        EXPECT_EQ(unit->GetParentGroup()->StartSubSpace, 1);
+        EXPECT_TRUE(unit->IsRaising());
+        EXPECT_EQ(unit->Get(0)->Hits, 1);
+    }
+    EXPECT_EQ(Borea->Count(), 1); // one stack takes them all
+    // 10 % of a bag of 3 rounds to none: the first unit drawn is still raised.
+    Borea->SetUnitPool(Levy, 0);
+    Borea->SetUnitPool(Militia, 3);
+    Borea->Mobilize(10, "");
+    EXPECT_EQ(CountOf(Borea, Militia), 1);
+    // No type matches the attribute: nothing.
+    Borea->Mobilize(100, "*Guard*");
+    EXPECT_EQ(CountOf(Borea, Militia), 1);
+}
+
+TEST_F(RaisingPhasesTest, AnAreaInvestmentIsPricedByTheCityLevelsOwnedThere) {
+    TRegion* record = Borea->GetRegions().Fetch(1, true);
+    record->SetControl(100);
+    PlaceStructure(Borea, 1, 0, 10);
+    ASSERT_TRUE(Game->RegionCmns()->BaseUpdates());
+    // Two units over city levels of 10: round(22 ^ 0.8) = 12 money,
+    // round(30 ^ 0.8) = 15 war supplies.
+    TAssetRec cost;
+    EXPECT_EQ(Borea->GetAreaInvestmentCost(AreaUID, 2, cost), 12);
+    EXPECT_EQ(cost[astMoney], 12);
+    EXPECT_EQ(cost[astWSU], 15);
+    EXPECT_EQ(Avalon->GetAreaInvestmentCost(AreaUID, 2, cost), 0);
+}
+
+TEST_F(RaisingPhasesTest, ReplacementsServeTheNationsOwnModelsAndTheirPriceIsKeptForTheTurn) {
+    enum : int32_t { Foot = 13, Frigate = 14, Sloop = 15, Foreign = 16, FootBrigade = 14 };
+    HostingTest::Defs.reset();
+    Dir.Write("Factions/f0.fac", "UID = 0\r\nName = Borea\r\nFactionTag = BBB\r\nNativeTag = BBB\r\n");
+    HostingTest::Defs = std::make_unique<TFactionDefs>(Dir.File("Factions"));
+    UFactionDef::FactionDefs = HostingTest::Defs.get();
+    Model(Foot, "Name = Borean Foot\r\nFamily = 23\r\nHits = 4\r\nNationTag = BBB\r\nMoney = 8\r\n");
+    Model(Frigate, "Name = Borean Frigate\r\nFamily = 96\r\nHits = 4\r\nNationTag = BBB\r\n");
+    Model(Sloop, "Name = Borean Sloop\r\nFamily = 99\r\nHits = 4\r\nNationTag = BBB\r\n");
+    Model(Foreign, "Name = Avalonian Foot\r\nFamily = 23\r\nHits = 4\r\nNationTag = AAA\r\n");
+    LoadModels();
+    Unit(FootBrigade, "Name = Borean Brigade\r\nModelType0 = 13|3\r\n");
+    UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+    UUnitDef::ListUnitDefs = UnitDefs.get();
+    RenewGame();
+    USettings::rulShipsUseRepl = false;
+    // Ships take replacements only by the setting; family 99 always does.
+    struct Case {
+        int32_t Model;
+        bool Ships, Replaceable;
+    } const cases[] = {{Foot, false, true},    {Frigate, false, false}, {Frigate, true, true},
+                       {Sloop, false, true},   {Foreign, false, false}, {General, false, false}};
+    for (const Case& c : cases) {
+        USettings::rulShipsUseRepl = c.Ships;
+        EXPECT_EQ(Borea->IsReplaceableModel(*UModels::Models->Get(c.Model)), c.Replaceable) << c.Model << c.Ships;
+    }
+    USettings::rulShipsUseRepl = false;
+    // The most replacements: the brigade's three Borean foot.
+    Units(Borea, 2, {FootBrigade});
+    Borea->CalcMaxRempls();
+    EXPECT_EQ(Borea->GetRemplNumber("BBB", 23, false), 3);
+    // Priced at the foot's cost, and again from the cache with the brigade gone.
+    TAssetRec cost;
+    Borea->CalcRemplCost("BBB", 23, true, cost);
+    EXPECT_EQ(cost[astMoney], 8);
+    Borea->Demobilize(100, "");
+    Borea->CalcRemplCost("BBB", 23, true, cost);
+    EXPECT_EQ(cost[astMoney], 8);
+    Borea->RemplCostCache.Clear();
+    Borea->CalcRemplCost("BBB", 23, true, cost);
+    EXPECT_EQ(cost[astMoney], 0);
 }
 
 // ---- Spawning ----------------------------------------------------------------------------------------
