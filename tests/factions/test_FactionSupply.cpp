@@ -75,6 +75,23 @@ TEST_F(FactionSupplyTest, TransportAssetsAreFourFieldsEachTestedForItsCount) {
     EXPECT_EQ(Log(), expected);
 }
 
+TEST_F(FactionSupplyTest, StacksOfAKindInARegionListLeaveOutFixedOnes) {
+    TGroup* first = Five->CreateGroupWithUnit(1, Brigade, false, false);
+    TGroup* fixed = Five->CreateGroupWithUnit(2, Brigade, false, false);
+    Five->CreateGroupWithUnit(4, Brigade, false, false); // outside the list
+    ASSERT_TRUE(first && fixed);
+    fixed->SetFixedTurns(2);
+    TIntList regions;
+    for (int32_t region : {1, 2, 3}) regions.AddValue(region);
+    EXPECT_EQ(Five->CountGroupsInRegionList(regions, first->GetKind()), 1);
+    EXPECT_EQ(Five->CountGroupsInRegionList(regions, first->GetKind() + 1), 0);
+    TStringList texts;
+    Five->ListGroupsInRegionList(regions, texts, first->GetKind());
+    ASSERT_EQ(texts.Count(), 1);
+    EXPECT_EQ(texts.Get(0), std::to_string(first->UID) + " " + first->GetName() + " (Pow." +
+                                std::to_string(first->GetPower()) + ")");
+}
+
 TEST_F(FactionSupplyTest, TransportAssetsAreWrittenWithASupplyTypeAsNetwork) {
     ClearLog();
     Five->SetTransportAssetsUnitDef(Brigade, -1, Train, Brigade);

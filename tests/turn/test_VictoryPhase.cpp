@@ -356,3 +356,20 @@ TEST_F(VictoryPhaseTest, ActivationsVisitStacksLastToFirstAndLogCommandersUnderF
     ASSERT_TRUE(Host().CalcGroupsActivations());
     for (const std::string& line : HostLog()) EXPECT_EQ(line.find("Strategic Rating Roll:"), std::string::npos);
 }
+
+TEST_F(VictoryPhaseTest, VPTheatersAreTheTheatersWithAnOwnedVPCity) {
+    // Area 1 (region 7) is made a theater, area 2 (regions 1 and 7) a mid area.
+    Areas.Get(1)->Hierarchy = 1;
+    Areas.Get(2)->Hierarchy = 0;
+    Areas.Get(2)->AddValue(1);
+    Areas.Get(2)->AddValue(7);
+    City(F(0), 7);
+    F(0)->CalcVPTheaters();
+    EXPECT_EQ(F(0)->VPTheaters.Count(), 0); // no VP yet
+    Game->RegionCmns()->Get(7)->VP = 2;
+    F(0)->CalcVPTheaters();
+    ASSERT_EQ(F(0)->VPTheaters.Count(), 1);
+    EXPECT_EQ(F(0)->VPTheaters.GetValue(0), 1);
+    F(1)->CalcVPTheaters();
+    EXPECT_EQ(F(1)->VPTheaters.Count(), 0);
+}
