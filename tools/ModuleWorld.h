@@ -31,6 +31,9 @@ public:
             FSaved.push_back(*folder);
             *folder = name.empty() ? module + "/GameData" : data + name;
         }
+        // The event scripts of the hosted turns.
+        FSavedEvents = UGlobVar::EventsFolder;
+        UGlobVar::EventsFolder = module + "/Events";
         // Loading from the source tree never writes definition caches there.
         USettings::sysCachedModels = false;
         TFileParser::MakeAliases(module + "/Aliases", UFileParser::AliasMarker);
@@ -72,6 +75,7 @@ public:
         USettings::sysCachedModels = FSavedCached;
         size_t i = 0;
         for (auto& entry : Folders()) *entry.first = FSaved[i++];
+        UGlobVar::EventsFolder = FSavedEvents;
     }
     TModuleWorld(const TModuleWorld&) = delete;
     TModuleWorld& operator=(const TModuleWorld&) = delete;
@@ -111,4 +115,5 @@ private:
 
     std::vector<std::string> FSaved;
     bool FSavedCached = USettings::sysCachedModels;
+    std::string FSavedEvents;
 };

@@ -184,6 +184,28 @@ std::vector<TPoliticsPlan> Politics() {
             {"REB", {{9, 40}}, {}, -1, {}, ""}};
 }
 
+// How the two majors win or lose: the base VP they must hold with every
+// objective, the morale levels of the morale rule, and their four end-game
+// messages (title key, display kind, text key, picture, sound).
+void SetVictory(TGameSim& game, bool late) {
+    for (const char* tag : {"AAA", "BBB"}) {
+        TFaction* faction = game.GetFactionByTag(tag);
+        faction->VictoryThreshold = 10;
+        faction->MoraleWinLevel = 150;
+        faction->MoraleLossLevel = 20;
+        const auto record = [](const std::string& key) { return key + "|1|" + key + "Text||-1"; };
+        faction->WinParams = record("strEndVictory");
+        faction->WinParamsVP = record("strEndVictoryVP");
+        faction->LoseParams = record("strEndDefeat");
+        faction->LoseParamsVP = record("strEndDefeatVP");
+    }
+    // In 1855 the capitals (Aster's already has 5) and the two port cities
+    // both majors seek are worth victory points.
+    if (!late) return;
+    const std::pair<int32_t, int32_t> regions[] = {{15, 5}, {Saltmouth, 2}, {22, 2}};
+    for (const auto& [region, vp] : regions) game.RegionCmns()->Get(region)->VP = vp;
+}
+
 void SetPolitics(TGameSim& game) {
     for (const TPoliticsPlan& plan : Politics()) {
         TFaction* faction = game.GetFactionByTag(plan.Tag);
@@ -260,10 +282,10 @@ bool BuildFaction(TGameSim& game, const TFactionPlan& plan) {
     faction->SetResource(Conscripts, plan.Conscripts);
     faction->SetResource(WarSupplies, plan.Conscripts / 2);
     faction->SetVP(plan.VP);
-    // The nations' transport assets: no rail or river asset, the supply
-    // column as supply network, the transport flotilla as naval asset.
+    // The nations' transport assets: the supply column as rail asset and
+    // supply network, the transport flotilla as river and naval asset.
     if (plan.Tag == "AAA" || plan.Tag == "BBB" || plan.Tag == "CCC")
-        faction->TransportAssets = "-1|-1|" + std::to_string(SupplyColumn) + "|" + std::to_string(TransportFlotilla);
+        faction->SetTransportAssetsUnitDef(SupplyColumn, TransportFlotilla, SupplyColumn, TransportFlotilla);
     // Aster's naval pool lies where its transports wait, off Saltmouth.
     if (plan.Tag == "AAA") faction->CommerceRegions.Add(32, 1);
     return true;
@@ -665,6 +687,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     SetRelations(game, late);
     if (!SetDiplomacy(game, late)) return false;
     SetPolitics(game);
+    SetVictory(game, late);
     // The later scenario plays with the loyalty rule.
     game.LoyaltyRule = late;
     SetCommons(game);

@@ -169,6 +169,19 @@ bool TColonialModule::IsAreaCapital(int32_t regionUID) const {
     return area && area->Capital == regionUID;
 }
 
+void TColonialModule::CountAreasByStatus(const TFaction* faction, int32_t& status0, int32_t& status1,
+                                         int32_t& status2, int32_t& status3, int32_t& status4) const {
+    int32_t* const counters[] = {&status0, &status1, &status2, &status3, &status4};
+    for (int32_t* counter : counters) *counter = 0;
+    if (!faction) return;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TColonialArea* area = Get(i);
+        if (area->GetCapitalColonizer() != faction) continue;
+        const int32_t status = area->GetCapitalColonyStatus();
+        if (status >= 0 && status <= 4) ++*counters[status];
+    }
+}
+
 // ---- The world root's module -----------------------------------------------------------------
 
 void TGameSim::NewColonialModule() {

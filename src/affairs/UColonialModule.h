@@ -67,6 +67,10 @@ public:
     TColonialArea* GetAreaOfRegion(int32_t regionUID) const;
     // The region has an area and is its capital.
     bool IsAreaCapital(int32_t regionUID) const;
+    // The areas whose capital's main colonizer is the faction, by the
+    // capital's best status 0 to 4 (other statuses not counted).
+    void CountAreasByStatus(const TFaction* faction, int32_t& status0, int32_t& status1, int32_t& status2,
+                            int32_t& status3, int32_t& status4) const;
 
     // ---- Colonial value of a region (world/URegionPeople.cpp reads it) ----
     // Indexed by region UID; a region beyond the list has value 0.

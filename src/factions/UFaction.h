@@ -691,7 +691,7 @@ public:
     std::string RemplsSlot;                                             // 2
     std::string AutoRaiseUIDsSlot, AutoRaiseMaxSlot, AutoRaiseDismissSlot; // 3-5
     std::string ObjectivesSlot;                                         // 6
-    std::string SpareSlot7, SpareSlot8, SpareSlot9, SpareSlot10;        // 7-10
+    // 7-10: the end-game message records (WinParams ... LoseParamsVP)
     std::string RegionNationsSlot, LoyaltyFactorsSlot, AttackRulesSlot; // 11-13
     std::string CommerceRegionsSlot;                                    // 14
     std::string TradeBoxesSlot, HarborBlockadesSlot, HarborClosuresSlot; // 15-17
@@ -1198,6 +1198,72 @@ public:
     // The region's objective value, multiplied by its capital value when
     // both are not 0; 0 for a region that is no objective.
     int32_t GetObjectiveValue(int32_t regionUID) const;
+    // The objective at the index (from 0): its region UID or its value; -1
+    // beyond the last.
+    int32_t GetObjectiveRgn(int32_t index) const;
+    int32_t GetObjectiveRgnValue(int32_t index) const;
+    int32_t CountObjectiveRgns() const { return Objectives.GetCount(); }
+    // Sets the region's value; below 1 removes the region, and a new region
+    // is added only with a value of 1 or more.
+    void SetObjective(int32_t regionUID, int32_t value);
+    void ClearObjectives() { Objectives.Clear(); }
+    // Over the objectives whose region the other currently owns: their
+    // values, or with byClass the VP classes of their values.
+    int32_t SumObjectivesHeldBy(const TFaction* other, bool byClass) const;
+    // The best objective city: among the objective regions, in list order,
+    // whose record (created when missing) has loyalty 50 or more and a city,
+    // no capital with skipCapitals and none of exclude (may be nothing), the
+    // first of highest objective value + city level / 2. Nothing when none.
+    TRegion* FindObjectiveCity(const TIntList* exclude, bool skipCapitals);
+    // Up to count records found that way, capitals skipped, each new one
+    // excluding those found before (out emptied first).
+    void GetObjectiveCities(int32_t count, TList<TRegion>& out);
+    // The theaters (area hierarchy 1) in which the faction owns a city
+    // whose VP it holds, in area order.
+    void CalcVPTheaters();
+    TIntList VPTheaters;
+
+    // ---- Victory points and the victory check (UFactionVictory.cpp) ----
+    // Base VP gain: the VP of every region the faction holds; strategic
+    // control count: its objective regions under strategic control. Both
+    // computed once (-1: not yet), CalcBaseVP computes them anew.
+    void CalcBaseVP();
+    int32_t GetBaseVPGain();
+    int32_t GetStratControlCount();
+    // The VP gained this turn: base gain and held objectives' classes, the
+    // diplomatic support under the advanced diplomacy, scaled by modifier
+    // 202, the ruler's diplomacy and the AI level's bonus, and by
+    // vicVPGainFromObjCoeff.
+    int32_t CalcVPGain();
+    // The engagement points of a turn: base gain x eptEngagementPtsStrat /
+    // 100, plus the VP class of each objective under strategic control x
+    // eptEngagementPtsObj.
+    int32_t CalcEngagementPts();
+    // 0 none, 1 won, 2 lost by morale, 3 game over and not first, 5 game
+    // over and first, by the victory rule rulNationalMorale.
+    int32_t CheckVictory();
+    // 1 + the other factions (of kind 0 only with majorsOnly) of more VP.
+    int32_t GetVPRank(bool majorsOnly);
+    // The VP the victory on points asks for: max(101, VictoryThreshold) % of
+    // the runner-up's VP for the leading major, of the leader's otherwise.
+    int32_t GetVPTarget();
+    // The score table of every faction, computed at the first request of
+    // any faction of the list (total rank 0: not computed), into out.
+    void GetScores(std::array<int32_t, 16>& out);
+    // Total, military, structures, commerce, research, colonial,
+    // population, victory, then the rank of each; not saved.
+    std::array<int32_t, 16> ScoreRecord{};
+    // The four end-game message records ("title|display kind|body|picture|
+    // sound"), posted by the victory phase for statuses 1, 5, 2 and 3;
+    // text slots 7 to 10 of the block.
+    std::string WinParams, WinParamsVP, LoseParams, LoseParamsVP;
+
+private:
+    int32_t FBaseVPGain = -1, FStratControlCount = -1;
+    // The score table of every faction of the list.
+    void CalcScores();
+
+public:
 
     // ---- Structure build test (UFactionStructures.cpp) ----
     // 0 when the faction may build the definition (the existing structure's
@@ -1425,9 +1491,30 @@ public:
     // The grand area of the n-th region of the commerce region list; -1
     // when the list has no such entry.
     int32_t GetCommerceRgnArea(int32_t n) const;
-    // The unit definition of the supply-network asset (field 3 of
-    // TransportAssets); -1, logged, when the text has fewer than three fields.
+    // The unit definitions of the transport assets, fields 1 to 4 of
+    // TransportAssets (rail|river|supply network|naval); -1, logged, when
+    // the text has fewer than three fields (four for the naval asset).
+    int32_t GetRailAssetUnitUID() const;
+    int32_t GetRiverAssetUnitUID() const;
     int32_t GetSupplyNetworkUnitUID() const;
+    int32_t GetNavalUnitUID() const;
+    // Writes the four UIDs; a supply-network definition whose first model
+    // is not of sub-type 5 is logged first.
+    void SetTransportAssetsUnitDef(int32_t rail, int32_t river, int32_t supplyNetwork, int32_t naval);
+    // The money and war supplies of one element of the first model of the
+    // rail (river) asset's definition; 0 and 0 without one.
+    void GetRailAssetCost(int32_t& money, int32_t& warSupplies) const;
+    void GetRiverAssetCost(int32_t& money, int32_t& warSupplies) const;
+    // The free transport capacity of the fleets in the sea zones (the water
+    // regions of the commerce region list): index -1 their total over the
+    // faction's records of them (kept once computed), else the pool's
+    // (GetNavalPoolCapacity).
+    int32_t GetSeaZoneTransport(int32_t index);
+    // The faction's stacks of the kind, not fixed in place, standing in a
+    // region of the list: their number; their texts ("UID name (Pow.power)")
+    // added to out.
+    int32_t CountGroupsInRegionList(const TIntList& regions, int32_t kind);
+    void ListGroupsInRegionList(const TIntList& regions, TStringList& out, int32_t kind);
     // The supply, ammunition and power stocks of the regions where the
     // faction holds a structure, blockaded ones (BlockState 2) left out.
     void CalcSupplyStocks();

@@ -99,8 +99,8 @@ std::array<int32_t*, 60> TFaction::BlockIntegers(int32_t& uidSlot) {
 
 std::array<std::string*, 85> TFaction::BlockSlots() {
     return {&BlockName,          &Description,        &RemplsSlot,          &AutoRaiseUIDsSlot,
-            &AutoRaiseMaxSlot,   &AutoRaiseDismissSlot, &ObjectivesSlot,    &SpareSlot7,
-            &SpareSlot8,         &SpareSlot9,         &SpareSlot10,         &RegionNationsSlot,
+            &AutoRaiseMaxSlot,   &AutoRaiseDismissSlot, &ObjectivesSlot,    &WinParams,
+            &WinParamsVP,        &LoseParams,         &LoseParamsVP,         &RegionNationsSlot,
             &LoyaltyFactorsSlot, &AttackRulesSlot,    &CommerceRegionsSlot, &TradeBoxesSlot,
             &HarborBlockadesSlot, &HarborClosuresSlot, &ForcePoolSlot,      &RequestedActorsSlot,
             &ActorPoolSlot,      &PrisonersSlot,      &TransportAssets,     &RevoltersInfos,

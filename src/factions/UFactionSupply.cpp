@@ -1,10 +1,9 @@
 // What the host's supply distribution asks of a faction: the regions of its
-// supply network, its naval pools, its supply-network asset, the stocks of
-// its regions and how many land passes rail and river transport carry.
+// supply network, its naval pools, the stocks of its regions and how many
+// land passes rail and river transport carry.
 #include "factions/UFaction.h"
 
 #include "core/UProfiler.h"
-#include "core/ZUProcUtils.h"
 #include "database/URegionDefs.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -82,16 +81,6 @@ int32_t TFaction::GetCommerceRgnArea(int32_t n) const {
 
 int32_t TFaction::GetNavalPoolArea(int32_t index) const {
     return GetCommerceRgnArea(index);
-}
-
-int32_t TFaction::GetSupplyNetworkUnitUID() const {
-    if (ZUProcUtils::CountFields(TransportAssets, '|') < 3) {
-        UProfiler::WriteLog({"TFaction.GetSupplyNetworkUnitUID", "Incomplete informations:", TransportAssets,
-                             "for faction", GetName()},
-                            2);
-        return -1;
-    }
-    return ZUProcUtils::GetIntField(TransportAssets, 3, '|', -1, 0);
 }
 
 void TFaction::CalcSupplyStocks() {

@@ -448,6 +448,9 @@ public:
     // ---- Game text file (UGameSimFile.cpp) --------------------------------------------------
     // The last turn of the scenario.
     int32_t LastTurn = 0;
+    // The current turn is more than one past the last turn, or a faction
+    // holds a victory status (phases/UVictoryPhase.cpp).
+    bool IsGameOver() const;
     // The seed of the random generator for the next turn; 0 or less stands
     // for the current turn.
     int32_t RandomSeed = 0;

@@ -499,6 +499,14 @@ public:
     bool CheckForInternalCrisis();
     bool CheckPoliticalSystem();
     bool CheckVictory();
+    // The event script of the turn: "<Events folder>/<game file title>.sct",
+    // else the same with the scenario name of the game text (reduced to its
+    // last path component, so never outside the Events folder).
+    std::string GetEventScriptFile() const;
+    // Tests stand in here for the work of a step of the events and victory
+    // phases: called with the event script file found ("" when none) where
+    // the script runs, and with each step text of the victory phase.
+    static inline std::function<void(const std::string&)> PhaseProbe;
     bool NormalizeRegionalData();
     bool CheckLoyaltyEffects();
     bool UpdateVariousGameObjects();

@@ -63,6 +63,8 @@ TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
     Human->SetLocalPlayer(true);
     Human->Description = "$FacDesc";
     Human->SpareSlot84 = "kept|as|is";
+    Human->WinParams = "strWon|1|strWonText||-1";
+    Human->LoseParamsVP = "strLost|1|strLostText|Lost.jpg|3";
     Human->AttackRules.Add("12");
     Human->AttackRules.Add("Ambush");
     Human->Objectives.Add(3, 40);
@@ -89,7 +91,8 @@ TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
         for (int i = 0; i < 195; ++i) zeros += "0|";
         return zeros;
     }());
-    EXPECT_EQ(lines[61 + 7], "NULL");
+    EXPECT_EQ(lines[61 + 7], "strWon|1|strWonText||-1");
+    EXPECT_EQ(lines[61 + 8], "NULL");
     EXPECT_EQ(lines[61 + 13], "|12|Ambush");
     EXPECT_EQ(lines[61 + 40], "#Aifg#0&NULL&NULL&NULL&#Aifg#NULL#Aifg#NULL#Aifg#50|50#Aifg#NULL#Aifg#|1|10|6|10|"
                               "300|100|300|5|3|75|2|4|5|8|150|10|25|2|5|5|2|125|66|50|6|11|16|16|11|3|5|150|100|"
@@ -108,6 +111,10 @@ TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(copy->Spare60, 9);
     EXPECT_TRUE(copy->IsLocalPlayer());
     EXPECT_EQ(copy->SpareSlot84, "kept|as|is");
+    EXPECT_EQ(copy->WinParams, "strWon|1|strWonText||-1");
+    EXPECT_EQ(copy->WinParamsVP, "");
+    EXPECT_EQ(copy->LoseParams, "");
+    EXPECT_EQ(copy->LoseParamsVP, "strLost|1|strLostText|Lost.jpg|3");
     EXPECT_EQ(copy->Count(), 2);
     EXPECT_EQ(copy->Get(0)->Count(), units);
     EXPECT_EQ(copy->GetRegions().Fetch(5, false)->GetControl(), 60);

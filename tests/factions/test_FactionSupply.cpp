@@ -51,14 +51,62 @@ private:
     } Saved;
 };
 
-TEST_F(FactionSupplyTest, SupplyNetworkAssetIsTheThirdField) {
-    Five->TransportAssets = "4|5|12|17";
-    EXPECT_EQ(Five->GetSupplyNetworkUnitUID(), 12);
+TEST_F(FactionSupplyTest, TransportAssetsAreFourFieldsEachTestedForItsCount) {
+    Five->TransportAssets = "12|13|14|15";
+    EXPECT_EQ(Five->GetRailAssetUnitUID(), 12);
+    EXPECT_EQ(Five->GetRiverAssetUnitUID(), 13);
+    EXPECT_EQ(Five->GetSupplyNetworkUnitUID(), 14);
+    EXPECT_EQ(Five->GetNavalUnitUID(), 15);
     EXPECT_TRUE(Log().empty());
+    // Three fields hold the first three assets, not the naval one.
+    Five->TransportAssets = "12|13|14";
+    EXPECT_EQ(Five->GetSupplyNetworkUnitUID(), 14);
+    EXPECT_EQ(Five->GetNavalUnitUID(), -1);
+    ClearLog();
     Five->TransportAssets = "4|5";
+    EXPECT_EQ(Five->GetRailAssetUnitUID(), -1);
+    EXPECT_EQ(Five->GetRiverAssetUnitUID(), -1);
     EXPECT_EQ(Five->GetSupplyNetworkUnitUID(), -1);
-    EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TFaction.GetSupplyNetworkUnitUID", "Incomplete informations:",
-                                                       "4|5", "for faction", Five->GetName()})});
+    EXPECT_EQ(Five->GetNavalUnitUID(), -1);
+    std::vector<std::string> expected;
+    for (const char* getter : {"TFaction.GetRailAssetUnitUID", "TFaction.GetRiverAssetUnitUID",
+                               "TFaction.GetSupplyNetworkUnitUID", "TFaction.GetNavalUnitUID"})
+        expected.push_back(Line(2, {getter, "Incomplete informations:", "4|5", "for faction", Five->GetName()}));
+    EXPECT_EQ(Log(), expected);
+}
+
+TEST_F(FactionSupplyTest, StacksOfAKindInARegionListLeaveOutFixedOnes) {
+    TGroup* first = Five->CreateGroupWithUnit(1, Brigade, false, false);
+    TGroup* fixed = Five->CreateGroupWithUnit(2, Brigade, false, false);
+    Five->CreateGroupWithUnit(4, Brigade, false, false); // outside the list
+    ASSERT_TRUE(first && fixed);
+    fixed->SetFixedTurns(2);
+    TIntList regions;
+    for (int32_t region : {1, 2, 3}) regions.AddValue(region);
+    EXPECT_EQ(Five->CountGroupsInRegionList(regions, first->GetKind()), 1);
+    EXPECT_EQ(Five->CountGroupsInRegionList(regions, first->GetKind() + 1), 0);
+    TStringList texts;
+    Five->ListGroupsInRegionList(regions, texts, first->GetKind());
+    ASSERT_EQ(texts.Count(), 1);
+    EXPECT_EQ(texts.Get(0), std::to_string(first->UID) + " " + first->GetName() + " (Pow." +
+                                std::to_string(first->GetPower()) + ")");
+}
+
+TEST_F(FactionSupplyTest, TransportAssetsAreWrittenWithASupplyTypeAsNetwork) {
+    ClearLog();
+    Five->SetTransportAssetsUnitDef(Brigade, -1, Train, Brigade);
+    EXPECT_EQ(Five->TransportAssets, "1|-1|2|1");
+    EXPECT_TRUE(Log().empty());
+    // A network asset of another sub-type is logged, and written all the same.
+    Five->SetTransportAssetsUnitDef(Train, Train, Brigade, -1);
+    EXPECT_EQ(Five->TransportAssets, "2|2|1|-1");
+    EXPECT_EQ(Log(), std::vector<std::string>{
+                         Line(2, {"TFaction.SetTransportAssetsUnitDef", "UnitDef must be of supply subtype"})});
+    // No river asset: nothing to pay.
+    Five->TransportAssets = "2|-1|2|1";
+    int32_t money = -1, supplies = -1;
+    Five->GetRiverAssetCost(money, supplies);
+    EXPECT_EQ(std::make_pair(money, supplies), std::make_pair(0, 0));
 }
 
 TEST_F(FactionSupplyTest, StocksOfStructureRegionsOutsideBlockadeAndThePassesTheyAllow) {

@@ -328,7 +328,7 @@ TEST_F(FactionTest, ForeignEntryStaysAtItsBounds) {
 }
 
 TEST_F(FactionTest, MoraleProductionPercentage) {
-    const std::vector<std::pair<int32_t, int32_t>> cases{{44, 70}, {160, 125}, {100, 100}, {0, 50}};
+    const std::vector<std::pair<int32_t, int32_t>> cases{{44, 70}, {75, 90}, {160, 125}, {100, 100}, {0, 50}};
     for (const auto& [morale, perc] : cases) {
         Nation->SetMorale(morale);
         EXPECT_EQ(Nation->GetMoraleProdPerc(), perc) << morale;

@@ -380,16 +380,13 @@ bool THost::CheckStratRedeployments() { return true; }
 bool THost::UpdateEntrenchments() { return true; }
 bool THost::CheckUnFixation() { return true; }
 bool THost::CheckAutoDismiss() { return true; }
-bool THost::CalcGroupsActivations() { return true; }
 bool THost::CheckSeniority() { return true; }
 bool THost::CheckMortality() { return true; }
 bool THost::CleanupTempGarrisons() { return true; }
-bool THost::CheckEvents() { return true; }
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
 bool THost::CheckForInternalCrisis() { return true; }
 bool THost::CheckPoliticalSystem() { return true; }
-bool THost::CheckVictory() { return true; }
 bool THost::NormalizeRegionalData() { return true; }
 bool THost::CheckLoyaltyEffects() { return true; }
 bool THost::UpdateVariousGameObjects() { return true; }
