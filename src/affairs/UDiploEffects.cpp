@@ -84,8 +84,10 @@ static void ToIntList(const std::vector<int32_t>& values, TIntList& out) {
 
 static std::string Block(const std::string& tag, const std::vector<int32_t>& values) {
     std::string text = tag;
-    for (size_t i = 0; i < values.size(); ++i)
-        text += (i ? "&" : "") + std::to_string(values[i]);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) text += '&';
+        text += std::to_string(values[i]);
+    }
     return text + tag;
 }
 

@@ -96,7 +96,7 @@ void TRenderer::Render() {
     Infos->ResetFrame();
     // Languages of other character sets draw these texts in font 2.
     if (USettings::Language == 4 || USettings::Language == 6)
-        for (std::string& choice : UFrontEndVars::FontChoices) choice = "2";
+        for (std::string& choice : UFrontEndVars::FontChoices) choice.assign(1, '2');
     DrawFrame();
     ++FrameCount;
     Infos->FrameNumber = FrameCount;
