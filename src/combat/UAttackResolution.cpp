@@ -62,9 +62,11 @@ TSubUnit* TBattleEngine::MakeAttack(TSubUnit* attacker, TUnit*& aimed, int32_t r
 
     // The charge or disruption of an assault.
     bool success = false;
-    const bool charger = attacker->HasAttribute("*charge*");
-    const bool disrupter = attacker->HasAttribute("*disrupt*");
-    if (rangeStep == 0 && USettings::rulCohesion && aimedStack && aimedStack->InCity != 1 && (charger || disrupter)) {
+    // The attributes are read only where a charge may be tried.
+    const bool mayCharge = rangeStep == 0 && USettings::rulCohesion && aimedStack && aimedStack->InCity != 1;
+    const bool charger = mayCharge && attacker->HasAttribute("*charge*");
+    const bool disrupter = mayCharge && attacker->HasAttribute("*disrupt*");
+    if (charger || disrupter) {
         int32_t s = attacker->GetTQ();
         if (TSubUnit* leader = attackerUnit ? attackerUnit->GetLeader() : nullptr)
             s += leader->GetOffensive();

@@ -13,6 +13,7 @@
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "database/UModel.h"
+#include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace UDamageResolution {

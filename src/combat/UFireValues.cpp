@@ -17,6 +17,7 @@
 #include "world/URegionCommon.h"
 
 #include <cmath>
+#include <optional>
 
 namespace UFireValues {
 
@@ -58,6 +59,15 @@ bool HasSupplyUnits(TGroup& group) {
     return false;
 }
 
+// The assault cohesion effect of the element with the troop quality and
+// cohesion maximum read at the start of its chain; a leader reads them
+// again, since the leader command coefficient may have chosen a new
+// commander in between.
+int32_t CohesionEffect(TSubUnit& element, int32_t bonus, int32_t tq, std::optional<int32_t> maxCohesion) {
+    if (element.IsLeader()) return element.GetCohesionEffect(0, bonus);
+    return element.GetCohesionEffect(0, bonus, tq, maxCohesion);
+}
+
 bool HasDepot(const TGroup& group) {
     TFaction* faction = group.GetFaction();
     const TRegion* record = faction ? faction->GetRegions().Fetch(group.StartSubSpace, false) : nullptr;
@@ -89,12 +99,14 @@ void TActionValues::StrikerFiring() {
         Trace("Firer value with leader battle ability: ", v);
     }
     Counter(StrikerUnit, 16, bonus);
-    const int32_t t = Striker->GetTQ() + StrikerBonus.TQBonus + (s.Posture == OffensivePosture ? StrikerAtkTQ : StrikerDefTQ);
+    std::optional<int32_t> maxCohesion;
+    const int32_t tq = Striker->GetTQ(maxCohesion, StrikerFaction);
+    const int32_t t = tq + StrikerBonus.TQBonus + (s.Posture == OffensivePosture ? StrikerAtkTQ : StrikerDefTQ);
     v = R2(v * ((t - TQBase) * TQStepPercent + 100) / 100);
     Trace("Firer value with TQ correction: ", v);
     if (USettings::rulCohesion) {
         const int32_t ownTQ = StrikerAttacks ? StrikerAtkTQ : StrikerDefTQ;
-        v = R2(Striker->GetCohesionEffect(RangeStep, ownTQ * TerrainTQCohesionBonus) * v / 100);
+        v = R2(Striker->GetCohesionEffect(RangeStep, ownTQ * TerrainTQCohesionBonus, tq, maxCohesion) * v / 100);
         Trace("Firer value with cohesion: ", v);
     }
     const bool unsupplied = StrikerUnit && !StrikerUnit->IsSupplied();
@@ -168,7 +180,9 @@ void TActionValues::StrikerAssaulting() {
     using namespace UFireValues;
     TGroup& s = *StrikerStack;
     TGroup& r = *ReceiverStack;
-    double t = Striker->GetTQ() + StrikerBonus.TQBonus;
+    std::optional<int32_t> maxCohesion;
+    const int32_t tq = Striker->GetTQ(maxCohesion, StrikerFaction);
+    double t = tq + StrikerBonus.TQBonus;
     Trace("Assaulter base  + BB-abi TQ: ", t);
     const int32_t ownTQ = StrikerAttacks ? StrikerAtkTQ : StrikerDefTQ;
     t = R2(t + ownTQ);
@@ -199,7 +213,7 @@ void TActionValues::StrikerAssaulting() {
     a += TrenchAssault;
     if (TrenchAssault != 0) Trace("Assaulter Assault with entrench penalty from defender: ", a);
     if (USettings::rulCohesion) {
-        a = R2(Striker->GetCohesionEffect(0, ownTQ * TerrainTQCohesionBonus) * a / 100);
+        a = R2(CohesionEffect(*Striker, ownTQ * TerrainTQCohesionBonus, tq, maxCohesion) * a / 100);
         Trace("Assaulter value with cohesion: ", a);
     }
     if (StrikerBonus.Assault != 100) {
@@ -252,7 +266,9 @@ void TActionValues::ReceiverUnderAssault() {
     using namespace UFireValues;
     TGroup& s = *StrikerStack;
     TGroup& r = *ReceiverStack;
-    double t = Receiver->GetTQ() + ReceiverBonus.TQBonus;
+    std::optional<int32_t> maxCohesion;
+    const int32_t tq = Receiver->GetTQ(maxCohesion, ReceiverFaction);
+    double t = tq + ReceiverBonus.TQBonus;
     Trace("Receiver base  + BB-abi TQ: ", t);
     t = R2(t + (ReceiverAttacks ? ReceiverAtkTQ : ReceiverDefTQ));
     Trace("Receiver TQ with terrain: ", t);
@@ -298,7 +314,7 @@ void TActionValues::ReceiverUnderAssault() {
     }
     if (USettings::rulCohesion) {
         const int32_t x = StrikerAttacks ? ReceiverAtkTQ : ReceiverDefTQ;
-        a = R2(Receiver->GetCohesionEffect(0, x * TerrainTQCohesionBonus) * a / 100);
+        a = R2(CohesionEffect(*Receiver, x * TerrainTQCohesionBonus, tq, maxCohesion) * a / 100);
         Trace("Receiver value with cohesion: ", a);
     }
     if (ReceiverBonus.Assault != 100) {

@@ -619,6 +619,11 @@ public:
     // troop-quality points) below 40 (60) percent; 0 without cohesion, 100
     // without cohesion rules.
     int32_t GetCohesionEffect(int32_t rangeStep, int32_t bonus);
+    // The same with the troop quality and the cohesion maximum it read
+    // (GetTQ(maxCohesion, GetFaction())) as the caller read them, nothing they
+    // depend on changed since.
+    int32_t GetCohesionEffect(int32_t rangeStep, int32_t bonus, int32_t tq, std::optional<int32_t> maxCohesion);
+    int32_t EffectiveCohesionPercent(int32_t bonus, int32_t tqPoints, int32_t tq, std::optional<int32_t> maxCohesion);
     // Troop quality (with the stack's bonus), else the commander's rating,
     // against a d10 each.
     bool PassesTQTest();
