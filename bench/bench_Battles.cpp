@@ -3,7 +3,8 @@
 // meet, and a day where stacks of two factions at war meet in 100 regions
 // (six rounds each with their round sub-lists, no actions fought yet), also
 // with four possible operational reserves around each; and 100 round
-// sub-lists of two stacks of 30 elements each.
+// sub-lists of two stacks of 30 elements each; and 10,000 actions (attack
+// and damage) between two such stacks, half fire and half assault.
 #include "RegionBenchWorld.h"
 
 #include "combat/UBattleEngine.h"
@@ -13,6 +14,9 @@
 #include "turn/UHost.h"
 
 #include <benchmark/benchmark.h>
+
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -146,17 +150,13 @@ void BM_Reserves(benchmark::State& state) {
 }
 BENCHMARK(BM_Reserves)->Unit(benchmark::kMillisecond);
 
-void BM_RoundSubList(benchmark::State& state) {
-    TBenchWorld world;
-    TBattleSettings settings;
-    TGameSim& game = *world.World;
+// Two stacks of factions 0 and 1, at war, in the region, 30 line elements
+// each (the line model made a combat model).
+std::vector<TGroup*> TwoFronts(TGameSim& game, int32_t region) {
     if (TModel* line = UModels::Models ? UModels::Models->Get(1) : nullptr) line->IsSupport = false;
     for (int32_t f = 0; f < game.Factions()->Count(); ++f) game.Factions()->Get(f)->LoyaltySide = f == 1 ? 1 : 0;
-    // Two stacks of factions at war in one region, 30 elements each.
-    const int32_t region = 7;
     std::vector<TGroup*> stacks;
-    std::vector<TFaction*> factions{game.Factions()->Get(0), game.Factions()->Get(1)};
-    for (TFaction* faction : factions) {
+    for (TFaction* faction : {game.Factions()->Get(0), game.Factions()->Get(1)}) {
         TGroup* group = faction->CreateGroup(region, -2, "Front", 0, 0, false, 0);
         if (!group) continue;
         while (group->CountSubUnits() < 30) {
@@ -167,6 +167,16 @@ void BM_RoundSubList(benchmark::State& state) {
         stacks.push_back(group);
     }
     game.RegionCmns()->BaseUpdates();
+    return stacks;
+}
+
+void BM_RoundSubList(benchmark::State& state) {
+    TBenchWorld world;
+    TBattleSettings settings;
+    TGameSim& game = *world.World;
+    const int32_t region = 7;
+    std::vector<TGroup*> stacks = TwoFronts(game, region);
+    std::vector<TFaction*> factions{game.Factions()->Get(0), game.Factions()->Get(1)};
     if (stacks.size() == 2) {
         stacks[0]->TargetFactionUID = stacks[1]->FactionUID;
         stacks[0]->TargetGroupUID = stacks[1]->UID;
@@ -186,6 +196,65 @@ void BM_RoundSubList(benchmark::State& state) {
     state.counters["committed"] = double(list.size());
 }
 BENCHMARK(BM_RoundSubList)->Unit(benchmark::kMillisecond);
+
+// 10,000 actions between two stacks at war of 30 elements each, half fire,
+// half assault, each side striking in turn: the target element chosen,
+// then the values, the chances, the strikes and their records. The hits and
+// cohesion an action took are given back after it, so that every action
+// meets whole elements.
+void BM_Actions(benchmark::State& state) {
+    TBenchWorld world;
+    TBattleSettings settings;
+    TGameSim& game = *world.World;
+    const int32_t region = 7;
+    const std::vector<TGroup*> stacks = TwoFronts(game, region);
+    for (TGroup* group : stacks) group->CalcBattleBonuses(-1);
+    if (stacks.size() != 2) {
+        state.SkipWithError("no two stacks");
+        return;
+    }
+    stacks[1]->Posture = 1;
+    // Neutral rules of engagement (the world defines no tables for them).
+    const bool savedROE = USettings::rulROE;
+    USettings::rulROE = false;
+    TBattleEngine& engine = *game.Host()->BattleEngine;
+    const TTerrainDef* ground = engine.GetBattleGround(game.RegionCmns()->Get(region), stacks);
+    std::vector<std::vector<TSubUnit*>> sides(2);
+    for (size_t s = 0; s < 2; ++s) {
+        stacks[s]->CollectSubUnits();
+        sides[s] = stacks[s]->SubUnitList;
+    }
+    std::unordered_map<const TSubUnit*, std::pair<int32_t, int32_t>> whole;
+    for (const auto& side : sides)
+        for (TSubUnit* element : side) whole[element] = {element->Hits, element->Cohesion};
+    constexpr int32_t Actions = 10000;
+    int64_t struck = 0;
+    for (auto _ : state) {
+        for (int32_t i = 0; i < Actions; ++i) {
+            const size_t side = size_t(i / 2 % 2);
+            const int32_t rangeStep = i % 2;
+            TSubUnit* attacker = sides[side][size_t(i / 4) % sides[side].size()];
+            TGroup* target = stacks[1 - side];
+            TUnit* aimed = target->GetUnit(i % target->Count());
+            TSubUnit* receiver = engine.MakeAttack(attacker, aimed, rangeStep);
+            if (!receiver) continue;
+            engine.MakeDamage(attacker, receiver, 0, nullptr, 0, ground, i % 6, rangeStep);
+            if (receiver->Hits < whole[receiver].first) ++struck;
+            for (TSubUnit* element : {attacker, receiver}) {
+                element->Hits = whole[element].first;
+                element->Cohesion = whole[element].second;
+            }
+        }
+        // The battle log has no file here: its lines are dropped between passes.
+        state.PauseTiming();
+        UProfiler::CloseLogs();
+        state.ResumeTiming();
+    }
+    USettings::rulROE = savedROE;
+    state.counters["actions"] = Actions;
+    state.counters["struck"] = double(struck) / double(state.iterations());
+}
+BENCHMARK(BM_Actions)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

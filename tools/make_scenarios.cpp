@@ -38,7 +38,7 @@ namespace {
 enum : int32_t {
     AsterGeneral = 0, AsterBrigadier = 1, BorovMarshal = 2, BorovColonel = 3, AsterCommodore = 4,
     AsterInfantry = 5, BorovInfantry = 6, Chasseurs = 7, Militia = 8, Cavalry = 9, Artillery = 10,
-    SiegeTrain = 11, SupplyColumn = 12, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16,
+    SiegeTrain = 11, SupplyColumn = 12, SapperCompany = 13, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16,
     TransportFlotilla = 17, BalloonSection = 18, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25,
     AsterColonel = 26
 };
@@ -100,7 +100,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {20, 20, {}}},
                      {{0, "First Army", {AsterGeneral, ArmyHQ, AsterInfantry, Cavalry, Artillery, BalloonSection},
                        true},
-                      {5, "Border Corps", {AsterMajGen, AsterDivision, AsterInfantry, Chasseurs, SupplyColumn}, false, -1,
+                      {5, "Border Corps", {AsterMajGen, AsterDivision, AsterInfantry, Chasseurs, SapperCompany, SupplyColumn}, false, -1,
                        true},
                       // A rank-1 commander with more brigades than he can lead.
                       {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry, AsterInfantry}, false, late ? 11 : 6},

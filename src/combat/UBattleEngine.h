@@ -22,6 +22,7 @@ class TGroup;
 class TSubUnit;
 class TRegionCmn;
 class TTerrainDef;
+class TStructure;
 
 class TUnit;
 
@@ -168,6 +169,30 @@ public:
     static int32_t GetFrontageCapacity(TGroup* group, bool support, int32_t weather);
     // The frontage one element takes, dearer or cheaper on the offensive.
     static int32_t GetCommitCost(TSubUnit* element, int32_t weather);
+
+    // ---- Attack resolution (UAttackResolution.cpp) ----
+    // The element of the aimed unit the attacker strikes in this action:
+    // a support-only attacker aims at the largest unit of the aimed stack
+    // (the reference changes); in an assault a charger or disrupter may
+    // first charge (its Charging flag, set by every call) and a disrupter
+    // tear down a level of the aimed stack's entrenchment; then a weighted
+    // draw among the unit's elements. Nothing (logged as critical) for no
+    // unit, a unit without elements or nothing to draw.
+    TSubUnit* MakeAttack(TSubUnit* attacker, TUnit*& aimed, int32_t rangeStep);
+    // The leader command coefficient in percent, 100 without effect: the
+    // stronger side's stack command edge plus its unit leader's edge.
+    double GetLeaderCmdCoeff(TSubUnit* striker, TSubUnit* receiver, int32_t rangeStep);
+
+    // ---- Damage resolution (UDamageResolution.cpp, UFireValues.cpp, UToHit.cpp) ----
+    // One action between the striker and the receiver MakeAttack chose:
+    // the striker fires (range step above 0) or assaults and the receiver
+    // strikes back, with the terrain, fort, breach, river, beach,
+    // entrenchment, leader, supply, ammunition, wind-gauge, ambush and
+    // overcrowding modifiers; hits and cohesion dealt, with the summaries,
+    // histories, battle-log counters and flavour records. False after a
+    // river crossing without river terrain or an exception (logged).
+    bool MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t garrisonSize, TStructure* structure,
+                    int32_t weather, const TTerrainDef* battleground, int32_t round, int32_t rangeStep);
 
     // ---- Naval hit location (UNavalHitLocation.cpp) ----
     // Where a hit on a naval element landed: glancing (1 hit, 1 cohesion),

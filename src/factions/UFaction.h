@@ -1083,6 +1083,8 @@ public:
     int32_t BattleResult = 0;
     std::string OpponentTag;
     int32_t MoraleRemainder = 0;
+    // The men the faction's elements lost to hits in battle, a running total.
+    int32_t MenLostTotal = 0;
     // The national morale change of each battle the faction fought, in order.
     std::vector<int32_t> BattleMoraleChanges;
     // The round's frontage taken by the committed line and support elements,

@@ -858,6 +858,11 @@ public:
     // 100 without commander; else scaled by the commander's offensive
     // (offensive posture) or defensive rating and the base command penalty.
     int32_t GetLeaderCombatFactor();
+    // The stack's command coefficient in battle, in percent: the leader
+    // combat factor (the range step changes nothing).
+    int32_t GetStackCmdCoeff(int32_t /*rangeStep*/) { return GetLeaderCombatFactor(); }
+    // The unit of most total hits, the first on a tie; nothing when empty.
+    TUnit* GetLargestUnit() const;
     // The battle terrain below, fought at level 1 in a city and, with
     // breachLowers, in a breached fort.
     const TTerrainDef* GetBattleTerrain(bool breachLowers, int32_t& level);

@@ -41,7 +41,7 @@ constexpr int32_t SupplyPerAbsorbedHit = 5;
 constexpr int32_t CohesionAbsorbChance = 50, CohesionAbsorbCost = 5;
 constexpr int32_t TQBase = 5, TQFactorPercent = 5;
 constexpr int32_t AmmoShortPercent = 50, SupplyBonusPercent = 110, BombardSpread = 50;
-constexpr int32_t LongRange = -4, ShortRange = -2, AssaultRange = -1;
+constexpr int32_t LongRange = -4;
 constexpr int32_t HostLogChannel = 1;
 
 using URound::NearestEven;
@@ -152,11 +152,6 @@ const TTerrainDef* TerrainOf(int32_t uid) {
 }
 
 // The fire range kind of a distance: within the model's range short, beyond long.
-int32_t RangeKindOf(const TSubUnit& element, int32_t distance) {
-    const TModel* model = element.GetModel();
-    return model && distance > model->Range ? LongRange : ShortRange;
-}
-
 bool HoldsElement(const TUnit& unit, int32_t uid) {
     for (int32_t e = 0; e < unit.Count(); ++e)
         if (unit.GetSubUnit(e)->UID == uid) return true;
@@ -239,6 +234,17 @@ TBattleBonusAbiDesc& TGroup::GetBattleBonuses(int32_t terrain, TSubUnit* element
     return FBattleResult;
 }
 
+TUnit* TGroup::GetLargestUnit() const {
+    TUnit* largest = nullptr;
+    int32_t most = 0;
+    for (int32_t u = 0; u < Count(); ++u) {
+        TUnit* unit = GetUnit(u);
+        const int32_t hits = unit->GetTotalHits(false);
+        if (!largest || hits > most) largest = unit, most = hits;
+    }
+    return largest;
+}
+
 int32_t TGroup::GetLeaderCombatFactor() {
     int32_t factor = 100;
     UProfiler::GuardedCall("TGroup.GetLeaderCombatFactor", [&] {
@@ -301,7 +307,7 @@ int32_t TGroup::GetDamageCapabilityAtRange(int32_t range, int32_t filter, bool f
                 if (!land && element.GetKind() != 2) continue;
                 if ((filter == 0 && model->TargetType == 2) || (filter == 2 && model->TargetType == 0)) continue;
                 const TBattleBonusAbiDesc& bonus = GetBattleBonuses(terrainUID, &element, nullptr);
-                const int32_t rangeKind = range > 0 ? RangeKindOf(element, range) : AssaultRange;
+                const int32_t rangeKind = element.GetBattleRangeKind(range);
                 double v;
                 if (range > 0) {
                     v = offensive ? element.GetOffFire(rangeKind) * double(bonus.OffFire) / 100

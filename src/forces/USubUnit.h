@@ -423,6 +423,8 @@ public:
     bool ApplyAttritionCohesionAt(int32_t n, int32_t percent);
     // The fire percentage that the hits left allow: 50, 75 or 100.
     int32_t GetHitsFirePerc() const;
+    // The same as the battle's losses effect.
+    int32_t GetLossesEffect() const { return GetHitsFirePerc(); }
     // The element takes part in an assault on the battle terrain.
     bool MayJoinAssault(const TTerrainDef* battleTerrain);
     // The entrenchment work the element adds to its stack per day.
@@ -475,6 +477,9 @@ public:
     int32_t GetBlockade() const;
     // The range kind of a distance by the model's ranges.
     int32_t GetRangeKind(int32_t distance);
+    // The range kind a battle fires at over the distance (a range step):
+    // long beyond the model's range, else short; assault at 0 or less.
+    int32_t GetBattleRangeKind(int32_t distance) const;
     int32_t GetAirCombat();
     int32_t GetAirAceBonus();
     int32_t GetAirRecon();
@@ -580,6 +585,11 @@ public:
     // Set when the element is committed to the round (the round sub-list);
     // cleared when it is collected for a round.
     bool SelectedThisRound = false;
+    // Set by each attack of the element: 1 when its charge or disruption
+    // succeeded in the action, else 0. InSquare: the element formed a
+    // square against a charge in its last assault.
+    uint8_t Charging = 0;
+    bool InSquare = false;
 
     // ---- Destruction (UUnitDamage.cpp) ----
     // Hits below 0, or 0 for a model that cannot survive at 0 hits.
@@ -600,6 +610,20 @@ public:
     // The fire left to an element of low battle cohesion, in percent.
     int32_t GetFireCohesionPerc(int32_t attack, int32_t round);
     bool PassesCohesionTest(int32_t round);
+    // (cohesion + bonus + hit-state step + (troop quality - 5) x 5 + 10 x
+    // the TQ points) in percent of (max cohesion + bonus + 10 x the TQ
+    // points), 0 .. 100; 100 without cohesion rules or for family 0.
+    int32_t GetEffectiveCohesionPercent(int32_t bonus, int32_t tqPoints);
+    // The share of its fire (range step above 0) or assault left to the
+    // element by its effective cohesion (with the bonus and its stack's
+    // troop-quality points) below 40 (60) percent; 0 without cohesion, 100
+    // without cohesion rules.
+    int32_t GetCohesionEffect(int32_t rangeStep, int32_t bonus);
+    // The same with the troop quality and the cohesion maximum it read
+    // (GetTQ(maxCohesion, GetFaction())) as the caller read them, nothing they
+    // depend on changed since.
+    int32_t GetCohesionEffect(int32_t rangeStep, int32_t bonus, int32_t tq, std::optional<int32_t> maxCohesion);
+    int32_t EffectiveCohesionPercent(int32_t bonus, int32_t tqPoints, int32_t tq, std::optional<int32_t> maxCohesion);
     // Troop quality (with the stack's bonus), else the commander's rating,
     // against a d10 each.
     bool PassesTQTest();

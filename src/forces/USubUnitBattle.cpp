@@ -12,6 +12,7 @@
 #include "settings/USettings.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,6 +30,19 @@ int32_t StackTQBonus(TSubUnit& element) {
     TGroup* group = element.GetGroup();
     if (!group) return 0;
     return group->GetBattleBonuses(group->GetTerrainType(), &element, nullptr).TQBonus;
+}
+
+// bonus + cohesion, less 20 (10) below 15 % (30 %) of max hits, plus
+// (troop quality - 5) x 5 and 10 x the troop-quality points.
+int32_t EffectiveCohesion(const TSubUnit& element, int32_t bonus, int32_t tqPoints, int32_t tq) {
+    int32_t value = bonus + element.GetCohesion();
+    const int64_t max = element.MaxHits();
+    if (int64_t(element.Hits) * 100 < max * VeryLowHitsPerc)
+        value += VeryLowHitsStep;
+    else if (int64_t(element.Hits) * 100 < max * LowHitsPerc)
+        value += LowHitsStep;
+    value += (tq - TQBase) * TQFactor;
+    return value + TQBonusFactor * tqPoints;
 }
 
 // The first blank-separated word of each '|' entry, trimmed and upper-cased.
@@ -53,14 +67,7 @@ bool TSubUnit::MatchesAttributes(const std::string& text) const {
 }
 
 int32_t TSubUnit::GetBattleCohesion(int32_t round) {
-    int32_t value = round + GetCohesion();
-    const int64_t max = MaxHits();
-    if (int64_t(Hits) * 100 < max * VeryLowHitsPerc)
-        value += VeryLowHitsStep;
-    else if (int64_t(Hits) * 100 < max * LowHitsPerc)
-        value += LowHitsStep;
-    value += (GetTQ() - TQBase) * TQFactor;
-    return value + TQBonusFactor * StackTQBonus(*this);
+    return EffectiveCohesion(*this, round, StackTQBonus(*this), GetTQ());
 }
 
 int32_t TSubUnit::GetBattleCohesionMax(int32_t round) {
@@ -68,17 +75,42 @@ int32_t TSubUnit::GetBattleCohesionMax(int32_t round) {
 }
 
 int32_t TSubUnit::GetBattleCohesionPerc(int32_t round) {
+    return GetEffectiveCohesionPercent(round, StackTQBonus(*this));
+}
+
+int32_t TSubUnit::GetEffectiveCohesionPercent(int32_t bonus, int32_t tqPoints) {
     if (!USettings::rulCohesion || Model().Family == 0) return 100;
-    const int32_t value = GetBattleCohesion(round);
-    const int32_t max = std::max(1, GetBattleCohesionMax(round));
+    std::optional<int32_t> maxCohesion;
+    const int32_t tq = GetTQ(maxCohesion, GetFaction());
+    return EffectiveCohesionPercent(bonus, tqPoints, tq, maxCohesion);
+}
+
+int32_t TSubUnit::EffectiveCohesionPercent(int32_t bonus, int32_t tqPoints, int32_t tq,
+                                           std::optional<int32_t> maxCohesion) {
+    if (!USettings::rulCohesion || Model().Family == 0) return 100;
+    const int32_t value = EffectiveCohesion(*this, bonus, tqPoints, tq);
+    // The maximum the troop quality read, when it read one.
+    const int32_t max = std::max(1, (maxCohesion ? *maxCohesion : MaxCohesion()) + bonus + TQBonusFactor * tqPoints);
     return std::clamp(int32_t(int64_t(value) * 100 / max), 0, 100);
 }
 
 int32_t TSubUnit::GetFireCohesionPerc(int32_t attack, int32_t round) {
+    return GetCohesionEffect(attack, round);
+}
+
+int32_t TSubUnit::GetCohesionEffect(int32_t rangeStep, int32_t bonus) {
     if (!USettings::rulCohesion) return 100;
     if (GetCohesion() == 0) return 0;
-    const int32_t percent = GetBattleCohesionPerc(round);
-    const int32_t threshold = attack < 1 ? FireThresholdAssault : FireThreshold;
+    std::optional<int32_t> maxCohesion;
+    const int32_t tq = GetTQ(maxCohesion, GetFaction());
+    return GetCohesionEffect(rangeStep, bonus, tq, maxCohesion);
+}
+
+int32_t TSubUnit::GetCohesionEffect(int32_t rangeStep, int32_t bonus, int32_t tq, std::optional<int32_t> maxCohesion) {
+    if (!USettings::rulCohesion) return 100;
+    if (GetCohesion() == 0) return 0;
+    const int32_t percent = EffectiveCohesionPercent(bonus, StackTQBonus(*this), tq, maxCohesion);
+    const int32_t threshold = rangeStep < 1 ? FireThresholdAssault : FireThreshold;
     return percent < threshold ? 100 - (threshold - percent) / FireDivisor : 100;
 }
 

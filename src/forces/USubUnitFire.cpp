@@ -522,6 +522,12 @@ int32_t TSubUnit::GetBlockade() const {
     return std::max(0, ScaleByFacMod(Model().Blockade, 71));
 }
 
+int32_t TSubUnit::GetBattleRangeKind(int32_t distance) const {
+    if (distance <= 0) return AssaultRange;
+    const TModel* model = GetModel();
+    return model && distance > model->Range ? LongRange : ShortRange;
+}
+
 int32_t TSubUnit::GetRangeKind(int32_t distance) {
     if (distance < 0 || !PerRangeValues)
         UProfiler::WriteLog({"TSubUnit.GetRangeKind", "Erroneous data", distance, "for", UID, GetName()},

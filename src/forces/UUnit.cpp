@@ -620,6 +620,14 @@ bool TUnit::IsLoneLeader() const {
     return Count() == 1 && Get(0)->IsPureLeader();
 }
 
+int32_t TUnit::GetUnitCmdCoeff() {
+    TSubUnit* leader = GetLeader();
+    TGroup* group = GetParentGroup();
+    if (!leader || (group && group->GetLeader() == leader)) return 100;
+    const int32_t rating = group && group->Posture == 0 ? leader->GetOffensive() : leader->GetDefensive();
+    return rating * USettings::cbtUnitLeaderBonus + 100;
+}
+
 int32_t TUnit::GetCmdCost() const {
     // The merge history is read first: most units have none, and the
     // division test walks the elements (it reads and writes nothing else).

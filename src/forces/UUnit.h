@@ -474,6 +474,10 @@ public:
     bool HasGHQElement() const { return CountSubUnitsOfFamily(11) > 0; }
     bool HasHQDivElement() const { return CountSubUnitsOfFamily(12) > 0; }
     int32_t GetCmdCost() const;
+    // The unit leader's command coefficient in percent: 100 without a
+    // leader or when it is the stack's commander; else its defensive rating
+    // (offensive with the stack on the offensive) x cbtUnitLeaderBonus + 100.
+    int32_t GetUnitCmdCoeff();
     bool IsSupportOnly() const;
     bool HasCombatElement() const { return !IsSupportOnly(); }
 

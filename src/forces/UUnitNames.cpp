@@ -96,6 +96,15 @@ int32_t TUnit::GetCommonFamily() const {
 }
 
 bool TUnit::IsSupplyUnit() const {
+    // The common family is the first troop element's when there is one: a
+    // unit whose first troop element is of no supply family is none.
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TSubUnit* element = Get(i);
+        if (element->IsPureLeader()) continue;
+        const int32_t first = FamilyOfElement(*element);
+        if (first != 72 && first != 95) return false;
+        break;
+    }
     const int32_t family = GetCommonFamily();
     return family == 72 || family == 95;
 }

@@ -238,11 +238,11 @@ TEST_F(BundledPoliticsTest, TheGovernorDoublesHighmoorsPoliceAndBoroviaConvertsS
         TFaction* aaa = game.GetFactionByTag("AAA");
         TFaction* bbb = game.GetFactionByTag("BBB");
         TRegionCmns& commons = *game.RegionCmns();
-        // The Border Corps' 56 and the garrison's 26, doubled by its
+        // The Border Corps' 57 (its sappers 1) and the garrison's 26, doubled by its
         // governor's ability (Param0 150): martial law never fails there.
         // In 1850 the Borovian raiders standing there add their 28.
         const int32_t raiders = name.find("1850") != std::string::npos ? 28 : 0;
-        EXPECT_EQ(commons.GetPoliceValue(5, aaa->UID, false), 56 + 2 * 26 + raiders);
+        EXPECT_EQ(commons.GetPoliceValue(5, aaa->UID, false), 57 + 2 * 26 + raiders);
         const TSubUnit* governor = commons.GetLeaderByAbiInRegion(aaa->UID, 5, PoliceKind);
         ASSERT_NE(governor, nullptr);
         EXPECT_EQ(governor->ModelUID, 28);
