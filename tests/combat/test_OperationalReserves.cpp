@@ -3,7 +3,9 @@
 // ends with every reserve back home as it was.
 #include "combat/BattleWorldTest.h"
 
+#include "combat/UBattleEngine.h"
 #include "turn/UGameSim.h"
+#include "turn/UHost.h"
 
 namespace {
 
@@ -119,6 +121,31 @@ TEST_F(OperationalReserveTest, AReserveGoesHomeAsItWasAndComesBackLaterForNothin
     Commons->CheckOperationnalReserve(3, 0, 7);
     EXPECT_EQ(Reserve->StartSubSpace, 7);
     EXPECT_EQ(Cohesions(Reserve), cohesion);
+}
+
+TEST_F(OperationalReserveTest, ABattleDayCallsTheReserveInAndSendsItHomeAfterTheLastRound) {
+    const bool retreatRule = USettings::RetreatRule;
+    USettings::RetreatRule = false; // every side stays
+    USettings::cbtNbRoundsPerDay = 3;
+    UGlobVar::PreRolledDice.assign(5000, 1);
+    UGlobVar::PreRolledCursor = 0;
+    const std::vector<int32_t> cohesion = Cohesions(Reserve);
+    std::vector<TFaction*> fought;
+    const bool fine = World.Host()->BattleEngine->CheckBattles(7, 2, fought);
+    USettings::RetreatRule = retreatRule;
+    ASSERT_TRUE(fine);
+    // It joined (on its chance of 25) and marched back, as it was.
+    EXPECT_EQ(Reserve->ReserveDay, 2);
+    EXPECT_EQ(Reserve->ReserveTarget, 7);
+    EXPECT_EQ(Reserve->StartSubSpace, 5);
+    EXPECT_EQ(Reserve->ReserveOrigin, -1);
+    EXPECT_EQ(Reserve->Posture, 1);
+    EXPECT_EQ(Reserve->GetPathList().ToFieldText(), "5|4|");
+    std::vector<int32_t> paid = cohesion;
+    for (int32_t& value : paid) value -= 5;
+    EXPECT_EQ(Cohesions(Reserve), paid);
+    EXPECT_GE(Commons->Get(5)->Groups.IndexOf(Reserve), 0);
+    EXPECT_EQ(Commons->Get(7)->Groups.IndexOf(Reserve), -1);
 }
 
 TEST_F(OperationalReserveTest, StacksThatMayNotMarchAreNeverCalled) {
