@@ -343,14 +343,23 @@ TEST_F(ForcesPhasesTest, HarshWeatherWearsDownExposedStacksOnly) {
             after.push_back(game.Factions()->Get(f)->GetGroup(g)->GetTotalHits(false));
     EXPECT_EQ(after, before);
 
-    // A blizzard over Saltmouth Roads: the transports at sea beside Aster's
-    // harbour of Saltmouth are not sheltered by it.
+    // A blizzard over Saltmouth Roads, a trade box of the western trade
+    // area: the weather wears nobody down there.
     game.Weather()->SetWeather(ForcesSaltmouthRoads, 4);
     ASSERT_GT(game.Weather()->GetWeatherHarshness(ForcesSaltmouthRoads), 0);
     TGroup* merchantmen = Stack(Aster, "Saltmouth Transports");
     ASSERT_EQ(merchantmen->StartSubSpace, ForcesSaltmouthRoads);
     const int32_t hits = merchantmen->GetTotalHits(false);
+    TRegionDef* roads = URegionDefs::RegionDefs->Get(ForcesSaltmouthRoads);
+    ASSERT_TRUE(roads->IsCommerce);
     ASSERT_TRUE(game.Host()->CheckHarshnessDamage());
+    EXPECT_EQ(merchantmen->GetTotalHits(false), hits);
+    // Outside the trade boxes the transports at sea beside Aster's harbour
+    // of Saltmouth are not sheltered by it.
+    roads->IsCommerce = false;
+    const bool ran = game.Host()->CheckHarshnessDamage();
+    roads->IsCommerce = true;
+    ASSERT_TRUE(ran);
     TGroup* still = Aster->GetGroupByUID(merchantmen->UID, true);
     EXPECT_TRUE(!still || still->GetTotalHits(false) < hits);
 }
