@@ -31,6 +31,12 @@ namespace {
 constexpr int32_t ForcesHighmoor = 5, ForcesSaltmouth = 7, ForcesSturmfeld = 20, ForcesPortvane = 22,
                   ForcesSaltmouthRoads = 32, ForcesPortvaneRoads = 36;
 
+// The net result and the picked defender's troop quality of the one siege,
+// as the host log gives them, with the endangered modifier when logged.
+struct TSiegeRoll {
+    int32_t Net = 0, Quality = 0, Modifier = 0;
+};
+
 class ForcesPhasesTest : public BundledScenarioTest {
 protected:
     void SetUp() override {
@@ -40,6 +46,7 @@ protected:
     void TearDown() override {
         UProfiler::LogFileNames[1].clear();
         USettings::sieOutcomeDiceRollSides = Saved.Sides;
+        USettings::sieDmgIncPercPerSU = Saved.DmgPerSU;
         USettings::sieWagonDepotProtectChance = Saved.Protect;
         USettings::rulNationalMorale = Saved.Morale;
         USettings::rulPrisoners = Saved.Prisoners;
@@ -89,6 +96,26 @@ protected:
         for (const TGameEvent* event : Events(faction, lo, hi)) types.push_back(event->SubType);
         return types;
     }
+    // The siege of Sturmfeld with dice of one side, in one turn: the
+    // outcome is the values alone.
+    TSiegeRoll FirstSiegeRoll(TGameSim& game) {
+        USettings::sieOutcomeDiceRollSides = 1;
+        UGlobVar::NumTurnsInRow = 1;
+        EXPECT_TRUE(game.Host()->CheckSiege());
+        TSiegeRoll roll;
+        const std::regex siege(R"(Siege in region .* Net result (-?\d+) Picked group TQ .* (-?\d+)$)");
+        const std::regex endangered(R"(Siege quality modifier because of endangered besieged (-?\d+)$)");
+        for (const std::string& line : HostLog()) {
+            std::smatch m;
+            if (std::regex_search(line, m, siege)) {
+                roll.Net = std::stoi(m[1]);
+                roll.Quality = std::stoi(m[2]);
+            } else if (std::regex_search(line, m, endangered)) {
+                roll.Modifier = std::stoi(m[1]);
+            }
+        }
+        return roll;
+    }
     TStructure* SturmfeldFort(TGameSim& game) { return game.RegionCmns()->Get(ForcesSturmfeld)->Structures.GetFort(); }
 
     TFaction* Aster = nullptr;
@@ -97,6 +124,7 @@ protected:
 private:
     struct {
         int32_t Sides = USettings::sieOutcomeDiceRollSides, Protect = USettings::sieWagonDepotProtectChance;
+        int32_t DmgPerSU = USettings::sieDmgIncPercPerSU;
         int32_t Morale = USettings::rulNationalMorale;
         bool Prisoners = USettings::rulPrisoners;
         int32_t HardAttrition = USettings::HardAttrition, RecoverHit = USettings::rulRecoverHit;
@@ -149,31 +177,10 @@ TEST_F(ForcesPhasesTest, TheSiegeOfSturmfeldAndTheBreachesOfFortsWithoutSiege) {
     EXPECT_TRUE(Faults().empty());
 }
 
-// The net result and the picked defender's troop quality of the one siege,
-// as the host log gives them, with the endangered modifier when logged.
-struct TSiegeRoll {
-    int32_t Net = 0, Quality = 0, Modifier = 0;
-};
-
 TEST_F(ForcesPhasesTest, TheBesiegedSurrenderOnlyWhenTheNetResultBeatsTheirQuality) {
-    // Dice of one side: the outcome is the values and the turns in a row.
-    USettings::sieOutcomeDiceRollSides = 1;
     USettings::sieWagonDepotProtectChance = 0;
-    UGlobVar::NumTurnsInRow = 1;
     TGameSim* game = &War();
-    ASSERT_TRUE(game->Host()->CheckSiege());
-    TSiegeRoll roll;
-    const std::regex siege(R"(Siege in region .* Net result (-?\d+) Picked group TQ .* (-?\d+)$)");
-    const std::regex endangered(R"(Siege quality modifier because of endangered besieged (-?\d+)$)");
-    for (const std::string& line : HostLog()) {
-        std::smatch m;
-        if (std::regex_search(line, m, siege)) {
-            roll.Net = std::stoi(m[1]);
-            roll.Quality = std::stoi(m[2]);
-        } else if (std::regex_search(line, m, endangered)) {
-            roll.Modifier = std::stoi(m[1]);
-        }
-    }
+    const TSiegeRoll roll = FirstSiegeRoll(*game);
     ASSERT_GT(roll.Quality, 0);
     // The turns in a row add to the net result: equal to modifier + quality
     // holds out, one more surrenders.
@@ -187,6 +194,56 @@ TEST_F(ForcesPhasesTest, TheBesiegedSurrenderOnlyWhenTheNetResultBeatsTheirQuali
         EXPECT_EQ(Events(Borovia, 40, 40).size(), size_t(extra)) << turns;
         EXPECT_EQ(game->RegionCmns()->Get(ForcesSturmfeld)->GarrisonLost, extra == 1);
         EXPECT_TRUE(fort->Breaches >= 1);
+    }
+}
+
+TEST_F(ForcesPhasesTest, SiegeHitsStrikeABesiegedStackOnceAndOnlyUnderPressure) {
+    // Many picks for the one besieged stack (every element a pick).
+    USettings::sieDmgIncPercPerSU = 100;
+    const int32_t extra = USettings::sieExtraModifier;
+    TSiegeRoll roll = FirstSiegeRoll(War());
+    // The turns in a row that bring the net result to the most the
+    // besieged hold out against.
+    const int32_t turns = 1 + roll.Quality + roll.Modifier - roll.Net;
+    ASSERT_GE(roll.Quality + roll.Modifier, 1);
+    ASSERT_GE(turns, 1);
+    struct Case {
+        int32_t ExtraModifier;
+        bool Ammunition;
+        bool Hit;
+    };
+    // With no extra pressure and the besiegers out of ammunition the one
+    // point of pressure is halved to 0.
+    for (const Case& c : {Case{1, true, true}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.ExtraModifier);
+        USettings::sieExtraModifier = c.ExtraModifier;
+        UGlobVar::NumTurnsInRow = turns;
+        TGameSim& game = War();
+        TGroup* besiegers = Stack(Aster, "Sturmfeld Besiegers");
+        if (!c.Ammunition)
+            for (int32_t u = 0; u < besiegers->Count(); ++u)
+                for (int32_t e = 0; e < besiegers->GetUnit(u)->Count(); ++e) besiegers->GetUnit(u)->GetSubUnit(e)->Ammo = 0;
+        TGroup* corps = Stack(Borovia, "Frontier Corps");
+        const int32_t hits = corps->GetTotalHits(false);
+        ASSERT_TRUE(game.Host()->CheckSiege());
+        USettings::sieExtraModifier = extra;
+        EXPECT_TRUE(Events(Borovia, 40, 40).empty());
+        const std::vector<const TGameEvent*> own = Events(Borovia, 44, 44), opp = Events(Aster, 45, 45);
+        ASSERT_EQ(own.size(), c.Hit ? 1u : 0u);
+        ASSERT_EQ(opp.size(), own.size());
+        TGroup* still = Borovia->GetGroupByUID(corps->UID, true);
+        ASSERT_NE(still, nullptr);
+        const int32_t lost = hits - still->GetTotalHits(false);
+        if (c.Hit) {
+            // One damage request of 5 hits, however many picks.
+            EXPECT_GT(lost, 0);
+            EXPECT_LE(lost, 5);
+            EXPECT_EQ(own[0]->Value3, lost);
+            EXPECT_EQ(opp[0]->Value3, lost);
+            EXPECT_EQ(opp[0]->Name, Borovia->GetName());
+        } else {
+            EXPECT_EQ(lost, 0);
+        }
     }
 }
 
