@@ -335,6 +335,79 @@ TEST_F(ForcesPhasesTest, ReplacementsGoToSuppliedUnitsWhereTheRulesLetThemThroug
     }
 }
 
+TEST_F(ForcesPhasesTest, ThePassiveAreServedBeforeTheDefensiveAndTheOffensive) {
+    // One replacement point for two of Aster's units in Saltmouth short of
+    // a battalion each, one stack passive, the other defensive or offensive.
+    for (const int32_t other : {1, 0}) {
+        for (const bool besiegersPassive : {true, false}) {
+            SCOPED_TRACE(other * 10 + besiegersPassive);
+            TGameSim& game = War();
+            TGroup* besiegers = Stack(Aster, "Sturmfeld Besiegers");
+            Aster->GetRegions().Fetch(ForcesSaltmouth, false)->PlaceGroup(besiegers, true);
+            TUnit* first = besiegers->GetUnit(1);
+            TGroup* second = Aster->CreateGroup(ForcesSaltmouth, -2, "Reserve Brigade", 0, 0, false, 1);
+            ASSERT_NE(second, nullptr);
+            TUnit* copy = second->CreateUnit(first->UnitType, -2, 0, "_genName");
+            ASSERT_TRUE(copy && copy->CreateSubUnitsFromDef(-1, -1, 0, -1));
+            for (TUnit* unit : {first, copy}) {
+                unit->Delete(0);
+                unit->Supplied = 1;
+            }
+            besiegers->Posture = besiegersPassive ? 2 : other;
+            second->Posture = besiegersPassive ? other : 2;
+            const int32_t pool = Aster->GetRemplNumber("AAA", 23, true);
+            Aster->ChangeRemplNumber("AAA", 23, 1 - pool, true);
+            ASSERT_EQ(Aster->GetRemplNumber("AAA", 23, true), 1);
+            const int32_t firstCount = first->Count(), copyCount = copy->Count();
+            ASSERT_TRUE(game.Host()->CheckReplacements());
+            EXPECT_EQ(first->Count(), firstCount + (besiegersPassive ? 1 : 0));
+            EXPECT_EQ(copy->Count(), copyCount + (besiegersPassive ? 0 : 1));
+            EXPECT_EQ(Aster->GetRemplNumber("AAA", 23, true), 0);
+        }
+    }
+}
+
+TEST_F(ForcesPhasesTest, UnderAdvancedSupplyOnlyAPassiveFleetInPortGetsShipsAndThemWorn) {
+    USettings::rulSupply = 2;
+    for (const int32_t posture : {2, 1}) {
+        SCOPED_TRACE(posture);
+        TGameSim& game = War();
+        TGroup* fleet = Stack(Aster, "Saltmouth Transports");
+        TRegion* saltmouth = Aster->GetRegions().Fetch(ForcesSaltmouth, false);
+        saltmouth->PlaceGroup(fleet, true);
+        fleet->Posture = posture;
+        TUnit* unit = fleet->GetUnit(0);
+        const TSubUnit* ship = unit->GetSubUnit(0);
+        const std::string tag = ship->GetNationTag();
+        const int32_t family = ship->GetModel()->Family;
+        unit->Delete(0);
+        unit->Supplied = 1;
+        ASSERT_TRUE(unit->IsMissingElements());
+        Aster->ChangeRemplNumber(tag, family, 3, true);
+        const int32_t pool = Aster->GetRemplNumber(tag, family, true);
+        ASSERT_GT(pool, 0);
+        // A harbour that trains crews (level 2).
+        ASSERT_NE(saltmouth->GetHarbor(), nullptr);
+        saltmouth->GetHarbor()->Level = 2;
+        saltmouth->CalcOperatingHarbor();
+        ASSERT_TRUE(saltmouth->HarborOperating);
+        ASSERT_TRUE(saltmouth->CanTrainKind(2));
+        const int32_t count = unit->Count();
+        ASSERT_TRUE(game.Host()->CheckReplacements());
+        if (posture == 2) {
+            ASSERT_EQ(unit->Count(), count + 1);
+            const TSubUnit* received = unit->GetSubUnit(unit->Count() - 1);
+            EXPECT_EQ(received->Hits, 1);
+            EXPECT_EQ(received->Cohesion, 1);
+            EXPECT_TRUE(unit->IsRaising());
+            EXPECT_EQ(Aster->GetRemplNumber(tag, family, true), pool - 1);
+        } else {
+            EXPECT_EQ(unit->Count(), count);
+            EXPECT_EQ(Aster->GetRemplNumber(tag, family, true), pool);
+        }
+    }
+}
+
 TEST_F(ForcesPhasesTest, RecoveryHealsUnderItsRuleOnlyAndShipRepairsStopAtEmptyStocks) {
     // No recovery rule: nothing heals.
     USettings::rulRecoverHit = 0;
