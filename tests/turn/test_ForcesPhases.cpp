@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int32_t ForcesHighmoor = 5, ForcesSaltmouth = 7, ForcesSturmfeld = 20, ForcesPortvane = 22,
-                  ForcesSaltmouthRoads = 32, ForcesPortvaneRoads = 36;
+                  ForcesGullBay = 31, ForcesSaltmouthRoads = 32, ForcesPortvaneRoads = 36;
 
 // The net result and the picked defender's troop quality of the one siege,
 // as the host log gives them, with the endangered modifier when logged.
@@ -59,6 +59,7 @@ protected:
         USettings::bmbAllowFreeFireAnyCoastal = Saved.FreeFire;
         USettings::FullDebug = Saved.FullDebug;
         UGlobVar::NumTurnsInRow = Saved.InRow;
+        UGlobVar::PreRolledDice.clear();
         BundledScenarioTest::TearDown();
     }
     TGameSim& War() {
@@ -529,6 +530,56 @@ TEST_F(ForcesPhasesTest, TheCommerceWarActsEveryThirdDay) {
             EXPECT_EQ(log.size(), 1u);
         }
     }
+    EXPECT_TRUE(Faults().empty());
+}
+
+TEST_F(ForcesPhasesTest, InTheCommerceWarTheStrongerInUnitsCapsItsDamage) {
+    const int32_t ratio = USettings::omwMaxUnitsRatio, range = USettings::bmbOMBWarRange;
+    USettings::omwMaxUnitsRatio = 250;
+    USettings::bmbOMBWarRange = 2; // the reach of the ships' guns
+    TGameSim& game = War();
+    THost& host = *game.Host();
+    // Aster's coast squadron, three ships' units strong, meets Borovia's
+    // cruisers (one) in Gull Bay.
+    TGroup* squadron = Stack(Aster, "Coast Squadron");
+    TGroup* cruisers = Stack(Borovia, "Raiding Cruisers");
+    TUnit* third = squadron->CreateUnit(squadron->GetUnit(1)->UnitType, -2, 0, "_genName");
+    ASSERT_TRUE(third && third->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    Aster->GetRegions().Fetch(ForcesGullBay, true)->PlaceGroup(squadron, true);
+    Borovia->GetRegions().Fetch(ForcesGullBay, true)->PlaceGroup(cruisers, true);
+    game.RegionCmns()->Get(ForcesGullBay)->Update(16);
+    const int32_t units = squadron->Count() - squadron->CountLoneLeaders();
+    ASSERT_EQ(units, 3);
+    ASSERT_EQ(cruisers->Count() - cruisers->CountLoneLeaders(), 1);
+    // Every roll 1: the engagement rolls succeed, the fire is the same as
+    // asked here.
+    UGlobVar::PreRolledDice.assign(5000, 1);
+    UGlobVar::PreRolledCursor = 0;
+    const int32_t squadronFire =
+        squadron->GetDamageCapabilityAtRange(USettings::bmbOMBWarRange, 2, true, false, false);
+    const int32_t cruiserFire = cruisers->GetDamageCapabilityAtRange(USettings::bmbOMBWarRange, 2, true, false, false);
+    USettings::bmbOMBWarRange = range;
+    ASSERT_GT(squadronFire, 0);
+    ASSERT_GT(cruiserFire, 0);
+    USettings::bmbOMBWarRange = 2;
+    host.NavalPoolRegions.Clear();
+    host.NavalPoolRegions.AddValue(ForcesGullBay);
+    host.Day = 3;
+    ClearHostLog();
+    const std::string squadronName = squadron->GetName(), cruisersName = cruisers->GetName();
+    const bool ran = host.CheckOMBWarfare();
+    UGlobVar::PreRolledDice.clear();
+    USettings::omwMaxUnitsRatio = ratio;
+    USettings::bmbOMBWarRange = range;
+    ASSERT_TRUE(ran);
+    // 250 / 3 = 83.3 % of the squadron's fire; the cruisers fire in full.
+    const std::string expected = std::string(UProfiler::SeverityTags[0]) + "  CheckOMBWarfare " + squadronName +
+                                 " vs. " + cruisersName + " " + std::to_string(ForcesGullBay) + " Gull Bay " +
+                                 "will try to inflict respectively " +
+                                 std::to_string(int32_t(std::nearbyint(squadronFire * 250.0 / 300.0))) + " and " +
+                                 std::to_string(cruiserFire) + " damages";
+    const std::vector<std::string> log = HostLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end()) << expected;
     EXPECT_TRUE(Faults().empty());
 }
 
