@@ -621,4 +621,42 @@ TEST_F(ForcesPhasesTest, FleetsLeaveEnemyPortsAndBombardTheCoast) {
     EXPECT_TRUE(Faults().empty());
 }
 
+TEST_F(ForcesPhasesTest, ABombardingFleetFiresItsFullValueAtEveryTarget) {
+    USettings::bmbRange = 2;
+    TGameSim& game = War();
+    TGroup* squadron = Stack(Aster, "Coast Squadron");
+    TGroup* garrison = Stack(Borovia, "Portvane Garrison");
+    // Two more garrisons inside Portvane: three targets of one unit each.
+    std::vector<TGroup*> targets{garrison};
+    for (int32_t i = 0; i < 2; ++i) {
+        TGroup* group = Borovia->CreateGroup(ForcesPortvane, -2, "Stack", 0, 0, false, 1);
+        ASSERT_NE(group, nullptr);
+        TUnit* unit = group->CreateUnit(garrison->GetUnit(0)->UnitType, -2, 0, "_genName");
+        ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+        group->SetInCity(1);
+        group->CustomName = "Portvane Guard " + std::to_string(i + 1);
+        targets.push_back(group);
+    }
+    game.RegionCmns()->Get(ForcesPortvane)->Update(16);
+    squadron->ResetQueryCaches();
+    std::vector<int32_t> hits;
+    for (TGroup* target : targets) hits.push_back(target->GetTotalHits(false));
+    ASSERT_TRUE(game.Host()->CheckBombardment());
+    // One exchange per target, each hit.
+    const std::vector<const TGameEvent*> fired = Events(Aster, 81, 81);
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(Events(Borovia, 82, 82).size(), 3u);
+    std::vector<std::string> named;
+    for (const TGameEvent* event : fired) {
+        named.push_back(event->Name2);
+        EXPECT_EQ(event->RegionUID, ForcesPortvane);
+    }
+    for (size_t t = 0; t < targets.size(); ++t) {
+        EXPECT_EQ(std::count(named.begin(), named.end(), targets[t]->GetName()), 1) << t;
+        TGroup* still = Borovia->GetGroupByUID(targets[t]->UID, true);
+        EXPECT_TRUE(!still || still->GetTotalHits(false) < hits[t]) << t;
+    }
+    EXPECT_TRUE(Faults().empty());
+}
+
 } // namespace
