@@ -495,6 +495,40 @@ TEST_F(ForcesPhasesTest, HarshWeatherWearsDownExposedStacksOnly) {
     EXPECT_TRUE(!still || still->GetTotalHits(false) < hits);
 }
 
+TEST_F(ForcesPhasesTest, AnImmobileStackWearsDownUntoldAndADestroyedOneGoesWithItsLossesTold) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed);
+        TGameSim& game = War();
+        // A blizzard over Sturmfeld, whose fort is Borovia's: the besiegers
+        // have no shelter.
+        game.Weather()->SetWeather(ForcesSturmfeld, 4);
+        ASSERT_GT(game.Weather()->GetWeatherHarshness(ForcesSturmfeld), 0);
+        TGroup* besiegers = Stack(Aster, "Sturmfeld Besiegers");
+        const int32_t uid = besiegers->UID;
+        if (destroyed) {
+            for (int32_t u = 0; u < besiegers->Count(); ++u)
+                for (int32_t e = 0; e < besiegers->GetUnit(u)->Count(); ++e) besiegers->GetUnit(u)->GetSubUnit(e)->SetHits(1);
+            UGlobVar::NumTurnsInRow = 1000; // more wear than hits
+        } else {
+            besiegers->GetUnit(0)->Fixed = 1;
+            ASSERT_TRUE(besiegers->IsFixed(true, 0));
+        }
+        const int32_t hits = besiegers->GetTotalHits(false);
+        ASSERT_TRUE(game.Host()->CheckHarshnessDamage());
+        UGlobVar::NumTurnsInRow = 1;
+        TGroup* still = Aster->GetGroupByUID(uid, true);
+        if (destroyed) {
+            EXPECT_EQ(still, nullptr);
+            EXPECT_FALSE(Events(Aster, 153, 155).empty());
+            EXPECT_EQ(Events(Aster, 79, 79).size(), 1u);
+        } else {
+            ASSERT_NE(still, nullptr);
+            EXPECT_LT(still->GetTotalHits(false), hits);
+            EXPECT_TRUE(Events(Aster, 79, 79).empty());
+        }
+    }
+}
+
 TEST_F(ForcesPhasesTest, HardenedAttritionWearsTheFactionsTheRuleNames) {
     struct Case {
         int32_t HardAttrition;
