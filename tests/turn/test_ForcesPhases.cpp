@@ -441,6 +441,27 @@ TEST_F(ForcesPhasesTest, RecoveryHealsUnderItsRuleOnlyAndShipRepairsStopAtEmptyS
     EXPECT_EQ(Aster->GetWSU(), 0);
 }
 
+TEST_F(ForcesPhasesTest, UnderTheAdvancedRuleTheBesiegedHealOnlyByAnOperatingHarbour) {
+    USettings::rulRecoverHit = 2;
+    for (const bool harbour : {false, true}) {
+        SCOPED_TRACE(harbour);
+        TGameSim& game = War();
+        TGroup* corps = Stack(Borovia, "Frontier Corps");
+        ASSERT_TRUE(corps->IsBesieged());
+        for (int32_t u = 0; u < corps->Count(); ++u) corps->GetUnit(u)->Supplied = 1;
+        TSubUnit* wounded = nullptr;
+        for (int32_t u = 0; u < corps->Count() && !wounded; ++u)
+            for (int32_t e = 0; e < corps->GetUnit(u)->Count() && !wounded; ++e)
+                if (corps->GetUnit(u)->GetSubUnit(e)->MaxHits() > 2) wounded = corps->GetUnit(u)->GetSubUnit(e);
+        ASSERT_NE(wounded, nullptr);
+        wounded->SetHits(1);
+        // Sturmfeld lies inland; an open sea outlet is made up here.
+        corps->pStartRegion()->HarborOperating = harbour;
+        ASSERT_TRUE(game.Host()->AdvancedRecoverHits());
+        EXPECT_EQ(wounded->Hits > 1, harbour);
+    }
+}
+
 TEST_F(ForcesPhasesTest, ARaisedUnitItsFactionCannotPayWaitsWithItsHits) {
     USettings::rulRecoverHit = 2;
     TGameSim& game = War();
