@@ -638,6 +638,47 @@ TEST_F(ForcesPhasesTest, InTheCommerceWarTheStrongerInUnitsCapsItsDamage) {
     EXPECT_TRUE(Faults().empty());
 }
 
+TEST_F(ForcesPhasesTest, ASunkConvoyCountsAllItsCommerceShipsForTheEngagementPoints) {
+    const int32_t range = USettings::bmbOMBWarRange, points = USettings::rulEngagementPts;
+    USettings::bmbOMBWarRange = 2;
+    USettings::rulEngagementPts = 1;
+    TGameSim& game = War();
+    THost& host = *game.Host();
+    TGroup* squadron = Stack(Aster, "Coast Squadron");
+    TGroup* convoy = Stack(Borovia, "Borovian Merchantmen");
+    Aster->GetRegions().Fetch(ForcesGullBay, true)->PlaceGroup(squadron, true);
+    Borovia->GetRegions().Fetch(ForcesGullBay, true)->PlaceGroup(convoy, true);
+    // A convoy one hit from going down.
+    for (int32_t u = 0; u < convoy->Count(); ++u)
+        for (int32_t e = 0; e < convoy->GetUnit(u)->Count(); ++e) convoy->GetUnit(u)->GetSubUnit(e)->SetHits(1);
+    game.RegionCmns()->Get(ForcesGullBay)->Update(16);
+    const int32_t ships = convoy->CountAbility(TGroup::CommerceShipAbility);
+    const int32_t value = convoy->GetAbilityTotal(TGroup::CommerceShipAbility);
+    ASSERT_GT(ships, 0);
+    const int32_t uid = convoy->UID, asterEP = Aster->GetEP(), boroviaEP = Borovia->GetEP();
+    host.NavalPoolRegions.Clear();
+    host.NavalPoolRegions.AddValue(ForcesGullBay);
+    host.Day = 3;
+    UGlobVar::PreRolledDice.assign(5000, 1);
+    UGlobVar::PreRolledCursor = 0;
+    const bool ran = host.CheckOMBWarfare();
+    USettings::bmbOMBWarRange = range;
+    USettings::rulEngagementPts = points;
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(Borovia->GetGroupByUID(uid, true), nullptr);
+    // eptEngagementPtsOMBW 100: the points are the ships' whole value.
+    ASSERT_EQ(Events(Aster, 129, 129).size(), 1u);
+    ASSERT_EQ(Events(Borovia, 130, 130).size(), 1u);
+    for (const TGameEvent* event : {Events(Aster, 129, 129)[0], Events(Borovia, 130, 130)[0]}) {
+        EXPECT_EQ(event->Value2, ships);
+        EXPECT_EQ(event->Value3, value);
+        EXPECT_EQ(event->RegionUID, ForcesGullBay);
+    }
+    EXPECT_EQ(Aster->GetEP(), asterEP + value);
+    EXPECT_EQ(Borovia->GetEP(), std::max(0, boroviaEP - value)); // a stock of points never below 0
+    EXPECT_TRUE(Faults().empty());
+}
+
 TEST_F(ForcesPhasesTest, FleetsLeaveEnemyPortsAndBombardTheCoast) {
     TGameSim& game = War();
     // Borovia's cruisers cannot stay in Saltmouth.
