@@ -462,6 +462,42 @@ TEST_F(ForcesPhasesTest, UnderTheAdvancedRuleTheBesiegedHealOnlyByAnOperatingHar
     }
 }
 
+TEST_F(ForcesPhasesTest, ATribalFactionHealsWithoutSpendingReplacementPoints) {
+    USettings::rulRecoverHit = 2;
+    for (const char* tag : {"AAA", "KLD"}) {
+        SCOPED_TRACE(tag);
+        TGameSim& game = War();
+        TFaction* faction = game.GetFactionByTag(tag);
+        ASSERT_NE(faction, nullptr);
+        ASSERT_EQ(faction->IsTribal(), std::string(tag) == "KLD");
+        // The first wounded-able element of a land stack outside any siege.
+        TSubUnit* wounded = nullptr;
+        for (int32_t g = 0; g < faction->Count() && !wounded; ++g) {
+            TGroup* group = faction->GetGroup(g);
+            if (group->GetKind() != 0 || group->IsBesieged()) continue;
+            for (int32_t u = 0; u < group->Count() && !wounded; ++u)
+                for (int32_t e = 0; e < group->GetUnit(u)->Count() && !wounded; ++e)
+                    if (group->GetUnit(u)->GetSubUnit(e)->MaxHits() > 2) wounded = group->GetUnit(u)->GetSubUnit(e);
+        }
+        ASSERT_NE(wounded, nullptr);
+        wounded->GetUnit()->Supplied = 1;
+        wounded->SetHits(1);
+        const std::string nation = wounded->GetNationTag();
+        const int32_t family = wounded->GetModel()->Family;
+        faction->ChangeRemplNumber(nation, family, 5, true);
+        const int32_t pool = faction->GetRemplNumber(nation, family, true);
+        ASSERT_GT(pool, 0);
+        // Every roll 1: a cost chance above 0 always takes its point.
+        UGlobVar::PreRolledDice.assign(20000, 1);
+        UGlobVar::PreRolledCursor = 0;
+        const bool ran = game.Host()->AdvancedRecoverHits();
+        UGlobVar::PreRolledDice.clear();
+        ASSERT_TRUE(ran);
+        EXPECT_GT(wounded->Hits, 1);
+        EXPECT_EQ(faction->GetRemplNumber(nation, family, true), pool - (faction->IsTribal() ? 0 : 1));
+    }
+}
+
 TEST_F(ForcesPhasesTest, ARaisedUnitItsFactionCannotPayWaitsWithItsHits) {
     USettings::rulRecoverHit = 2;
     TGameSim& game = War();
