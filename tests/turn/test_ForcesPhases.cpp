@@ -791,4 +791,42 @@ TEST_F(ForcesPhasesTest, ABombardingFleetFiresItsFullValueAtEveryTarget) {
     EXPECT_TRUE(Faults().empty());
 }
 
+TEST_F(ForcesPhasesTest, AFleetSunkByTheReturnFireStopsAndItsMessagesNameItsOwnWaters) {
+    USettings::bmbRange = 2;
+    TGameSim& game = War();
+    TGroup* squadron = Stack(Aster, "Coast Squadron");
+    TGroup* garrison = Stack(Borovia, "Portvane Garrison");
+    // Borovia's cruisers lie in Portvane's harbour and answer the fire; a
+    // second target stands in the city.
+    TGroup* cruisers = Stack(Borovia, "Raiding Cruisers");
+    Borovia->GetRegions().Fetch(ForcesPortvane, false)->PlaceGroup(cruisers, true);
+    TGroup* guard = Borovia->CreateGroup(ForcesPortvane, -2, "Stack", 0, 0, false, 1);
+    ASSERT_NE(guard, nullptr);
+    TUnit* unit = guard->CreateUnit(garrison->GetUnit(0)->UnitType, -2, 0, "_genName");
+    ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    guard->SetInCity(1);
+    game.RegionCmns()->Get(ForcesPortvane)->Update(16);
+    ASSERT_GT(cruisers->GetDamageCapabilityAtRange(USettings::bmbRange, 2, true, false, false), 0);
+    // The squadron down to one ship of one hit, without the commodore who
+    // might be rescued from the wreck.
+    for (int32_t u = squadron->Count() - 1; u >= 0; --u)
+        if (squadron->GetUnit(u)->IsLoneLeader()) squadron->DeleteUnit(squadron->GetUnit(u), false);
+    while (squadron->Count() > 1) squadron->DeleteUnit(squadron->GetUnit(squadron->Count() - 1), false);
+    TUnit* ship = squadron->GetUnit(0);
+    while (ship->Count() > 1) ship->Delete(ship->Count() - 1);
+    ship->GetSubUnit(0)->SetHits(1);
+    squadron->ResetQueryCaches();
+    ASSERT_TRUE(squadron->CanFleetBombard());
+    const int32_t uid = squadron->UID;
+    ASSERT_TRUE(game.Host()->CheckBombardment());
+    EXPECT_EQ(Aster->GetGroupByUID(uid, true), nullptr);
+    // One exchange only, told in Portvane Roads.
+    const std::vector<const TGameEvent*> fired = Events(Aster, 81, 81), taken = Events(Borovia, 82, 82);
+    ASSERT_EQ(fired.size(), 1u);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(fired[0]->RegionUID, ForcesPortvaneRoads);
+    EXPECT_EQ(taken[0]->RegionUID, ForcesPortvaneRoads);
+    EXPECT_TRUE(Faults().empty());
+}
+
 } // namespace
