@@ -4,8 +4,11 @@
 #include "combat/BattleWorldTest.h"
 
 #include "combat/UBattleEngine.h"
+#include "database/UStrucDef.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
+#include "world/PlaceStructure.h"
+#include "world/StructureFiles.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ protected:
         USettings::resBaseChanceDef = Saved.BaseDef;
         USettings::resControlChunkMod = Saved.Chunk;
         World.TutorialScenario = false;
+        UStrucDef::StrucDefs = nullptr;
         BattleWorldTest::TearDown();
     }
     std::vector<int32_t> Cohesions(TGroup* group) const {
@@ -189,6 +193,22 @@ TEST_F(OperationalReserveTest, StacksThatMayNotMarchAreNeverCalled) {
     Commons->CheckOperationnalReserve(2, 0, 7);
     for (TGroup* group : {leaders, plain, Reserve})
         EXPECT_EQ(group->StartSubSpace, 5);
+}
+
+TEST_F(OperationalReserveTest, ABesiegedStackStaysInItsStructure) {
+    auto strucDefs = LoadStructureDefs(Dir, {"Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n"});
+    PlaceStructure(Human, 5, 0, 2);
+    Reserve->InCity = 1;
+    Rebuild();
+    World.TutorialScenario = true; // a candidate always joins
+    FixRolls(1);
+    TRegion* home = Human->GetRegions().Fetch(5, false);
+    for (const bool besieged : {true, false}) {
+        home->Besieged = besieged;
+        ASSERT_EQ(Reserve->IsBesieged(), besieged);
+        Commons->CheckOperationnalReserve(2, 0, 7);
+        EXPECT_EQ(Reserve->StartSubSpace, besieged ? 5 : 7) << besieged;
+    }
 }
 
 TEST_F(OperationalReserveTest, ZeroBaseChancesAndControlChunkAreMendedOnce) {
