@@ -2,15 +2,17 @@
 // regions, 20 factions, 3,000 stacks): a quiet day where no hostile stacks
 // meet, and a day where stacks of two factions at war meet in 100 regions
 // (six rounds each with their round sub-lists, no actions fought yet), also
-// with four possible operational reserves around each; and 100 round
-// sub-lists of two stacks of 30 elements each; and 10,000 actions (attack
-// and damage) between two such stacks, half fire and half assault.
+// on plain land with four possible operational reserves around each; and
+// 100 round sub-lists of two stacks of 30 elements each; and 10,000 actions
+// (attack and damage) between two such stacks, half fire and half assault.
 #include "RegionBenchWorld.h"
 
 #include "combat/UBattleEngine.h"
 #include "database/URegionDefs.h"
 #include "database/UModel.h"
 #include "database/UModels.h"
+#include "database/UTerrainDef.h"
+#include "platform/UPlatFiles.h"
 #include "turn/UHost.h"
 
 #include <benchmark/benchmark.h>
@@ -98,6 +100,26 @@ void FightBattleDays(TGameSim& game, benchmark::State& state) {
     host->Processing = false;
 }
 
+// Plain land under every region, one day a step for every movement type:
+// reserves march only over land their stacks can enter.
+class TPlainLand {
+public:
+    TPlainLand() : FFolder(UPlatFiles::CreateTempDir()) {
+        UPlatFiles::WriteFile(FFolder + "/t0.ter", "UID = 0\r\nName = Plain\r\nKind = 0\r\n");
+        FTerrains = std::make_unique<TTerrainDefs>(FFolder);
+        for (auto& row : FTerrains->Item(0)->DayCost) row.fill(1);
+        UTerrainDef::TerrainDefs = FTerrains.get();
+    }
+    ~TPlainLand() {
+        UTerrainDef::TerrainDefs = nullptr;
+        UPlatFiles::RemoveTree(FFolder);
+    }
+
+private:
+    std::string FFolder;
+    std::unique_ptr<TTerrainDefs> FTerrains;
+};
+
 void BM_BattleDays(benchmark::State& state) {
     TBenchWorld world;
     TBattleSettings settings;
@@ -106,11 +128,13 @@ void BM_BattleDays(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleDays)->Unit(benchmark::kMillisecond);
 
-// The battle days with operational reserves on (leader-rank mode): four
-// defensive stacks of the raiding faction under a rank-2 general stand in
-// the neighbours of each front, any of which may be called in.
+// The battle days with operational reserves on (leader-rank mode), on
+// plain land: four defensive stacks of the raiding faction under a rank-2
+// general stand in the neighbours of each front, any of which may be
+// called in.
 void BM_Reserves(benchmark::State& state) {
     TBenchWorld world;
+    TPlainLand land;
     TBattleSettings settings;
     TGameSim& game = *world.World;
     const int32_t savedMode = USettings::rulOpReserve;

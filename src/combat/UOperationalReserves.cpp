@@ -75,10 +75,11 @@ int32_t MissingControl(const TFaction& faction, int32_t regionUID) {
     return (100 - (record ? record->GetFriendlyControl() : 0)) / USettings::resControlChunkMod;
 }
 
-// The percent chance that the stack joins (it may lie outside 0..100) and
-// the days of its planned path; false when it has no path into the battle.
-// The rail and river orders are back as they were on return.
-bool GetReserveChance(TGroup& group, int32_t homeUID, int32_t battleRegionUID, int32_t& chance, int32_t& pathDays) {
+// The percent chance that the stack joins (it may lie outside 0..100);
+// false when it has no path into the battle. The days of its planned path
+// count with the rail and river orders it may use; they are back as they
+// were on return.
+bool GetReserveChance(TGroup& group, int32_t homeUID, int32_t battleRegionUID, int32_t& chance) {
     const bool rail = group.HasSpecOrder(OrderRail), river = group.HasSpecOrder(OrderRiver);
     for (const int32_t order : {OrderRail, OrderRiver})
         if (!group.HasSpecOrder(order) && group.CanUseSpecOrder(order)) group.SetSpecOrder(order, true, true);
@@ -93,12 +94,12 @@ bool GetReserveChance(TGroup& group, int32_t homeUID, int32_t battleRegionUID, i
         restoreOrders();
         return false;
     }
-    pathDays = group.GetPathCost(true, 0, nullptr);
     if (group.ReserveTarget == battleRegionUID) {
         restoreOrders();
         chance = 100;
         return true;
     }
+    const int32_t pathDays = group.GetPathCost(true, 0, nullptr);
     CheckReserveSettings();
     chance = group.Posture == OffensivePosture ? USettings::resBaseChanceOff : USettings::resBaseChanceDef;
     chance -= USettings::resCostPerDay * pathDays;
@@ -148,8 +149,8 @@ void TRegionCmns::CheckOperationnalReserve(int32_t day, int32_t round, int32_t b
                     group.ReserveOrigin = -1;
                     SaveReservePosition(group);
                     if (!IsReserveCandidate(group, factions, day, battleRegionUID)) continue;
-                    int32_t chance = 0, pathDays = 0;
-                    if (!GetReserveChance(group, home, battleRegionUID, chance, pathDays)) continue;
+                    int32_t chance = 0;
+                    if (!GetReserveChance(group, home, battleRegionUID, chance)) continue;
                     const bool joins = UGlobProc::Dice(100) <= chance || (world && world->TutorialScenario);
                     if (!joins) continue;
                     TFaction* faction = group.GetFaction();
@@ -162,7 +163,9 @@ void TRegionCmns::CheckOperationnalReserve(int32_t day, int32_t round, int32_t b
                     group.SaveUnitMoves();
                     group.ReserveDay = day;
                     if (group.ReserveTarget != battleRegionUID) {
-                        group.ChangeCohesion(USettings::resCohCostPerDay * pathDays);
+                        // The march is paid by its days as the stack plans it,
+                        // with its own rail and river orders.
+                        group.ChangeCohesion(USettings::resCohCostPerDay * group.GetPathCost(true, 0, nullptr));
                         group.ReserveTarget = battleRegionUID;
                     }
                     target->PlaceGroup(&group, true);

@@ -128,6 +128,52 @@ TEST_F(BattleOutcomeTest, RoutsAndEqualScoresDecideAsTheScoresSay) {
     }
 }
 
+TEST_F(BattleOutcomeTest, AnAllyOfTheWinnerWinsWithItAndASideWithoutEnemyIsNotScored) {
+    World.Factions()->Add(TFaction::CreateForLoad(World.Factions(), 7));
+    TFaction* ally = World.Factions()->Get(2);
+    ally->LoyaltySide = Human->LoyaltySide;
+    ASSERT_TRUE(ally->IsAllyOf(Human));
+    ASSERT_TRUE(ally->IsEnemyOf(Computer));
+    HumanHoldsTheField(-3, -1);
+    ally->BattleSummary->OwnMoraleChange = -4;
+    Engine->ScoreBattle(7, 2, {Human, Computer, ally});
+    // Scores 2, -6 and -4 (neither the ally nor its enemy holds stacks).
+    EXPECT_EQ(Human->BattleResult, 1);
+    EXPECT_EQ(Computer->BattleResult, -1);
+    EXPECT_EQ(ally->BattleResult, 1);
+    EXPECT_EQ(ally->OpponentTag, Computer->GetFactionTag());
+    EXPECT_EQ(ally->GetGameEvents().Get(ally->GetGameEvents().Count() - 1)->SubType, 23);
+    EXPECT_EQ(ally->BattleSummary->OwnMoraleChange, 0); // a winner loses no morale
+
+    // Two allies with nobody to fight: logged, no consequences, no messages.
+    USettings::FullDebug = true; // the critical line does not end the test
+    for (TFaction* faction : {Human, ally}) {
+        faction->GetGameEvents().Clear();
+        faction->BattleMoraleChanges.clear();
+    }
+    ClearLog();
+    Engine->ScoreBattle(7, 2, {Human, ally});
+    const std::string line = Line(3, {"TBattleEngine.CheckBattles", "Erroneous logic (2) while saving battle summary"});
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), line), 4); // scoring and messages, for each
+    for (TFaction* faction : {Human, ally}) {
+        EXPECT_EQ(faction->GetGameEvents().Count(), 0);
+        EXPECT_TRUE(faction->BattleMoraleChanges.empty());
+    }
+}
+
+TEST_F(BattleOutcomeTest, AStackWithoutFactionIsNotKilled) {
+    TGroup* stray = StackOf(Human, 7, {Brigade});
+    stray->FactionUID = 42;
+    Engine->KillGroup(stray);
+    stray->FactionUID = Human->UID;
+    EXPECT_NE(Human->GetGroupByUID(stray->UID, true), nullptr);
+    const std::vector<std::string> log = BattleLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], Narration(2, {"TBattleEngine.KillGroup, Faction not found for group (UID/Name):",
+                                    std::to_string(stray->UID), stray->GetName()}));
+}
+
 TEST_F(BattleOutcomeTest, TheWinnerCapturesEquipmentAndPrisonersAndTheLoserGivesItsPointsBack) {
     HumanHoldsTheField(0, 0);
     TBattleSummary& won = *Human->BattleSummary;

@@ -3,7 +3,12 @@
 // ends with every reserve back home as it was.
 #include "combat/BattleWorldTest.h"
 
+#include "combat/UBattleEngine.h"
+#include "database/UStrucDef.h"
 #include "turn/UGameSim.h"
+#include "turn/UHost.h"
+#include "world/PlaceStructure.h"
+#include "world/StructureFiles.h"
 
 namespace {
 
@@ -45,6 +50,7 @@ protected:
         USettings::resBaseChanceDef = Saved.BaseDef;
         USettings::resControlChunkMod = Saved.Chunk;
         World.TutorialScenario = false;
+        UStrucDef::StrucDefs = nullptr;
         BattleWorldTest::TearDown();
     }
     std::vector<int32_t> Cohesions(TGroup* group) const {
@@ -121,6 +127,31 @@ TEST_F(OperationalReserveTest, AReserveGoesHomeAsItWasAndComesBackLaterForNothin
     EXPECT_EQ(Cohesions(Reserve), cohesion);
 }
 
+TEST_F(OperationalReserveTest, ABattleDayCallsTheReserveInAndSendsItHomeAfterTheLastRound) {
+    const bool retreatRule = USettings::RetreatRule;
+    USettings::RetreatRule = false; // every side stays
+    USettings::cbtNbRoundsPerDay = 3;
+    UGlobVar::PreRolledDice.assign(5000, 1);
+    UGlobVar::PreRolledCursor = 0;
+    const std::vector<int32_t> cohesion = Cohesions(Reserve);
+    std::vector<TFaction*> fought;
+    const bool fine = World.Host()->BattleEngine->CheckBattles(7, 2, fought);
+    USettings::RetreatRule = retreatRule;
+    ASSERT_TRUE(fine);
+    // It joined (on its chance of 25) and marched back, as it was.
+    EXPECT_EQ(Reserve->ReserveDay, 2);
+    EXPECT_EQ(Reserve->ReserveTarget, 7);
+    EXPECT_EQ(Reserve->StartSubSpace, 5);
+    EXPECT_EQ(Reserve->ReserveOrigin, -1);
+    EXPECT_EQ(Reserve->Posture, 1);
+    EXPECT_EQ(Reserve->GetPathList().ToFieldText(), "5|4|");
+    std::vector<int32_t> paid = cohesion;
+    for (int32_t& value : paid) value -= 5;
+    EXPECT_EQ(Cohesions(Reserve), paid);
+    EXPECT_GE(Commons->Get(5)->Groups.IndexOf(Reserve), 0);
+    EXPECT_EQ(Commons->Get(7)->Groups.IndexOf(Reserve), -1);
+}
+
 TEST_F(OperationalReserveTest, StacksThatMayNotMarchAreNeverCalled) {
     FixRolls(1);
     World.TutorialScenario = true; // a candidate would always join
@@ -162,6 +193,22 @@ TEST_F(OperationalReserveTest, StacksThatMayNotMarchAreNeverCalled) {
     Commons->CheckOperationnalReserve(2, 0, 7);
     for (TGroup* group : {leaders, plain, Reserve})
         EXPECT_EQ(group->StartSubSpace, 5);
+}
+
+TEST_F(OperationalReserveTest, ABesiegedStackStaysInItsStructure) {
+    auto strucDefs = LoadStructureDefs(Dir, {"Name = Fort\r\nKind = 1\r\nMaxLevel = 3\r\n"});
+    PlaceStructure(Human, 5, 0, 2);
+    Reserve->InCity = 1;
+    Rebuild();
+    World.TutorialScenario = true; // a candidate always joins
+    FixRolls(1);
+    TRegion* home = Human->GetRegions().Fetch(5, false);
+    for (const bool besieged : {true, false}) {
+        home->Besieged = besieged;
+        ASSERT_EQ(Reserve->IsBesieged(), besieged);
+        Commons->CheckOperationnalReserve(2, 0, 7);
+        EXPECT_EQ(Reserve->StartSubSpace, besieged ? 5 : 7) << besieged;
+    }
 }
 
 TEST_F(OperationalReserveTest, ZeroBaseChancesAndControlChunkAreMendedOnce) {

@@ -4,10 +4,13 @@
 #include "forces/LineMapTest.h"
 
 #include "core/UGameRecords.h"
+#include "core/UGlobVar.h"
 #include "core/ULocalize.h"
 #include "database/UArea.h"
 #include "database/UFactionDef.h"
 #include "platform/UPlatApp.h"
+#include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +328,40 @@ TEST_F(GroupChainTest, UnderOperationalReserveOnlySynchronisedSeniorsJoinTheGrou
         Human->KillGroup(fast, false);
         Human->KillGroup(senior, false);
     }
+}
+
+TEST_F(GroupChainTest, InHeadquartersModeAnHQStackCommandedIntoTheBattleJoinsOnItsChance) {
+    USettings::rulOpReserve = 2;
+    // The battle in region 3, where the GHQ stands; its HQ stack beside it
+    // in region 4 on the offensive, planning a march of one day.
+    TGroup* ghq = Ghq(3, Marshal5);
+    TGroup* hq = Brigade(4, ghq, Rider, Hussars);
+    TGroup* plain = Brigade(4, nullptr, Rider, Hussars);
+    for (TGroup* group : {hq, plain}) {
+        group->Posture = 0;
+        Order(group, {4, 5});
+        ASSERT_EQ(group->GetPathCost(true, 0, nullptr), 1);
+    }
+    Human->GetRegions().Fetch(4, true)->SetControl(0);
+    Human->GetRegions().Fetch(3, true)->SetControl(100);
+    ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+    // 100 - 10 x 1 + 10 (its GHQ in the battle) + 5 x 3 - 100 / 5 - 0 = 95.
+    for (const int32_t roll : {96, 95}) {
+        UGlobVar::PreRolledDice.assign(200, roll);
+        UGlobVar::PreRolledCursor = 0;
+        World.BattleFlavours.Clear();
+        World.RegionCmns()->CheckOperationnalReserve(1, 0, 3);
+        EXPECT_EQ(hq->StartSubSpace, roll == 95 ? 3 : 4) << roll;
+        EXPECT_EQ(plain->StartSubSpace, 4) << roll; // no headquarters stack
+    }
+    EXPECT_EQ(hq->ReserveOrigin, 4);
+    ASSERT_EQ(World.BattleFlavours.GetCount(), 1);
+    EXPECT_EQ(World.BattleFlavours.Keys.GetValue(0), 3);
+    UGlobVar::PreRolledDice.clear();
+    World.RegionCmns()->ReturnOperationalReserves(3);
+    EXPECT_EQ(hq->StartSubSpace, 4);
+    EXPECT_EQ(hq->ReserveOrigin, -1);
+    EXPECT_EQ(hq->GetPathList().ToFieldText(), "4|5|");
 }
 
 TEST_F(GroupChainTest, FollowersTakeTheLeadersSynchronisedMove) {

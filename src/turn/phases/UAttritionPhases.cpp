@@ -13,6 +13,7 @@
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "world/UMap.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
@@ -83,7 +84,10 @@ bool THost::CheckHarshnessDamage() {
                 const TWeather* weather = GameSim->Weather();
                 for (int32_t r = 0; r < commons.Count(); ++r) {
                     TRegionCmn* common = commons.Get(r);
-                    if (!common || common->Groups.Count() == 0) continue;
+                    // The trade boxes of the trade areas (their maritime trade
+                    // regions) know no weather wear.
+                    if (!common || common->Groups.Count() == 0 || (common->GetDef() && common->GetDef()->IsCommerce))
+                        continue;
                     regionUID = common->UID;
                     if (!weather || weather->GetWeatherHarshness(regionUID) == 0) continue;
                     TFaction* owner = commons.GetStructureOwner(regionUID);

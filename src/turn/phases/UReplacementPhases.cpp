@@ -338,7 +338,8 @@ void TAdvancedRecovery::Heal(TRegion& region, TSubUnit& element) {
     if ((domain == 0 && chance > 0 && empty) || (domain != 0 && empty)) return;
     if (50.0 * chance / 100 >= UGlobProc::Dice(100)) Faction.ChangeRemplNumber(tag, family, -1, true);
     element.SetHits(element.Hits + gain);
-    if (domain == 0 && element.Experience > 0)
+    // Land and air elements thin their experience with the recruits.
+    if (domain != 2 && element.Experience > 0)
         element.SetExperience(
             Rounded(element.Experience - element.Experience * 25 / 100.0 * gain / std::max(1, max)));
 }
