@@ -206,6 +206,20 @@ TEST_F(IntakeQueriesTest, HitsPercentagesOfUnitsAndStacks) {
     EXPECT_EQ(StackOf(Human, 3, {})->GetAverageHitsPercent(false), 100);
 }
 
+// Hits come from files too: far beyond the models' (or below zero) they give
+// 100 and 0, never a number an integer cannot hold.
+TEST_F(IntakeQueriesTest, HitsFarOutsideTheModelsStayWithinZeroAndHundred) {
+    TGroup* group = StackOf(Human, 3, {Brigade, Brigade});
+    TSubUnit* strong = group->GetUnit(0)->GetSubUnit(0);
+    TSubUnit* weak = group->GetUnit(1)->GetSubUnit(0);
+    strong->Hits = 2000000000;
+    weak->Hits = -2000000000;
+    EXPECT_EQ(group->GetUnit(0)->GetHitsPercent(false), 100);
+    EXPECT_EQ(group->GetUnit(1)->GetHitsPercent(true), 0);
+    EXPECT_EQ(strong->GetHitsPercent(), 100);
+    EXPECT_EQ(weak->GetHitsPercent(), 0);
+}
+
 TEST_F(IntakeQueriesTest, AStackTakesTheOrdersOfItsCopy) {
     TGroup* world = StackOf(Human, 3, {Brigade});
     TGroup* order = StackOf(Human, 3, {Brigade});
