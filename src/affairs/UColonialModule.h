@@ -32,6 +32,10 @@ public:
     int32_t GetCapitalColonyStatus() const;
     // The main colonizer of the capital; nothing when none.
     TFaction* GetCapitalColonizer() const;
+    // The faction's average penetration over the regions where it has a
+    // record, the capital counting weight times; 0 or less unchanged, else
+    // rounded and at least 1.
+    int32_t GetAvgColonialPoints(TFaction* faction, int32_t weight) const;
     // For every region of the area but the excluded one, the faction's
     // penetration (its record created when missing) becomes min(cap, p +
     // amount) when (force or p + amount <= 100) and (p < cap or amount <=
@@ -67,6 +71,16 @@ public:
     TColonialArea* GetAreaOfRegion(int32_t regionUID) const;
     // The region has an area and is its capital.
     bool IsAreaCapital(int32_t regionUID) const;
+    // The best status of the capital of the region's area (-1 without
+    // area), and its main colonizer (nothing without one).
+    int32_t GetAreaColonyStatus(int32_t regionUID) const;
+    TFaction* GetAreaColonizer(int32_t regionUID) const;
+
+    // ---- Revolt risks (UColonialRevolts.cpp) ----
+    // Recomputes RevoltFactions and RevoltRisks for every region: scripted
+    // candidates, loyalty-based ones, then the highest risk. False after a
+    // caught fault (logged with its step; the arrays keep what was filled).
+    bool CheckTribalRevolts();
 
     // ---- Colonial value of a region (world/URegionPeople.cpp reads it) ----
     // Indexed by region UID; a region beyond the list has value 0.
