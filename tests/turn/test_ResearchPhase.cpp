@@ -184,7 +184,9 @@ TEST_F(ResearchPhaseTest, OnlyTheTurnsOfTheDateWindowProgress) {
         EXPECT_EQ(ProgressOf(F(0), 0), c.Progress);
         // Outside the window no other nation learns of it either.
         EXPECT_EQ(F(1)->Research->Count(), c.Trace[0] ? known : 1);
-        if (c.Trace[0]) EXPECT_EQ(Traces(c.Trace).size(), 1u);
+        if (c.Trace[0]) {
+            EXPECT_EQ(Traces(c.Trace).size(), 1u);
+        }
     }
 }
 
