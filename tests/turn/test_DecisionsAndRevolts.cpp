@@ -313,6 +313,40 @@ TEST_F(DecisionsTest, ARevoltUnderWayScalesTheRiskOfNewOnes) {
     EXPECT_TRUE(HostLogHas("A secondary revolt occurs in 2 R2 from 6 Avalon"));
 }
 
+TEST_F(DecisionsTest, RevoltRisksWeighScriptedLocationsLoyaltyAndRelationship) {
+    Decisions({"Duration = 1\r\n"});
+    const bool simple = USettings::rulSimpleLoyalty;
+    USettings::rulSimpleLoyalty = false;
+    struct Case {
+        bool Scripted;
+        int32_t Relationship, Risk;
+    } const cases[] = {
+        {true, -10, 40},  // base round(50 / 100 x 80) = 40; (50 + 10 x 5) x 40 / 100
+        {true, 4, 12},    // (50 - 4 x 5) x 40 / 100
+        {false, -10, 80}, // the loyalty-based base 80 alone
+        {false, 20, 0},   // 50 - 100 below 0: no revolt faction
+    };
+    for (const Case& c : cases) {
+        RenewGame();
+        Hold(Borea, Region);
+        TAdvRevolts& revolt = *Avalon->AdvRevolts;
+        revolt.RevoltForcePool.Add(MerchantFlotilla, 2);
+        if (c.Scripted) {
+            revolt.RevoltStrength = 10;
+            revolt.Locations.Add(Region, 50);
+        }
+        Avalon->GetRegions().Fetch(Region, true)->SetLoyalty(80);
+        Game->RelationMatrix.AddColumn(5, 0);
+        Game->RelationMatrix.AddColumn(6, 0);
+        Avalon->AlterRelationship(Borea, c.Relationship, false);
+        Game->RegionCmns()->BaseUpdates();
+        ASSERT_TRUE(Game->ColonialModule()->CheckTribalRevolts());
+        EXPECT_EQ(Game->ColonialModule()->RevoltRisks[Region], c.Risk) << c.Scripted << " " << c.Relationship;
+        EXPECT_EQ(Game->ColonialModule()->RevoltFactions[Region], c.Risk > 0 ? Avalon : nullptr);
+    }
+    USettings::rulSimpleLoyalty = simple;
+}
+
 // ---- Tribal recruitment ----
 
 TEST_F(DecisionsTest, TribesRecruitOnTheirTurnsWithAtLeastAThousandPeople) {
