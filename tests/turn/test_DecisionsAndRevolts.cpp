@@ -347,6 +347,33 @@ TEST_F(DecisionsTest, RevoltRisksWeighScriptedLocationsLoyaltyAndRelationship) {
     USettings::rulSimpleLoyalty = simple;
 }
 
+TEST_F(DecisionsTest, ARevoltRaisesUnitsOfItsPoolUntilThePoolIsReached) {
+    Decisions({"Duration = 1\r\n"});
+    Rivals();
+    TAdvRevolts& revolt = *Avalon->AdvRevolts;
+    revolt.RevoltForcePool.Add(Brigade, 1);
+    Hold(Avalon, 4);
+    // Below 10 points of strength no unit rises, but the pool is set.
+    revolt.RevoltStrength = 5;
+    EXPECT_TRUE(Avalon->TriggerAdvRevolt(revolt, -1, 5));
+    EXPECT_EQ(revolt.HitPool, 5);
+    EXPECT_EQ(Avalon->Count(), 0);
+    EXPECT_TRUE(revolt.Underway);
+    // With strength the one brigade of the pool rises in a region loyal to Avalon.
+    revolt.RevoltStrength = 100;
+    EXPECT_TRUE(Avalon->TriggerAdvRevolt(revolt, -1, 5));
+    ASSERT_EQ(Avalon->Count(), 1);
+    EXPECT_GT(Avalon->GetRegions().Fetch(Avalon->Get(0)->StartSubSpace, false)->GetLoyalty(), 0);
+    EXPECT_EQ(Avalon->Get(0)->GetUnit(0)->GetUnitDef()->UID, Brigade);
+    // The pool is reached: nothing to draw. A secondary revolt still adds
+    // its regeneration ceiling to the points left.
+    revolt.HitPool = 30;
+    revolt.MaxRegen = 20;
+    EXPECT_FALSE(Avalon->TriggerAdvRevolt(revolt, -1, 10));
+    EXPECT_EQ(revolt.HitPool, 50);
+    EXPECT_EQ(Avalon->Count(), 1);
+}
+
 // ---- Tribal recruitment ----
 
 TEST_F(DecisionsTest, TribesRecruitOnTheirTurnsWithAtLeastAThousandPeople) {
