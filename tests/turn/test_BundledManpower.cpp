@@ -81,7 +81,9 @@ TEST_F(BundledManpowerTest, TheRaisingTurnsOf1855RaiseMilitiaAndPayThePowerShort
     // The partisan bands still name their cadre.
     kld = game.GetFactionByTag("KLD");
     for (TUnit* unit : kld->GetAllUnits())
-        if (unit->GetUnitDef()->UID == PartisanBand) EXPECT_GE(unit->GetSubUnit(0)->SpawnerUID, 1);
+        if (unit->GetUnitDef()->UID == PartisanBand) {
+            EXPECT_GE(unit->GetSubUnit(0)->SpawnerUID, 1);
+        }
 }
 
 } // namespace
