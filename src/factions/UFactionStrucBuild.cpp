@@ -272,11 +272,7 @@ void TFaction::SwitchStructures(bool production, bool depots, bool others, bool 
         const bool selected = (production && isProduction) || (depots && def->IsDepot) ||
                               (others && !def->IsDepot && !isProduction);
         if (!selected) continue;
-        if (off) {
-            if (!def->IsAlwaysActive()) structure->Active = 0;
-        } else {
-            structure->Active = 1;
-        }
+        structure->Active = off ? 0 : 1;
     }
 }
 
