@@ -65,6 +65,8 @@ void TFaction::GetRevoltCandidateRegions(int32_t centreUID, int32_t maxDistance,
 
 bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t kind) {
     bool raised = false;
+    // The step of the trigger reached, for the log of a fault.
+    int32_t step = 1;
     UProfiler::GuardedCall(
         "TFaction.TriggerAdvRevolt",
         [&] {
@@ -80,6 +82,7 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
             TRegionCmn* centre = withCentre ? commons->Fetch(centreUID) : nullptr;
 
             // Revolt points.
+            step = 2;
             int32_t points = 0;
             if (kind == Primary) {
                 revolt.HitPool = revolt.RevoltStrength;
@@ -99,6 +102,7 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
             }
 
             // Unit bag.
+            step = 3;
             TRandomBag units;
             if (kind == Recruit) {
                 if (!withCentre) {
@@ -125,6 +129,7 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
             if (units.Count() == 0) return;
 
             // Region bag.
+            step = 5;
             TRandomPntBag regions;
             const bool revoltKind = kind == Primary || kind == Secondary;
             if (!withCentre && revoltKind && revolt.Locations.GetCount() > 0) {
@@ -162,10 +167,12 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
             }
 
             // Raising loop.
+            step = 6;
             raised = true;
             const int32_t maxUnits = revolt.RevoltStrength / 10;
             std::set<const TFaction*> told;
-            for (int32_t made = 0; made < maxUnits && points > 0 && regions.Count() > 0 && units.Count() > 0;) {
+            int32_t made = 0;
+            while (made < maxUnits && points > 0 && regions.Count() > 0 && units.Count() > 0) {
                 TRegion* record = static_cast<TRegion*>(regions.Draw(true, false));
                 const int32_t uid = units.Draw(true, false);
                 const TUnitDef* def = UnitDefOf(uid);
@@ -206,9 +213,10 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
                         regionUID, 4, GetName(), record->GetName(), "", "");
                 }
             }
-            if (kind == Recruit && withCentre) GetGameEvents().MakeSocialUprisingEvent(centreUID, 0);
+            if (kind == Recruit && withCentre) GetGameEvents().MakeSocialUprisingEvent(centreUID, made);
+            step = 9;
             revolt.HitPool = points;
         },
-        2);
+        2, [&step] { return TLogValues{"DebugStep:", step}; });
     return raised;
 }
