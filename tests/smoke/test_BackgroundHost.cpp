@@ -205,7 +205,10 @@ protected:
         ASSERT_TRUE(depot && record->AddStructure(depot));
         std::vector<std::string> block;
         ASSERT_TRUE(record->Serialize(&block));
-        const auto trimmed = [](const std::string& line) { return line.substr(line.find_first_not_of(' ')); };
+        const auto trimmed = [](const std::string& line) {
+            const size_t first = line.find_first_not_of(' ');
+            return first == std::string::npos ? std::string() : line.substr(first);
+        };
         size_t at = 0;
         while (at + 1 < lines.size() && !(trimmed(lines[at]) == "{Faction}" &&
                                             trimmed(lines[at + 1]) == std::to_string(int32_t(aaa->UID))))
