@@ -34,18 +34,18 @@ const TRgnDecisionDef* DecisionOf(const TFaction& faction, int32_t decisionUID) 
 }
 
 // The decision UID and the date of a queue text "decision&date".
-void ParseEntry(const std::string& text, int32_t& decisionUID, int32_t& date) {
+void ParseQueueEntry(const std::string& text, int32_t& decisionUID, int32_t& date) {
     const size_t amp = text.find('&');
     decisionUID = std::atoi(text.substr(0, amp).c_str());
     date = amp == std::string::npos ? 0 : std::atoi(text.substr(amp + 1).c_str());
 }
 
-int32_t Round(double value) { return int32_t(std::nearbyint(value)); }
+int32_t DecisionRound(double value) { return int32_t(std::nearbyint(value)); }
 
 // The area of the decision for its "OnArea" rules: the mid area with
 // MustBeHeadOfMidHierarchy, else the grand area with
 // MustBeHeadOfHighHierarchy, else none.
-const TArea* DecisionArea(const TRgnDecisionDef& def, int32_t regionUID) {
+const TArea* DecisionOnArea(const TRgnDecisionDef& def, int32_t regionUID) {
     const TAreas* areas = UArea::Areas;
     if (!areas) return nullptr;
     if (def.MustBeHeadOfMidHierarchy) return areas->GetMidArea(regionUID);
@@ -55,7 +55,7 @@ const TArea* DecisionArea(const TRgnDecisionDef& def, int32_t regionUID) {
 
 // The faction's elements in the region record of the families (a
 // '|'-list) or bearing the attribute.
-int32_t CountElements(const TRegion* record, const TFaction& faction, const std::string& families,
+int32_t CountDecisionElements(const TRegion* record, const TFaction& faction, const std::string& families,
                       const std::string& attribute) {
     if (!record) return 0;
     std::vector<int32_t> wanted;
@@ -94,18 +94,18 @@ int32_t CountElements(const TRegion* record, const TFaction& faction, const std:
 }
 
 // The same summed over the region and the regions linked to it.
-int32_t CountElementsAround(TFaction& faction, int32_t regionUID, const std::string& families,
+int32_t CountDecisionElementsAround(TFaction& faction, int32_t regionUID, const std::string& families,
                             const std::string& attribute) {
-    int32_t count = CountElements(faction.GetRegions().Fetch(regionUID, false), faction, families, attribute);
+    int32_t count = CountDecisionElements(faction.GetRegions().Fetch(regionUID, false), faction, families, attribute);
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!defs || !defs->IsRegion(regionUID)) return count;
     for (int32_t linked : defs->GetLinks(regionUID).RegionIDs())
-        count += CountElements(faction.GetRegions().Fetch(linked, false), faction, families, attribute);
+        count += CountDecisionElements(faction.GetRegions().Fetch(linked, false), faction, families, attribute);
     return count;
 }
 
 // A controller qualifies for the special costs and gains of the kind.
-bool Qualifies(const TFaction& faction, const TFaction* controller, int32_t ownKind) {
+bool ControllerQualifies(const TFaction& faction, const TFaction* controller, int32_t ownKind) {
     if (!controller || ownKind == 2) return true;
     if (ownKind == 1) return faction.IsEnemyOf(controller);
     if (ownKind == 0) return faction.IsAllyOf(controller);
@@ -142,7 +142,7 @@ int32_t TFaction::GetDecisionCount(int32_t decisionUID, bool raw) const {
     if (raw) return count;
     for (int32_t i = 0; i < QueuedDecisions.GetCount(); ++i) {
         int32_t decision = 0, date = 0;
-        ParseEntry(QueuedDecisions.Texts.Get(i), decision, date);
+        ParseQueueEntry(QueuedDecisions.Texts.Get(i), decision, date);
         if (decision == decisionUID) --count;
     }
     return count;
@@ -152,7 +152,7 @@ int32_t TFaction::FindQueuedDecision(int32_t regionUID, int32_t decisionUID) con
     for (int32_t i = 0; i < QueuedDecisions.GetCount(); ++i) {
         if (QueuedDecisions.Keys.GetValue(i) != regionUID) continue;
         int32_t decision = 0, date = 0;
-        ParseEntry(QueuedDecisions.Texts.Get(i), decision, date);
+        ParseQueueEntry(QueuedDecisions.Texts.Get(i), decision, date);
         if (decision == decisionUID) return i;
     }
     return -1;
@@ -175,7 +175,7 @@ bool TFaction::UnqueueDecisionByAttribute(int32_t regionUID, const std::string& 
     for (int32_t i = 0; i < QueuedDecisions.GetCount(); ++i) {
         if (QueuedDecisions.Keys.GetValue(i) != regionUID) continue;
         int32_t decision = 0, date = 0;
-        ParseEntry(QueuedDecisions.Texts.Get(i), decision, date);
+        ParseQueueEntry(QueuedDecisions.Texts.Get(i), decision, date);
         const TRgnDecisionDef* def = DecisionOf(*this, decision);
         if (def && def->HasAttribute(attribute)) {
             QueuedDecisions.Delete(i);
@@ -189,7 +189,7 @@ int32_t TFaction::GetQueuedDecisionDate(int32_t regionUID, int32_t decisionUID) 
     const int32_t index = FindQueuedDecision(regionUID, decisionUID);
     if (index < 0) return -1;
     int32_t decision = 0, date = 0;
-    ParseEntry(QueuedDecisions.Texts.Get(index), decision, date);
+    ParseQueueEntry(QueuedDecisions.Texts.Get(index), decision, date);
     return date;
 }
 
@@ -201,7 +201,7 @@ void TFaction::GetQueuedDecisions(int32_t regionUID, TIntList* list, int32_t kin
     for (int32_t i = 0; i < QueuedDecisions.GetCount(); ++i) {
         if (QueuedDecisions.Keys.GetValue(i) != regionUID) continue;
         int32_t decision = 0, date = 0;
-        ParseEntry(QueuedDecisions.Texts.Get(i), decision, date);
+        ParseQueueEntry(QueuedDecisions.Texts.Get(i), decision, date);
         const TRgnDecisionDef* def = DecisionOf(*this, decision);
         if (kind != -1 && (!def || def->Kind != kind)) continue;
         if (currentOnly && date != current) continue;
@@ -220,14 +220,14 @@ namespace UFactionDecisions {
 
 // The queue entries whose decision has the attribute (at the current date
 // only, or before it only, when asked), by list position.
-std::vector<int32_t> MatchingEntries(const TFaction& faction, int32_t regionUID, const std::string& attribute,
+std::vector<int32_t> MatchingQueueEntries(const TFaction& faction, int32_t regionUID, const std::string& attribute,
                                      bool currentOnly, bool earlierOnly) {
     std::vector<int32_t> out;
     const int32_t current = faction.GetWorld() ? faction.GetWorld()->CurrentTurn : 0;
     for (int32_t i = 0; i < faction.QueuedDecisions.GetCount(); ++i) {
         if (regionUID != -1 && faction.QueuedDecisions.Keys.GetValue(i) != regionUID) continue;
         int32_t decision = 0, date = 0;
-        ParseEntry(faction.QueuedDecisions.Texts.Get(i), decision, date);
+        ParseQueueEntry(faction.QueuedDecisions.Texts.Get(i), decision, date);
         const TRgnDecisionDef* def = DecisionOf(faction, decision);
         if (!def || !def->HasAttribute(attribute)) continue;
         if (currentOnly && date != current) continue;
@@ -241,12 +241,12 @@ std::vector<int32_t> MatchingEntries(const TFaction& faction, int32_t regionUID,
 
 bool TFaction::HasQueuedDecisionWithAttribute(int32_t regionUID, const std::string& attribute, bool currentOnly,
                                               bool earlierOnly) const {
-    return !MatchingEntries(*this, regionUID, attribute, currentOnly, earlierOnly).empty();
+    return !MatchingQueueEntries(*this, regionUID, attribute, currentOnly, earlierOnly).empty();
 }
 
 int32_t TFaction::PickQueuedRegionWithAttribute(const std::string& attribute, bool currentOnly,
                                                 bool earlierOnly) const {
-    const std::vector<int32_t> entries = MatchingEntries(*this, -1, attribute, currentOnly, earlierOnly);
+    const std::vector<int32_t> entries = MatchingQueueEntries(*this, -1, attribute, currentOnly, earlierOnly);
     if (entries.empty()) return -1;
     return QueuedDecisions.Keys.GetValue(entries[size_t(UGlobProc::Dice(int32_t(entries.size())) - 1)]);
 }
@@ -257,7 +257,7 @@ int32_t TFaction::GetQueuedDecisionAt(int32_t index, int32_t& decisionUID, int32
         date = 0;
         return -1;
     }
-    ParseEntry(QueuedDecisions.Texts.Get(index), decisionUID, date);
+    ParseQueueEntry(QueuedDecisions.Texts.Get(index), decisionUID, date);
     return QueuedDecisions.Keys.GetValue(index);
 }
 
@@ -289,15 +289,15 @@ int32_t TFaction::GetDecisionRelBase(int32_t regionUID, int32_t decisionUID) {
         } else if (TRegion* record = GetRegions().Fetch(regionUID, false)) {
             loyalty = record->GetLoyalty();
         }
-        base = Round(double(base) * loyalty / 100.0);
+        base = DecisionRound(double(base) * loyalty / 100.0);
     }
     return base;
 }
 
 namespace UFactionDecisions {
 
-void AddScaled(TAssetRec& out, const TAssetRec& abs, const TAssetRec& rel, int32_t base) {
-    for (int32_t f = 0; f < AssetCount; ++f) out[f] = abs[f] + Round(double(rel[f]) * base / 100.0);
+void AddRelScaled(TAssetRec& out, const TAssetRec& abs, const TAssetRec& rel, int32_t base) {
+    for (int32_t f = 0; f < AssetCount; ++f) out[f] = abs[f] + DecisionRound(double(rel[f]) * base / 100.0);
 }
 
 } // namespace UFactionDecisions
@@ -305,13 +305,13 @@ void AddScaled(TAssetRec& out, const TAssetRec& abs, const TAssetRec& rel, int32
 void TFaction::GetDecisionInputCost(int32_t regionUID, int32_t decisionUID, TAssetRec& cost) {
     cost = TAssetRec{};
     const TRgnDecisionDef* def = DecisionOf(*this, decisionUID);
-    if (def) AddScaled(cost, def->InputAbs, def->InputRel, GetDecisionRelBase(regionUID, decisionUID));
+    if (def) AddRelScaled(cost, def->InputAbs, def->InputRel, GetDecisionRelBase(regionUID, decisionUID));
 }
 
 void TFaction::GetDecisionOutputGain(int32_t regionUID, int32_t decisionUID, TAssetRec& gain) {
     gain = TAssetRec{};
     const TRgnDecisionDef* def = DecisionOf(*this, decisionUID);
-    if (def) AddScaled(gain, def->OutputAbs, def->OutputRel, GetDecisionRelBase(regionUID, decisionUID));
+    if (def) AddRelScaled(gain, def->OutputAbs, def->OutputRel, GetDecisionRelBase(regionUID, decisionUID));
 }
 
 namespace UFactionDecisions {
@@ -319,7 +319,7 @@ namespace UFactionDecisions {
 // Loyalty and control of the faction change by the signed amounts in the
 // region, or with onArea in every qualifying region of the decision's area;
 // the decision's region is updated after each control change.
-void ApplyLoyaltyControl(TFaction& faction, const TRgnDecisionDef& def, int32_t regionUID, int32_t loyalty,
+void ApplyDecisionLoyaltyControl(TFaction& faction, const TRgnDecisionDef& def, int32_t regionUID, int32_t loyalty,
                          int32_t control, bool onArea, int32_t ownKind) {
     TGameSim* world = faction.GetWorld();
     TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
@@ -327,10 +327,10 @@ void ApplyLoyaltyControl(TFaction& faction, const TRgnDecisionDef& def, int32_t 
     std::vector<int32_t> regions;
     if (!onArea) {
         regions.push_back(regionUID);
-    } else if (const TArea* area = DecisionArea(def, regionUID)) {
+    } else if (const TArea* area = DecisionOnArea(def, regionUID)) {
         for (int32_t i = 0; i < area->Count(); ++i) {
             const int32_t r = area->GetValue(i);
-            if (Qualifies(faction, commons->GetController(r), ownKind)) regions.push_back(r);
+            if (ControllerQualifies(faction, commons->GetController(r), ownKind)) regions.push_back(r);
         }
     }
     for (int32_t r : regions) {
@@ -347,14 +347,14 @@ void ApplyLoyaltyControl(TFaction& faction, const TRgnDecisionDef& def, int32_t 
 void TFaction::ApplyDecisionSpecialCost(int32_t regionUID, int32_t decisionUID) {
     const TRgnDecisionDef* def = DecisionOf(*this, decisionUID);
     if (!def) return;
-    ApplyLoyaltyControl(*this, *def, regionUID, -def->SpecialInputCost_Loyalty, -def->SpecialInputCost_Control,
+    ApplyDecisionLoyaltyControl(*this, *def, regionUID, -def->SpecialInputCost_Loyalty, -def->SpecialInputCost_Control,
                         def->SpecialInputCost_OnArea, def->SpecialInputCost_OwnKind);
 }
 
 void TFaction::ApplyDecisionSpecialGain(int32_t regionUID, int32_t decisionUID) {
     const TRgnDecisionDef* def = DecisionOf(*this, decisionUID);
     if (!def) return;
-    ApplyLoyaltyControl(*this, *def, regionUID, def->SpecialOutputGain_Loyalty, def->SpecialOutputGain_Control,
+    ApplyDecisionLoyaltyControl(*this, *def, regionUID, def->SpecialOutputGain_Loyalty, def->SpecialOutputGain_Control,
                         def->SpecialOutputGain_OnArea, def->SpecialOutputGain_OwnKind);
 }
 
@@ -363,7 +363,7 @@ void TFaction::GetQueuedDecisionsCost(TDoubleList& list) {
     const int32_t current = GetWorld() ? GetWorld()->CurrentTurn : 0;
     for (int32_t i = 0; i < QueuedDecisions.GetCount(); ++i) {
         int32_t decision = 0, date = 0;
-        ParseEntry(QueuedDecisions.Texts.Get(i), decision, date);
+        ParseQueueEntry(QueuedDecisions.Texts.Get(i), decision, date);
         if (date != current) continue;
         TAssetRec cost;
         GetDecisionInputCost(QueuedDecisions.Keys.GetValue(i), decision, cost);
@@ -400,15 +400,15 @@ int32_t TFaction::CanPlayRegionDecision(int32_t regionUID, int32_t decisionUID, 
     if (!def->Effect_RevealUnknownRgn && !IsRegionExplored(regionUID)) return 3;
     const int32_t need = std::max(1, def->MustHaveNumQualify);
     TRegion* record = GetRegions().Fetch(regionUID, true);
-    if (!def->MustHaveInThisSUFamily.empty() && CountElements(record, *this, def->MustHaveInThisSUFamily, "") < need)
+    if (!def->MustHaveInThisSUFamily.empty() && CountDecisionElements(record, *this, def->MustHaveInThisSUFamily, "") < need)
         return 4;
-    if (!def->MustHaveInThisSUAttrib.empty() && CountElements(record, *this, "", def->MustHaveInThisSUAttrib) < need)
+    if (!def->MustHaveInThisSUAttrib.empty() && CountDecisionElements(record, *this, "", def->MustHaveInThisSUAttrib) < need)
         return 5;
     if (!def->MustHaveAdjThisSUFamily.empty() &&
-        CountElementsAround(*this, regionUID, def->MustHaveAdjThisSUFamily, "") < need)
+        CountDecisionElementsAround(*this, regionUID, def->MustHaveAdjThisSUFamily, "") < need)
         return 4;
     if (!def->MustHaveAdjThisSUAttrib.empty() &&
-        CountElementsAround(*this, regionUID, "", def->MustHaveAdjThisSUAttrib) < need)
+        CountDecisionElementsAround(*this, regionUID, "", def->MustHaveAdjThisSUAttrib) < need)
         return 5;
     const auto isHead = [&](const TArea* area) {
         return area && commons->GetMostValuableRegion(*area) == regionUID;

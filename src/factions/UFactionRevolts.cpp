@@ -27,20 +27,20 @@
 
 namespace UFactionRevolts {
 
-constexpr int32_t Primary = 5, Secondary = 10, Recruit = 15, Tribal = 20;
-constexpr double FullWeight = 255;
+constexpr int32_t KindPrimary = 5, KindSecondary = 10, KindRecruit = 15, KindTribal = 20;
+constexpr double CentreUnitWeight = 255;
 
 // Host-log line of the revolt.
-void HostLog(const TLogValues& values) { UProfiler::WriteLog(values, 0, false, false, 1); }
+void RevoltHostLog(const TLogValues& values) { UProfiler::WriteLog(values, 0, false, false, 1); }
 
-const TUnitDef* UnitDefOf(int32_t uid) {
+const TUnitDef* RevoltUnitDef(int32_t uid) {
     const TListUnitDefs* defs = UUnitDef::ListUnitDefs;
     return defs && uid >= 0 && uid < defs->Count() ? defs->Item(uid) : nullptr;
 }
 
 // The unit type may appear in the centre: a type restricted to an area
 // needs the centre in it (always without centre).
-bool MayAppearIn(const TUnitDef& def, int32_t centreUID) {
+bool RevoltMayAppearIn(const TUnitDef& def, int32_t centreUID) {
     if (centreUID < 0 || def.Area < 0) return true;
     const TAreas* areas = UArea::Areas;
     const TArea* area = areas && def.Area < areas->Count() ? areas->Get(def.Area) : nullptr;
@@ -75,28 +75,28 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
             const TRegionDefs* regionDefs = URegionDefs::RegionDefs;
             if (!commons || !regionDefs) return;
             const bool wasUnderway = revolt.Underway;
-            revolt.Underway = wasUnderway || kind == Primary || kind == Secondary;
-            if (kind == Primary || kind == Secondary) revolt.Regenerated = 0;
-            HostLog({wasUnderway ? "Revolt was already underway" : "Revolt is starting up."});
+            revolt.Underway = wasUnderway || kind == KindPrimary || kind == KindSecondary;
+            if (kind == KindPrimary || kind == KindSecondary) revolt.Regenerated = 0;
+            RevoltHostLog({wasUnderway ? "Revolt was already underway" : "Revolt is starting up."});
             const bool withCentre = centreUID >= 0 && regionDefs->IsRegion(centreUID);
             TRegionCmn* centre = withCentre ? commons->Fetch(centreUID) : nullptr;
 
             // Revolt points.
             step = 2;
             int32_t points = 0;
-            if (kind == Primary) {
+            if (kind == KindPrimary) {
                 revolt.HitPool = revolt.RevoltStrength;
                 points = revolt.HitPool;
-                HostLog({"Triggering a primary revolt", "HitPool", points, "Revolt Center", centreUID});
-            } else if (kind == Secondary) {
+                RevoltHostLog({"Triggering a primary revolt", "HitPool", points, "Revolt Center", centreUID});
+            } else if (kind == KindSecondary) {
                 revolt.HitPool += revolt.MaxRegen;
                 points = revolt.HitPool;
-                HostLog({"Triggering a secondary revolt", "HitPool", points, "Revolt Center", centreUID});
-            } else if (kind == Recruit || kind == Tribal) {
+                RevoltHostLog({"Triggering a secondary revolt", "HitPool", points, "Revolt Center", centreUID});
+            } else if (kind == KindRecruit || kind == KindTribal) {
                 points = centre ? UGlobProc::RandomRound(double(std::max(1000, centre->GetPopulation())) *
                                                          revolt.RegenAmount / 1000.0)
                                 : revolt.RegenAmount;
-                HostLog({"Triggering a recruit or tertiary revolt", "HitPool", points, "Revolt Center", centreUID});
+                RevoltHostLog({"Triggering a recruit or tertiary revolt", "HitPool", points, "Revolt Center", centreUID});
             } else {
                 points = revolt.HitPool;
             }
@@ -104,25 +104,25 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
             // Unit bag.
             step = 3;
             TRandomBag units;
-            if (kind == Recruit) {
+            if (kind == KindRecruit) {
                 if (!withCentre) {
                     for (int32_t i = 0; i < revolt.RevoltForcePool.GetCount(); ++i)
                         units.Add(revolt.RevoltForcePool.Keys.GetValue(i), revolt.RevoltForcePool.Values.GetValue(i),
                                   false);
                 } else if (commons->GetCity(centreUID) && revolt.CityUp != -1) {
-                    units.Add(revolt.CityUp, FullWeight, false);
+                    units.Add(revolt.CityUp, CentreUnitWeight, false);
                 } else if (revolt.CountryUp != -1) {
-                    units.Add(revolt.CountryUp, FullWeight, false);
+                    units.Add(revolt.CountryUp, CentreUnitWeight, false);
                 }
             } else {
                 RecountUnitDefs();
                 for (int32_t i = 0; i < revolt.RevoltForcePool.GetCount(); ++i) {
                     const int32_t uid = revolt.RevoltForcePool.Keys.GetValue(i);
-                    const TUnitDef* def = UnitDefOf(uid);
-                    if (!def || !MayAppearIn(*def, withCentre ? centreUID : -1)) continue;
+                    const TUnitDef* def = RevoltUnitDef(uid);
+                    if (!def || !RevoltMayAppearIn(*def, withCentre ? centreUID : -1)) continue;
                     const int32_t weight = revolt.RevoltForcePool.Values.GetValue(i) - GetUnitDefCount(uid, false);
                     if (weight < 1) continue;
-                    HostLog({"Adding in pool", def->Name, "Number", weight});
+                    RevoltHostLog({"Adding in pool", def->Name, "Number", weight});
                     units.Add(uid, weight, false);
                 }
             }
@@ -131,7 +131,7 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
             // Region bag.
             step = 5;
             TRandomPntBag regions;
-            const bool revoltKind = kind == Primary || kind == Secondary;
+            const bool revoltKind = kind == KindPrimary || kind == KindSecondary;
             if (!withCentre && revoltKind && revolt.Locations.GetCount() > 0) {
                 for (int32_t i = 0; i < revolt.Locations.GetCount(); ++i)
                     if (TRegion* record = GetRegions().Fetch(revolt.Locations.Keys.GetValue(i), true))
@@ -141,7 +141,7 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
                 for (int32_t r = 0; r < records.Count(); ++r) {
                     TRegion* record = records.Get(r);
                     if (record->GetLoyalty() <= 0) continue;
-                    if (kind == Tribal) {
+                    if (kind == KindTribal) {
                         const TFaction* controller = commons->GetController(record->UID);
                         if (controller && controller->IsAtWarWith(this)) continue;
                     }
@@ -175,7 +175,7 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
             while (made < maxUnits && points > 0 && regions.Count() > 0 && units.Count() > 0) {
                 TRegion* record = static_cast<TRegion*>(regions.Draw(true, false));
                 const int32_t uid = units.Draw(true, false);
-                const TUnitDef* def = UnitDefOf(uid);
+                const TUnitDef* def = RevoltUnitDef(uid);
                 if (!record || !def) break;
                 const int32_t regionUID = record->UID;
                 TGroup* last = nullptr;
@@ -184,18 +184,18 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
                     if (groups.Get(g)->GetFaction() == this) last = groups.Get(g);
                 const bool landStack = last && last->GetKind() == 0;
                 if (def->GetModelKind() != 0 && !landStack) continue;
-                HostLog({"Spawning", def->Name, "in region", record->GetName()});
+                RevoltHostLog({"Spawning", def->Name, "in region", record->GetName()});
                 TGroup* stack = landStack ? last : CreateGroup(regionUID, -2, "_genName", 0, 0, false, 1);
                 TUnit* unit = stack ? stack->CreateUnit(uid, -2, 4, "_genName") : nullptr;
                 if (!unit) break;
                 unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
                 ++made;
-                if (kind == Recruit)
+                if (kind == KindRecruit)
                     if (TRegionCmn* common = commons->Fetch(regionUID))
                         common->SetMilitancy(common->Militancy +
                                              UGlobProc::RandomRound(USettings::PopBhv_MilitModRevoltH / 100.0));
                 commons->Update(regionUID, 16);
-                HostLog({"Advanced Revolt / Tribal recruitment", "Raising", unit->GetName(), "in", record->GetName()});
+                RevoltHostLog({"Advanced Revolt / Tribal recruitment", "Raising", unit->GetName(), "in", record->GetName()});
                 points = std::max(0, points - unit->GetTotalHits(false));
                 if (!revoltKind) continue;
                 TFaction* controller = commons->GetController(regionUID);
@@ -213,7 +213,7 @@ bool TFaction::TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t 
                         regionUID, 4, GetName(), record->GetName(), "", "");
                 }
             }
-            if (kind == Recruit && withCentre) GetGameEvents().MakeSocialUprisingEvent(centreUID, made);
+            if (kind == KindRecruit && withCentre) GetGameEvents().MakeSocialUprisingEvent(centreUID, made);
             step = 9;
             revolt.HitPool = points;
         },

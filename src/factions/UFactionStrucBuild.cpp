@@ -35,13 +35,13 @@ constexpr int32_t BaseUpgradeRefund = 50, MinCostPercent = 25;
 // Wheeled movement in fair weather prices the terrain.
 constexpr int32_t WheeledMove = 6, FairWeather = 0;
 
-const TStrucDef* DefOf(int32_t defUID) {
+const TStrucDef* StrucBuildDef(int32_t defUID) {
     const TStrucDefs* defs = UStrucDef::StrucDefs;
     if (!defs || defUID < 0 || defUID >= defs->Count()) return nullptr;
     return defs->Item(defUID);
 }
 
-int32_t Round(double value) { return int32_t(std::nearbyint(value)); }
+int32_t CostRound(double value) { return int32_t(std::nearbyint(value)); }
 
 // The terrain surcharge: the region's wheeled crossing in fair weather
 // against that of terrain 0 scales the percentage; a negative crossing sets
@@ -57,12 +57,12 @@ void ApplyTerrainSurcharge(const TStrucDef& def, int32_t regionUID, int32_t& per
     if (a < 0)
         percent = 10000;
     else
-        percent += Round(double(def.CostIncreaseTerrainPerc) * (a - b) / b);
+        percent += CostRound(double(def.CostIncreaseTerrainPerc) * (a - b) / b);
 }
 
 // Every structure of the faction's records, region by region, that passes.
 template <typename Pred>
-void Collect(const TFaction& faction, std::vector<TStructure*>& list, Pred pred) {
+void CollectStructures(const TFaction& faction, std::vector<TStructure*>& list, Pred pred) {
     const TListRegions& records = faction.GetRegions();
     for (int32_t r = 0; r < records.Count(); ++r) {
         const TStructures& structures = records.Get(r)->GetStructures();
@@ -71,7 +71,7 @@ void Collect(const TFaction& faction, std::vector<TStructure*>& list, Pred pred)
     }
 }
 
-bool IsProductionKind(int32_t subKind) { return subKind >= 1 && subKind <= 3; }
+bool IsProductionSubKind(int32_t subKind) { return subKind >= 1 && subKind <= 3; }
 
 // The rating of a merchandise for the advisor, by its asset tag.
 int32_t MercRating(int32_t merc) {
@@ -84,14 +84,14 @@ int32_t MercRating(int32_t merc) {
 
 // The stocks at the percentage cover every amount of the cost but
 // inflation, victory points, foreign entry and days.
-bool Covers(const TFaction& faction, const TDoubleList* budget, TAssetRec cost, int32_t percent) {
+bool StocksCover(const TFaction& faction, const TDoubleList* budget, TAssetRec cost, int32_t percent) {
     for (int32_t f : {astPriceVar, astVP, astForeignEntry, astDays}) cost[f] = 0;
     TDoubleList pairs;
     UEconomy::AssetsToList(cost, pairs, true);
     for (int32_t p = 0; p < pairs.GetCount(); ++p) {
         const int32_t merc = pairs.Keys.GetValue(p);
         const int32_t held = budget ? budget->GetValue(merc) : faction.GetResource(merc);
-        if (Round(double(percent) * held / 100.0) < pairs.Values.GetValue(p)) return false;
+        if (CostRound(double(percent) * held / 100.0) < pairs.Values.GetValue(p)) return false;
     }
     return true;
 }
@@ -101,7 +101,7 @@ bool Covers(const TFaction& faction, const TDoubleList* budget, TAssetRec cost, 
 using namespace UFactionStrucBuild;
 
 int32_t TFaction::GetStrucPoolLeft(int32_t defUID, bool hide) {
-    const TStrucDef* def = DefOf(defUID);
+    const TStrucDef* def = StrucBuildDef(defUID);
     if (hide && def && def->HasAttribute("*HideGUI*")) return 0;
     const int32_t pool = GetStrucPool(defUID);
     if (pool >= NoPoolLimit) return NoPoolLimit;
@@ -130,7 +130,7 @@ bool TFaction::ChangeStrucType(int32_t sourceUID, int32_t targetUID, int32_t cou
 
 void TFaction::GetStrucCost(int32_t defUID, int32_t regionUID, bool oneMore, TAssetRec& cost) {
     cost = TAssetRec{};
-    const TStrucDef* def = DefOf(defUID);
+    const TStrucDef* def = StrucBuildDef(defUID);
     if (!def) return;
     cost = def->Cost;
     const int32_t administration = GetRulerAdministration();
@@ -149,26 +149,26 @@ void TFaction::GetStrucCost(int32_t defUID, int32_t regionUID, bool oneMore, TAs
         if (terrainRule) ApplyTerrainSurcharge(*def, regionUID, percent);
     }
     const int32_t inflation = GetInflation();
-    for (int32_t f : {astMoney, astCapital}) cost[f] = Round(double(cost[f]) * (100 + inflation) / 100.0);
+    for (int32_t f : {astMoney, astCapital}) cost[f] = CostRound(double(cost[f]) * (100 + inflation) / 100.0);
     if (def->IsProdSite) {
         const int32_t n = CountBuiltStructures(defUID, true, false) + (oneMore ? 1 : 0);
         const int32_t surcharge = 100 + ProdSiteSurcharge * std::max(0, n - FreeProdSites);
-        for (int32_t f : {astMoney, astCapital}) cost[f] = Round(double(cost[f]) * surcharge / 100.0);
+        for (int32_t f : {astMoney, astCapital}) cost[f] = CostRound(double(cost[f]) * surcharge / 100.0);
     }
     percent = std::max(percent, MinCostPercent);
     if (percent != 100)
         for (int32_t f = 0; f < AssetCount; ++f)
-            if (f != astDays) cost[f] = Round(double(cost[f]) * percent / 100.0);
+            if (f != astDays) cost[f] = CostRound(double(cost[f]) * percent / 100.0);
     if (withRegion && World && World->RegionCmns()) {
         TRegionCmns& commons = *World->RegionCmns();
         TFaction* colonizer = commons.GetMainColonizer(regionUID);
         if (commons.GetBestColonialStatus(regionUID) >= 5 && colonizer && colonizer != this)
             cost[astCapital] =
-                Round(double(cost[astCapital]) * (200 + colonizer->FM_GetFacModValue(ColonySurchargeKind, -1)) / 100.0);
+                CostRound(double(cost[astCapital]) * (200 + colonizer->FM_GetFacModValue(ColonySurchargeKind, -1)) / 100.0);
     }
     int32_t timePercent = 100 + FM_GetFacModValue(BuildTimeKind, def->Family) + rulerShift;
     if (terrainRule) ApplyTerrainSurcharge(*def, regionUID, timePercent);
-    if (timePercent != 100) cost[astDays] = Round(double(cost[astDays]) * timePercent / 100.0);
+    if (timePercent != 100) cost[astDays] = CostRound(double(cost[astDays]) * timePercent / 100.0);
 }
 
 void TFaction::GetStrucCostList(int32_t defUID, int32_t regionUID, TDoubleList& list, bool oneMore) {
@@ -179,35 +179,35 @@ void TFaction::GetStrucCostList(int32_t defUID, int32_t regionUID, TDoubleList& 
 
 void TFaction::GetUpgradeCostList(int32_t defUID, int32_t targetUID, TDoubleList& list) {
     list.Clear();
-    if (targetUID < 0 || !DefOf(targetUID)) return;
+    if (targetUID < 0 || !StrucBuildDef(targetUID)) return;
     GetStrucCostList(targetUID, -1, list, false);
     const int32_t refund = std::clamp(FM_GetFacModValue(UpgradeRefundKind, -1) + BaseUpgradeRefund, 0, 100);
     TDoubleList current;
     GetStrucCostList(defUID, -1, current, false);
     for (int32_t i = 0; i < current.GetCount(); ++i)
-        list.UpdateValue(current.Keys.GetValue(i), Round(double(refund) * -current.Values.GetValue(i) / 100.0), true,
+        list.UpdateValue(current.Keys.GetValue(i), CostRound(double(refund) * -current.Values.GetValue(i) / 100.0), true,
                          false);
 }
 
 void TFaction::GetUpgradeCostList1(int32_t defUID, TDoubleList& list) {
-    const TStrucDef* def = DefOf(defUID);
+    const TStrucDef* def = StrucBuildDef(defUID);
     GetUpgradeCostList(defUID, def ? def->UpgradeTo1 : -1, list);
 }
 
 void TFaction::GetUpgradeCostList2(int32_t defUID, TDoubleList& list) {
-    const TStrucDef* def = DefOf(defUID);
+    const TStrucDef* def = StrucBuildDef(defUID);
     GetUpgradeCostList(defUID, def ? def->UpgradeTo2 : -1, list);
 }
 
 bool TFaction::IsStrucDefToUpgrade(int32_t defUID) const {
-    const TStrucDef* def = DefOf(defUID);
+    const TStrucDef* def = StrucBuildDef(defUID);
     if (!def || (def->UpgradeTo1 < 0 && def->UpgradeTo2 < 0)) return false;
     return IsObsoleteStrucGen(def->Generation);
 }
 
 TStructure* TFaction::CreateStructure(int32_t defUID, int32_t regionUID, int32_t level, int32_t completion,
                                       bool check, bool completeNow, const std::string& name) {
-    const TStrucDef* def = DefOf(defUID);
+    const TStrucDef* def = StrucBuildDef(defUID);
     if (!def) return nullptr;
     if (check && CanBuildStructure(regionUID, nullptr, def, true, false) != 0) return nullptr;
     TRegion* record = GetRegions().Fetch(regionUID, true);
@@ -229,23 +229,23 @@ TStructure* TFaction::CreateStructure(int32_t defUID, int32_t regionUID, int32_t
 TStructure* TFaction::FindStructureByUID(int32_t uid) const { return GetStructureByUID(uid); }
 
 void TFaction::GetAllStructures(std::vector<TStructure*>& list) const {
-    Collect(*this, list, [](const TStructure&) { return true; });
+    CollectStructures(*this, list, [](const TStructure&) { return true; });
 }
 
 int32_t TFaction::GetStructuresOfSubKind(std::vector<TStructure*>& list, int32_t subKind, bool workingOnly) const {
     const size_t before = list.size();
-    Collect(*this, list, [subKind, workingOnly](TStructure& s) {
+    CollectStructures(*this, list, [subKind, workingOnly](TStructure& s) {
         return s.IsSubKind(subKind) && (!workingOnly || s.IsActive() || !s.IsBuilt());
     });
     return int32_t(list.size() - before);
 }
 
 void TFaction::GetNotStartedStructures(std::vector<TStructure*>& list) const {
-    Collect(*this, list, [](const TStructure& s) { return s.IsNotStarted(); });
+    CollectStructures(*this, list, [](const TStructure& s) { return s.IsNotStarted(); });
 }
 
 void TFaction::GetUpgradingStructures(std::vector<TStructure*>& list) const {
-    Collect(*this, list, [](const TStructure& s) { return s.UpgradeRequest != 0; });
+    CollectStructures(*this, list, [](const TStructure& s) { return s.UpgradeRequest != 0; });
 }
 
 void TFaction::GetStructuresProducing(int32_t merc, std::vector<TStructure*>& list) const {
@@ -268,7 +268,7 @@ void TFaction::SwitchStructures(bool production, bool depots, bool others, bool 
         if (!structure->IsBuilt()) continue;
         const TStrucDef* def = structure->GetDef();
         if (!def) continue;
-        const bool isProduction = IsProductionKind(def->SubKind);
+        const bool isProduction = IsProductionSubKind(def->SubKind);
         const bool selected = (production && isProduction) || (depots && def->IsDepot) ||
                               (others && !def->IsDepot && !isProduction);
         if (!selected) continue;
@@ -286,7 +286,7 @@ void TFaction::ThrottleProductionStructures() {
     GetAllStructures(all);
     for (TStructure* structure : all) {
         const TStrucDef* def = structure->GetDef();
-        if (!def || !IsProductionKind(def->SubKind) || !structure->IsActive()) continue;
+        if (!def || !IsProductionSubKind(def->SubKind) || !structure->IsActive()) continue;
         const TDoubleList& outputs = structure->GetOutputList();
         int32_t merc = -1, best = 0;
         for (int32_t o = 0; o < outputs.GetCount(); ++o)
@@ -303,7 +303,7 @@ void TFaction::ThrottleProductionStructures() {
 
 void TFaction::RankRegionsForStruc(int32_t defUID, TDoubleList& list) {
     list.Clear();
-    const TStrucDef* def = DefOf(defUID);
+    const TStrucDef* def = StrucBuildDef(defUID);
     TRegionCmns* commons = World ? World->RegionCmns() : nullptr;
     if (!def || !commons) return;
     std::vector<std::pair<int32_t, int32_t>> ranked; // worth, region UID
@@ -319,7 +319,7 @@ void TFaction::RankRegionsForStruc(int32_t defUID, TDoubleList& list) {
         }
         const TStructures& structures = record->GetStructures();
         const int32_t perSite = def->SubKind == 3 ? 50 : 25;
-        if (IsProductionKind(def->SubKind)) worth -= perSite * structures.CountSubKind(def->SubKind);
+        if (IsProductionSubKind(def->SubKind)) worth -= perSite * structures.CountSubKind(def->SubKind);
         if (CanBuildStructure(regionUID, nullptr, def, false, false) != 0) continue;
         worth += commons->CalcRegionValue(regionUID);
         const TRegionCmn* common = commons->Fetch(regionUID);
@@ -346,8 +346,8 @@ void TFaction::IdentifyProductionStrucsBuild(int32_t maxCount, TDoubleList& list
     std::vector<std::pair<int32_t, int32_t>> kept; // worth, definition UID (in pool order)
     for (int32_t i = 0; i < StructurePool.GetCount(); ++i) {
         const int32_t defUID = StructurePool.Keys.GetValue(i);
-        const TStrucDef* def = DefOf(defUID);
-        if (!def || !IsProductionKind(def->SubKind)) continue;
+        const TStrucDef* def = StrucBuildDef(defUID);
+        if (!def || !IsProductionSubKind(def->SubKind)) continue;
         const int32_t left = GetStrucFamilyPoolLeft(defUID, true);
         if (left <= 0) continue;
         double d = 1;
@@ -364,7 +364,7 @@ void TFaction::IdentifyProductionStrucsBuild(int32_t maxCount, TDoubleList& list
             d += double(outputs.Values.GetValue(e)) * (MercRating(m) - 3 * GetResourceLevel(m) + 18) * price(m);
         }
         const int32_t c = std::min(20, left);
-        const int32_t worth = Round(Round(d * (10 * c + 90) / 100.0) * double(def->AIBuildCoeff) / 100.0);
+        const int32_t worth = CostRound(CostRound(d * (10 * c + 90) / 100.0) * double(def->AIBuildCoeff) / 100.0);
         if (worth > 0) kept.emplace_back(worth, defUID);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -372,7 +372,7 @@ void TFaction::IdentifyProductionStrucsBuild(int32_t maxCount, TDoubleList& list
         const int32_t defUID = kept[size_t(i)].second;
         TAssetRec cost;
         GetStrucCost(defUID, -1, true, cost);
-        bool drop = i == 0 ? !Covers(*this, nullptr, cost, 50) : budget && !Covers(*this, budget, cost, 100);
+        bool drop = i == 0 ? !StocksCover(*this, nullptr, cost, 50) : budget && !StocksCover(*this, budget, cost, 100);
         if (!drop) {
             TDoubleList regions;
             RankRegionsForStruc(defUID, regions);
@@ -381,7 +381,7 @@ void TFaction::IdentifyProductionStrucsBuild(int32_t maxCount, TDoubleList& list
         if (drop) kept.erase(kept.begin() + i);
     }
     std::string text;
-    for (const auto& [worth, defUID] : kept) text += DefOf(defUID)->Name + " Worth:" + std::to_string(worth) + " // ";
+    for (const auto& [worth, defUID] : kept) text += StrucBuildDef(defUID)->Name + " Worth:" + std::to_string(worth) + " // ";
     if (aiLog)
         UProfiler::WriteLog({"IdentifyProductionStrucsBuild", text}, 0, true, false, 3);
     else
