@@ -8,6 +8,9 @@
 #include "affairs/UColonialModule.h"
 #include "database/UFactionDef.h"
 #include "database/URgnDecisionDef.h"
+#include "database/UStrucDef.h"
+#include "world/PlaceStructure.h"
+#include "world/StructureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +269,27 @@ TEST_F(DecisionsTest, ARevoltWonOrLostByTheAlliedShareOfItsRegions) {
     EXPECT_EQ(Avalon->Count(), 0);
     EXPECT_EQ(Keyed(Avalon, "strNationalRevoltLoseOwn").size(), 1u);
     EXPECT_EQ(Keyed(Borea, "strNationalRevoltLoseOpp").size(), 1u);
+}
+
+TEST_F(DecisionsTest, AWonRevoltTakesTheCityOfItsCapitalFromAnAlly) {
+    std::unique_ptr<TStrucDefs> defs = LoadStructureDefs(Dir, {"Name = City\r\nKind = 2\r\nMaxLevel = 10\r\n"});
+    Decisions({"Duration = 1\r\n"});
+    // Borea, on Avalon's side, holds Avalon's capital and its city.
+    Borea->GetRegions().Fetch(Region, true)->SetControl(100);
+    PlaceStructure(Borea, Region, 0, 2);
+    Game->RegionCmns()->BaseUpdates();
+    ASSERT_TRUE(Borea->IsAllyOf(Avalon));
+    TAdvRevolts& revolt = *Avalon->AdvRevolts;
+    Avalon->SetCapital(Region, 1);
+    Avalon->GetRegions().Fetch(Region, true)->SetLoyalty(50);
+    revolt.Locations.Add(Region, 1);
+    revolt.Underway = true;
+    ASSERT_TRUE(Host().CheckAdvancedRevolts());
+    EXPECT_FALSE(revolt.Underway);
+    EXPECT_NE(Avalon->GetRegions().Fetch(Region, true)->GetCity(), nullptr);
+    EXPECT_EQ(Keyed(Avalon, "strNationalRevoltWinOwn").size(), 1u);
+    EXPECT_EQ(Keyed(Borea, "strNationalRevoltWinOpp").size(), 1u);
+    UStrucDef::StrucDefs = nullptr;
 }
 
 TEST_F(DecisionsTest, AControllerInRevoltRaisesOnlyATertiaryRevoltOfTheRebels) {
