@@ -359,7 +359,16 @@ TEST_F(OrderIntakeTest, StructuresOrderedThisTurnAreBuiltWhileTheMoneyLasts) {
             std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
             ASSERT_TRUE(record->AddStructure(structure));
         }
+        // A definition the module lacks, as a tampered order file may hold.
+        TRegion* record = five.GetRegions().Fetch(2, false);
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(2, 5, rec);
+        std::unique_ptr<TStructure> stray = TStructure::Create(&record->GetStructures(), rec);
+        stray->DefUID = 9;
+        record->GetStructures().AddStruc(stray, false);
     }));
+    for (const std::string& line : Log())
+        EXPECT_TRUE(line.find("[Error") == std::string::npos && line.find("[Critical") == std::string::npos) << line;
     TFaction* five = Five();
     ASSERT_NE(five->GetRegions().Fetch(2, false)->GetDepot(), nullptr);
     EXPECT_EQ(five->GetRegions().Fetch(2, false)->GetDepot()->Name, "Depot 2");
@@ -368,6 +377,7 @@ TEST_F(OrderIntakeTest, StructuresOrderedThisTurnAreBuiltWhileTheMoneyLasts) {
     const std::vector<std::string> host = HostLog();
     EXPECT_TRUE(Has(host, HostLine("Faction Borea , in region R2 Building new structure: Depot")));
     EXPECT_TRUE(Has(host, HostLine("Faction Borea Region R7 strNotEnoughAssetStruc")));
+    EXPECT_TRUE(Has(host, HostLine("Faction Borea Region R2 Unable to create a structure, error message: strStrucUnknown")));
 }
 
 TEST_F(OrderIntakeTest, AnOrderCannotChangeAnElementButItsName) {

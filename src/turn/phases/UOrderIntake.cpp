@@ -639,10 +639,15 @@ namespace {
 void BuildOrderedStructure(THost& host, TFaction& order, TFaction& world, int32_t regionUID,
                            const TStructure& ordered) {
     TGameSim* game = host.GameSim;
-    const TStrucDef* def = ordered.GetDef();
+    // An order file is outside data: a definition UID the module lacks is
+    // refused here, before any look-up of it.
+    const TStrucDefs* defs = UStrucDef::StrucDefs;
+    const int32_t defUID = ordered.DefUID;
+    const TStrucDef* def = defs && defUID >= 0 && defUID < defs->Count() ? defs->Item(defUID) : nullptr;
     TRegionCmn* common = game->RegionCmns()->Fetch(regionUID);
     const std::string regionName = common ? common->Name : std::string();
-    const int32_t code = world.CanBuildStructure(regionUID, const_cast<TStructure*>(&ordered), def, true, true);
+    const int32_t code =
+        def ? world.CanBuildStructure(regionUID, const_cast<TStructure*>(&ordered), def, true, true) : -1;
     if (code != 0) {
         THost::Log({"Faction", order.GetName(), "Region", regionName, "Unable to create a structure, error message:",
                     ULocalize::Localize(TFaction::GetBuildReasonKey(code, false))},
