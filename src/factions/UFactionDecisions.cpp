@@ -320,7 +320,7 @@ namespace UFactionDecisions {
 // region, or with onArea in every qualifying region of the decision's area;
 // the decision's region is updated after each control change.
 void ApplyDecisionLoyaltyControl(TFaction& faction, const TRgnDecisionDef& def, int32_t regionUID, int32_t loyalty,
-                         int32_t control, bool onArea, int32_t ownKind) {
+                         int32_t control, bool onArea, int32_t ownKind, bool gain) {
     TGameSim* world = faction.GetWorld();
     TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     if (!commons) return;
@@ -334,7 +334,14 @@ void ApplyDecisionLoyaltyControl(TFaction& faction, const TRgnDecisionDef& def, 
         }
     }
     for (int32_t r : regions) {
-        if (loyalty != 0) commons->ChangeLoyalty(&faction, r, loyalty, false);
+        if (loyalty != 0) {
+            // A cost goes through the loyalty rules; a gain raises the
+            // record's stored loyalty.
+            if (!gain)
+                commons->ChangeLoyalty(&faction, r, loyalty, false);
+            else if (TRegion* record = faction.GetRegions().Fetch(r, true))
+                record->SetLoyalty(record->GetLoyalty() + loyalty);
+        }
         if (control != 0) {
             if (TRegion* record = faction.GetRegions().Fetch(r, true)) record->SetControl(record->GetControl() + control);
             commons->Update(regionUID, 16);
@@ -348,14 +355,14 @@ void TFaction::ApplyDecisionSpecialCost(int32_t regionUID, int32_t decisionUID) 
     const TRgnDecisionDef* def = DecisionOf(*this, decisionUID);
     if (!def) return;
     ApplyDecisionLoyaltyControl(*this, *def, regionUID, -def->SpecialInputCost_Loyalty, -def->SpecialInputCost_Control,
-                        def->SpecialInputCost_OnArea, def->SpecialInputCost_OwnKind);
+                        def->SpecialInputCost_OnArea, def->SpecialInputCost_OwnKind, false);
 }
 
 void TFaction::ApplyDecisionSpecialGain(int32_t regionUID, int32_t decisionUID) {
     const TRgnDecisionDef* def = DecisionOf(*this, decisionUID);
     if (!def) return;
     ApplyDecisionLoyaltyControl(*this, *def, regionUID, def->SpecialOutputGain_Loyalty, def->SpecialOutputGain_Control,
-                        def->SpecialOutputGain_OnArea, def->SpecialOutputGain_OwnKind);
+                        def->SpecialOutputGain_OnArea, def->SpecialOutputGain_OwnKind, true);
 }
 
 void TFaction::GetQueuedDecisionsCost(TDoubleList& list) {

@@ -177,6 +177,35 @@ TEST_F(DecisionsTest, AOneShotActsOnceAndWaitsWhileARepeatingOnePaysOnceAndGains
     EXPECT_FALSE(Borea->HasQueuedDecision(3));
 }
 
+TEST_F(DecisionsTest, TheRelativeBaseScalesCostAndGainAndSpecialCostsAndGainsMoveLoyaltyAndControl) {
+    std::unique_ptr<TStrucDefs> defs = LoadStructureDefs(Dir, {"Name = City\r\nKind = 2\r\nMaxLevel = 10\r\n"});
+    Decisions({"Duration = 1\r\nRelBaseFlatValue = 50\r\nRelBaseOwnRgnCityLevel = 1\r\nInp_Abs_Money = 20\r\n"
+               "Inp_Rel_Money = 10\r\nOut_Rel_Money = 100\r\nSpecialInputCost_Loyalty = 10\r\n"
+               "SpecialOutputGain_Control = 5\r\nSpecialOutputGain_Loyalty = 3\r\n"});
+    const bool simple = USettings::rulSimpleLoyalty;
+    USettings::rulSimpleLoyalty = false;
+    Game->LoyaltyRule = true; // the loyalty cost goes through the loyalty rules
+    PlaceStructure(Borea, Region, 0, 2);
+    Borea->GetRegions().Fetch(Region, true)->SetLoyalty(60);
+    EXPECT_EQ(Borea->GetDecisionRelBase(Region, 0), 52);
+    TAssetRec cost, gain;
+    Borea->GetDecisionInputCost(Region, 0, cost);
+    Borea->GetDecisionOutputGain(Region, 0, gain);
+    EXPECT_EQ(cost[astMoney], 20 + 5); // 10 x 52 / 100 = 5.2
+    EXPECT_EQ(gain[astMoney], 52);
+    Borea->QueueRegionDecision(Region, 0, 3);
+    TDoubleList queued;
+    Borea->GetQueuedDecisionsCost(queued);
+    EXPECT_EQ(queued.GetValue(0), 25);
+    RunOn(3);
+    const TRegion* record = Borea->GetRegions().Fetch(Region, false);
+    EXPECT_EQ(record->GetLoyalty(), 60 - 10 + 3);
+    EXPECT_EQ(record->GetControl(), 95);
+    EXPECT_EQ(Borea->GetMoney(), 1000 - 25 + 52);
+    USettings::rulSimpleLoyalty = simple;
+    UStrucDef::StrucDefs = nullptr;
+}
+
 // ---- Removals, effects and routing ----
 
 TEST_F(DecisionsTest, InvalidEntriesLeaveTheQueueWithTheirCode) {
