@@ -317,8 +317,7 @@ void TFaction::GetDecisionOutputGain(int32_t regionUID, int32_t decisionUID, TAs
 namespace UFactionDecisions {
 
 // Loyalty and control of the faction change by the signed amounts in the
-// region, or with onArea in every qualifying region of the decision's area;
-// the decision's region is updated after each control change.
+// region, or with onArea in every qualifying region of the decision's area.
 void ApplyDecisionLoyaltyControl(TFaction& faction, const TRgnDecisionDef& def, int32_t regionUID, int32_t loyalty,
                          int32_t control, bool onArea, int32_t ownKind, bool gain) {
     TGameSim* world = faction.GetWorld();
@@ -342,10 +341,11 @@ void ApplyDecisionLoyaltyControl(TFaction& faction, const TRgnDecisionDef& def, 
             else if (TRegion* record = faction.GetRegions().Fetch(r, true))
                 record->SetLoyalty(record->GetLoyalty() + loyalty);
         }
-        if (control != 0) {
+        if (control != 0)
             if (TRegion* record = faction.GetRegions().Fetch(r, true)) record->SetControl(record->GetControl() + control);
-            commons->Update(regionUID, 16);
-        }
+        // Every region a gain touches, and every control cost, updates the
+        // decision's region.
+        if (control != 0 || (gain && loyalty != 0)) commons->Update(regionUID, 16);
     }
 }
 
