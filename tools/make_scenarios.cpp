@@ -4,6 +4,7 @@
 // default). Exit code 1 when a step logged an error or a critical line.
 #include "ModuleWorld.h"
 
+#include "affairs/UAdvRevolts.h"
 #include "affairs/UDiplomacy.h"
 #include "affairs/UDiplomacyDef.h"
 #include "affairs/UResearch.h"
@@ -649,6 +650,32 @@ bool SetRaisingAndPower(TGameSim& game, bool late) {
     return true;
 }
 
+// Decisions and revolts in 1855 under the colonial rules: Aster has the
+// upper hand in Ravenmoor and prospects Kaldu Hills for ore, where ore lies
+// hidden;
+// the Kaldu tribes keep a revolt record for their two regions, raising
+// militia.
+enum : int32_t { KalduHills = 28, Ravenmoor = 29, Minerals = 18, ProspectForOre = 0 };
+
+void SetDecisionsAndRevolts(TGameSim& game, bool late) {
+    USettings::rulColonialMode = late ? 2 : 0;
+    if (!late) return;
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* kld = game.GetFactionByTag("KLD");
+    aaa->GetRegions().Fetch(Ravenmoor, true)->SetControl(60);
+    kld->GetRegions().Fetch(Ravenmoor, true)->SetControl(40);
+    game.RegionCmns()->Get(KalduHills)->HiddenResources.Add(Minerals, 2);
+    aaa->QueueRegionDecision(KalduHills, ProspectForOre, game.CurrentTurn);
+    TAdvRevolts& revolt = *kld->AdvRevolts;
+    revolt.RevoltStrength = 40;
+    revolt.HitPool = 40;
+    revolt.RegenAmount = 10;
+    revolt.MaxRegen = 20;
+    revolt.CountryUp = Militia;
+    revolt.RevoltForcePool.Add(Militia, 2);
+    for (int32_t region : {KalduHills, Ravenmoor}) revolt.Locations.Add(region, 100);
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -723,6 +750,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     USettings::rulUnitMaintainance = 1;
     if (!AddLarkfieldReserve(game, year)) return false;
     if (!SetRaisingAndPower(game, late)) return false;
+    SetDecisionsAndRevolts(game, late);
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

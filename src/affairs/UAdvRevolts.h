@@ -36,6 +36,9 @@ public:
 
     // Every field back to its start value, both lists emptied.
     void Reset();
+    // No force-pool entry, or no regeneration amount: no revolt can be
+    // raised from the record.
+    bool IsUndefined() const { return RevoltForcePool.GetCount() == 0 || RegenAmount == 0; }
     std::string Serialize() const;
     // Reset, then the record of a text holding "#Revolt#" (other than
     // "NULL" or "0").

@@ -13,6 +13,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,6 +37,21 @@ int32_t TColonialArea::GetCapitalColonyStatus() const {
 TFaction* TColonialArea::GetCapitalColonizer() const {
     const TRegionCmns* commons = Commons(Module);
     return commons ? commons->GetMainColonizer(Capital) : nullptr;
+}
+
+int32_t TColonialArea::GetAvgColonialPoints(TFaction* faction, int32_t weight) const {
+    if (!faction || !Area) return 0;
+    int64_t sum = 0, count = 0;
+    for (int32_t i = 0; i < Area->Count(); ++i) {
+        const int32_t region = Area->GetValue(i);
+        const TRegion* record = faction->GetRegions().Fetch(region, false);
+        if (!record) continue;
+        const int32_t w = region == Capital ? weight : 1;
+        sum += int64_t(w) * record->ColonialPenetration;
+        count += w;
+    }
+    if (sum <= 0) return int32_t(sum);
+    return std::max(1, int32_t(std::nearbyint(double(sum) / double(std::max<int64_t>(1, count)))));
 }
 
 void TColonialArea::RaiseColonialPoints(TFaction* faction, int32_t amount, int32_t cap, int32_t excludedRegionUID,
@@ -180,6 +196,16 @@ void TColonialModule::CountAreasByStatus(const TFaction* faction, int32_t& statu
         const int32_t status = area->GetCapitalColonyStatus();
         if (status >= 0 && status <= 4) ++*counters[status];
     }
+}
+
+int32_t TColonialModule::GetAreaColonyStatus(int32_t regionUID) const {
+    const TColonialArea* area = GetAreaOfRegion(regionUID);
+    return area ? area->GetCapitalColonyStatus() : -1;
+}
+
+TFaction* TColonialModule::GetAreaColonizer(int32_t regionUID) const {
+    const TColonialArea* area = GetAreaOfRegion(regionUID);
+    return area ? area->GetCapitalColonizer() : nullptr;
 }
 
 // ---- The world root's module -----------------------------------------------------------------

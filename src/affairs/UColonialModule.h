@@ -32,6 +32,10 @@ public:
     int32_t GetCapitalColonyStatus() const;
     // The main colonizer of the capital; nothing when none.
     TFaction* GetCapitalColonizer() const;
+    // The faction's average penetration over the regions where it has a
+    // record, the capital counting weight times; 0 or less unchanged, else
+    // rounded and at least 1.
+    int32_t GetAvgColonialPoints(TFaction* faction, int32_t weight) const;
     // For every region of the area but the excluded one, the faction's
     // penetration (its record created when missing) becomes min(cap, p +
     // amount) when (force or p + amount <= 100) and (p < cap or amount <=
@@ -71,6 +75,16 @@ public:
     // capital's best status 0 to 4 (other statuses not counted).
     void CountAreasByStatus(const TFaction* faction, int32_t& status0, int32_t& status1, int32_t& status2,
                             int32_t& status3, int32_t& status4) const;
+    // The best status of the capital of the region's area (-1 without
+    // area), and its main colonizer (nothing without one).
+    int32_t GetAreaColonyStatus(int32_t regionUID) const;
+    TFaction* GetAreaColonizer(int32_t regionUID) const;
+
+    // ---- Revolt risks (UColonialRevolts.cpp) ----
+    // Recomputes RevoltFactions and RevoltRisks for every region: scripted
+    // candidates, loyalty-based ones, then the highest risk. False after a
+    // caught fault (logged with its step; the arrays keep what was filled).
+    bool CheckTribalRevolts();
 
     // ---- Colonial value of a region (world/URegionPeople.cpp reads it) ----
     // Indexed by region UID; a region beyond the list has value 0.

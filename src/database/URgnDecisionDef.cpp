@@ -267,6 +267,8 @@ std::string TRgnDecisionDef::GetScriptReportName(const TFaction& faction) const 
     return UGlobVar::ResSctReportFile + "/" + faction.GetFactionTag() + "_" + Name;
 }
 
+void TRgnDecisionDef::TriggerScript(TFaction&, int32_t, TGameSim*) const {}
+
 // ---- TRgnDecisionDefs ------------------------------------------------------------
 
 TRgnDecisionDefs::TRgnDecisionDefs(const std::string& folder, TObject* owner)

@@ -24,6 +24,7 @@
 #include <string>
 
 class TFaction;
+class TGameSim;
 
 class TRgnDecisionDef : public TUIDObject {
 public:
@@ -159,6 +160,10 @@ public:
     // What the script trigger hands the event script engine: the tags
     // "*FacTag*" and "XXX", both replaced by the faction's tag (the lists are
     // emptied first) ...
+    // Runs the decision's event (Effect_ScriptFileName, Effect_ScriptName)
+    // for the faction in the region. Event runs are not part of the engine
+    // yet: it does nothing.
+    void TriggerScript(TFaction& faction, int32_t regionUID, TGameSim* world) const;
     static void GetScriptTags(const TFaction& faction, TStringList& tags, TStringList& values);
     // ... and the report name: the script report file, "/", the faction's
     // tag, "_" and the decision's name.

@@ -1275,6 +1275,9 @@ public:
     // being kept. Always 0 while the faction reads its block.
     int32_t CanBuildStructure(int32_t regionUID, TStructure* existing, const TStrucDef* def, bool full,
                               bool existingFlag);
+    // The localisation key of a reason code ("strStrucCanBuild" ...;
+    // "Maintain" added for a test on an existing structure).
+    static std::string GetBuildReasonKey(int32_t code, bool existing);
 
     // ---- Structure pool and built counts (UFactionStrucPool.cpp) ----
     // The pool of the definition scaled by the family's pool modifier, the
@@ -1297,6 +1300,106 @@ public:
     // Built structures per definition UID and per family; kept between
     // recounts, not saved.
     std::vector<int32_t> BuiltStrucCounts, BuiltStrucFamilyCounts;
+
+    // ---- Building: costs, creation, lists, switching, advisor (UFactionStrucBuild.cpp) ----
+    // The pool less the built count, at least 0; 999 for an unlimited pool;
+    // 0 with hide for a "*HideGUI*" definition.
+    int32_t GetStrucPoolLeft(int32_t defUID, bool hide);
+    // Adds to the pool entry (made when missing, dropped below 1).
+    void ChangeStrucPool(int32_t defUID, int32_t amount);
+    // Moves count pool units (-1 or at least the entry: all of it) from the
+    // source to the target entry; true when at least one moved.
+    bool ChangeStrucType(int32_t sourceUID, int32_t targetUID, int32_t count);
+    // The cost of the definition for the faction in the region (-1: none):
+    // the cost percentage (family modifier, rulers, coast, terrain; at least
+    // 25), inflation on money and capital, the surcharge of production sites
+    // beyond five of a family (counting the one about to be built with
+    // oneMore), another's colony; the build time by its own percentage.
+    void GetStrucCost(int32_t defUID, int32_t regionUID, bool oneMore, TAssetRec& cost);
+    void GetStrucCostList(int32_t defUID, int32_t regionUID, TDoubleList& list, bool oneMore);
+    // The cost of the upgrade to UpgradeTo1 (UpgradeTo2): the target's cost
+    // less the refund share of the current cost; empty without a target.
+    void GetUpgradeCostList1(int32_t defUID, TDoubleList& list);
+    void GetUpgradeCostList2(int32_t defUID, TDoubleList& list);
+    void GetUpgradeCostList(int32_t defUID, int32_t targetUID, TDoubleList& list);
+    // The definition has an upgrade target and its generation is obsolete.
+    bool IsStrucDefToUpgrade(int32_t defUID) const;
+    // A new structure in the faction's record of the region (made when
+    // missing); with check nothing when the full build test refuses it;
+    // complete (100) it is active, and its completion effects run with
+    // completeNow.
+    TStructure* CreateStructure(int32_t defUID, int32_t regionUID, int32_t level, int32_t completion, bool check,
+                                bool completeNow, const std::string& name);
+    TStructure* FindStructureByUID(int32_t uid) const;
+    // The faction's structures, region record by region record.
+    void GetAllStructures(std::vector<TStructure*>& list) const;
+    // Those of the SubKind (with workingOnly: active or unfinished); the count added.
+    int32_t GetStructuresOfSubKind(std::vector<TStructure*>& list, int32_t subKind, bool workingOnly) const;
+    void GetNotStartedStructures(std::vector<TStructure*>& list) const;
+    void GetUpgradingStructures(std::vector<TStructure*>& list) const;
+    // Once per entry of its output list naming the merchandise.
+    void GetStructuresProducing(int32_t merc, std::vector<TStructure*>& list) const;
+    // Finished production sites, depots and the others (as asked) on, or off.
+    void SwitchStructures(bool production, bool depots, bool others, bool off);
+    // Random switch-off of active production sites whose main output would
+    // waste this turn.
+    void ThrottleProductionStructures();
+    // The capital regions where the definition may stand, with their worth,
+    // best first.
+    void RankRegionsForStruc(int32_t defUID, TDoubleList& list);
+    // Production definitions of the pool worth building, with their worth,
+    // best first, at most maxCount; the levels are those last computed.
+    void IdentifyProductionStrucsBuild(int32_t maxCount, TDoubleList& list, const TDoubleList* budget, bool refresh,
+                                       bool aiLog);
+
+    // ---- Explored regions (UFactionDecisions.cpp) ----
+    // Every region is explored with rulExploration off, and beyond the map;
+    // else character index + 1 of ExploredRegions is "1".
+    bool IsRegionExplored(int32_t regionIndex) const;
+    // That character becomes "1" (nothing when the text is too short).
+    void SetRegionExplored(int32_t regionIndex);
+
+    // ---- Regional decisions (UFactionDecisions.cpp) ----
+    // Uses left of a decision (raw: without the queued ones).
+    void ChangeDecisionCount(int32_t decisionUID, int32_t amount);
+    int32_t GetDecisionCount(int32_t decisionUID, bool raw) const;
+    // False when the decision is already queued in the region.
+    bool QueueRegionDecision(int32_t regionUID, int32_t decisionUID, int32_t date);
+    bool UnqueueRegionDecision(int32_t regionUID, int32_t decisionUID);
+    bool UnqueueDecisionByAttribute(int32_t regionUID, const std::string& attribute);
+    int32_t FindQueuedDecision(int32_t regionUID, int32_t decisionUID) const;
+    int32_t GetQueuedDecisionDate(int32_t regionUID, int32_t decisionUID) const;
+    void GetQueuedDecisions(int32_t regionUID, TIntList* list, int32_t kind, bool currentOnly, std::string& text) const;
+    bool IsDecisionQueued(int32_t regionUID, int32_t decisionUID, bool currentOnly) const;
+    bool HasQueuedDecisionWithAttribute(int32_t regionUID, const std::string& attribute, bool currentOnly,
+                                        bool earlierOnly) const;
+    // A region drawn among the matching queued entries; -1 when none. With
+    // "*ContestStake*" and earlierOnly: where the faction played such a
+    // decision in an earlier turn.
+    int32_t PickQueuedRegionWithAttribute(const std::string& attribute, bool currentOnly, bool earlierOnly) const;
+    // The region of entry index (decision and date out); -1, -1 and 0 past the end.
+    int32_t GetQueuedDecisionAt(int32_t index, int32_t& decisionUID, int32_t& date) const;
+    void GetDecisionInputCost(int32_t regionUID, int32_t decisionUID, TAssetRec& cost);
+    void GetDecisionOutputGain(int32_t regionUID, int32_t decisionUID, TAssetRec& gain);
+    int32_t GetDecisionRelBase(int32_t regionUID, int32_t decisionUID);
+    void ApplyDecisionSpecialCost(int32_t regionUID, int32_t decisionUID);
+    void ApplyDecisionSpecialGain(int32_t regionUID, int32_t decisionUID);
+    // The input costs of the decisions queued at the current date.
+    void GetQueuedDecisionsCost(TDoubleList& list);
+    // 0 when the decision may be played (newRequest) or go on (queued), else
+    // the reason code of the first failing test.
+    int32_t CanPlayRegionDecision(int32_t regionUID, int32_t decisionUID, int32_t date, bool newRequest);
+    // 35 when the faction's record of the region is besieged and a die of
+    // 100 rolls 5 or less, else 0.
+    int32_t RollBesiegedDecisionFailure(int32_t regionUID, int32_t decisionUID);
+
+    // ---- Advanced revolts (UFactionRevolts.cpp) ----
+    // Raises the revolt's units (kind 1, 5, 10, 15 or 20) around the centre
+    // (-1: none); true when units could be drawn.
+    bool TriggerAdvRevolt(TAdvRevolts& revolt, int32_t centreUID, int32_t kind);
+    // Appends the faction's records with loyalty above 0 within the
+    // distance in days of the centre, with their loyalty.
+    void GetRevoltCandidateRegions(int32_t centreUID, int32_t maxDistance, TDoubleList& list);
 
     // ---- Passage givers (world/URegionStocks.cpp) ----
     // The other is in the list of factions giving this one passage (as the

@@ -159,3 +159,20 @@ int32_t TFaction::CanBuildStructure(int32_t regionUID, TStructure* existing, con
     }
     return BuildAllowed;
 }
+
+std::string TFaction::GetBuildReasonKey(int32_t code, bool existing) {
+    static const std::pair<int32_t, const char*> keys[] = {
+        {0, "strStrucCanBuild"},       {1, "strStrucForcePool"},      {2, "strStrucOnWater"},
+        {3, "strStrucBlocked"},        {4, "strStrucExclusive"},      {5, "strStrucMilControl"},
+        {7, "strStrucEnemy"},          {17, "strStrucSpecific"},      {18, "strStrucLocalPop"},
+        {19, "strStrucResource"},      {20, "strStrucAdjWater"},      {21, "strStrucDuplicate"},
+        {22, "strStrucTreaty"},        {23, "strStrucDevHLevel"},     {24, "strStrucDevLLevel"},
+        {25, "strStrucColLevel"},      {26, "strStrucIndustry"},      {27, "strStrucTransport"},
+        {28, "stStrucLackAttribStc"},  {29, "strStrucExclAttribStc"}, {30, "strStrucNotColonialRgn"},
+        {32, "strStrucMinAvgCP"},      {33, "strStrucWrongColStatus"}, {34, "strStrucColCapital"},
+        {35, "strStrucNoECC"}};
+    std::string key = "strStrucUnknown";
+    for (const auto& [value, text] : keys)
+        if (value == code) key = text;
+    return existing ? key + "Maintain" : key;
+}

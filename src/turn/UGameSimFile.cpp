@@ -4,6 +4,7 @@
 // derive.
 #include "turn/UGameSim.h"
 
+#include "affairs/UColonialModule.h"
 #include "affairs/UDiplomacy.h"
 #include "affairs/UTreatyMatrix.h"
 #include "core/UFileParser.h"
@@ -577,6 +578,8 @@ void TGameSim::FinalizeLoading() {
                     if (FRegionCmns && FRegionCmns->Get(k)) FRegionCmns->Get(k)->Name = name;
                 }
             }
+            step = 100;
+            if (FColonialModule) FColonialModule->CheckTribalRevolts();
             step = 110;
             CalcDecisionLookups();
             step = 130;

@@ -158,12 +158,12 @@ TEST_F(BundledDecisionsTest, RegionDecisions) {
     const TRgnDecisionDef& rail = *decisions.Get(1);
     EXPECT_EQ(Structures->GetByAttribute(rail.NeedThisStrucAttribAny)->Name, "Ironworks");
     EXPECT_NE(rail.GetDescription().find("Builds: Rail Station" + S), std::string::npos) << rail.GetDescription();
-    // One with costs and gains.
+    // One with costs and gains, collected when it ends.
     EXPECT_EQ(decisions.Get(2)->GetDescription(),
               "Cost: @20 Crowns" + S + S + "Effects:" + S + "Loyalty -10 in the region" + S +
                   "(own and allied regions)" + S + "Revolt risk 5 (at least 0)" + S + "Gain: @100 Crowns, @5 War supplies" +
                   S + "Gain in percent of the base: @10 Crowns" + S + S + "Conditions:" + S +
-                  "Takes 1 turn(s), with effects at once" + S + "Only in our own regions" + S +
+                  "Takes 3 turn(s), with effects when it ends" + S + "Only in our own regions" + S +
                   "Not in a pillaged region" + S + "Loyalty from 30 to 100" + S + "A city of level 1 or more" + S);
     // One whose effect is an event script, in the capital of Aster.
     const TRgnDecisionDef& rally = *decisions.Get(3);

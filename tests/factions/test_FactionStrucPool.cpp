@@ -26,7 +26,7 @@ protected:
         StrucDefs = LoadStructureDefs(Dir, {
             "Name = Mill\r\nKind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\nFamily = 4\r\n",
             "Name = Forge\r\nKind = 4\r\nIsExclusive = 0\r\nCanDuplicate = 1\r\nFamily = 4\r\nIsProdSite = 1\r\n"
-            "Out_Goods0 = 0|5\r\n",
+            "Out_Goods0 = 0|5\r\nMoneyCost = 100\r\nCapitalFunds = 50\r\nDayCost = 20\r\n",
             "Name = Chapel\r\nKind = 5\r\nIsExclusive = 0\r\nFamily = 7\r\nDestroyedNoFP = 1\r\n",
             "Name = Hidden\r\nKind = 5\r\nIsExclusive = 0\r\nFamily = 8\r\nAttributes = *HideGUI*\r\n",
             "Name = Mine\r\nKind = 4\r\nIsExclusive = 0\r\nFamily = 9\r\nResourceNeed = 2\r\n",
@@ -43,6 +43,7 @@ protected:
         USettings::rulUIExtStrucPool = Saved.ExtPool;
         USettings::rulerNoChangeValue = Saved.NoChange;
         USettings::rulerChangeStrucsFP = Saved.ChangeFP;
+        USettings::rulerChangeStrucCosts = Saved.ChangeCosts;
         USettings::rulerMinValue = Saved.MinValue;
         USettings::rulerMaxValue = Saved.MaxValue;
         UStrucDef::StrucDefs = nullptr;
@@ -59,7 +60,7 @@ protected:
     struct {
         int32_t EconomyMode = USettings::rulEconomyMode, DiplomacyMode = USettings::rulDiplomacyMode,
                 ExtPool = USettings::rulUIExtStrucPool, NoChange = USettings::rulerNoChangeValue,
-                ChangeFP = USettings::rulerChangeStrucsFP, MinValue = USettings::rulerMinValue,
+                ChangeFP = USettings::rulerChangeStrucsFP, ChangeCosts = USettings::rulerChangeStrucCosts, MinValue = USettings::rulerMinValue,
                 MaxValue = USettings::rulerMaxValue;
     } Saved;
 };
@@ -169,3 +170,68 @@ TEST_F(FactionStrucPoolTest, TreatyEconomicControlResourceAndPeople) {
 }
 
 } // namespace
+
+TEST_F(FactionStrucPoolTest, CostPercentageFlooredAt25AndTheSixthSiteOfAFamilyCostsMore) {
+    // Administration 10 against 5 at 20 % a point: 100 - 100 = 0, raised to
+    // 25 for the cost; the build time has no floor.
+    USettings::rulDiplomacyMode = 2;
+    USettings::rulerNoChangeValue = 5;
+    USettings::rulerChangeStrucCosts = 20;
+    USettings::rulerMinValue = 0;
+    USettings::rulerMaxValue = 10;
+    auto ruler = std::make_unique<TRulerItem>(Human->Rulers.get());
+    ruler->Administration = 10;
+    Human->Rulers->Add(std::move(ruler));
+    TAssetRec cost;
+    Human->GetStrucCost(ForgeDef, 3, false, cost);
+    EXPECT_EQ(cost[astMoney], 25);
+    EXPECT_EQ(cost[astCapital], 12); // 12.5 to the even neighbour
+    EXPECT_EQ(cost[astDays], 0);
+    Human->Rulers->Clear();
+
+    // Production sites of the family: money and capital + 20 % per site
+    // beyond five, the site about to be built counted with oneMore.
+    USettings::rulDiplomacyMode = 0;
+    for (int32_t r : {0, 1, 2, 3, 4}) PlaceStructure(Human, r, ForgeDef, 1);
+    Human->RecountStructures();
+    struct Case {
+        bool OneMore;
+        int32_t Money, Capital;
+    } const cases[] = {{false, 100, 50}, {true, 120, 60}};
+    for (const Case& c : cases) {
+        Human->GetStrucCost(ForgeDef, -1, c.OneMore, cost);
+        EXPECT_EQ(cost[astMoney], c.Money) << c.OneMore;
+        EXPECT_EQ(cost[astCapital], c.Capital) << c.OneMore;
+        EXPECT_EQ(cost[astDays], 20);
+    }
+    PlaceStructure(Human, 5, MillDef, 1); // same family, no production site
+    Human->RecountStructures();
+    Human->GetStrucCost(ForgeDef, -1, true, cost);
+    EXPECT_EQ(cost[astMoney], 140);
+}
+
+TEST_F(FactionStrucPoolTest, EveryTestAnswers0WhileTheFactionIsRead) {
+    USettings::rulEconomyMode = 2;
+    ASSERT_NE(Full(6, MillDef), 0); // water, and no pool entry
+    Human->IsLoading = true;
+    EXPECT_EQ(Full(6, MillDef), 0);
+    EXPECT_EQ(Partial(6, ChapelDef), 0);
+    Human->IsLoading = false;
+}
+
+TEST_F(FactionStrucPoolTest, PoolMovesAndAnUpgradeWithoutTarget) {
+    Human->ChangeStrucPool(MillDef, 3);
+    Human->ChangeStrucPool(MillDef, -3);
+    EXPECT_FALSE(Human->StructurePool.HasKey(MillDef)); // dropped below 1
+    Human->StructurePool.Add(MillDef, 4);
+    EXPECT_TRUE(Human->ChangeStrucType(MillDef, ForgeDef, 1));
+    EXPECT_EQ(Human->StructurePool.GetValue(MillDef), 3);
+    EXPECT_TRUE(Human->ChangeStrucType(MillDef, ForgeDef, -1));
+    EXPECT_FALSE(Human->StructurePool.HasKey(MillDef));
+    EXPECT_EQ(Human->StructurePool.GetValue(ForgeDef), 4);
+    EXPECT_FALSE(Human->ChangeStrucType(MillDef, ForgeDef, 2));
+    TDoubleList list;
+    list.Add(0, 1);
+    Human->GetUpgradeCostList1(ForgeDef, list);
+    EXPECT_EQ(list.GetCount(), 0); // no target
+}

@@ -21,7 +21,9 @@
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
+#include "world/URegion.h"
 #include "world/URegionCommon.h"
+#include "world/UStructures.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,47 @@ protected:
         ASSERT_TRUE(Game().SaveGame(false));
     }
 
+    // AAA's player orders a depot in Merrow: the turn file the host ends
+    // AAA's turn from holds it in AAA's record of the region.
+    void OrderDepotOfAAA(const std::string& file) {
+        constexpr int32_t Merrow = 1, DepotDef = 2;
+        std::vector<std::string> lines;
+        THost::LoadGameFile(file, lines);
+        std::vector<std::string> copy = lines;
+        ASSERT_TRUE(Game().UnSerialize(&copy));
+        TFaction* aaa = Game().Factions()->GetFactionByFactionTag("AAA", true);
+        TRegion* record = aaa->GetRegions().Fetch(Merrow, false);
+        ASSERT_TRUE(record && !record->GetDepot());
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(DepotDef, aaa->UID, rec);
+        rec.Name = "Merrow Depot";
+        std::unique_ptr<TStructure> depot = TStructure::Create(&record->GetStructures(), rec);
+        ASSERT_TRUE(depot && record->AddStructure(depot));
+        std::vector<std::string> block;
+        ASSERT_TRUE(record->Serialize(&block));
+        const auto trimmed = [](const std::string& line) {
+            const size_t first = line.find_first_not_of(' ');
+            return first == std::string::npos ? std::string() : line.substr(first);
+        };
+        size_t at = 0;
+        while (at + 1 < lines.size() && !(trimmed(lines[at]) == "{Faction}" &&
+                                            trimmed(lines[at + 1]) == std::to_string(int32_t(aaa->UID))))
+            ++at;
+        while (at + 1 < lines.size() &&
+               !(trimmed(lines[at]) == "{Region}" && lines[at + 1].find("UID") != std::string::npos &&
+                 trimmed(lines[at + 1].substr(lines[at + 1].find('=') + 1)) == std::to_string(Merrow)))
+            ++at;
+        size_t end = at;
+        while (end < lines.size() && trimmed(lines[end]) != "{/Region}") ++end;
+        ASSERT_LT(end, lines.size());
+        const std::string indent = lines[at].substr(0, lines[at].find('{'));
+        for (std::string& line : block) line = indent + line;
+        lines.erase(lines.begin() + int64_t(at), lines.begin() + int64_t(end) + 1);
+        lines.insert(lines.begin() + int64_t(at), block.begin(), block.end());
+        std::ofstream out(file, std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+    }
+
     // The world read from a game file.
     TFigures ReadFigures(const std::string& file) {
         std::vector<std::string> lines;
@@ -253,6 +296,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
             for (const auto& [file, text] : before) EXPECT_EQ(TestSupport::ReadFile(file), text) << file;
         }
         if (run > 1) SaveOrdersOfBBB(folder, title + ".hst");
+        if (run == 1) OrderDepotOfAAA(turnFile(aaa));
 
         ASSERT_EQ(RunHost(savedGame), 0) << TestSupport::ReadFile(Dir.File("err.txt"));
         const std::vector<std::string> log = MainLog();
@@ -289,6 +333,10 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
             EXPECT_FALSE(std::any_of(hostLog.begin(), hostLog.end(),
                                      [&](const std::string& line) { return line.rfind(battle, 0) == 0; }));
             EXPECT_FALSE(HasFault(hostLog));
+            // AAA's ordered depot is paid and built.
+            EXPECT_TRUE(std::any_of(hostLog.begin(), hostLog.end(), [](const std::string& line) {
+                return line.find("in region Merrow Building new structure: Depot") != std::string::npos;
+            }));
         }
         for (int32_t day = 1; day <= days; ++day)
             EXPECT_EQ(CountOf(hostLog, std::string(UProfiler::SeverityTags[0]) + "  Starting MakeStep, day " +
@@ -326,6 +374,10 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         const TFigures hosted = ReadFigures(hostFile);
         EXPECT_EQ(hosted.Turn, turn + 1);
         if (run == 1) {
+            const TRegion* merrow =
+                Game().Factions()->GetFactionByFactionTag("AAA", true)->GetRegions().Fetch(1, false);
+            ASSERT_TRUE(merrow && merrow->GetDepot());
+            EXPECT_EQ(merrow->GetDepot()->Name, "Merrow Depot");
             // A stack that had a move order went along its path.
             bool moved = false;
             for (const auto& [uid, path] : moving)

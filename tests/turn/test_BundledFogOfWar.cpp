@@ -85,6 +85,8 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
         if (late) {
             cases[1] = {"Frontier Corps", 1, 3, true};
             cases[3] = {"Portvane Squadron", 2, 4, true};
+            // Aster's colonists hold Ravenmoor, next to the Column's Drossel.
+            cases[2] = {"Colonel's Column", 1, 1, true};
         }
         for (const Case& c : cases) {
             TGroup* group = Stack(bbb, c.Stack);

@@ -28,6 +28,8 @@ protected:
                   "UID = 0\r\nName = City\r\nKind = 2\r\nMaxLevel = 10\r\nDayCost = 10\r\n");
         Dir.Write("Structures/s1.str",
                   "UID = 1\r\nName = Fort\r\nKind = 1\r\nMaxLevel = 3\r\nDayCost = 30\r\n");
+        Dir.Write("Structures/s2.str",
+                  "UID = 2\r\nName = Depot\r\nKind = 3\r\nMaxLevel = 3\r\nDayCost = 20\r\nMoneyCost = 60\r\n");
         StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
         UStrucDef::StrucDefs = StrucDefs.get();
         Build();
@@ -343,6 +345,39 @@ TEST_F(OrderIntakeTest, ARenamedCityAndADemolitionTakeEffectBeforeAnyRulePhase) 
     EXPECT_EQ(fortRequest, "1");
     EXPECT_TRUE(orderRecordsEmpty);
     EXPECT_EQ(Five()->GetRegions().Fetch(7, false)->GetStructures().Count(), 2);
+}
+
+TEST_F(OrderIntakeTest, StructuresOrderedThisTurnAreBuiltWhileTheMoneyLasts) {
+    Five()->SetMoney(100);
+    ASSERT_TRUE(Intake([](TFaction& five) {
+        // In the order of the records: region 2 first, then region 7.
+        for (int32_t region : {7, 2}) {
+            TRegion* record = five.GetRegions().Fetch(region, false);
+            TStructureStruc rec;
+            UStructures::InitStructureStruc(2, 5, rec);
+            rec.Name = "Depot " + std::to_string(region);
+            std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+            ASSERT_TRUE(record->AddStructure(structure));
+        }
+        // A definition the module lacks, as a tampered order file may hold.
+        TRegion* record = five.GetRegions().Fetch(2, false);
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(2, 5, rec);
+        std::unique_ptr<TStructure> stray = TStructure::Create(&record->GetStructures(), rec);
+        stray->DefUID = 9;
+        record->GetStructures().AddStruc(stray, false);
+    }));
+    for (const std::string& line : Log())
+        EXPECT_TRUE(line.find("[Error") == std::string::npos && line.find("[Critical") == std::string::npos) << line;
+    TFaction* five = Five();
+    ASSERT_NE(five->GetRegions().Fetch(2, false)->GetDepot(), nullptr);
+    EXPECT_EQ(five->GetRegions().Fetch(2, false)->GetDepot()->Name, "Depot 2");
+    EXPECT_EQ(five->GetRegions().Fetch(7, false)->GetDepot(), nullptr);
+    EXPECT_EQ(five->GetMoney(), 40);
+    const std::vector<std::string> host = HostLog();
+    EXPECT_TRUE(Has(host, HostLine("Faction Borea , in region R2 Building new structure: Depot")));
+    EXPECT_TRUE(Has(host, HostLine("Faction Borea Region R7 strNotEnoughAssetStruc")));
+    EXPECT_TRUE(Has(host, HostLine("Faction Borea Region R2 Unable to create a structure, error message: strStrucUnknown")));
 }
 
 TEST_F(OrderIntakeTest, AnOrderCannotChangeAnElementButItsName) {

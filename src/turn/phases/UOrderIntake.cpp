@@ -17,7 +17,9 @@
 #include "affairs/UDiplomacy.h"
 #include "ai/UAIFactionGuide.h"
 #include "core/UGlobProc.h"
+#include "core/ULocalize.h"
 #include "core/UProfiler.h"
+#include "database/UStrucDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -630,6 +632,45 @@ void RefreshGroupFlags(TIntake& intake, TFaction& faction, TGroup& group, TGameS
 
 // ---- Structures and regions ---------------------------------------------------------------
 
+namespace {
+
+// A structure ordered this turn: tested, paid and added to the world
+// faction's record of the region, or logged with the reason it is not.
+void BuildOrderedStructure(THost& host, TFaction& order, TFaction& world, int32_t regionUID,
+                           const TStructure& ordered) {
+    TGameSim* game = host.GameSim;
+    // An order file is outside data: a definition UID the module lacks is
+    // refused here, before any look-up of it.
+    const TStrucDefs* defs = UStrucDef::StrucDefs;
+    const int32_t defUID = ordered.DefUID;
+    const TStrucDef* def = defs && defUID >= 0 && defUID < defs->Count() ? defs->Item(defUID) : nullptr;
+    TRegionCmn* common = game->RegionCmns()->Fetch(regionUID);
+    const std::string regionName = common ? common->Name : std::string();
+    const int32_t code =
+        def ? world.CanBuildStructure(regionUID, const_cast<TStructure*>(&ordered), def, true, true) : -1;
+    if (code != 0) {
+        THost::Log({"Faction", order.GetName(), "Region", regionName, "Unable to create a structure, error message:",
+                    ULocalize::Localize(TFaction::GetBuildReasonKey(code, false))},
+                   false, host.DebugMode);
+        return;
+    }
+    TAssetRec cost;
+    world.GetStrucCost(def->UID, regionUID, false, cost);
+    if (!world.CanChangeAssets(cost, 0)) {
+        THost::Log({"Faction", order.GetName(), "Region", regionName, ULocalize::Localize("strNotEnoughAssetStruc")});
+        return;
+    }
+    TRegion* record = world.GetRegions().Fetch(regionUID, true);
+    std::unique_ptr<TStructure> copy = TStructure::CreateCopy(ordered);
+    if (!record || !copy || !record->AddStructure(copy)) return;
+    game->RegionCmns()->Update(regionUID, 16);
+    world.PayAssets(cost, 0, false);
+    THost::Log({"Faction", order.GetName(), ", in region", regionName, "Building new structure:", def->Name});
+    world.GetGameEvents().MakeStrucStartedEvent(regionUID, def->Name);
+}
+
+} // namespace
+
 bool THost::CheckStructures() {
     return PhaseFrame("CheckStructures", [this] {
         if (!GameSim) return;
@@ -674,8 +715,8 @@ bool THost::CheckStructures() {
                         target->UpgradeRequest = upgrade >= 0 && upgrade <= 2 ? upgrade : 0;
                         target->DestroyRequest = structure->DestroyRequest == 1 ? 1 : 0;
                     }
-                    // A structure ordered this turn is built once the
-                    // faction's building permission and costs exist.
+                    else
+                        BuildOrderedStructure(*this, *order, *world, ordered->UID, *structure);
                     structures.Remove(structure);
                 }
             }

@@ -6,6 +6,7 @@
 // contentment gives, whose riots and revolts plunder the owner's stocks.
 #include "turn/UHost.h"
 
+#include "affairs/UColonialModule.h"
 #include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
@@ -492,8 +493,11 @@ bool THost::CheckPopContentment() {
 bool THost::CheckPopContentmentEffects() {
     if (!UPopulationRules::SocialTurn(*GameSim, USettings::stcPopDynamicFreq)) return true;
     TRandomBag bag;
-    return UPopulationRules::RegionPhase(*this, "CheckPopContentmentEffects",
-                                         [&](TRegionCmn& common, std::string& label) {
-                                             UPopulationDynamics::CheckBehavior(*GameSim, common, bag, label);
-                                         });
+    const bool done = UPopulationRules::RegionPhase(*this, "CheckPopContentmentEffects",
+                                                    [&](TRegionCmn& common, std::string& label) {
+                                                        UPopulationDynamics::CheckBehavior(*GameSim, common, bag, label);
+                                                    });
+    // The new behaviours change the revolt risks (the check catches its own faults).
+    if (done && GameSim->ColonialModule()) GameSim->ColonialModule()->CheckTribalRevolts();
+    return done;
 }

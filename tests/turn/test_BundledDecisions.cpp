@@ -1,0 +1,76 @@
+// The bundled module's decisions and revolts under the colonial rules of
+// 1855: Aster prospects Kaldu Hills for ore, and the Kaldu tribes keep a
+// revolt record for their lands, where Aster holds Ravenmoor. Two hosted
+// turns play the prospecting, compute the revolt risks and write no error
+// line.
+#include "turn/BundledScenarioTest.h"
+
+#include "affairs/UAdvRevolts.h"
+#include "affairs/UColonialModule.h"
+#include "affairs/UGameEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class BundledDecisionsTest : public BundledScenarioTest {
+protected:
+    static constexpr int32_t KalduHills = 28, Ravenmoor = 29, ProspectForOre = 0;
+
+    void TearDown() override {
+        USettings::rulColonialMode = SavedColonialMode;
+        BundledScenarioTest::TearDown();
+    }
+    static std::vector<std::string> Keyed(TFaction* faction, const std::string& key) {
+        std::vector<std::string> found;
+        TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            if (events.Get(i)->Category == 1 && events.Get(i)->Title == key) found.push_back(events.Get(i)->Sub1);
+        return found;
+    }
+
+private:
+    int32_t SavedColonialMode = USettings::rulColonialMode;
+};
+
+TEST_F(BundledDecisionsTest, AsterProspectsKalduHillsAndTheTribesKeepTheirRevoltRisk) {
+    USettings::rulReadFromScen = true;
+    TGameSim& game = Load("1855");
+    USettings::rulReadFromScen = false;
+    EXPECT_EQ(USettings::rulColonialMode, 2);
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* kld = game.GetFactionByTag("KLD");
+    ASSERT_TRUE(aaa && kld && game.GetFactionByTag("REB"));
+    EXPECT_EQ(aaa->GetQueuedDecisionDate(KalduHills, ProspectForOre), game.CurrentTurn);
+    EXPECT_EQ(kld->AdvRevolts->RevoltStrength, 40);
+    EXPECT_EQ(kld->AdvRevolts->HitPool, 40);
+    EXPECT_EQ(kld->AdvRevolts->Locations.GetCount(), 2);
+    const int32_t development = game.RegionCmns()->Get(KalduHills)->GetDevelopment();
+
+    HostScenarioTurn(game, "Turn1");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    aaa = game.GetFactionByTag("AAA");
+    kld = game.GetFactionByTag("KLD");
+    EXPECT_EQ(Keyed(aaa, "strRGDMsgProspectStart"), std::vector<std::string>{"Kaldu Hills"});
+    EXPECT_EQ(Keyed(aaa, "strRGDMsgProspectDev").size(), 1u);
+    EXPECT_EQ(game.RegionCmns()->Get(KalduHills)->GetDevelopment(), std::min(60, development + 5));
+    const TColonialModule& colonial = *game.ColonialModule();
+    ASSERT_GT(colonial.RevoltRisks.size(), size_t(Ravenmoor));
+    EXPECT_EQ(colonial.RevoltFactions[Ravenmoor], kld);
+    EXPECT_GT(colonial.RevoltRisks[Ravenmoor], 0);
+    // The decision waits, silently, for the end of its three turns.
+    EXPECT_NE(aaa->FindQueuedDecision(KalduHills, ProspectForOre), -1);
+
+    HostScenarioTurn(game, "Turn2");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    aaa = game.GetFactionByTag("AAA");
+    EXPECT_TRUE(Keyed(aaa, "strRGDMsgProspectStart").empty());
+    EXPECT_TRUE(Keyed(aaa, "strRGDMsgProspectDev").empty());
+    EXPECT_NE(aaa->FindQueuedDecision(KalduHills, ProspectForOre), -1);
+    EXPECT_EQ(game.ColonialModule()->RevoltFactions[Ravenmoor], game.GetFactionByTag("KLD"));
+}
+
+} // namespace
