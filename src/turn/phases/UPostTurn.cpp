@@ -378,12 +378,8 @@ bool THost::CalcWeatherPatterns() {
 
 bool THost::CheckStratRedeployments() { return true; }
 bool THost::UpdateEntrenchments() { return true; }
-bool THost::CheckUnFixation() { return true; }
 bool THost::CheckAutoDismiss() { return true; }
 bool THost::CalcGroupsActivations() { return true; }
-bool THost::CheckSeniority() { return true; }
-bool THost::CheckMortality() { return true; }
-bool THost::CleanupTempGarrisons() { return true; }
 bool THost::CheckEvents() { return true; }
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
