@@ -406,7 +406,7 @@ void TTraining::Run(TGroup& group) {
     // 4. Re-typing.
     for (int32_t u = 0; u < group.Count(); ++u) Retype(*group.GetUnit(u));
     // 5. The training gained.
-    if (training != 0) group.AddExperience(training, true, false);
+    if (training != 0) group.AddExperience(training, false, false);
     group.Update(2);
 }
 

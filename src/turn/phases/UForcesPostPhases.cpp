@@ -125,6 +125,14 @@ private:
     void PromoteToFill(TFaction& faction, int32_t kind, int32_t count);
     void Enter(TFaction& faction, TRegion& capital, int32_t kind, int32_t rank, int32_t quota);
     int32_t LastModelOf(const TSubUnit& leader) const;
+    // A present leader of the kind, of any rank, has the model.
+    bool IsPresent(int32_t kind, int32_t modelUID) const {
+        for (const auto& [key, present] : Present)
+            if (key.first == kind &&
+                std::find(present.Models.begin(), present.Models.end(), modelUID) != present.Models.end())
+                return true;
+        return false;
+    }
 };
 
 int32_t TMortality::LastModelOf(const TSubUnit& leader) const {
@@ -238,7 +246,7 @@ void TMortality::Enter(TFaction& faction, TRegion& capital, int32_t kind, int32_
         const TModel* last = UModels::Models ? UModels::Models->GetLastTechModel(model) : model;
         const int32_t lastUID = last ? last->UID : model->UID;
         if (faction.FirstLeaderModels.GetValue(lastUID) != 0) continue;
-        if (std::find(present.Models.begin(), present.Models.end(), lastUID) != present.Models.end()) continue;
+        if (IsPresent(kind, lastUID)) continue;
         bag.Add(d, std::max(1, 100 - model->Seniority), false);
     }
     while (int32_t(present.Models.size()) < quota && bag.Count() > 0) {
