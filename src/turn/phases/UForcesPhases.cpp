@@ -161,17 +161,29 @@ void DelayInPort(TFaction& faction, TGroup& group) {
 
 // ---- Permanent garrisons ------------------------------------------------------------------------
 
+// Where the permanent garrisons stand, for the failure line: the record
+// and the stage ("|Adding", "|Picking", "|Picking before creation"); the
+// text is made only when it is written.
+struct TGarrisonStep {
+    const TRegion* Record = nullptr;
+    const char* Stage = "";
+    TLogValues Text() const {
+        if (!Record) return {};
+        return {std::to_string(Record->UID) + " " + Record->GetName() + Stage};
+    }
+};
+
 class TPermGarrisons {
 public:
-    TPermGarrisons(TGameSim& game, std::string& step) : Game(game), Step(step) {}
+    TPermGarrisons(TGameSim& game, TGarrisonStep& step) : Game(game), Step(step) {}
     void Run(TFaction& faction);
 
 private:
     TGameSim& Game;
-    std::string& Step;
+    TGarrisonStep& Step;
     // The structure that raises the garrison of the record; nothing when none counts.
     static TStructure* GarrisonStructure(const TRegion& record);
-    bool Refuses(TFaction& faction, const TRegion& record, int32_t unitDef) const;
+    static bool Refuses(const TRegion& record, int32_t unitDef);
 };
 
 TStructure* TPermGarrisons::GarrisonStructure(const TRegion& record) {
@@ -183,8 +195,7 @@ TStructure* TPermGarrisons::GarrisonStructure(const TRegion& record) {
 }
 
 // A fixed stack with combat units, or a unit of the type, already stands there.
-bool TPermGarrisons::Refuses(TFaction& faction, const TRegion& record, int32_t unitDef) const {
-    (void)faction;
+bool TPermGarrisons::Refuses(const TRegion& record, int32_t unitDef) {
     const TListGroups& groups = record.GetGroups();
     for (int32_t g = 0; g < groups.Count(); ++g) {
         TGroup* group = groups.Get(g);
@@ -201,7 +212,7 @@ void TPermGarrisons::Run(TFaction& faction) {
     TRandomBag bag;
     for (int32_t r = 0; r < records.Count(); ++r) {
         TRegion* record = records.Get(r);
-        Step = std::to_string(record->UID) + " " + record->GetName() + "|Adding";
+        Step = {record, "|Adding"};
         const TRegionCmn* common = commons.Get(record->UID);
         if (!common || common->BlockState != 0 || !record->HasStructures()) continue;
         if (record->GetFriendlyControl() < GarrisonControl || record->Besieged) continue;
@@ -215,7 +226,7 @@ void TPermGarrisons::Run(TFaction& faction) {
         const int32_t regionUID = bag.Draw(true, true);
         TRegion* record = records.Fetch(regionUID, false);
         if (!record) continue;
-        Step = std::to_string(regionUID) + " " + record->GetName() + "|Picking";
+        Step = {record, "|Picking"};
         TStructure* structure = GarrisonStructure(*record);
         if (!structure) continue;
         const int32_t kind = structure->GetKind();
@@ -223,7 +234,7 @@ void TPermGarrisons::Run(TFaction& faction) {
         faction.FindGarrisonInfo(regionUID, kind, true, chance, unitDef);
         if (unitDef == -1 || chance < 1) faction.FindGarrisonInfo(regionUID, kind, false, chance, unitDef);
         if (unitDef == -1 || chance <= 0) continue;
-        if (Refuses(faction, *record, unitDef)) continue;
+        if (Refuses(*record, unitDef)) continue;
         const int32_t roll = UGlobProc::Dice(100);
         const TUnitDef* def = defs && unitDef >= 0 && unitDef < defs->Count() ? defs->Get(unitDef) : nullptr;
         const TModel* model = def && def->Composition.GetCount() > 0 ? def->GetFirstModel() : nullptr;
@@ -239,7 +250,7 @@ void TPermGarrisons::Run(TFaction& faction) {
         THost::Log({"CheckPermAutoGarrisons", "Checking Unit creation:", unitDef, def->Name, "Chance per RPL:", chance,
                     "RPL total:", points, "Dice Rolled:", roll});
         if (int64_t(points) * chance < roll) continue;
-        Step += " before creation";
+        Step.Stage = "|Picking before creation";
         TGroup* group = faction.CreateGroup(regionUID, -2, "_genName", LandKind, 0, false, Defensive);
         if (!group) continue;
         group->SetInCity(1);
@@ -270,12 +281,16 @@ public:
 
 private:
     TFaction& Faction;
+    // A model, a unit type or the experience of the stack changed: its
+    // values are worked out again at the end.
+    bool Changed = false;
     bool MayUpgradeByTechnology(TGroup& group);
     void TrainUpgrade(TGroup& group, TSubUnit& element, int32_t modelUID, int32_t keptPercent);
     void Retype(TUnit& unit);
 };
 
 void TTraining::TrainUpgrade(TGroup& group, TSubUnit& element, int32_t modelUID, int32_t keptPercent) {
+    Changed = true;
     element.ChangeModelType(modelUID, BearsModelName(element));
     element.SetExperience(element.Experience * keptPercent / 100);
     Faction.GetGameEvents().MakeUnitUpgradedEvent(element.GetName(), group.StartSubSpace);
@@ -310,11 +325,16 @@ void TTraining::Retype(TUnit& unit) {
         return sum;
     };
     int32_t current = 999, trained = 999, teched = 999;
-    if (!UProfiler::GuardedCall("CheckTrainingAndUpgrades", [&] {
-            current = score(def->UID);
-            trained = score(train);
-            teched = score(tech);
-        })) {
+    // The scores reached before a failure stand; the failure itself is the
+    // critical line below.
+    if (!UProfiler::GuardedCall(
+            "CheckTrainingAndUpgrades",
+            [&] {
+                current = score(def->UID);
+                trained = score(train);
+                teched = score(tech);
+            },
+            0)) {
         UProfiler::WriteLog({"CheckTrainingAndUpgrades", "Error with", def->UID, def->Name}, 3);
     }
     int32_t chosen = -1;
@@ -323,9 +343,11 @@ void TTraining::Retype(TUnit& unit) {
     if (chosen < 0) return;
     unit.UnitType = chosen;
     unit.MergedUnitType = -1;
+    Changed = true;
 }
 
 void TTraining::Run(TGroup& group) {
+    Changed = false;
     group.CollectSubUnits();
     std::vector<TSubUnit*> elements = group.SubUnitList;
     std::vector<TAbiSubU*> abilities;
@@ -348,6 +370,7 @@ void TTraining::Run(TGroup& group) {
             if (model->TechUpg != -1 && techChance >= UGlobProc::Dice(100)) {
                 element->DoTechUpgradeUntilNotObsolete(BearsModelName(*element));
                 element->SetExperience(element->Experience * kept / 100);
+                Changed = true;
                 Faction.GetGameEvents().MakeUnitUpgradedEvent(element->GetName(), group.StartSubSpace);
             } else if (model->TrainUpg != -1 && trainChance >= UGlobProc::Dice(100)) {
                 TrainUpgrade(group, *element, model->TrainUpg, kept);
@@ -362,8 +385,11 @@ void TTraining::Run(TGroup& group) {
         TUnit* unit = element->GetUnit();
         if (element->IsLeader() || !unit || !unit->IsSupplied()) continue;
         if (element->GetExperienceLevel() <= USettings::expAutoGainXPMaxLevel &&
-            UGlobProc::Dice(100) <= USettings::expAutoGainXPChance)
+            UGlobProc::Dice(100) <= USettings::expAutoGainXPChance) {
+            const int32_t before = element->GetExperienceLevel();
             element->SetExperience(element->Experience + 1);
+            if (element->GetExperienceLevel() != before) Changed = true;
+        }
         const TModel* model = element->GetModel();
         const int32_t level = element->GetExperienceLevel();
         if (model && model->TrainUpg != -1 && level > 2 &&
@@ -394,6 +420,7 @@ void TTraining::Run(TGroup& group) {
                     element->UpgradeMark = 1;
                 }
                 const int32_t next = model->TechUpg;
+                Changed = true;
                 element->ChangeModelType(next, BearsModelName(*element));
                 const TModel* upgraded = element->GetModel();
                 const int32_t family = upgraded ? upgraded->Family : model->Family;
@@ -406,8 +433,14 @@ void TTraining::Run(TGroup& group) {
     // 4. Re-typing.
     for (int32_t u = 0; u < group.Count(); ++u) Retype(*group.GetUnit(u));
     // 5. The training gained.
-    if (training != 0) group.AddExperience(training, false, false);
-    group.Update(2);
+    if (training != 0) {
+        std::vector<int32_t> levels;
+        for (TSubUnit* element : elements) levels.push_back(element->GetExperienceLevel());
+        group.AddExperience(training, false, false);
+        for (size_t i = 0; i < elements.size() && !Changed; ++i)
+            if (elements[i]->GetExperienceLevel() != levels[i]) Changed = true;
+    }
+    if (Changed) group.Update(2);
 }
 
 // ---- Promotions -------------------------------------------------------------------------------------
@@ -544,7 +577,8 @@ using namespace UForcesPhases;
 
 bool THost::CheckSpecOrders() {
     if (!GameSim) return true;
-    std::string step;
+    // The stack at work, named in the failure line only.
+    TGroup* step = nullptr;
     return PhaseFrame(
         "CheckSpecOrders",
         [this, &step] {
@@ -554,19 +588,23 @@ bool THost::CheckSpecOrders() {
                 for (int32_t g = faction.Count() - 1; g >= 0; --g) {
                     if (g >= faction.Count()) continue;
                     TGroup* group = faction.GetGroup(g);
-                    step = StackText(*group);
+                    step = group;
                     if (group->IsLeadersOnly()) {
                         group->SetSpecOrder(OrderForcedMarch, false, false);
                         group->SetSpecOrder(OrderAmbush, false, false);
                     }
-                    if (group->HasSpecOrder(OrderForcedMarch) && !ForcedMarch(faction, group)) continue;
+                    if (group->HasSpecOrder(OrderForcedMarch) && !ForcedMarch(faction, group)) {
+                        step = nullptr;
+                        continue;
+                    }
                     if (group->HasSpecOrder(OrderAmbush)) Ambush(*GameSim, faction, *group);
                     if (group->HasSpecOrder(OrderDestroyRailway) && Sabotage(*GameSim, faction, *group))
                         StepCostsMayHaveChanged();
+                    step = nullptr;
                 }
             }
         },
-        [&step] { return TLogValues{step}; });
+        [&step] { return step ? TLogValues{StackText(*step)} : TLogValues{}; });
 }
 
 bool THost::CheckActivation() {
@@ -601,7 +639,7 @@ bool THost::CheckActivation() {
 
 bool THost::CheckPermAutoGarrisons() {
     if (!GameSim || USettings::rulAutoGarrison != 1 || !GameSim->RegionCmns()) return true;
-    std::string step;
+    TGarrisonStep step;
     return PhaseFrame(
         "CheckPermAutoGarrisons",
         [this, &step] {
@@ -612,7 +650,7 @@ bool THost::CheckPermAutoGarrisons() {
                 if (faction.CountRempls(true) > 0 && faction.HasGarrisonInfos() > 0) garrisons.Run(faction);
             }
         },
-        [&step] { return TLogValues{step}; });
+        [&step] { return step.Text(); });
 }
 
 bool THost::CheckTrainingAndUpgrades() {

@@ -120,6 +120,8 @@ private:
     static int32_t RankKey(int32_t rank) { return rank == 3 || rank == 2 ? rank : 1; }
     // True when a leader of the stack left the service (its unit taken apart).
     bool DeathsIn(TFaction& faction, TGroup& group);
+    // The stacks whose leaders left the service this turn.
+    std::set<const TGroup*> Touched;
     void Clean(TFaction& faction);
     void FillRanks(TFaction& faction, int32_t kind, int32_t rank);
     void PromoteToFill(TFaction& faction, int32_t kind, int32_t count);
@@ -168,6 +170,7 @@ bool TMortality::DeathsIn(TFaction& faction, TGroup& group) {
                 unit->SliceToElements(true);
             }
             if (Game.RegionCmns()) Game.RegionCmns()->Update(group.StartSubSpace, RegionRefresh);
+            Touched.insert(&group);
             return true;
         }
     }
@@ -183,7 +186,9 @@ void TMortality::Clean(TFaction& faction) {
         for (int32_t u = group->Count() - 1; u >= 0; --u) {
             TUnit* unit = group->GetUnit(u);
             faction.LossCause = 6;
+            const int32_t elements = unit->Count();
             const int32_t code = unit->RemoveDestroyed(false);
+            if (unit->Count() != elements) deleted = true;
             if (code == 1 || code == 2) {
                 faction.RegisterLeaderModel(unit);
                 group->DeleteUnit(unit, false);
@@ -197,8 +202,10 @@ void TMortality::Clean(TFaction& faction) {
                 present.Leaders.push_back(leader);
             }
         }
-        if (group->Count() > 0) group->Update(4);
-        else faction.KillGroup(group, false);
+        // A stack that lost no unit and no leader is as its last update
+        // left it: its values are worked out again only after a change.
+        if (group->Count() == 0) faction.KillGroup(group, false);
+        else if (deleted || Touched.count(group) > 0) group->Update(4);
         if (deleted && Game.RegionCmns()) Game.RegionCmns()->Update(region, RegionRefresh);
     }
 }
@@ -289,6 +296,7 @@ void TMortality::FillRanks(TFaction& faction, int32_t kind, int32_t rank) {
 
 void TMortality::Run(TFaction& faction) {
     Present.clear();
+    Touched.clear();
     for (int32_t g = 0; g < faction.Count(); ++g) {
         TGroup* group = faction.GetGroup(g);
         Step = "Checking Group : " + std::to_string(group->UID) + " " + group->GetName();
