@@ -10,6 +10,7 @@
 #include "core/UProfiler.h"
 #include "database/UModel.h"
 #include "database/UModels.h"
+#include "database/UUnitDef.h"
 #include "database/URegionDefs.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
@@ -364,6 +365,47 @@ TEST_F(CareersPhasesTest, TemporaryGarrisonsMusterUnderThreatAndGoWhenItIsOver) 
         EXPECT_NE(FindStack(Aster, permanent->GetName()), nullptr);
     }
     EXPECT_TRUE(Faults().empty());
+}
+
+TEST_F(CareersPhasesTest, GarrisonsOfUnknownOrModelessTypesAreLoggedAndSkipped) {
+    USettings::FullDebug = true;
+    // A temporary garrison of unit type 0: the FullDebug report, nothing made.
+    USettings::rulAutoGarrison = 2;
+    TGameSim* game = &War();
+    Aster->ClearGarrisons();
+    Aster->AddGarrisonsInfos(-1, -1, 0, 100);
+    NewStack(Borovia, CareersHighmoor, 6);
+    game->RegionCmns()->Update(CareersHighmoor, 16);
+    const int32_t stacks = Aster->Count();
+    ASSERT_TRUE(game->Host()->CheckTempAutoGarrisons());
+    EXPECT_EQ(Aster->Count(), stacks);
+    // Highmoor's fort, and Saltmouth's city with the Borovian cruisers in port.
+    std::vector<std::string> faults = Faults();
+    ASSERT_EQ(faults.size(), 2u);
+    for (const std::string& fault : faults) {
+        EXPECT_NE(fault.find("THost.CheckTemporaryAutoGarrisons "), std::string::npos);
+        EXPECT_NE(fault.find(" This structure generates an unknown garrison "), std::string::npos);
+    }
+    EXPECT_NE(faults[0].find("unknown garrison Fort for nation Kingdom of Aster"), std::string::npos);
+
+    // A permanent garrison whose unit type has no model: logged, nothing made.
+    USettings::rulAutoGarrison = 1;
+    TUnitDef* def = UUnitDef::ListUnitDefs->Get(GarrisonBattalionType);
+    TDoubleList composition;
+    composition.Assign(def->Composition, true);
+    bool logged = false;
+    for (uint32_t seed = 1; seed <= 4 && !logged; ++seed) {
+        game = &War(seed);
+        def->Composition.Clear();
+        ASSERT_TRUE(game->Host()->CheckPermAutoGarrisons());
+        def->Composition.Assign(composition, true);
+        EXPECT_EQ(CountUnitsOfType(Aster, GarrisonBattalionType), 0);
+        for (const std::string& line : Faults())
+            if (line.find("THost.CheckPermAutoGarrisons ") != std::string::npos &&
+                line.find(" UnitDef 30 Garrison Battalion has no model!") != std::string::npos)
+                logged = true;
+    }
+    EXPECT_TRUE(logged);
 }
 
 // ---- Training and upgrades -----------------------------------------------------------------------

@@ -34,7 +34,7 @@ namespace UForcesPostPhases {
 using UGroup::LandKind;
 using UGroup::NavalKind;
 
-constexpr int32_t FixedForGood = 999;
+constexpr int32_t FixedPermanently = 999;
 constexpr int32_t RegionRefresh = 16;
 // Battle points become seniority at this percentage, at most this many a turn.
 constexpr int32_t SeniorityConversion = 40, SeniorityCap = 5;
@@ -42,7 +42,7 @@ constexpr int32_t DeathDie = 10000;
 constexpr int32_t HighestRank = 3;
 constexpr int32_t NavalQuotaOffset = 10;
 // Temporary garrisons: the least supply stock outside colonial regions.
-constexpr int32_t GarrisonSupply = 25;
+constexpr int32_t TempGarrisonSupply = 25;
 constexpr int32_t MusterMessageKind = 3;
 
 // A date of a leader model that stands for one: "NULL" and an empty text
@@ -70,8 +70,8 @@ void UnfixGroup(TFaction& faction, TGroup& group) {
         TUnit& unit = *group.GetUnit(u);
         int32_t& turns = unit.Fixed;
         if (turns == 0) continue;
-        if (turns >= 1 && turns < FixedForGood) --turns;
-        else if (turns <= -1 && turns > -FixedForGood) ++turns;
+        if (turns >= 1 && turns < FixedPermanently) --turns;
+        else if (turns <= -1 && turns > -FixedPermanently) ++turns;
         if (turns < 0 && StrongerFreeUnitNear(unit)) turns = 0;
         if (turns == 0) faction.GetGameEvents().MakeGroupUnFixedEvent(unit.GetName(), unit.SubSpace);
     }
@@ -355,7 +355,7 @@ void TTempGarrisons::Muster(TRegionCmn& common, TStructure& structure, TFaction&
         TUnit* unit = group->CreateUnit(unitDef, -2, 0, name);
         if (!unit) break;
         unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
-        unit->Fixed = FixedForGood;
+        unit->Fixed = FixedPermanently;
         unit->BoundStructure = structure.UID;
     }
     group->Update(2);
@@ -384,7 +384,7 @@ void TTempGarrisons::Run(TRegionCmn& common) {
         if (common.GarrisonLost && (structure->IsExclusive() || owner == common.Owner)) continue;
         if (garrisoned.count(owner->UID) > 0) continue;
         if (commons.GetHostilePowerInRegion(owner, common.UID, -1, false, false) <= 0) continue;
-        if (USettings::rulSupply > 1 && common.GetSupplyStock() < GarrisonSupply && !commons.IsColonialRegion(common.UID))
+        if (USettings::rulSupply > 1 && common.GetSupplyStock() < TempGarrisonSupply && !commons.IsColonialRegion(common.UID))
             continue;
         int32_t unitDef = -1, chance = 0;
         owner->FindGarrisonInfo(common.UID, def->Family, true, chance, unitDef);
