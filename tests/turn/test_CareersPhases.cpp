@@ -523,6 +523,41 @@ TEST_F(CareersPhasesTest, APromotionOfALeaderWhoCannotBePromotedIsDropped) {
     EXPECT_FALSE(HostLogHas("has been promoted"));
 }
 
+TEST_F(CareersPhasesTest, APromotionAngersASeniorMoreThanFourPointsMoreSenior) {
+    // The brigadier (rank 1, promoted by the generic path) is made junior
+    // enough to pass over Colonel Vane, the faction's other rank-1 leader.
+    TModel* brigadierModel = UModels::Models->Get(1);
+    // The model's own seniority comes back whatever the test's outcome.
+    struct TKept {
+        int32_t& Field;
+        const int32_t Value;
+        ~TKept() { Field = Value; }
+    } kept{brigadierModel->Seniority, brigadierModel->Seniority};
+    brigadierModel->Seniority = 20;
+    for (const int32_t vaneSeniority : {5, 6}) {
+        SCOPED_TRACE(vaneSeniority);
+        TGameSim& game = War();
+        TGroup* brigade = Stack(Aster, "Reserve Brigade");
+        TSubUnit* brigadier = brigade->GetLeader();
+        TSubUnit* vane = Stack(Aster, "Highmoor Garrison")->GetLeader();
+        brigadier->SeniorityOffset = -10;
+        vane->SeniorityOffset = vaneSeniority - vane->GetModel()->Seniority;
+        ASSERT_EQ(brigadier->GetSeniority(), 10);
+        ASSERT_TRUE(brigadier->CanBePromoted());
+        ASSERT_EQ(Aster->FindSeniorLeader("AAA", 1, 0, nullptr), vane);
+        brigade->SpecOrders.AddValue(26);
+        const int32_t vp = Aster->GetVP(), morale = Aster->GetMorale();
+        ASSERT_TRUE(game.Host()->CheckLeaderPromotion());
+        EXPECT_EQ(brigadier->GetLeaderRank(), 2);
+        EXPECT_TRUE(HostLogHas("has been promoted"));
+        const bool angered = vaneSeniority + 4 < 10;
+        EXPECT_EQ(HostLogHas("is angered by"), angered);
+        EXPECT_EQ(Aster->GetVP() < vp, angered);
+        EXPECT_EQ(Aster->GetMorale() <= morale, true);
+        EXPECT_EQ(vane->SeniorityOffset > vaneSeniority - vane->GetModel()->Seniority, angered);
+    }
+}
+
 TEST_F(CareersPhasesTest, LeadersRetireOrDieByTheirDatesAndDeathRolls) {
     USettings::ldrDeathBySickness = true;
     struct Case {
