@@ -41,13 +41,17 @@ enum : int32_t {
     AsterInfantry = 5, BorovInfantry = 6, Chasseurs = 7, Militia = 8, Cavalry = 9, Artillery = 10,
     SiegeTrain = 11, SupplyColumn = 12, SapperCompany = 13, ArmyHQ = 14, BattleSquadron = 15, CruiserSquadron = 16,
     TransportFlotilla = 17, BalloonSection = 18, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25,
-    AsterColonel = 26
+    AsterColonel = 26, AsterSiegeGeneral = 31
 };
 // Map hazard definitions and the areas they are laid on.
 enum : int32_t { MarshFever = 0, WinterGales = 1 };
 enum : int32_t { WesternMarches = 4, NorthernWaters = 7 };
 // The special order of shore batteries firing on passing fleets.
 constexpr int32_t BombardOrder = 12;
+// The special orders of a forced march and of an ambush.
+constexpr int32_t ForcedMarchOrder = 7, AmbushOrder = 8;
+// The garrison battalion that Aster's structures raise.
+constexpr int32_t GarrisonBattalion = 30;
 // Structure definitions.
 enum : int32_t { City = 0, Fort = 1, Depot = 2, Harbour = 3, Ironworks = 4, Farm = 5, RailStation = 6 };
 // Regions named by the plans.
@@ -104,7 +108,8 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {5, "Border Corps", {AsterMajGen, AsterDivision, AsterInfantry, Chasseurs, SapperCompany, SupplyColumn}, false, -1,
                        true},
                       // A rank-1 commander with more brigades than he can lead.
-                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry, AsterInfantry}, false, late ? 11 : 6},
+                      {3, "Reserve Brigade", {AsterBrigadier, AsterInfantry, AsterInfantry}, false, late ? 11 : 6,
+                       false, -1, 0, late ? std::vector<int32_t>{ForcedMarchOrder} : std::vector<int32_t>{}},
                       {31, "Home Fleet", {AsterCommodore, BattleSquadron, CruiserSquadron}},
                       {32, "Saltmouth Transports", {TransportFlotilla}, false, Saltmouth},
                       {32, "Landing Brigade", {AsterInfantry}, false, Saltmouth, false, 4},
@@ -112,7 +117,8 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                       {14, "Narrows Battery", {SiegeTrain}, false, -1, false, -1, 2, {BombardOrder}},
                       // The military governor of the marches keeps order in the
                       // border hills and raises volunteers there.
-                      {5, "Highmoor Garrison", {AsterColonel, AsterInfantry}}},
+                      {5, "Highmoor Garrison", {AsterColonel, AsterInfantry}, false, -1, false, -1, 0,
+                       late ? std::vector<int32_t>{AmbushOrder} : std::vector<int32_t>{}}},
                      late ? 900 : 600, 400, 200, 60, late ? 35 : 20});
     plans.push_back({"BBB",
                      {{15, 100, {City, Depot}}, {16, 100, {Farm}}, {17, 100, {Ironworks}}, {18, 90, {RailStation}},
@@ -563,7 +569,10 @@ bool SetForcesWar(TGameSim& game) {
     TRegion* sturmfeld = bbb->GetRegions().Fetch(Sturmfeld, false);
     if (!sturmfeld || !sturmfeld->GetFort()) return false;
     sturmfeld->GetFort()->Breaches = 1;
-    if (!stack(aaa, {Sturmfeld, "Sturmfeld Besiegers", {AsterBrigadier, AsterInfantry, AsterInfantry, SiegeTrain}}))
+    // The besiegers serve under the First Army, far beyond its staff's reach,
+    // led by the army's siege general.
+    if (!stack(aaa, {Sturmfeld, "Sturmfeld Besiegers", {AsterSiegeGeneral, AsterInfantry, AsterInfantry, SiegeTrain},
+                     false, -1, true}))
         return false;
     // A Borovian squadron in an Asterish port.
     if (!stack(bbb, {Saltmouth, "Raiding Cruisers", {CruiserSquadron}})) return false;
@@ -676,6 +685,22 @@ void SetDecisionsAndRevolts(TGameSim& game, bool late) {
     for (int32_t region : {KalduHills, Ravenmoor}) revolt.Locations.Add(region, 100);
 }
 
+// Leaders' careers and garrisons: Aster's structures raise garrison
+// battalions from its replacement pool (any structure, 10 % a point);
+// Aster wants three corps commanders, so that in 1855 its reserve general is
+// called up; and a Cadmean squadron waits without a commander beside the
+// First Army in Aster's capital, whose general takes allied troops over.
+bool SetCareersAndGarrisons(TGameSim& game, bool late) {
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    aaa->AddGarrisonsInfos(-1, -1, GarrisonBattalion, 10);
+    aaa->LeaderPool.Add(2, 3);
+    if (!late) return true;
+    TFaction* ccc = game.GetFactionByTag("CCC");
+    if (!BuildStack(ccc, {0, "Cressan Volunteers", {Cavalry}, false, -1, false, -1, 0, {}, 2})) return false;
+    ccc->GetGroup(ccc->Count() - 1)->CustomName = "Cressan Volunteers";
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -751,6 +776,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     if (!AddLarkfieldReserve(game, year)) return false;
     if (!SetRaisingAndPower(game, late)) return false;
     SetDecisionsAndRevolts(game, late);
+    if (!SetCareersAndGarrisons(game, late)) return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

@@ -120,6 +120,10 @@ public:
     bool HasModel(int32_t modelUID) const { return Composition.HasKey(modelUID); }
     // n minus the number of the model in its first entry; n when absent.
     int32_t GetModelShortfall(int32_t modelUID, int32_t n) const;
+    // The count less the composition's number of the model (the count when
+    // the model is not in it): how many elements of it a unit holds beyond
+    // its type.
+    int32_t CountExtraElements(int32_t modelUID, int32_t count) const { return GetModelShortfall(modelUID, count); }
     // The sum of the numbers.
     int32_t GetElementCount() const;
     // Some model is not a support model.

@@ -1352,13 +1352,6 @@ public:
     void IdentifyProductionStrucsBuild(int32_t maxCount, TDoubleList& list, const TDoubleList* budget, bool refresh,
                                        bool aiLog);
 
-    // ---- Explored regions (UFactionDecisions.cpp) ----
-    // Every region is explored with rulExploration off, and beyond the map;
-    // else character index + 1 of ExploredRegions is "1".
-    bool IsRegionExplored(int32_t regionIndex) const;
-    // That character becomes "1" (nothing when the text is too short).
-    void SetRegionExplored(int32_t regionIndex);
-
     // ---- Regional decisions (UFactionDecisions.cpp) ----
     // Uses left of a decision (raw: without the queued ones).
     void ChangeDecisionCount(int32_t decisionUID, int32_t amount);
@@ -1962,6 +1955,62 @@ public:
     void GetGroupsNear(std::vector<TGroup*>& list, int32_t centreUID, int32_t steps, int32_t kind, bool clear) const;
     // -999 when no faction has the tag.
     int32_t GetRelationshipByTag(const std::string& tag, bool check) const;
+
+    // ---- Explored regions, garrison table and collection centres (UFactionMapServices.cpp) ----
+    // With rulExploration off, and for an index past the last region, every
+    // region is explored; else the cached table built from ExploredRegions.
+    bool IsRegionExplored(int32_t index);
+    // The character of the index becomes "1" (resp. "0") when the text
+    // holds it; the cached table is dropped in any case.
+    void SetRegionExplored(int32_t index);
+    void SetRegionUnexplored(int32_t index);
+    // One "1" per region.
+    void SetAllRegionsExplored();
+    // Under rulExploration, marks in this faction's cached table what the
+    // other has explored; ExploredRegions keeps its text.
+    void MergeExploredRegions(TFaction& other);
+    // Replaces the entry of the same area and kind, or appends one.
+    void AddGarrisonsInfos(int32_t areaUID, int32_t kind, int32_t unitDef, int32_t chance);
+    void ClearGarrisons() { GarrisonInfos.clear(); }
+    int32_t CountGarrisonEntries() const;
+    int32_t HasGarrisonInfos() const { return CountGarrisonEntries(); }
+    // The first entry whose area holds the region (-1 any) and whose kind is
+    // the kind (or -1 while kindRequired is clear) gives the unit type and
+    // the chance; unitDef -1 (chance untouched) when none. An entry that
+    // does not read is logged and skipped.
+    void FindGarrison(int32_t regionUID, int32_t kind, int32_t& unitDef, int32_t& chance, bool kindRequired) const;
+    void FindGarrisonInfo(int32_t regionUID, int32_t kind, bool exact, int32_t& chance, int32_t& unitDef) const {
+        FindGarrison(regionUID, kind, unitDef, chance, exact);
+    }
+    // The name of the stacks of temporary garrisons.
+    std::string GetGarrisonName() const;
+    // 2 when the faction's record of the region is a collection centre, 1
+    // when a neighbour is, else 0 (also without a record); kept in the record.
+    int32_t GetECCStatus(int32_t regionUID);
+
+    // ---- Leaders and the start of the turn (UFactionLeaders.cpp) ----
+    // The most senior leader of the rank and nation tag able to lead in the
+    // domain (0 land, 2 naval), the elements of the excluded UIDs left out;
+    // the first of equal seniority; nothing when none.
+    TSubUnit* FindSeniorLeader(const std::string& nationTag, int32_t rank, int32_t domain,
+                               const TIntList* excluded) const;
+    // The leader of the faction's units (not fixed, not GHQ units with
+    // skipGHQ) that prevails over the given one and every other; nothing
+    // when none prevails.
+    TSubUnit* FindPrevalentLeader(TSubUnit* leader, int32_t domain, bool skipGHQ, bool headquarters) const;
+    // Units of a combined kind whose type's nation is native to the faction
+    // and whose merge mark is 0.
+    int32_t CountNativeCombiUnits() const;
+    // Every element keeps its cohesion and hits as the turn's start values.
+    void StoreElementsStartValues();
+    // Mixed stacks in land regions with a harbour the faction may dock at
+    // put their land units ashore.
+    void DisembarkMixedStacks(int32_t depth);
+    // The theater commanders' modifiers rebuilt.
+    void UpdateTheaterCommanders() { RebuildCICAbiMods(); }
+
+private:
+    std::vector<bool> FExploredTable; // built on the first query, dropped with each change
 };
 
 class TFactions : public TObjectList<TFaction> {

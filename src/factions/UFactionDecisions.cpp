@@ -116,21 +116,6 @@ bool ControllerQualifies(const TFaction& faction, const TFaction* controller, in
 
 using namespace UFactionDecisions;
 
-// ---- Explored regions ----
-
-bool TFaction::IsRegionExplored(int32_t regionIndex) const {
-    if (USettings::rulExploration <= 0) return true;
-    const TRegionDefs* defs = URegionDefs::RegionDefs;
-    if (!defs || regionIndex >= defs->Count()) return true;
-    return regionIndex >= 0 && size_t(regionIndex) < ExploredRegions.size() &&
-           ExploredRegions[size_t(regionIndex)] == '1';
-}
-
-void TFaction::SetRegionExplored(int32_t regionIndex) {
-    if (regionIndex < 0 || ExploredRegions.size() < size_t(regionIndex) + 1) return;
-    ExploredRegions[size_t(regionIndex)] = '1';
-}
-
 // ---- Uses and the queue ----
 
 void TFaction::ChangeDecisionCount(int32_t decisionUID, int32_t amount) {

@@ -175,6 +175,7 @@ public:
     TAbiSubUList Abilities;
     TIntList Kind21Params; // the parameters of the kind-21 abilities, in order
     int32_t TurnStartCohesion = 0;
+    int32_t TurnStartHits = 0; // hits at the start of the turn (TFaction::StoreElementsStartValues)
     int32_t TurnMaxCohesion = 0;
     bool ProbeMark = false;
     bool RailMark = false;

@@ -50,6 +50,7 @@ public:
 
     int32_t LocalSupply = -1; // -1: not computed
     int32_t SupplyLevel = -1; // -1: not computed
+    int32_t ECCStatus = -1;   // the faction's collection-centre status here; -1: not computed
     bool HarborOperating = false;
     bool HarborLandlocked = false;
     bool Besieged = false;

@@ -62,6 +62,11 @@ TEST_F(BundledMarketsTest, BothScenariosChargeTheUnitsUpkeep) {
         TFaction* aaa = game.GetFactionByTag("AAA");
         TFaction* kld = game.GetFactionByTag("KLD");
         ASSERT_TRUE(aaa && kld);
+        // Aster's forces as the upkeep finds them: no garrison raised and no
+        // allied stack taken over before it.
+        aaa->ClearGarrisons();
+        TFaction* ccc = game.GetFactionByTag("CCC");
+        for (int32_t g = 0; g < ccc->Count(); ++g) ccc->GetGroup(g)->SetPosture(1);
         int32_t money = 0, goods = 0, conscripts = 0, officers = 0;
         aaa->CalcUnitUpkeep(money, goods, conscripts, officers);
         EXPECT_GT(money, 0);

@@ -167,8 +167,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(game.RegionCmns()->Get(3)->TransportLvl, 2);
         EXPECT_NE(game.RegionCmns()->Get(5)->GetDynGraphicsText(), "NULL");
         EXPECT_EQ(game.Weather()->GetWeather(15), 2);
-        // The region commons know the stacks read.
-        EXPECT_EQ(game.RegionCmns()->Get(0)->Groups.Count(), 1);
+        // The region commons know the stacks read (in 1855 the Cadmean
+        // volunteers beside the First Army).
+        EXPECT_EQ(game.RegionCmns()->Get(0)->Groups.Count(), c.Turn == 1 ? 1 : 2);
     }
 }
 
@@ -268,7 +269,7 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
         std::vector<int32_t> Abilities;
         bool Assault;
     };
-    for (const Leader& l : std::vector<Leader>{{0, 20, 30, 0, {5, 19}, false},
+    for (const Leader& l : std::vector<Leader>{{0, 20, 30, 0, {5, 19, 23}, false},
                                                {1, 5, 10, 0, {9}, false},
                                                {2, 20, 30, 0, {5, 21}, false},
                                                {3, 5, 10, 0, {15}, false},
@@ -306,7 +307,7 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
     EXPECT_EQ(rangers.Family, 33);
     EXPECT_EQ(rangers.ModelSubType, 1);
     const TListUnitDefs& units = *UUnitDef::ListUnitDefs;
-    ASSERT_EQ(units.Count(), 29); // the partisan cadre and band last
+    ASSERT_EQ(units.Count(), 32); // the partisan cadre and band, Aster's reserve general, the garrison battalion, its siege general
     const TUnitDef& company = *units.Get(25);
     EXPECT_EQ(company.Name, "Ranger Company");
     EXPECT_EQ(company.GetFamilyCount(33), 3);
@@ -423,14 +424,16 @@ TEST_F(BundledScenariosTest, ChainOfCommandFortStraitBatteryAndHazards) {
         for (int32_t g = 0; g < aaa->Count(); ++g)
             for (int32_t u = 0; u < aaa->GetGroup(g)->Count(); ++u)
                 hqUnits += aaa->GetGroup(g)->GetUnit(u)->IsHQ() ? 1 : 0;
-        EXPECT_EQ(hqUnits, 1);
+        // In 1855 the Sturmfeld besiegers serve under the First Army too.
+        const int32_t hqStacks = name == "1855" ? 2 : 1;
+        EXPECT_EQ(hqUnits, hqStacks);
         // A full recalculation links the corps to its army.
         army->Update(4);
         corps->Update(4);
         EXPECT_TRUE(army->IsGHQStack());
         EXPECT_TRUE(corps->IsHQStack());
         EXPECT_EQ(corps->GetParentGHQStack(), army);
-        EXPECT_EQ(army->GetChildHQCount(), 1);
+        EXPECT_EQ(army->GetChildHQCount(), hqStacks);
 
         // Sturmfeld's fort on the frontier stands at level 2.
         const TStructure* fort = game.GetFactionByTag("BBB")->GetRegions().Fetch(20, false)->GetFort();

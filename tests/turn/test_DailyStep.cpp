@@ -118,10 +118,10 @@ TEST_F(DailyStepTest, ThirtyCallsResolveTheDaysAndTheLastEndsTheTurn) {
 
 TEST_F(DailyStepTest, TheDaysKeepTheSharedStepCostsUnlessARowMayChangeWhatAStepReads) {
     StartDays();
-    // The bombardment, the battle phase, the commerce war and the fleets
-    // ejected or captured in port may destroy stacks (and change sieges):
-    // each drops them on each day it runs.
-    const std::vector<size_t> changing{5, 6, 7, 11};
+    // The temporary garrisons make stacks; the bombardment, the battle
+    // phase, the commerce war and the fleets ejected or captured in port may
+    // destroy stacks (and change sieges): each drops them on each day it runs.
+    const std::vector<size_t> changing{4, 5, 6, 7, 11};
     for (size_t r = 0; r < Host().DailyRows.size(); ++r)
         ASSERT_EQ(Host().DailyRows[r].KeepsStepCosts,
                   std::find(changing.begin(), changing.end(), r) == changing.end())

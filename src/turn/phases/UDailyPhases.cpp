@@ -6,7 +6,6 @@
 
 bool THost::BuildStructures() { return true; }
 bool THost::CheckTimeUsingSpecOrders() { return true; }
-bool THost::CheckTempAutoGarrisons() { return true; }
 bool THost::ChangeControl() { return true; }
 bool THost::ChangeStrucOwner() { return true; }
 bool THost::CheckPillagers() { return true; }

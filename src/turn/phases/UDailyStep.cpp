@@ -41,7 +41,7 @@ std::vector<THost::TPhaseRow> THost::DefaultDailyRows() {
         KeepingStepCosts(Row("BuildStructures", &THost::BuildStructures, "BuildStructures")),
         KeepingStepCosts(Row("CheckTimeUsingSpecOrders", &THost::CheckTimeUsingSpecOrders, "CheckTimeUsingSpecOrders")),
         KeepingStepCosts(Row("MoveGroups", &THost::MoveGroups, "MoveGroups")),
-        KeepingStepCosts(Row("CheckTemporaryAutoGarrisons", &THost::CheckTempAutoGarrisons, "CheckTempAutoGarrisons")),
+        Row("CheckTemporaryAutoGarrisons", &THost::CheckTempAutoGarrisons, "CheckTempAutoGarrisons"),
         Row("CheckBombardment", &THost::CheckBombardment, "CheckBombardment"),
         {"CheckBattles",
          [](THost& host) {

@@ -378,11 +378,7 @@ bool THost::CalcWeatherPatterns() {
 
 bool THost::CheckStratRedeployments() { return true; }
 bool THost::UpdateEntrenchments() { return true; }
-bool THost::CheckUnFixation() { return true; }
 bool THost::CheckAutoDismiss() { return true; }
-bool THost::CheckSeniority() { return true; }
-bool THost::CheckMortality() { return true; }
-bool THost::CleanupTempGarrisons() { return true; }
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
 bool THost::CheckForInternalCrisis() { return true; }
