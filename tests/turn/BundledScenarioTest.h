@@ -91,6 +91,14 @@ protected:
             ASSERT_TRUE(host.MakeStep()) << days;
         EXPECT_FALSE(host.Processing);
     }
+    // The first texts of the faction's messages of the key (category 1).
+    static std::vector<std::string> Keyed(TFaction* faction, const std::string& key) {
+        std::vector<std::string> found;
+        TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            if (events.Get(i)->Category == 1 && events.Get(i)->Title == key) found.push_back(events.Get(i)->Sub1);
+        return found;
+    }
     static TGroup* Stack(TFaction* faction, const std::string& name) {
         for (int32_t g = 0; g < faction->Count(); ++g)
             if (faction->GetGroup(g)->GetName() == name) return faction->GetGroup(g);

@@ -24,13 +24,6 @@ protected:
         USettings::rulColonialMode = SavedColonialMode;
         BundledScenarioTest::TearDown();
     }
-    static std::vector<std::string> Keyed(TFaction* faction, const std::string& key) {
-        std::vector<std::string> found;
-        TGameEvents& events = faction->GetGameEvents();
-        for (int32_t i = 0; i < events.Count(); ++i)
-            if (events.Get(i)->Category == 1 && events.Get(i)->Title == key) found.push_back(events.Get(i)->Sub1);
-        return found;
-    }
 
 private:
     int32_t SavedColonialMode = USettings::rulColonialMode;

@@ -32,13 +32,6 @@ protected:
             if (unit->GetUnitDef() && unit->GetUnitDef()->UID == type) ++n;
         return n;
     }
-    static std::vector<std::string> Keyed(TFaction* faction, const std::string& key) {
-        std::vector<std::string> found;
-        TGameEvents& events = faction->GetGameEvents();
-        for (int32_t i = 0; i < events.Count(); ++i)
-            if (events.Get(i)->Category == 1 && events.Get(i)->Title == key) found.push_back(events.Get(i)->Sub1);
-        return found;
-    }
 
 private:
     int32_t SavedPowerUsage = USettings::rulPowerUsage;
