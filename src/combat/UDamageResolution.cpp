@@ -294,9 +294,9 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
             v.FireChance();
         v.Strike();
         if (assault) v.CounterAssault();
-        // The rout tests, the destruction of routing elements, the
-        // experience values and the consequences of a destroyed element
-        // follow the strikes once they are built.
+        v.ExperienceValues();
+        if (striker->IsDestroyed()) v.Destroyed(true);
+        if (receiver->IsDestroyed()) v.Destroyed(false);
     };
     if (!UProfiler::GuardedCall("TBattleEngine.MakeDamage", action, 2, [&] {
             return TLogValues{"\n\rOpponents:", striker->UID, striker->GetName(), "vs.", receiver->UID,
