@@ -214,7 +214,11 @@ TUnit* TBattleEngine::ChooseTargetUnit(TUnit* unit, TGroup* stack, TRegionCmn* c
         }
         unit->BattleTarget = TargetBag.Draw(true, true);
     }
-    return common->Groups.GetUnitByUID(unit->BattleTarget, false);
+    TUnit* target = common->Groups.GetUnitByUID(unit->BattleTarget, false);
+    // A target outside the region would be drawn again and again by the
+    // same attacker: the next pass picks a new one.
+    if (!target) unit->BattleTarget = -1;
+    return target;
 }
 
 bool TBattleEngine::TryCapture(TSubUnit* attacker, TUnit* target, int32_t round, bool land) {
