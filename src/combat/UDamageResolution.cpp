@@ -79,8 +79,7 @@ void TActionValues::Total(TUnit* unit, int32_t kind, int32_t value) const {
 void TActionValues::Flavour(int32_t key, TFaction* faction, const std::string& name) const {
     TGameSim* game = Engine.GameSim;
     if (!game || game->BattleFlavours.HasKey(key)) return;
-    game->BattleFlavours.Add(key, std::to_string(Round) + "|" + (faction ? faction->GetName() : std::string()) + "|" +
-                                      name);
+    Engine.AddFlavour(key, Round, faction, name);
 }
 
 void TActionValues::Trace(const char* text, double value) const {
