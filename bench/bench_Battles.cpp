@@ -120,13 +120,35 @@ private:
     std::unique_ptr<TTerrainDefs> FTerrains;
 };
 
+// The first battle day of the 100 fronts, fought with all their actions:
+// each pass sets the fronts up afresh (not timed), since a day's losses and
+// retreats leave little to fight the next day.
 void BM_BattleDays(benchmark::State& state) {
-    TBenchWorld world;
     TBattleSettings settings;
-    OpenBattleFronts(*world.World, state, false);
-    FightBattleDays(*world.World, state);
+    int32_t battles = 0;
+    bool completed = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<TBenchWorld>();
+        OpenBattleFronts(*world->World, state, false);
+        THost* host = world->World->Host();
+        host->Processing = true;
+        host->Day = 1;
+        std::vector<TFaction*> fought;
+        state.ResumeTiming();
+        completed = host->CheckBattle(fought);
+        state.PauseTiming();
+        battles = 0;
+        for (int32_t r = 0; r < world->World->RegionCmns()->Count(); ++r)
+            if (!world->World->RegionCmns()->Get(r)->BattleItems.empty()) ++battles;
+        host->Processing = false;
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["regions"] = double(battles);
+    state.counters["completed"] = completed ? 1 : 0;
 }
-BENCHMARK(BM_BattleDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleDays)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The battle days with operational reserves on (leader-rank mode), on
 // plain land: four defensive stacks of the raiding faction under a rank-2

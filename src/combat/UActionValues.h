@@ -91,4 +91,17 @@ struct TActionValues {
     void AssaultChances();
     void Strike();
     void CounterAssault();
+
+    // ---- Rout and destruction (URoutDestruction.cpp) ----
+    // The experience values of the two elements, set after both strikes.
+    int32_t StrikerXV = 0, ReceiverXV = 0;
+    // Right after a hit on a routing element of a withdrawing stack whose
+    // unit is half routed: a 100-sided roll above its hits x 5 wipes it out.
+    void DestroyRouting(TSubUnit* hitter, TSubUnit* hit) const;
+    // The rout test of the element just hit (the receiver after a strike,
+    // the striker after a counter-assault).
+    void RoutTest(TSubUnit* hit, TSubUnit* hitter) const;
+    void ExperienceValues();
+    // What follows the destruction of the striker (or the receiver).
+    void Destroyed(bool striker);
 };

@@ -362,9 +362,8 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
             for (int32_t i = 0; i < common->Groups.Count(); ++i) common->Groups.Get(i)->CalcBattleBonuses(BattleChannel);
             GetRoundSubList(factions, BattleElements, true, RangeStep, Weather, round, regionUID, BattleGround,
                             RoundInfos, RoundList);
-            // The range loop (step 26) runs here once it is built; until
-            // then no action is fought.
             if (round > 0) RangeStep = std::min(1, RangeStep);
+            RunRangeLoop(common, round);
             EndRound(common, round, factions);
         }
         SetStep(560);

@@ -7,6 +7,7 @@
 
 #include "core/UGlobClasses.h"
 #include "core/UProfiler.h"
+#include "core/URandomBag.h"
 
 #include <array>
 #include <cstdint>
@@ -246,7 +247,50 @@ public:
     // the first frames.
     void ShowBattleStart(int32_t regionUID);
 
+    // ---- Actions of a round (UCombatActions.cpp) ----
+    // Set when a new range step opens (its first pass lowers the fire
+    // counters); set when the fleets held range 1 once this round.
+    bool NewRangeStep = true;
+    bool NavalRangeHeld = false;
+    TRandomBag TargetBag;
+    // The range loop of the round: one action or one change of range step
+    // per pass, while the range step is 0 or more.
+    void RunRangeLoop(TRegionCmn* common, int32_t round);
+    // The round-list indexes of the elements that may act at the range
+    // step, each weighted 2 to the power of its round initiative (at most
+    // 256 copies); EligibleCount their number.
+    void BuildAttackerBag(TRandomRunBag& bag, bool land, bool navigable);
+    // Nobody can act: the range closes by one step (no assault in round 0
+    // under SkipFirstAssault); in navigable water at range 1 the fleets may
+    // hold the range once, on the wind-gauge holder's commander.
+    void ChangeRange(TRegionCmn* common, int32_t round, bool navigable);
+    // The unit the attacker's unit aims at: its target kept while it is
+    // still in the target stack, else a new one drawn by target weight from
+    // the stack its stack targets. Nothing (logged) ends the pass.
+    TUnit* ChooseTargetUnit(TUnit* unit, TGroup* stack, TRegionCmn* common);
+    // The attacker captures the support unit on a roll of 1 to 100 within
+    // its first model's CapturePerc: into a new stack of the attacker's
+    // faction on land, else into the attacker's stack. True on a capture.
+    bool TryCapture(TSubUnit* attacker, TUnit* target, int32_t round, bool land);
+    // After an action: fallen leaders, destroyed units with their control,
+    // victory points, summaries and morale, and emptied stacks removed.
+    void ApplyActionLosses(TSubUnit* attacker, TSubUnit* receiver, TUnit* targetUnit, TStructure* structure,
+                           int32_t round);
+    // A flavour record of the round: the round, the faction's name and the name.
+    void AddFlavour(int32_t key, int32_t round, const TFaction* faction, const std::string& name);
+
 private:
+    struct TLossSide {
+        int32_t Posture = -1;
+        TFaction* Faction = nullptr;
+        TStructure* Structure = nullptr;
+    };
+    // The destroyed unit leaves its stack and the round list; with the other
+    // side on the offensive, control of the region moves to it.
+    void RemoveDestroyedUnit(TUnit* unit, const TLossSide& other, int32_t round);
+    // The victory points, destroyed-model lists and morale of a leader who
+    // died with his unit.
+    void ApplyLeaderLoss(int32_t vpValue, int32_t polValue, int32_t modelUID, TFaction* loser, TFaction* gainer);
     void SetStep(int32_t step);
     void EndRound(TRegionCmn* common, int32_t round, const std::vector<TFaction*>& factions);
     void CleanUpRegion(int32_t regionUID, int32_t day);

@@ -79,8 +79,7 @@ void TActionValues::Total(TUnit* unit, int32_t kind, int32_t value) const {
 void TActionValues::Flavour(int32_t key, TFaction* faction, const std::string& name) const {
     TGameSim* game = Engine.GameSim;
     if (!game || game->BattleFlavours.HasKey(key)) return;
-    game->BattleFlavours.Add(key, std::to_string(Round) + "|" + (faction ? faction->GetName() : std::string()) + "|" +
-                                      name);
+    Engine.AddFlavour(key, Round, faction, name);
 }
 
 void TActionValues::Trace(const char* text, double value) const {
@@ -294,9 +293,9 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
             v.FireChance();
         v.Strike();
         if (assault) v.CounterAssault();
-        // The rout tests, the destruction of routing elements, the
-        // experience values and the consequences of a destroyed element
-        // follow the strikes once they are built.
+        v.ExperienceValues();
+        if (striker->IsDestroyed()) v.Destroyed(true);
+        if (receiver->IsDestroyed()) v.Destroyed(false);
     };
     if (!UProfiler::GuardedCall("TBattleEngine.MakeDamage", action, 2, [&] {
             return TLogValues{"\n\rOpponents:", striker->UID, striker->GetName(), "vs.", receiver->UID,

@@ -147,14 +147,14 @@ void RecordHit(const TActionValues& v, TSubUnit* hitter, TSubUnit* hit, int32_t 
             hitterSummary->OppGunsLost += guns;
         }
     }
-    // The destruction of a routing element hit follows here once built.
+    if (const TGroup* stack = hit->GetGroup(); stack && stack->Withdrawing) v.DestroyRouting(hitter, hit);
     v.Total(hitter->GetUnit(), 4, d);
     v.Total(hitter->GetUnit(), 5, k);
     v.Total(hit->GetUnit(), 6, d);
     v.Total(hit->GetUnit(), 7, k);
     hitter->SetExperience(hitter->Experience + UGlobProc::RandomRound(USettings::expXPGainWhenHittingH / 100.0));
     v.Engine.TransferBattlePoints(hitterFaction, hitFaction, hitModel ? hitModel->VPValue : 0);
-    // The rout test of the element hit follows here once built.
+    v.RoutTest(hit, hitter);
 }
 
 // The luck of a roll: the roller's margin and the other side's sum.

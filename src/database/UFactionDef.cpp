@@ -43,6 +43,7 @@ TFactionDef::TFactionDef(const TFactionDefStruc& rec) {
     MiniFlagImg = rec.MiniFlagImg;
     GroupNumbering = rec.GroupNumbering;
     UnitNumbering = rec.UnitNumbering;
+    FactionType = rec.FactionType;
     FactionTag = rec.FactionTag;
     FactionFileID = rec.FactionFileID;
     NativeTag = rec.NativeTag;
@@ -213,6 +214,7 @@ TUIDObject* TFactionDefs::ReadDefinition(const std::string& file, int32_t uid) {
     rec.Kind = checkedInt("Kind", "FactionDef kind is not a numeric in file");
     rec.GroupNumbering = checkedInt("GroupNumbering", "Group numbering is not a numeric in file");
     rec.UnitNumbering = checkedInt("UnitNumbering", "Unit numbering is not a numeric in file");
+    rec.FactionType = intOr("FactionType", 0);
     rec.Name = text("Name");
     rec.ShortName = text("ShortName");
     rec.AdjectiveF = text("AdjectiveF");

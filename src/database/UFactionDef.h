@@ -18,6 +18,7 @@ struct TFactionDefStruc {
     int32_t UID = 0;
     int32_t Kind = 0;
     int32_t GroupNumbering = 0, UnitNumbering = 0;
+    int32_t FactionType = 0;
     std::string Name, ShortName, AdjectiveF, AdjectiveM, Text, PopName;
     std::string BackgroundBmp, MiniFlagImg, CSFlagImg;
     int32_t CSFlagNb = 0;
@@ -55,6 +56,9 @@ public:
     TListGen GHQList; // entries of three texts and one integer
     std::string MiniFlagImg;
     int32_t GroupNumbering = 0, UnitNumbering = 0;
+    // The faction's kind for the battle rules (key FactionType, default 0):
+    // 1 doubles the victory points its destroyed irregulars give the enemy.
+    int32_t FactionType = 0;
     std::string FactionTag;    // the tag by which the game refers to the faction
     std::string FactionFileID; // FactionTag when not given
     std::string NativeTag;

@@ -211,6 +211,8 @@ public:
     std::string GetCoopTag() const;
     int32_t GetGroupNumbering() const;
     int32_t GetUnitNumbering() const;
+    // The definition's FactionType; 0 without definition.
+    int32_t GetFactionType() const;
     std::string GetBackgroundImg() const;
     std::string GetCSFlagImg() const;
     int32_t GetCSFlagNb() const;

@@ -131,6 +131,7 @@ std::string TFaction::GetNativeTag() const { return DefValue(GetFactionDef(), &T
 std::string TFaction::GetCoopTag() const { return DefValue(GetFactionDef(), &TFactionDef::CoopTag); }
 int32_t TFaction::GetGroupNumbering() const { return DefValue(GetFactionDef(), &TFactionDef::GroupNumbering); }
 int32_t TFaction::GetUnitNumbering() const { return DefValue(GetFactionDef(), &TFactionDef::UnitNumbering); }
+int32_t TFaction::GetFactionType() const { return DefValue(GetFactionDef(), &TFactionDef::FactionType); }
 std::string TFaction::GetBackgroundImg() const { return DefValue(GetFactionDef(), &TFactionDef::BackgroundBmp); }
 std::string TFaction::GetCSFlagImg() const { return DefValue(GetFactionDef(), &TFactionDef::CSFlagImg); }
 int32_t TFaction::GetCSFlagNb() const { return DefValue(GetFactionDef(), &TFactionDef::CSFlagNb); }

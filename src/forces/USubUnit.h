@@ -615,6 +615,10 @@ public:
     // the TQ points) in percent of (max cohesion + bonus + 10 x the TQ
     // points), 0 .. 100; 100 without cohesion rules or for family 0.
     int32_t GetEffectiveCohesionPercent(int32_t bonus, int32_t tqPoints);
+    // A morale test with the bonus: passed without cohesion rules, at an
+    // effective cohesion (with the bonus) of 100 % or more, or when that
+    // percentage is at least a 100-sided roll.
+    bool PassesMoraleCheck(int32_t bonus);
     // The share of its fire (range step above 0) or assault left to the
     // element by its effective cohesion (with the bonus and its stack's
     // troop-quality points) below 40 (60) percent; 0 without cohesion, 100

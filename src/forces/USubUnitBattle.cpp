@@ -78,6 +78,12 @@ int32_t TSubUnit::GetBattleCohesionPerc(int32_t round) {
     return GetEffectiveCohesionPercent(round, StackTQBonus(*this));
 }
 
+bool TSubUnit::PassesMoraleCheck(int32_t bonus) {
+    if (!USettings::rulCohesion) return true;
+    const int32_t percent = GetEffectiveCohesionPercent(bonus, StackTQBonus(*this));
+    return percent >= 100 || percent >= UGlobProc::Dice(100);
+}
+
 int32_t TSubUnit::GetEffectiveCohesionPercent(int32_t bonus, int32_t tqPoints) {
     if (!USettings::rulCohesion || Model().Family == 0) return 100;
     std::optional<int32_t> maxCohesion;

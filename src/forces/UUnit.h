@@ -45,6 +45,7 @@ class TModel;
 class TPathFinder;
 class TPathNode;
 class TRegion;
+class TTerrainDef;
 class TUnitDef;
 class TLineWriter;
 struct TDamageRequest;
@@ -855,6 +856,12 @@ public:
     // A friendly city region near the stack, none of the excluded ones, not
     // besieged and reachable: the faction's record of it; nothing when none.
     TRegion* GetRegionForGhostedLeader(const TIntList& excluded);
+    // At least half of the elements are routing (false without elements).
+    bool IsHalfRouted() const;
+    // The unit's weight as a battle target on the terrain: over the elements
+    // that can fight there, the sum of round(hits x CbtSignature / 100); at
+    // most 256 when capped, at least 1.
+    int32_t GetTargetWeight(const TTerrainDef* battleground, bool capped) const;
     // Moves the unit into a new stack of its faction in the region.
     bool Evacuate(TRegion* region);
     // Hits lost by the elements that suffer from lack of supply.

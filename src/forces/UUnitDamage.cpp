@@ -158,6 +158,21 @@ int32_t TUnit::RemoveDestroyed(bool updateStack) {
     return CheckDamages(scratch, updateStack);
 }
 
+bool TUnit::IsHalfRouted() const {
+    int32_t routing = 0;
+    for (int32_t i = 0; i < Count(); ++i) routing += Get(i)->RoutingMark ? 1 : 0;
+    return Count() > 0 && routing * 2 >= Count();
+}
+
+int32_t TUnit::GetTargetWeight(const TTerrainDef* battleground, bool capped) const {
+    int32_t weight = 0;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TSubUnit* element = Get(i); element->MayJoinAssault(battleground))
+            weight += int32_t(std::nearbyint(double(element->Hits) * element->GetCbtSignature() / 100));
+    if (capped) weight = std::min(weight, RandomBagMaxCopies);
+    return std::max(1, weight);
+}
+
 // ---- Leader rescue -------------------------------------------------------------------------------
 
 int32_t TUnit::CheckLostLeader() {

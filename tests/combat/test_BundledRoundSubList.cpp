@@ -4,7 +4,10 @@
 // committing its elements round by round.
 #include "turn/BundledScenarioTest.h"
 
+#include "affairs/UGameEvent.h"
 #include "combat/UBattleEngine.h"
+#include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
 #include "core/LogLines.h"
 #include "core/UProfiler.h"
 #include "database/UTerrainDef.h"
@@ -81,6 +84,47 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleCommitsElementsWithinItsHillsFron
         return line.find("GetRound SubList") != std::string::npos;
     });
     EXPECT_EQ(subLists, USettings::cbtNbRoundsPerDay);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// Once at war, Highmoor's battle is fought to the end: elements drawn by
+// initiative act, both sides lose hits, and each side reads the outcome.
+TEST_F(BundledRoundSubListTest, HighmoorsBattleIsFoughtWithLossesAndScored) {
+    TGameSim& game = Load("1850");
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    ASSERT_TRUE(aaa->DeclareWarTo(bbb));
+    const auto hits = [&](TFaction* faction) {
+        int32_t total = 0;
+        const TRegionCmn* common = game.RegionCmns()->Get(5);
+        for (int32_t i = 0; i < common->Groups.Count(); ++i)
+            if (TGroup* group = common->Groups.Get(i); group->GetFaction() == faction)
+                for (int32_t u = 0; u < group->Count(); ++u) total += group->GetUnit(u)->GetTotalHits(false);
+        return total;
+    };
+    const int32_t aaaHits = hits(aaa), bbbHits = hits(bbb);
+    UGlobProc::RandSeed(1850);
+    UGlobVar::PreRolledDice.clear();
+    std::vector<TFaction*> fought;
+    ASSERT_TRUE(game.Host()->BattleEngine->CheckBattles(5, 1, fought));
+    UProfiler::FlushLog(2);
+    const std::vector<std::string> log = LogLines::Bodies(Dir.File("battle.txt"));
+    const auto holds = [&](const std::string& text) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(holds("Picked:"));
+    EXPECT_TRUE(holds("*** Start of action #"));
+    EXPECT_LT(hits(aaa), aaaHits);
+    EXPECT_LT(hits(bbb), bbbHits);
+    for (TFaction* faction : {aaa, bbb}) {
+        int32_t outcomes = 0;
+        TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            if (const TGameEvent* event = events.Get(i);
+                event->RegionUID == 5 && event->SubType >= 23 && event->SubType <= 25)
+                ++outcomes;
+        EXPECT_EQ(outcomes, 1) << faction->GetFactionTag();
+    }
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
