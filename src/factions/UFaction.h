@@ -1166,6 +1166,30 @@ public:
     int32_t GetStratRedeployLeft() const;
     // The stack may be redeployed at all under rulStratRedeploy.
     bool CanRedeployGroup(TGroup& group);
+    // The unit may take part in a redeployment: never in mode 0, always in
+    // mode 2; in mode 1 a lone transport-family element, a support unit of
+    // one such element without leader, or a lone leader without GHQ or HQ.
+    bool CanStratRedeployUnit(const TUnit& unit) const;
+    // Mode 2: the stack may reach the target region by a redeployment
+    // (allowed control, entry and harbour; for a human faction rail at the
+    // target and a path for a test transport of the faction).
+    bool StratRedeployGroup(TGroup& group, int32_t targetRegionUID);
+    // Fills RedeployRegions (one per region common): land regions held at a
+    // friendly control of 25 or more, and water regions without hostile
+    // striking forces around, neither besieged, of which a record exists.
+    void BuildRedeployRegions();
+    // Regions of rail (transport level 3 or 4) whose record holds
+    // structures or is a rail region of the faction.
+    int32_t CountRailRegionsWithStructures() const;
+    // Moves the unit (alone, in a new stack when its stack holds others) to
+    // the region; with rulCohesion every element loses the percentage of
+    // its maximum cohesion (kept within 1 and the maximum).
+    void TransferUnitToRegion(TUnit* unit, int32_t regionUID, int32_t cohesionLoss);
+    // The regions a redeployment transport may enter (not saved; empty
+    // until built).
+    std::vector<bool> RedeployRegions;
+    // The test transport of StratRedeployGroup; nothing between tests.
+    TGroup* RedeployTransport = nullptr;
 
     // ---- Chain of command (UFactionChain.cpp) ----
     // Rebuilds FreeGHQs (only while ldrOutOfChainCmdCoeff is not 100); a GHQ
