@@ -242,7 +242,9 @@ TEST_F(CareersPhasesTest, AFleetInPortIsDelayedByItsCommandersRatingOrItsSeaDete
             EXPECT_EQ(delays, 0);
         } else {
             EXPECT_LE(longest, std::max(0, 6 - detection) * 2);
-            if (detection < 5) EXPECT_GT(delays, 0);
+            if (detection < 5) {
+                EXPECT_GT(delays, 0);
+            }
         }
     }
 }
