@@ -39,6 +39,34 @@ TFaction* TColonialArea::GetCapitalColonizer() const {
     return commons ? commons->GetMainColonizer(Capital) : nullptr;
 }
 
+int32_t TColonialArea::GetHighestColonyStatus() const {
+    const TRegionCmns* commons = Commons(Module);
+    int32_t highest = 0;
+    if (!commons || !Area) return highest;
+    for (int32_t i = 0; i < Area->Count(); ++i) highest = std::max(highest, commons->GetBestColonialStatus(Area->GetValue(i)));
+    return highest;
+}
+
+TFaction* TColonialArea::GetLeadingColonizer(const TFaction* faction) const {
+    const TRegionCmns* commons = Commons(Module);
+    if (!commons || !Area) return nullptr;
+    const int32_t highest = GetHighestColonyStatus();
+    TFaction* last = nullptr;
+    for (int32_t i = 0; i < Area->Count(); ++i) {
+        const int32_t region = Area->GetValue(i);
+        if (commons->GetBestColonialStatus(region) < highest) continue;
+        TFaction* colonizer = commons->GetMainColonizer(region);
+        if (faction && colonizer == faction) return colonizer;
+        last = colonizer;
+    }
+    return last;
+}
+
+int32_t TColonialArea::GetSOIWeight(const TFaction* faction) const {
+    if (!faction || !Area) return 0;
+    return int32_t(int64_t(faction->GetSOIValue(Capital)) * Area->Count());
+}
+
 int32_t TColonialArea::GetAvgColonialPoints(TFaction* faction, int32_t weight) const {
     if (!faction || !Area) return 0;
     int64_t sum = 0, count = 0;
@@ -196,6 +224,16 @@ void TColonialModule::CountAreasByStatus(const TFaction* faction, int32_t& statu
         const int32_t status = area->GetCapitalColonyStatus();
         if (status >= 0 && status <= 4) ++*counters[status];
     }
+}
+
+int32_t TColonialModule::GetCapitalOfArea(int32_t areaUID) const {
+    const TColonialArea* area = GetAreaByUID(areaUID);
+    return area ? area->Capital : -1;
+}
+
+int32_t TColonialModule::GetCapitalOfRegionArea(int32_t regionUID) const {
+    const TColonialArea* area = GetAreaOfRegion(regionUID);
+    return area ? area->Capital : -1;
 }
 
 int32_t TColonialModule::GetAreaColonyStatus(int32_t regionUID) const {

@@ -32,6 +32,15 @@ public:
     int32_t GetCapitalColonyStatus() const;
     // The main colonizer of the capital; nothing when none.
     TFaction* GetCapitalColonizer() const;
+    // The highest best status over the area's regions, 0 at least.
+    int32_t GetHighestColonyStatus() const;
+    // Among the regions at the highest status: the faction when it is the
+    // main colonizer of one, else the main colonizer of the last of them;
+    // nothing when no region reaches it.
+    TFaction* GetLeadingColonizer(const TFaction* faction) const;
+    // The faction's sphere-of-influence value in the capital times the
+    // area's region count.
+    int32_t GetSOIWeight(const TFaction* faction) const;
     // The faction's average penetration over the regions where it has a
     // record, the capital counting weight times; 0 or less unchanged, else
     // rounded and at least 1.
@@ -71,6 +80,10 @@ public:
     TColonialArea* GetAreaOfRegion(int32_t regionUID) const;
     // The region has an area and is its capital.
     bool IsAreaCapital(int32_t regionUID) const;
+    // The capital of the area of that UID (of the region's area); -1 when
+    // there is no such area.
+    int32_t GetCapitalOfArea(int32_t areaUID) const;
+    int32_t GetCapitalOfRegionArea(int32_t regionUID) const;
     // The areas whose capital's main colonizer is the faction, by the
     // capital's best status 0 to 4 (other statuses not counted).
     void CountAreasByStatus(const TFaction* faction, int32_t& status0, int32_t& status1, int32_t& status2,

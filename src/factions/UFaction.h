@@ -54,6 +54,7 @@ class TRulerList;
 // Owned battle summary and balance details (UFaction.cpp)
 class TBalanceDetails;
 class TBattleSummary;
+class TColonialArea;
 
 // A faction's UID: read and written as a plain integer. Every change of any
 // faction's UID is counted, so that the faction lists, which find factions
@@ -1168,6 +1169,63 @@ public:
     int32_t GetStratRedeployLeft() const;
     // The stack may be redeployed at all under rulStratRedeploy.
     bool CanRedeployGroup(TGroup& group);
+    // The unit may take part in a redeployment: never in mode 0, always in
+    // mode 2; in mode 1 a lone transport-family element, a support unit of
+    // one such element without leader, or a lone leader without GHQ or HQ.
+    bool CanStratRedeployUnit(const TUnit& unit) const;
+    // Mode 2: the stack may reach the target region by a redeployment
+    // (allowed control, entry and harbour; for a human faction rail at the
+    // target and a path for a test transport of the faction).
+    bool StratRedeployGroup(TGroup& group, int32_t targetRegionUID);
+    // Fills RedeployRegions (one per region common): land regions held at a
+    // friendly control of 25 or more, and water regions without hostile
+    // striking forces around, neither besieged, of which a record exists.
+    void BuildRedeployRegions();
+    // Regions of rail (transport level 3 or 4) whose record holds
+    // structures or is a rail region of the faction.
+    int32_t CountRailRegionsWithStructures() const;
+    // Moves the unit (alone, in a new stack when its stack holds others) to
+    // the region; with rulCohesion every element loses the percentage of
+    // its maximum cohesion (kept within 1 and the maximum).
+    void TransferUnitToRegion(TUnit* unit, int32_t regionUID, int32_t cohesionLoss);
+    // The regions a redeployment transport may enter (not saved; empty
+    // until built).
+    std::vector<bool> RedeployRegions;
+    // The test transport of StratRedeployGroup; nothing between tests.
+    TGroup* RedeployTransport = nullptr;
+
+    // ---- Sphere of influence (UFactionSOI.cpp) ----
+    // Rebuilds SOIValues from SOIList under rulColonialMode 2 or more (left
+    // empty otherwise): the default value, then each listed area's value,
+    // 0 wherever a region's best colonial status is above 4.
+    void CalcSOIValues();
+    // The region's sphere-of-influence value; colSOIValDefault while the
+    // values are not built.
+    int32_t GetSOIValue(int32_t regionIndex) const;
+    // The faction's colonial influence in the region from its penetration
+    // and status (0 without record, at penetration 0 or 101, or value 0 or
+    // below).
+    int32_t GetSOIColonialValue(int32_t regionIndex) const;
+    // The regions' colonial values times colVPGainFromColCoeff / 100,
+    // summed and rounded; 0 while the values are not built.
+    int32_t GetColonialSOITotal() const;
+    // The victory points the spheres of influence give in a turn: 0
+    // without spheres, else the colonial total.
+    int32_t CalcSOIPrestige() const;
+    // The colonial areas whose capital's colonizer is the faction, at a
+    // capital status of 1 to 4 (colonized) or 0 (penetrated).
+    void GetAreasColonized(std::vector<TColonialArea*>& areas) const;
+    void GetAreasPenetrated(std::vector<TColonialArea*>& areas) const;
+    // The colonial areas without colony status at the capital where this
+    // faction has influence and both factions' average colonial points
+    // (the capital ten times) reach the minimum.
+    void GetSharedInfluenceAreas(TFaction* other, std::vector<TColonialArea*>& areas, int32_t minimum);
+    // The faction's records of the regions whose colonial value reaches
+    // the minimum, where its penetration reaches colCPFractionKeepCol or it
+    // colonizes the region's area; answers their count.
+    int32_t GetColonialRegions(std::vector<TRegion*>& regions, int32_t minimum);
+    // One value per region definition; empty while not built (not saved).
+    std::vector<int32_t> SOIValues;
 
     // ---- Chain of command (UFactionChain.cpp) ----
     // Rebuilds FreeGHQs (only while ldrOutOfChainCmdCoeff is not 100); a GHQ

@@ -207,3 +207,121 @@ bool TFaction::CanRedeployGroup(TGroup& group) {
     if (group.GetKind() == LandKind && !IsRailroad(TransportLevel(cmns, region))) return false;
     return int64_t(GetRailCapacity()) >= int64_t(GetRailInUse()) + group.GetWeightExceptMoveType12();
 }
+
+namespace {
+
+// The element families of a redeployable lone unit under mode 1.
+int32_t CountRedeployFamilies(const TUnit& unit) {
+    int32_t count = 0;
+    for (const int32_t family : {11, 74, 75, 76}) count += unit.CountSubUnitsOfFamily(family);
+    return count;
+}
+
+constexpr const char* RedeployUnitName = "StratRedeployUnit";
+
+} // namespace
+
+bool TFaction::CanStratRedeployUnit(const TUnit& unit) const {
+    if (USettings::rulStratRedeploy == 2) return true;
+    if (USettings::rulStratRedeploy != 1) return false;
+    const int32_t families = CountRedeployFamilies(unit);
+    if (unit.Count() == 1 && families == 1) return true;
+    if (families == 1 && unit.IsSupportOnly() && !unit.HasLeader()) return true;
+    return unit.IsLoneLeader() && !unit.IsGHQ() && !unit.IsHQ();
+}
+
+bool TFaction::StratRedeployGroup(TGroup& group, int32_t targetRegionUID) {
+    if (USettings::rulStratRedeploy != 2) return false;
+    if (!CanRedeployGroup(group) || targetRegionUID == group.StartSubSpace || group.Count() == 0) return false;
+    const TRegionCmns* cmns = Commons(*this);
+    if (!cmns || !cmns->Get(targetRegionUID)) return false;
+    if (cmns->GetAlliedControl(this, targetRegionUID) < RedeployLeastControl) return false;
+    if (!group.GetUnit(0)->CanEnterRegion(targetRegionUID, false)) return false;
+    if (group.GetKind() == NavalKind && !cmns->GetHarbor(targetRegionUID)) return false;
+    if (AILevel > 0) return true;
+    const bool land = group.GetKind() == LandKind;
+    if (land && !IsRailroad(TransportLevel(cmns, targetRegionUID))) return false;
+    if (RedeployRegions.empty()) BuildRedeployRegions();
+    if (RedeployTransport) {
+        KillGroup(RedeployTransport, false);
+        RedeployTransport = nullptr;
+    }
+    const int32_t asset = !land ? GetNavalUnitUID() : AILevel == 0 ? GetRailAssetUnitUID() : GetSupplyNetworkUnitUID();
+    if (asset < 0) return false;
+    RedeployTransport = CreateGroupWithUnit(group.StartSubSpace, asset, false, false);
+    if (!RedeployTransport || RedeployTransport->Count() == 0) {
+        if (RedeployTransport) KillGroup(RedeployTransport, false);
+        RedeployTransport = nullptr;
+        return false;
+    }
+    TUnit* unit = RedeployTransport->GetUnit(0);
+    unit->Name = RedeployUnitName;
+    if (unit->Count() > 0) {
+        TSubUnit* element = unit->GetSubUnit(0);
+        element->ProbeMark = true;
+        element->RiverMark = false;
+        element->RailMark = land;
+    }
+    const bool found = RedeployTransport->PathExists(targetRegionUID, true, false, false);
+    KillGroup(RedeployTransport, false);
+    RedeployTransport = nullptr;
+    return found;
+}
+
+void TFaction::BuildRedeployRegions() {
+    const TRegionCmns* cmns = Commons(*this);
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const int32_t count = cmns ? cmns->Count() : 0;
+    RedeployRegions.assign(size_t(count), false);
+    for (int32_t uid = 0; uid < count; ++uid) {
+        const TRegion* record = GetRegions().Find(uid);
+        if (!record || !defs || !defs->IsRegion(uid)) continue;
+        const bool besieged = record->IsBesieged(false, false);
+        if (besieged) continue;
+        if (defs->IsWaterRegion(uid)) {
+            int32_t power = 0;
+            RedeployRegions[size_t(uid)] = !record->GetAdjacentHostileThreat(power);
+        } else {
+            RedeployRegions[size_t(uid)] = record->GetFriendlyControl() >= RedeployLeastControl;
+        }
+    }
+}
+
+int32_t TFaction::CountRailRegionsWithStructures() const {
+    const TRegionCmns* cmns = Commons(*this);
+    const TListRegions& regions = GetRegions();
+    int32_t count = 0;
+    for (int32_t r = 0; r < regions.Count(); ++r) {
+        const TRegion* record = regions.Get(r);
+        if (!IsRailroad(TransportLevel(cmns, record->UID))) continue;
+        if (record->HasStructures() || record->HasTransportNetwork()) ++count;
+    }
+    return count;
+}
+
+void TFaction::TransferUnitToRegion(TUnit* unit, int32_t regionUID, int32_t cohesionLoss) {
+    TGroup* group = unit ? unit->GetParentGroup() : nullptr;
+    if (!group) return;
+    const int32_t former = group->StartSubSpace;
+    if (group->Count() > 1) {
+        TGroup* alone = CreateGroup(former, -2, "_genName", group->GetKind(), 0, false, group->Posture);
+        if (!alone) return;
+        std::unique_ptr<TUnit> moved = group->ExtractUnit(unit);
+        if (!moved) return;
+        alone->AddUnit(moved, 4);
+        group = alone;
+    }
+    TRegion* record = GetRegions().Fetch(regionUID, true);
+    if (!record) return;
+    record->PlaceGroup(group, true);
+    if (USettings::rulCohesion) {
+        for (int32_t e = 0; e < unit->Count(); ++e) {
+            TSubUnit* element = unit->GetSubUnit(e);
+            const int32_t maximum = element->MaxCohesion();
+            const int32_t loss = int32_t(std::nearbyint(double(maximum) * cohesionLoss / 100.0));
+            element->SetCohesion(std::clamp(element->GetCohesion() - loss, std::min(1, maximum), maximum));
+        }
+    }
+    URegionCommon::RequestUpdate(former, 16);
+    URegionCommon::RequestUpdate(regionUID, 16);
+}

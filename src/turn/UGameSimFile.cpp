@@ -568,6 +568,8 @@ void TGameSim::FinalizeLoading() {
             step = 60;
             UGlobProc::RandSeed(uint32_t(RandomSeed > 0 ? RandomSeed : CurrentTurn));
             RefreshVisibleRegions();
+            step = 80;
+            for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->CalcSOIValues();
             step = 90;
             std::string regionName0;
             if (Language == 4) TFileParser::ResolveParseVar("RegionName0", true, regionName0);

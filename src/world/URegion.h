@@ -202,6 +202,10 @@ public:
     int32_t GetFriendlyControl() const;
     // A land region holding a harbour where the faction may dock.
     bool HasDockableHarbor() const;
+    // Hostile striking stacks (not passive, not leaders only, of factions
+    // at war with the record's faction) stand in the region or the regions
+    // linked to it; power is their summed power.
+    bool GetAdjacentHostileThreat(int32_t& power) const;
 
     // Sieges (URegion.cpp)
     // Hostile combat stacks of the region's domain stand here while no own

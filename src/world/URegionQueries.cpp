@@ -87,6 +87,31 @@ bool TRegionCmns::HasHostileGroups(int32_t regionUID, bool ignorePassive) const 
     return false;
 }
 
+bool TRegion::GetAdjacentHostileThreat(int32_t& power) const {
+    power = 0;
+    const TFaction* faction = GetFaction();
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TGameSim* world = UGameSim::GameSim;
+    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
+    if (!faction || !defs || !cmns) return false;
+    TIntList around;
+    defs->GetRegionsList(UID, around, 1, true, nullptr);
+    bool found = false;
+    for (int32_t i = 0; i < around.Count(); ++i) {
+        const TRegionCmn* cmn = cmns->Get(around.GetValue(i));
+        if (!cmn) continue;
+        for (int32_t g = 0; g < cmn->Groups.Count(); ++g) {
+            TGroup* group = cmn->Groups.Get(g);
+            const TFaction* other = group->GetFaction();
+            if (group->Posture == 2 || group->IsLeadersOnly() || !other || other == faction) continue;
+            if (!faction->IsEnemyOf(other) && !other->IsEnemyOf(faction)) continue;
+            found = true;
+            power += group->GetPower();
+        }
+    }
+    return found;
+}
+
 TGroup* TRegion::GetBestFleet() const {
     TGroup* best = nullptr;
     int32_t bestCapacity = 0;

@@ -75,6 +75,27 @@ TEST_F(ColonialModuleTest, TheCapitalsStandingAnswersForTheArea) {
     EXPECT_EQ(area.GetCapitalColonizer(), Human);
 }
 
+TEST_F(ColonialModuleTest, TheHighestStatusAndItsLeadingColonizer) {
+    TColonialModule& module = LoadModule("2|3\r\n");
+    const TColonialArea& area = *module.Get(0);
+    EXPECT_EQ(module.GetCapitalOfArea(2), 3);
+    EXPECT_EQ(module.GetCapitalOfArea(5), -1);
+    EXPECT_EQ(module.GetCapitalOfRegionArea(4), 3);
+    EXPECT_EQ(module.GetCapitalOfRegionArea(7), -1);
+    // No presence: status 0 everywhere counts as the highest, without colonizer.
+    EXPECT_EQ(area.GetHighestColonyStatus(), 0);
+    EXPECT_EQ(area.GetLeadingColonizer(Human), nullptr);
+    Presence(2, Computer, 3, 80);
+    Presence(3, Human, 1, 30);
+    Presence(4, Human, 3, 60);
+    EXPECT_EQ(area.GetHighestColonyStatus(), 3);
+    EXPECT_EQ(area.GetLeadingColonizer(Human), Human);       // main colonizer of one such region
+    EXPECT_EQ(area.GetLeadingColonizer(nullptr), Human);     // the last such region's
+    EXPECT_EQ(area.GetLeadingColonizer(Computer), Computer); // its own region
+    // The capital's sphere value times the three regions.
+    EXPECT_EQ(area.GetSOIWeight(Human), USettings::colSOIValDefault * 3);
+}
+
 TEST_F(ColonialModuleTest, RaisingPenetrationOverTheArea) {
     const TColonialArea& area = *LoadModule("2|3\r\n").Get(0);
     struct Case {

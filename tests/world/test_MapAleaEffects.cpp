@@ -7,13 +7,18 @@
 
 #include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
+#include "core/ULocalize.h"
+#include "core/UProfiler.h"
+#include "core/LogLines.h"
 #include "database/UMapAleaDef.h"
 #include "database/UModels.h"
 #include "world/UMapAleas.h"
+#include "turn/UHost.h"
 #include "world/UWeather.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,6 +278,94 @@ TEST_F(MapAleaEffectsTest, AreasAndRegionsOutsideTheMapAreRefused) {
                          Line(2, {"TMapAlea.ApplyEffectsSingle", "Erroneous Type UID", "0"}),
                      }));
     EXPECT_EQ(Cohesions(*inArea)[0], 54);
+}
+
+// The pre-turn phase over the placed hazards.
+class MapAleaPhaseTest : public MapAleaEffectsTest {
+protected:
+    void SetUp() override {
+        MapAleaEffectsTest::SetUp();
+        UProfiler::LogFileNames[1] = Dir.File("host.txt");
+        ULocalize::TurnsPerYear = 12;
+        Def->TurnProba = 100;
+        Def->Effect_CohLossPerc = 10;
+    }
+    void TearDown() override {
+        UProfiler::LogFileNames[1].clear();
+        ULocalize::TurnsPerYear = SavedTurnsPerYear;
+        MapAleaEffectsTest::TearDown();
+    }
+    TMapAlea* Place(int32_t areaUID) {
+        auto hazard = std::make_unique<TMapAlea>(Game->MapAleas(), false, areaUID, 0);
+        TMapAlea* placed = hazard.get();
+        Game->MapAleas()->Add(std::move(hazard));
+        return placed;
+    }
+    std::vector<std::string> HostLog() const { return LogLines::Bodies(Dir.File("host.txt")); }
+    bool HostHas(const std::string& text) const {
+        const std::vector<std::string> lines = HostLog();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+private:
+    int32_t SavedTurnsPerYear = ULocalize::TurnsPerYear;
+};
+
+TEST_F(MapAleaPhaseTest, HazardsActInTheirPeriodsAndLongKeysAreAnnounced) {
+    THost host(Game.get());
+    // With no hazard the phase ends at once.
+    EXPECT_TRUE(host.CheckMapAleas());
+    EXPECT_TRUE(HostHas("Ending CheckMapAleas"));
+    Def->TurnIndexes = "3|4";
+    Def->Effect_AreaDesc = "strFever";
+    TMapAlea* hazard = Place(1);
+    TGroup* group = Stack(Human, 7, {Brigade});
+    int32_t activeTurns = 0;
+    for (int32_t turn = 1; turn <= 12; ++turn) {
+        Game->CurrentTurn = turn;
+        SetCohesion(*group, 60);
+        ASSERT_TRUE(host.CheckMapAleas());
+        const int32_t period = ULocalize::GetTurnPeriodIndex(turn);
+        const bool expected = period == 3 || period == 4;
+        EXPECT_EQ(hazard->Active, expected) << turn;
+        EXPECT_EQ(Cohesions(*group)[0], expected ? 54 : 60) << turn;
+        activeTurns += hazard->Active;
+    }
+    EXPECT_EQ(activeTurns, 2);
+    // Every faction is told twice, with the area's name.
+    for (TFaction* faction : {Human, Computer}) {
+        const std::vector<std::string> titles = Titles(*faction);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "strFever"), 2) << faction->UID;
+    }
+    // A key of four characters strikes without a message.
+    Def->TurnIndexes.clear();
+    Def->Effect_AreaDesc = "NULL";
+    const int32_t before = Computer->GetGameEvents().Count();
+    SetCohesion(*group, 60);
+    ASSERT_TRUE(host.CheckMapAleas());
+    EXPECT_EQ(Cohesions(*group)[0], 54);
+    EXPECT_EQ(Computer->GetGameEvents().Count(), before);
+}
+
+TEST_F(MapAleaPhaseTest, AHazardOutsideTheAreasStopsThePhase) {
+    THost host(Game.get());
+    for (const int32_t area : {0, 4}) {
+        Game->MapAleas()->Clear();
+        TMapAlea* first = Place(1);
+        Place(area);
+        TMapAlea* after = Place(1);
+        UProfiler::LogFileNames[1] = Dir.File("host" + std::to_string(area) + ".txt");
+        EXPECT_FALSE(host.CheckMapAleas()) << area;
+        const std::vector<std::string> lines = LogLines::Bodies(Dir.File("host" + std::to_string(area) + ".txt"));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "[Error    ]  CheckMapAleas Wrong Area UID " + std::to_string(area)),
+                  lines.end());
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Ending CheckMapAleas") != std::string::npos;
+        }));
+        EXPECT_TRUE(first->Active); // decided before the faulty one
+        EXPECT_FALSE(after->Active);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "turn/UHost.h"
 
 #include "affairs/UFactionHistory.h"
+#include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalTexts.h"
@@ -11,9 +12,11 @@
 #include "core/ZUProcUtils.h"
 #include "database/UMerchandise.h"
 #include "factions/UFaction.h"
+#include "forces/UGroup.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
@@ -374,9 +377,61 @@ bool THost::CalcWeatherPatterns() {
     });
 }
 
+// ---- Strategic redeployment ------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t StratRedeployOrder = 31, RedeployMessageKind = 2;
+
+std::string RedeployRegionName(const TRegionCmns* commons, int32_t regionUID) {
+    const TRegionCmn* common = commons ? commons->Get(regionUID) : nullptr;
+    return common ? common->Name : std::string();
+}
+
+void EndRedeployOrder(TGroup& group) {
+    group.RedeployTarget = -1;
+    group.SetSpecOrder(StratRedeployOrder, false, false);
+}
+
+} // namespace
+
+bool THost::CheckStratRedeployments() {
+    if (USettings::rulStratRedeploy != 2 || !GameSim) return true;
+    return PhaseFrame("CheckStratRedeployments", [this] {
+        TFactions& factions = *GameSim->Factions();
+        const TRegionCmns* commons = GameSim->RegionCmns();
+        for (int32_t f = 0; f < factions.Count(); ++f) {
+            TFaction& faction = *factions.Get(f);
+            if (faction.GetKind() == 2 || faction.GetKind() == 3) continue;
+            for (int32_t g = 0; g < faction.Count(); ++g) {
+                TGroup& group = *faction.Get(g);
+                const int32_t target = group.RedeployTarget;
+                if (target <= 0 || !group.HasSpecOrder(StratRedeployOrder)) {
+                    EndRedeployOrder(group);
+                    continue;
+                }
+                const int32_t origin = group.StartSubSpace;
+                const std::string name = group.GetName();
+                const std::string from = RedeployRegionName(commons, origin);
+                const std::string to = RedeployRegionName(commons, target);
+                if (faction.StratRedeployGroup(group, target)) {
+                    if (TRegion* record = faction.GetRegions().Fetch(target, true)) record->PlaceGroup(&group, true);
+                    faction.GetGameEvents().MakeTextEvent(
+                        "Strategic redeployment finished for \xA4, the force was redeployed from \xA4 to \xA4.",
+                        target, RedeployMessageKind, name, from, to, "");
+                } else {
+                    faction.GetGameEvents().MakeTextEvent(
+                        "Strategic redeployment cancelled for \xA4, as the move from \xA4 to \xA4 is now invalid.",
+                        origin, RedeployMessageKind, name, from, to, "");
+                }
+                EndRedeployOrder(group);
+            }
+        }
+    });
+}
+
 // ---- Rows whose rules are still to come: each succeeds at once ----------------------------------
 
-bool THost::CheckStratRedeployments() { return true; }
 bool THost::UpdateEntrenchments() { return true; }
 bool THost::CheckAutoDismiss() { return true; }
 bool THost::MakeDiplomatsGain() { return true; }
