@@ -1,7 +1,8 @@
 // The bundled module's battle data: the frontage of the hills of Highmoor,
 // the Border Corps commander's broad front, the Northern Army marshal's
 // guard, and a battle of Highmoor in 1850, once Aster declared war,
-// committing its elements round by round.
+// committing its elements round by round; the leaders' combat death
+// chances and the commodore who closes to boarding range.
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UGameEvent.h"
@@ -126,6 +127,24 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleIsFoughtWithLossesAndScored) {
         EXPECT_EQ(outcomes, 1) << faction->GetFactionTag();
     }
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// The module's leaders as the battle reads them: the Home Fleet's commodore
+// always closes to boarding range, and a brigade's commander falls in battle
+// more often than an army's general.
+TEST_F(BundledRoundSubListTest, LeadersCarryTheirCombatDeathChancesAndTheCommodoreCloses) {
+    TGameSim& game = Load("1855");
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TGroup* fleet = Stack(aaa, "Home Fleet");
+    TGroup* army = Stack(aaa, "First Army");
+    TGroup* brigade = Stack(aaa, "Reserve Brigade");
+    ASSERT_TRUE(fleet && army && brigade);
+    ASSERT_TRUE(fleet->GetLeader() && army->GetLeader() && brigade->GetLeader());
+    EXPECT_TRUE(fleet->GetLeader()->HasAttribute("*NavCloseRange*"));
+    EXPECT_FALSE(army->GetLeader()->HasAttribute("*NavCloseRange*"));
+    EXPECT_EQ(fleet->GetLeader()->GetCombatDeathChance(), 15);
+    EXPECT_EQ(army->GetLeader()->GetCombatDeathChance(), 10);
+    EXPECT_EQ(brigade->GetLeader()->GetCombatDeathChance(), 40);
 }
 
 } // namespace
