@@ -66,6 +66,9 @@ struct TActionValues {
 
     explicit TActionValues(TBattleEngine& engine) : Engine(engine) {}
 
+    // The striker and the receiver with their units, stacks and factions.
+    void SetPair(TSubUnit* striker, TSubUnit* receiver);
+
     bool Assault() const { return RangeStep <= 0; }
     // A battle-log counter for the unit in both factions' battle logs.
     void Counter(TUnit* unit, int32_t index, double value) const;

@@ -82,6 +82,17 @@ void TActionValues::Flavour(int32_t key, TFaction* faction, const std::string& n
     Engine.AddFlavour(key, Round, faction, name);
 }
 
+void TActionValues::SetPair(TSubUnit* striker, TSubUnit* receiver) {
+    Striker = striker;
+    Receiver = receiver;
+    StrikerUnit = striker->GetUnit();
+    ReceiverUnit = receiver->GetUnit();
+    StrikerStack = striker->GetGroup();
+    ReceiverStack = receiver->GetGroup();
+    StrikerFaction = striker->GetFaction();
+    ReceiverFaction = receiver->GetFaction();
+}
+
 void TActionValues::Trace(const char* text, double value) const {
     if (Debug) Engine.Log({text, UActionValues::TwoDecimals(value)});
 }
@@ -97,8 +108,7 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
     bool result = true;
     TActionValues v(*this);
     const auto action = [&] {
-        v.Striker = striker;
-        v.Receiver = receiver;
+        v.SetPair(striker, receiver);
         v.Structure = structure;
         v.Battleground = battleground;
         v.GarrisonSize = garrisonSize;
@@ -106,12 +116,6 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
         v.Round = round;
         v.RangeStep = rangeStep;
         v.Debug = DebugMode;
-        v.StrikerUnit = striker->GetUnit();
-        v.ReceiverUnit = receiver->GetUnit();
-        v.StrikerStack = striker->GetGroup();
-        v.ReceiverStack = receiver->GetGroup();
-        v.StrikerFaction = striker->GetFaction();
-        v.ReceiverFaction = receiver->GetFaction();
         TGroup* s = v.StrikerStack;
         TGroup* r = v.ReceiverStack;
         if (!s || !r) throw std::runtime_error("Striker or receiver outside a stack");

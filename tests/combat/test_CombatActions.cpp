@@ -72,14 +72,7 @@ protected:
     // sets them up.
     TActionValues Values(TSubUnit* striker, TSubUnit* receiver) {
         TActionValues v(*Engine);
-        v.Striker = striker;
-        v.Receiver = receiver;
-        v.StrikerUnit = striker->GetUnit();
-        v.ReceiverUnit = receiver->GetUnit();
-        v.StrikerStack = striker->GetGroup();
-        v.ReceiverStack = receiver->GetGroup();
-        v.StrikerFaction = striker->GetFaction();
-        v.ReceiverFaction = receiver->GetFaction();
+        v.SetPair(striker, receiver);
         return v;
     }
     // The battle-log lines written since the mark (a line count).

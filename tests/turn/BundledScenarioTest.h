@@ -9,6 +9,7 @@
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
+#include "core/UProfiler.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "platform/UPlatApp.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <sstream>
@@ -91,6 +93,22 @@ protected:
             ASSERT_TRUE(host.MakeStep()) << days;
         EXPECT_FALSE(host.Processing);
     }
+    // The host log (kept in the test folder's "host.txt" by fixtures that
+    // point the second log there) from the mark on; ClearHostLog moves the
+    // mark to its end.
+    void ClearHostLog() { HostMark = AllHostLog().size(); }
+    std::vector<std::string> HostLog() {
+        std::vector<std::string> lines = AllHostLog();
+        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(std::min(HostMark, lines.size())));
+        return lines;
+    }
+    std::vector<std::string> AllHostLog() {
+        UProfiler::FlushLog(1);
+        if (TestSupport::ReadFile(Dir.File("host.txt")).empty()) return {};
+        return LogLines::Bodies(Dir.File("host.txt"));
+    }
+    size_t HostMark = 0;
+
     // The first texts of the faction's messages of the key (category 1).
     static std::vector<std::string> Keyed(TFaction* faction, const std::string& key) {
         std::vector<std::string> found;

@@ -60,18 +60,8 @@ protected:
         Borovia = game.GetFactionByTag("BBB");
         Cadmea = game.GetFactionByTag("CCC");
         UGlobProc::RandSeed(seed);
-        HostMark = AllHostLog().size();
+        ClearHostLog();
         return game;
-    }
-    std::vector<std::string> HostLog() {
-        std::vector<std::string> lines = AllHostLog();
-        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(std::min(HostMark, lines.size())));
-        return lines;
-    }
-    std::vector<std::string> AllHostLog() {
-        UProfiler::FlushLog(1);
-        if (TestSupport::ReadFile(Dir.File("host.txt")).empty()) return {};
-        return LogLines::Bodies(Dir.File("host.txt"));
     }
     bool HostLogHas(const std::string& text) {
         for (const std::string& line : HostLog())
@@ -109,7 +99,6 @@ protected:
     TFaction* Aster = nullptr;
     TFaction* Borovia = nullptr;
     TFaction* Cadmea = nullptr;
-    size_t HostMark = 0;
 
 private:
     struct {

@@ -70,19 +70,6 @@ protected:
         ClearHostLog();
         return game;
     }
-    // The host log from here on.
-    void ClearHostLog() { HostMark = AllHostLog().size(); }
-    std::vector<std::string> HostLog() {
-        std::vector<std::string> lines = AllHostLog();
-        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(std::min(HostMark, lines.size())));
-        return lines;
-    }
-    std::vector<std::string> AllHostLog() {
-        UProfiler::FlushLog(1);
-        if (TestSupport::ReadFile(Dir.File("host.txt")).empty()) return {};
-        return LogLines::Bodies(Dir.File("host.txt"));
-    }
-    size_t HostMark = 0;
     // The messages of the sub-types lo..hi the faction received, in order.
     static std::vector<const TGameEvent*> Events(TFaction* faction, int32_t lo, int32_t hi) {
         std::vector<const TGameEvent*> found;
