@@ -1181,6 +1181,11 @@ public:
     // friendly control of 25 or more, and water regions without hostile
     // striking forces around, neither besieged, of which a record exists.
     void BuildRedeployRegions();
+    // Whether a probe of the stack (whose first element carries the probe
+    // mark) may enter the region: the supply network's stack by the
+    // network's flags, any other by RedeployRegions; a table holding no
+    // entry for the region is rebuilt first (logged with FullDebug).
+    bool ProbeMayEnter(const TGroup* group, int32_t regionUID);
     // Regions of rail (transport level 3 or 4) whose record holds
     // structures or is a rail region of the faction.
     int32_t CountRailRegionsWithStructures() const;

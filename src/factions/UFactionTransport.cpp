@@ -287,6 +287,20 @@ void TFaction::BuildRedeployRegions() {
     }
 }
 
+bool TFaction::ProbeMayEnter(const TGroup* group, int32_t regionUID) {
+    // The supply network's stack reads the network of the run under way; any
+    // other probe the redeployment table. A table without an entry for the
+    // region is built anew first, which a search should never need.
+    const bool network = group && group == SupplyNetworkGroup;
+    std::vector<bool>& table = network ? SupplyNetworkRegions : RedeployRegions;
+    if (regionUID < 0 || size_t(regionUID) >= table.size()) {
+        if (USettings::FullDebug) UProfiler::WriteLog({"TUnit.GetNodeCost", "Erroneous logic in Supply pathfinding."}, 2);
+        if (network) BuildSupplyNetwork();
+        else BuildRedeployRegions();
+    }
+    return regionUID >= 0 && size_t(regionUID) < table.size() && table[size_t(regionUID)];
+}
+
 int32_t TFaction::CountRailRegionsWithStructures() const {
     const TRegionCmns* cmns = Commons(*this);
     const TListRegions& regions = GetRegions();

@@ -523,7 +523,10 @@ int32_t TUnit::GetNodeCost(TPathNode* fromNode, TPathNode* toNode) {
         if (group && group->GetKind() == 0 && blocked(ai->LandPassable)) return Impossible;
         if (blocked(ai->AnyPassable)) return Impossible;
     }
-    // The passable-regions table of redeployment probes comes with the
-    // supply and redeployment probes.
+    // A probe (the supply network's stack, a redeployment's test transport)
+    // keeps to the regions its faction's passable table lets it enter.
+    if (Count() > 0 && GetSubUnit(0)->ProbeMark)
+        if (TFaction* faction = GetFaction(); faction && !faction->ProbeMayEnter(GetParentGroup(), n))
+            return Impossible;
     return GetMoveCost(fromNode->UID, n, true);
 }

@@ -348,7 +348,10 @@ void TUnit::InstallStepCosts(TPathFinder& finder) {
     // for them from the start (a path costing's table grows as it needs).
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (steps && defs) steps->Reserve(size_t(defs->Count()) * 4);
-    const bool lasting = steps && MoveCostCache.empty() && !(ai && ai->Busy);
+    // A probe's steps also hang on its faction's passable table, which the
+    // shared table does not hold: its answers never last.
+    const bool probe = Count() > 0 && GetSubUnit(0)->ProbeMark;
+    const bool lasting = steps && MoveCostCache.empty() && !(ai && ai->Busy) && !probe;
     finder.CostTable = lasting ? steps->Serial() : 0;
     finder.KeptCosts = {};
     if (!lasting) {

@@ -100,6 +100,39 @@ TEST_F(UnitPathTest, RoutesGoThroughTheFactionsLinksAndStopAtClosedRegions) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(UnitPathTest, AProbeKeepsToTheRegionsOfItsFactionsPassableTable) {
+    ASSERT_EQ(Stack.GetFaction(), Human);
+    Brigade->GetSubUnit(0)->ProbeMark = true;
+    std::vector<bool> table(8, true);
+    table[2] = false;
+    Human->RedeployRegions = table;
+    TIntList route;
+    EXPECT_FALSE(Brigade->PathExists(0, 3, false, &route));
+    EXPECT_TRUE(Brigade->PathExists(0, 1, false, &route));
+    Human->RedeployRegions[2] = true;
+    EXPECT_TRUE(Brigade->PathExists(0, 3, false, &route));
+    // The supply network's stack reads the network's flags instead.
+    Human->SupplyNetworkGroup = &Stack;
+    Human->SupplyNetworkRegions = table;
+    EXPECT_FALSE(Brigade->PathExists(0, 3, false, &route));
+    Human->SupplyNetworkGroup = nullptr;
+    Human->SupplyNetworkRegions.clear();
+    // An element without the mark ignores the table.
+    Brigade->GetSubUnit(0)->ProbeMark = false;
+    Human->RedeployRegions[2] = false;
+    EXPECT_TRUE(Brigade->PathExists(0, 3, false, &route));
+    EXPECT_TRUE(Log().empty());
+    // A table without entries is built first: without records the faction
+    // may enter nothing; FullDebug tells of it.
+    USettings::FullDebug = true;
+    Brigade->GetSubUnit(0)->ProbeMark = true;
+    Human->RedeployRegions.clear();
+    EXPECT_FALSE(Brigade->PathExists(0, 1, false, &route));
+    EXPECT_EQ(Human->RedeployRegions, std::vector<bool>(8, false));
+    EXPECT_EQ(Log(), std::vector<std::string>{
+                         Line(2, {"TUnit.GetNodeCost", "Erroneous logic in Supply pathfinding."})});
+}
+
 TEST_F(UnitPathTest, BadRegionsAndAnOutOfStepFinderAreLoggedAndRefused) {
     USettings::FullDebug = true;
     const std::string uid = std::to_string(Brigade->UID), name = Brigade->GetName();
