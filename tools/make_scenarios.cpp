@@ -701,6 +701,70 @@ bool SetCareersAndGarrisons(TGameSim& game, bool late) {
     return true;
 }
 
+// Strategic redeployment in 1855 (the module plays rulStratRedeploy 2; the
+// scenario moves by rail): a brigadier of Aster's and his staff wait in the
+// capital, Westhaven, under orders to redeploy by rail to the Ashford rail
+// station at the end of the turn (the rail capacity of the capital's one
+// city level carries a lone leader, not a brigade).
+enum : int32_t { Westhaven = 0, Ashford = 2, StratRedeployOrder = 31 };
+
+bool AddRailRedeployment(TGameSim& game, bool late) {
+    USettings::rulRailMove = late;
+    if (!late) return true;
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    if (!BuildStack(aaa, {Westhaven, "Railway Staff", {AsterBrigadier}, false, -1, false, -1, 0, {StratRedeployOrder}}))
+        return false;
+    TGroup* staff = aaa->GetGroup(aaa->Count() - 1);
+    staff->CustomName = "Railway Staff";
+    staff->RedeployTarget = Ashford;
+    const int32_t mode = USettings::rulStratRedeploy;
+    USettings::rulStratRedeploy = 2;
+    const bool possible = aaa->CanRedeployGroup(*staff);
+    USettings::rulStratRedeploy = mode;
+    if (!possible) {
+        std::fprintf(stderr, "make_scenarios: the Railway Staff may not redeploy (rail %d, in use %d, weight %d)\n",
+                     aaa->GetRailCapacity(), aaa->GetRailInUse(), staff->GetWeightExceptMoveType12());
+        return false;
+    }
+    return true;
+}
+
+// Aster's sphere of influence in 1855 reaches over the Kaldu tribal lands,
+// where its traders keep a trading post in the hills to win the people
+// over (a record's colonial penetration is not part of its saved block:
+// the post earns it in play).
+enum : int32_t { KalduTribalLands = 11, TradingPost = 9 };
+
+bool SetKalduInfluence(TGameSim& game, bool late) {
+    if (!late) return true;
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    aaa->SOIList.Add(KalduTribalLands, 100);
+    TRegion* hills = aaa->GetRegions().Fetch(KalduHills, true);
+    TStructureStruc rec;
+    UStructures::InitStructureStruc(TradingPost, aaa->UID, rec);
+    std::unique_ptr<TStructure> post = TStructure::Create(&hills->GetStructures(), rec);
+    return post && hills->AddStructure(post);
+}
+
+// A naval battle in 1855 out in the Outer Ocean, beyond the trade areas'
+// waters (whose sea regions belong to the commerce war, not to battles): a
+// Borovian squadron meets an Asterish frigate patrol there, both
+// offensive.
+enum : int32_t { OuterOcean = 38 };
+
+bool AddOuterOceanBattle(TGameSim& game, bool late) {
+    if (!late) return true;
+    const std::pair<const char*, TStackPlan> squadrons[] = {
+        {"AAA", {OuterOcean, "Ocean Patrol", {CruiserSquadron}, false, -1, false, -1, 0, {}, 0}},
+        {"BBB", {OuterOcean, "Ocean Squadron", {BattleSquadron, CruiserSquadron}, false, -1, false, -1, 0, {}, 0}}};
+    for (const auto& [tag, plan] : squadrons) {
+        TFaction* faction = game.GetFactionByTag(tag);
+        if (!BuildStack(faction, plan)) return false;
+        faction->GetGroup(faction->Count() - 1)->CustomName = plan.Name;
+    }
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -777,6 +841,8 @@ bool MakeScenario(const std::string& module, int32_t year) {
     if (!SetRaisingAndPower(game, late)) return false;
     SetDecisionsAndRevolts(game, late);
     if (!SetCareersAndGarrisons(game, late)) return false;
+    if (!AddRailRedeployment(game, late) || !SetKalduInfluence(game, late) || !AddOuterOceanBattle(game, late))
+        return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

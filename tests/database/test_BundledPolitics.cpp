@@ -51,7 +51,7 @@ TEST_F(BundledPoliticsTest, Structures) {
     TMerchandises merchandises(Module + "/GameData/Merchandises");
     TStrucDefs defs(Module + "/GameData/Structures");
     ExpectNoFault();
-    ASSERT_EQ(defs.Count(), 9);
+    ASSERT_EQ(defs.Count(), 10);
     for (int32_t uid = 0; uid < defs.Count(); ++uid)
         EXPECT_EQ(defs.Get(uid)->UID, uid);
     EXPECT_EQ(defs.GetCity()->Name, "City");
@@ -63,6 +63,11 @@ TEST_F(BundledPoliticsTest, Structures) {
     EXPECT_EQ(defs.GetByAttribute("*Railroad1*")->Name, "Rail Station");
     EXPECT_TRUE(defs.Get(7)->IsCityScape);
     EXPECT_EQ(defs.GetByAttribute("*Is_Canal*")->Name, "Canal");
+    // The trading post of the tribal lands wins the people over and barters.
+    EXPECT_EQ(defs.Get(9)->Name, "Trading Post");
+    EXPECT_EQ(defs.Get(9)->ColCPChgTurn, 20);
+    EXPECT_EQ(defs.Get(9)->ColCPChgCap, 50);
+    EXPECT_EQ(defs.Get(9)->ColTradePost, 30);
     // Production sites may stand several to a region and be captured.
     for (int32_t uid : {4, 5}) {
         EXPECT_EQ(defs.Get(uid)->Kind, skProdSite);

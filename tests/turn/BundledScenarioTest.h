@@ -58,6 +58,9 @@ protected:
         USettings::rulCommerceMode = Saved.CommerceMode;
         USettings::rulSocialMode = Saved.SocialMode;
         USettings::rulUnitMaintainance = Saved.UnitMaintenance;
+        // 1855 moves by rail under the module's strategic redeployment.
+        USettings::rulRailMove = Saved.RailMove;
+        USettings::rulStratRedeploy = Saved.StratRedeploy;
         ULocalize::TurnsPerYear = Saved.TurnsPerYear;
         UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
         DbTest::TearDown();
@@ -155,6 +158,8 @@ private:
         std::array<std::array<std::vector<int32_t>, 8>, 4> ROETables;
         int32_t EconomyMode = USettings::rulEconomyMode, CommerceMode = USettings::rulCommerceMode,
                 SocialMode = USettings::rulSocialMode, UnitMaintenance = USettings::rulUnitMaintainance;
+        bool RailMove = USettings::rulRailMove;
+        int32_t StratRedeploy = USettings::rulStratRedeploy;
         int32_t TurnsPerYear = ULocalize::TurnsPerYear;
         int32_t DaysPerTurn = UGlobProc::DaysPerTurn;
     } Saved;

@@ -105,10 +105,12 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
         all.push_back(last);
         seen.push_back(last);
         // The 1855 war also brings Borovia's cruisers into Saltmouth, a
-        // garrison into Portvane and merchantmen into the Western Approaches.
+        // garrison into Portvane, merchantmen into the Western Approaches and
+        // a squadron into the Outer Ocean, where Aster's patrol sails.
         // Aster's file then holds them all.
         if (late) {
-            for (const char* stack : {"Raiding Cruisers", "Portvane Garrison", "Borovian Merchantmen"}) all.push_back(stack);
+            for (const char* stack : {"Raiding Cruisers", "Portvane Garrison", "Borovian Merchantmen", "Ocean Squadron"})
+                all.push_back(stack);
             seen = all;
         }
         EXPECT_EQ(WrittenStacks(game, bbb, aaa->UID), seen);

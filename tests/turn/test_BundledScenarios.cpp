@@ -123,8 +123,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         // shore battery, and the garrison of the border hills; in 1850 also
         // the Larkfield Reserve next to Highmoor, the last stack; in 1855 also
         // the besiegers of Sturmfeld, the coast squadron with its landing
-        // party and the merchantmen.
-        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 12);
+        // party, the merchantmen, the staff redeploying by rail and the
+        // Outer Ocean's patrol.
+        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 14);
         if (c.Turn == 1) {
             EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
         }
@@ -141,8 +142,8 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(aaa->GetGroup(4)->StartSubSpace, 32);
         // The raiders in Highmoor in 1850, the Narrows squadron in 1855 (with
         // the cruisers in Saltmouth, Portvane's garrison and the merchantmen
-        // after it).
-        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 8 : 5);
+        // after it, and the squadron in the Outer Ocean last).
+        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 9 : 5);
         EXPECT_EQ(bbb->GetGroup(4)->GetName(), c.Name == "1855" ? "Narrows Squadron" : "Borovian Raiders");
         if (c.Name == "1850") {
             const TGroup* raiders = bbb->GetGroup(4);
@@ -168,8 +169,8 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_NE(game.RegionCmns()->Get(5)->GetDynGraphicsText(), "NULL");
         EXPECT_EQ(game.Weather()->GetWeather(15), 2);
         // The region commons know the stacks read (in 1855 the Cadmean
-        // volunteers beside the First Army).
-        EXPECT_EQ(game.RegionCmns()->Get(0)->Groups.Count(), c.Turn == 1 ? 1 : 2);
+        // volunteers and the Railway Staff beside the First Army).
+        EXPECT_EQ(game.RegionCmns()->Get(0)->Groups.Count(), c.Turn == 1 ? 1 : 3);
     }
 }
 
@@ -474,4 +475,37 @@ TEST_F(BundledScenariosTest, ChainOfCommandFortStraitBatteryAndHazards) {
         EXPECT_EQ(warband->GetUnit(r)->UnitType, 25);
         EXPECT_EQ(warband->GetUnit(r)->GetSubType(), 1);
     }
+}
+
+// 1855's strategic redeployment, sphere of influence and sea battle: the
+// Railway Staff in the capital ordered to the Ashford rail station, Aster's
+// sphere over the Kaldu tribal lands with a trading post in the hills, and
+// two offensive squadrons in the Outer Ocean, which no trade area holds.
+TEST_F(BundledScenariosTest, RedeploymentSphereAndOceanSquadronsOf1855) {
+    TGameSim& game = Load("1855");
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    TGroup* staff = Stack(aaa, "Railway Staff");
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->StartSubSpace, 0);
+    EXPECT_TRUE(staff->HasSpecOrder(31));
+    EXPECT_EQ(staff->RedeployTarget, 2);
+    for (const int32_t region : {0, 2}) EXPECT_GE(game.RegionCmns()->Get(region)->TransportLvl, 3) << region;
+
+    ASSERT_EQ(aaa->SOIList.GetCount(), 1);
+    EXPECT_EQ(aaa->SOIList.Keys.GetValue(0), 11);
+    EXPECT_EQ(aaa->SOIList.Values.GetValue(0), 100);
+    const TStructures& hills = aaa->GetRegions().Fetch(28, false)->GetStructures();
+    ASSERT_EQ(hills.Count(), 1);
+    EXPECT_EQ(int32_t(hills.Get(0)->DefUID), 9);
+
+    for (const auto& [faction, name] : {std::pair{aaa, "Ocean Patrol"}, std::pair{bbb, "Ocean Squadron"}}) {
+        TGroup* squadron = Stack(faction, name);
+        ASSERT_NE(squadron, nullptr);
+        EXPECT_EQ(squadron->StartSubSpace, 38);
+        EXPECT_EQ(squadron->GetKind(), 2);
+        EXPECT_EQ(squadron->Posture, 0);
+    }
+    EXPECT_EQ(bbb->GetGroup(bbb->Count() - 1)->GetName(), "Ocean Squadron");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }

@@ -1,0 +1,97 @@
+// One hosted turn of 1855 under the module's strategic redeployment: Aster's
+// Railway Staff goes by rail from the capital to Ashford at the end of the
+// turn, and out in the Outer Ocean, beyond the trade areas' waters, a
+// Borovian squadron and an Asterish patrol fight a naval battle.
+#include "turn/BundledScenarioTest.h"
+
+#include "affairs/UGameEvent.h"
+#include "core/LogLines.h"
+#include "forces/UUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BundledRedeployAndSeaBattleTest : public BundledScenarioTest {
+protected:
+    void SetUp() override {
+        BundledScenarioTest::SetUp();
+        UProfiler::LogFileNames[1] = Dir.File("host.txt");
+        UProfiler::LogFileNames[2] = Dir.File("battle.txt");
+        USettings::rulStratRedeploy = 2; // the module's setting
+    }
+    void TearDown() override {
+        UProfiler::LogFileNames[1].clear();
+        UProfiler::LogFileNames[2].clear();
+        BundledScenarioTest::TearDown();
+    }
+    std::vector<std::string> BattleLog() const {
+        UProfiler::FlushLog(2);
+        if (TestSupport::ReadFile(Dir.File("battle.txt")).empty()) return {};
+        return LogLines::Bodies(Dir.File("battle.txt"));
+    }
+    static std::vector<const TGameEvent*> Events(TFaction* faction, int32_t region) {
+        std::vector<const TGameEvent*> found;
+        TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            if (events.Get(i)->RegionUID == region) found.push_back(events.Get(i));
+        return found;
+    }
+};
+
+enum : int32_t { Westhaven = 0, Ashford = 2, OuterOcean = 38 };
+
+TEST_F(BundledRedeployAndSeaBattleTest, AHostedTurnOf1855RedeploysByRailAndFightsAtSea) {
+    USettings::rulReadFromScen = true; // the scenario's rules line: rail moves
+    TGameSim& game = Load("1855");
+    USettings::rulReadFromScen = false;
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    TGroup* staff = Stack(aaa, "Railway Staff");
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->StartSubSpace, Westhaven);
+    EXPECT_TRUE(staff->HasSpecOrder(31));
+    EXPECT_EQ(staff->RedeployTarget, Ashford);
+    ClearLog();
+    HostScenarioTurn(game, "1855");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    EXPECT_FALSE(UPlatApp::TerminateRequested());
+    for (const std::string& line : HostLog())
+        EXPECT_TRUE(line.find("[Error") == std::string::npos && line.find("[Critical") == std::string::npos) << line;
+
+    // The staff went by rail to Ashford, with the message there; no test
+    // transport is left behind.
+    EXPECT_EQ(staff->StartSubSpace, Ashford);
+    EXPECT_FALSE(staff->HasSpecOrder(31));
+    EXPECT_EQ(staff->RedeployTarget, -1);
+    std::vector<std::string> redeployed;
+    for (const TGameEvent* event : Events(aaa, Ashford))
+        if (event->Title.find("Strategic redeployment finished for") != std::string::npos)
+            redeployed.push_back(event->Sub1 + "|" + event->Sub2 + "|" + event->Sub3);
+    EXPECT_EQ(redeployed, std::vector<std::string>{"Railway Staff|Westhaven|Ashford"});
+    for (int32_t g = 0; g < aaa->Count(); ++g)
+        for (int32_t u = 0; u < aaa->GetGroup(g)->Count(); ++u)
+            EXPECT_NE(aaa->GetGroup(g)->GetUnit(u)->Name, "StratRedeployUnit");
+
+    // The Outer Ocean's battle: elements picked to act after its opening
+    // line, and each side told the outcome.
+    const std::vector<std::string> log = BattleLog();
+    const auto opening = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("Battle in") != std::string::npos && line.find("Outer Ocean") != std::string::npos;
+    });
+    ASSERT_NE(opening, log.end());
+    EXPECT_TRUE(std::any_of(opening, log.end(),
+                            [](const std::string& line) { return line.find("Picked:") != std::string::npos; }));
+    for (TFaction* faction : {aaa, bbb}) {
+        const std::vector<const TGameEvent*> events = Events(faction, OuterOcean);
+        EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                                [](const TGameEvent* e) { return e->SubType >= 23 && e->SubType <= 25; }))
+            << faction->GetFactionTag();
+    }
+}
+
+} // namespace
