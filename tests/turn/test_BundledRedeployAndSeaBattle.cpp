@@ -60,8 +60,12 @@ TEST_F(BundledRedeployAndSeaBattleTest, AHostedTurnOf1855RedeploysByRailAndFight
     HostScenarioTurn(game, "1855");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     EXPECT_FALSE(UPlatApp::TerminateRequested());
-    for (const std::string& line : HostLog())
+    const std::vector<std::string> host = HostLog();
+    for (const std::string& line : host)
         EXPECT_TRUE(line.find("[Error") == std::string::npos && line.find("[Critical") == std::string::npos) << line;
+    EXPECT_TRUE(std::any_of(host.begin(), host.end(), [](const std::string& line) {
+        return line.find("Ending CheckStratRedeployments") != std::string::npos;
+    }));
 
     // The staff went by rail to Ashford, with the message there; no test
     // transport is left behind.
@@ -77,15 +81,14 @@ TEST_F(BundledRedeployAndSeaBattleTest, AHostedTurnOf1855RedeploysByRailAndFight
         for (int32_t u = 0; u < aaa->GetGroup(g)->Count(); ++u)
             EXPECT_NE(aaa->GetGroup(g)->GetUnit(u)->Name, "StratRedeployUnit");
 
-    // The Outer Ocean's battle: elements picked to act after its opening
-    // line, and each side told the outcome.
-    const std::vector<std::string> log = BattleLog();
-    const auto opening = std::find_if(log.begin(), log.end(), [](const std::string& line) {
-        return line.find("Battle in") != std::string::npos && line.find("Outer Ocean") != std::string::npos;
-    });
-    ASSERT_NE(opening, log.end());
-    EXPECT_TRUE(std::any_of(opening, log.end(),
-                            [](const std::string& line) { return line.find("Picked:") != std::string::npos; }));
+    // The Outer Ocean's battle: elements picked to act under its round
+    // lines ("Battle in" and the region), and each side told the outcome.
+    bool fought = false, picked = false;
+    for (const std::string& line : BattleLog()) {
+        if (line.find("Battle in") != std::string::npos) fought = line.find("Outer Ocean") != std::string::npos;
+        picked = picked || (fought && line.find("Picked:") != std::string::npos);
+    }
+    EXPECT_TRUE(picked);
     for (TFaction* faction : {aaa, bbb}) {
         const std::vector<const TGameEvent*> events = Events(faction, OuterOcean);
         EXPECT_TRUE(std::any_of(events.begin(), events.end(),
