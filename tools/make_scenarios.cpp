@@ -685,6 +685,19 @@ void SetDecisionsAndRevolts(TGameSim& game, bool late) {
     for (int32_t region : {KalduHills, Ravenmoor}) revolt.Locations.Add(region, 100);
 }
 
+// The ground of a crisis in 1855: Aster and Cadmea are organised nations
+// (kind 0, those that start crises) and neighbours, and their relations have
+// cooled below the level at which crises can start.
+void SetCrisisGround(TGameSim& game, bool late) {
+    if (!late) return;
+    constexpr int32_t Coolness = 20;
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* ccc = game.GetFactionByTag("CCC");
+    aaa->SetKind(0);
+    ccc->SetKind(0);
+    game.RelationMatrix.SetValueByUID(Coolness, aaa->UID, ccc->UID);
+}
+
 // Leaders' careers and garrisons: Aster's structures raise garrison
 // battalions from its replacement pool (any structure, 10 % a point);
 // Aster wants three corps commanders, so that in 1855 its reserve general is
@@ -776,6 +789,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     if (!AddLarkfieldReserve(game, year)) return false;
     if (!SetRaisingAndPower(game, late)) return false;
     SetDecisionsAndRevolts(game, late);
+    SetCrisisGround(game, late);
     if (!SetCareersAndGarrisons(game, late)) return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
