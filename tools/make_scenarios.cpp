@@ -685,15 +685,14 @@ void SetDecisionsAndRevolts(TGameSim& game, bool late) {
     for (int32_t region : {KalduHills, Ravenmoor}) revolt.Locations.Add(region, 100);
 }
 
-// The ground of a crisis in 1855: Aster and Cadmea are organised nations
-// (kind 0, those that start crises) and neighbours, and their relations have
-// cooled below the level at which crises can start.
+// The ground of a crisis in 1855: Cadmea is of kind 0 (the kind that starts
+// crises; Aster, of kind 1, may be its target), the two are neighbours, and
+// their relations have cooled below the level at which crises can start.
 void SetCrisisGround(TGameSim& game, bool late) {
     if (!late) return;
     constexpr int32_t Coolness = 20;
     TFaction* aaa = game.GetFactionByTag("AAA");
     TFaction* ccc = game.GetFactionByTag("CCC");
-    aaa->SetKind(0);
     ccc->SetKind(0);
     game.RelationMatrix.SetValueByUID(Coolness, aaa->UID, ccc->UID);
 }

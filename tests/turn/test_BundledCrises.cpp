@@ -1,6 +1,6 @@
-// Crises in the bundled game: in 1855 Cadmea and Aster are neighbours whose
-// relations have cooled enough that a crisis can start between them, and it
-// is played out in the next turn.
+// Crises in the bundled game: in 1855 Cadmea (of kind 0) and Aster are
+// neighbours whose relations have cooled enough that a crisis can start
+// between them, and it is played out in the next turn.
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UDiplomacy.h"
@@ -43,8 +43,10 @@ TEST_F(BundledCrisesTest, ACrisisCanStartBetweenAsterAndCadmeaAndIsPlayedNextTur
         crisis = game->Diplomacy()->GetCrisisInEffect(cadmea);
     }
     ASSERT_TRUE(Between(crisis, aster, cadmea));
-    EXPECT_EQ(aster->GetKind(), 0);
+    // Cadmea, of kind 0, starts it; Aster is of kind 1.
+    EXPECT_EQ(crisis->GetSender(), cadmea);
     EXPECT_EQ(cadmea->GetKind(), 0);
+    EXPECT_EQ(aster->GetKind(), 1);
     EXPECT_LT(cadmea->GetRelationship(aster, false), USettings::dipCrisisRelNo);
     // Neighbours without a shared colonial area quarrel over a generic stake.
     EXPECT_EQ(crisis->StakeKind, 1);
