@@ -357,6 +357,7 @@ TEST_F(DiploCrisisTest, AForcedCrisisStartsWithItsPotAndMessages) {
     EXPECT_EQ(B->GetGameEvents().Get(B->GetGameEvents().Count() - 1)->SubType, 221);
     const TGameEvent* broadcast = C->GetGameEvents().Get(C->GetGameEvents().Count() - 1);
     EXPECT_EQ(broadcast->Title, "strCrisisBroadcast");
+    EXPECT_EQ(broadcast->SubType, 196); // a text message of kind 5
     EXPECT_EQ(broadcast->RegionUID, 7);
     EXPECT_EQ((std::vector<std::string>{broadcast->Sub1, broadcast->Sub2}), (std::vector<std::string>{"Avalon", "Borea"}));
     EXPECT_EQ(MessageKeys(T).back(), "strCrisisBroadcast");
@@ -609,4 +610,28 @@ TEST_F(DiploCrisisTest, AgendaErrors) {
     EXPECT_EQ(Log(), std::vector<std::string>{Line(2, {"TFaction.GenerateCrisisAgenda",
                                                        "Can't generate agenda, no DD Plan found, in crisis ",
                                                        "Avalon"})});
+}
+
+TEST_F(DiploCrisisTest, PlansOfAnotherTurnArePassedOver) {
+    // Last turn's plans are reported; each side makes a new one.
+    TDiploObject* crisis = Crisis(A, B, 20, 30, 0, 0);
+    for (TFaction* planner : {A, B}) {
+        TDiploObjectStruc old = Record(planner, A, OptCrisisPlan, TDiploObject::StateCrisisPlan, 1);
+        old.StartTurn = World->CurrentTurn - 1;
+        old.Parties = "18&18&18&18&18&18";
+        planner->DiploProposals->AddFromStruc(old);
+    }
+    World->Diplomacy()->ProcessCrisis();
+    const std::vector<std::string> log = Log();
+    const std::string sides[] = {std::to_string(A->UID), std::to_string(B->UID)};
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        Line(2, {"TDiplomacy.ProcessCrisis", "Wrong turn for Initiator planning", sides[0], sides[1]})),
+              log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        Line(2, {"TDiplomacy.ProcessCrisis", "Wrong turn for Target planning", sides[0], sides[1]})),
+              log.end());
+    // The new plans replaced the old ones and went with the crisis.
+    EXPECT_EQ(crisis->State, TDiploObject::StateCrisisOver);
+    EXPECT_EQ(crisis->GetCrisisLastRound() > 0, true);
+    EXPECT_EQ(A->DiploProposals->GetCount() + B->DiploProposals->GetCount(), 0);
 }

@@ -1,6 +1,7 @@
 // Crises in the bundled game: in 1855 Cadmea (of kind 0) and Aster are
 // neighbours whose relations have cooled enough that a crisis can start
-// between them, and it is played out in the next turn.
+// between them, with the chance the rules give, and it is played out in the
+// next turn.
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UDiplomacy.h"
@@ -28,18 +29,25 @@ bool Between(const TDiploObject* crisis, const TFaction* a, const TFaction* b) {
 } // namespace
 
 TEST_F(BundledCrisesTest, ACrisisCanStartBetweenAsterAndCadmeaAndIsPlayedNextTurn) {
-    // Every roll passes; the draw of the pairs decides which crisis starts.
+    // Cadmea's relationship towards Aster is not negative: the chance is
+    // the least one, 5, and 40 % of it against Aster, of kind 1: 2. A roll
+    // of 3 never starts the crisis, one of 2 does once the draw pairs the
+    // two (Borovia, of kind 1 too, is Cadmea's other neighbour).
     TGameSim* game = nullptr;
     TFaction *aster = nullptr, *cadmea = nullptr;
     TDiploObject* crisis = nullptr;
+    auto generate = [&](uint32_t seed, int32_t roll) {
+        UGlobVar::PreRolledDice.assign(400, roll);
+        UGlobVar::PreRolledCursor = 0;
+        UGlobProc::RandSeed(seed);
+        return game->Diplomacy()->GenerateNewCrisis(nullptr, nullptr, -1);
+    };
     for (uint32_t seed = 1; seed <= 20 && !Between(crisis, aster, cadmea); ++seed) {
         game = &Load("1855");
         aster = game->GetFactionByTag("AAA");
         cadmea = game->GetFactionByTag("CCC");
-        UGlobVar::PreRolledDice.assign(400, 1);
-        UGlobVar::PreRolledCursor = 0;
-        UGlobProc::RandSeed(seed);
-        game->Diplomacy()->GenerateNewCrisis(nullptr, nullptr, -1);
+        EXPECT_FALSE(generate(seed, 3)) << seed;
+        generate(seed, 2);
         crisis = game->Diplomacy()->GetCrisisInEffect(cadmea);
     }
     ASSERT_TRUE(Between(crisis, aster, cadmea));
