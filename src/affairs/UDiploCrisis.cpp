@@ -578,26 +578,40 @@ void TDiplomacy::Log(const TLogValues& values, int32_t severity, bool flush) {
     if (USettings::Verbosity_Diplo) THost::Log(values, flush, severity);
 }
 
-TDiploObject* TDiplomacy::GetCrisisInEffect(const TFaction* faction) const {
-    const TDiploObjectList* list = GameSim ? GameSim->DiploObjects() : nullptr;
-    if (!list || !faction) return nullptr;
-    TDiploObjectRefs found;
-    list->FetchAllDiploObjectsThisAttrib(faction, found, "*CrisisMain*", true);
-    for (int32_t i = 0; i < found.Count(); ++i)
-        if (found.Get(i)->State == TDiploObject::StateInEffect) return found.Get(i);
+// The first crisis object of the faction that satisfies the test: the other
+// factions in list order, for each the objects from the faction, then those
+// to it, in list order. The list is walked itself rather than through its
+// lookup, which leaves out the objects of factions without definition.
+template <typename TTest>
+static TDiploObject* FindCrisis(const TGameSim* world, const TFaction* faction, TTest test) {
+    const TDiploObjectList* list = world ? world->DiploObjects() : nullptr;
+    const TFactions* factions = world ? world->Factions() : nullptr;
+    if (!list || !factions || !faction) return nullptr;
+    for (int32_t f = 0; f < factions->Count(); ++f) {
+        const TFaction* other = factions->Get(f);
+        if (other == faction) continue;
+        for (const bool from : {true, false})
+            for (int32_t i = 0; i < list->GetCount(); ++i) {
+                TDiploObject* object = list->Get(i);
+                const int32_t sender = from ? faction->UID : other->UID;
+                const int32_t receiver = from ? other->UID : faction->UID;
+                if (object->SenderUID == sender && object->ReceiverUID == receiver &&
+                    UDiploCrisis::HoldsCrisisMain(*object) && test(*object))
+                    return object;
+            }
+    }
     return nullptr;
 }
 
+TDiploObject* TDiplomacy::GetCrisisInEffect(const TFaction* faction) const {
+    return FindCrisis(GameSim, faction,
+                      [](const TDiploObject& crisis) { return crisis.State == TDiploObject::StateInEffect; });
+}
+
 TDiploObject* TDiplomacy::GetFinishedCrisis(const TFaction* faction, int32_t turn) const {
-    const TDiploObjectList* list = GameSim ? GameSim->DiploObjects() : nullptr;
-    if (!list || !faction) return nullptr;
-    TDiploObjectRefs found;
-    list->FetchAllDiploObjectsThisAttrib(faction, found, "*CrisisMain*", true);
-    for (int32_t i = 0; i < found.Count(); ++i) {
-        TDiploObject* crisis = found.Get(i);
-        if (crisis->State == TDiploObject::StateCrisisOver && crisis->StartTurn + 2 == turn) return crisis;
-    }
-    return nullptr;
+    return FindCrisis(GameSim, faction, [turn](const TDiploObject& crisis) {
+        return crisis.State == TDiploObject::StateCrisisOver && crisis.StartTurn + 2 == turn;
+    });
 }
 
 bool TDiplomacy::GenerateNewCrisis(TFaction* forcedInitiator, TFaction* forcedTarget, int32_t forcedStake) {
