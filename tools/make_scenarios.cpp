@@ -685,6 +685,18 @@ void SetDecisionsAndRevolts(TGameSim& game, bool late) {
     for (int32_t region : {KalduHills, Ravenmoor}) revolt.Locations.Add(region, 100);
 }
 
+// The ground of a crisis in 1855: Cadmea is of kind 0 (the kind that starts
+// crises; Aster, of kind 1, may be its target), the two are neighbours, and
+// their relations have cooled below the level at which crises can start.
+void SetCrisisGround(TGameSim& game, bool late) {
+    if (!late) return;
+    constexpr int32_t Coolness = 20;
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* ccc = game.GetFactionByTag("CCC");
+    ccc->SetKind(0);
+    game.RelationMatrix.SetValueByUID(Coolness, aaa->UID, ccc->UID);
+}
+
 // Leaders' careers and garrisons: Aster's structures raise garrison
 // battalions from its replacement pool (any structure, 10 % a point);
 // Aster wants three corps commanders, so that in 1855 its reserve general is
@@ -840,6 +852,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     if (!AddLarkfieldReserve(game, year)) return false;
     if (!SetRaisingAndPower(game, late)) return false;
     SetDecisionsAndRevolts(game, late);
+    SetCrisisGround(game, late);
     if (!SetCareersAndGarrisons(game, late)) return false;
     if (!AddRailRedeployment(game, late) || !SetKalduInfluence(game, late) || !AddOuterOceanBattle(game, late))
         return false;

@@ -10,6 +10,7 @@
 
 #include "core/UGlobClasses.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,19 @@ class TArea;
 class TDiplomacyDef;
 class TFaction;
 class TGameSim;
+
+// The record of one crisis round: the four moves (option UIDs, -1 for no
+// third party move), both sides' results (4 no move, 3 moved, 1 failed or
+// lost dominance, 0 took effect or won, 2 let the crisis go out of
+// control), a value always 3, the crisis values after the round and both
+// control values; then twelve texts and two integers, always empty and 0.
+struct TCrisisRoundSave {
+    int32_t InitiatorMove = -1, TargetMove = -1, ThirdPartyMove1 = -1, ThirdPartyMove2 = -1;
+    int32_t InitiatorResult = 4, TargetResult = 4, Marker = 3;
+    int32_t Pot = 0, Dominance = 0, JustCause = 0, Intensity = 0, InitiatorControl = 0, TargetControl = 0;
+    std::array<std::string, 12> Texts;
+    int32_t Spare1 = 0, Spare2 = 0;
+};
 
 class TDiploObject : public TObject {
 public:
@@ -128,6 +142,39 @@ public:
     // The war score the war between the two would keep after the terms; 0
     // without a war.
     int32_t GetPeaceBalance() const;
+
+    // ---- Crisis and crisis plan accessors (UDiploCrisis.cpp) ----
+    // The "&" fields of Parties (a final "&" opens none, empty ones count).
+    int32_t GetAgendaCount() const;
+    // The option whose UID stands at the 1-based position of the agenda
+    // (runs of "&" as one, a value that is no integer reading 0); nothing
+    // past the entries, for a negative value or one beyond the options.
+    TDiplomacyDef* GetAgendaDef(int32_t position) const;
+    // Positions below 6 only: fills the agenda up to six entries with the
+    // place-holder move, then with an option UID of 0 or more puts it at the
+    // position. Without place-holder option logged (error), nothing changed.
+    void AddCrisisAgenda(int32_t position, int32_t defUID);
+    // The four crisis values in Params, joined by "&" (missing ones read 0).
+    void SetCrisisParams(int32_t pot, int32_t intensity, int32_t dominance, int32_t justCause);
+    void GetCrisisParams(int32_t& pot, int32_t& intensity, int32_t& dominance, int32_t& justCause) const;
+    // Appends the round's "#CRS#" text to Rounds.
+    void AddCrisisRound(const TCrisisRoundSave& round);
+    // The n-th (1-based) round record; false (out untouched) when there is
+    // none.
+    bool GetCrisisRound(int32_t n, TCrisisRoundSave& out) const;
+    static std::string CrisisRoundText(const TCrisisRoundSave& round);
+    // The outcome's fields: last round, the out-of-control tag or "noOOC",
+    // "DOW", "STAKE", and per share (1 initiator, 2 target, 3 and up third
+    // parties) a tag and an amount (outs untouched past the fields).
+    int32_t GetCrisisLastRound() const;
+    void GetCrisisOOCTag(std::string& tag) const;
+    bool IsCrisisWar() const;
+    bool IsCrisisStakeWon() const;
+    void GetCrisisShare(int32_t n, std::string& tag, int32_t& amount) const;
+    // The faction of the tag at the 0-based position of Parties; nothing
+    // outside 0..5, past the entries or for an unknown tag (no log line).
+    TFaction* GetThirdParty(int32_t position) const;
+    bool IsThirdParty(const TFaction* faction) const;
 
 private:
     TFaction* FindFaction(int32_t uid) const;
@@ -256,6 +303,21 @@ public:
     // With rulDiplomacyMode 2 or more, the game-wide list loses its doubles
     // (walked from the last), and the wars that a peace in effect joins.
     void CleanUpDiploObjects();
+    // ---- Crises (UDiploCrisis.cpp) ----
+    // Starts crises between major factions at random (or the forced one:
+    // both factions given, the stake region or -1); true when one started.
+    bool GenerateNewCrisis(TFaction* forcedInitiator, TFaction* forcedTarget, int32_t forcedStake);
+    // Plays every crisis in effect that started in the previous turn.
+    void ProcessCrisis();
+    // The first crisis in effect (state 6) between the faction and another,
+    // in faction list order; nothing when none.
+    TDiploObject* GetCrisisInEffect(const TFaction* faction) const;
+    // The first finished crisis (state 9) of the faction started two turns
+    // before the turn; nothing when none.
+    TDiploObject* GetFinishedCrisis(const TFaction* faction, int32_t turn) const;
+    // One line of the host log while Verbosity_Diplo is on.
+    static void Log(const TLogValues& values, int32_t severity, bool flush);
+
     // The leaving faction's control in the owner's regions passes to the
     // owner, its structures there change hands, its land and naval stacks
     // go to its nearest own regions; the stacks left are destroyed.

@@ -169,3 +169,10 @@ void TAIFactionGuide::UnSerialize(const std::string& text) {
     if (const std::string items = field(8); given(items)) DiploItemBias.UnSerialize(items, true);
     if (const std::string agents = field(9); given(agents)) AgentsText = agents;
 }
+
+int32_t TAIFactionGuide::GetFactionValue(const std::string& tag) const {
+    const std::string wanted = ZUProcUtils::UpperAsciiText(tag);
+    for (int32_t i = 0; i < DiploRelBias.Texts.Count(); ++i)
+        if (ZUProcUtils::UpperAsciiText(DiploRelBias.Texts.Get(i)) == wanted) return DiploRelBias.Keys.GetValue(i);
+    return 100;
+}

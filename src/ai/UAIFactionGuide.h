@@ -57,6 +57,9 @@ public:
     TGameSim* GameSim;
     TMixedDoubleList DiploRelBias;  // bias in percent with the other faction's tag
     TMixedDoubleList DiploItemBias; // bias with the faction's tag, a blank and the item name
+    // The relation bias kept for the faction tag (case ignored); 100 when
+    // none.
+    int32_t GetFactionValue(const std::string& tag) const;
     int32_t LandPower = 0;
     int32_t LandWeight = 0;
     int32_t NavPower = 0;

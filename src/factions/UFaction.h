@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TFactionDef;
@@ -48,6 +49,8 @@ class TAdvRevolts;
 class TAIFactionGuide;
 class TDiploObject;
 class TDiploObjectList;
+class TDiplomacyDef;
+struct TDiploObjectStruc;
 class TResearchList;
 class TResearchItem;
 class TRulerList;
@@ -820,6 +823,52 @@ public:
     std::unique_ptr<TAdvRevolts> AdvRevolts;         // slot 63
     std::unique_ptr<TDiploObjectList> DiploProposals; // slot 75: this turn's proposals and crisis plans
     std::unique_ptr<TDiploObjectList> DiploRequests;  // slot 76: requests to answer
+
+    // ==== Diplomatic offers (UFactionOffers.cpp) =========================================================
+    // The options this faction may offer the receiver this turn among those
+    // of the kind (kind 2 always, kind 3 never), in database order; each
+    // skipped one (and each added one) gives a diplomacy log line.
+    void GetAvailableDiploObjects(TFaction* receiver, int32_t kind, std::vector<TDiplomacyDef*>* out);
+    // A new proposal of the option to the receiver (state 0) in this
+    // faction's proposal list, named after the option.
+    TDiploObject* NewProposal(const TFaction* receiver, int32_t defUID);
+    TDiploObject* AddProposalFromStruc(const TDiploObjectStruc& struc);
+    // The own proposals, then the requests of the other factions sent by
+    // this one (faction list order); the count.
+    int32_t GetSentObjects(std::vector<TDiploObject*>& out) const;
+    // The grievances against the other faction as (code, weight) pairs.
+    void GetContentiousMatters(TFaction* other, std::vector<std::pair<int32_t, int32_t>>& out);
+    // One code drawn by weight; 0 without grievance.
+    int32_t PickContentiousMatter(TFaction* other);
+
+    // ==== Crisis agenda (UFactionCrisis.cpp) =============================================================
+    // A principal plans six moves, a third party two.
+    static constexpr int32_t CrisisPrincipalMoves = 6, CrisisThirdPartyMoves = 2;
+    // The elements of the kind (0 land, 2 naval) that are no support, in the
+    // stacks not fixed in place of this faction's records of the region and
+    // its neighbours.
+    int32_t CountElementsNear(int32_t regionUID, int32_t kind) const;
+    // The troops (kind 0: 10 land elements) or ships (kind 2: 2 naval
+    // elements) a crisis move asks for around the crisis's region stake,
+    // else 25 land or 10 naval elements around one of the other side's
+    // national regions.
+    bool HasCrisisForcesNear(TFaction* other, const TDiploObject& crisis, int32_t kind) const;
+    // The crisis moves open to this faction in the crisis (as a principal or
+    // a third party), in database order.
+    void GetAvailableCrisisMoves(std::vector<TDiplomacyDef*>& out, const TDiploObject& crisis, bool principal);
+    // A drawn agenda in the mode (-1 a random one); the six outputs are left
+    // unchanged without place-holder move (logged).
+    void PlanCrisisStrategy(const TFaction* initiator, const TDiploObject& crisis, int32_t mode, bool principal,
+                            std::array<int32_t, 6>& moves);
+    // A new plan object for the crisis of the initiator with a drawn
+    // agenda, replacing this turn's; nothing (logged) when none can be made.
+    TDiploObject* GenerateCrisisAgenda(TFaction* initiator, int32_t mode);
+    // Stores the given agenda (0 or less: the place holder) in this turn's
+    // plan object, made when missing; nothing (logged) on failure.
+    TDiploObject* FillUpCrisisAgenda(TFaction* initiator, const std::array<int32_t, 6>& moves);
+    // The plan object of this turn for the initiator's crisis; plans of
+    // other turns are logged and passed over.
+    TDiploObject* GetCrisisPlanObject(const TFaction* initiator) const;
 
     // ==== Relations between factions (UFactionRelations.cpp) ==========================================
 public:

@@ -648,6 +648,9 @@ TEST_F(CareersPhasesTest, ACommanderTakesOverOnlyPassiveLeaderlessAlliedStacksOu
                               Setup::InsideStructure, Setup::CommanderFull, Setup::RoomForOne}) {
         SCOPED_TRACE(int(setup));
         TGameSim& game = War();
+        // In 1855 Cadmea's relations with Aster have cooled below alliance;
+        // the volunteers come under an ally's command.
+        Aster->AlterRelationship(Cadmea, 40, false);
         ASSERT_TRUE(Aster->IsAllyOfUID(Cadmea->UID));
         TGroup* army = Stack(Aster, "First Army");
         TGroup* volunteers = Stack(Cadmea, "Cressan Volunteers");
