@@ -128,6 +128,31 @@ TEST_F(ColonialStatusTest, OthersDecayUnderAColonyOnlyWithTheDecayFlag) {
     }
 }
 
+TEST_F(ColonialStatusTest, ACapitalRaisedByAStructureSpreadsItsStatusAtOnce) {
+    auto defs = LoadStructureDefs(Dir, {"Name = Residency\r\nOnBuildChangeColStatusTo = 2\r\n"});
+    TRegion* capital = Standing(Human, 3, 1, 60);
+    TRegion* own = Standing(Human, 2, 0, 50);
+    TStructure* residency = PlaceStructure(Human, 3, 0, 1);
+    residency->ApplyBuildEffects();
+    EXPECT_EQ(capital->ColonialStatus, 2);
+    // The area recomputed: 50 reaches the colony threshold 40.
+    EXPECT_EQ(own->ColonialStatus, 2);
+}
+
+TEST_F(ColonialStatusTest, TheColonizerStartsTheStructureOfTheCapitalsStatus) {
+    auto defs = LoadStructureDefs(Dir, {"Name = Protectorate\r\nAttributes = *ColProtectorate*\r\n",
+                                        "Name = Colony\r\nAttributes = *ColColony*\r\n"});
+    TRegion* capital = Standing(Human, 3, 2, 80);
+    Module->UpdateColonialStatus(-1, false);
+    ASSERT_EQ(capital->GetStructures().Count(), 1);
+    const TStructure& started = *capital->GetStructures().Get(0);
+    EXPECT_EQ(started.GetDef()->Name, "Colony");
+    EXPECT_EQ(started.Level, 1);
+    // The build test refuses a second one.
+    Module->UpdateColonialStatus(-1, false);
+    EXPECT_EQ(capital->GetStructures().Count(), 1);
+}
+
 TEST_F(ColonialStatusTest, TribalFactionsLoseTheirColonialStanding) {
     Computer->SetKind(3);
     TRegion* outside = Standing(Computer, 7, 2, 40);
