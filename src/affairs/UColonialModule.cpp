@@ -358,9 +358,13 @@ private:
             record.SetColonialStatus(-1);
             return;
         }
-        const TRegion* ownCapital = FColonizerCapital ? faction.GetRegions().Fetch(FArea.Capital, true) : nullptr;
-        const int32_t capitalStatus = ownCapital ? ownCapital->ColonialStatus : -1;
         const bool colonizer = &faction == FColonizer;
+        // The faction's status at the capital (its record made when missing);
+        // the colonizer's record there is already at hand.
+        const TRegion* ownCapital = !FColonizerCapital ? nullptr
+                                    : colonizer        ? FColonizerCapital
+                                                       : faction.GetRegions().Fetch(FArea.Capital, true);
+        const int32_t capitalStatus = ownCapital ? ownCapital->ColonialStatus : -1;
         const bool capital = region == FArea.Capital;
         if (colonizer && capital) {
             // The status structure of the capital; the creation refuses what
