@@ -11,6 +11,7 @@
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "database/UFactionMod.h"
+#include "platform/UPlatDialogs.h"
 #include "turn/UHost.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,43 @@ TEST_F(ColonialPhaseTest, TradingPostsExtractTheRegionsResourcesForAFactionWithA
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->RegionUID, 5);
     EXPECT_EQ(Texts(*told), (std::vector<std::string>{"Fort Furs", "R5", "Furs", "R7"}));
+}
+
+TEST_F(ColonialPhaseTest, AFailureIsLoggedWithItsStepAndKeepsWhatWasDone) {
+    // The upkeep is paid, then a trading post's resource names no
+    // merchandise: the error shown as a message box fails.
+    Standing(Human, 3, 2, 80);
+    Human->SetMoney(100);
+    Human->Capitals.UpdateValue(7, 10, false, true);
+    PlaceStructure(Human, 5, 1, 1);
+    Game->RegionCmns()->Update(5, 16);
+    Game->RegionCmns()->DiscoverResource(5, 9);
+    const int32_t savedMode = UProfiler::LogMessageMode;
+    UProfiler::LogMessageMode = 1;
+    // The first box fails; the phase's own error entry is shown after it.
+    bool shown = false;
+    UPlatDialogs::SetPresenter([&shown](const UPlatDialogs::TDialogRequest&) -> int {
+        if (!shown) {
+            shown = true;
+            throw std::runtime_error("no such merchandise");
+        }
+        return UPlatDialogs::mrOk;
+    });
+    THost host(Game.get());
+    const bool done = host.CheckColonialChanges();
+    UPlatDialogs::SetPresenter(nullptr);
+    UProfiler::LogMessageMode = savedMode;
+    EXPECT_FALSE(done);
+    EXPECT_LT(Human->GetMoney(), 100);
+    const std::vector<std::string> log = Log();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        Line(2, {"THost.CheckColonialChanges", "Exception caught:", "no such merchandise", "Step:",
+                                 "Pay Upkeep"})),
+              log.end());
+    const std::vector<std::string> hostLines = HostLog();
+    EXPECT_TRUE(std::none_of(hostLines.begin(), hostLines.end(), [](const std::string& line) {
+        return line.find("Ended CheckColonialChanges") != std::string::npos;
+    }));
 }
 
 } // namespace
