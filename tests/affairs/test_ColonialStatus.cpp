@@ -153,6 +153,22 @@ TEST_F(ColonialStatusTest, TheColonizerStartsTheStructureOfTheCapitalsStatus) {
     EXPECT_EQ(capital->GetStructures().Count(), 1);
 }
 
+TEST_F(ColonialStatusTest, ATribalCityPassesToTheColonizerOfAProtectorate) {
+    auto defs = LoadStructureDefs(Dir, {"Name = City\r\nKind = 2\r\n"});
+    Computer->SetKind(3);
+    Standing(Human, 3, 1, 60);
+    Standing(Human, 2, 0, 30);
+    Standing(Human, 4, 0, 20); // below colMinCPOtherProtec
+    for (const int32_t region : {2, 4}) {
+        PlaceStructure(Computer, region, 0, 1);
+        World.RegionCmns()->Update(region, 16);
+    }
+    Module->UpdateColonialStatus(-1, false);
+    TStructure* city = nullptr;
+    EXPECT_EQ(World.RegionCmns()->GetCityOwner(2, city), Human);
+    EXPECT_EQ(World.RegionCmns()->GetCityOwner(4, city), Computer);
+}
+
 TEST_F(ColonialStatusTest, TribalFactionsLoseTheirColonialStanding) {
     Computer->SetKind(3);
     TRegion* outside = Standing(Computer, 7, 2, 40);
