@@ -157,6 +157,22 @@ TEST_F(ColonialPhaseTest, SpheresOfInfluencePayVictoryPointsAgainstTheLeader) {
     EXPECT_EQ(CountTold(*Computer, "strSOIPrestigeLoss"), 1);
 }
 
+TEST_F(ColonialPhaseTest, TheSpheresVictoryPointsAreRoundedToTheNearest) {
+    USettings::colVPGainFromColCoeff = 3;
+    Standing(Human, 5, 2, 100);
+    THost host(Game.get());
+    struct Case {
+        int32_t Value, Gain;
+    } const cases[] = {{50, 2}, {30, 1}}; // [1.5] and [0.9]
+    for (const Case& c : cases) {
+        Human->SOIList.UpdateValue(3, c.Value, false, false);
+        Human->CalcSOIValues();
+        Human->SetVP(10);
+        ASSERT_TRUE(host.CheckColonialChanges());
+        EXPECT_EQ(Human->GetVP(), 10 + c.Gain) << c.Value;
+    }
+}
+
 TEST_F(ColonialPhaseTest, TheColonyUpkeepIsRoundedAtRandom) {
     // The capital at status 2 costs 350 hundredths.
     Standing(Human, 3, 2, 80);
