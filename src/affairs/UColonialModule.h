@@ -16,6 +16,7 @@
 
 class TArea;
 class TColonialModule;
+class TDoubleList;
 class TFaction;
 class TGameSim;
 
@@ -92,6 +93,32 @@ public:
     // area), and its main colonizer (nothing without one).
     int32_t GetAreaColonyStatus(int32_t regionUID) const;
     TFaction* GetAreaColonizer(int32_t regionUID) const;
+
+    // ---- Colony status, costs and influence ----
+    // Recomputes the statuses and penetrations of the area of that UID (-1:
+    // of every area): tribal factions lose every colonial standing; in each
+    // region the present factions with a record are set by the capital's
+    // status and its main colonizer, who starts the status structure in the
+    // capital, takes over a tribal city, and becomes the legit owner of
+    // what his standing covers; with decay the others' penetration decays
+    // under a colonized capital.
+    void UpdateColonialStatus(int32_t areaUID, bool decay);
+    // The list emptied, then per faction UID the money cost in hundredths
+    // of the regions of status 1 to 4 of the areas (all, or the one of that
+    // UID) whose capital the faction (any, or the one given) colonizes at
+    // status 1 to 4, for factions of kind 0 or 1.
+    void CalcColonialCostList(TDoubleList& list, TFaction* faction, int32_t areaUID) const;
+    // The faction's first cost of that list in money, rounded; 0 when none.
+    int32_t GetColonialCosts(TFaction* faction, int32_t areaUID) const;
+    // For each area with a colonizer of kind 0 or 1 at the capital below
+    // the sphere-of-influence ceiling: a roll against the colonizer's
+    // structures there may raise its influence in the area by one.
+    void CheckSOIImprovement();
+    // The colonies window's ranking: the areas where the faction's
+    // influence at the capital is above 0, by weight, highest first, as
+    // (area UID, the faction's average penetration), with the leading and
+    // the second other colonizer of each as (faction UID or -1, average).
+    void GetAreasRanking(TFaction* faction, TDoubleList& own, TDoubleList& leader, TDoubleList& runnerUp) const;
 
     // ---- Revolt risks (UColonialRevolts.cpp) ----
     // Recomputes RevoltFactions and RevoltRisks for every region: scripted

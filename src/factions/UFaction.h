@@ -1249,6 +1249,9 @@ public:
     TGroup* RedeployTransport = nullptr;
 
     // ---- Sphere of influence (UFactionSOI.cpp) ----
+    // The victory points the spheres of influence gave this turn (set by
+    // the colonial phase; not saved).
+    int32_t SOIChange = 0;
     // Rebuilds SOIValues from SOIList under rulColonialMode 2 or more (left
     // empty otherwise): the default value, then each listed area's value,
     // 0 wherever a region's best colonial status is above 4.

@@ -78,11 +78,13 @@ int32_t TFaction::GetSOIValue(int32_t regionIndex) const {
 }
 
 int32_t TFaction::GetSOIColonialValue(int32_t regionIndex) const {
+    // The value first: most regions have none, and need no record look-up.
+    const int32_t value = GetSOIValue(regionIndex);
+    if (value <= 0) return 0;
     const TRegion* own = GetRegions().Find(regionIndex);
     if (!own) return 0;
     const int32_t penetration = own->ColonialPenetration;
-    const int32_t value = GetSOIValue(regionIndex);
-    if (penetration == 0 || penetration == FullPenetration || value <= 0) return 0;
+    if (penetration == 0 || penetration == FullPenetration) return 0;
     double x = (100.0 + FM_GetFacModValue(SOIModifier, -1)) * (double(value) * penetration / 100.0) / 100.0;
     if (own->ColonialStatus < 1)
         x = x * USettings::colSOIValCoeffNoProt / 100.0;

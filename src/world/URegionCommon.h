@@ -590,6 +590,10 @@ public:
     int32_t PickUndiscoveredResource(int32_t regionUID) const;
     // A discovered key, each with the same chance; -1 for none.
     int32_t PickDiscoveredResource(int32_t regionUID) const;
+    // A resource of the region for extraction, each with the same chance:
+    // only discovered resources can be worked, so the draw is the
+    // discovered one; -1 for none.
+    int32_t PickRegionResource(int32_t regionUID) const { return PickDiscoveredResource(regionUID); }
     void DiscoverResource(int32_t regionUID, int32_t key);
 
     // ---- Stacks by filter (URegionCmnFilter.cpp) ----

@@ -145,8 +145,10 @@ void TStructure::ApplyBuildEffects() {
             RemoveOthersHolding(area->Area->GetValue(i), FactionUID, def->OnBuildRemTheseAttribsOtherArea);
     }
     if (def->OnBuildChangeColStatusTo != -1 && colonial && area && area->Capital == region &&
-        area->GetCapitalColonyStatus() < def->OnBuildChangeColStatusTo && area->GetCapitalColonizer() == Faction)
+        area->GetCapitalColonyStatus() < def->OnBuildChangeColStatusTo && area->GetCapitalColonizer() == Faction) {
         record->SetColonialStatus(def->OnBuildChangeColStatusTo);
+        area->Module->UpdateColonialStatus(area->UID, true);
+    }
     RequestRegionUpdate(*this);
 }
 

@@ -167,6 +167,7 @@ void ColonialEffects(const TPlay& p, TRegion& record, TRegionCmns& commons, TReg
                 if (p.Faction.GetRelationship(other, false) < 0) p.Faction.AlterRelationship(other, 0, false);
             }
         }
+        colonial->UpdateColonialStatus(area->UID, true);
         p.Own(def.Effect_Str_RiseOwnStatus, {p.RegionName, ULocalize::GetColonialTypeName(def.Effect_RiseOwnColStatusTo)});
     }
     if (def.Effect_LowerOthColStatusTo != -1 && capital &&

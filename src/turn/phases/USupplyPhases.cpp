@@ -1032,5 +1032,3 @@ bool THost::CheckUnitsSupply() {
     if (USettings::rulSupply != 1 || !GameSim || !GameSim->RegionCmns()) return true;
     return PhaseFrame("CheckUnitsSupply", [this] { USupplyPhases::TResupply(*this, *GameSim, false).RunSimple(); });
 }
-
-bool THost::CheckColonialChanges() { return true; }
