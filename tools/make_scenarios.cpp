@@ -760,14 +760,14 @@ bool SetKalduInfluence(TGameSim& game, bool late) {
 
 // A naval battle in 1855 out in the Outer Ocean, beyond the trade areas'
 // waters (whose sea regions belong to the commerce war, not to battles): a
-// Borovian squadron meets an Asterish frigate patrol there, both
+// Borovian squadron meets an Asterish patrol of the same strength there, both
 // offensive.
 enum : int32_t { OuterOcean = 38 };
 
 bool AddOuterOceanBattle(TGameSim& game, bool late) {
     if (!late) return true;
     const std::pair<const char*, TStackPlan> squadrons[] = {
-        {"AAA", {OuterOcean, "Ocean Patrol", {CruiserSquadron}, false, -1, false, -1, 0, {}, 0}},
+        {"AAA", {OuterOcean, "Ocean Patrol", {BattleSquadron, CruiserSquadron}, false, -1, false, -1, 0, {}, 0}},
         {"BBB", {OuterOcean, "Ocean Squadron", {BattleSquadron, CruiserSquadron}, false, -1, false, -1, 0, {}, 0}}};
     for (const auto& [tag, plan] : squadrons) {
         TFaction* faction = game.GetFactionByTag(tag);

@@ -63,9 +63,14 @@ TEST_F(BundledRedeployAndSeaBattleTest, AHostedTurnOf1855RedeploysByRailAndFight
     const std::vector<std::string> host = HostLog();
     for (const std::string& line : host)
         EXPECT_TRUE(line.find("[Error") == std::string::npos && line.find("[Critical") == std::string::npos) << line;
-    EXPECT_TRUE(std::any_of(host.begin(), host.end(), [](const std::string& line) {
-        return line.find("Ending CheckStratRedeployments") != std::string::npos;
-    }));
+    const auto logged = [&host](const char* text) {
+        return std::any_of(host.begin(), host.end(),
+                           [text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("Ending CheckStratRedeployments"));
+    // The colonial rules of 1855 ran their pre-turn phase.
+    EXPECT_TRUE(logged("Starting CheckColonialChanges"));
+    EXPECT_TRUE(logged("Ended CheckColonialChanges"));
 
     // The staff went by rail to Ashford, with the message there; no test
     // transport is left behind.
