@@ -30,7 +30,7 @@ protected:
         Model(Kite, "Name = Kite\r\nAirCombat = 6\r\nAttributes = *AirFighter*\r\n" + plane);
         Model(Hawk, "Name = Hawk\r\nAirCombat = 6\r\nAirRecon = 15\r\n" + plane);
         Model(Lark, "Name = Lark\r\nAirCombat = 3\r\nAirBombing = 3\r\nAttributes = *AirLandBomber*\r\n" + plane);
-        Model(Foot, "Name = Redoubt Foot\r\nFamily = 23\r\nHits = 50\r\nCohesion = 80\r\nCbtSignature = 100\r\n");
+        Model(Foot, "Name = Redoubt Foot\r\nFamily = 23\r\nProtection = 0\r\nHits = 50\r\nCohesion = 80\r\nCbtSignature = 100\r\n");
         LoadModels();
         USettings::FullDebug = true; // a critical line does not end the run
         Set(USettings::rulNationalMorale, -1); // cohesion maxima as the models give them
