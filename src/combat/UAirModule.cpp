@@ -12,6 +12,7 @@
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
+#include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
