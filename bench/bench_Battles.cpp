@@ -347,7 +347,6 @@ void BM_AirCombat(benchmark::State& state) {
     }
     game.RegionCmns()->BaseUpdates();
     TAirModule air(&game);
-    if (getenv("NOVERB")) USettings::Verbosity_Air = false;
     std::unordered_map<const TSubUnit*, std::pair<int32_t, int32_t>> whole;
     for (const auto& side : sides)
         for (TSubUnit* plane : side) whole[plane] = {plane->Hits, plane->Cohesion};
