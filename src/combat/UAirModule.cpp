@@ -119,14 +119,22 @@ struct TDuellist {
     int32_t Initiative = 0;
     int32_t Combat = 0;
     int32_t Final = 0;
+    // D|F|P of the plane for its flavour records, made on first use.
+    const std::string& Text() {
+        if (FText.empty()) FText = PlaneText(*Plane);
+        return FText;
+    }
+
+private:
+    std::string FText;
 };
 
 void RollInitiative(TDuellist& d) {
     const int32_t initiative = d.Plane->GetInitiative(MediumRangeKind);
     const int32_t roll = UGlobProc::Dice(UGlobProc::RandomRound(initiative / 2.0));
     d.Initiative = UGlobProc::RandomRound(initiative / 2.0 + roll);
-    if (roll == 1) Flavour(50, PlaneText(*d.Plane));
-    if (roll == int32_t(std::nearbyint(d.Initiative / 2.0))) Flavour(51, PlaneText(*d.Plane));
+    if (roll == 1) Flavour(50, d.Text());
+    if (roll == int32_t(std::nearbyint(d.Initiative / 2.0))) Flavour(51, d.Text());
 }
 
 void RollCombat(TDuellist& d) {
@@ -134,8 +142,8 @@ void RollCombat(TDuellist& d) {
     const int32_t ace = plane.GetAceBonus();
     const int32_t roll = UGlobProc::Dice(d.Combat - ace);
     d.Final = roll == 1 ? 1 + UGlobProc::RandomRound(ace * USettings::airCombatAceFumbleCoeff / 100.0) : roll + ace;
-    if (roll == 1) Flavour(52, PlaneText(plane));
-    if (roll == d.Final - ace) Flavour(53, PlaneText(plane));
+    if (roll == 1) Flavour(52, d.Text());
+    if (roll == d.Final - ace) Flavour(53, d.Text());
     if (!USettings::Verbosity_Air) return;
     THost::Log({NameOf(plane.GetFaction()), "Final AirCbt:", d.Final, "Dice Roll:", roll, "Hit&Coh:", plane.Hits,
                 plane.GetCohesion()});
@@ -257,23 +265,28 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
             report->SectionTexts[14].clear();
             reports.push_back(std::move(report));
         }
-        using TAdd = void (TComplexReport::*)(TSubUnit&, bool);
-        const auto addToReports = [&](TAdd add) {
-            for (size_t f = 0; f < involved.size(); ++f)
-                for (const TPlanes* list : {&missionPlanes, &interceptPlanes})
-                    for (size_t i = 0; i < list->size(); ++i) {
-                        TSubUnit* plane = (*list)[i];
-                        if (!plane) {
+        // Each plane's record is written once for all the reports of a step.
+        const auto addToReports = [&](int32_t ownSection) {
+            std::string record;
+            for (const TPlanes* list : {&missionPlanes, &interceptPlanes})
+                for (size_t i = 0; i < list->size(); ++i) {
+                    TSubUnit* plane = (*list)[i];
+                    if (!plane) {
+                        for (TFaction* faction : involved)
                             UProfiler::WriteLog({"THost.MakeAirBattle", "Erroneous logic in SCR step", "Faction",
-                                                 int32_t(involved[f]->UID), "SU Index", int32_t(i)},
+                                                 int32_t(faction->UID), "SU Index", int32_t(i)},
                                                 3);
-                            continue;
-                        }
-                        const TFaction* owner = plane->GetFaction();
-                        (reports[f].get()->*add)(*plane, !owner || !owner->IsEnemyOf(involved[f]));
+                        continue;
                     }
+                    TCRSUInfo::SubUnitToText(*plane, record);
+                    const TFaction* owner = plane->GetFaction();
+                    for (size_t f = 0; f < involved.size(); ++f) {
+                        const bool own = !owner || !owner->IsEnemyOf(involved[f]);
+                        reports[f]->AddPlaneRecord(own ? ownSection : ownSection + 1, record);
+                    }
+                }
         };
-        addToReports(&TComplexReport::AddInitialPlane);
+        addToReports(TComplexReport::InitialOwnSection);
 
         // Rounds.
         const int32_t bags = BagCount();
@@ -349,7 +362,8 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
                 step = 70;
                 const int32_t margin = std::abs(a.Final - b.Final);
                 if (margin > 0) {
-                    TSubUnit& winner = *(a.Final > b.Final ? a.Plane : b.Plane);
+                    TDuellist& won = a.Final > b.Final ? a : b;
+                    TSubUnit& winner = *won.Plane;
                     TSubUnit& loser = *(a.Final > b.Final ? b.Plane : a.Plane);
                     const int32_t hits = UGlobProc::RandomRound(margin * USettings::airCombatHealthPerHitH / 100.0);
                     loser.SetHits(std::max(0, loser.Hits - hits));
@@ -366,8 +380,8 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
                     winner.SetExperience(winner.Experience +
                                          UGlobProc::RandomRound(gain * USettings::expXpGainCoeff / 100.0));
                     const int32_t key = loser.Hits > 0 ? 55 : (loser.GetAceBonus() > 0 ? 57 : 54);
-                    Flavour(key, PlaneText(winner) + "|" + NameOf(loser.GetFaction()) + "|" + loser.GetName());
-                    if (!wasAce && winner.GetAceBonus() > 0) Flavour(56, PlaneText(winner));
+                    Flavour(key, won.Text() + "|" + NameOf(loser.GetFaction()) + "|" + loser.GetName());
+                    if (!wasAce && winner.GetAceBonus() > 0) Flavour(56, won.Text());
                 }
                 if (USettings::Verbosity_Air)
                     for (const TDuellist* d : {&b, &a})
@@ -398,7 +412,7 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
 
         step = 200;
         THost::Log({"Storing complex report"});
-        addToReports(&TComplexReport::AddFinalPlane);
+        addToReports(TComplexReport::FinalOwnSection);
 
         step = 300;
         THost::Log({"Aborting Planes"});
@@ -411,7 +425,7 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
         if (world && !world->BattleFlavours.HasKey(59) && missionPlanes.empty()) Flavour(58, "NULL");
 
         step = 310;
-        addToReports(&TComplexReport::AddNonAbortedPlane);
+        addToReports(TComplexReport::NonAbortOwnSection);
         for (size_t f = 0; f < involved.size(); ++f) {
             TFaction* faction = involved[f];
             reports[f]->ExtraValues[0] = lastRound;

@@ -89,12 +89,16 @@ void TCRLdrInfo::FromText(const std::string& text) {
 
 // ---- The report -------------------------------------------------------------------------------------
 
-void TComplexReport::AddPlane(int32_t section, TSubUnit& plane) {
+void TComplexReport::AddPlaneRecord(int32_t section, const std::string& record) {
     std::string& text = SectionTexts[size_t(section - 1)];
     if (text.empty()) text = PlaneDelimiter;
+    text.append(record).append(PlaneDelimiter);
+}
+
+void TComplexReport::AddPlane(int32_t section, TSubUnit& plane) {
     std::string record;
     TCRSUInfo::SubUnitToText(plane, record);
-    text += record + PlaneDelimiter;
+    AddPlaneRecord(section, record);
 }
 
 void TComplexReport::AddInitialPlane(TSubUnit& plane, bool own) {

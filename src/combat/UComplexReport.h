@@ -68,6 +68,9 @@ public:
     void AddInitialPlane(TSubUnit& plane, bool own);
     void AddFinalPlane(TSubUnit& plane, bool own);
     void AddNonAbortedPlane(TSubUnit& plane, bool own);
+    // Appends a plane record made by TCRSUInfo::SubUnitToText to the
+    // section (1-based): the same record serves every report of a combat.
+    void AddPlaneRecord(int32_t section, const std::string& record);
     // A record holding "NULL" anywhere is skipped; else the key is its first
     // "|" field and the text all after the first "|".
     void AddCombatLine(const std::string& text);
