@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -173,6 +174,70 @@ TEST_F(TacSupportTest, WithoutPlanesWithinReachNothingHappens) {
     EXPECT_TRUE(Logged(1, "Bombing plane:").empty());
     EXPECT_EQ(Planes(targets)[0]->Hits, 50);
     EXPECT_TRUE(Keys(Computer).empty());
+}
+
+TEST_F(TacSupportTest, ATargetInsideItsStructureTakesTheFortOrTheCityTerrain) {
+    // A fort terrain (protection 3) and the city terrain, UID 23 (protection 2).
+    const auto terrain = [&](int32_t uid, const std::string& name, const std::string& flags, int32_t prot) {
+        std::string text = "UID = " + std::to_string(uid) + "\r\nName = " + name + "\r\nKind = 0\r\n" + flags;
+        for (const char* weather : {"Fair", "Mud", "Snow", "Clear", "Frozen", "Blizzard", "HarshWeather",
+                                    "VHarshWeather"})
+            text += std::string("{") + weather + "}\r\nMedFoot = 1\r\nDEFProt0 = " + std::to_string(prot) +
+                    "\r\n{/" + weather + "}\r\n";
+        char file[32];
+        std::snprintf(file, sizeof file, "Terrains/u%02d.ter", uid);
+        Dir.Write(file, text);
+    };
+    // The terrains are found by index: UIDs 2 to 22 fill the gap.
+    for (int32_t uid = 2; uid < 23; ++uid)
+        if (uid != 4) terrain(uid, "Filler", "", 0);
+    terrain(4, "Bastion", "IsFort = 1\r\n", 3);
+    terrain(23, "Streets", "", 2);
+    Terrains = std::make_unique<TTerrainDefs>(Dir.File("Terrains"));
+    UTerrainDef::TerrainDefs = Terrains.get();
+    Dir.Write("Structures/s1.str", "UID = 1\r\nName = Star Fort\r\nKind = 1\r\nDayCost = 30\r\n");
+    Dir.Write("Structures/s2.str", "UID = 2\r\nName = Town\r\nKind = 2\r\n");
+    StrucDefs = std::make_unique<TStrucDefs>(Dir.File("Structures"));
+    UStrucDef::StrucDefs = StrucDefs.get();
+    TRegion* record = Computer->GetRegions().Fetch(7, true);
+    TStructure* built[2] = {};
+    for (int32_t def : {1, 2}) {
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(def, Computer->UID, rec);
+        rec.Name = def == 1 ? "Star Fort" : "Town";
+        rec.Level = 2;
+        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+        built[def - 1] = structure.get();
+        ASSERT_TRUE(record->AddStructure(structure));
+    }
+    TStructure* fort = built[0];
+    built[1]->DaysLeft = 0; // a finished city
+    AirBase(Human, 7, {{Lark, 1}});
+    TGroup* targets = Targets();
+    targets->InCity = 1;
+    Rebuild();
+    struct Case {
+        const char* Name;
+        int32_t DaysLeft, Breaches;
+        const char *Terrain, *Prot;
+    };
+    const Case cases[] = {
+        {"a fort under construction beside a finished city", 5, 0, "Streets", "2"},
+        {"a breached fort: level 1", 0, 2, "Bastion", "3"},
+        {"a whole fort of level 2", 0, 0, "Bastion", "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fort->DaysLeft = c.DaysLeft;
+        fort->Breaches = c.Breaches;
+        Planes(targets)[0]->Hits = 50;
+        Lines.clear();
+        EXPECT_TRUE(Support());
+        const std::vector<std::string> used = Logged(1, "Terrain used");
+        ASSERT_EQ(used.size(), 1u);
+        EXPECT_EQ(After(used[0], "Terrain used"), c.Terrain);
+        EXPECT_EQ(After(used[0], "TerrainProt"), c.Prot);
+    }
 }
 
 } // namespace
