@@ -240,4 +240,36 @@ TEST_F(TacSupportTest, ATargetInsideItsStructureTakesTheFortOrTheCityTerrain) {
     }
 }
 
+TEST_F(TacSupportTest, AFairListJoinsItsSideOnlyWhileThatSideIsOutnumbered) {
+    struct Case {
+        const char* Name;
+        int32_t HumanBest, ComputerBest;
+        const char* Sides; // mission against counter planes, the human faction leading side 1
+        const char* Swapped; // the computer's leading
+    };
+    const Case cases[] = {
+        {"one against two: the two fair planes join", 1, 2, "3 mission planes vs. 2", "2 mission planes vs. 3"},
+        {"two against two: they stay out", 2, 2, "2 mission planes vs. 2", "2 mission planes vs. 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TFaction* faction : BattleFactions)
+            while (faction->Count() > 0) {
+                TGroup* group = faction->GetGroup(0);
+                faction->KillGroup(group, false);
+            }
+        AirBase(Human, 7, {{Kite, c.HumanBest}});
+        AirBase(Human, 7, {{Hawk, 2}}, 3); // fair fighters
+        AirBase(Computer, 7, {{Kite, c.ComputerBest}});
+        Rebuild();
+        Lines.clear();
+        Support();
+        const std::vector<std::string> rounds = Logged(1, "mission planes vs.");
+        ASSERT_FALSE(rounds.empty());
+        // Either faction may be drawn to lead side 1.
+        EXPECT_TRUE(rounds[0].find(c.Sides) != std::string::npos || rounds[0].find(c.Swapped) != std::string::npos)
+            << rounds[0];
+    }
+}
+
 } // namespace
