@@ -65,10 +65,14 @@ public:
             "UID = 0\r\nName = General\r\nFamily = 0\r\nLeaderRank = 2\r\nLandLeader = 1\r\nHits = 1\r\n",
             "UID = 1\r\nName = Line\r\nFamily = 23\r\nHits = 12\r\n",
             "UID = 2\r\nName = Frigate\r\nFamily = 62\r\nHits = 8\r\n",
+            // A fighter and a bomber of the air benchmarks.
+            "UID = 3\r\nName = Fighter\r\nFamily = 112\r\nHits = 40\r\nCohesion = 50\r\nAirCombat = 6\r\n"
+            "AirBombing = 2\r\nAirMissionNb = 4\r\nAirTacRange = 2\r\nProgRate = 1000\r\nAttributes = *AirFighter*|*Airbase*\r\n",
         }, std::vector<std::string>{
             "UID = 0\r\nName = General\r\nModelType0 = 0|1\r\n",
             "UID = 1\r\nName = Brigade\r\nModelType0 = 1|3\r\n",
             "UID = 2\r\nName = Squadron\r\nModelType0 = 2|2\r\n",
+            "UID = 3\r\nName = Flight\r\nModelType0 = 3|2\r\n",
         });
         World = std::make_unique<TGameSim>();
         UGameSim::GameSim = World.get();

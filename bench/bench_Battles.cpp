@@ -4,9 +4,12 @@
 // (six rounds each with their round sub-lists, no actions fought yet), also
 // on plain land with four possible operational reserves around each; and
 // 100 round sub-lists of two stacks of 30 elements each; and 10,000 actions
-// (attack and damage) between two such stacks, half fire and half assault.
+// (attack and damage) between two such stacks, half fire and half assault;
+// 100 air combats of 6 against 6 fighters, and the first round's tactical
+// air support over the 100 fronts with four stacks of fighters around each.
 #include "RegionBenchWorld.h"
 
+#include "combat/UAirModule.h"
 #include "combat/UBattleEngine.h"
 #include "database/URegionDefs.h"
 #include "database/UModel.h"
@@ -14,6 +17,7 @@
 #include "database/UTerrainDef.h"
 #include "platform/UPlatFiles.h"
 #include "turn/UHost.h"
+#include "world/UStructures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -301,6 +305,122 @@ void BM_Actions(benchmark::State& state) {
     state.counters["struck"] = double(struck) / double(state.iterations());
 }
 BENCHMARK(BM_Actions)->Unit(benchmark::kMillisecond);
+
+// A stack of the faction in the region with fighters (the world's model 3)
+// ready to fly from an air base: dug in, defensive, at an airfield of its
+// faction's record.
+TGroup* FighterBase(TFaction* faction, int32_t region, int32_t flights) {
+    TRegion* record = faction->GetRegions().Fetch(region, true);
+    if (record && !record->HasStructures()) {
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(2, faction->UID, rec);
+        rec.Name = "Airfield";
+        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+        record->AddStructure(structure);
+    }
+    TGroup* group = faction->CreateGroup(region, -2, "Air Base", 0, 1, false, 1);
+    if (!group) return nullptr;
+    for (int32_t f = 0; f < flights; ++f)
+        if (TUnit* unit = group->CreateUnit(3, -2, 0, "Unit")) unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
+    group->SetEntrenchLevel(1);
+    group->Update(4);
+    group->CollectSubUnits();
+    for (TSubUnit* element : group->SubUnitList) element->AirMissions = 4;
+    return group;
+}
+
+// 100 air combats in one region between 6 fighters of faction 0 and 6 of
+// faction 1; after each the planes are made whole again, so that every
+// combat fights the same twelve.
+void BM_AirCombat(benchmark::State& state) {
+    TBenchWorld world;
+    TBattleSettings settings;
+    TGameSim& game = *world.World;
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) game.Factions()->Get(f)->LoyaltySide = f == 1 ? 1 : 0;
+    const int32_t region = 7;
+    std::vector<TSubUnit*> sides[2];
+    for (int32_t s = 0; s < 2; ++s)
+        if (TGroup* group = FighterBase(game.Factions()->Get(s), region, 3)) sides[s] = group->SubUnitList;
+    if (sides[0].size() != 6 || sides[1].size() != 6) {
+        state.SkipWithError("no six fighters a side");
+        return;
+    }
+    game.RegionCmns()->BaseUpdates();
+    TAirModule air(&game);
+    std::unordered_map<const TSubUnit*, std::pair<int32_t, int32_t>> whole;
+    for (const auto& side : sides)
+        for (TSubUnit* plane : side) whole[plane] = {plane->Hits, plane->Cohesion};
+    int64_t left = 0;
+    for (auto _ : state) {
+        for (int32_t combat = 0; combat < 100; ++combat) {
+            std::vector<TSubUnit*> mission = sides[0], intercept = sides[1];
+            air.MakeAirBattle(region, 1, 1, mission, intercept, 1);
+            left += int64_t(mission.size() + intercept.size());
+            for (const auto& side : sides)
+                for (TSubUnit* plane : side) {
+                    plane->Hits = whole[plane].first;
+                    plane->Cohesion = whole[plane].second;
+                    plane->Experience = 0;
+                }
+        }
+        state.PauseTiming();
+        for (int32_t s = 0; s < 2; ++s) game.Factions()->Get(s)->GetGameEvents().Clear();
+        UProfiler::CloseLogs();
+        state.ResumeTiming();
+    }
+    state.counters["left"] = double(left) / double(state.iterations() * 100);
+}
+BENCHMARK(BM_AirCombat)->Unit(benchmark::kMillisecond);
+
+// The first round's tactical air support over the 100 fronts of the
+// battle days: around each front four stacks of two fighters, two of the
+// raiding faction and two of the defenders', one step away; the stacks of
+// each front engaged with each other. Each pass sets the world up afresh
+// (not timed), since the support shoots planes down and bombs the fronts.
+void BM_TacSupport(benchmark::State& state) {
+    TBattleSettings settings;
+    int32_t supported = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<TBenchWorld>();
+        TGameSim& game = *world->World;
+        const std::vector<int32_t> fronts = OpenBattleFronts(game, state, false);
+        TFaction* raider = game.Factions()->Get(1);
+        constexpr int32_t GridWidth = 50;
+        std::vector<std::vector<TFaction*>> battleFactions;
+        for (const int32_t region : fronts) {
+            TRegionCmn* common = game.RegionCmns()->Get(region);
+            TFaction* defender = nullptr;
+            for (int32_t i = 0; i < common->Groups.Count() && !defender; ++i)
+                if (common->Groups.Get(i)->GetFaction() != raider) defender = common->Groups.Get(i)->GetFaction();
+            battleFactions.push_back({raider, defender});
+            for (int32_t i = 0; i < common->Groups.Count(); ++i)
+                for (int32_t j = 0; j < common->Groups.Count(); ++j)
+                    if (common->Groups.Get(i)->GetFaction() != common->Groups.Get(j)->GetFaction())
+                        common->Groups.Get(i)->TargetGroupUID = common->Groups.Get(j)->UID;
+            int32_t placed = 0;
+            for (const int32_t next : {region - 1, region + 1, region - GridWidth, region + GridWidth}) {
+                if (next < 0 || next >= RegionBenchWorld::RegionCount) continue;
+                for (const auto& [from, to] : {std::pair{region, next}, std::pair{next, region}})
+                    if (!URegionDefs::RegionDefs->Get(from)->Links.FindLink(to))
+                        URegionDefs::RegionDefs->Get(from)->Links.AddLink(to);
+                FighterBase(placed % 2 == 0 ? raider : defender, next, 1);
+                ++placed;
+            }
+        }
+        game.RegionCmns()->BaseUpdates();
+        TAirModule air(&game);
+        supported = 0;
+        state.ResumeTiming();
+        for (size_t i = 0; i < fronts.size(); ++i)
+            if (air.PerformTacSupport(fronts[i], 1, battleFactions[i], 1)) ++supported;
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["supported"] = double(supported);
+}
+BENCHMARK(BM_TacSupport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

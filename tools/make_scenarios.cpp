@@ -623,6 +623,14 @@ bool AddLarkfieldReserve(TGameSim& game, int32_t year) {
     return true;
 }
 
+// In 1850 a Borovian balloon section has come up behind the raiders in
+// Highmoor, dug in, to watch and bomb the Aster lines.
+bool AddHighmoorBalloon(TGameSim& game, int32_t year) {
+    if (year >= 1855) return true;
+    return BuildStack(game.GetFactionByTag("BBB"),
+                      {5, "Observation Section", {BalloonSection}, false, -1, false, -1, 1, {}, 1});
+}
+
 // Manpower, power and raising in 1855: the rules charge the power the ships
 // and railways use; Aster's ships of the line lie with empty bunkers, so
 // that Aster and Borovia, whose coal feeds their ironworks, pay the
@@ -850,6 +858,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     // Both scenarios charge the upkeep of the units.
     USettings::rulUnitMaintainance = 1;
     if (!AddLarkfieldReserve(game, year)) return false;
+    if (!AddHighmoorBalloon(game, year)) return false;
     if (!SetRaisingAndPower(game, late)) return false;
     SetDecisionsAndRevolts(game, late);
     SetCrisisGround(game, late);

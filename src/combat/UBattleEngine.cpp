@@ -3,6 +3,7 @@
 #include "affairs/UBattleLog.h"
 #include "affairs/UBattleSummary.h"
 #include "affairs/UGameEvent.h"
+#include "combat/UAirModule.h"
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "database/URegionDefs.h"
@@ -325,6 +326,15 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
                 for (int32_t u = 0; u < group->Count(); ++u) group->GetUnit(u)->SetRaising(false);
                 if (TFaction* faction = group->GetFaction())
                     faction->GetGameEvents().MakeGroupUnFixedEvent(group->GetName(), regionUID);
+            }
+            if (round == 0 && GameSim->AirModule()) {
+                SetStep(62);
+                GameSim->AirModule()->PerformTacSupport(regionUID, GameSim->CurrentTurn, factions, day);
+                // Bombs and air combats may have freed elements and stacks:
+                // the battle's lists are read again.
+                GetGroupsInBattle(common, BattleGroups);
+                CollectBattleSubUnits(BattleGroups, BattleElements, true, true);
+                if (BattleElements.empty()) break;
             }
             GarrisonSize = commons->GetGarrisonSize(regionUID, false);
             SkipFirstAssault = HasSkipAssaultFirstRound(BattleGroups);

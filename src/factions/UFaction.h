@@ -360,6 +360,8 @@ public:
     bool RemoveSubUnit(TSubUnit* element);
     // The cause under which element losses are recorded; 6: none.
     uint8_t LossCause = 6;
+    // The side of the faction in its last air combat: 0 mission, 1 intercept.
+    uint8_t AirSide = 0;
     // Set while the faction is written to or read from an order file.
     bool OrdersMode = false;
 
@@ -2070,6 +2072,10 @@ public:
     void ChangeOneTurnMod(const std::string& modifier, const std::string& tags, int32_t areaUID, int32_t amount);
     // The faction's stacks of the kind (-1 any) within steps of the centre.
     void GetGroupsNear(std::vector<TGroup*>& list, int32_t centreUID, int32_t steps, int32_t kind, bool clear) const;
+    // The region commons' stacks of the kind (-1 any) within steps of the
+    // region, the region first, those of this faction only.
+    void GetStacksNearRegion(std::vector<TGroup*>& list, int32_t regionUID, bool clear, int32_t kind,
+                             int32_t steps) const;
     // -999 when no faction has the tag.
     int32_t GetRelationshipByTag(const std::string& tag, bool check) const;
 

@@ -9,8 +9,11 @@
 #include "database/URegionDefs.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
+#include "turn/UGameSim.h"
 #include "world/URegion.h"
+#include "world/URegionCommon.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -175,6 +178,18 @@ void TFaction::GetGroupsNear(std::vector<TGroup*>& list, int32_t centreUID, int3
             if (group->GetFaction() == this && (kind == -1 || group->GetKind() == kind)) list.push_back(group);
         }
     }
+}
+
+void TFaction::GetStacksNearRegion(std::vector<TGroup*>& list, int32_t regionUID, bool clear, int32_t kind,
+                                   int32_t steps) const {
+    if (clear) list.clear();
+    const TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
+    if (!commons) return;
+    const size_t first = list.size();
+    commons->GetStacksNearRegion(list, regionUID, false, kind, steps);
+    list.erase(std::remove_if(list.begin() + std::ptrdiff_t(first), list.end(),
+                              [this](TGroup* group) { return group->GetFaction() != this; }),
+               list.end());
 }
 
 int32_t TFaction::GetRelationshipByTag(const std::string& tag, bool check) const {

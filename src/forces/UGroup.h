@@ -1101,6 +1101,11 @@ public:
     void CollectAirMissionElements(int32_t role, int32_t minRange, const TRegion& target,
                                    std::vector<TSubUnit*>& marginal, std::vector<TSubUnit*>& able,
                                    std::vector<TSubUnit*>& specialist);
+    // The element cache refreshed, then CollectAirMissionElements for the
+    // mission kind with the distance as least tactical range, best list first.
+    void CollectMissionPlanes(int32_t missionKind, int32_t distance, const TRegion& target,
+                              std::vector<TSubUnit*>& best, std::vector<TSubUnit*>& good,
+                              std::vector<TSubUnit*>& fair);
     // The enterable neighbours of the current region: water ones for a stack
     // that is not a land stack, land ones otherwise.
     TIntList AdjacentRegions;

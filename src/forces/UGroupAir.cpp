@@ -155,6 +155,13 @@ void TGroup::CollectAirMissionElements(int32_t role, int32_t minRange, const TRe
     });
 }
 
+void TGroup::CollectMissionPlanes(int32_t missionKind, int32_t distance, const TRegion& target,
+                                  std::vector<TSubUnit*>& best, std::vector<TSubUnit*>& good,
+                                  std::vector<TSubUnit*>& fair) {
+    CollectSubUnits();
+    CollectAirMissionElements(missionKind, distance, target, fair, good, best);
+}
+
 void TGroup::CalcAdjacentRegions() {
     AdjacentRegions.Clear();
     const TRegionDefs* defs = URegionDefs::RegionDefs;

@@ -494,6 +494,11 @@ public:
     // The element's fitness for the air role when n missions are wanted:
     // 1 best to 4 unable.
     int32_t GetAirRoleClass(int32_t role, int32_t missions);
+    // The same fitness under the name the air module asks it by: mission
+    // kind and the missions the flight costs.
+    int32_t GetMissionFit(int32_t kind, int32_t cost) { return GetAirRoleClass(kind, cost); }
+    // The ace bonus of the air combat value.
+    int32_t GetAceBonus() { return GetAirAceBonus(); }
     // Rough combat worth; 0 for supply wagons and pure leaders.
     double GetCombatValue();
     // The worth of a leader from its ratings and combat abilities.

@@ -432,6 +432,10 @@ public:
     // (emptied first with clear).
     void GetGroupsAround(std::vector<TGroup*>& list, int32_t regionUID, bool clear, int32_t kind,
                          int32_t depth) const;
+    void GetStacksNearRegion(std::vector<TGroup*>& list, int32_t regionUID, bool clear, int32_t kind,
+                             int32_t steps) const {
+        GetGroupsAround(list, regionUID, clear, kind, steps);
+    }
 
     // ---- Structures of a region ------------------------------------------------------
     TStructure* GetCity(int32_t regionUID) const;

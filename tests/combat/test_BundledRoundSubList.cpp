@@ -129,6 +129,43 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleIsFoughtWithLossesAndScored) {
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
+// The first round of Highmoor's battle looks for the planes of both sides
+// within two steps. The Borovian balloon section dug in there stays on the
+// ground: Borovia's record of Highmoor holds no structure for an air base
+// (and the balloon, no fighter, would need two missions even over its own
+// region, where the mud leaves it at most one).
+TEST_F(BundledRoundSubListTest, HighmoorsBattleLooksForTacticalAirSupport) {
+    UProfiler::LogFileNames[1] = Dir.File("host.txt");
+    TGameSim& game = Load("1850");
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    ASSERT_TRUE(aaa->DeclareWarTo(bbb));
+    ASSERT_NE(game.AirModule(), nullptr);
+    TGroup* balloons = Stack(bbb, "Observation Section");
+    ASSERT_NE(balloons, nullptr);
+    EXPECT_TRUE(balloons->IsGroundedForAir());
+    TSubUnit* balloon = balloons->GetUnit(0)->GetSubUnit(0);
+    EXPECT_LE(balloon->GetAvailableMissions(), 1);
+    EXPECT_EQ(balloon->GetMissionFit(0, 1), 4);
+    UGlobProc::RandSeed(1850);
+    UGlobVar::PreRolledDice.clear();
+    ClearHostLog();
+    std::vector<TFaction*> fought;
+    ASSERT_TRUE(game.Host()->BattleEngine->CheckBattles(5, 1, fought));
+    const std::vector<std::string> log = HostLog();
+    UProfiler::LogFileNames[1].clear();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "(Reporting)  Land Bombing mission in 5 Highmoor");
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("will be engaged") != std::string::npos;
+    }));
+    for (TFaction* faction : {aaa, bbb})
+        for (const char* key : {"strTacS_MessageOwnSuccess", "strTacS_MessageOwnFailure", "strTacS_MessageOppSuccess",
+                                "strTacS_MessageOppFailure"})
+            EXPECT_TRUE(Keyed(faction, key).empty());
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
 // The module's leaders as the battle reads them: the Home Fleet's commodore
 // always closes to boarding range, and a brigade's commander falls in battle
 // more often than an army's general.

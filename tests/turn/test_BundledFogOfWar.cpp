@@ -104,6 +104,11 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
         const std::string last = late ? "Narrows Squadron" : "Borovian Raiders";
         all.push_back(last);
         seen.push_back(last);
+        // In 1850 the balloon section dug in behind the raiders is in plain sight too.
+        if (!late) {
+            all.push_back("Observation Section");
+            seen.push_back("Observation Section");
+        }
         // The 1855 war also brings Borovia's cruisers into Saltmouth, a
         // garrison into Portvane, merchantmen into the Western Approaches and
         // a squadron into the Outer Ocean, where Aster's patrol sails.

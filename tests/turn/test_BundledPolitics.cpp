@@ -240,8 +240,9 @@ TEST_F(BundledPoliticsTest, TheGovernorDoublesHighmoorsPoliceAndBoroviaConvertsS
         TRegionCmns& commons = *game.RegionCmns();
         // The Border Corps' 57 (its sappers 1) and the garrison's 26, doubled by its
         // governor's ability (Param0 150): martial law never fails there.
-        // In 1850 the Borovian raiders standing there add their 28.
-        const int32_t raiders = name.find("1850") != std::string::npos ? 28 : 0;
+        // In 1850 the Borovian raiders standing there add their 28, and the
+        // balloon section behind them its 1.
+        const int32_t raiders = name.find("1850") != std::string::npos ? 28 + 1 : 0;
         EXPECT_EQ(commons.GetPoliceValue(5, aaa->UID, false), 57 + 2 * 26 + raiders);
         const TSubUnit* governor = commons.GetLeaderByAbiInRegion(aaa->UID, 5, PoliceKind);
         ASSERT_NE(governor, nullptr);

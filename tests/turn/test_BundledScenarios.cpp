@@ -142,14 +142,27 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(aaa->GetGroup(4)->StartSubSpace, 32);
         // The raiders in Highmoor in 1850, the Narrows squadron in 1855 (with
         // the cruisers in Saltmouth, Portvane's garrison and the merchantmen
-        // after it, and the squadron in the Outer Ocean last).
-        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 9 : 5);
+        // after it, and the squadron in the Outer Ocean last; the balloon
+        // section behind the raiders in 1850).
+        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 9 : 6);
         EXPECT_EQ(bbb->GetGroup(4)->GetName(), c.Name == "1855" ? "Narrows Squadron" : "Borovian Raiders");
         if (c.Name == "1850") {
             const TGroup* raiders = bbb->GetGroup(4);
             EXPECT_EQ(raiders->StartSubSpace, 5);
             EXPECT_EQ(raiders->Posture, 0);
             EXPECT_EQ(raiders->Count(), 2);
+            // The balloon section dug in behind them, a plane of 2 missions
+            // that bombs with 2.
+            const TGroup* balloons = bbb->GetGroup(5);
+            EXPECT_EQ(balloons->GetName(), "Observation Section");
+            EXPECT_EQ(balloons->StartSubSpace, 5);
+            EXPECT_EQ(balloons->EntrenchLevel, 1);
+            ASSERT_EQ(balloons->Count(), 1);
+            TSubUnit* balloon = balloons->GetUnit(0)->GetSubUnit(0);
+            EXPECT_TRUE(balloon->IsAir());
+            EXPECT_EQ(balloon->GetAirMissionNb(), 2);
+            EXPECT_EQ(balloon->GetAirBombing(), 2);
+            EXPECT_TRUE(balloon->HasAttribute("*AirLandBomber*"));
         }
         EXPECT_EQ(bbb->GetGroup(0)->CalcGHQStackIndex(), 0);
         // A brigade of each side under way to a region several steps off.
