@@ -5,10 +5,6 @@
 #include "turn/UHost.h"
 
 bool THost::BuildStructures() { return true; }
-bool THost::CheckTimeUsingSpecOrders() { return true; }
 bool THost::ChangeControl() { return true; }
 bool THost::ChangeStrucOwner() { return true; }
 bool THost::CheckPillagers() { return true; }
-bool THost::UpdateDailyCohesion() { return true; }
-bool THost::CheckSpecOrdersByStep() { return true; }
-bool THost::CheckAirRecons() { return true; }
