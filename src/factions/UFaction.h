@@ -1368,6 +1368,9 @@ public:
     // Both counts rebuilt: every structure of every region record adds 1
     // to its definition and to its family.
     void RecountStructures();
+    // The faction may use the structure definition at all: one the game
+    // knows.
+    bool CanUseStrucDef(int32_t defUID) const;
     // The family pool less the family's built count, at least 0; 999 when
     // the family pool is 999; 0 with hide for a "*HideGUI*" definition.
     int32_t GetStrucFamilyPoolLeft(int32_t defUID, bool hide);

@@ -4,7 +4,6 @@
 // here that changes what a step cost reads of the world loses that mark.
 #include "turn/UHost.h"
 
-bool THost::BuildStructures() { return true; }
 bool THost::ChangeControl() { return true; }
 bool THost::ChangeStrucOwner() { return true; }
 bool THost::CheckPillagers() { return true; }
