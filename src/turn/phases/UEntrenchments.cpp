@@ -4,6 +4,7 @@
 // stacks then pay the upkeep of their levels or lose one, and buy further
 // levels while the pools hold enough.
 #include "turn/UHost.h"
+#include "turn/phases/UEntrenchments.h"
 
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
@@ -37,6 +38,13 @@ constexpr double WeightDivisor = 10.0, WeightCap = 256.0;
 int32_t Nearest(double x) { return int32_t(std::nearbyint(x)); }
 // The pool less N(pool x percent / 100).
 int32_t Lose(int32_t pool, int32_t percent) { return pool - Nearest(pool * double(percent) / 100.0); }
+
+int32_t GatheredPoints(int32_t points, int32_t harshness, int32_t terrainUID) {
+    points = Lose(points, harshness == 1 ? HarshWeatherLoss : WeatherLoss);
+    if (std::find(std::begin(LosslessTerrains), std::end(LosslessTerrains), terrainUID) == std::end(LosslessTerrains))
+        points = Lose(points, TerrainLoss);
+    return points;
+}
 
 void Trace(const std::string& text, std::string& step) {
     step = text;
@@ -157,18 +165,17 @@ void Decay(TFaction& faction, TRegion& record, std::string& step) {
 // terrain's share, then join the record's pools.
 void AddPoints(TFaction& faction, TRegion& record, int32_t region, std::string& step) {
     const TWeather* weather = UGameSim::GameSim ? UGameSim::GameSim->Weather() : nullptr;
-    const int32_t weatherLoss =
-        weather && weather->GetWeatherHarshness(region) == 1 ? HarshWeatherLoss : WeatherLoss;
-    faction.TempRgnEntrenchPts = Lose(faction.TempRgnEntrenchPts, weatherLoss);
-    faction.TempStructEntrenchPts = Lose(faction.TempStructEntrenchPts, weatherLoss);
-    Trace("After Weather, TempRgnEntrenchPts reduced to " + std::to_string(faction.TempRgnEntrenchPts), step);
-    Trace("After Weather, TempStructEntrenchPts reduced to " + std::to_string(faction.TempStructEntrenchPts), step);
+    const int32_t harshness = weather ? weather->GetWeatherHarshness(region) : 0;
     const TTerrainDef* terrain = URegionDefs::RegionDefs ? URegionDefs::RegionDefs->GetTerrainDef(region) : nullptr;
     const int32_t terrainUID = terrain ? terrain->UID : 0;
-    if (std::find(std::begin(LosslessTerrains), std::end(LosslessTerrains), terrainUID) == std::end(LosslessTerrains)) {
-        faction.TempRgnEntrenchPts = Lose(faction.TempRgnEntrenchPts, TerrainLoss);
-        faction.TempStructEntrenchPts = Lose(faction.TempStructEntrenchPts, TerrainLoss);
-    }
+    // The weather's share and the terrain's share, traced one after the other.
+    const int32_t fairTerrain = LosslessTerrains[0];
+    const int32_t regionAfterWeather = GatheredPoints(faction.TempRgnEntrenchPts, harshness, fairTerrain);
+    const int32_t structAfterWeather = GatheredPoints(faction.TempStructEntrenchPts, harshness, fairTerrain);
+    faction.TempRgnEntrenchPts = GatheredPoints(faction.TempRgnEntrenchPts, harshness, terrainUID);
+    faction.TempStructEntrenchPts = GatheredPoints(faction.TempStructEntrenchPts, harshness, terrainUID);
+    Trace("After Weather, TempRgnEntrenchPts reduced to " + std::to_string(regionAfterWeather), step);
+    Trace("After Weather, TempStructEntrenchPts reduced to " + std::to_string(structAfterWeather), step);
     Trace("After Terrrain, TempRgnEntrenchPts reduced to " + std::to_string(faction.TempRgnEntrenchPts), step);
     Trace("After Terrrain, TempStructEntrenchPts reduced to " + std::to_string(faction.TempStructEntrenchPts), step);
     const std::string place = record.Name + " for " + faction.GetName() + " = ";

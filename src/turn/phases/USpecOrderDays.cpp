@@ -167,7 +167,11 @@ void TTimeOrders::Advance(TGroup& group) {
     TRegion* record = Faction.GetRegions().Fetch(group.StartSubSpace, false);
     TRegionCmn* common = record ? record->GetCmn() : nullptr;
     const int32_t region = group.StartSubSpace;
-    const bool last = group.SpecOrderDays == 1;
+    // Switching the last time-using order off clears the wait: the count
+    // goes on from the wait the visit found.
+    const int32_t wait = group.SpecOrderDays;
+    const bool last = wait == 1;
+    int32_t next = wait - 1;
     if (last && group.HasSpecOrder(OrderEntrench)) {
         group.SetEntrenchLevel(std::min(group.EntrenchLevel + 1, group.GetMaxEntrenchLevel()));
         group.SetSpecOrder(OrderEntrench, false, false);
@@ -205,9 +209,10 @@ void TTimeOrders::Advance(TGroup& group) {
             AfterRaze(region);
         }
     } else if (!group.HasTimeUsingOrder()) {
-        group.SpecOrderDays = 1;
+        next = 0;
     }
-    if (--group.SpecOrderDays == 0) group.RestFlag = true;
+    group.SpecOrderDays = next;
+    if (next == 0) group.RestFlag = true;
 }
 
 void TTimeOrders::Visit(TGroup*& group) {
