@@ -392,3 +392,47 @@ TEST_F(DailyRegionPhasesTest, UnderTheCohesionRuleAMovingStackCompletesNoUnit) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- Names of new structures and the nation of a region ---------------------------------------
+
+TEST_F(DailyRegionPhasesTest, CustomStructureNamesAndTheNationOfARegion) {
+    TGameSim& game = War();
+    TRegion* record = RecordWithStructureAndStack(Aster);
+    ASSERT_NE(record, nullptr);
+    const TStrucDef& def = *record->GetStructures().Get(0)->GetDef();
+    Aster->StrucCustNames.Clear();
+    Aster->AddStrucCustName(def.Family, "");
+    EXPECT_EQ(Aster->StrucCustNames.GetCount(), 0);
+    EXPECT_EQ(Aster->GetNewStrucName(def), def.Name);
+    Aster->AddStrucCustName(def.Family, record->GetStructures().Get(0)->Name);
+    Aster->AddStrucCustName(def.Family, "Neuhafen");
+    // The first name no structure of the family bears.
+    EXPECT_EQ(Aster->GetNewStrucName(def), "Neuhafen");
+
+    // A region the table does not list belongs to the faction itself; one
+    // it gives to Borovia's definition, to Borovia, cached in the record.
+    int32_t unlisted = -1, listed = -1;
+    for (int32_t r = 0; r < game.RegionCmns()->Count(); ++r)
+        if (!Aster->RegionNations.HasKey(r)) {
+            if (unlisted == -1)
+                unlisted = r;
+            else if (listed == -1)
+                listed = r;
+        }
+    ASSERT_NE(listed, -1);
+    for (const int32_t region : {unlisted, listed})
+        if (TRegion* cached = Aster->GetRegions().Fetch(region, false)) cached->NationFaction = nullptr;
+    EXPECT_EQ(Aster->GetRegionNationFaction(unlisted), Aster);
+    Aster->RegionNations.Add(listed, Borovia->DefIndex);
+    EXPECT_EQ(Aster->GetRegionNationFaction(listed), Borovia);
+    EXPECT_EQ(Aster->GetRegions().Fetch(listed, false)->NationFaction, Borovia);
+
+    // Every nation of the stacks once, each followed by "|".
+    const std::string tags = Aster->GetGroupNationTags();
+    EXPECT_NE(tags.find("AAA|"), std::string::npos);
+    EXPECT_EQ(tags.find("AAA|"), tags.rfind("AAA|"));
+}
+
+} // namespace

@@ -52,11 +52,10 @@ void GiveControl(TUnit& unit, int32_t region, int32_t amount) {
 
 class TControl {
 public:
-    TControl(TGameSim& game, int32_t day) : Game(game), Commons(*game.RegionCmns()), Day(day) {}
+    TControl(TGameSim& game, int32_t day) : Commons(*game.RegionCmns()), Day(day) {}
     void Region(TRegionCmn& common, TFaction* rebel);
 
 private:
-    TGameSim& Game;
     TRegionCmns& Commons;
     int32_t Day;
     void Visit(TRegionCmn& common, TFaction& faction);
