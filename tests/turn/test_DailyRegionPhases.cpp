@@ -436,3 +436,66 @@ TEST_F(DailyRegionPhasesTest, CustomStructureNamesAndTheNationOfARegion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DailyRegionPhasesTest, ACompletedLevelUpRaisesItsTargetsAndDisappearsEvenWithoutTarget) {
+    TGameSim& game = War();
+    // Aster's capital holds a city, a harbour and a depot.
+    TRegion* capital = Aster->GetRegions().Fetch(0, false);
+    ASSERT_NE(capital, nullptr);
+    TStructure* city = capital->GetCity();
+    TStructure* depot = capital->GetDepot();
+    ASSERT_TRUE(city && depot);
+    TStrucDef* cityDef = city->GetDef();
+    TStrucDef* depotDef = depot->GetDef();
+    const std::string cityAttributes = cityDef->Attributes, depotAttributes = depotDef->Attributes;
+    cityDef->Attributes = "*Walled*";
+    const int32_t level = city->Level;
+    for (const std::string& target : {std::string("*Walled*"), std::string("*Nothing*")}) {
+        depotDef->Attributes = "*LevelUp* " + target;
+        depot = capital->GetDepot();
+        ASSERT_NE(depot, nullptr);
+        depot->DaysLeft = 1;
+        game.Host()->Day = 2;
+        ASSERT_TRUE(game.Host()->BuildStructures());
+        EXPECT_EQ(capital->GetDepot(), nullptr) << target;
+        EXPECT_EQ(capital->GetCity()->Level, level + 1) << target;
+        if (target == "*Walled*") {
+            // A depot again for the case without target.
+            TStructureStruc rec;
+            UStructures::InitStructureStruc(depotDef->UID, Aster->UID, rec);
+            std::unique_ptr<TStructure> again = TStructure::Create(&capital->GetStructures(), rec);
+            ASSERT_TRUE(again && capital->AddStructure(again));
+        }
+    }
+    cityDef->Attributes = cityAttributes;
+    depotDef->Attributes = depotAttributes;
+}
+
+TEST_F(DailyRegionPhasesTest, ASelfDestructionAtHomeCostsNothingAndRemovesTheStack) {
+    TGameSim& game = War();
+    USettings::rulEconomyMode = 2;
+    // A land stack at home that may scuttle itself.
+    TGroup* group = nullptr;
+    for (int32_t g = 0; g < Aster->Count() && !group; ++g) {
+        TGroup* candidate = Aster->GetGroup(g);
+        candidate->InvalidateSpecOrders();
+        const TRegion* record = Aster->GetRegions().Fetch(candidate->StartSubSpace, false);
+        if (candidate->GetKind() == 0 && record && record->GetFriendlyControl() >= 51 &&
+            candidate->CanUseSpecOrder(33))
+            group = candidate;
+    }
+    ASSERT_NE(group, nullptr);
+    group->SetSpecOrder(33, true, false);
+    const int32_t uid = group->UID, units = group->Count(), vp = Aster->GetVP();
+    const int32_t events = Aster->GetGameEvents().Count();
+    game.Host()->Day = UGlobProc::DaysPerTurn; // no roll can be above it
+    ASSERT_TRUE(game.Host()->CheckSpecOrdersByStep());
+    EXPECT_EQ(Aster->GetGroupByUID(uid, true), nullptr);
+    EXPECT_EQ(Aster->GetVP(), vp);
+    // One message per unit.
+    EXPECT_EQ(Aster->GetGameEvents().Count(), events + units);
+}
+
+} // namespace
