@@ -785,6 +785,24 @@ bool AddOuterOceanBattle(TGameSim& game, bool late) {
     return true;
 }
 
+// Works and names in 1855: Aster lays out farmland in Larkfield, a third
+// of the way through its 45 days of work, and both nations keep names for
+// the new cities they found ("mdlStrucCustName").
+bool SetWorksAndNames(TGameSim& game, bool late) {
+    if (!late) return true;
+    enum : int32_t { Larkfield = 6, CityFamily = 102 };
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TStructureStruc rec;
+    UStructures::InitStructureStruc(Farm, aaa->UID, rec);
+    rec.Completion = 33;
+    TRegion* larkfield = aaa->GetRegions().Fetch(Larkfield, true);
+    std::unique_ptr<TStructure> farm = TStructure::Create(&larkfield->GetStructures(), rec);
+    if (!farm || !larkfield->AddStructure(farm)) return false;
+    for (const char* name : {"Neuhaven", "Kestrelford", "Aldwick"}) aaa->AddStrucCustName(CityFamily, name);
+    for (const char* name : {"Velgrad", "Dorovets"}) game.GetFactionByTag("BBB")->AddStrucCustName(CityFamily, name);
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -865,6 +883,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     if (!SetCareersAndGarrisons(game, late)) return false;
     if (!AddRailRedeployment(game, late) || !SetKalduInfluence(game, late) || !AddOuterOceanBattle(game, late))
         return false;
+    if (!SetWorksAndNames(game, late)) return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

@@ -168,6 +168,36 @@ std::string TFaction::GetNewStrucName(const TStrucDef& def) const {
     return def.Name;
 }
 
+void TFaction::AddStrucCustName(int32_t family, const std::string& name) {
+    if (!name.empty()) StrucCustNames.Add(family, name);
+}
+
+std::string TFaction::GetGroupNationTags() {
+    std::string tags;
+    std::set<std::string> seen;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TFactionDef* nation = Get(i)->GetNationFaction();
+        if (nation && seen.insert(nation->FactionTag).second) tags += nation->FactionTag + "|";
+    }
+    return tags;
+}
+
+TObject* TFaction::GetRegionNationFaction(int32_t regionUID) {
+    TRegion* record = FRegions->Fetch(regionUID, true);
+    if (!record) return this;
+    if (record->NationFaction) return record->NationFaction;
+    record->NationFaction = this;
+    int32_t index = -1;
+    const TFactionDefs* defs = UFactionDef::FactionDefs;
+    if (!defs || !RegionNations.TryGetValue(regionUID, index, -1) || index < 0 || index >= defs->Count() ||
+        index == DefIndex)
+        return this;
+    TFactionDef* def = defs->Get(index);
+    TFaction* faction = Factions ? Factions->GetFactionByDef(def) : nullptr;
+    record->NationFaction = faction ? static_cast<TObject*>(faction) : static_cast<TObject*>(def);
+    return record->NationFaction;
+}
+
 // ---- Stacks ----------------------------------------------------------------------------
 
 bool TFaction::AddGroup(std::unique_ptr<TGroup> group) {

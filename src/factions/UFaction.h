@@ -143,6 +143,20 @@ public:
     // bears; the definition's name when the family has no custom name, or
     // (logged) when every one is taken.
     std::string GetNewStrucName(const TStrucDef& def) const;
+    // A custom name for new structures of the family (several per family,
+    // kept in the order added); an empty name is not added.
+    void AddStrucCustName(int32_t family, const std::string& name);
+    // The faction tag of the nation of each of the faction's stacks, each
+    // once, each followed by "|".
+    std::string GetGroupNationTags();
+    // The nation the region belongs to for the faction: the faction of the
+    // definition its region-to-nation table gives (the definition itself
+    // when no faction of it plays), else the faction itself; cached in the
+    // faction's record of the region (created).
+    TObject* GetRegionNationFaction(int32_t regionUID);
+    // The entrenchment points the faction's stacks gathered in the region
+    // being treated by the entrenchment phase (zero outside it).
+    int32_t TempRgnEntrenchPts = 0, TempStructEntrenchPts = 0;
 
     // ---- Attributes and kind -----------------------------------------------------------------
     // The attribute record; its organization is the faction's kind.
@@ -1413,6 +1427,9 @@ public:
     // Both counts rebuilt: every structure of every region record adds 1
     // to its definition and to its family.
     void RecountStructures();
+    // The faction may use the structure definition at all: one the game
+    // knows.
+    bool CanUseStrucDef(int32_t defUID) const;
     // The family pool less the family's built count, at least 0; 999 when
     // the family pool is 999; 0 with hide for a "*HideGUI*" definition.
     int32_t GetStrucFamilyPoolLeft(int32_t defUID, bool hide);

@@ -64,6 +64,8 @@ int32_t TFaction::GetStrucFamilyPool(int32_t defUID) const {
     return ScalePool(*this, def->Family, int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
+bool TFaction::CanUseStrucDef(int32_t defUID) const { return StrucDefOf(defUID) != nullptr; }
+
 void TFaction::RecountStructures() {
     const int32_t size = UStrucDef::StrucDefs ? UStrucDef::StrucDefs->Count() : 0;
     BuiltStrucCounts.assign(size_t(size), 0);

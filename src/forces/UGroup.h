@@ -482,6 +482,8 @@ public:
     bool HasMoveOrder() const;
     // A time-taking order (entrench, building, waiting ...) is active.
     bool HasTimeTakingOrder() const;
+    // The same: one of the orders 2, 3, 4, 9, 10, 11 or 22 is active.
+    bool HasTimeUsingOrder() const { return HasTimeTakingOrder(); }
     // Switches the order code on or off; whether a time-taking order stays
     // active (SpecOrderDays is cleared when none does).
     bool SetSpecOrder(int32_t code, bool on, bool replan);
@@ -692,6 +694,9 @@ public:
     // Set on the day a time-using order ends: the stack rests that day and
     // the movement phase clears the flag. Run-time only.
     bool RestFlag = false;
+    // The region a fleet under the distant unload order (14) lands its
+    // troops in once it stands beside it; -1 none. Run-time only.
+    int32_t DistUnloadTarget = -1;
     // A unit is held in place (its fixed counter is not 0), or, with
     // moveRatioTest, value reaches the lowest Move Ratio of the elements
     // (0 while a unit is raised, 100 for an empty stack).
@@ -825,6 +830,9 @@ public:
     // gives back. The record is cleared first.
     void CalcSurrenderCost(TAssetRec& rec);
     void CalcDisbandValues(TAssetRec& rec);
+    // What a scuttled stack leaves behind: the sums of its elements' money,
+    // conscript and war-supply values (those a disband gives back).
+    void CalcSalvage(TAssetRec& rec) { CalcDisbandValues(rec); }
     bool CanDoBreach();
     // The units from start that fit into the panel's slots (a double-length
     // unit uses two).

@@ -620,6 +620,14 @@ bool TUnit::IsLoneLeader() const {
     return Count() == 1 && Get(0)->IsPureLeader();
 }
 
+bool TUnit::IsPillager() const {
+    const TUnitDef* def = GetUnitDef();
+    if (def && def->Pillage > 0) return true;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Get(i)->HasAttribute("*pillage*") || Get(i)->HasAttribute("*fullpillage*")) return true;
+    return false;
+}
+
 int32_t TUnit::GetUnitCmdCoeff() {
     TSubUnit* leader = GetLeader();
     TGroup* group = GetParentGroup();

@@ -470,6 +470,9 @@ public:
     TSubUnit* GetLeader() const;
     int32_t GetLeaderRank() const;
     bool IsLoneLeader() const;
+    // Its unit type has a pillage value above 0, or one of its elements the
+    // "*pillage*" or "*fullpillage*" ability.
+    bool IsPillager() const;
     bool IsGHQ() const { return !GHQName.empty(); }
     bool IsHQ() const { return !HQName.empty(); }
     bool HasGHQElement() const { return CountSubUnitsOfFamily(11) > 0; }

@@ -186,6 +186,10 @@ public:
     // (then the values of extra) and gives false.
     bool PhaseFrame(const std::string& logName, const std::function<void()>& body,
                     const std::function<TLogValues()>& extra = nullptr);
+    // The same frame for a phase whose lines name it otherwise: "Starting
+    // <startName>", "Ending <endName>" and the entry "THost.<errorName>".
+    bool PhaseFrame(const std::string& startName, const std::string& endName, const std::string& errorName,
+                    const std::function<void()>& body, const std::function<TLogValues()>& extra = nullptr);
     // The application's message pump; empty without a window (background
     // host, tests).
     static std::function<void()> MessagePump;

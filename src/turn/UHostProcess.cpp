@@ -100,10 +100,15 @@ void THost::SetBusyCount(int32_t count) {
 
 bool THost::PhaseFrame(const std::string& logName, const std::function<void()>& body,
                        const std::function<TLogValues()>& extra) {
-    Log({"Starting " + logName});
-    if (!UProfiler::GuardedCall("THost." + logName, body, 2, extra)) return false;
+    return PhaseFrame(logName, logName, logName, body, extra);
+}
+
+bool THost::PhaseFrame(const std::string& startName, const std::string& endName, const std::string& errorName,
+                       const std::function<void()>& body, const std::function<TLogValues()>& extra) {
+    Log({"Starting " + startName});
+    if (!UProfiler::GuardedCall("THost." + errorName, body, 2, extra)) return false;
     ProcessMessages();
-    Log({"Ending " + logName});
+    Log({"Ending " + endName});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "world/URegion.h"
 
+#include "core/UFileParser.h"
 #include "core/UGlobProc.h"
 #include "core/ULineWriter.h"
 #include "core/UProfiler.h"
@@ -631,6 +632,10 @@ void TRegion::Serialize(TLineWriter& out) const {
     ValueLine(out, "WasBesieged", WasBesieged);
     ValueLine(out, "AIValue", AIValue);
     if (!USettings::rulSimpleLoyalty) ValueLine(out, "Loyalty", GetLoyalty());
+    // The entrenchment pools carry over from turn to turn: after the fixed
+    // lines, read back by their keys (a block without them gives 0 and 0).
+    ValueLine(out, "EntrenchPts", FEntrenchPts);
+    ValueLine(out, "EntrenchPtsStruct", FEntrenchPtsStruct);
     {
         const TLineWriter::TNested nested(out);
         FStructures.Serialize(out);
@@ -652,6 +657,21 @@ bool TRegion::UnSerialize(TLineView lines) {
     WasBesieged = value(4, "WasBesieged");
     AIValue = value(5, "AIValue");
     if (!USettings::rulSimpleLoyalty) SetLoyalty(value(6, "Loyalty"));
+    // The keyed lines between the fixed ones and the structures.
+    SetEntrenchPts(0);
+    SetEntrenchPtsStruct(0);
+    for (size_t i = USettings::rulSimpleLoyalty ? 6 : 7; i + 1 < block.size(); ++i) {
+        const std::string_view line = block[i];
+        std::string_view key;
+        if (!UFileParser::LineKey(line, key)) {
+            if (UGlobProc::IsTagLine(ZUProcUtils::Trim(line))) break;
+            continue;
+        }
+        if (UFileParser::SameKey(key, "EntrenchPts"))
+            SetEntrenchPts(URecordFields::ReadKeyedInteger(URecordFields::TRecordKey("EntrenchPts"), line));
+        else if (UFileParser::SameKey(key, "EntrenchPtsStruct"))
+            SetEntrenchPtsStruct(URecordFields::ReadKeyedInteger(URecordFields::TRecordKey("EntrenchPtsStruct"), line));
+    }
     FStructures.Clear();
     FStructures.RegionUID = UID;
     // The first list record, as FindRecord finds it: the record the search

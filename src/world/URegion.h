@@ -12,6 +12,7 @@
 //   {Region}
 //     UID  Control  AirRecoMod  WasBesieged  AIValue
 //     Loyalty            (only with rulSimpleLoyalty off)
+//     EntrenchPts  EntrenchPtsStruct   (read by key; 0 when absent)
 //     the structures' "{StrucList}" block, every line after two blanks
 //   {/Region}
 #pragma once
@@ -65,6 +66,10 @@ public:
     int32_t AIValue = 0;
     TAssetRec AssetsProduction; // first field INT32_MIN: not computed
     int32_t LastReconTurn = 0;
+    // The nation (a faction, or a faction definition standing in for one)
+    // the faction's region-to-nation table gives the region; cached on the
+    // first question.
+    TObject* NationFaction = nullptr;
 
     int32_t GetControl() const { return FControl; }
     void SetControl(int32_t value);

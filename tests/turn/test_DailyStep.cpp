@@ -118,10 +118,13 @@ TEST_F(DailyStepTest, ThirtyCallsResolveTheDaysAndTheLastEndsTheTurn) {
 
 TEST_F(DailyStepTest, TheDaysKeepTheSharedStepCostsUnlessARowMayChangeWhatAStepReads) {
     StartDays();
-    // The temporary garrisons make stacks; the bombardment, the battle
-    // phase, the commerce war and the fleets ejected or captured in port may
-    // destroy stacks (and change sieges): each drops them on each day it runs.
-    const std::vector<size_t> changing{4, 5, 6, 7, 11};
+    // The building of structures, the orders that take days, the temporary
+    // garrisons, the bombardment, the battle phase, the commerce war, the
+    // control, capture and pillage of regions, the fleets ejected or
+    // captured in port and the orders that act at once change structures,
+    // owners, control, transport levels or stacks: each drops them on each
+    // day it runs.
+    const std::vector<size_t> changing{1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 13};
     for (size_t r = 0; r < Host().DailyRows.size(); ++r)
         ASSERT_EQ(Host().DailyRows[r].KeepsStepCosts,
                   std::find(changing.begin(), changing.end(), r) == changing.end())

@@ -76,6 +76,8 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
     record->SetLoyalty(35);
     record->SetAirRecoMod(2);
     record->AIValue = 9;
+    record->SetEntrenchPts(180);
+    record->SetEntrenchPtsStruct(40);
     ASSERT_TRUE(Build(A, 2, 3));
     const int32_t harbour = record->GetHarbor()->UID;
     for (bool simple : {false, true}) {
@@ -89,6 +91,8 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
                                              "  WasBesieged      = 0",
                                              "  AIValue          = 9"};
         if (!simple) expected.push_back("  Loyalty          = 35");
+        expected.push_back("  EntrenchPts      = 180");
+        expected.push_back("  EntrenchPtsStruct  = 40");
         for (const std::string& line : std::vector<std::string>{"{StrucList}", "2", "  {Structure}", "  " + std::to_string(harbour), "  3", "  1", "  0",
               "  " + std::to_string(A->UID), "  0", "  0", "  1", "  0", "  0", "  0", "  0", "  Works", "  ",
               "  {/Structure}", "{/StrucList}"})
@@ -102,12 +106,16 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
         EXPECT_EQ(read->Name, "Coast");
         EXPECT_EQ(read->GetControl(), 60);
         EXPECT_EQ(read->AIValue, 9);
+        EXPECT_EQ(read->GetEntrenchPts(), 180);
+        EXPECT_EQ(read->GetEntrenchPtsStruct(), 40);
         ASSERT_EQ(read->GetStructures().Count(), 1);
         EXPECT_EQ(read->GetStructures().Get(0)->UID, harbour);
     }
     USettings::rulSimpleLoyalty = false;
     ClearLog();
     TRegion* other = B->GetRegions().Fetch(0, true);
+    other->SetEntrenchPts(7);
+    other->SetEntrenchPtsStruct(3);
     const std::vector<std::string> odd = {"{Region}", "UID = 0", "Control = 150", "AirRecoMod = -5",
                                           "WasBesieged = 1", "Loyalty = 40", "{/Region}"};
     ASSERT_TRUE(other->UnSerialize(&odd));
@@ -115,6 +123,9 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
     EXPECT_EQ(other->GetAirRecoMod(), 0);
     EXPECT_EQ(other->AIValue, 0); // line 6 carries another key
     EXPECT_EQ(other->GetLoyalty(), 0); // and line 7 is the closing tag
+    // A block written without the entrenchment pools gives 0 and 0.
+    EXPECT_EQ(other->GetEntrenchPts(), 0);
+    EXPECT_EQ(other->GetEntrenchPtsStruct(), 0);
     struct TCase {
         std::vector<std::string> Lines;
         std::string Message;

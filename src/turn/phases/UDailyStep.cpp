@@ -38,8 +38,8 @@ THost::TPhaseRow KeepingStepCosts(THost::TPhaseRow row) {
 std::vector<THost::TPhaseRow> THost::DefaultDailyRows() {
     return {
         KeepingStepCosts(Row("RebuildPathfindersNodes", &THost::RebuildPathfindersNodes, "RebuildPathfindersNodes")),
-        KeepingStepCosts(Row("BuildStructures", &THost::BuildStructures, "BuildStructures")),
-        KeepingStepCosts(Row("CheckTimeUsingSpecOrders", &THost::CheckTimeUsingSpecOrders, "CheckTimeUsingSpecOrders")),
+        Row("BuildStructures", &THost::BuildStructures, "BuildStructures"),
+        Row("CheckTimeUsingSpecOrders", &THost::CheckTimeUsingSpecOrders, "CheckTimeUsingSpecOrders"),
         KeepingStepCosts(Row("MoveGroups", &THost::MoveGroups, "MoveGroups")),
         Row("CheckTemporaryAutoGarrisons", &THost::CheckTempAutoGarrisons, "CheckTempAutoGarrisons"),
         Row("CheckBombardment", &THost::CheckBombardment, "CheckBombardment"),
@@ -51,12 +51,12 @@ std::vector<THost::TPhaseRow> THost::DefaultDailyRows() {
          },
          "CheckBattle"},
         Row("CheckOMBWarfare", &THost::CheckOMBWarfare, "CheckOMBWarfare"),
-        KeepingStepCosts(Row("CheckControl", &THost::ChangeControl, "ChangeControl")),
-        KeepingStepCosts(Row("ChangeStrucOwner", &THost::ChangeStrucOwner, "ChangeStrucOwner")),
-        KeepingStepCosts(Row("CheckPillagers", &THost::CheckPillagers, "CheckPillagers")),
+        Row("CheckControl", &THost::ChangeControl, "ChangeControl"),
+        Row("ChangeStrucOwner", &THost::ChangeStrucOwner, "ChangeStrucOwner"),
+        Row("CheckPillagers", &THost::CheckPillagers, "CheckPillagers"),
         Row("CheckEjectOrCaptureFleets", &THost::CheckFleets, "CheckEjectOrCaptureFleets"),
         KeepingStepCosts(Row("UpdateDailyCohesion", &THost::UpdateDailyCohesion, "UpdateDailyCohesion")),
-        KeepingStepCosts(Row("CheckSpecOrdersByStep", &THost::CheckSpecOrdersByStep, "CheckSpecOrdersByStep")),
+        Row("CheckSpecOrdersByStep", &THost::CheckSpecOrdersByStep, "CheckSpecOrdersByStep"),
         KeepingStepCosts(Row("CheckAirRecons", &THost::CheckAirRecons, "CheckAirRecons")),
     };
 }

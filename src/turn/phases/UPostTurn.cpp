@@ -432,7 +432,6 @@ bool THost::CheckStratRedeployments() {
 
 // ---- Rows whose rules are still to come: each succeeds at once ----------------------------------
 
-bool THost::UpdateEntrenchments() { return true; }
 bool THost::CheckAutoDismiss() { return true; }
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
