@@ -1528,6 +1528,15 @@ public:
     // allowed with apply). Nothing for a UID the research database lacks.
     void GiveResearch(int32_t uid, bool add, bool apply, int32_t progress);
 
+    // ---- Overall balance (UFactionBalance.cpp) ----
+    // What the coming turn costs, brings in and leaves, per merchandise,
+    // with the contributions asked for; fills BalanceDetails. A tribal
+    // faction gets three empty lists.
+    void GetOverallBalance(TDoubleList& costs, TDoubleList& income, TDoubleList& net, bool withStock,
+                           bool production, bool requests, bool productionSites, bool trade);
+    // The requests against the stocks, kept as OverallBalance.
+    void UpdateOverallBalance();
+
     // ---- Game actors (UFactionActors.cpp) ----
     // Requested actors (slot 19): simple actors (unit definitions) and the
     // transport actors 5015 and 5016 hold a count, every other complex actor

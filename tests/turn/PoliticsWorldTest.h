@@ -18,6 +18,7 @@ protected:
         UGlobVar::PreRolledDice.clear();
         UGlobVar::PreRolledCursor = 0;
         UGlobProc::RandSeed(109);
+        ClearLog();
     }
     void TearDown() override {
         UGlobVar::RulersFolder.clear();
