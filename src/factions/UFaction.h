@@ -795,6 +795,9 @@ public:
     TDoubleList MarketShares;          // merchandise to share the population may buy
     TDoubleList OrderPairs;            // taken over from order files
     TDoubleList NationalPurchases, ColonialPurchases, PopMarket;
+    // Sea regions and their step where the faction runs blockades and sends
+    // merchants under the simple economy; not saved.
+    TDoubleList RunnerZones, MerchantZones;
     TDoubleList LeaderPool;            // leaders allowed per rank key
     TIntList ProvLeaders;              // leader unit definitions made available by script
     TDoubleList FirstLeaderModels;     // leader model UID to the turn first held
