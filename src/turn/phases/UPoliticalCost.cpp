@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace UPoliticalCost {
@@ -56,6 +57,20 @@ template <class TVisit> void ForEachUnit(TFaction& faction, TVisit&& visit) {
     }
 }
 
+// The faction's elements by UID, made once for the phase: every appointment
+// looks its leader up among them.
+std::unordered_map<int32_t, TSubUnit*> ElementsByUID(TFaction& faction) {
+    std::unordered_map<int32_t, TSubUnit*> elements;
+    for (int32_t g = 0; g < faction.Count(); ++g) {
+        TGroup* group = faction.Get(g);
+        for (int32_t u = 0; u < group->Count(); ++u) {
+            TUnit* unit = group->GetUnit(u);
+            for (int32_t e = 0; e < unit->Count(); ++e) elements.emplace(unit->GetSubUnit(e)->UID, unit->GetSubUnit(e));
+        }
+    }
+    return elements;
+}
+
 void PayFaction(TFaction& faction, int32_t turn) {
     std::vector<int32_t> appointed, commanders;
     ForEachUnit(faction, [&](TGroup&, TUnit& unit) {
@@ -63,11 +78,19 @@ void PayFaction(TFaction& faction, int32_t turn) {
         if (unit.IsGHQ())
             if (TSubUnit* leader = unit.GetLeader()) commanders.push_back(leader->UID);
     });
+    if (appointed.empty() && commanders.empty()) return;
+    const std::unordered_map<int32_t, TSubUnit*> elements = ElementsByUID(faction);
+    // A missing commander is logged by the faction's own look-up.
+    auto find = [&](int32_t uid, bool silent) -> TSubUnit* {
+        const auto found = elements.find(uid);
+        if (found != elements.end()) return found->second;
+        return silent ? nullptr : faction.GetSubUnitByUID(uid, false);
+    };
     // Commanders who kept a command they were not appointed to this turn
     // while a leader prevails over them.
     for (int32_t uid : commanders) {
         if (std::find(appointed.begin(), appointed.end(), uid) != appointed.end()) continue;
-        TSubUnit* commander = faction.GetSubUnitByUID(uid, false);
+        TSubUnit* commander = find(uid, false);
         if (!commander) continue;
         TGroup* stack = commander->GetGroup();
         const int32_t domain = commander->IsLandLeader()    ? 0
@@ -91,7 +114,7 @@ void PayFaction(TFaction& faction, int32_t turn) {
         const int32_t uid = unit.AppointedLeader;
         TSubUnit* current = unit.GetLeader();
         if (uid < 1 || (current && current->UID == uid)) return;
-        TSubUnit* leader = faction.GetSubUnitByUID(uid, true);
+        TSubUnit* leader = find(uid, true);
         if (!leader) return;
         if (!leader->IsLeader()) {
             THost::Log({"Erroneous logic in Pay Political Cost"}, false, 2);
