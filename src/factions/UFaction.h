@@ -814,6 +814,9 @@ public:
     TDoubleList MarketShares;          // merchandise to share the population may buy
     TDoubleList OrderPairs;            // taken over from order files
     TDoubleList NationalPurchases, ColonialPurchases, PopMarket;
+    // Sea regions and their step where the faction runs blockades and sends
+    // merchants under the simple economy; not saved.
+    TDoubleList RunnerZones, MerchantZones;
     TDoubleList LeaderPool;            // leaders allowed per rank key
     TIntList ProvLeaders;              // leader unit definitions made available by script
     TDoubleList FirstLeaderModels;     // leader model UID to the turn first held
@@ -1604,9 +1607,84 @@ public:
     // allowed with apply). Nothing for a UID the research database lacks.
     void GiveResearch(int32_t uid, bool add, bool apply, int32_t progress);
 
-    // ---- Rulers' administration and diplomacy (UFactionRulers.cpp) ----
+    // ---- Overall balance (UFactionBalance.cpp) ----
+    // What the coming turn costs, brings in and leaves, per merchandise,
+    // with the contributions asked for; fills BalanceDetails. A tribal
+    // faction gets three empty lists.
+    void GetOverallBalance(TDoubleList& costs, TDoubleList& income, TDoubleList& net, bool withStock,
+                           bool production, bool requests, bool productionSites, bool trade);
+    // The requests against the stocks, kept as OverallBalance.
+    void UpdateOverallBalance();
+
+    // ---- Game actors (UFactionActors.cpp) ----
+    // Requested actors (slot 19): simple actors (unit definitions) and the
+    // transport actors 5015 and 5016 hold a count, every other complex actor
+    // the one-line form of a TComplexActor. The actor pool (slot 20) holds
+    // the one-line form of a TActorPoolRec per option.
+    static constexpr int32_t ActorRailAsset = 5015, ActorRiverAsset = 5016;
+    void ChangeSimpleActorBuilt(int32_t actorUID, int32_t amount);
+    int32_t GetSimpleActorBuilt(int32_t actorUID) const;
+    // Merges the record into the entry of the UID and both keys: counts and
+    // in-use counts add up; a total count of 0 or less removes the entry.
+    void ChangeComplexActorBuilt(int32_t actorUID, const TComplexActor& actor);
+    // The entry of the UID and both keys ("NULL" matches an empty key); an
+    // empty record with the two keys when none.
+    void GetComplexActorBuilt(int32_t actorUID, const std::string& key1, const std::string& key2,
+                              TComplexActor& actor) const;
+    static void ParseActorPoolRec(const std::string& text, TActorPoolRec& record);
+    static void WriteActorPoolRec(const TActorPoolRec& record, std::string& text);
+    // The 13 fields joined by "&", empty texts "NULL", and their reading.
+    static std::string WriteComplexActor(const TComplexActor& actor);
+    static void ParseComplexActor(const std::string& text, TComplexActor& actor);
+    // The first pool entry of the UID (of that SubType unless "NULL"), its
+    // texts trimmed; a cleared record when none.
+    void GetActorPoolRec(int32_t actorUID, const std::string& subType, TActorPoolRec& record) const;
+    // Replaces, removes (MaxUse 0 or less) or appends the pool entry.
+    void SetActorPoolRec(int32_t actorUID, const TActorPoolRec& record);
+    void GetActorPoolIndexes(int32_t actorUID, TIntList& list, bool clear) const;
+    bool IsAnyActorInPool(const int32_t* actorUIDs, int32_t lastIndex) const;
+    void GetFreeOptionTexts(TStringList& titles, TStringList& tools) const;
+    // The first of the UIDs in effect (with the keys) sets both outputs; the
+    // last one requested sets the requested output; -1 when none.
+    void FindBuiltComplexActor(const int32_t* actorUIDs, int32_t lastIndex, int32_t& requestedUID,
+                               int32_t& activeUID, const std::string& key1, const std::string& key2) const;
+    bool CanBuildActor(int32_t actorUID, const std::string& subType, const std::string& key2) const;
+    // The cost of everything requested; counts per unit class of the
+    // simple actors. Bad entries are removed (one per call).
+    void GetRequestedActorsCosts(std::array<int32_t, 8>& counts, TAssetRec& cost);
+    int32_t GetDraftYield(int32_t param1);
+    int32_t GetFinancialYield(int32_t param1, int32_t param2);
+
+    // ---- Rulers' positions and elections (UFactionRulers.cpp) ----
     int32_t GetRulerAdministration() const;
     int32_t GetRulerDiplomacy() const;
+    // The holder of the position dies this turn: past the turn of his
+    // AbsEndDate always, between EndDate and AbsEndDate on a roll of
+    // RemChanceEndDate.
+    bool ShouldReplaceRuler(int32_t position);
+    // The available definition of lowest Seniority (first on ties) takes
+    // the position; the outgoing holder's definition is switched off.
+    void ReplaceRuler(int32_t position);
+    void SetNextElection(int32_t position, int32_t turns);
+    void DecElectionCounter(int32_t position);
+    void ResetElectionCounter(int32_t position);
+    bool IsElectionDue(int32_t position) const;
+    bool IsElectionPreAdvise(int32_t position) const;
+    // Elects the fittest candidate of the position.
+    void HoldElection(int32_t position);
+    int32_t CalcElectionFitness(int32_t rulerDefUID);
+    void FillCandidates(int32_t position);
+    void ClearCandidates(int32_t position);
+    void ClearLastElection(int32_t position);
+    void SetRulerActiveState(int32_t rulerDefUID, int32_t state);
+    // No ruler holds the position (logged as an error).
+    bool IsPositionEmpty(int32_t position) const;
+    void AssignRulerToPosition(int32_t rulerDefUID, int32_t position);
+    // The definition may take the position now: this faction's, of that
+    // position, between its StartDate and AbsEndDate, active.
+    bool IsRulerDefAvailable(const TRulerDef& def, int32_t position) const;
+    // The override when there is one, else the definition's IsActive.
+    int32_t GetRulerActiveState(const TRulerDef& def) const;
 
     // ---- Investment right (UFactionInvestment.cpp) ----
     // This faction may run structures in the other's territory: always in

@@ -393,6 +393,9 @@ public:
 
     // ---- Run-time state ----------------------------------------------------------------------
     int32_t BattleTarget = -1;
+    // The element appointed this turn to lead the unit (-1 none), settled
+    // by the political cost of the turn; not saved.
+    int32_t AppointedLeader = -1;
     std::vector<int32_t> TerrainCache; // one per terrain type, INT32_MIN = not computed
     std::array<bool, UUnit::AbilityFlagCount> AbilityFlags{};
     int32_t MergedUnitType = -1; // cached, -1 not computed

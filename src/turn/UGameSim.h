@@ -477,6 +477,9 @@ public:
     int32_t GlobSupplyConsMod = 100;
     // A diplomacy value the header carries from file to file (0 at start).
     int32_t ReservedDiploValue = 0;
+    // The shares (percent) of the trade requests and offers the balance
+    // expects to be met, chosen in the industry window.
+    int32_t ExpectedBuyShare = 100, ExpectedSellShare = 100;
 
     // Fills the list with the "{Gamesim}" block: the header, then the
     // factions, region commons, weather and (without a viewer) the event

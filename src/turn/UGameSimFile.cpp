@@ -564,7 +564,10 @@ void TGameSim::FinalizeLoading() {
             CalcRegionCommons(16);
             if (FRegionCmns) FRegionCmns->ZulLanesUpdates();
             step = 50;
-            if (CurrentFaction) CurrentFaction->BuildPFLinks();
+            if (CurrentFaction) {
+                CurrentFaction->BuildPFLinks();
+                CurrentFaction->UpdateOverallBalance();
+            }
             step = 60;
             UGlobProc::RandSeed(uint32_t(RandomSeed > 0 ? RandomSeed : CurrentTurn));
             RefreshVisibleRegions();
@@ -595,6 +598,7 @@ void TGameSim::FinalizeLoading() {
 void TGameSim::RefreshCurrentFactionEconomy() {
     if (!CurrentFaction) return;
     CurrentFaction->BuildPFLinks();
+    CurrentFaction->UpdateOverallBalance();
 }
 
 void TGameSim::CalcDecisionLookups() {

@@ -4,8 +4,6 @@
 // once and writes no frame line.
 #include "turn/UHost.h"
 
-bool THost::PayPoliticalCost() { return true; }
-bool THost::CheckOMBIncome() { return true; }
 bool THost::CheckGameActorsTransaction() { return true; }
 bool THost::CheckDiplomacy() { return true; }
 bool THost::GiveCasusBelli() { return true; }

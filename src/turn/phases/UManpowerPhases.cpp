@@ -11,6 +11,7 @@
 #include "factions/UFaction.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "turn/phases/UProgressFrame.h"
 
 #include <string>
 

@@ -1,0 +1,97 @@
+// The politics of the turn on the full-size game (bench/BenchSupport.h:
+// 2,500 regions, 20 factions, 3,000 stacks): the world economic crisis under
+// way (every faction wealthy and inflated, one of them its originator), the
+// political offices of the 20 factions and the political cost of the
+// command appointments over the 3,000 stacks: five leaders of each faction
+// appointed to the unit after their own (each such appointment is charged
+// and logged on the main log).
+#include "BenchSupport.h"
+
+#include "forces/UGroup.h"
+#include "forces/UUnit.h"
+#include "turn/UGameSim.h"
+#include "turn/UHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+void SetBenchPolitics(TGameSim& game) {
+    const int32_t factions = game.Factions()->Count();
+    for (int32_t f = 0; f < factions; ++f) {
+        TFaction& faction = *game.Factions()->Get(f);
+        faction.SetKind(0);
+        faction.SetCapitalStock(3000);
+        faction.SetInflation(10);
+        faction.EcoCrisisTurn = f == 0 ? 1 : 0;
+    }
+}
+
+constexpr int32_t AppointmentsPerFaction = 5;
+
+// The first stacks' leaders of each faction appointed to the stack's next unit.
+int32_t AppointLeaders(TGameSim& game) {
+    int32_t appointed = 0;
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+        TFaction& faction = *game.Factions()->Get(f);
+        int32_t own = 0;
+        for (int32_t g = 0; g < faction.Count() && own < AppointmentsPerFaction; ++g) {
+            TGroup* group = faction.Get(g);
+            for (int32_t u = 0; u + 1 < group->Count(); ++u)
+                if (TSubUnit* leader = group->GetUnit(u)->GetLeader()) {
+                    group->GetUnit(u + 1)->AppointedLeader = leader->UID;
+                    ++appointed;
+                    ++own;
+                    break;
+                }
+        }
+    }
+    return appointed;
+}
+
+void BM_PoliticsPhases(benchmark::State& state) {
+    TBenchGame bench;
+    TGameSim& game = bench.Game();
+    USettings::FullDebug = false;
+    USettings::rulEconomyMode = 2;
+    USettings::rulPoliticalMode = 1;
+    USettings::iceMinDelayBeforeStart = 72;
+    USettings::iceAvgCapitalStart = 2000;
+    THost& host = *game.Host();
+    host.Processing = true;
+    bool ok = true;
+    int32_t appointed = 0, runs = 0;
+    double crisis = 0, offices = 0, cost = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetBenchPolitics(game);
+        appointed = AppointLeaders(game);
+        game.CurrentTurn = 20;
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        ok = host.CheckForInternalCrisis() && ok;
+        const auto t1 = std::chrono::steady_clock::now();
+        ok = host.CheckPoliticalSystem() && ok;
+        const auto t2 = std::chrono::steady_clock::now();
+        ok = host.PayPoliticalCost() && ok;
+        const auto t3 = std::chrono::steady_clock::now();
+        crisis += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        offices += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        cost += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        ++runs;
+    }
+    // The share of each phase, in milliseconds a run.
+    state.counters["crisis_ms"] = crisis / std::max(1, runs);
+    state.counters["offices_ms"] = offices / std::max(1, runs);
+    state.counters["cost_ms"] = cost / std::max(1, runs);
+    state.counters["appointed"] = double(appointed);
+    state.counters["stacks"] = double(bench.Stacks());
+    state.counters["ok"] = ok ? 1 : 0;
+}
+BENCHMARK(BM_PoliticsPhases)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
