@@ -624,11 +624,26 @@ bool AddLarkfieldReserve(TGameSim& game, int32_t year) {
 }
 
 // In 1850 a Borovian balloon section has come up behind the raiders in
-// Highmoor, dug in, to watch and bomb the Aster lines.
+// Highmoor, dug in, to watch and bomb the Aster lines: its balloons have
+// their full turn's ascents ahead, and Borovia's field depot there serves
+// them as base, so that the Highmoor battle has their support once at war.
 bool AddHighmoorBalloon(TGameSim& game, int32_t year) {
     if (year >= 1855) return true;
-    return BuildStack(game.GetFactionByTag("BBB"),
-                      {5, "Observation Section", {BalloonSection}, false, -1, false, -1, 1, {}, 1});
+    enum : int32_t { Highmoor = 5 };
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    if (!BuildStack(bbb, {Highmoor, "Observation Section", {BalloonSection}, false, -1, false, -1, 1, {}, 1}))
+        return false;
+    TGroup* section = bbb->GetGroup(bbb->Count() - 1);
+    for (int32_t u = 0; u < section->Count(); ++u)
+        for (int32_t e = 0; e < section->Get(u)->Count(); ++e) {
+            TSubUnit* balloon = section->Get(u)->GetSubUnit(e);
+            balloon->AirMissions = balloon->GetAirMissionNb();
+        }
+    TRegion* record = bbb->GetRegions().Fetch(Highmoor, true);
+    TStructureStruc rec;
+    UStructures::InitStructureStruc(Depot, bbb->UID, rec);
+    std::unique_ptr<TStructure> depot = TStructure::Create(&record->GetStructures(), rec);
+    return depot && record->AddStructure(depot);
 }
 
 // Manpower, power and raising in 1855: the rules charge the power the ships

@@ -130,10 +130,11 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleIsFoughtWithLossesAndScored) {
 }
 
 // The first round of Highmoor's battle looks for the planes of both sides
-// within two steps. The Borovian balloon section dug in there stays on the
-// ground: Borovia's record of Highmoor holds no structure for an air base
-// (and the balloon, no fighter, would need two missions even over its own
-// region, where the mud leaves it at most one).
+// within two steps. Only Borovia has some: the balloon section dug in there,
+// based on Borovia's field depot, whose 8 ascents the mud cuts to a quarter,
+// still 2 or more: enough for an able (not specialist) plane over its own
+// region. It leads side 1 alone, fights no air combat and bombs an Aster
+// element: Aster is told of the opposing sorties, Borovia of none.
 TEST_F(BundledRoundSubListTest, HighmoorsBattleLooksForTacticalAirSupport) {
     UProfiler::LogFileNames[1] = Dir.File("host.txt");
     TGameSim& game = Load("1850");
@@ -143,10 +144,11 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleLooksForTacticalAirSupport) {
     ASSERT_NE(game.AirModule(), nullptr);
     TGroup* balloons = Stack(bbb, "Observation Section");
     ASSERT_NE(balloons, nullptr);
-    EXPECT_TRUE(balloons->IsGroundedForAir());
+    EXPECT_FALSE(balloons->IsGroundedForAir());
     TSubUnit* balloon = balloons->GetUnit(0)->GetSubUnit(0);
-    EXPECT_LE(balloon->GetAvailableMissions(), 1);
-    EXPECT_EQ(balloon->GetMissionFit(0, 1), 4);
+    EXPECT_GE(balloon->GetAvailableMissions(), 2);
+    EXPECT_EQ(balloon->GetMissionFit(0, 1), 2);
+    const std::string balloonUID = std::to_string(balloon->UID);
     UGlobProc::RandSeed(1850);
     UGlobVar::PreRolledDice.clear();
     ClearHostLog();
@@ -156,13 +158,22 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleLooksForTacticalAirSupport) {
     UProfiler::LogFileNames[1].clear();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "(Reporting)  Land Bombing mission in 5 Highmoor");
-    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) {
-        return line.find("will be engaged") != std::string::npos;
-    }));
-    for (TFaction* faction : {aaa, bbb})
-        for (const char* key : {"strTacS_MessageOwnSuccess", "strTacS_MessageOwnFailure", "strTacS_MessageOppSuccess",
-                                "strTacS_MessageOppFailure"})
-            EXPECT_TRUE(Keyed(faction, key).empty());
+    const auto holds = [&](const std::string& text) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(holds(bbb->GetName() + " at most 1 will be engaged"));
+    EXPECT_FALSE(holds(aaa->GetName() + " at most"));
+    EXPECT_TRUE(holds(bbb->GetName() + " will be first side leader"));
+    EXPECT_FALSE(holds("will be second side leader"));
+    EXPECT_FALSE(holds("Air Combat between"));
+    EXPECT_TRUE(holds("Bombing plane: " + balloonUID));
+    // One message to the bombed side, none to the bomber.
+    EXPECT_EQ(Keyed(aaa, "strTacS_MessageOppSuccess").size() + Keyed(aaa, "strTacS_MessageOppFailure").size(), 1u);
+    for (const char* key : {"strTacS_MessageOwnSuccess", "strTacS_MessageOwnFailure"})
+        EXPECT_TRUE(Keyed(aaa, key).empty()) << key;
+    for (const char* key : {"strTacS_MessageOwnSuccess", "strTacS_MessageOwnFailure", "strTacS_MessageOppSuccess",
+                            "strTacS_MessageOppFailure"})
+        EXPECT_TRUE(Keyed(bbb, key).empty()) << key;
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 

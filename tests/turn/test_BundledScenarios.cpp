@@ -151,8 +151,8 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
             EXPECT_EQ(raiders->StartSubSpace, 5);
             EXPECT_EQ(raiders->Posture, 0);
             EXPECT_EQ(raiders->Count(), 2);
-            // The balloon section dug in behind them, a plane of 2 missions
-            // that bombs with 2.
+            // The balloon section dug in behind them, a plane of 8 missions,
+            // all still ahead, that bombs with 2.
             const TGroup* balloons = bbb->GetGroup(5);
             EXPECT_EQ(balloons->GetName(), "Observation Section");
             EXPECT_EQ(balloons->StartSubSpace, 5);
@@ -160,7 +160,8 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
             ASSERT_EQ(balloons->Count(), 1);
             TSubUnit* balloon = balloons->GetUnit(0)->GetSubUnit(0);
             EXPECT_TRUE(balloon->IsAir());
-            EXPECT_EQ(balloon->GetAirMissionNb(), 2);
+            EXPECT_EQ(balloon->GetAirMissionNb(), 8);
+            EXPECT_EQ(balloon->AirMissions, 8);
             EXPECT_EQ(balloon->GetAirBombing(), 2);
             EXPECT_TRUE(balloon->HasAttribute("*AirLandBomber*"));
         }
