@@ -625,8 +625,10 @@ bool AddLarkfieldReserve(TGameSim& game, int32_t year) {
 
 // In 1850 a Borovian balloon section has come up behind the raiders in
 // Highmoor, dug in, to watch and bomb the Aster lines: its balloons have
-// their full turn's ascents ahead, and Borovia's field depot there serves
-// them as base, so that the Highmoor battle has their support once at war.
+// their full turn's ascents ahead, and a farmstead of the Borovian
+// sympathisers there (farmland, which unlike a depot leaves the region
+// Aster's) serves them as base, so that the Highmoor battle has their
+// support once at war.
 bool AddHighmoorBalloon(TGameSim& game, int32_t year) {
     if (year >= 1855) return true;
     enum : int32_t { Highmoor = 5 };
@@ -641,9 +643,9 @@ bool AddHighmoorBalloon(TGameSim& game, int32_t year) {
         }
     TRegion* record = bbb->GetRegions().Fetch(Highmoor, true);
     TStructureStruc rec;
-    UStructures::InitStructureStruc(Depot, bbb->UID, rec);
-    std::unique_ptr<TStructure> depot = TStructure::Create(&record->GetStructures(), rec);
-    return depot && record->AddStructure(depot);
+    UStructures::InitStructureStruc(Farm, bbb->UID, rec);
+    std::unique_ptr<TStructure> farm = TStructure::Create(&record->GetStructures(), rec);
+    return farm && record->AddStructure(farm);
 }
 
 // Manpower, power and raising in 1855: the rules charge the power the ships

@@ -131,7 +131,7 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleIsFoughtWithLossesAndScored) {
 
 // The first round of Highmoor's battle looks for the planes of both sides
 // within two steps. Only Borovia has some: the balloon section dug in there,
-// based on Borovia's field depot, whose 8 ascents the mud cuts to a quarter,
+// based on a Borovian farmstead, whose 8 ascents the mud cuts to a quarter,
 // still 2 or more: enough for an able (not specialist) plane over its own
 // region. It leads side 1 alone, fights no air combat and bombs an Aster
 // element: Aster is told of the opposing sorties, Borovia of none.

@@ -120,14 +120,17 @@ TEST_F(BundledPoliticsTest, ScenariosCarryLoyaltiesObjectivesCapitalsAndScorched
         ASSERT_TRUE(aaa && bbb);
 
         // Loyal home lands, a divided border: both nations keep a record of
-        // Highmoor and Marrowfen, Borovia's only for its sympathisers there.
+        // Highmoor and Marrowfen, Borovia's for its sympathisers there (in
+        // 1850 their farmstead in Highmoor, the balloons' base, leaves the
+        // region Aster's).
         for (const auto& [region, values] : std::map<int32_t, std::pair<int32_t, int32_t>>{
                  {0, {90, 0}}, {5, {60, 25}}, {14, {45, 20}}, {15, {0, 90}}, {20, {15, 70}}}) {
             SCOPED_TRACE(region);
             EXPECT_EQ(Loyalty(aaa, region), values.first);
             EXPECT_EQ(Loyalty(bbb, region), values.second);
         }
-        EXPECT_EQ(bbb->GetRegions().Fetch(5, false)->GetStructures().Count(), 0);
+        EXPECT_EQ(bbb->GetRegions().Fetch(5, false)->GetStructures().Count(), name == "1850" ? 1 : 0);
+        EXPECT_EQ(game.RegionCmns()->GetController(5), aaa);
 
         // Objectives, the capital counting once.
         for (const auto& [region, values] : std::map<int32_t, std::pair<int32_t, int32_t>>{
