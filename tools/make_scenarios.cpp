@@ -767,16 +767,25 @@ bool AddRailRedeployment(TGameSim& game, bool late) {
 }
 
 // Aster's sphere of influence in 1855 reaches over the Kaldu tribal lands,
-// where its traders keep a trading post in the hills to win the people
-// over (a record's colonial penetration is not part of its saved block:
-// the post earns it in play).
-enum : int32_t { KalduTribalLands = 11, TradingPost = 9 };
+// where its traders keep a trading post in the hills. Kaldu Hills, the
+// colonial area's capital, is an Asterish colony (status 2, with the
+// capital's least penetration of a colony; the record saves both), so the
+// colonial phase charges Aster the colony's upkeep from the first turn. A
+// penetration of 101 would make it an integrated region (status 5), which
+// costs no upkeep.
+enum : int32_t { KalduTribalLands = 11, TradingPost = 9, ColonyStatus = 2 };
 
 bool SetKalduInfluence(TGameSim& game, bool late) {
     if (!late) return true;
     TFaction* aaa = game.GetFactionByTag("AAA");
     aaa->SOIList.Add(KalduTribalLands, 100);
     TRegion* hills = aaa->GetRegions().Fetch(KalduHills, true);
+    hills->SetColonialStatus(ColonyStatus);
+    if (hills->ColonialPenetration < USettings::colMinCPCapitalColo) {
+        std::fprintf(stderr, "make_scenarios: Kaldu Hills is no colony's capital (penetration %d)\n",
+                     hills->ColonialPenetration);
+        return false;
+    }
     TStructureStruc rec;
     UStructures::InitStructureStruc(TradingPost, aaa->UID, rec);
     std::unique_ptr<TStructure> post = TStructure::Create(&hills->GetStructures(), rec);

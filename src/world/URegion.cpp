@@ -636,6 +636,9 @@ void TRegion::Serialize(TLineWriter& out) const {
     // lines, read back by their keys (a block without them gives 0 and 0).
     ValueLine(out, "EntrenchPts", FEntrenchPts);
     ValueLine(out, "EntrenchPtsStruct", FEntrenchPtsStruct);
+    // The colonial standing carries over too, read back the same way.
+    ValueLine(out, "ColPen", ColonialPenetration);
+    ValueLine(out, "ColStatus", ColonialStatus);
     {
         const TLineWriter::TNested nested(out);
         FStructures.Serialize(out);
@@ -657,9 +660,17 @@ bool TRegion::UnSerialize(TLineView lines) {
     WasBesieged = value(4, "WasBesieged");
     AIValue = value(5, "AIValue");
     if (!USettings::rulSimpleLoyalty) SetLoyalty(value(6, "Loyalty"));
-    // The keyed lines between the fixed ones and the structures.
+    // The keyed lines between the fixed ones and the structures. A block
+    // without the colonial lines gives a record's start values (penetration
+    // 0, status -1), as such a block always read. The colonial values are
+    // stored as read, not through their setters: a saved colony keeps its
+    // saved status, and the region commons take the values in when they are
+    // rebuilt from the records after loading, as they take control and
+    // loyalty in.
     SetEntrenchPts(0);
     SetEntrenchPtsStruct(0);
+    ColonialPenetration = 0;
+    ColonialStatus = -1;
     for (size_t i = USettings::rulSimpleLoyalty ? 6 : 7; i + 1 < block.size(); ++i) {
         const std::string_view line = block[i];
         std::string_view key;
@@ -671,6 +682,12 @@ bool TRegion::UnSerialize(TLineView lines) {
             SetEntrenchPts(URecordFields::ReadKeyedInteger(URecordFields::TRecordKey("EntrenchPts"), line));
         else if (UFileParser::SameKey(key, "EntrenchPtsStruct"))
             SetEntrenchPtsStruct(URecordFields::ReadKeyedInteger(URecordFields::TRecordKey("EntrenchPtsStruct"), line));
+        else if (UFileParser::SameKey(key, "ColPen"))
+            ColonialPenetration =
+                std::clamp(URecordFields::ReadKeyedInteger(URecordFields::TRecordKey("ColPen"), line), 0, 101);
+        else if (UFileParser::SameKey(key, "ColStatus"))
+            ColonialStatus =
+                std::clamp(URecordFields::ReadKeyedInteger(URecordFields::TRecordKey("ColStatus"), line), -3, 6);
     }
     FStructures.Clear();
     FStructures.RegionUID = UID;

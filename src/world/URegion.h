@@ -13,6 +13,7 @@
 //     UID  Control  AirRecoMod  WasBesieged  AIValue
 //     Loyalty            (only with rulSimpleLoyalty off)
 //     EntrenchPts  EntrenchPtsStruct   (read by key; 0 when absent)
+//     ColPen  ColStatus   (read by key; 0 and -1 when absent)
 //     the structures' "{StrucList}" block, every line after two blanks
 //   {/Region}
 #pragma once

@@ -77,6 +77,12 @@ TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
     TGroup* stack = StackOf(Human, 3, {Corps, Brigade});
     StackOf(Human, 7, {Brigade});
     Human->GetRegions().Fetch(5, true)->SetControl(60);
+    // A colony in a national region: its penetration and status are read
+    // as saved (the penetration setter would make it status 6 there).
+    Human->GetNationalRgns().AddValue(7);
+    TRegion* colony = Human->GetRegions().Fetch(7, true);
+    colony->SetColonialStatus(5);
+    ASSERT_EQ(colony->ColonialPenetration, 101);
     AddMessage(Human, Human->UID, "Victory at R3");
     AddMessage(Human, Human->UID, "Harvest");
     const int32_t units = stack->Count();
@@ -118,6 +124,14 @@ TEST_F(FactionBlockTest, AFactionWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(copy->Count(), 2);
     EXPECT_EQ(copy->Get(0)->Count(), units);
     EXPECT_EQ(copy->GetRegions().Fetch(5, false)->GetControl(), 60);
+    EXPECT_EQ(copy->GetRegions().Fetch(7, false)->ColonialPenetration, 101);
+    EXPECT_EQ(copy->GetRegions().Fetch(7, false)->ColonialStatus, 5);
+    // The region commons take the colony in when rebuilt from the records.
+    ASSERT_TRUE(World.RegionCmns()->BaseUpdates());
+    EXPECT_EQ(World.RegionCmns()->GetBestColonialStatus(7), 5);
+    std::vector<TFaction*> penetrating;
+    EXPECT_EQ(World.RegionCmns()->GetColPenList(7, penetrating), 101);
+    EXPECT_EQ(penetrating, std::vector<TFaction*>{copy});
     ASSERT_EQ(copy->GetGameEvents().Count(), 2);
     EXPECT_EQ(copy->GetGameEvents().Get(0)->Title, "Victory at R3");
     EXPECT_EQ(copy->ForcePool.GetValue(11), 3);

@@ -1,9 +1,11 @@
 // One hosted turn of 1855 under the module's strategic redeployment: Aster's
 // Railway Staff goes by rail from the capital to Ashford at the end of the
 // turn, and out in the Outer Ocean, beyond the trade areas' waters, a
-// Borovian squadron and an Asterish patrol fight a naval battle.
+// Borovian squadron and an Asterish patrol fight a naval battle. Aster's
+// colony in Kaldu Hills, the Kaldu area's capital, costs it its upkeep.
 #include "turn/BundledScenarioTest.h"
 
+#include "affairs/UColonialModule.h"
 #include "affairs/UGameEvent.h"
 #include "core/LogLines.h"
 #include "forces/UUnit.h"
@@ -43,7 +45,7 @@ protected:
     }
 };
 
-enum : int32_t { Westhaven = 0, Ashford = 2, OuterOcean = 38 };
+enum : int32_t { Westhaven = 0, Ashford = 2, KalduHills = 28, OuterOcean = 38 };
 
 TEST_F(BundledRedeployAndSeaBattleTest, AHostedTurnOf1855RedeploysByRailAndFightsAtSea) {
     USettings::rulReadFromScen = true; // the scenario's rules line: rail moves
@@ -56,6 +58,15 @@ TEST_F(BundledRedeployAndSeaBattleTest, AHostedTurnOf1855RedeploysByRailAndFight
     EXPECT_EQ(staff->StartSubSpace, Westhaven);
     EXPECT_TRUE(staff->HasSpecOrder(31));
     EXPECT_EQ(staff->RedeployTarget, Ashford);
+    // The colony as the scenario file holds it.
+    const TRegion* colony = aaa->GetRegions().Fetch(KalduHills, false);
+    ASSERT_NE(colony, nullptr);
+    EXPECT_EQ(colony->ColonialPenetration, 75);
+    EXPECT_EQ(colony->ColonialStatus, 2);
+    TDoubleList costs;
+    game.ColonialModule()->CalcColonialCostList(costs, aaa, -1);
+    ASSERT_EQ(costs.GetCount(), 1);
+    const double upkeep = costs.Values.GetValue(0);
     ClearLog();
     HostScenarioTurn(game, "1855");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
@@ -71,6 +82,26 @@ TEST_F(BundledRedeployAndSeaBattleTest, AHostedTurnOf1855RedeploysByRailAndFight
     // The colonial rules of 1855 ran their pre-turn phase.
     EXPECT_TRUE(logged("Starting CheckColonialChanges"));
     EXPECT_TRUE(logged("Ended CheckColonialChanges"));
+    // The colony's upkeep, charged at Aster's capital: the colony's cost
+    // (in hundredths) rounded at random, once; and the spheres' victory
+    // points, Aster being the only faction with a sphere value.
+    std::vector<std::string> colonial;
+    for (const TGameEvent* event : Events(aaa, Westhaven))
+        if (event->Title == "strStateColonialSpending") colonial.push_back(event->Sub1);
+    ASSERT_EQ(colonial.size(), 1u);
+    EXPECT_TRUE(colonial[0] == std::to_string(int32_t(upkeep / 100)) ||
+                colonial[0] == std::to_string(int32_t(upkeep / 100) + 1))
+        << colonial[0] << " for " << upkeep;
+    std::vector<std::string> prestige;
+    for (const TGameEvent* event : Events(aaa, -1))
+        if (event->Title.rfind("strSOIPrestige", 0) == 0)
+            prestige.push_back(event->Title + "|" + event->Sub1 + "|" + event->Sub2 + "|" + event->Sub3);
+    EXPECT_EQ(prestige, std::vector<std::string>{"strSOIPrestigeGain|2|" + aaa->GetName() + "|2"});
+    // The colony keeps its standing through the turn.
+    colony = aaa->GetRegions().Fetch(KalduHills, false);
+    ASSERT_NE(colony, nullptr);
+    EXPECT_EQ(colony->ColonialPenetration, 75);
+    EXPECT_EQ(colony->ColonialStatus, 2);
 
     // The staff went by rail to Ashford, with the message there; no test
     // transport is left behind.

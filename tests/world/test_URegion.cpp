@@ -78,6 +78,8 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
     record->AIValue = 9;
     record->SetEntrenchPts(180);
     record->SetEntrenchPtsStruct(40);
+    record->ColonialPenetration = 45;
+    record->ColonialStatus = 2;
     ASSERT_TRUE(Build(A, 2, 3));
     const int32_t harbour = record->GetHarbor()->UID;
     for (bool simple : {false, true}) {
@@ -93,6 +95,8 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
         if (!simple) expected.push_back("  Loyalty          = 35");
         expected.push_back("  EntrenchPts      = 180");
         expected.push_back("  EntrenchPtsStruct  = 40");
+        expected.push_back("  ColPen           = 45");
+        expected.push_back("  ColStatus        = 2");
         for (const std::string& line : std::vector<std::string>{"{StrucList}", "2", "  {Structure}", "  " + std::to_string(harbour), "  3", "  1", "  0",
               "  " + std::to_string(A->UID), "  0", "  0", "  1", "  0", "  0", "  0", "  0", "  Works", "  ",
               "  {/Structure}", "{/StrucList}"})
@@ -108,6 +112,8 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
         EXPECT_EQ(read->AIValue, 9);
         EXPECT_EQ(read->GetEntrenchPts(), 180);
         EXPECT_EQ(read->GetEntrenchPtsStruct(), 40);
+        EXPECT_EQ(read->ColonialPenetration, 45);
+        EXPECT_EQ(read->ColonialStatus, 2);
         ASSERT_EQ(read->GetStructures().Count(), 1);
         EXPECT_EQ(read->GetStructures().Get(0)->UID, harbour);
     }
@@ -116,6 +122,8 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
     TRegion* other = B->GetRegions().Fetch(0, true);
     other->SetEntrenchPts(7);
     other->SetEntrenchPtsStruct(3);
+    other->ColonialPenetration = 30;
+    other->ColonialStatus = 3;
     const std::vector<std::string> odd = {"{Region}", "UID = 0", "Control = 150", "AirRecoMod = -5",
                                           "WasBesieged = 1", "Loyalty = 40", "{/Region}"};
     ASSERT_TRUE(other->UnSerialize(&odd));
@@ -126,6 +134,16 @@ TEST_F(RegionTest, RegionBlockExactLinesRoundTripAndFaults) {
     // A block written without the entrenchment pools gives 0 and 0.
     EXPECT_EQ(other->GetEntrenchPts(), 0);
     EXPECT_EQ(other->GetEntrenchPtsStruct(), 0);
+    // Nor the colonial lines: the start values, penetration 0 and status -1.
+    EXPECT_EQ(other->ColonialPenetration, 0);
+    EXPECT_EQ(other->ColonialStatus, -1);
+    // Values out of range are brought into it.
+    const std::vector<std::string> colonial = {"{Region}", "UID = 0", "Control = 150", "AirRecoMod = 0",
+                                               "WasBesieged = 0", "AIValue = 0", "Loyalty = 0",
+                                               "ColPen = 140", "ColStatus = -9", "{/Region}"};
+    ASSERT_TRUE(other->UnSerialize(&colonial));
+    EXPECT_EQ(other->ColonialPenetration, 101);
+    EXPECT_EQ(other->ColonialStatus, -3);
     struct TCase {
         std::vector<std::string> Lines;
         std::string Message;
