@@ -750,17 +750,16 @@ TEST_F(DailyRegionPhasesTest, ASelfDestructionAtHomeCostsNothingAndRemovesTheSta
 
 namespace {
 
-// The stack's air elements, every one made a reconnaissance balloon of the
-// given value with missions to fly; a fighter as well when asked.
-std::vector<TSubUnit*> ReconPlanes(TGroup* group, int32_t recon, bool fighter) {
+// The stack's air elements, every one made a land reconnaissance balloon of
+// the given value at an airbase, with missions to fly.
+std::vector<TSubUnit*> ReconPlanes(TGroup* group, int32_t recon) {
     std::vector<TSubUnit*> planes;
     group->CollectSubUnits();
     for (TSubUnit* element : group->SubUnitList) {
         if (!element->IsAir()) continue;
         TModel* model = element->GetModel();
         model->AirRecon = recon;
-        model->Attributes = fighter ? "*AirLandReco* *AirFighter* *Airbase*" : "*AirLandReco* *Airbase*";
-        if (fighter) model->AirCombat = 5;
+        model->Attributes = "*AirLandReco* *Airbase*";
         element->AirMissions = 20;
         planes.push_back(element);
     }
@@ -807,7 +806,7 @@ TEST_F(DailyReconTest, ThePointsAgainstTheRollGiveTheLevelTheMessageAndTheCohesi
     TGameSim& game = War();
     TGroup* army = Stack(Aster, "First Army");
     ASSERT_NE(army, nullptr);
-    const std::vector<TSubUnit*> planes = ReconPlanes(army, 30, false);
+    const std::vector<TSubUnit*> planes = ReconPlanes(army, 30);
     ASSERT_FALSE(planes.empty());
     army->SetEntrenchLevel(1); // the balloons are not grounded
     int32_t points = 0;
