@@ -10,6 +10,7 @@
 #include "core/UProfiler.h"
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
+#include "database/UModel.h"
 #include "database/UUnitDef.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
@@ -22,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +174,83 @@ TEST_F(DailyRegionPhasesTest, AFactionStartingToGainControlGoesAtOnceToContested
     EXPECT_TRUE(Faults().empty());
 }
 
+// A strong hostile patrol where the faction has no stack of its own takes
+// control from it on the last day of the turn only, at most 15 points and
+// never more than the loser held.
+TEST_F(DailyRegionPhasesTest, APatrolOverrunMovesAtMostFifteenPointsAndOnlyOnTheLastDay) {
+    TGameSim& game = War();
+    const int32_t savedDays = UGlobProc::DaysPerTurn;
+    UGlobProc::DaysPerTurn = 6; // control days 3 and 6
+    // A land region of Aster without structures and without any stack.
+    TRegion* record = nullptr;
+    for (int32_t r = 0; r < Aster->GetRegions().Count() && !record; ++r) {
+        TRegion* candidate = Aster->GetRegions().Get(r);
+        const TRegionCmn* common = game.RegionCmns()->Get(candidate->UID);
+        if (URegionDefs::RegionDefs->IsLandRegion(candidate->UID) && !candidate->HasStructures() && common &&
+            common->Groups.Count() == 0 && common->Structures.Count() == 0)
+            record = candidate;
+    }
+    ASSERT_NE(record, nullptr);
+    // Aster's weakest land stack holds the field (the region is not
+    // besieged); Borovian stacks join until their patrol overruns it.
+    TGroup* holder = nullptr;
+    int32_t least = 0;
+    for (int32_t g = 0; g < Aster->Count(); ++g) {
+        TGroup* candidate = Aster->GetGroup(g);
+        if (candidate->GetKind() != 0 || candidate->CountCombatUnits(false) == 0 || candidate->Posture == 2) continue;
+        const int32_t patrol = candidate->GetPatrolValue();
+        if (!holder || patrol < least) holder = candidate, least = patrol;
+    }
+    ASSERT_NE(holder, nullptr);
+    holder->SetPosture(1);
+    record->PlaceGroup(holder, true);
+    TRegion* gained = Borovia->GetRegions().Fetch(record->UID, true);
+    TRegionCmns& commons = *game.RegionCmns();
+    const auto overruns = [&] {
+        game.CalcRegionCommons(16);
+        const int32_t own = commons.GetPatrolValue(record->UID, Aster->UID, false);
+        const int32_t hostile = commons.GetPatrolValue(record->UID, Aster->UID, true);
+        return hostile >= 15 * std::max(1, own); // an overrun of 15 or more points
+    };
+    for (int32_t g = 0; g < Borovia->Count() && !overruns(); ++g) {
+        TGroup* stack = Borovia->GetGroup(g);
+        if (stack->GetKind() != 0 || stack->CountCombatUnits(false) == 0) continue;
+        stack->SetPosture(1);
+        gained->PlaceGroup(stack, true);
+    }
+    // The holder's own kinds of soldier do not patrol (the Borovians' do).
+    std::vector<TModel*> hostileModels;
+    for (int32_t g = 0; g < Borovia->Count(); ++g) {
+        TGroup* stack = Borovia->GetGroup(g);
+        stack->CollectSubUnits();
+        for (TSubUnit* element : stack->SubUnitList) hostileModels.push_back(element->GetModel());
+    }
+    holder->CollectSubUnits();
+    for (TSubUnit* element : holder->SubUnitList)
+        if (std::find(hostileModels.begin(), hostileModels.end(), element->GetModel()) == hostileModels.end())
+            element->GetModel()->Patrol = 0;
+    ASSERT_TRUE(overruns());
+    ASSERT_FALSE(record->IsBesieged(false, false));
+    struct Case {
+        int32_t Day, Start, Lost;
+    };
+    for (const Case& c : {Case{3, 40, 0}, Case{6, 40, 15}, Case{6, 6, 6}}) {
+        for (int32_t f = 0; f < game.Factions()->Count(); ++f)
+            if (TRegion* other = game.Factions()->Get(f)->GetRegions().Fetch(record->UID, false)) other->SetControl(0);
+        record->SetControl(c.Start);
+        ASSERT_TRUE(overruns());
+        game.Host()->Day = c.Day;
+        ClearHostLog();
+        ASSERT_TRUE(game.Host()->ChangeControl());
+        EXPECT_EQ(record->GetControl(), c.Start - c.Lost) << c.Day << " " << c.Start;
+        EXPECT_EQ(gained->GetControl(), c.Lost) << c.Day << " " << c.Start;
+        EXPECT_EQ(HostHas("Patrol overrun"), c.Lost > 0) << c.Day << " " << c.Start;
+    }
+    EXPECT_FALSE(Keyed(Aster, "strControlLostByPatrol").empty());
+    EXPECT_FALSE(Keyed(Borovia, "strControlGainByPatrol").empty());
+    UGlobProc::DaysPerTurn = savedDays;
+}
+
 TEST_F(DailyRegionPhasesTest, PillagersRazeOnlyWhereNoAlliedLandStackStands) {
     TGameSim& game = War();
     TRegion* record = RecordWithStructureAndStack(Aster);
@@ -303,22 +385,146 @@ TEST_F(DailyRegionPhasesTest, StandingStacksEntrenchByThemselvesAndMovingOnesLos
     EXPECT_TRUE(HostHas("Ending CheckTimeUsingSpecOrders"));
 }
 
-TEST_F(DailyRegionPhasesTest, ARepairWhereTheRailroadIsWholeEndsWithoutEffectOrCost) {
+TEST_F(DailyRegionPhasesTest, ARepairWhereTheRailroadIsNoLongerDamagedEndsWithoutEffectOrCost) {
     TGameSim& game = War();
-    TGroup* group = Stack(Aster, "Reserve Brigade");
-    ASSERT_NE(group, nullptr);
-    TRegionCmn* common = game.RegionCmns()->Get(group->StartSubSpace);
-    for (const int32_t transport : {3, 131}) {
-        common->TransportLvl = transport;
-        group->SetSpecOrder(22, true, false);
-        group->SpecOrderDays = 1;
-        Aster->SetWSU(50);
-        ASSERT_TRUE(game.Host()->CheckTimeUsingSpecOrders());
-        if (!group->CanUseSpecOrder(22)) continue;
-        EXPECT_FALSE(group->HasSpecOrder(22));
-        EXPECT_EQ(common->TransportLvl, 3);
-        EXPECT_EQ(Aster->GetWSU(), transport == 131 ? 47 : 50) << transport;
+    TGroup* first = Stack(Aster, "Reserve Brigade");
+    ASSERT_NE(first, nullptr);
+    const int32_t region = first->StartSubSpace;
+    TRegionCmn* common = game.RegionCmns()->Get(region);
+    // A second land stack of Aster in the same region, with combat units.
+    TGroup* second = nullptr;
+    for (int32_t g = 0; g < Aster->Count() && !second; ++g) {
+        TGroup* candidate = Aster->GetGroup(g);
+        if (candidate != first && candidate->GetKind() == 0 && candidate->CountCombatUnits(false) > 0 &&
+            !candidate->IsGHQStack() && !candidate->IsHQStack())
+            second = candidate;
     }
+    ASSERT_NE(second, nullptr);
+    Aster->GetRegions().Fetch(region, true)->PlaceGroup(second, true);
+    game.CalcRegionCommons(16);
+    ASSERT_EQ(second->StartSubSpace, region);
+    // Both stacks took the order while the line was damaged; the first to
+    // finish repairs it, the other finds a whole line: no cost, no message.
+    for (const auto& [damaged, repaired] : {std::pair{131, 3}, std::pair{132, 4}}) {
+        common->TransportLvl = damaged;
+        Aster->SetWSU(50);
+        Aster->GetGameEvents().Clear();
+        for (TGroup* group : {first, second}) {
+            group->InvalidateSpecOrders();
+            ASSERT_TRUE(group->CanUseSpecOrder(22)) << damaged;
+            group->SetSpecOrder(22, true, false);
+            group->SpecOrderDays = 1;
+        }
+        ASSERT_TRUE(game.Host()->CheckTimeUsingSpecOrders());
+        EXPECT_EQ(common->TransportLvl, repaired) << damaged;
+        EXPECT_EQ(Aster->GetWSU(), 47) << damaged;
+        EXPECT_EQ(Keyed(Aster, "strStrucRailRepaired").size(), 1u) << damaged;
+        EXPECT_FALSE(first->HasSpecOrder(22));
+        EXPECT_FALSE(second->HasSpecOrder(22));
+    }
+}
+
+// A surrender where the enemy in the region besieges nobody (its stacks are
+// marching on): the stack goes, and no faction is paid for it.
+TEST_F(DailyRegionPhasesTest, ASurrenderWithoutBesiegersGivesNobodyAnythingAndRemovesTheStack) {
+    TGameSim& game = War();
+    TRegion* record = RecordWithStructureAndStack(Aster);
+    ASSERT_NE(record, nullptr);
+    TGroup* group = nullptr;
+    for (int32_t g = 0; g < Aster->Count() && !group; ++g) {
+        TGroup* candidate = Aster->GetGroup(g);
+        if (candidate->GetKind() == 0 && !candidate->IsGHQStack() && !candidate->IsHQStack() &&
+            !candidate->IsFixed(false, 0) && candidate->IsActive() && candidate->CountCombatUnits(false) > 0)
+            group = candidate;
+    }
+    ASSERT_NE(group, nullptr);
+    record->PlaceGroup(group, true);
+    group->InCity = 1;
+    // Borovian pillagers pass through on their way elsewhere.
+    TGroup* raiders = Stack(Borovia, "Frontier Corps");
+    ASSERT_NE(raiders, nullptr);
+    for (int32_t u = 0; u < raiders->Count(); ++u)
+        if (TUnitDef* def = raiders->GetUnit(u)->GetUnitDef()) def->Pillage = 1;
+    raiders->SetPosture(0);
+    Borovia->GetRegions().Fetch(record->UID, true)->PlaceGroup(raiders, true);
+    game.CalcRegionCommons(16);
+    TIntList adjacent;
+    URegionDefs::RegionDefs->GetAdjLandRegionsList(record->UID, adjacent, true);
+    ASSERT_GT(adjacent.Count(), 0);
+    raiders->SetPosGuard(true);
+    raiders->SetEndSubSpace(adjacent.GetValue(0));
+    raiders->SetPosGuard(false);
+    ASSERT_TRUE(raiders->HasMoveOrder());
+    std::vector<TGroup*> besiegers, defenders;
+    game.RegionCmns()->GetSiegeParties(record->UID, besiegers, defenders);
+    ASSERT_TRUE(besiegers.empty());
+    record->Besieged = true; // the stack holds out in the city
+    group->InvalidateSpecOrders();
+    ASSERT_TRUE(group->IsBesieged());
+    ASSERT_TRUE(group->CanUseSpecOrder(34));
+    group->SetSpecOrder(34, true, false);
+
+    const int32_t uid = group->UID, units = group->Count();
+    std::vector<int32_t> vp, morale, events;
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+        TFaction* faction = game.Factions()->Get(f);
+        vp.push_back(faction->GetVP());
+        morale.push_back(faction->GetMorale());
+        events.push_back(faction->GetGameEvents().Count());
+    }
+    ASSERT_TRUE(game.Host()->CheckSpecOrdersByStep());
+    EXPECT_EQ(Aster->GetGroupByUID(uid, true), nullptr);
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+        TFaction* faction = game.Factions()->Get(f);
+        if (faction == Aster) {
+            EXPECT_EQ(faction->GetGameEvents().Count(), events[size_t(f)] + units); // one per unit
+            continue;
+        }
+        EXPECT_EQ(faction->GetVP(), vp[size_t(f)]) << faction->GetName();
+        EXPECT_EQ(faction->GetMorale(), morale[size_t(f)]) << faction->GetName();
+        EXPECT_EQ(faction->GetGameEvents().Count(), events[size_t(f)]) << faction->GetName();
+    }
+}
+
+// A distant unload lands the troops aboard only on a land region next to
+// the fleet; otherwise the order waits.
+TEST_F(DailyRegionPhasesTest, ADistantUnloadLandsTheTroopsAboardOnAnAdjacentRegionOnly) {
+    TGameSim& game = War();
+    TGroup* squadron = Stack(Aster, "Coast Squadron");
+    TGroup* inland = Stack(Aster, "Reserve Brigade");
+    ASSERT_TRUE(squadron && inland);
+    // A company of foot aboard.
+    TUnit* foot = squadron->CreateUnit(5, -2, 0, "_genName");
+    ASSERT_TRUE(foot && foot->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    squadron->Update(4);
+    TIntList adjacent;
+    URegionDefs::RegionDefs->GetAdjLandRegionsList(squadron->StartSubSpace, adjacent, true);
+    ASSERT_GT(adjacent.Count(), 0);
+    ASSERT_FALSE(adjacent.Contains(inland->StartSubSpace, false));
+    const int32_t shore = adjacent.GetValue(0);
+    const int32_t stacks = Aster->Count(), units = squadron->Count();
+    std::vector<int32_t> before;
+    for (int32_t g = 0; g < Aster->Count(); ++g) before.push_back(Aster->GetGroup(g)->UID);
+    for (const int32_t target : {-1, inland->StartSubSpace}) {
+        squadron->SetSpecOrder(14, true, false);
+        squadron->DistUnloadTarget = target;
+        ASSERT_TRUE(game.Host()->CheckSpecOrdersByStep());
+        EXPECT_TRUE(squadron->HasSpecOrder(14)) << target;
+        EXPECT_EQ(Aster->Count(), stacks) << target;
+    }
+    squadron->DistUnloadTarget = shore;
+    ASSERT_TRUE(game.Host()->CheckSpecOrdersByStep());
+    EXPECT_FALSE(squadron->HasSpecOrder(14));
+    EXPECT_EQ(squadron->DistUnloadTarget, -1);
+    ASSERT_EQ(Aster->Count(), stacks + 1);
+    EXPECT_EQ(squadron->Count(), units - 1);
+    TGroup* landed = nullptr;
+    for (int32_t g = 0; g < Aster->Count(); ++g)
+        if (std::find(before.begin(), before.end(), Aster->GetGroup(g)->UID) == before.end()) landed = Aster->GetGroup(g);
+    ASSERT_NE(landed, nullptr);
+    EXPECT_EQ(landed->GetKind(), 0);
+    EXPECT_EQ(landed->EndSubSpace, shore);
+    EXPECT_EQ(landed->StartSubSpace, squadron->StartSubSpace);
 }
 
 // ---- Cohesion ---------------------------------------------------------------------------------
@@ -473,6 +679,46 @@ TEST_F(DailyRegionPhasesTest, ACompletedLevelUpRaisesItsTargetsAndDisappearsEven
     depotDef->Attributes = depotAttributes;
 }
 
+TEST_F(DailyRegionPhasesTest, ACompletedConvertOtherTurnsItsSourcesIntoTheTargetAndDisappears) {
+    TGameSim& game = War();
+    TRegion* capital = Aster->GetRegions().Fetch(0, false);
+    ASSERT_NE(capital, nullptr);
+    TStructure* city = capital->GetCity();
+    TStructure* depot = capital->GetDepot();
+    TStructure* harbour = capital->GetHarbor();
+    ASSERT_TRUE(city && depot && harbour);
+    TStrucDef* cityDef = city->GetDef();
+    TStrucDef* depotDef = depot->GetDef();
+    TStrucDef* harbourDef = harbour->GetDef();
+    const std::string cityAttributes = cityDef->Attributes, depotAttributes = depotDef->Attributes,
+                      harbourAttributes = harbourDef->Attributes;
+    cityDef->Attributes = "*Walled*";
+    harbourDef->Attributes = "*ConvertTarget*";
+    // A target no definition has changes nothing; a known one converts the city.
+    for (const std::string& target : {std::string("*NoSuchTarget*"), std::string("*ConvertTarget*")}) {
+        depotDef->Attributes = "*ConvertOther* *Walled* " + target;
+        depot = capital->GetDepot();
+        ASSERT_NE(depot, nullptr);
+        depot->DaysLeft = 1;
+        game.Host()->Day = 2;
+        ASSERT_TRUE(game.Host()->BuildStructures());
+        EXPECT_EQ(capital->GetDepot(), nullptr) << target;
+        const bool converts = target == "*ConvertTarget*";
+        EXPECT_EQ(city->DefUID, converts ? harbourDef->UID : cityDef->UID) << target;
+        EXPECT_EQ(harbour->DefUID, harbourDef->UID) << target; // not a source
+        if (!converts) {
+            TStructureStruc rec;
+            UStructures::InitStructureStruc(depotDef->UID, Aster->UID, rec);
+            std::unique_ptr<TStructure> again = TStructure::Create(&capital->GetStructures(), rec);
+            ASSERT_TRUE(again && capital->AddStructure(again));
+        }
+    }
+    city->DefUID = cityDef->UID;
+    cityDef->Attributes = cityAttributes;
+    depotDef->Attributes = depotAttributes;
+    harbourDef->Attributes = harbourAttributes;
+}
+
 TEST_F(DailyRegionPhasesTest, ASelfDestructionAtHomeCostsNothingAndRemovesTheStack) {
     TGameSim& game = War();
     USettings::rulEconomyMode = 2;
@@ -499,3 +745,118 @@ TEST_F(DailyRegionPhasesTest, ASelfDestructionAtHomeCostsNothingAndRemovesTheSta
 }
 
 } // namespace
+
+// ---- Reconnaissance -----------------------------------------------------------------------------
+
+namespace {
+
+// The stack's air elements, every one made a land reconnaissance balloon of
+// the given value at an airbase, with missions to fly.
+std::vector<TSubUnit*> ReconPlanes(TGroup* group, int32_t recon) {
+    std::vector<TSubUnit*> planes;
+    group->CollectSubUnits();
+    for (TSubUnit* element : group->SubUnitList) {
+        if (!element->IsAir()) continue;
+        TModel* model = element->GetModel();
+        model->AirRecon = recon;
+        model->Attributes = "*AirLandReco* *Airbase*";
+        element->AirMissions = 20;
+        planes.push_back(element);
+    }
+    return planes;
+}
+
+} // namespace
+
+class DailyReconTest : public DailyRegionPhasesTest {
+protected:
+    void SetUp() override {
+        DailyRegionPhasesTest::SetUp();
+        Saved = {USettings::rulAirRules,        USettings::airReconFirstThreshold, USettings::airReconModSecThreshold,
+                 USettings::airMissionPercBoost, USettings::airCohCostPerMissionCost, USettings::Verbosity_Air};
+        USettings::rulAirRules = 1;
+        USettings::airReconFirstThreshold = 100; // a percentage roll: the pre-rolled dice give it
+        USettings::airReconModSecThreshold = 10;
+        USettings::airMissionPercBoost = 100;
+        USettings::airCohCostPerMissionCost = -4;
+        USettings::Verbosity_Air = true;
+    }
+    void TearDown() override {
+        std::tie(USettings::rulAirRules, USettings::airReconFirstThreshold, USettings::airReconModSecThreshold,
+                 USettings::airMissionPercBoost, USettings::airCohCostPerMissionCost, USettings::Verbosity_Air) = Saved;
+        UGlobVar::PreRolledDice.clear();
+        DailyRegionPhasesTest::TearDown();
+    }
+    static void FixRolls(int32_t value) {
+        UGlobVar::PreRolledDice.assign(500, value);
+        UGlobVar::PreRolledCursor = 0;
+    }
+    static bool HasKey(TFaction* faction, const std::string& key) {
+        TGameEvents& events = faction->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            if (events.Get(i)->Category == 1 && events.Get(i)->Title == key) return true;
+        return false;
+    }
+
+private:
+    std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, bool> Saved;
+};
+
+TEST_F(DailyReconTest, ThePointsAgainstTheRollGiveTheLevelTheMessageAndTheCohesionCost) {
+    TGameSim& game = War();
+    TGroup* army = Stack(Aster, "First Army");
+    ASSERT_NE(army, nullptr);
+    const std::vector<TSubUnit*> planes = ReconPlanes(army, 30);
+    ASSERT_FALSE(planes.empty());
+    army->SetEntrenchLevel(1); // the balloons are not grounded
+    int32_t points = 0;
+    std::vector<int32_t> cohesion;
+    for (TSubUnit* plane : planes) {
+        points += plane->GetAirRecon();
+        plane->SetCohesion(plane->GetCohesion() - 20); // room both ways
+        cohesion.push_back(plane->GetCohesion());
+    }
+    ASSERT_GT(points, USettings::airReconModSecThreshold);
+    TRegion* home = Aster->GetRegions().Fetch(army->StartSubSpace, false);
+    ASSERT_NE(home, nullptr);
+    game.Host()->Day = game.Host()->AirReconDay = 2;
+    TRegion* lastTarget = nullptr; // the fail case flies over the same region
+    struct Case {
+        int32_t Roll, Level;
+        const char* Key;
+    };
+    for (const Case& c : {Case{points, 1, "strAirRecoSuccess"},
+                          Case{points - USettings::airReconModSecThreshold, 2, "strAirRecoMajorSuccess"},
+                          Case{points + 1, 0, "strAirRecoFail"}}) {
+        for (int32_t r = 0; r < Aster->GetRegions().Count(); ++r) Aster->GetRegions().Get(r)->LastReconTurn = -1;
+        for (size_t p = 0; p < planes.size(); ++p) {
+            planes[p]->SetCohesion(cohesion[p]);
+            planes[p]->AirMissions = 20;
+        }
+        Aster->GetGameEvents().Clear();
+        FixRolls(c.Roll);
+        ASSERT_TRUE(game.Host()->CheckAirRecons());
+        EXPECT_TRUE(HasKey(Aster, c.Key)) << c.Key;
+        TRegion* target = nullptr;
+        for (int32_t r = 0; r < Aster->GetRegions().Count(); ++r)
+            if (Aster->GetRegions().Get(r)->GetAirRecoMod() > 0) target = Aster->GetRegions().Get(r);
+        EXPECT_EQ(target ? target->GetAirRecoMod() : 0, c.Level) << c.Key;
+        if (target) {
+            EXPECT_EQ(target->LastReconTurn, game.CurrentTurn) << c.Key;
+        }
+        // The planes' cohesion changes by the cost times the step factor.
+        if (target) lastTarget = target;
+        ASSERT_NE(lastTarget, nullptr);
+        for (size_t p = 0; p < planes.size(); ++p)
+            EXPECT_EQ(planes[p]->GetCohesion(),
+                      cohesion[p] + USettings::airCohCostPerMissionCost * home->GetStepCost(lastTarget->UID))
+                << c.Key;
+        EXPECT_TRUE(HostHas("Recon points in region " + std::to_string(points))) << c.Key;
+        ClearHostLog();
+    }
+    // Another day flies nothing.
+    game.Host()->Day = 3;
+    Aster->GetGameEvents().Clear();
+    ASSERT_TRUE(game.Host()->CheckAirRecons());
+    EXPECT_FALSE(HasKey(Aster, "strAirRecoFail") || HasKey(Aster, "strAirRecoSuccess"));
+}
