@@ -31,10 +31,9 @@ THost::TPhaseRow KeepingStepCosts(THost::TPhaseRow row) {
 // path-finder links are not read by a step cost, and the movement looks after
 // its own changes (a step that read a siege is not kept; an owner that
 // changes drops them all); what a step reads of the units, the stacks and
-// the factions is part of the profile, read afresh. The other rows do
-// nothing yet (see UDailyPhases.cpp): a row that comes to change what a
-// step reads of the world (structures, blocks, transport levels,
-// development, relations, sieges) loses its mark.
+// the factions is part of the profile, read afresh. A row that changes what
+// a step reads of the world (structures, blocks, transport levels,
+// development, relations, sieges, control) has no mark.
 std::vector<THost::TPhaseRow> THost::DefaultDailyRows() {
     return {
         KeepingStepCosts(Row("RebuildPathfindersNodes", &THost::RebuildPathfindersNodes, "RebuildPathfindersNodes")),
