@@ -4,6 +4,7 @@
 
 #include "affairs/DiploTest.h"
 #include "affairs/UDiplomacy.h"
+#include "core/ULocalize.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,28 @@ TEST_F(DiplomacyPhaseTest, AProposalThatCannotBePaidIsNotRolledAndCostsNothing) 
     EXPECT_EQ(MessageKeys(F(0)), std::vector<std::string>{"strOurDiploObjCantPayCost"});
     EXPECT_EQ(F(0)->DiploProposals->GetCount(), 0);
     EXPECT_EQ(F(1)->DiploRequests->GetCount(), 0);
+}
+
+TEST_F(DiplomacyPhaseTest, APayerWithoutMoneyPostponesTheReparationsByAYear) {
+    Game->CurrentTurn = 10;
+    TDiploObjectStruc struc;
+    UDiplomacy::InitDiploObjectStruc(struc);
+    struc.SenderUID = F(0)->UID;
+    struc.ReceiverUID = F(1)->UID;
+    struc.DefUID = DiploOptions::OptPeaceIE;
+    struc.State = TDiploObject::StateInEffect;
+    struc.StartTurn = 10 - ULocalize::CalendarTurnsPerYear();
+    struc.EndTurn = 15;
+    TDiploObject* peace = Game->DiploObjects()->AddFromStruc(struc);
+    peace->SetReparations(true, 100, 5);
+    F(0)->SetMoney(7);
+    F(1)->SetMoney(0);
+    ASSERT_TRUE(Host().CheckDiplomacy());
+    ASSERT_EQ(Game->DiploObjects()->GetCount(), 1);
+    EXPECT_EQ(Game->DiploObjects()->Get(0)->EndTurn, 15 + ULocalize::CalendarTurnsPerYear());
+    EXPECT_EQ(F(0)->GetMoney(), 7);
+    EXPECT_EQ(MessageKeys(F(0)), std::vector<std::string>{"strDiploGainReparationsPostpone"});
+    EXPECT_EQ(MessageKeys(F(1)), std::vector<std::string>{"strDiploPayReparationsPostpone"});
 }
 
 } // namespace
