@@ -4,7 +4,8 @@
 // political offices of the 20 factions and the political cost of the
 // command appointments over the 3,000 stacks: five leaders of each faction
 // appointed to the unit after their own (each such appointment is charged
-// and logged on the main log).
+// and logged on the main log); then the engagement points of the turn and
+// the casus belli under the advanced diplomacy.
 #include "BenchSupport.h"
 
 #include "forces/UGroup.h"
@@ -61,9 +62,10 @@ void BM_PoliticsPhases(benchmark::State& state) {
     USettings::iceAvgCapitalStart = 2000;
     THost& host = *game.Host();
     host.Processing = true;
+    const int32_t diplomacyMode = USettings::rulDiplomacyMode;
     bool ok = true;
     int32_t appointed = 0, runs = 0;
-    double crisis = 0, offices = 0, cost = 0;
+    double crisis = 0, offices = 0, cost = 0, engagement = 0, casusBelli = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SetBenchPolitics(game);
@@ -77,15 +79,25 @@ void BM_PoliticsPhases(benchmark::State& state) {
         const auto t2 = std::chrono::steady_clock::now();
         ok = host.PayPoliticalCost() && ok;
         const auto t3 = std::chrono::steady_clock::now();
+        ok = host.CheckEngagementPtsGain() && ok;
+        const auto t4 = std::chrono::steady_clock::now();
+        USettings::rulDiplomacyMode = 2;
+        ok = host.GiveCasusBelli() && ok;
+        USettings::rulDiplomacyMode = diplomacyMode;
+        const auto t5 = std::chrono::steady_clock::now();
         crisis += std::chrono::duration<double, std::milli>(t1 - t0).count();
         offices += std::chrono::duration<double, std::milli>(t2 - t1).count();
         cost += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        engagement += std::chrono::duration<double, std::milli>(t4 - t3).count();
+        casusBelli += std::chrono::duration<double, std::milli>(t5 - t4).count();
         ++runs;
     }
     // The share of each phase, in milliseconds a run.
     state.counters["crisis_ms"] = crisis / std::max(1, runs);
     state.counters["offices_ms"] = offices / std::max(1, runs);
     state.counters["cost_ms"] = cost / std::max(1, runs);
+    state.counters["engagement_ms"] = engagement / std::max(1, runs);
+    state.counters["casus_belli_ms"] = casusBelli / std::max(1, runs);
     state.counters["appointed"] = double(appointed);
     state.counters["stacks"] = double(bench.Stacks());
     state.counters["ok"] = ok ? 1 : 0;

@@ -331,6 +331,11 @@ public:
     int32_t GetMaxEntrench() const;
     // Faction modifier 153.
     int32_t GetMaxDiplomats() const;
+    // The diplomats of the yearly gain: a rank bonus max(0, 5 - total score
+    // rank), modifier 155 x (rulers' diplomacy - rulerChangeDiplomatGain) /
+    // 100 and modifier 154 / 100, to the nearest integer, kept between 0 and
+    // the room left below modifier 153.
+    int32_t CalcDiplomatsGain();
     // The percentage of production and cohesion that national morale gives:
     // morale rounded to tens, 100 - 50 x (100 - morale) / 100, at most 125.
     int32_t GetMoraleProdPerc();

@@ -3,7 +3,9 @@
 // rail and transport capacities and the ministry allocations.
 #include "factions/UFaction.h"
 
+#include "affairs/URulers.h"
 #include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
 #include "database/UMerchandise.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -12,6 +14,7 @@
 #include "world/UStructures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -190,6 +193,18 @@ int32_t TFaction::GetMaxEntrench() const {
 
 int32_t TFaction::GetMaxDiplomats() const {
     return FM_GetFacModValue(153, -1);
+}
+
+int32_t TFaction::CalcDiplomatsGain() {
+    std::array<int32_t, 16> scores{};
+    GetScores(scores); // the power totals are read back before the scores are made
+    const int32_t rankBonus = std::max(0, 5 - scores[8]);
+    const int32_t rulers = Rulers ? Rulers->GetDiplomacy() : USettings::rulerNoChangeValue;
+    const float gain = float(rankBonus) +
+                       float(FM_GetFacModValue(155, -1)) * float(rulers - USettings::rulerChangeDiplomatGain) / 100.0f +
+                       float(FM_GetFacModValue(154, -1)) / 100.0f;
+    const int32_t room = std::max(0, GetMaxDiplomats() - GetDiplomats());
+    return ZUProcUtils::Clamp(int32_t(std::nearbyint(gain)), 0, room);
 }
 
 int32_t TFaction::GetMoraleProdPerc() {

@@ -63,7 +63,11 @@ TEST_F(BundledDecisionsTest, AsterProspectsKalduHillsAndTheTribesKeepTheirRevolt
     EXPECT_TRUE(Keyed(aaa, "strRGDMsgProspectStart").empty());
     EXPECT_TRUE(Keyed(aaa, "strRGDMsgProspectDev").empty());
     EXPECT_NE(aaa->FindQueuedDecision(KalduHills, ProspectForOre), -1);
-    EXPECT_EQ(game.ColonialModule()->RevoltFactions[Ravenmoor], game.GetFactionByTag("KLD"));
+    // Since the diplomacy and casus-belli phases run, the tribes' revolt of the
+    // first turn takes Ravenmoor; a tribe holding the region has no risk left there.
+    kld = game.GetFactionByTag("KLD");
+    EXPECT_EQ(game.RegionCmns()->GetController(Ravenmoor), kld);
+    EXPECT_EQ(game.ColonialModule()->RevoltFactions[Ravenmoor], nullptr);
 }
 
 } // namespace

@@ -5,6 +5,3 @@
 #include "turn/UHost.h"
 
 bool THost::CheckGameActorsTransaction() { return true; }
-bool THost::CheckDiplomacy() { return true; }
-bool THost::GiveCasusBelli() { return true; }
-bool THost::CheckEngagementPtsGain() { return true; }

@@ -433,7 +433,6 @@ bool THost::CheckStratRedeployments() {
 // ---- Rows whose rules are still to come: each succeeds at once ----------------------------------
 
 bool THost::CheckAutoDismiss() { return true; }
-bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
 bool THost::NormalizeRegionalData() { return true; }
 bool THost::CheckLoyaltyEffects() { return true; }
