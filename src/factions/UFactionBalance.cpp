@@ -4,6 +4,7 @@
 // changes no stock.
 #include "factions/UFaction.h"
 
+#include "affairs/UColonialModule.h"
 #include "affairs/UFactionHistory.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
@@ -174,8 +175,13 @@ void TFaction::GetOverallBalance(TDoubleList& costs, TDoubleList& income, TDoubl
                     AddTo(net, merc, amount);
                 }
 
-                // The colonial costs (d.ColonialCosts) wait for the colonial
-                // module's cost list; they stay 0.
+                step = "Colonial costs";
+                if (const TColonialModule* colonies = world ? world->ColonialModule() : nullptr) {
+                    const int32_t colonial = colonies->GetColonialCosts(this, -1);
+                    AddTo(costs, money, colonial);
+                    AddTo(net, money, -colonial);
+                    d.ColonialCosts = -colonial;
+                }
 
                 step = "Wastage";
                 TDoubleList wastage;

@@ -6,6 +6,7 @@
 
 #include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
+#include "factions/UBalanceDetails.h"
 #include "settings/USettings.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
@@ -198,6 +199,10 @@ TEST_F(ColonialStatusTest, ColoniesCostByPopulationStatusAndDevelopment) {
     EXPECT_EQ(Module->GetColonialCosts(Human, 2), 3);
     EXPECT_EQ(Module->GetColonialCosts(Computer, -1), 0);
     EXPECT_EQ(Module->GetColonialCosts(Human, 3), 0);
+    // The overall balance charges the money cost of every area.
+    TDoubleList costs, income, net;
+    Human->GetOverallBalance(costs, income, net, false, true, false, false, false);
+    EXPECT_EQ(Human->BalanceDetails->ColonialCosts, -3);
     // A region out of play costs nothing; a colonizer of kind 2 pays nothing.
     commons.Get(2)->BlockState = 2;
     Module->CalcColonialCostList(list, Human, -1);
