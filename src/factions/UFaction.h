@@ -945,6 +945,8 @@ public:
     bool IsInTotalWar() const;
     bool IsUnderThreat() const { return false; }
     bool IsAtPeaceUnthreatened() const { return IsAtPeace() && !IsUnderThreat(); }
+    // May send its mobilised units home: at peace and not threatened.
+    bool CanDemobilize() const { return IsAtPeaceUnthreatened(); }
     // At war, and either national morale is 50 or less (always under social
     // mode -3) or the stacks of military allies within two steps of the
     // national regions muster less than 1.25 times those of the enemies.

@@ -432,7 +432,7 @@ bool THost::CheckStratRedeployments() {
 
 // ---- Rows whose rules are still to come: each succeeds at once ----------------------------------
 
-bool THost::CheckAutoDismiss() { return true; }
+
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
 bool THost::NormalizeRegionalData() { return true; }
