@@ -1,5 +1,6 @@
 // The end-of-turn upkeep over the trade tests' world: the yearly
-// demobilisation and dismissal of units.
+// demobilisation and dismissal of units, and the regional shares brought
+// back to a whole of 100 with the control messages.
 #include "turn/TradeWorldTest.h"
 
 #include "core/ULocalize.h"
@@ -41,6 +42,7 @@ protected:
         UStrucDef::StrucDefs = nullptr;
         ULocalize::TurnsPerYear = Saved.TurnsPerYear;
         USettings::FullDebug = Saved.FullDebug;
+        USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
         TradeWorldTest::TearDown();
     }
     // With the simple loyalty the two factions are at war when their
@@ -54,6 +56,15 @@ protected:
         }
         return group;
     }
+    // The factions' control of the region, the common rebuilt.
+    void Control(int32_t region, int32_t borea, int32_t avalon) {
+        Borea->GetRegions().Fetch(region, true)->SetControl(borea);
+        Avalon->GetRegions().Fetch(region, true)->SetControl(avalon);
+        Game->RegionCmns()->Get(region)->Update(16);
+    }
+    int32_t ControlOf(TFaction* faction, int32_t region) {
+        return faction->GetRegions().Fetch(region, true)->GetControl();
+    }
     int32_t CountOf(TFaction* faction, int32_t type) {
         int32_t n = 0;
         for (TUnit* unit : faction->GetAllUnits())
@@ -64,7 +75,7 @@ protected:
     std::unique_ptr<TStrucDefs> Defs;
     struct {
         int32_t TurnsPerYear = ULocalize::TurnsPerYear;
-        bool FullDebug = USettings::FullDebug;
+        bool FullDebug = USettings::FullDebug, SimpleLoyalty = USettings::rulSimpleLoyalty;
     } Saved;
 };
 
@@ -127,6 +138,88 @@ TEST_F(EndOfTurnUpkeepTest, GuardsInTheCityOfAHomeVictoryRegionAreNeverDismissed
     ASSERT_EQ(Borea->Count(), 1);
     EXPECT_EQ(Borea->Get(0)->StartSubSpace, 1);
     EXPECT_EQ(Borea->Get(0)->InCity, 1);
+}
+
+// ---- Regional data normalisation ------------------------------------------------------------
+
+TEST_F(EndOfTurnUpkeepTest, ControlAboveAWholeIsScaledBackAndBelowItStays) {
+    struct Case {
+        int32_t Borea, Avalon, NewBorea, NewAvalon;
+    } const cases[] = {{60, 60, 50, 50}, {70, 50, 58, 42}, {50, 40, 50, 40}, {100, 0, 100, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Borea) + "/" + std::to_string(c.Avalon));
+        Control(2, c.Borea, c.Avalon);
+        ClearHostLog();
+        ASSERT_TRUE(Host().NormalizeRegionalData());
+        // 70 x 100 / 120 = 58.3 and 41.7: whichever way they round, the
+        // dominant nation takes what keeps the whole at 100.
+        EXPECT_EQ(ControlOf(Borea, 2) + ControlOf(Avalon, 2), std::min(c.Borea + c.Avalon, 100));
+        EXPECT_NEAR(ControlOf(Borea, 2), c.NewBorea, 1);
+        EXPECT_NEAR(ControlOf(Avalon, 2), c.NewAvalon, 1);
+        EXPECT_TRUE(HostLogHas("Starting NormalizeControls"));
+        EXPECT_TRUE(HostLogHas("Ending NormalizeRegionalData"));
+    }
+}
+
+TEST_F(EndOfTurnUpkeepTest, EthnicsReligionsAndLoyaltiesAreScaledToAWhole) {
+    TRegionCmn* common = Game->RegionCmns()->Get(2);
+    common->Ethnics.Add(7, 60);
+    common->Ethnics.Add(8, 30);
+    common->Religions.Add(1, 120);
+    common->Religions.Add(2, 30);
+    ASSERT_TRUE(Host().NormalizeRegionalData());
+    EXPECT_EQ(Game->RegionCmns()->GetEthnicTotal(2), 100);
+    EXPECT_NEAR(Game->RegionCmns()->GetEthnicShare(2, 7), 67, 1);
+    EXPECT_EQ(Game->RegionCmns()->GetReligionTotal(2), 100);
+    EXPECT_EQ(Game->RegionCmns()->GetReligionShare(2, 1), 80);
+
+    // The simple loyalty is only held within -1 and 100.
+    for (const auto& [loyalty, held] : std::vector<std::pair<int32_t, int32_t>>{{130, 100}, {-5, -1}, {40, 40}}) {
+        common->SetLoyalty(loyalty);
+        ASSERT_TRUE(Host().NormalizeRegionalData());
+        EXPECT_EQ(common->GetLoyaltyValue(), held) << loyalty;
+    }
+    // Without it the nations' loyalties are scaled: 60 and 30 make 100.
+    USettings::rulSimpleLoyalty = false;
+    Control(2, 60, 40);
+    Borea->GetRegions().Fetch(2, true)->SetLoyalty(60);
+    Avalon->GetRegions().Fetch(2, true)->SetLoyalty(30);
+    common->Update(16);
+    ASSERT_TRUE(Host().NormalizeRegionalData());
+    EXPECT_EQ(Borea->GetRegions().Fetch(2, true)->GetLoyalty() + Avalon->GetRegions().Fetch(2, true)->GetLoyalty(),
+              100);
+}
+
+TEST_F(EndOfTurnUpkeepTest, TheOwnerTakesBackControlOnlyUnderTheAdvancedDiplomacy) {
+    // Borea owns region 2; Avalon, at peace with it, holds 30.
+    Control(2, 70, 30);
+    ASSERT_EQ(Game->RegionCmns()->Get(2)->Owner, Borea);
+    ASSERT_TRUE(Host().NormalizeRegionalData());
+    EXPECT_EQ(ControlOf(Avalon, 2), 30);
+    USettings::rulDiplomacyMode = 2;
+    ASSERT_TRUE(Borea->IsNotAtWarWith(Avalon));
+    ASSERT_TRUE(Host().NormalizeRegionalData());
+    EXPECT_EQ(ControlOf(Avalon, 2), 25);
+    EXPECT_EQ(ControlOf(Borea, 2), 75);
+}
+
+TEST_F(EndOfTurnUpkeepTest, AControlThatReachedNoneOrAllIsReported) {
+    struct Case {
+        int32_t Mark, Control;
+        std::string Message;
+    } const cases[] = {{40, 0, "reduced"}, {40, 10, ""}, {40, 100, "increased"}, {-1, 0, ""}, {0, 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Mark) + " to " + std::to_string(c.Control));
+        RenewGame();
+        Units(Borea, 2, {Reserves});
+        Control(2, c.Control, 0);
+        Borea->GetRegions().Fetch(2, true)->PrevControl = c.Mark;
+        Borea->GetGameEvents().Clear();
+        ClearHostLog();
+        ASSERT_TRUE(Host().NormalizeRegionalData());
+        EXPECT_EQ(Borea->GetGameEvents().Count(), c.Message.empty() ? 0 : 1);
+        EXPECT_EQ(HostLogHas("control reduced to"), !c.Message.empty());
+    }
 }
 
 } // namespace

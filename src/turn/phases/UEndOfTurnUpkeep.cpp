@@ -18,6 +18,8 @@
 #include "turn/UGameSim.h"
 #include "world/URegionCommon.h"
 #include "database/UArea.h"
+#include "database/URegionDefs.h"
+#include "world/URegion.h"
 
 #include <map>
 #include <stdexcept>
@@ -31,7 +33,8 @@ namespace {
 constexpr int32_t DismissUnsuppliedPerc = 125, DismissOutnumberedPerc = 125;
 constexpr int32_t DismissGarrisonClass = 2, DismissGarrisonMax = 2;
 constexpr int32_t DismissLeaderAppliance = 3, DismissLeaderKind = 5, DismissLeaderStep = 5;
-constexpr int32_t DismissCommonsFlags = 16;
+// The update flags of a region common whose nations' records changed.
+constexpr int32_t CommonRebuildFlags = 16;
 
 // The unit leaves its stack; an emptied stack goes, another is refreshed,
 // and the region common follows.
@@ -45,7 +48,7 @@ void RemoveDismissedUnit(TFaction& faction, TUnit& unit, TRegionCmns* commons) {
         group->Update(4);
     else
         faction.KillGroup(group, true);
-    if (commons) commons->Update(regionUID, DismissCommonsFlags);
+    if (commons) commons->Update(regionUID, CommonRebuildFlags);
 }
 
 int32_t CountUnitsOfClass(TGroup& group, int32_t unitClass) {
@@ -150,4 +153,174 @@ bool THost::CheckAutoDismiss() {
     ProcessMessages();
     Log({"Ending   CheckAutoDismiss"});
     return true;
+}
+
+// ---- Regional data normalisation -------------------------------------------------------------
+
+namespace {
+
+// The whole of every share, and the relationship from which a region's
+// owner takes back only the exclusive structures.
+constexpr int32_t WholeShare = 100, AllianceRelationship = 25;
+constexpr int32_t LegitMessageKind = 4, LegitControlStep = 5;
+
+// Every share of the list scaled to a whole of 100; what rounding leaves
+// goes to the largest share (the first on ties). True when it acted.
+bool NormalizeShares(TDoubleList& shares) {
+    int32_t sum = 0;
+    for (int32_t c = 0; c < shares.GetCount(); ++c) sum += shares.Values.GetValue(c);
+    if (sum == WholeShare || sum <= 0) return false;
+    int32_t scaled = 0, main = -1;
+    for (int32_t c = 0; c < shares.GetCount(); ++c) {
+        const int32_t value = UGlobProc::RandomRound(double(shares.Values.GetValue(c)) * WholeShare / sum);
+        shares.Values.SetValue(c, value);
+        scaled += value;
+        if (main < 0 || value > shares.Values.GetValue(main)) main = c;
+    }
+    if (scaled != WholeShare && main >= 0)
+        shares.Values.SetValue(main, shares.Values.GetValue(main) + WholeShare - scaled);
+    return true;
+}
+
+} // namespace
+
+bool THost::NormalizeRegionalData() {
+    if (!GameSim || !GameSim->RegionCmns()) return true;
+    return PhaseFrame("NormalizeControls", "NormalizeRegionalData", "NormalizeRegionalData", [this] {
+        TRegionCmns& commons = *GameSim->RegionCmns();
+        TFactions& factions = *GameSim->Factions();
+        const int32_t diag = USettings::FullDebug ? 1 : 0;
+        const auto noInfos = [&](const TFaction& faction, const TRegionCmn& common) {
+            Log({"Faction", faction.GetName(), "no infos on region", common.Name}, false, diag);
+        };
+        std::vector<TFaction*> listed;
+        // Pass 1: control back to a whole of 100, then legitimate recovery.
+        for (int32_t i = 0; i < commons.Count(); ++i) {
+            TRegionCmn& common = *commons.Get(i);
+            const int32_t uid = common.UID;
+            const int32_t sum = commons.GetControlList(uid, &listed);
+            if (sum > WholeShare) {
+                if (USettings::FullDebug)
+                    Log({"Normalizing control in region", common.Name, "previous value:", sum}, false, diag);
+                for (TFaction* faction : listed) {
+                    if (TRegion* record = faction->GetRegions().Fetch(uid, false))
+                        record->SetControl(UGlobProc::RandomRound(double(record->GetControl()) * WholeShare / sum));
+                    else
+                        noInfos(*faction, common);
+                }
+                common.Update(CommonRebuildFlags);
+                const int32_t scaled = commons.GetControlList(uid, &listed);
+                if (scaled != WholeShare) {
+                    TFaction* dominant = commons.GetDominantFaction(uid);
+                    TRegion* record = dominant ? dominant->GetRegions().Fetch(uid, false) : nullptr;
+                    if (!record) {
+                        Log({"no highest controler in region", common.Name, "erroneous logic"}, false, diag);
+                        continue;
+                    }
+                    record->SetControl(std::max(record->GetControl() + WholeShare - scaled, 0));
+                    common.Update(CommonRebuildFlags);
+                }
+            }
+            if (USettings::rulDiplomacyMode < 2) continue;
+            std::vector<TFaction*> present;
+            commons.GetPresentFactions(uid, present);
+            for (TFaction* faction : present) {
+                TRegion* held = faction->GetRegions().Fetch(uid, false);
+                TFaction* owner = common.Owner;
+                if (!held || !owner || owner == faction) continue;
+                TRegion* owned = owner->GetRegions().Fetch(uid, true);
+                if (!owned) continue;
+                const bool notAtWar = owner->IsNotAtWarWith(faction);
+                if (held->GetControl() > 0) {
+                    if (owner->HasTreatyAttribWith(faction, "*Military*", true, 1)) {
+                        owned->SetControl(owned->GetControl() + held->GetControl());
+                        held->SetControl(0);
+                        owner->GetGameEvents().MakeTextEvent("strLegitGetBackMC1", uid, LegitMessageKind,
+                                                             faction->GetName(), common.Name, "", "");
+                        faction->GetGameEvents().MakeTextEvent("strLegitGetBackMC2", uid, LegitMessageKind,
+                                                               owner->GetName(), common.Name, "", "");
+                        common.Update(CommonRebuildFlags);
+                    } else if (notAtWar) {
+                        const int32_t moved = std::min(LegitControlStep, held->GetControl());
+                        held->SetControl(held->GetControl() - moved);
+                        owned->SetControl(owned->GetControl() + moved);
+                        common.Update(CommonRebuildFlags);
+                    }
+                }
+                if (!notAtWar || !held->HasStructures() || commons.IsColonialRegion(uid)) continue;
+                const int32_t relationship = owner->GetRelationship(faction, false);
+                bool all = false;
+                if (relationship < AllianceRelationship)
+                    all = UGlobProc::Dice(100) <= std::abs(relationship - AllianceRelationship) / 20.0 + 1;
+                const int32_t before = held->GetStructures().Count();
+                commons.TransfertStruc(owner, uid, false, Day, faction->UID, true, !all);
+                if (all && held->GetStructures().Count() < before)
+                    faction->GetGameEvents().MakeTextEvent("strSeizingEcoStruc", uid, LegitMessageKind,
+                                                           owner->GetName(), common.Name, "", "");
+            }
+        }
+        // Pass 2: control that reached none or all of a contested land region.
+        for (int32_t i = 0; i < commons.Count(); ++i) {
+            TRegionCmn& common = *commons.Get(i);
+            const int32_t uid = common.UID;
+            if (common.Groups.Count() == 0 || !URegionDefs::RegionDefs || !URegionDefs::RegionDefs->IsLandRegion(uid))
+                continue;
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction& faction = *factions.Get(f);
+                const TRegion* record = faction.GetRegions().Fetch(uid, false);
+                if (!record || record->PrevControl == -1) continue;
+                const int32_t control = record->GetControl();
+                if (control == record->PrevControl || (control != 0 && control != WholeShare)) continue;
+                if (control < record->PrevControl)
+                    faction.GetGameEvents().MakeContReducedEvent(uid, control, Day);
+                else
+                    faction.GetGameEvents().MakeContIncreasedEvent(uid, control, Day);
+                Log({"Faction", faction.GetName(), "control reduced to", control, "in region", common.Name});
+            }
+        }
+        // Pass 3: loyalty.
+        for (int32_t i = 0; i < commons.Count(); ++i) {
+            TRegionCmn& common = *commons.Get(i);
+            const int32_t uid = common.UID;
+            if (USettings::rulSimpleLoyalty) {
+                const int32_t loyalty = std::max(common.GetLoyaltyValue(), -1);
+                common.SetLoyalty(loyalty == -1 ? loyalty : std::min(loyalty, WholeShare));
+                continue;
+            }
+            const int32_t sum = commons.GetLoyaltyList(uid, &listed);
+            if (sum == WholeShare || sum <= 0) continue;
+            if (USettings::FullDebug) Log({"Normalizing loyalties in region", common.Name}, false, diag);
+            for (TFaction* faction : listed) {
+                if (TRegion* record = faction->GetRegions().Fetch(uid, false))
+                    record->SetLoyalty(UGlobProc::RandomRound(double(record->GetLoyalty()) * WholeShare / sum));
+                else
+                    noInfos(*faction, common);
+            }
+            common.Update(CommonRebuildFlags);
+            const int32_t scaled = commons.GetLoyaltyList(uid, &listed);
+            if (scaled == WholeShare) continue;
+            TFaction* dominant = commons.GetDominantFaction(uid);
+            TRegion* record = dominant ? dominant->GetRegions().Fetch(uid, false) : nullptr;
+            if (!record) {
+                Log({"no highest controler in region", common.Name, "erroneous logic"}, false, diag);
+                continue;
+            }
+            record->SetLoyalty(std::max(record->GetLoyalty() + WholeShare - scaled, 0));
+            common.Update(CommonRebuildFlags);
+        }
+        // Passes 4 and 5: ethnic groups and religions.
+        for (int32_t i = 0; i < commons.Count(); ++i) {
+            TRegionCmn& common = *commons.Get(i);
+            bool changed = false;
+            if (NormalizeShares(common.Ethnics)) {
+                changed = true;
+                if (USettings::FullDebug) Log({"Normalizing ethnics in region", common.Name}, false, diag);
+            }
+            if (NormalizeShares(common.Religions)) {
+                changed = true;
+                if (USettings::FullDebug) Log({"Normalizing Religions in region", common.Name}, false, diag);
+            }
+            if (changed) common.Update(CommonRebuildFlags);
+        }
+    });
 }

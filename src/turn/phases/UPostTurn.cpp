@@ -435,6 +435,6 @@ bool THost::CheckStratRedeployments() {
 
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
-bool THost::NormalizeRegionalData() { return true; }
+
 bool THost::CheckLoyaltyEffects() { return true; }
 bool THost::UpdateVariousGameObjects() { return true; }
