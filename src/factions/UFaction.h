@@ -2154,6 +2154,17 @@ public:
     void SetRevoltersInfos(int32_t revolterUID, int32_t cityRaiseChance, int32_t dismissChance, int32_t convertChance);
     void GetRevoltersInfos(int32_t& revolterUID, int32_t& cityRaiseChance, int32_t& dismissChance,
                            int32_t& convertChance) const;
+    // The partisan setting of the nation: its revolters' fields read as the
+    // partisan unit type (-1 none), raising bonus, disband chance and
+    // replacement chance (percent).
+    struct TPartisanSettings {
+        int32_t UnitDef = -1, RaiseBonus = 0, DisbandChance = 0, ReplacementChance = 0;
+    };
+    TPartisanSettings GetPartisanSettings() const {
+        TPartisanSettings s;
+        GetRevoltersInfos(s.UnitDef, s.RaiseBonus, s.DisbandChance, s.ReplacementChance);
+        return s;
+    }
     void SetUprisingInfos(int32_t cityUnit, int32_t wildUnit, int32_t otherUnit, int32_t factionDefIndex,
                           int32_t popPerUnit);
     // "NULL" as the first value clears the five fields to 0.

@@ -1,6 +1,7 @@
 // The end-of-turn upkeep over the trade tests' world: the yearly
 // demobilisation and dismissal of units, and the regional shares brought
-// back to a whole of 100 with the control messages.
+// back to a whole of 100 with the control messages, and the partisans
+// who disband or rise as the people's loyalty acts.
 #include "turn/TradeWorldTest.h"
 
 #include "core/ULocalize.h"
@@ -22,7 +23,8 @@ protected:
         TradeWorldTest::SetUp();
         Dir.Write("Merchandises/m4.mer", "UID = 4\r\nName = Conscripts\r\nKind = 5\r\nAttributes = *ConscriptAsset*\r\n");
         Dir.Write("Merchandises/m5.mer", "UID = 5\r\nName = Officers\r\nKind = 5\r\nAttributes = *OfficerAsset*\r\n");
-        Model(ReservistModel, "Name = Reservists\r\nFamily = 1\r\nHits = 4\r\nConscript = 100\r\nOfficer = 5\r\n");
+        Model(ReservistModel, "Name = Reservists\r\nFamily = 1\r\nHits = 4\r\nConscript = 100\r\nOfficer = 5\r\n"
+                              "NationTag = CMN\r\nIsSupport = 0\r\n");
         LoadModels();
         Unit(Reserves, "Name = Reserves\r\nModelType0 = 8|2\r\nAttributes = *Mobilize*\r\n");
         Unit(Guards, "Name = Guards\r\nModelType0 = 8|1\r\nHomeArea = 1\r\n");
@@ -47,7 +49,10 @@ protected:
     }
     // With the simple loyalty the two factions are at war when their
     // loyalty sides differ.
-    void AtWar(bool war) { Avalon->LoyaltySide = war ? 1 - Borea->LoyaltySide : Borea->LoyaltySide; }
+    void AtWar(bool war) {
+        Borea->LoyaltySide = 0;
+        Avalon->LoyaltySide = war ? 1 : 0;
+    }
     TGroup* Units(TFaction* faction, int32_t region, std::initializer_list<int32_t> types) {
         TGroup* group = faction->CreateGroup(region, -2, "Band", 0, 0, false, 1);
         for (int32_t type : types) {
@@ -219,6 +224,98 @@ TEST_F(EndOfTurnUpkeepTest, AControlThatReachedNoneOrAllIsReported) {
         ASSERT_TRUE(Host().NormalizeRegionalData());
         EXPECT_EQ(Borea->GetGameEvents().Count(), c.Message.empty() ? 0 : 1);
         EXPECT_EQ(HostLogHas("control reduced to"), !c.Message.empty());
+    }
+}
+
+// ---- Loyalty effects -----------------------------------------------------------------------
+
+class LoyaltyEffectsTest : public EndOfTurnUpkeepTest {
+protected:
+    void SetUp() override {
+        EndOfTurnUpkeepTest::SetUp();
+        Game->LoyaltyRule = true;
+        AtWar(true);
+        ClearHostLog();
+    }
+    // Avalon holds region 1 and its city of the level, with a stack of the
+    // posture; the people's loyalty to Borea is the given one.
+    void Occupied(int32_t loyalty, int32_t cityLevel, int32_t posture) {
+        Control(1, 0, 100);
+        PlaceStructure(Avalon, 1, 0, cityLevel);
+        TGroup* group = Avalon->CreateGroup(1, -2, "Garrison", 0, 0, false, posture);
+        TUnit* unit = group->CreateUnit(Guards, -2, 0, "_genName");
+        ASSERT_TRUE(unit && unit->CreateSubUnitsFromDef(-1, -1, 0, -1));
+        group->SetInCity(1);
+        ASSERT_TRUE(Game->RegionCmns()->BaseUpdates());
+        Game->RegionCmns()->Get(1)->SetLoyalty(loyalty);
+        ASSERT_EQ(Game->RegionCmns()->GetLoyalFaction(1), Borea);
+    }
+};
+
+TEST_F(LoyaltyEffectsTest, PartisansDisbandByTheirChanceAndTheirEmptiedStacksGo) {
+    struct Case {
+        bool Rule;
+        int32_t Disband, Replacement, Left, Replacements;
+    } const cases[] = {{true, 0, 100, 2, 0}, {true, 100, 0, 0, 0}, {true, 100, 100, 0, 2}, {false, 100, 100, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Disband) + " " + std::to_string(c.Rule));
+        RenewGame();
+        Game->LoyaltyRule = c.Rule;
+        Borea->SetRevoltersInfos(Guards, 0, c.Disband, c.Replacement);
+        Units(Borea, 2, {Guards, Guards});
+        Units(Borea, 3, {Reserves});
+        const std::string tag = Borea->GetFactionTag();
+        const int32_t pool = Borea->GetRemplNumber(tag, 1, true);
+        ClearHostLog();
+        ASSERT_TRUE(Host().CheckLoyaltyEffects());
+        EXPECT_EQ(CountOf(Borea, Guards), c.Left);
+        EXPECT_EQ(CountOf(Borea, Reserves), 1);
+        EXPECT_EQ(Borea->Count(), c.Left > 0 ? 2 : 1);
+        EXPECT_EQ(Borea->GetRemplNumber(tag, 1, true) - pool, c.Replacements);
+        // Without the loyalty rule nothing is logged either.
+        EXPECT_EQ(HostLogHas("Starting CheckLoyaltyEffects"), c.Rule);
+    }
+}
+
+TEST_F(LoyaltyEffectsTest, ALoyalRegionWinsBackControlAndMayRiseInTheOccupiersCity) {
+    struct Case {
+        int32_t Loyalty, Bonus, Level, Posture;
+        bool Regains, Rises;
+    } const cases[] = {
+        // 100 + 100 + 2 - 100 = 102: a sure rising.
+        {100, 100, 2, UGroup::Passive, true, true},
+        // 70 + 10 + 5 - 100 = -15: never.
+        {70, 10, 5, UGroup::Passive, true, false},
+        // A hostile stack that is not passive keeps everything as it is.
+        {100, 100, 2, UGroup::Defensive, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Loyalty) + " " + std::to_string(c.Posture));
+        RenewGame();
+        Game->LoyaltyRule = true;
+        AtWar(true);
+        Borea->SetRevoltersInfos(Guards, c.Bonus, 0, 0);
+        Occupied(c.Loyalty, c.Level, c.Posture);
+        ASSERT_TRUE(Host().CheckLoyaltyEffects());
+        const int32_t regained = ControlOf(Borea, 1);
+        if (c.Regains) {
+            EXPECT_GE(regained, 1);
+            EXPECT_LE(regained, 6);
+        } else {
+            EXPECT_EQ(regained, 0);
+        }
+        EXPECT_EQ(ControlOf(Avalon, 1), 100 - regained);
+        EXPECT_EQ(CountOf(Borea, Guards), c.Rises ? 1 : 0);
+        EXPECT_EQ(HasMessage(Borea, "") && c.Rises, c.Rises);
+        if (!c.Rises) continue;
+        ASSERT_EQ(Borea->Count(), 1);
+        TGroup* partisans = Borea->Get(0);
+        EXPECT_EQ(partisans->InCity, 1);
+        EXPECT_EQ(partisans->GetUnit(0)->GetStoredName(),
+                  Avalon->GetRegions().Fetch(1, true)->GetCity()->Name + " Guards");
+        // The occupier's stacks are put out of the city.
+        EXPECT_EQ(Avalon->Get(0)->InCity, 0);
+        EXPECT_EQ(Avalon->GetGameEvents().Count(), 1);
     }
 }
 

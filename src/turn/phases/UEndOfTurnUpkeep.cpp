@@ -20,6 +20,7 @@
 #include "database/UArea.h"
 #include "database/URegionDefs.h"
 #include "world/URegion.h"
+#include "world/UStructures.h"
 
 #include <map>
 #include <stdexcept>
@@ -321,6 +322,91 @@ bool THost::NormalizeRegionalData() {
                 if (USettings::FullDebug) Log({"Normalizing Religions in region", common.Name}, false, diag);
             }
             if (changed) common.Update(CommonRebuildFlags);
+        }
+    });
+}
+
+// ---- Loyalty effects -------------------------------------------------------------------------
+
+namespace {
+
+// The control a loyal nation wins back in a turn is at most a roll of this
+// die; the enemy stacks that keep it from doing so pass this filter (no
+// passive stacks, combat units only).
+constexpr int32_t LoyalControlDie = 6, LoyalEnemyMask = 257, LandStackKind = 0;
+
+// The partisan units of the nation melt away by chance, some giving back a
+// replacement; a stack left empty goes.
+void DisbandPartisans(TFaction& faction, const TFaction::TPartisanSettings& settings) {
+    faction.FillUnitsList(0, -1);
+    const std::vector<TUnit*> units = faction.GetUnitsList();
+    for (size_t i = units.size(); i-- > 0;) {
+        TUnit* unit = units[i];
+        const TUnitDef* def = unit->GetUnitDef();
+        if (!def || def->UID != settings.UnitDef) continue;
+        TGroup* group = unit->GetParentGroup();
+        if (UGlobProc::Dice(100) <= settings.DisbandChance) {
+            if (UGlobProc::Dice(100) <= settings.ReplacementChance) {
+                if (const TModel* model = def->GetFirstModel()) {
+                    const std::string nation =
+                        model->NationTag == "CMN" ? faction.GetFactionTag() : model->NationTag;
+                    faction.ChangeRemplNumber(nation, model->Family, 1, true);
+                }
+            }
+            if (group) group->ExtractUnit(unit);
+        }
+        if (group && group->Count() == 0) faction.KillGroup(group, true);
+    }
+}
+
+} // namespace
+
+bool THost::CheckLoyaltyEffects() {
+    if (!GameSim || !GameSim->LoyaltyRule || !GameSim->RegionCmns()) return true;
+    return PhaseFrame("CheckLoyaltyEffects", [this] {
+        TFactions& factions = *GameSim->Factions();
+        TRegionCmns& commons = *GameSim->RegionCmns();
+        for (int32_t f = 0; f < factions.Count(); ++f) {
+            TFaction& faction = *factions.Get(f);
+            const TFaction::TPartisanSettings settings = faction.GetPartisanSettings();
+            if (settings.UnitDef != -1) DisbandPartisans(faction, settings);
+        }
+        const TRegionDefs* defs = URegionDefs::RegionDefs;
+        for (int32_t i = 0; i < commons.Count(); ++i) {
+            TRegionCmn& common = *commons.Get(i);
+            const int32_t uid = common.UID;
+            if (!defs || defs->IsWaterRegion(uid) || common.BlockState != 0) continue;
+            TFaction* loyal = commons.GetLoyalFaction(uid);
+            if (!loyal) continue;
+            TRegion* loyalRecord = loyal->GetRegions().Fetch(uid, true);
+            if (!loyalRecord) continue;
+            if (commons.GetEnemyGroupsNb(LandStackKind, loyal->UID, uid, LoyalEnemyMask, false) > 0) continue;
+            TFaction* strongest = commons.GetStrongestFaction(LandStackKind, uid, false, loyal);
+            if (!strongest) continue;
+            TRegion* held = strongest->GetRegions().Fetch(uid, false);
+            int32_t regained = UGlobProc::Dice(LoyalControlDie);
+            if (held && held->GetControl() > 0) {
+                regained = std::min(regained, held->GetControl());
+                held->SetControl(held->GetControl() - regained);
+                loyalRecord->SetControl(loyalRecord->GetControl() + regained);
+            }
+            TStructure* city = held ? held->GetCity() : nullptr;
+            const TFaction::TPartisanSettings settings = loyal->GetPartisanSettings();
+            if (!city || settings.UnitDef == -1) continue;
+            const int32_t chance = loyalRecord->GetCurrentLoyalty() + settings.RaiseBonus + city->Level - 100;
+            if (chance < UGlobProc::Dice(100)) continue;
+            const TListUnitDefs* unitDefs = UUnitDef::ListUnitDefs;
+            const int32_t index = unitDefs ? unitDefs->IndexOfUID(settings.UnitDef) : -1;
+            TGroup* group = index >= 0 ? loyal->CreateGroupWithUnit(uid, index, false, false) : nullptr;
+            if (!group || group->Count() == 0) continue;
+            group->SetInCity(1);
+            TUnit* unit = group->GetUnit(0);
+            const TUnitDef* def = unit->GetUnitDef();
+            unit->Name = city->Name + " " + (def ? def->Name : std::string());
+            unit->SetStoredName(unit->GetName());
+            commons.ExpelFromCity(strongest, uid, true);
+            loyal->GetGameEvents().MakeOwnRevoltersEvent(common.Name, city->Name, uid);
+            strongest->GetGameEvents().MakeOppRevoltersEvent(common.Name, city->Name, uid);
         }
     });
 }

@@ -436,5 +436,5 @@ bool THost::CheckStratRedeployments() {
 bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
 
-bool THost::CheckLoyaltyEffects() { return true; }
+
 bool THost::UpdateVariousGameObjects() { return true; }
