@@ -1546,6 +1546,14 @@ public:
     // Rebuilds NationalRgns from the base list, the capital and the loyal,
     // fully penetrated regions linked to them.
     void CalcNationalRgns();
+    // Every national region whose common the faction owns gains the amount
+    // of contentment (with divide, RandomRound of amount / 100), kept within
+    // 0 to 100; nothing for 0.
+    void AddContentmentToNationalRgns(int32_t amount, bool divide);
+    // Of the definition: morale lost per turn at war (its war weariness) and
+    // recovery rolls per turn at war when morale is low (its resilience).
+    int32_t GetWarMoraleDecay() const { return GetWarWeariness(); }
+    int32_t GetLowMoraleRecovery() const { return GetNationResilience(); }
 
     // ---- Claimed and legit regions, capitals (UFactionCapitals.cpp) ----
     // The regions whose legit owner is this faction (as the region commons'
@@ -2200,6 +2208,10 @@ public:
     // Under rulExploration, marks in this faction's cached table what the
     // other has explored; ExploredRegions keeps its text.
     void MergeExploredRegions(TFaction& other);
+    // Learns every region the other has explored, and keeps what it learnt
+    // in ExploredRegions ("1" explored, "0" not, one per region) so that it
+    // is saved with the faction.
+    void ShareExploration(TFaction& other);
     // Replaces the entry of the same area and kind, or appends one.
     void AddGarrisonsInfos(int32_t areaUID, int32_t kind, int32_t unitDef, int32_t chance);
     void ClearGarrisons() { GarrisonInfos.clear(); }

@@ -5,7 +5,10 @@
 #include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
+#include "core/ULocalTexts.h"
 #include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
+#include "affairs/UFactionHistory.h"
 #include "core/URuleHelpers.h"
 #include "database/UAbiDef.h"
 #include "database/UModel.h"
@@ -22,6 +25,8 @@
 #include "world/URegion.h"
 #include "world/UStructures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -409,4 +414,246 @@ bool THost::CheckLoyaltyEffects() {
             strongest->GetGameEvents().MakeOppRevoltersEvent(common.Name, city->Name, uid);
         }
     });
+}
+
+// ---- End-of-turn housekeeping ----------------------------------------------------------------
+
+namespace {
+
+// Damaged railroads and the levels they are repaired to.
+constexpr int32_t DamagedRail3 = 131, DamagedRail4 = 132, RepairedRail3 = 3, RepairedRail4 = 4;
+constexpr int32_t RailRepairFamily = 75, RailRepairPerElement = 10;
+constexpr int32_t HousekeepingMessageKind = 4;
+// Special orders reset at the end of the turn.
+constexpr int32_t ResetEnterCityOrder = 1, OrderForcedMarch = 7, OrderAmbush = 8, OrderEleven = 11, OrderRailMove = 20,
+                  OrderRiverMove = 21, OrderTwentyTwo = 22;
+constexpr int32_t NavalStackKind = 2;
+// Per-turn attrition in percent, and the range of national morale.
+constexpr int32_t RailAttritionPerc = 2, TransportAttritionPerc = 1, PrisonersAttritionPerc = 1;
+constexpr int32_t MoraleMin = 0, MoraleMax = 200, MoraleBase = 100, MoraleRolls = 10;
+constexpr int32_t HistoryMoraleExcess = 1302, HistoryMoraleRegained = 1303, HistoryMoraleLost = 1304,
+                  HistoryVPDecay = 1059;
+constexpr int32_t ModifierWarMorale = 11, ModifierLowMorale = 12;
+// The factions hold no defeat morale threshold of their own yet: 0.
+constexpr int32_t DefeatMorale = 0;
+
+// The level a damaged railroad is repaired to, or 0 when it is not damaged.
+int32_t RepairedLevel(int32_t level) {
+    return level == DamagedRail3 ? RepairedRail3 : level == DamagedRail4 ? RepairedRail4 : 0;
+}
+
+void RailRepairedMessage(TRegionCmn& common, const char* key) {
+    if (common.Owner)
+        common.Owner->GetGameEvents().MakeTextEvent(key, common.UID, HousekeepingMessageKind, common.Name, "", "", "");
+}
+
+} // namespace
+
+bool THost::UpdateVariousGameObjects() {
+    if (!GameSim || !GameSim->RegionCmns()) return true;
+    std::string step;
+    return PhaseFrame(
+        "UpdateVariousGameObjects",
+        [this, &step] {
+            TFactions& factions = *GameSim->Factions();
+            TRegionCmns& commons = *GameSim->RegionCmns();
+            const TRegionDefs* defs = URegionDefs::RegionDefs;
+            // 1. Civilians repair railroads by the region's development.
+            for (int32_t i = 0; i < commons.Count(); ++i) {
+                TRegionCmn& common = *commons.Get(i);
+                const int32_t repaired = RepairedLevel(common.TransportLvl);
+                if (repaired == 0) continue;
+                if (common.GetDevelopment() / 10.0 >= UGlobProc::Dice(100)) {
+                    common.TransportLvl = repaired;
+                    RailRepairedMessage(common, "strRailroadRepairedCivilians");
+                }
+            }
+            // 2. Stacks and units back to their start-of-turn state.
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction& faction = *factions.Get(f);
+                step = "SpecOrder Resets|" + faction.GetName();
+                faction.CompactForcePool();
+                for (TUnit* unit : faction.GetAllUnits())
+                    if (!unit->HasLeader())
+                        while (unit->CanUnmerge() && unit->Unmerge(false, true)) {
+                        }
+                for (int32_t g = faction.Count(); g-- > 0;) {
+                    TGroup* group = faction.Get(g);
+                    if (group->Count() == 0) {
+                        try {
+                            faction.KillGroup(group, true);
+                        } catch (const std::exception&) {
+                            // The removal of an empty stack never fails the phase.
+                        }
+                        continue;
+                    }
+                    step = "Updating|" + faction.GetName() + "|" + group->GetName();
+                    const int32_t region = group->StartSubSpace;
+                    group->SetSpecOrder(OrderForcedMarch, false, false);
+                    group->SetSpecOrder(OrderEleven, false, false);
+                    if (group->HasSpecOrder(OrderTwentyTwo) && !group->CanUseSpecOrder(OrderTwentyTwo))
+                        group->SetSpecOrder(OrderTwentyTwo, false, false);
+                    if (!group->HasMoveOrder()) {
+                        group->SetSpecOrder(OrderRailMove, false, false);
+                        if (defs && defs->IsLandOrClosedWater(region, group->GetWeather()))
+                            group->SetSpecOrder(OrderRiverMove, false, false);
+                    }
+                    if (group->InCity != 0) {
+                        group->SetSpecOrder(ResetEnterCityOrder, false, false);
+                        if (!commons.HasCityScape(region)) group->SetInCity(0);
+                    }
+                    if (group->HasSpecOrder(OrderAmbush)) group->SetPosture(group->InitialPosture);
+                    if (group->GetKind() == NavalStackKind) {
+                        group->SetInCity(0);
+                        group->SetEntrenchLevel(0);
+                    }
+                    group->HasBombarded = false;
+                    // Engineers repair the railroad of their region.
+                    if (TRegionCmn* common = commons.Get(region)) {
+                        const int32_t repaired = RepairedLevel(common->TransportLvl);
+                        if (repaired != 0) {
+                            const int32_t chance =
+                                group->GetAbilityTotal("*RailRepair*") +
+                                RailRepairPerElement * group->CountSubUnitsOfFamilies({RailRepairFamily});
+                            if (chance >= UGlobProc::Dice(100)) {
+                                common->TransportLvl = repaired;
+                                RailRepairedMessage(*common, "strRailroadRepairedEngineers");
+                            }
+                        }
+                    }
+                    TRegion* record = faction.GetRegions().Fetch(region, false);
+                    if (record) record->UpdateSiegeFlag();
+                    for (int32_t u = 0; u < group->Count(); ++u) {
+                        TUnit* unit = group->GetUnit(u);
+                        step = "Updating|" + faction.GetName() + "|" + group->GetName() + "|" + std::to_string(u) +
+                               "|" + unit->GetName();
+                        unit->BesiegedIn = group->InCity != 0 && record && record->Besieged ? region : -1;
+                        unit->UpdateMergeHistory();
+                        for (int32_t e = 0; e < unit->Count(); ++e) {
+                            TSubUnit* element = unit->Get(e);
+                            const int32_t most = element->MaxCohesion();
+                            if (element->Cohesion > most) element->Cohesion = most;
+                        }
+                    }
+                    if (group->Count() == 1) group->SetName(group->GetUnit(0)->GetName());
+                }
+            }
+            // 3. Stacks that may not stay where they stand move or go.
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction& faction = *factions.Get(f);
+                for (int32_t g = faction.Count(); g-- > 0;) {
+                    TGroup* group = faction.Get(g);
+                    step = "Locked Groups " + faction.GetName() + " " + std::to_string(g) + " " + group->GetName();
+                    if (!group->CheckLockedGroupsInstantMove()) faction.KillGroup(group, false);
+                }
+            }
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction& faction = *factions.Get(f);
+                // 4. Mixed stacks in port land their troops.
+                step = "AutoUnload Fleets " + faction.GetName();
+                faction.DisembarkMixedStacks(1);
+                // 5. Rolling stock attrition.
+                step = "Rolling Stock Attrition " + faction.GetName();
+                faction.SetRail(int32_t(std::lround(faction.GetRail() * (100.0 - RailAttritionPerc) / 100.0)));
+                faction.SetTransport(
+                    int32_t(std::lround(faction.GetTransport() * (100.0 - TransportAttritionPerc) / 100.0)));
+                // 6. Prisoners attrition.
+                step = "Prisoners Attrition " + faction.GetName();
+                std::string tags;
+                faction.GetPrisonersTags(tags);
+                std::vector<std::string> list;
+                ZUProcUtils::SplitToList(tags, list, '|', true);
+                for (const std::string& tag : list) {
+                    const int32_t lost =
+                        UGlobProc::RandomRound(faction.GetPrisoners(tag) * double(PrisonersAttritionPerc) / 100.0);
+                    if (lost != 0) faction.ChangePrisoners(tag, -lost);
+                }
+                // 7. Victory data.
+                step = "Calc Victory " + faction.GetName();
+                faction.CalcBaseVP();
+            }
+            // 8. Morale and inflation of the undecided nations.
+            const int32_t turn = GameSim->CurrentTurn;
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction& faction = *factions.Get(f);
+                if (faction.CheckVictory() != 0) continue;
+                step = "Morale & contentment changes " + faction.GetName();
+                int32_t morale = std::clamp(faction.GetMorale(), MoraleMin, MoraleMax);
+                int32_t lost = 0;
+                for (int32_t roll = 0; roll < MoraleRolls; ++roll) {
+                    if (morale - MoraleBase < UGlobProc::Dice(100)) break;
+                    --morale;
+                    ++lost;
+                }
+                if (lost > 0) faction.History->SetOverTurnsData(HistoryMoraleExcess, turn, -lost);
+                const bool war = faction.IsAtWar();
+                if (!war && morale < MoraleBase) {
+                    ++morale;
+                    faction.History->SetOverTurnsData(HistoryMoraleExcess, turn, 1);
+                }
+                if (war) {
+                    if (USettings::rulSocialMode > 1 && morale < UGlobProc::Dice(100))
+                        faction.AddContentmentToNationalRgns(-1, true);
+                    const int32_t decay = faction.FM_GetFacModValue(ModifierWarMorale, -1) + faction.GetWarMoraleDecay();
+                    for (int32_t n = 0; n < decay; ++n) {
+                        --morale;
+                        faction.History->SetOverTurnsData(HistoryMoraleLost, turn, -1);
+                    }
+                    if (morale < MoraleBase && morale <= 1.5 * DefeatMorale) {
+                        const int32_t rolls =
+                            faction.FM_GetFacModValue(ModifierLowMorale, -1) + faction.GetLowMoraleRecovery();
+                        for (int32_t n = 0; n < rolls; ++n)
+                            if (UGlobProc::Dice(100) > morale) {
+                                ++morale;
+                                faction.History->SetOverTurnsData(HistoryMoraleRegained, turn, 1);
+                            }
+                    }
+                }
+                faction.SetMorale(morale);
+                step = "VP Decay " + faction.GetName();
+                faction.History->SetOverTurnsData(HistoryVPDecay, turn, 0);
+                step = "Inflation Recovery " + faction.GetName();
+                const int32_t inflation = faction.GetInflation();
+                if (inflation > 0 && inflation + 5 * faction.AILevel >= UGlobProc::Dice(100)) {
+                    faction.SetInflation(inflation - 1);
+                    faction.GetGameEvents().MakeGenMsgEvent(ULocalTexts::strInflationDown, "", "", 0, -1, -1, false,
+                                                            "1", "", "", "");
+                    if (faction.AILevel > 0)
+                        faction.SetInflation(std::min(faction.GetInflation(), 25 - 5 * faction.AILevel));
+                }
+            }
+            // 10. Blockades, and 11. the turn's battle tallies cleared.
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction& faction = *factions.Get(f);
+                step = "Calculating Blockade level " + faction.GetName();
+                faction.CalcBlockadePerc();
+            }
+            step = "ResetBattlesNMChgList";
+            for (int32_t f = 0; f < factions.Count(); ++f) {
+                TFaction& faction = *factions.Get(f);
+                faction.BattleMoraleChanges.clear();
+                faction.History->ClearCombatTotals();
+            }
+            // 12. Exploration shared from the reference nation.
+            step = "Explorations Resynch";
+            if (USettings::rulExploration == 1 && factions.Count() > 0) {
+                TFaction* reference = factions.Get(0);
+                const int32_t divisor = std::max(turn, 1);
+                for (int32_t f = 0; f < factions.Count(); ++f) {
+                    TFaction* candidate = factions.Get(f);
+                    if (candidate->GetKind() == 0 && int32_t(candidate->UID) % divisor <= 1) {
+                        reference = candidate;
+                        break;
+                    }
+                }
+                for (int32_t f = 0; f < factions.Count(); ++f) {
+                    TFaction* other = factions.Get(f);
+                    if (other == reference) continue;
+                    if (other->GetKind() == 2 && turn % 3 != 0) continue;
+                    if (other->GetKind() == 3 && turn % 5 != 0) continue;
+                    other->ShareExploration(*reference);
+                }
+            }
+        },
+        [&step] { return TLogValues{step}; });
 }

@@ -437,4 +437,4 @@ bool THost::MakeDiplomatsGain() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
 
 
-bool THost::UpdateVariousGameObjects() { return true; }
+
