@@ -1,7 +1,8 @@
 // The end-of-turn upkeep over the trade tests' world: the yearly
 // demobilisation and dismissal of units, and the regional shares brought
 // back to a whole of 100 with the control messages, and the partisans
-// who disband or rise as the people's loyalty acts.
+// who disband or rise as the people's loyalty acts, and the housekeeping
+// that readies the next turn.
 #include "turn/TradeWorldTest.h"
 
 #include "core/ULocalize.h"
@@ -15,17 +16,20 @@ namespace {
 class EndOfTurnUpkeepTest : public TradeWorldTest {
 protected:
     enum : int32_t { Conscripts = 4, Officers = 5 };
-    enum : int32_t { ReservistModel = 8 };
+    enum : int32_t { ReservistModel = 8, SapperModel = 9 };
     // Unit types: mobilised reserves, and guards at home in area 1.
-    enum : int32_t { Reserves = 6, Guards = 7 };
+    enum : int32_t { Reserves = 6, Guards = 7, Engineers = 8 };
 
     void SetUp() override {
         TradeWorldTest::SetUp();
         Dir.Write("Merchandises/m4.mer", "UID = 4\r\nName = Conscripts\r\nKind = 5\r\nAttributes = *ConscriptAsset*\r\n");
         Dir.Write("Merchandises/m5.mer", "UID = 5\r\nName = Officers\r\nKind = 5\r\nAttributes = *OfficerAsset*\r\n");
+        Dir.Write("Merchandises/m10.mer", "UID = 10\r\nName = Morale\r\nKind = 5\r\nAttributes = *MoraleAsset*\r\n");
         Model(ReservistModel, "Name = Reservists\r\nFamily = 1\r\nHits = 4\r\nConscript = 100\r\nOfficer = 5\r\n"
                               "NationTag = CMN\r\nIsSupport = 0\r\n");
+        Model(SapperModel, "Name = Sappers\r\nFamily = 75\r\nHits = 4\r\n");
         LoadModels();
+        Unit(Engineers, "Name = Engineers\r\nModelType0 = 9|10\r\n");
         Unit(Reserves, "Name = Reserves\r\nModelType0 = 8|2\r\nAttributes = *Mobilize*\r\n");
         Unit(Guards, "Name = Guards\r\nModelType0 = 8|1\r\nHomeArea = 1\r\n");
         UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
@@ -317,6 +321,79 @@ TEST_F(LoyaltyEffectsTest, ALoyalRegionWinsBackControlAndMayRiseInTheOccupiersCi
         EXPECT_EQ(Avalon->Get(0)->InCity, 0);
         EXPECT_EQ(Avalon->GetGameEvents().Count(), 1);
     }
+}
+
+// ---- End-of-turn housekeeping ------------------------------------------------------------------
+
+TEST_F(EndOfTurnUpkeepTest, DamagedRailroadsAreRepairedByEngineersButNotByAnUndevelopedPeople) {
+    TRegionCmn* common = Game->RegionCmns()->Get(2);
+    common->SetDevelopment(0);
+    // Development 0 / 10 = 0 is below every roll: the people never repair.
+    for (int32_t n = 0; n < 20; ++n) {
+        common->TransportLvl = 131;
+        ASSERT_TRUE(Host().UpdateVariousGameObjects());
+        ASSERT_EQ(common->TransportLvl, 131);
+    }
+    // Ten sappers of family 75 make a chance of 100: a sure repair, to 3
+    // from 131 and to 4 from 132.
+    for (const auto& [damaged, repaired] : std::vector<std::pair<int32_t, int32_t>>{{131, 3}, {132, 4}}) {
+        common->TransportLvl = damaged;
+        if (Borea->Count() == 0) Units(Borea, 2, {Engineers});
+        ASSERT_TRUE(Host().UpdateVariousGameObjects());
+        EXPECT_EQ(common->TransportLvl, repaired);
+    }
+    EXPECT_TRUE(HostLogHas("Ending UpdateVariousGameObjects"));
+}
+
+TEST_F(EndOfTurnUpkeepTest, MoraleSettlesAndInflationRecoversWithinItsCaps) {
+    Avalon->AILevel = 3;
+    bool humanMoved = false, computerMoved = false;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        UGlobProc::RandSeed(seed);
+        Borea->SetMorale(150);
+        Borea->SetInflation(30);
+        Avalon->SetInflation(30);
+        ASSERT_TRUE(Host().UpdateVariousGameObjects());
+        // At most ten rolls of one point each.
+        EXPECT_GE(Borea->GetMorale(), 140);
+        EXPECT_LE(Borea->GetMorale(), 150);
+        // A human nation loses one point and has no cap; a computer nation
+        // of AI level 3 is cut to 25 - 15 = 10 once the roll passed.
+        const int32_t human = Borea->GetInflation(), computer = Avalon->GetInflation();
+        EXPECT_TRUE(human == 30 || human == 29) << human;
+        EXPECT_TRUE(computer == 30 || computer == 10) << computer;
+        humanMoved = humanMoved || human == 29;
+        computerMoved = computerMoved || computer == 10;
+    }
+    EXPECT_TRUE(humanMoved);
+    EXPECT_TRUE(computerMoved);
+}
+
+TEST_F(EndOfTurnUpkeepTest, ExplorationIsSharedByKindOnItsTurnsAndKept) {
+    struct Case {
+        int32_t Kind, Turn;
+        bool Shared;
+    } const cases[] = {{2, 6, true}, {3, 6, false}, {2, 15, true}, {3, 15, true}, {2, 7, false}, {0, 7, true}};
+    const int32_t saved = USettings::rulExploration;
+    USettings::rulExploration = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Kind) + " on turn " + std::to_string(c.Turn));
+        RenewGame();
+        Game->CurrentTurn = c.Turn;
+        Avalon->SetKind(c.Kind);
+        const size_t regions = 8;
+        Borea->ExploredRegions = std::string(regions, '0');
+        Borea->ExploredRegions[3] = '1';
+        Borea->SetRegionUnexplored(0);
+        Avalon->ExploredRegions = std::string(regions, '0');
+        Avalon->SetRegionUnexplored(0);
+        ASSERT_TRUE(Host().UpdateVariousGameObjects());
+        EXPECT_EQ(Avalon->IsRegionExplored(3), c.Shared);
+        // The text the faction is saved with holds what it learnt.
+        EXPECT_EQ(Avalon->ExploredRegions[3] == '1', c.Shared);
+        EXPECT_FALSE(Avalon->IsRegionExplored(2));
+    }
+    USettings::rulExploration = saved;
 }
 
 } // namespace
