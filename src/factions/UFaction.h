@@ -950,6 +950,8 @@ public:
     bool IsInTotalWar() const;
     bool IsUnderThreat() const { return false; }
     bool IsAtPeaceUnthreatened() const { return IsAtPeace() && !IsUnderThreat(); }
+    // May send its mobilised units home: at peace and not threatened.
+    bool CanDemobilize() const { return IsAtPeaceUnthreatened(); }
     // At war, and either national morale is 50 or less (always under social
     // mode -3) or the stacks of military allies within two steps of the
     // national regions muster less than 1.25 times those of the enemies.
@@ -1549,6 +1551,14 @@ public:
     // Rebuilds NationalRgns from the base list, the capital and the loyal,
     // fully penetrated regions linked to them.
     void CalcNationalRgns();
+    // Every national region whose common the faction owns gains the amount
+    // of contentment (with divide, RandomRound of amount / 100), kept within
+    // 0 to 100; nothing for 0.
+    void AddContentmentToNationalRgns(int32_t amount, bool divide);
+    // Of the definition: morale lost per turn at war (its war weariness) and
+    // recovery rolls per turn at war when morale is low (its resilience).
+    int32_t GetWarMoraleDecay() const { return GetWarWeariness(); }
+    int32_t GetLowMoraleRecovery() const { return GetNationResilience(); }
 
     // ---- Claimed and legit regions, capitals (UFactionCapitals.cpp) ----
     // The regions whose legit owner is this faction (as the region commons'
@@ -2157,6 +2167,17 @@ public:
     void SetRevoltersInfos(int32_t revolterUID, int32_t cityRaiseChance, int32_t dismissChance, int32_t convertChance);
     void GetRevoltersInfos(int32_t& revolterUID, int32_t& cityRaiseChance, int32_t& dismissChance,
                            int32_t& convertChance) const;
+    // The partisan setting of the nation: its revolters' fields read as the
+    // partisan unit type (-1 none), raising bonus, disband chance and
+    // replacement chance (percent).
+    struct TPartisanSettings {
+        int32_t UnitDef = -1, RaiseBonus = 0, DisbandChance = 0, ReplacementChance = 0;
+    };
+    TPartisanSettings GetPartisanSettings() const {
+        TPartisanSettings s;
+        GetRevoltersInfos(s.UnitDef, s.RaiseBonus, s.DisbandChance, s.ReplacementChance);
+        return s;
+    }
     void SetUprisingInfos(int32_t cityUnit, int32_t wildUnit, int32_t otherUnit, int32_t factionDefIndex,
                           int32_t popPerUnit);
     // "NULL" as the first value clears the five fields to 0.
@@ -2192,6 +2213,10 @@ public:
     // Under rulExploration, marks in this faction's cached table what the
     // other has explored; ExploredRegions keeps its text.
     void MergeExploredRegions(TFaction& other);
+    // Learns every region the other has explored, and keeps what it learnt
+    // in ExploredRegions ("1" explored, "0" not, one per region) so that it
+    // is saved with the faction.
+    void ShareExploration(TFaction& other);
     // Replaces the entry of the same area and kind, or appends one.
     void AddGarrisonsInfos(int32_t areaUID, int32_t kind, int32_t unitDef, int32_t chance);
     void ClearGarrisons() { GarrisonInfos.clear(); }

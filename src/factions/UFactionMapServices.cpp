@@ -100,6 +100,15 @@ void TFaction::MergeExploredRegions(TFaction& other) {
         if (other.FExploredTable[r]) FExploredTable[r] = true;
 }
 
+void TFaction::ShareExploration(TFaction& other) {
+    if (!USettings::rulExploration) return;
+    MergeExploredRegions(other);
+    std::string text(FExploredTable.size(), '0');
+    for (size_t r = 0; r < FExploredTable.size(); ++r)
+        if (FExploredTable[r]) text[r] = '1';
+    ExploredRegions = std::move(text);
+}
+
 void TFaction::AddGarrisonsInfos(int32_t areaUID, int32_t kind, int32_t unitDef, int32_t chance) {
     std::vector<std::string> entries = GarrisonEntries(GarrisonInfos);
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -3,6 +3,7 @@
 // state people linked to them.
 #include "factions/UFaction.h"
 
+#include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "database/URegionDefs.h"
 #include "settings/USettings.h"
@@ -10,6 +11,7 @@
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,4 +86,16 @@ void TFaction::CalcNationalRgns() {
                     record->SetColonialStatus(NationalStatus);
         },
         3, [&]() -> TLogValues { return {int32_t(UID), GetName(), step}; });
+}
+
+void TFaction::AddContentmentToNationalRgns(int32_t amount, bool divide) {
+    if (amount == 0 || !UGameSim::GameSim || !UGameSim::GameSim->RegionCmns()) return;
+    TRegionCmns& commons = *UGameSim::GameSim->RegionCmns();
+    TIntList& regions = GetNationalRgns();
+    for (int32_t i = 0; i < regions.Count(); ++i) {
+        TRegionCmn* common = commons.Get(regions.GetValue(i));
+        if (!common || common->Owner != this) continue;
+        const int32_t change = divide ? UGlobProc::RandomRound(amount / 100.0) : amount;
+        common->SetContentment(std::clamp(common->Contentment + change, 0, 100));
+    }
 }

@@ -717,6 +717,10 @@ public:
     // colonial penetration, scorched earth and one structure of a kind. A
     // structure whose owner has no record of the region is logged and left
     // where it is. True when at least one structure changed hands.
+    // Every stack of the faction inside the region's city is put out of it,
+    // its enter-city order cleared; with linked the same for the factions
+    // allied to it. The region refreshed; true when a stack was inside.
+    bool ExpelFromCity(const TFaction* faction, int32_t regionUID, bool linked);
     bool TransfertStruc(TFaction* faction, int32_t regionUID, bool onlyFromEnemies, int32_t day,
                         int32_t fromFactionUID, bool postMessages, bool exclusiveOnly);
     // The region's stocks when its structures are taken by the faction of

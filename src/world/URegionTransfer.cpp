@@ -12,6 +12,7 @@
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
+#include "forces/UGroup.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
@@ -231,6 +232,25 @@ void TRegionCmns::MoraleEventOnCaptureRegion(TFaction* gainer, TFaction* loser, 
 }
 
 // ---- Transfer ----------------------------------------------------------------------------------
+
+bool TRegionCmns::ExpelFromCity(const TFaction* faction, int32_t regionUID, bool linked) {
+    // The stack's order to enter the city of its region.
+    constexpr int32_t EnterCityOrder = 1;
+    TRegionCmn* common = Get(regionUID);
+    if (!common || !faction) return false;
+    bool expelled = false;
+    for (int32_t g = 0; g < common->Groups.Count(); ++g) {
+        TGroup* group = common->Groups.Get(g);
+        const TFaction* owner = group ? group->GetFaction() : nullptr;
+        if (!owner || group->InCity == 0) continue;
+        if (owner != faction && !(linked && faction->IsAllyOf(owner))) continue;
+        group->SetInCity(0);
+        group->SetSpecOrder(EnterCityOrder, false, false);
+        expelled = true;
+    }
+    if (expelled) Update(regionUID, 16);
+    return expelled;
+}
 
 bool TRegionCmns::TransfertStruc(TFaction* faction, int32_t regionUID, bool onlyFromEnemies, int32_t day,
                                  int32_t fromFactionUID, bool postMessages, bool exclusiveOnly) {

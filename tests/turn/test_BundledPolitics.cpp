@@ -220,8 +220,10 @@ TEST_F(BundledPoliticsTest, AHostedTurnOf1855PolicesAndWinsOverHighmoor) {
     // each point comes from Borovia's sympathisers, the only others there.
     aaa = game.GetFactionByTag("AAA");
     bbb = game.GetFactionByTag("BBB");
-    EXPECT_EQ(Loyalty(aaa, 5), 62);
-    EXPECT_EQ(Loyalty(bbb, 5), 23);
+    // That leaves 62 and 23, which the end of the turn scales to a whole of
+    // 100: 62 x 100 / 85 = 72.9 and 23 x 100 / 85 = 27.1.
+    EXPECT_EQ(Loyalty(aaa, 5), 73);
+    EXPECT_EQ(Loyalty(bbb, 5), 27);
 
     // The war between the two is an object of the game-wide list: it holds
     // both ways after the turn and is written into the header's line 28.

@@ -432,8 +432,4 @@ bool THost::CheckStratRedeployments() {
 
 // ---- Rows whose rules are still to come: each succeeds at once ----------------------------------
 
-bool THost::CheckAutoDismiss() { return true; }
 bool THost::ResetGenericOptionsTransaction() { return true; }
-bool THost::NormalizeRegionalData() { return true; }
-bool THost::CheckLoyaltyEffects() { return true; }
-bool THost::UpdateVariousGameObjects() { return true; }
