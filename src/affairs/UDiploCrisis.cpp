@@ -465,7 +465,7 @@ void TDiploObject::AddCrisisAgenda(int32_t position, int32_t defUID) {
         return;
     }
     for (int32_t count = UDiploCrisis::CountEntries(Parties); count < 6; ++count)
-        Parties += "&" + std::to_string(ph->UID);
+        Parties.append("&").append(std::to_string(ph->UID));
     if (defUID < 0) return;
     std::string text;
     const int32_t count = UDiploCrisis::CountEntries(Parties);

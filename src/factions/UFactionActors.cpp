@@ -79,7 +79,7 @@ std::string TFaction::WriteComplexActor(const TComplexActor& a) {
     std::string text = Text(a.Key1) + "&" + Text(a.Key2) + "&" + std::to_string(a.Count) + "&" +
                        std::to_string(a.InUse) + "&" + Text(a.Text1) + "&" + Text(a.Text2) + "&" + Text(a.Text3);
     for (int32_t value : {a.Value1, a.Value2, a.Value3, a.Value4, a.Value5, a.Value6})
-        text += "&" + std::to_string(value);
+        text.append("&").append(std::to_string(value));
     return text;
 }
 

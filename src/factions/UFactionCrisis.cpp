@@ -34,7 +34,7 @@ static std::string AgendaText(const std::array<int32_t, 6>& moves, bool principa
     const size_t count = principal ? TFaction::CrisisPrincipalMoves : TFaction::CrisisThirdPartyMoves;
     std::string text;
     for (size_t i = 0; i < count; ++i)
-        text += (i ? "&" : "") + std::to_string(moves[i]);
+        text.append(i ? "&" : "").append(std::to_string(moves[i]));
     return text;
 }
 
