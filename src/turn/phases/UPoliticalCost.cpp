@@ -197,21 +197,27 @@ void GoodsAndMoney(TFaction& faction, double& goods, double& money) {
     money = StockOf(faction, mercMoney);
 }
 
-void RunnerIncome(TFaction& faction, int32_t region, int32_t step, int32_t turn) {
-    TRegion* record = faction.GetRegions().Fetch(region, true);
-    if (!record) return;
-    int32_t ships = 0;
-    const TListGroups& groups = record->GetGroups();
+// Every ship (not a land element) of the naval stacks of a faction's record.
+template <class Visit>
+void ForEachShip(TRegion& record, Visit visit) {
+    const TListGroups& groups = record.GetGroups();
     for (int32_t g = 0; g < groups.Count(); ++g) {
         TGroup* group = groups.Get(g);
         if (group->GetKind() != NavalKind) continue;
         for (int32_t u = 0; u < group->Count(); ++u)
-            for (int32_t e = 0; e < group->GetUnit(u)->Count(); ++e) {
-                TSubUnit* element = group->GetUnit(u)->GetSubUnit(e);
-                if (!IsLandElement(*element) && element->Evasion() >= USettings::omwMinEvadeForRunner)
-                    ships += element->GetAttributeValue(TGroup::CommerceShipAbility);
-            }
+            for (int32_t e = 0; e < group->GetUnit(u)->Count(); ++e)
+                if (TSubUnit* element = group->GetUnit(u)->GetSubUnit(e); !IsLandElement(*element)) visit(*element);
     }
+}
+
+void RunnerIncome(TFaction& faction, int32_t region, int32_t step, int32_t turn) {
+    TRegion* record = faction.GetRegions().Fetch(region, true);
+    if (!record) return;
+    int32_t ships = 0;
+    ForEachShip(*record, [&ships](TSubUnit& element) {
+        if (element.Evasion() >= USettings::omwMinEvadeForRunner)
+            ships += element.GetAttributeValue(TGroup::CommerceShipAbility);
+    });
     const int32_t r = UGlobVar::NumTurnsInRow * Round(HandlingPercent() * Diminish(ships, step) / 100.0);
     if (r <= 0) return;
     double goods = 0, money = 0;
@@ -254,18 +260,11 @@ void MerchantIncome(TFactions& factions, TFaction& faction, int32_t region, int3
         TRegion* theirs = other->GetRegions().Fetch(region, false);
         if (!theirs) continue;
         int64_t share = 0;
-        const TListGroups& groups = theirs->GetGroups();
-        for (int32_t g = 0; g < groups.Count(); ++g) {
-            TGroup* group = groups.Get(g);
-            if (group->GetKind() != NavalKind) continue;
-            for (int32_t u = 0; u < group->Count(); ++u)
-                for (int32_t e = 0; e < group->GetUnit(u)->Count(); ++e) {
-                    TSubUnit* element = group->GetUnit(u)->GetSubUnit(e);
-                    if (IsLandElement(*element) || element->Evasion() < USettings::omwMinEvadeForRaider) continue;
-                    share += UGlobProc::RandomRound(element->Patrol() * 300 / 100.0);
-                    ++raiders;
-                }
-        }
+        ForEachShip(*theirs, [&share, &raiders](TSubUnit& element) {
+            if (element.Evasion() < USettings::omwMinEvadeForRaider) return;
+            share += UGlobProc::RandomRound(element.Patrol() * 300 / 100.0);
+            ++raiders;
+        });
         if (share > 0) shares.emplace_back(other, share);
         strength += share;
     }
