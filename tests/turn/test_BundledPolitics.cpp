@@ -221,9 +221,10 @@ TEST_F(BundledPoliticsTest, AHostedTurnOf1855PolicesAndWinsOverHighmoor) {
     aaa = game.GetFactionByTag("AAA");
     bbb = game.GetFactionByTag("BBB");
     // That leaves 62 and 23, which the end of the turn scales to a whole of
-    // 100: 62 x 100 / 85 = 72.9 and 23 x 100 / 85 = 27.1.
-    EXPECT_EQ(Loyalty(aaa, 5), 73);
-    EXPECT_EQ(Loyalty(bbb, 5), 27);
+    // 100 with random rounding: 62 x 100 / 85 = 72.9 and 23 x 100 / 85 = 27.1.
+    const int32_t scaledAAA = Loyalty(aaa, 5), scaledBBB = Loyalty(bbb, 5);
+    EXPECT_TRUE(scaledAAA == 72 || scaledAAA == 73) << scaledAAA;
+    EXPECT_TRUE(scaledBBB == 27 || scaledBBB == 28) << scaledBBB;
 
     // The war between the two is an object of the game-wide list: it holds
     // both ways after the turn and is written into the header's line 28.
