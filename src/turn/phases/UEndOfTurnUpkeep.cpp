@@ -200,6 +200,16 @@ bool THost::NormalizeRegionalData() {
             Log({"Faction", faction.GetName(), "no infos on region", common.Name}, false, diag);
         };
         std::vector<TFaction*> listed;
+        // Each listed faction's record value of the region scaled to its
+        // share of a whole of 100.
+        const auto scaleRecords = [&](const TRegionCmn& common, int32_t sum, auto get, auto set) {
+            for (TFaction* faction : listed) {
+                if (TRegion* record = faction->GetRegions().Fetch(common.UID, false))
+                    (record->*set)(UGlobProc::RandomRound(double((record->*get)()) * WholeShare / sum));
+                else
+                    noInfos(*faction, common);
+            }
+        };
         // Pass 1: control back to a whole of 100, then legitimate recovery.
         for (int32_t i = 0; i < commons.Count(); ++i) {
             TRegionCmn& common = *commons.Get(i);
@@ -208,12 +218,7 @@ bool THost::NormalizeRegionalData() {
             if (sum > WholeShare) {
                 if (USettings::FullDebug)
                     Log({"Normalizing control in region", common.Name, "previous value:", sum}, false, diag);
-                for (TFaction* faction : listed) {
-                    if (TRegion* record = faction->GetRegions().Fetch(uid, false))
-                        record->SetControl(UGlobProc::RandomRound(double(record->GetControl()) * WholeShare / sum));
-                    else
-                        noInfos(*faction, common);
-                }
+                scaleRecords(common, sum, &TRegion::GetControl, &TRegion::SetControl);
                 common.Update(CommonRebuildFlags);
                 const int32_t scaled = commons.GetControlList(uid, &listed);
                 if (scaled != WholeShare) {
@@ -296,12 +301,7 @@ bool THost::NormalizeRegionalData() {
             const int32_t sum = commons.GetLoyaltyList(uid, &listed);
             if (sum == WholeShare || sum <= 0) continue;
             if (USettings::FullDebug) Log({"Normalizing loyalties in region", common.Name}, false, diag);
-            for (TFaction* faction : listed) {
-                if (TRegion* record = faction->GetRegions().Fetch(uid, false))
-                    record->SetLoyalty(UGlobProc::RandomRound(double(record->GetLoyalty()) * WholeShare / sum));
-                else
-                    noInfos(*faction, common);
-            }
+            scaleRecords(common, sum, &TRegion::GetLoyalty, &TRegion::SetLoyalty);
             common.Update(CommonRebuildFlags);
             const int32_t scaled = commons.GetLoyaltyList(uid, &listed);
             if (scaled == WholeShare) continue;
