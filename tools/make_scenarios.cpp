@@ -829,6 +829,39 @@ bool SetWorksAndNames(TGameSim& game, bool late) {
     return true;
 }
 
+// The end of the turn in 1855: Borovia keeps partisan settings (militia
+// that rise with a bonus of 10 and disband at 5 %); Brannock, in the
+// western marches, is held by Borovia with a city of level 5 while its
+// people stay loyal to Aster; the railway through Highmoor lies damaged
+// (level 131) where the Border Corps' sappers stand; Aster has called up
+// two reserve battalions (mobilised, at home in Aster, dismissed at 25 %
+// a year) in Fennick; and Borovia, played by the computer at level 3,
+// suffers an inflation of 30.
+enum : int32_t { Brannock = 8, Fennick = 4, ReserveBattalion = 32, DamagedRailroad = 131 };
+
+bool SetUpkeepGround(TGameSim& game, bool late) {
+    if (!late) return true;
+    enum : int32_t { Highmoor = 5, BrannockCityLevel = 5 };
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    bbb->SetRevoltersInfos(Militia, 10, 5, 0);
+    TRegion* held = bbb->GetRegions().Fetch(Brannock, true);
+    held->SetControl(100);
+    held->SetLoyalty(20);
+    aaa->GetRegions().Fetch(Brannock, true)->SetLoyalty(80);
+    TStructureStruc rec;
+    UStructures::InitStructureStruc(City, bbb->UID, rec);
+    rec.Level = BrannockCityLevel;
+    std::unique_ptr<TStructure> city = TStructure::Create(&held->GetStructures(), rec);
+    if (!city || !held->AddStructure(city)) return false;
+    game.RegionCmns()->Get(Highmoor)->TransportLvl = DamagedRailroad;
+    if (!BuildStack(aaa, {Fennick, "Fennick Reserves", {ReserveBattalion, ReserveBattalion}})) return false;
+    aaa->GetGroup(aaa->Count() - 1)->CustomName = "Fennick Reserves";
+    aaa->SetAutoRaise(ReserveBattalion, 0, 25);
+    bbb->SetInflation(30);
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -910,6 +943,7 @@ bool MakeScenario(const std::string& module, int32_t year) {
     if (!AddRailRedeployment(game, late) || !SetKalduInfluence(game, late) || !AddOuterOceanBattle(game, late))
         return false;
     if (!SetWorksAndNames(game, late)) return false;
+    if (!SetUpkeepGround(game, late)) return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

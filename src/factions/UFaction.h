@@ -238,6 +238,9 @@ public:
     const TListCoo* GetBlockadeCoo() const;
     int32_t GetMaxCapitalNb() const;
     int32_t GetForeignEntryKind() const;
+    // The same, with the nation's foreign-entry opponent: its strongest
+    // enemy as kept at load (nothing when none).
+    int32_t GetForeignEntryKind(TFaction*& opponent) const;
     int32_t GetNationResilience() const;
     int32_t GetWarWeariness() const;
     std::string GetCapitalSymbol() const;
@@ -989,6 +992,9 @@ public:
     // The enemy of the highest power by selector (0 land, 1 air, 2 the naval
     // copy, -1 their sum); the first on ties, nothing without enemy.
     TFaction* FindStrongestEnemy(int32_t selector) const;
+    // The strongest enemy by the sum of powers, stored for every faction
+    // when a game is loaded; not saved.
+    TFaction* StrongestEnemy = nullptr;
     // The senders of the diplomatic supports this faction received, and the
     // other sides of its military alliances, one per object (out emptied).
     void GetDipSupporters(TList<TFaction>& out) const;
@@ -1068,6 +1074,9 @@ public:
     // the last rebuild of the lists.
     bool GetsIntelFrom(const TFaction* other) const;
     bool HasSupplyFrom(const TFaction* other) const;
+    // Empties the four lists of the turn (intelligence from and to, passage
+    // and supply); the next rebuild fills them again.
+    void ClearTurnLists();
     // Appends the owners of the regions around the national regions (and
     // around the records with a structure or a stack, withPresence or
     // without national region), each once, never itself, the rebels or the
@@ -2217,6 +2226,10 @@ public:
     // in ExploredRegions ("1" explored, "0" not, one per region) so that it
     // is saved with the faction.
     void ShareExploration(TFaction& other);
+    // With the RegroupArmies option on, every stack outside a city and
+    // outside a port takes the display points of its region and of its
+    // destination again; nothing with the option off.
+    void RegroupArmies();
     // Replaces the entry of the same area and kind, or appends one.
     void AddGarrisonsInfos(int32_t areaUID, int32_t kind, int32_t unitDef, int32_t chance);
     void ClearGarrisons() { GarrisonInfos.clear(); }

@@ -142,6 +142,10 @@ const TListCoo* TFaction::GetBlockadeCoo() const {
 }
 int32_t TFaction::GetMaxCapitalNb() const { return DefValue(GetFactionDef(), &TFactionDef::MaxCapitalNb); }
 int32_t TFaction::GetForeignEntryKind() const { return DefValue(GetFactionDef(), &TFactionDef::ForeignEntryKind); }
+int32_t TFaction::GetForeignEntryKind(TFaction*& opponent) const {
+    opponent = StrongestEnemy;
+    return GetForeignEntryKind();
+}
 int32_t TFaction::GetNationResilience() const { return DefValue(GetFactionDef(), &TFactionDef::NationResilience); }
 int32_t TFaction::GetWarWeariness() const { return DefValue(GetFactionDef(), &TFactionDef::WarWeariness); }
 std::string TFaction::GetCapitalSymbol() const { return DefValue(GetFactionDef(), &TFactionDef::CapitalSymbol); }

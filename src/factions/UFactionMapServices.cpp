@@ -1,6 +1,7 @@
 // Services of the faction about the map: the regions it has explored, the
-// garrison table its structures raise garrisons from, and the collection
-// centre status of a region for the map overlay.
+// garrison table its structures raise garrisons from, the collection
+// centre status of a region for the map overlay, and the display points
+// of its stacks.
 #include "factions/UFaction.h"
 
 #include "core/ULocalize.h"
@@ -8,6 +9,7 @@
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
 #include "database/URegionDefs.h"
+#include "forces/UGroup.h"
 #include "settings/USettings.h"
 #include "world/URegion.h"
 
@@ -173,4 +175,12 @@ int32_t TFaction::GetECCStatus(int32_t regionUID) {
         else record->ECCStatus = record->IsECCOrNearECC(false) ? 1 : 0;
     }
     return record->ECCStatus;
+}
+
+// ---- Stack display positions -------------------------------------------------------------------
+
+void TFaction::RegroupArmies() {
+    if (!USettings::RegroupArmies) return;
+    // Stacks inside their city and fleets in port keep their points.
+    for (int32_t g = 0; g < Count(); ++g) Get(g)->RefreshMapPositions();
 }

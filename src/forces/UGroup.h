@@ -1138,8 +1138,9 @@ public:
     int32_t ReserveOrigin = -1;
     // The operational reserve (combat/UOperationalReserves.cpp), run-time
     // only: the day of the turn on which the stack last joined a battle as
-    // reserve (0 until it first does; never reset), the region of that
-    // battle (kept after its return; -1 none), and its position at home,
+    // reserve (0 until it first does), the region of that battle (kept
+    // after its return; -1 none) - both set back at the end of the turn -
+    // and its position at home,
     // saved before it may be called and put back when it returns.
     int32_t ReserveDay = 0;
     int32_t ReserveTarget = -1;

@@ -172,6 +172,10 @@ public:
 
     // ---- Run-time state ------------------------------------------------------------------
     std::vector<int32_t> TerrainBonusCache; // one per terrain type once asked, INT32_MIN = not computed
+    // Drops the value the element keeps from its model (the terrain
+    // bonuses), so that the next read takes the model's value; done for
+    // every element at the end of the turn.
+    void RefreshModelValue() { ResetTerrainBonusCache(); }
     TAbiSubUList Abilities;
     TIntList Kind21Params; // the parameters of the kind-21 abilities, in order
     int32_t TurnStartCohesion = 0;

@@ -399,6 +399,9 @@ public:
     std::vector<int32_t> TerrainCache; // one per terrain type, INT32_MIN = not computed
     std::array<bool, UUnit::AbilityFlagCount> AbilityFlags{};
     int32_t MergedUnitType = -1; // cached, -1 not computed
+    // The merge mark of the turn: -1 none; set back to -1 at the end of
+    // every turn.
+    int32_t MergeMark = -1;
 
     // ---- Stack and links ------------------------------------------------------------------
     // Attaches the unit to the stack; false (logged) when the stack is full

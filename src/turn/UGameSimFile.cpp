@@ -572,7 +572,11 @@ void TGameSim::FinalizeLoading() {
             UGlobProc::RandSeed(uint32_t(RandomSeed > 0 ? RandomSeed : CurrentTurn));
             RefreshVisibleRegions();
             step = 80;
-            for (int32_t i = 0; i < FFactions->Count(); ++i) FFactions->Get(i)->CalcSOIValues();
+            for (int32_t i = 0; i < FFactions->Count(); ++i) {
+                TFaction* faction = FFactions->Get(i);
+                faction->StrongestEnemy = faction->FindStrongestEnemy(-1);
+                faction->CalcSOIValues();
+            }
             step = 90;
             std::string regionName0;
             if (Language == 4) TFileParser::ResolveParseVar("RegionName0", true, regionName0);

@@ -5,7 +5,9 @@
 // that readies the next turn.
 #include "turn/TradeWorldTest.h"
 
+#include "core/UGlobVar.h"
 #include "core/ULocalize.h"
+#include "database/UFactionDef.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
 
@@ -25,6 +27,7 @@ protected:
         Dir.Write("Merchandises/m4.mer", "UID = 4\r\nName = Conscripts\r\nKind = 5\r\nAttributes = *ConscriptAsset*\r\n");
         Dir.Write("Merchandises/m5.mer", "UID = 5\r\nName = Officers\r\nKind = 5\r\nAttributes = *OfficerAsset*\r\n");
         Dir.Write("Merchandises/m10.mer", "UID = 10\r\nName = Morale\r\nKind = 5\r\nAttributes = *MoraleAsset*\r\n");
+        Dir.Write("Merchandises/m11.mer", "UID = 11\r\nName = ForeignEntry\r\nKind = 5\r\nAttributes = *FEAsset*\r\n");
         Model(ReservistModel, "Name = Reservists\r\nFamily = 1\r\nHits = 4\r\nConscript = 100\r\nOfficer = 5\r\n"
                               "NationTag = CMN\r\nIsSupport = 0\r\n");
         Model(SapperModel, "Name = Sappers\r\nFamily = 75\r\nHits = 4\r\n");
@@ -79,6 +82,12 @@ protected:
         for (TUnit* unit : faction->GetAllUnits())
             if (unit->GetUnitDef() && unit->GetUnitDef()->UID == type) ++n;
         return n;
+    }
+
+    // Every percentage roll of the dice comes out as the value.
+    static void EveryRoll(int32_t value) {
+        UGlobVar::PreRolledDice.assign(20, value);
+        UGlobVar::PreRolledCursor = 0;
     }
 
     std::unique_ptr<TStrucDefs> Defs;
@@ -154,10 +163,16 @@ TEST_F(EndOfTurnUpkeepTest, GuardsInTheCityOfAHomeVictoryRegionAreNeverDismissed
 TEST_F(EndOfTurnUpkeepTest, ControlAboveAWholeIsScaledBackAndBelowItStays) {
     struct Case {
         int32_t Borea, Avalon, NewBorea, NewAvalon;
-    } const cases[] = {{60, 60, 50, 50}, {70, 50, 58, 42}, {50, 40, 50, 40}, {100, 0, 100, 0}};
+        // The records changed after the region common was last rebuilt, as
+        // the daily control changes leave them.
+        bool Stale;
+    } const cases[] = {{60, 60, 50, 50, false}, {70, 50, 58, 42, false}, {50, 40, 50, 40, false},
+                       {100, 0, 100, 0, false},  {70, 50, 58, 42, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Borea) + "/" + std::to_string(c.Avalon));
-        Control(2, c.Borea, c.Avalon);
+        SCOPED_TRACE(std::to_string(c.Borea) + "/" + std::to_string(c.Avalon) + (c.Stale ? " stale" : ""));
+        Control(2, c.Stale ? 50 : c.Borea, c.Stale ? 50 : c.Avalon);
+        Borea->GetRegions().Fetch(2, true)->SetControl(c.Borea);
+        Avalon->GetRegions().Fetch(2, true)->SetControl(c.Avalon);
         ClearHostLog();
         ASSERT_TRUE(Host().NormalizeRegionalData());
         // 70 x 100 / 120 = 58.3 and 41.7: whichever way they round, the
@@ -394,6 +409,128 @@ TEST_F(EndOfTurnUpkeepTest, ExplorationIsSharedByKindOnItsTurnsAndKept) {
         EXPECT_FALSE(Avalon->IsRegionExplored(2));
     }
     USettings::rulExploration = saved;
+}
+
+TEST_F(EndOfTurnUpkeepTest, ForeignEntryFollowsMoraleThenVictoryPointsAgainstTheOpponent) {
+    struct Case {
+        int32_t Roll, Morale, VP, OpponentKind;
+        bool Opponent;
+        int32_t FE;
+    } const cases[] = {
+        {30, 100, 50, 2, true, 10}, // level in both: no move
+        {30, 120, 50, 2, true, 11}, // ahead in morale
+        {30, 120, 40, 2, true, 10}, // ahead in morale, behind in points
+        {30, 80, 40, 2, true, 8},   // behind in both
+        {51, 120, 60, 2, true, 10}, // the rolls above 50 fail
+        {30, 120, 60, 1, true, 10}, // the opponent does not counter
+        {30, 120, 60, 2, false, 10}};
+    TFactionDef* own = Borea->GetFactionDef();
+    TFactionDef* other = Avalon->GetFactionDef();
+    const int32_t ownKind = own->ForeignEntryKind, otherKind = other->ForeignEntryKind;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Roll) + " " + std::to_string(c.Morale) + " " + std::to_string(c.VP));
+        EveryRoll(c.Roll);
+        own->ForeignEntryKind = 1;
+        other->ForeignEntryKind = c.OpponentKind;
+        Borea->StrongestEnemy = c.Opponent ? Avalon : nullptr;
+        Borea->SetFE(10);
+        Borea->SetMorale(c.Morale);
+        Avalon->SetMorale(100);
+        Borea->SetVP(c.VP);
+        Avalon->SetVP(50);
+        ASSERT_TRUE(Host().UpdateVariousGameObjects());
+        EXPECT_EQ(Borea->GetFE(), c.FE);
+    }
+    own->ForeignEntryKind = ownKind;
+    other->ForeignEntryKind = otherKind;
+}
+
+TEST_F(EndOfTurnUpkeepTest, LowMoraleAtWarRecoversOnlyNearTheDefeatThreshold) {
+    // Morale 80 recovers (two rolls of 95, each above it) when 80 is at most
+    // 1.5 times the nation's defeat morale.
+    const struct {
+        int32_t LossLevel, Morale;
+    } cases[] = {{60, 82}, {54, 82}, {53, 80}, {0, 80}};
+    TFactionDef* def = Borea->GetFactionDef();
+    const int32_t resilience = def->NationResilience, weariness = def->WarWeariness;
+    def->NationResilience = 2;
+    def->WarWeariness = 0;
+    AtWar(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.LossLevel);
+        EveryRoll(95);
+        Borea->MoraleLossLevel = c.LossLevel;
+        Borea->SetMorale(80);
+        ASSERT_TRUE(Host().UpdateVariousGameObjects());
+        EXPECT_EQ(Borea->GetMorale(), c.Morale);
+    }
+    def->NationResilience = resilience;
+    def->WarWeariness = weariness;
+}
+
+TEST_F(EndOfTurnUpkeepTest, TheTurnsCountersListsAndBattleValuesStartAfresh) {
+    TGroup* group = Units(Borea, 2, {Engineers});
+    TUnit* unit = group->GetUnit(0);
+    Borea->StratRedeployUsed = 3;
+    Borea->IntelFromList.Add(Avalon);
+    Borea->PassageFromList.Add(Avalon);
+    group->AmbushRating = 40;
+    group->WindGauge = 7;
+    group->LastEvasionRegion = 3;
+    group->ReserveDay = 5;
+    group->ReserveTarget = 2;
+    group->ReserveOrigin = 1;
+    group->HasBombarded = true;
+    unit->MergeMark = 4;
+    ASSERT_TRUE(Host().UpdateVariousGameObjects());
+    EXPECT_EQ(Borea->StratRedeployUsed, 0);
+    EXPECT_EQ(Borea->IntelFromList.Count() + Borea->PassageFromList.Count(), 0);
+    EXPECT_EQ(std::vector<int32_t>({group->AmbushRating, group->WindGauge, group->LastEvasionRegion, group->ReserveDay,
+                                    group->ReserveTarget, group->ReserveOrigin, unit->MergeMark}),
+              std::vector<int32_t>({0, 0, -1, 0, -1, -1, -1}));
+    EXPECT_FALSE(group->HasBombarded);
+}
+
+TEST_F(EndOfTurnUpkeepTest, ResourcesAreDumpedIntoTheFileOfTheTurnJustResolved) {
+    const std::string logs = UGlobVar::LogsFolder;
+    const bool verbose = USettings::Verbosity_AIAssets;
+    UGlobVar::LogsFolder = Dir.Path();
+    Borea->SetResource(Grain, 40);
+    USettings::Verbosity_AIAssets = false;
+    ASSERT_TRUE(Host().UpdateVariousGameObjects());
+    EXPECT_FALSE(UPlatFiles::FileExists(Dir.File("T11-Resources.csv")));
+    USettings::Verbosity_AIAssets = true;
+    for (int32_t run = 0; run < 2; ++run) ASSERT_TRUE(Host().UpdateVariousGameObjects());
+    const std::string text = TestSupport::ReadFile(Dir.File("T11-Resources.csv"));
+    UGlobVar::LogsFolder = logs;
+    USettings::Verbosity_AIAssets = verbose;
+    EXPECT_FALSE(UPlatFiles::FileExists(Dir.File("T12-Resources.csv")));
+    const std::string title = Borea->GetName() + " (after turn processing)\r\n";
+    // Each run appends every nation's block, amounts of 0 left out.
+    EXPECT_EQ(text.rfind(title, 0), 0u) << text;
+    EXPECT_NE(text.find(title, 1), std::string::npos) << text;
+    EXPECT_NE(text.find(Avalon->GetName() + " (after turn processing)\r\n"), std::string::npos) << text;
+    const size_t grain = text.find("Grain;40\r\n");
+    EXPECT_LT(grain, text.find(Avalon->GetName())) << text;
+    EXPECT_EQ(text.find(";0\r\n"), std::string::npos) << text;
+}
+
+TEST_F(EndOfTurnUpkeepTest, RegroupingPutsStacksBackOnTheirRegionsPointsWhenTheOptionIsOn) {
+    const bool saved = USettings::RegroupArmies;
+    TGroup* group = Units(Borea, 2, {Engineers});
+    const int32_t home = group->PosX;
+    for (const bool on : {false, true}) {
+        USettings::RegroupArmies = on;
+        group->PosX = home + 50;
+        ASSERT_TRUE(Host().UpdateVariousGameObjects());
+        EXPECT_EQ(group->PosX, on ? home : home + 50) << on;
+    }
+    // A stack inside its city keeps its point.
+    group->PosX = home + 50;
+    group->SetInCity(1);
+    Borea->RegroupArmies();
+    EXPECT_EQ(group->PosX, home + 50);
+    USettings::RegroupArmies = saved;
 }
 
 } // namespace

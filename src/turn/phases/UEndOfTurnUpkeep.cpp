@@ -4,6 +4,7 @@
 
 #include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
+#include "core/UGlobVar.h"
 #include "core/ULocalize.h"
 #include "core/ULocalTexts.h"
 #include "core/UProfiler.h"
@@ -13,6 +14,7 @@
 #include "database/UAbiDef.h"
 #include "database/UModel.h"
 #include "database/UUnitDef.h"
+#include "factions/UEcoModule.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -214,6 +216,9 @@ bool THost::NormalizeRegionalData() {
         for (int32_t i = 0; i < commons.Count(); ++i) {
             TRegionCmn& common = *commons.Get(i);
             const int32_t uid = common.UID;
+            // The daily control changes leave the common as it was: it
+            // reads the records' controls again before they are summed.
+            common.Update(CommonRebuildFlags);
             const int32_t sum = commons.GetControlList(uid, &listed);
             if (sum > WholeShare) {
                 if (USettings::FullDebug)
@@ -434,8 +439,8 @@ constexpr int32_t MoraleMin = 0, MoraleMax = 200, MoraleBase = 100, MoraleRolls 
 constexpr int32_t HistoryMoraleExcess = 1302, HistoryMoraleRegained = 1303, HistoryMoraleLost = 1304,
                   HistoryVPDecay = 1059;
 constexpr int32_t ModifierWarMorale = 11, ModifierLowMorale = 12;
-// The factions hold no defeat morale threshold of their own yet: 0.
-constexpr int32_t DefeatMorale = 0;
+// Foreign entry: the roll that moves the value by one.
+constexpr int32_t ForeignEntryMover = 1, ForeignEntryOpponent = 2, ForeignEntryRoll = 50;
 
 // The level a damaged railroad is repaired to, or 0 when it is not damaged.
 int32_t RepairedLevel(int32_t level) {
@@ -445,6 +450,25 @@ int32_t RepairedLevel(int32_t level) {
 void RailRepairedMessage(TRegionCmn& common, const char* key) {
     if (common.Owner)
         common.Owner->GetGameEvents().MakeTextEvent(key, common.UID, HousekeepingMessageKind, common.Name, "", "", "");
+}
+
+// The stack's battle, reserve and bombardment values of the turn back to
+// their start-of-turn state.
+void ResetTurnBattleValues(TGroup& group) {
+    group.AmbushRating = 0;
+    group.WindGauge = 0;
+    group.LastEvasionRegion = -1;
+    group.ReserveDay = 0;
+    group.ReserveTarget = -1;
+    group.ReserveOrigin = -1;
+    group.HasBombarded = false;
+}
+
+// One comparison of the foreign entry: the nation ahead of its opponent
+// gains a point, the one behind loses one, each on an even roll.
+void CompareForeignEntry(TFaction& nation, int32_t own, int32_t opponent) {
+    if (own == opponent || UGlobProc::Dice(100) > ForeignEntryRoll) return;
+    nation.SetFE(nation.GetFE() + (own > opponent ? 1 : -1));
 }
 
 } // namespace
@@ -472,6 +496,8 @@ bool THost::UpdateVariousGameObjects() {
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TFaction& faction = *factions.Get(f);
                 step = "SpecOrder Resets|" + faction.GetName();
+                faction.StratRedeployUsed = 0;
+                faction.ClearTurnLists();
                 faction.CompactForcePool();
                 for (TUnit* unit : faction.GetAllUnits())
                     if (!unit->HasLeader())
@@ -507,7 +533,7 @@ bool THost::UpdateVariousGameObjects() {
                         group->SetInCity(0);
                         group->SetEntrenchLevel(0);
                     }
-                    group->HasBombarded = false;
+                    ResetTurnBattleValues(*group);
                     // Engineers repair the railroad of their region.
                     if (TRegionCmn* common = commons.Get(region)) {
                         const int32_t repaired = RepairedLevel(common->TransportLvl);
@@ -529,10 +555,12 @@ bool THost::UpdateVariousGameObjects() {
                                "|" + unit->GetName();
                         unit->BesiegedIn = group->InCity != 0 && record && record->Besieged ? region : -1;
                         unit->UpdateMergeHistory();
+                        unit->MergeMark = -1;
                         for (int32_t e = 0; e < unit->Count(); ++e) {
                             TSubUnit* element = unit->Get(e);
                             const int32_t most = element->MaxCohesion();
                             if (element->Cohesion > most) element->Cohesion = most;
+                            element->RefreshModelValue();
                         }
                     }
                     if (group->Count() == 1) group->SetName(group->GetUnit(0)->GetName());
@@ -577,6 +605,13 @@ bool THost::UpdateVariousGameObjects() {
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TFaction& faction = *factions.Get(f);
                 if (faction.CheckVictory() != 0) continue;
+                step = "Foreign Entry Variation " + faction.GetName();
+                TFaction* opponent = nullptr;
+                if (faction.GetForeignEntryKind(opponent) == ForeignEntryMover && opponent &&
+                    opponent->GetForeignEntryKind() == ForeignEntryOpponent) {
+                    CompareForeignEntry(faction, faction.GetMorale(), opponent->GetMorale());
+                    CompareForeignEntry(faction, faction.GetVP(), opponent->GetVP());
+                }
                 step = "Morale & contentment changes " + faction.GetName();
                 int32_t morale = std::clamp(faction.GetMorale(), MoraleMin, MoraleMax);
                 int32_t lost = 0;
@@ -599,7 +634,7 @@ bool THost::UpdateVariousGameObjects() {
                         --morale;
                         faction.History->SetOverTurnsData(HistoryMoraleLost, turn, -1);
                     }
-                    if (morale < MoraleBase && morale <= 1.5 * DefeatMorale) {
+                    if (morale < MoraleBase && morale <= 1.5 * faction.MoraleLossLevel) {
                         const int32_t rolls =
                             faction.FM_GetFacModValue(ModifierLowMorale, -1) + faction.GetLowMoraleRecovery();
                         for (int32_t n = 0; n < rolls; ++n)
@@ -621,6 +656,17 @@ bool THost::UpdateVariousGameObjects() {
                     if (faction.AILevel > 0)
                         faction.SetInflation(std::min(faction.GetInflation(), 25 - 5 * faction.AILevel));
                 }
+                // The nation's resources after the turn, into the file of
+                // the turn just resolved.
+                if (USettings::Verbosity_AIAssets && !UGlobVar::LogsFolder.empty() && GameSim->EcoModule())
+                    GameSim->EcoModule()->WriteResourcesCsv(
+                        faction.GetName() + " (after turn processing)", faction.GetResources(),
+                        UGlobVar::LogsFolder + "/T" + std::to_string(turn - 1) + "-Resources.csv", true, true);
+            }
+            // 9. The stacks' display points.
+            if (USettings::RegroupArmies) {
+                step = "(Display) Regroup Armies";
+                for (int32_t f = 0; f < factions.Count(); ++f) factions.Get(f)->RegroupArmies();
             }
             // 10. Blockades, and 11. the turn's battle tallies cleared.
             for (int32_t f = 0; f < factions.Count(); ++f) {
