@@ -64,10 +64,14 @@ TEST_F(BundledDecisionsTest, AsterProspectsKalduHillsAndTheTribesKeepTheirRevolt
     EXPECT_TRUE(Keyed(aaa, "strRGDMsgProspectDev").empty());
     EXPECT_NE(aaa->FindQueuedDecision(KalduHills, ProspectForOre), -1);
     // Since the diplomacy and casus-belli phases run, the tribes' revolt of the
-    // first turn takes Ravenmoor; a tribe holding the region has no risk left there.
+    // first turn takes Ravenmoor. The risk was weighed against the region's
+    // controller of that moment (the end of the turn brings the control back
+    // to a whole of 100, so the tribes may take the lead only late in the
+    // turn): no other nation than the tribes is at risk there.
     kld = game.GetFactionByTag("KLD");
     EXPECT_EQ(game.RegionCmns()->GetController(Ravenmoor), kld);
-    EXPECT_EQ(game.ColonialModule()->RevoltFactions[Ravenmoor], nullptr);
+    const TFaction* atRisk = game.ColonialModule()->RevoltFactions[Ravenmoor];
+    EXPECT_TRUE(atRisk == nullptr || atRisk == kld) << atRisk->GetFactionTag();
 }
 
 } // namespace

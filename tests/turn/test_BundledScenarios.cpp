@@ -123,9 +123,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         // shore battery, and the garrison of the border hills; in 1850 also
         // the Larkfield Reserve next to Highmoor, the last stack; in 1855 also
         // the besiegers of Sturmfeld, the coast squadron with its landing
-        // party, the merchantmen, the staff redeploying by rail and the
-        // Outer Ocean's patrol.
-        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 14);
+        // party, the merchantmen, the staff redeploying by rail, the
+        // Outer Ocean's patrol and the reserves called up in Fennick.
+        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 15);
         if (c.Turn == 1) {
             EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
         }
@@ -322,7 +322,7 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
     EXPECT_EQ(rangers.Family, 33);
     EXPECT_EQ(rangers.ModelSubType, 1);
     const TListUnitDefs& units = *UUnitDef::ListUnitDefs;
-    ASSERT_EQ(units.Count(), 32); // the partisan cadre and band, Aster's reserve general, the garrison battalion, its siege general
+    ASSERT_EQ(units.Count(), 33); // the partisan cadre and band, Aster's reserve general, the garrison battalion, its siege general, the reserve battalion
     const TUnitDef& company = *units.Get(25);
     EXPECT_EQ(company.Name, "Ranger Company");
     EXPECT_EQ(company.GetFamilyCount(33), 3);
