@@ -343,14 +343,19 @@ void TEcoModule::WriteResourcesCsv(const std::string& title, const TDoubleList& 
                                    const std::string& fileName, bool nonZeroOnly, bool append) const {
     std::string text;
     if (append && UPlatFiles::FileExists(fileName)) UPlatFiles::ReadFile(fileName, text);
-    text += title + "\r\n";
+    AppendResourcesCsv(title, values, nonZeroOnly, text);
+    UPlatFiles::WriteFile(fileName, text);
+}
+
+void TEcoModule::AppendResourcesCsv(const std::string& title, const TDoubleList& values, bool nonZeroOnly,
+                                    std::string& text) const {
+    text.append(title).append("\r\n");
     if (const TMerchandises* mercs = Merchandises(Owner))
         for (int32_t i = 0; i < mercs->Count(); ++i) {
             const TMerchandise* def = mercs->Get(i);
             const int32_t value = values.GetValue(def->UID);
-            if (value != 0 || !nonZeroOnly) text += def->Name + ";" + std::to_string(value) + "\r\n";
+            if (value != 0 || !nonZeroOnly) text.append(def->Name).append(";").append(std::to_string(value)).append("\r\n");
         }
-    UPlatFiles::WriteFile(fileName, text);
 }
 
 // ---- Shipping in a trade area -----------------------------------------------------------------

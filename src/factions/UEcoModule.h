@@ -132,6 +132,9 @@ public:
     // what it held when appending.
     void WriteResourcesCsv(const std::string& title, const TDoubleList& values, const std::string& fileName,
                            bool nonZeroOnly, bool append) const;
+    // The lines WriteResourcesCsv writes for one title, appended to the text.
+    void AppendResourcesCsv(const std::string& title, const TDoubleList& values, bool nonZeroOnly,
+                            std::string& text) const;
 
 private:
     void ReadTradeAreas(const std::string& file);

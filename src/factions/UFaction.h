@@ -815,6 +815,12 @@ public:
     TIntList SeaExportAreas;
     TDoubleList TradeAreaStates;       // area UID to state code
     TIntList BattleValues;             // battle values of the turn
+    // Empties the lists kept for one turn: the link cuts and the battle
+    // values of the turn.
+    void ClearTurnLists() {
+        LinkCuts.Clear();
+        BattleValues.Clear();
+    }
     TListGroups DisplayGroups;         // stacks shown on the map (not owned)
     TIntList NationalRgns, ClaimedRgns, BaseNationalRgns, BaseClaimedRgns, DeJureRgns;
     TList<TArea> NationalTradeAreas, AdjTradeAreas;
@@ -1074,9 +1080,6 @@ public:
     // the last rebuild of the lists.
     bool GetsIntelFrom(const TFaction* other) const;
     bool HasSupplyFrom(const TFaction* other) const;
-    // Empties the four lists of the turn (intelligence from and to, passage
-    // and supply); the next rebuild fills them again.
-    void ClearTurnLists();
     // Appends the owners of the regions around the national regions (and
     // around the records with a structure or a stack, withPresence or
     // without national region), each once, never itself, the rebels or the

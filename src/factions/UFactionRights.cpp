@@ -67,13 +67,6 @@ void TFaction::UpdateRightsLists() {
     UpdateSupplyList();
 }
 
-void TFaction::ClearTurnLists() {
-    IntelFromList.Clear();
-    IntelToList.Clear();
-    PassageFromList.Clear();
-    SupplyFromList.Clear();
-}
-
 bool TFaction::GetsIntelFrom(const TFaction* other) const {
     return other == this || IntelFromList.IndexOf(other) >= 0;
 }

@@ -472,7 +472,9 @@ TEST_F(EndOfTurnUpkeepTest, TheTurnsCountersListsAndBattleValuesStartAfresh) {
     TGroup* group = Units(Borea, 2, {Engineers});
     TUnit* unit = group->GetUnit(0);
     Borea->StratRedeployUsed = 3;
-    Borea->IntelFromList.Add(Avalon);
+    Borea->LinkCuts.AddValue(3);
+    Borea->BattleValues.AddValue(-4);
+    // The rights lists serve the stacks' places at the end of the turn.
     Borea->PassageFromList.Add(Avalon);
     group->AmbushRating = 40;
     group->WindGauge = 7;
@@ -484,7 +486,8 @@ TEST_F(EndOfTurnUpkeepTest, TheTurnsCountersListsAndBattleValuesStartAfresh) {
     unit->MergeMark = 4;
     ASSERT_TRUE(Host().UpdateVariousGameObjects());
     EXPECT_EQ(Borea->StratRedeployUsed, 0);
-    EXPECT_EQ(Borea->IntelFromList.Count() + Borea->PassageFromList.Count(), 0);
+    EXPECT_EQ(Borea->LinkCuts.Count() + Borea->BattleValues.Count(), 0);
+    EXPECT_EQ(Borea->PassageFromList.Count(), 1);
     EXPECT_EQ(std::vector<int32_t>({group->AmbushRating, group->WindGauge, group->LastEvasionRegion, group->ReserveDay,
                                     group->ReserveTarget, group->ReserveOrigin, unit->MergeMark}),
               std::vector<int32_t>({0, 0, -1, 0, -1, -1, -1}));

@@ -18,6 +18,7 @@
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
+#include "platform/UPlatFiles.h"
 #include "forces/UUnit.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -602,6 +603,15 @@ bool THost::UpdateVariousGameObjects() {
             }
             // 8. Morale and inflation of the undecided nations.
             const int32_t turn = GameSim->CurrentTurn;
+            // Their resources after the turn go into the file of the turn
+            // just resolved: read once, each nation's lines appended, written
+            // once after the last nation.
+            TEcoModule* eco = GameSim->EcoModule();
+            const bool dumping = USettings::Verbosity_AIAssets && !UGlobVar::LogsFolder.empty() && eco;
+            const std::string dumpFile = UGlobVar::LogsFolder + "/T" + std::to_string(turn - 1) + "-Resources.csv";
+            std::string dump;
+            bool dumped = false;
+            if (dumping && UPlatFiles::FileExists(dumpFile)) UPlatFiles::ReadFile(dumpFile, dump);
             for (int32_t f = 0; f < factions.Count(); ++f) {
                 TFaction& faction = *factions.Get(f);
                 if (faction.CheckVictory() != 0) continue;
@@ -656,13 +666,13 @@ bool THost::UpdateVariousGameObjects() {
                     if (faction.AILevel > 0)
                         faction.SetInflation(std::min(faction.GetInflation(), 25 - 5 * faction.AILevel));
                 }
-                // The nation's resources after the turn, into the file of
-                // the turn just resolved.
-                if (USettings::Verbosity_AIAssets && !UGlobVar::LogsFolder.empty() && GameSim->EcoModule())
-                    GameSim->EcoModule()->WriteResourcesCsv(
-                        faction.GetName() + " (after turn processing)", faction.GetResources(),
-                        UGlobVar::LogsFolder + "/T" + std::to_string(turn - 1) + "-Resources.csv", true, true);
+                if (dumping) {
+                    eco->AppendResourcesCsv(faction.GetName() + " (after turn processing)", faction.GetResources(), true,
+                                            dump);
+                    dumped = true;
+                }
             }
+            if (dumped) UPlatFiles::WriteFile(dumpFile, dump);
             // 9. The stacks' display points.
             if (USettings::RegroupArmies) {
                 step = "(Display) Regroup Armies";
