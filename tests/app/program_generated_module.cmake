@@ -58,7 +58,7 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
 endif()
 expect_summary("${module}/Logs/!Main log.txt")
 foreach(expected " 60  Regions definitions loaded." " 9  FactionDef loaded, out of  9  FactionDef files."
-        " 40  models loaded, out of  40  models files in " " 32  UnitDef loaded, out of  32  UnitDef files in ")
+        " 40  models loaded, out of  40  models files in " " 33  UnitDef loaded, out of  33  UnitDef files in ")
   string(FIND "${text}" "${expected}" pos)
   if(pos EQUAL -1)
     message(FATAL_ERROR "main log lacks '${expected}':\n${text}")

@@ -54,7 +54,7 @@ function(expect_no_fault_in_log)
 endfunction()
 
 start_program()
-expect_in_log(" 33  models loaded, out of  33  models files in " " 32  UnitDef loaded, out of  32  UnitDef files in ")
+expect_in_log(" 33  models loaded, out of  33  models files in " " 33  UnitDef loaded, out of  33  UnitDef files in ")
 foreach(cache IN LISTS caches)
   if(NOT EXISTS "${cache}")
     message(FATAL_ERROR "the first start wrote no ${cache}")
@@ -126,7 +126,7 @@ endforeach()
 
 # The second start reads the caches, without a fault.
 start_program()
-expect_in_log(" 33  (Cached) Models loaded in " " 32  (Cached) Units loaded in " "Game World & attached DBs ")
+expect_in_log(" 33  (Cached) Models loaded in " " 33  (Cached) Units loaded in " "Game World & attached DBs ")
 foreach(unexpected "models loaded, out of" "UnitDef loaded, out of" "The cache ")
   string(FIND "${text}" "${unexpected}" pos)
   if(NOT pos EQUAL -1)
