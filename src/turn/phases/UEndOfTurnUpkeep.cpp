@@ -18,8 +18,8 @@
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
-#include "platform/UPlatFiles.h"
 #include "forces/UUnit.h"
+#include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegionCommon.h"
@@ -440,7 +440,8 @@ constexpr int32_t MoraleMin = 0, MoraleMax = 200, MoraleBase = 100, MoraleRolls 
 constexpr int32_t HistoryMoraleExcess = 1302, HistoryMoraleRegained = 1303, HistoryMoraleLost = 1304,
                   HistoryVPDecay = 1059;
 constexpr int32_t ModifierWarMorale = 11, ModifierLowMorale = 12;
-// Foreign entry: the roll that moves the value by one.
+// Foreign entry: the kind of the nation whose value moves, its opponent's
+// kind, and the roll (at most) that moves the value by one.
 constexpr int32_t ForeignEntryMover = 1, ForeignEntryOpponent = 2, ForeignEntryRoll = 50;
 
 // The level a damaged railroad is repaired to, or 0 when it is not damaged.
