@@ -8,6 +8,7 @@
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
 #include "database/UMediaCatalog.h"
+#include "script/UScriptEngine.h"
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
@@ -264,10 +265,14 @@ void TRgnDecisionDef::GetScriptTags(const TFaction& faction, TStringList& tags, 
 }
 
 std::string TRgnDecisionDef::GetScriptReportName(const TFaction& faction) const {
-    return UGlobVar::ResSctReportFile + "/" + faction.GetFactionTag() + "_" + Name;
+    return UGlobVar::ResSctReportFile + "/" + UScriptEngine::SafeReportName(faction.GetFactionTag() + "_" + Name);
 }
 
-void TRgnDecisionDef::TriggerScript(TFaction&, int32_t, TGameSim*) const {}
+void TRgnDecisionDef::TriggerScript(TFaction& faction, int32_t regionUID, TGameSim* world) const {
+    UScriptEngine::RunTriggeredEvent("TRgnDecisionDef.TriggerScript", world, faction,
+                                     faction.GetRegions().Find(regionUID), Effect_ScriptFileName, Effect_ScriptName,
+                                     GetScriptReportName(faction));
+}
 
 // ---- TRgnDecisionDefs ------------------------------------------------------------
 

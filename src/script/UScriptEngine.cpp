@@ -18,7 +18,12 @@
 #include <fstream>
 #include <stdexcept>
 
-TScriptEngine::TScriptEngine(TGameSim* sim) : FSim(sim) {}
+TScriptEngine::TScriptEngine(TGameSim* sim) : Sim(sim) {
+    if (!sim) UProfiler::WriteLog({"TScriptEngine.Create", "Owner is not a TGameSim"}, 3);
+    EventBlockState = bsRun;
+    HQStack = nullptr;
+    ResetSelection(true);
+}
 
 TScriptEngine::~TScriptEngine() = default;
 
@@ -38,7 +43,7 @@ void TScriptEngine::AddReportLine(const TLogValues& values) {
 
 std::string TScriptEngine::ReportTurnFile() const {
     if (UGlobVar::ScriptReportsFolder.empty()) return {};
-    const TGameSim* sim = FSim ? FSim : UGameSim::GameSim;
+    const TGameSim* sim = Sim ? Sim : UGameSim::GameSim;
     const int32_t turn = sim ? sim->CurrentTurn : 0;
     std::string folder = UGlobVar::ScriptReportsFolder;
     if (folder.back() != '/') folder += '/';
@@ -130,7 +135,7 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
         AddReportLine({"=> SelectRegInArea, Unknown Area, UID:", areaUID});
         return 1;
     }
-    const TGameSim* sim = FSim ? FSim : UGameSim::GameSim;
+    const TGameSim* sim = Sim ? Sim : UGameSim::GameSim;
     TRegionCmns* commons = sim ? sim->RegionCmns() : nullptr;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!commons || !defs) {
