@@ -223,16 +223,6 @@ public:
     // ResetSelection with the selection, then no pending object names.
     void ResetBuilder();
 
-    // ---- Registries, exposed variables and bindings
-    int32_t RegActivate(const std::vector<std::string>& params);
-    int32_t RegDeActivate(const std::vector<std::string>& params);
-    int32_t RegInit(const std::vector<std::string>& params);
-    int32_t RegSum(const std::vector<std::string>& params);
-    int32_t RegRem(const std::vector<std::string>& params);
-    int32_t RegSumNum(const std::vector<std::string>& params);
-    int32_t RegEval(const std::vector<std::string>& params);
-    int32_t RegEvalNum(const std::vector<std::string>& params);
-
     // ---- Registries, exposed variables and bindings ---------------------------------------------
     // Kept for the engine's life, never reset by a run.
     static constexpr int32_t RegistryCount = 1000;
@@ -276,12 +266,6 @@ public:
     // The first resolved value as an integer (0 when it is none); -1 when
     // the name resolves to nothing.
     int32_t GetBindingUID(const std::string& name) const;
-
-    // ---- TEMPORARY until the event blocks are merged
-    enum TBlockState : int32_t { bsRun = 0, bsSkip = 1, bsConditionsMet = 2 };
-    TBlockState EventBlockState = bsRun;
-    std::array<std::string, 130> OptionWords;
-    void SplitOptionWords(const std::string& text);
 
 private:
     // The world root's event states.

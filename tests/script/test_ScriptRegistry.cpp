@@ -150,14 +150,14 @@ TEST_F(ScriptRegistryTest, EachRefusedRegistryLineCountsOneErrorChangesNothingAn
         SCOPED_TRACE(std::string(c.Keyword) + " " + std::to_string(c.Params.size()));
         SetUpSums();
         Reg(6) = 5;
-        Engine->EventBlockState = TScriptEngine::bsConditionsMet;
+        Engine->EventBlockState = bsConditionsMet;
         const auto before = Engine->Registries;
         Engine->Report.clear();
         EXPECT_EQ((Engine.get()->*c.Handler)(c.Params), 1);
         EXPECT_EQ(Engine->Report, std::vector<std::string>{"Line 4:  " + c.Error});
         EXPECT_EQ(Engine->Registries, before);
         EXPECT_EQ(Engine->ActiveRegistry, 6);
-        EXPECT_EQ(Engine->EventBlockState, TScriptEngine::bsConditionsMet);
+        EXPECT_EQ(Engine->EventBlockState, bsConditionsMet);
         EXPECT_EQ(TestSupport::ReadLines(Dir.File("ScriptReport7.txt")), Engine->Report);
     }
 
@@ -208,23 +208,23 @@ TEST_F(ScriptRegistryTest, RegEvalConditionsSkipTheEventOnlyWhenTheComparisonFai
         Reg(5) = c.Value;
         Reg(9) = 7;
         for (const bool numeric : {true, false}) {
-            Engine->EventBlockState = TScriptEngine::bsConditionsMet;
+            Engine->EventBlockState = bsConditionsMet;
             const int32_t errors =
                 numeric ? Engine->RegEvalNum({"5", c.Op, "7"}) : Engine->RegEval({"5", c.Op, "9"});
             ASSERT_EQ(errors, 0);
-            EXPECT_EQ(Engine->EventBlockState, c.Skips ? TScriptEngine::bsSkip : TScriptEngine::bsConditionsMet);
+            EXPECT_EQ(Engine->EventBlockState, c.Skips ? bsSkip : bsConditionsMet);
             const std::string right = numeric ? " Value: 7" : " Registry 9 Value: 7";
             EXPECT_EQ(LastLine(), "Line 0:  RegEval: Registry 5 Value: " + std::to_string(c.Value) + " " + c.Op +
                                       right + " : " + (c.Skips ? "False" : "True"));
         }
     }
     // In the actions a holding comparison keeps the block running; its line says False.
-    Engine->EventBlockState = TScriptEngine::bsRun;
+    Engine->EventBlockState = bsRun;
     ASSERT_EQ(Engine->RegEvalNum({"5", "=", "6"}), 0);
-    EXPECT_EQ(Engine->EventBlockState, TScriptEngine::bsRun);
+    EXPECT_EQ(Engine->EventBlockState, bsRun);
     EXPECT_EQ(LastLine(), "Line 0:  RegEval: Registry 5 Value: 6 = Value: 6 : False");
     ASSERT_EQ(Engine->RegEvalNum({"5", "=", "5"}), 0);
-    EXPECT_EQ(Engine->EventBlockState, TScriptEngine::bsSkip);
+    EXPECT_EQ(Engine->EventBlockState, bsSkip);
 }
 
 TEST_F(ScriptRegistryTest, ExposedVariablesAreNamedEsvIntVar0To99) {
