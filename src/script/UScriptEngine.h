@@ -203,8 +203,8 @@ public:
     // holding "=>" saves the whole report to the turn's report file at once
     // (an exception when it cannot be written).
     void AddReportLine(const TLogValues& values);
-    // The report file of the turn: the scripts report folder's
-    // "ScriptReport", the current turn and ".txt"; empty without the folder.
+    // The report file of the turn: the report base name, the current turn
+    // and ".txt"; empty without a base name.
     std::string ReportTurnFile() const;
     // The first parameter whose trimmed text contains the name (both upper
     // cased), trimmed; empty when none.
@@ -275,6 +275,9 @@ private:
     void ExpandIncludes(int32_t& errors);
     // Saves the lines, each after its index, to the dump file.
     void WriteDump(const std::string& file) const;
+    // Writes the report lines with CR LF into the file (its folder made when
+    // missing); the engine's exception when it cannot be written.
+    void SaveReportTo(const std::string& file) const;
     // Frames the report with the count and saves it.
     void FrameAndSaveReport(const std::string& reportFileName, int32_t errors);
 };

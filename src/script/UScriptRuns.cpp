@@ -287,8 +287,7 @@ void TScriptEngine::FrameAndSaveReport(const std::string& reportFileName, int32_
     if (reportFileName.empty()) return;
     std::string file = reportFileName;
     if (file == UGlobVar::ScriptReportFile) file += std::to_string(Sim ? Sim->CurrentTurn : 0) + ".txt";
-    UPlatFiles::CreateDirs(ParentFolder(file));
-    if (!UPlatFiles::WriteFile(file, JoinCRLF(Report))) throw EScriptError("Unable to write the script report " + file);
+    SaveReportTo(file);
 }
 
 int32_t TScriptEngine::Parse(const std::string& reportFileName) {
