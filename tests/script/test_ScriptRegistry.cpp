@@ -1,14 +1,16 @@
 // The script engine's memory: the registry keywords with their report lines
-// and errors, the exposed variable names and the bindings of script names.
-#include "core/UGlobVar.h"
+// and errors, the exposed variable names and the bindings of script names;
+// the registry lines in script runs, and the bundled event scripts.
+#include "script/ScriptRunTest.h"
+
+#include "core/UFileParser.h"
 #include "core/ZUProcUtils.h"
-#include "script/UScriptEngine.h"
-#include "support/TestSupport.h"
-#include "turn/UGameSim.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,21 +18,9 @@ namespace {
 
 using TParams = std::vector<std::string>;
 
-class ScriptRegistryTest : public ::testing::Test {
+// The world root's engine of the script tests' game (turn 3).
+class ScriptRegistryTest : public ScriptRunTest {
 protected:
-    void SetUp() override {
-        TestSupport::ResetLogger();
-        UGlobVar::ScriptReportsFolder = Dir.Path();
-        World = std::make_unique<TGameSim>();
-        World->CurrentTurn = 7;
-        Engine = std::make_unique<TScriptEngine>(World.get());
-    }
-    void TearDown() override {
-        Engine.reset();
-        World.reset();
-        UGlobVar::ScriptReportsFolder = SavedReports;
-        TestSupport::ResetLogger();
-    }
     int32_t& Reg(int32_t n) { return Engine->Registries[size_t(n)]; }
     std::string LastLine() const { return Engine->Report.empty() ? std::string() : Engine->Report.back(); }
     // The registries 2, 3 and 4 at 9, 4 and 1, registry 6 active at 0.
@@ -40,11 +30,6 @@ protected:
         Reg(4) = 1;
         ASSERT_EQ(Engine->RegInit({"6"}), 0);
     }
-
-    TestSupport::TTempDir Dir;
-    std::string SavedReports = UGlobVar::ScriptReportsFolder;
-    std::unique_ptr<TGameSim> World;
-    std::unique_ptr<TScriptEngine> Engine;
 };
 
 } // namespace
@@ -104,7 +89,7 @@ TEST_F(ScriptRegistryTest, EachRefusedRegistryLineCountsOneErrorChangesNothingAn
     EXPECT_EQ(Engine->ActiveRegistry, 0);
     EXPECT_EQ(Engine->RegSum({"Registry 2"}), 1);
     EXPECT_EQ(LastLine(), "Line 4:  => RegSum, No Active registry to hold the result.");
-    EXPECT_EQ(TestSupport::ReadLines(Dir.File("ScriptReport7.txt")), Engine->Report);
+    EXPECT_EQ(TestSupport::ReadLines(Dir.File("Scripts/ScriptReport3.txt")), Engine->Report);
 
     struct TCase {
         const char* Keyword;
@@ -153,12 +138,12 @@ TEST_F(ScriptRegistryTest, EachRefusedRegistryLineCountsOneErrorChangesNothingAn
         Engine->EventBlockState = bsConditionsMet;
         const auto before = Engine->Registries;
         Engine->Report.clear();
-        EXPECT_EQ((Engine.get()->*c.Handler)(c.Params), 1);
+        EXPECT_EQ(std::invoke(c.Handler, *Engine, c.Params), 1);
         EXPECT_EQ(Engine->Report, std::vector<std::string>{"Line 4:  " + c.Error});
         EXPECT_EQ(Engine->Registries, before);
         EXPECT_EQ(Engine->ActiveRegistry, 6);
         EXPECT_EQ(Engine->EventBlockState, bsConditionsMet);
-        EXPECT_EQ(TestSupport::ReadLines(Dir.File("ScriptReport7.txt")), Engine->Report);
+        EXPECT_EQ(TestSupport::ReadLines(Dir.File("Scripts/ScriptReport3.txt")), Engine->Report);
     }
 
     // With no active registry RegRem of one value has nowhere to take from.
@@ -287,4 +272,84 @@ TEST_F(ScriptRegistryTest, BindingsResolveByExactNameThroughTheBindingsTheirValu
         EXPECT_EQ(values, c.Values);
         EXPECT_EQ(Engine->GetBindingUID(c.Name), c.UID);
     }
+}
+
+TEST_F(ScriptRegistryTest, RegistryLinesActInEveryStateOfAnEventAndTheirErrorsCount) {
+    const std::vector<std::string> script = {
+        "RegSumNum = 2;6",
+        StartLine("Dry Summer", 2),
+        "regsumnum = 3;4",
+        "Conditions",
+        "RegEvalNum = 2;>=;7",
+        "RegSumNum = 4;1",
+        "Actions",
+        "REGSUM = Registry 2",
+        "RegActivate = 5",
+        "RegSum = Registry 2 3;Worst 1",
+        "EndEvent",
+    };
+    EXPECT_EQ(Run(script), 1);
+    EXPECT_EQ(Body(), (std::vector<std::string>{
+                          "Line 0:  RegSumNum Into Registry 2 adding 6 to it, end value 6",
+                          "Line 1:  Started processing event: Dry Summer",
+                          "Line 1:  This event is not yet referenced, base number of allowed occurences 2",
+                          "Line 2:  RegSumNum Into Registry 3 adding 4 to it, end value 4",
+                          "Line 4:  RegEval: Registry 2 Value: 6 >= Value: 7 : False",
+                          "Line 5:  RegSumNum Into Registry 4 adding 1 to it, end value 1",
+                          "Line 7:  => RegSum, No Active registry to hold the result.",
+                          "Line 8:  RegActivate 5 Value 0",
+                          "Line 9:  RegSum   Worst 1 Into Registry 5 end value 4",
+                          "Line 10:  Finished processing event: Dry Summer",
+                          "Line 10:  ------------------------------",
+                      }));
+    EXPECT_EQ(Engine->Report.front(), "Error(s) found: 1");
+    EXPECT_EQ(State("Dry Summer")->Occurences, 0);
+    // The registries outlive the run; the next run goes on from them.
+    EXPECT_EQ(Run({"RegSum = Registry 2"}), 0);
+    EXPECT_EQ(Reg(5), 10);
+}
+
+// The bundled module's two event scripts, with its aliases, includes and
+// calendar, on a new engine each: no error and no warning; the once-only
+// event runs in the first run and sleeps in the second, the three-times
+// event runs in both, and the registries count on.
+TEST_F(ScriptRegistryTest, TheBundledEventScriptsRunWithoutErrorAndTheirOnceOnlyEventSleeps) {
+    const std::string module = TestSupport::SourceDir() + "/modules/MOX";
+    TFileParser::MakeAliases(module + "/Aliases", UFileParser::AliasMarker);
+    UGlobVar::EventsFolder = module + "/Events";
+    UGlobVar::IncludesFolder = module + "/Includes";
+    const std::pair<const char*, std::pair<const char*, const char*>> scripts[] = {
+        {"1850", {"Quiet Winter On The Border", "Harvest Fairs"}},
+        {"1855", {"Envoys Of The Crisis", "Winter Levies"}},
+    };
+    for (const auto& [title, events] : scripts) {
+        SCOPED_TRACE(title);
+        Game->NewEventStates();
+        TScriptEngine engine(Game.get());
+        for (int32_t run = 1; run <= 2; ++run) {
+            ASSERT_TRUE(engine.LoadScript(UGlobVar::EventsFolder + "/" + title + ".sct"));
+            EXPECT_EQ(engine.Parse(UGlobVar::ScriptReportFile), 0);
+            const std::vector<std::string>& report = engine.Report;
+            ASSERT_GE(report.size(), 6u);
+            EXPECT_EQ(report.front(), "No error in this script");
+            EXPECT_EQ(report[report.size() - 2], "Warning(s) found: 0");
+            EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                                    [](const std::string& line) { return line.find("=>") != std::string::npos; }),
+                      0);
+            const auto holds = [&](const std::string& text) {
+                return std::any_of(report.begin(), report.end(),
+                                   [&](const std::string& line) { return line.find(text) != std::string::npos; });
+            };
+            EXPECT_EQ(holds(std::string("Entering triggered actions for event ") + events.first), run == 1);
+            EXPECT_EQ(holds("Max allowed: 1   >>Sleeping<<"), run == 2);
+            EXPECT_TRUE(holds(std::string("Entering triggered actions for event ") + events.second));
+            // The tally: turns run and the turns both events were met.
+            EXPECT_TRUE(holds("Into Registry 20 end value " + std::to_string(3 * run)));
+            EXPECT_EQ(engine.ActiveRegistry, -1);
+        }
+        EXPECT_EQ(State(events.first)->Occurences, 1);
+        EXPECT_EQ(State(events.second)->Occurences, 2);
+        EXPECT_EQ(State(events.second)->MaxOccurs, 3);
+    }
+    TFileParser::Release();
 }
