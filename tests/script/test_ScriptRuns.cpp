@@ -86,6 +86,11 @@ TEST_F(ScriptRunsTest, IncludesInTheirOwnExpansionAndOutsideTheirFolderAreRefuse
     EXPECT_EQ(Body(), (std::vector<std::string>{"Line 1:  => Include limit reached",
                                                 "=> Unknown keyword at line 1 Loop.inc",
                                                 "=> Unknown keyword at line 7 ../secret.inc"}));
+    // Includes end at a bound of the run.
+    Dir.Write("Includes/Two.inc", "# x\r\n# y\r\n");
+    EXPECT_EQ(Run(std::vector<std::string>(1030, "Two.inc")), 1);
+    EXPECT_EQ(Body().front(), "Line 3072:  => Include limit reached");
+    EXPECT_EQ(Engine->ScriptLines.size(), 1024u * 3 + 6);
 }
 
 TEST_F(ScriptRunsTest, AnExceptionEndsTheRunAtItsLineAndTheReportIsStillFramedAndSaved) {
