@@ -8,11 +8,12 @@
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"
 #include "database/UMediaCatalog.h"
-#include "script/UScriptEngine.h"
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
+#include "script/UScriptEngine.h"
 #include "turn/UGameSim.h"
+#include "world/URegion.h"
 
 #include <algorithm>
 

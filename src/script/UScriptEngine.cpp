@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <stdexcept>
 
 TScriptEngine::TScriptEngine(TGameSim* sim) : Sim(sim) {
     if (!sim) UProfiler::WriteLog({"TScriptEngine.Create", "Owner is not a TGameSim"}, 3);

@@ -190,6 +190,8 @@ public:
     // (bldMinLoyaltyBuildUnit) and friendly control (bldMinControlBuildUnit)
     // floors are drawn. The error count.
     int32_t SelectRegInArea(const std::vector<std::string>& params, bool loyaltyFloor, bool controlFloor);
+    // The keywords SelectRegInArea and SelRegFromArea: without the floors.
+    int32_t SelectRegInArea(const std::vector<std::string>& params) { return SelectRegInArea(params, false, false); }
     // The candidates of the last SelectRegInArea that came to the scaling:
     // region UID to the weight its rules gave, and to that weight scaled.
     TDoubleList LastWeights, LastScaledWeights;

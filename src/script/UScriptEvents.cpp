@@ -21,8 +21,6 @@ namespace {
 const std::string EventSeparatorLine(30, '-');
 // The values of a StartEvent line.
 constexpr size_t StartEventValues = 7;
-// The limit under which an event's count stops growing at the limit.
-constexpr int32_t UnboundedOccurs = 999;
 
 int32_t ValueOrNull(const std::string& text) {
     return text == "NULL" ? -1 : ZUProcUtils::SafeStrToInt(text, true, 0);

@@ -143,6 +143,7 @@ const THandlerRow KeywordHandlers[] = {
     {"Conditions", &TScriptEngine::Conditions},
     {"Actions", &TScriptEngine::Actions},
     {"ResetSelUnit", &TScriptEngine::ResetSelUnit},
+    {"SelectRegInArea", &TScriptEngine::SelectRegInArea},
     {"RegActivate", &TScriptEngine::RegActivate},
     {"RegDeActivate", &TScriptEngine::RegDeActivate},
     {"RegInit", &TScriptEngine::RegInit},

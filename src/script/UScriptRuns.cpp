@@ -26,6 +26,8 @@ namespace UScriptRunFiles {
 const char* const ScriptStartLine = "--------------START OF SCRIPT----------------";
 const char* const ScriptEndLine = "--------------END OF SCRIPT----------------";
 const std::string ReportSeparator(30, '-');
+// The most includes one run expands.
+constexpr int32_t MaxIncludesPerRun = 1024;
 
 // The path as the file system resolves it, without "." and ".." steps.
 std::filesystem::path Resolved(const std::string& path) {
@@ -198,6 +200,7 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 // ---- Parse -----------------------------------------------------------------------------------
 
 void TScriptEngine::WriteDump(const std::string& file) const {
+    if (file.empty()) return;
     std::vector<std::string> lines;
     lines.reserve(ScriptLines.size());
     char number[16];
@@ -225,6 +228,7 @@ void TScriptEngine::ExpandIncludes(int32_t& errors) {
         const std::string& Folder;
         bool SubFolders;
     } kinds[] = {{".sct", UGlobVar::EventsFolder, true}, {".inc", UGlobVar::IncludesFolder, false}};
+    int32_t total = 0;
     for (bool expanded = true; expanded;) {
         expanded = false;
         for (const auto& kind : kinds) {
@@ -233,6 +237,13 @@ void TScriptEngine::ExpandIncludes(int32_t& errors) {
                 std::string& line = ScriptLines[i];
                 line = ZUProcUtils::Trim(line);
                 if (refused[i] || line.find(kind.Marker) == std::string::npos) continue;
+                // Includes that multiply one another end at a bound of the run.
+                if (total >= UScriptRunFiles::MaxIncludesPerRun) {
+                    LineIndex = int32_t(i);
+                    AddReportLine({"=> Include limit reached"});
+                    ++errors;
+                    return;
+                }
                 const std::string listing = ZUProcUtils::ListFiles(kind.Folder + "/" + line, kind.SubFolders);
                 if (listing.empty() || listing.find('\n') != std::string::npos ||
                     !UScriptRunFiles::LiesInside(listing, kind.Folder))
@@ -261,6 +272,7 @@ void TScriptEngine::ExpandIncludes(int32_t& errors) {
                 refused.erase(refused.begin() + at);
                 refused.insert(refused.begin() + at, included.size(), 0);
                 expanded = true;
+                ++total;
                 --i; // the included lines are scanned next
                 if (++count >= UFileParser::incMaxNumber) {
                     UProfiler::WriteLog(

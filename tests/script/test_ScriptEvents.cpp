@@ -76,6 +76,15 @@ TEST_F(ScriptEventsTest, GatesLetKeywordsActOnlyInTheirStateOfTheEvent) {
     EXPECT_EQ(Engine->ExecuteCommand("EndEvent", ""), 0);
     EXPECT_EQ(State("Fair")->Occurences, 0);
     EXPECT_TRUE(Engine->CurrentEvent.empty());
+    // A selection acts in both blocks, under its synonym too, never before them.
+    EXPECT_EQ(Run({StartLine("Pick", 5), "SelectRegInArea = 1", "Conditions", "SelRegFromArea = 1", "Actions",
+                   "selectreginarea = 1", "EndEvent"}),
+              2);
+    std::vector<std::string> errors;
+    for (const std::string& line : Body())
+        if (line.find("=>") != std::string::npos) errors.push_back(line);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Line 3:  => SelectRegInArea, at least one faction must be selected",
+                                                "Line 5:  => SelectRegInArea, at least one faction must be selected"}));
 }
 
 TEST_F(ScriptEventsTest, BadBlockLinesReportTheirErrors) {

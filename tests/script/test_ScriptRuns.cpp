@@ -34,6 +34,10 @@ TEST_F(ScriptRunsTest, IgnoredLinesWriteNothingAndUnknownKeysAreReportedWithoutA
     EXPECT_EQ(Body(), (std::vector<std::string>{"=> Unknown keyword at line 5 Nul",
                                                 "=> Unknown keyword at line 6 Null"}));
     EXPECT_EQ(Engine->Report.front(), "No error in this script");
+    // Lines of any length and bytes.
+    std::string bytes(70000, '|');
+    for (size_t i = 0; i < bytes.size(); i += 3) bytes[i] = char(i % 256);
+    EXPECT_EQ(Run({"StartEvent = " + bytes, "RegSum = " + bytes, bytes, "EndEvent = ;;;|||"}), 2);
 }
 
 TEST_F(ScriptRunsTest, TheTableHoldsTheKeywordsOnceAndMatchesThemInAnyCase) {
@@ -49,7 +53,8 @@ TEST_F(ScriptRunsTest, TheTableHoldsTheKeywordsOnceAndMatchesThemInAnyCase) {
         EXPECT_TRUE(TScriptEngine::IsKnownKeyword(name)) << name;
     for (const char* name : {"Nul", "", "Scriptname", "RegSum2"}) EXPECT_FALSE(TScriptEngine::IsKnownKeyword(name));
     // Built handlers, a synonym's share, and keywords that run nothing.
-    for (const char* name : {"StartEvent", "endevent", "Conditions", "Actions", "ResetSelUnit", "RegSumNum"})
+    for (const char* name :
+         {"StartEvent", "endevent", "Conditions", "Actions", "ResetSelUnit", "RegSumNum", "SelRegFromArea"})
         EXPECT_TRUE(TScriptEngine::HasHandler(name)) << name;
     for (const char* name : {"GenName", "EvalVP", "Nul"}) EXPECT_FALSE(TScriptEngine::HasHandler(name)) << name;
 }
@@ -81,6 +86,11 @@ TEST_F(ScriptRunsTest, IncludesInTheirOwnExpansionAndOutsideTheirFolderAreRefuse
     EXPECT_EQ(Body(), (std::vector<std::string>{"Line 1:  => Include limit reached",
                                                 "=> Unknown keyword at line 1 Loop.inc",
                                                 "=> Unknown keyword at line 7 ../secret.inc"}));
+    // Includes end at a bound of the run.
+    Dir.Write("Includes/Two.inc", "# x\r\n# y\r\n");
+    EXPECT_EQ(Run(std::vector<std::string>(1030, "Two.inc")), 1);
+    EXPECT_EQ(Body().front(), "Line 3072:  => Include limit reached");
+    EXPECT_EQ(Engine->ScriptLines.size(), 1024u * 3 + 6);
 }
 
 TEST_F(ScriptRunsTest, AnExceptionEndsTheRunAtItsLineAndTheReportIsStillFramedAndSaved) {
