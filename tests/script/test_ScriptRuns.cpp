@@ -37,7 +37,8 @@ TEST_F(ScriptRunsTest, IgnoredLinesWriteNothingAndUnknownKeysAreReportedWithoutA
     // Lines of any length and bytes.
     std::string bytes(70000, '|');
     for (size_t i = 0; i < bytes.size(); i += 3) bytes[i] = char(i % 256);
-    EXPECT_EQ(Run({"StartEvent = " + bytes, "RegSum = " + bytes, bytes, "EndEvent = ;;;|||"}), 2);
+    // StartEvent's count of values, RegSum with no active registry, EndEvent outside an event.
+    EXPECT_EQ(Run({"StartEvent = " + bytes, "RegSum = " + bytes, bytes, "EndEvent = ;;;|||"}), 3);
 }
 
 TEST_F(ScriptRunsTest, TheTableHoldsTheKeywordsOnceAndMatchesThemInAnyCase) {
