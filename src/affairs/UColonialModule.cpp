@@ -454,7 +454,7 @@ void TColonialModule::UpdateColonialStatus(int32_t areaUID, bool decay) {
     }
     const TStatusStructures structures;
     const TScriptEngine* engine = GameSim->ScriptEngine();
-    const bool scriptRunning = engine && engine->ScriptRunning;
+    const bool scriptRunning = engine && engine->Parsing;
     for (int32_t i = 0; i < Count(); ++i) {
         const TColonialArea* area = Get(i);
         if ((areaUID != -1 && area->UID != areaUID) || !area->Area) continue;

@@ -2,10 +2,12 @@
 
 #include "affairs/UItemListForm.h"
 #include "affairs/UResearchDef.h"
+#include "core/UGlobVar.h"
 #include "core/UProfiler.h"
 #include "core/ZUProcUtils.h"
 #include "database/UFactionMod.h"
 #include "factions/UFaction.h"
+#include "script/UScriptEngine.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 
@@ -151,9 +153,12 @@ void TResearchItem::ApplyEffects(bool runScript) {
                 faction->FM_UpdateFromResearchItem(*this);
                 faction->FM_RecalcFactionModifiers();
             }
-            // The Triggers event runs through the script engine, which does
-            // not run scripts yet.
-            (void)runScript;
+            if (runScript && !def->Triggers.empty())
+                UScriptEngine::RunTriggeredEvent(
+                    "TResearchItem.ApplyEffects", GetGameSim(false), *faction, nullptr, def->TemplateFile,
+                    def->Triggers,
+                    UGlobVar::ResSctReportFile + "/" +
+                        UScriptEngine::SafeReportName(faction->GetFactionTag() + "_" + Name));
         },
         2, [&] { return TLogValues{"DebugStep:", step}; });
 }

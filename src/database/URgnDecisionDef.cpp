@@ -11,7 +11,9 @@
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
 #include "factions/UFaction.h"
+#include "script/UScriptEngine.h"
 #include "turn/UGameSim.h"
+#include "world/URegion.h"
 
 #include <algorithm>
 
@@ -264,10 +266,14 @@ void TRgnDecisionDef::GetScriptTags(const TFaction& faction, TStringList& tags, 
 }
 
 std::string TRgnDecisionDef::GetScriptReportName(const TFaction& faction) const {
-    return UGlobVar::ResSctReportFile + "/" + faction.GetFactionTag() + "_" + Name;
+    return UGlobVar::ResSctReportFile + "/" + UScriptEngine::SafeReportName(faction.GetFactionTag() + "_" + Name);
 }
 
-void TRgnDecisionDef::TriggerScript(TFaction&, int32_t, TGameSim*) const {}
+void TRgnDecisionDef::TriggerScript(TFaction& faction, int32_t regionUID, TGameSim* world) const {
+    UScriptEngine::RunTriggeredEvent("TRgnDecisionDef.TriggerScript", world, faction,
+                                     faction.GetRegions().Find(regionUID), Effect_ScriptFileName, Effect_ScriptName,
+                                     GetScriptReportName(faction));
+}
 
 // ---- TRgnDecisionDefs ------------------------------------------------------------
 

@@ -161,12 +161,12 @@ public:
     // "*FacTag*" and "XXX", both replaced by the faction's tag (the lists are
     // emptied first) ...
     // Runs the decision's event (Effect_ScriptFileName, Effect_ScriptName)
-    // for the faction in the region. Event runs are not part of the engine
-    // yet: it does nothing.
+    // for the faction in the region (its record of it) through a temporary
+    // script engine; an exception is logged here.
     void TriggerScript(TFaction& faction, int32_t regionUID, TGameSim* world) const;
     static void GetScriptTags(const TFaction& faction, TStringList& tags, TStringList& values);
     // ... and the report name: the script report file, "/", the faction's
-    // tag, "_" and the decision's name.
+    // tag, "_" and the decision's name (that part without folder steps).
     std::string GetScriptReportName(const TFaction& faction) const;
 };
 

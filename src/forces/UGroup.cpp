@@ -372,7 +372,7 @@ void TGroup::SetName(const std::string& name) {
     AutoName = name;
     const TGameSim* world = UGameSim::GameSim;
     if (!world) return;
-    if (const TScriptEngine* engine = world->ScriptEngine(); engine && engine->ScriptRunning) {
+    if (const TScriptEngine* engine = world->ScriptEngine(); engine && engine->Parsing) {
         TSubUnit* leader = GetLeader();
         NamingRecord = name + "|" + (leader ? leader->GetName() : std::string("NoLeader")) + "|" +
                        IntToString(StartSubSpace) + "|" + IntToString(Count()) + "|";

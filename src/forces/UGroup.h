@@ -238,6 +238,8 @@ public:
     int32_t PrevTargetFactionUID = -1;
     // While set, Update does nothing (bulk changes of the units).
     bool SuspendUpdate = false;
+    // Made by a script's object builder: updated once after the run.
+    bool MadeByScript = false;
     // Set by a caller that takes another unit into the stack (recalculated
     // at depth 2 or more) before anything reads the stack's cargo weights
     // per terrain or its bombardment range. While set, a recalculation at

@@ -50,10 +50,52 @@ void TEventState::CountRun() {
 }
 
 TEventState* TEventStates::FindByName(const std::string& name) const {
-    const std::string wanted = ZUProcUtils::UpperAsciiText(ZUProcUtils::Trim(name));
-    for (const auto& state : FItems)
-        if (ZUProcUtils::UpperAsciiText(ZUProcUtils::Trim(state->Name)) == wanted) return state.get();
-    return nullptr;
+    // Every event of a script run looks its state up, twice: the index keeps
+    // a run of many events from comparing each name with every state.
+    UpdateIndex();
+    const std::string_view wanted = ZUProcUtils::TrimView(name);
+    size_t first = FItems.size();
+    const auto [from, to] = FByName.equal_range(UFileParser::KeyHash(wanted));
+    for (auto it = from; it != to; ++it)
+        if (it->second < first && UFileParser::SameKey(ZUProcUtils::TrimView(FItems[it->second]->Name), wanted))
+            first = it->second;
+    return first < FItems.size() ? FItems[first].get() : nullptr;
+}
+
+void TEventStates::DropIndex() const {
+    FIndexed.clear();
+    FByName.clear();
+}
+
+void TEventStates::UpdateIndex() const {
+    // The indexed states must still open the list, in their order.
+    bool same = FIndexed.size() <= FItems.size();
+    for (size_t i = 0; same && i < FIndexed.size(); ++i) same = FIndexed[i] == FItems[i].get();
+    if (!same) DropIndex();
+    for (size_t i = FIndexed.size(); i < FItems.size(); ++i) {
+        FIndexed.push_back(FItems[i].get());
+        FByName.emplace(UFileParser::KeyHash(ZUProcUtils::TrimView(FItems[i]->Name)), i);
+    }
+}
+
+void TEventStates::Clear() {
+    DropIndex();
+    TObjectList<TEventState>::Clear();
+}
+
+void TEventStates::Delete(int32_t index) {
+    DropIndex();
+    TObjectList<TEventState>::Delete(index);
+}
+
+void TEventStates::Insert(int32_t index, std::unique_ptr<TEventState> item) {
+    DropIndex();
+    TObjectList<TEventState>::Insert(index, std::move(item));
+}
+
+std::unique_ptr<TEventState> TEventStates::Extract(int32_t index) {
+    DropIndex();
+    return TObjectList<TEventState>::Extract(index);
 }
 
 TEventState* TEventStates::Ensure(const std::string& name, int32_t occurs) {

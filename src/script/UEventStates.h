@@ -8,7 +8,9 @@
 #include "core/ULineView.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TEventState : public TObject {
@@ -40,11 +42,19 @@ public:
 };
 
 // The states of the game, in the order they were made or read; owns them.
+// A state's name is not changed once it is in the list: the look-up by name
+// keeps an index of the names, brought up to date with the list at each
+// look-up (appended states are added to it; any other change rebuilds it).
 class TEventStates : public TObjectList<TEventState> {
 public:
     // The first state whose trimmed, upper-cased name equals the trimmed,
     // upper-cased name; nothing when none.
     TEventState* FindByName(const std::string& name) const;
+    // The list's own changes, which also drop the index.
+    void Clear() override;
+    void Delete(int32_t index);
+    void Insert(int32_t index, std::unique_ptr<TEventState> item);
+    std::unique_ptr<TEventState> Extract(int32_t index);
     // The event's state before its conditions are checked: the one found by
     // name, or a new one with the count 0 and the limit `occurs` (the event's
     // "Occurs" value), appended.
@@ -53,4 +63,12 @@ public:
     // at least the count and not -999; an event without a state gets one with
     // the count 0 and the limit 1.
     void RaiseLimit(const std::string& name);
+
+private:
+    // The states indexed, in list order, and the position of each under the
+    // hash of its trimmed name with letters folded.
+    mutable std::vector<const TEventState*> FIndexed;
+    mutable std::unordered_multimap<uint64_t, size_t> FByName;
+    void DropIndex() const;
+    void UpdateIndex() const;
 };

@@ -6,6 +6,7 @@
 #include "database/UArea.h"
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
+#include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/UMap.h"
@@ -15,10 +16,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <stdexcept>
 
-TScriptEngine::TScriptEngine(TGameSim* sim) : FSim(sim) {}
+TScriptEngine::TScriptEngine(TGameSim* sim) : Sim(sim) {
+    if (!sim) UProfiler::WriteLog({"TScriptEngine.Create", "Owner is not a TGameSim"}, 3);
+    EventBlockState = bsRun;
+    HQStack = nullptr;
+    ResetSelection(true);
+}
 
 TScriptEngine::~TScriptEngine() = default;
 
@@ -30,19 +34,27 @@ void TScriptEngine::AddReportLine(const TLogValues& values) {
     Report.push_back(line);
     if (line.find("=>") == std::string::npos) return;
     const std::string file = ReportTurnFile();
-    if (file.empty()) return;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    for (const std::string& text : Report) out << text << "\r\n";
-    if (!out) throw std::runtime_error("Unable to write the script report " + file);
+    if (!file.empty()) SaveReportTo(file);
+}
+
+void TScriptEngine::SaveReportTo(const std::string& file) const {
+    size_t size = 0;
+    for (const std::string& text : Report) size += text.size() + 2;
+    std::string data;
+    data.reserve(size);
+    for (const std::string& text : Report) {
+        data += text;
+        data += "\r\n";
+    }
+    const size_t slash = file.rfind('/');
+    if (slash != std::string::npos) UPlatFiles::CreateDirs(file.substr(0, slash));
+    if (!UPlatFiles::WriteFile(file, data)) throw EScriptError("Unable to write the script report " + file);
 }
 
 std::string TScriptEngine::ReportTurnFile() const {
-    if (UGlobVar::ScriptReportsFolder.empty()) return {};
-    const TGameSim* sim = FSim ? FSim : UGameSim::GameSim;
-    const int32_t turn = sim ? sim->CurrentTurn : 0;
-    std::string folder = UGlobVar::ScriptReportsFolder;
-    if (folder.back() != '/') folder += '/';
-    return folder + "ScriptReport" + std::to_string(turn) + ".txt";
+    if (UGlobVar::ScriptReportFile.empty()) return {};
+    const TGameSim* sim = Sim ? Sim : UGameSim::GameSim;
+    return UGlobVar::ScriptReportFile + std::to_string(sim ? sim->CurrentTurn : 0) + ".txt";
 }
 
 std::string TScriptEngine::FindOption(const std::string& name, const std::vector<std::string>& params) {
@@ -130,7 +142,7 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
         AddReportLine({"=> SelectRegInArea, Unknown Area, UID:", areaUID});
         return 1;
     }
-    const TGameSim* sim = FSim ? FSim : UGameSim::GameSim;
+    const TGameSim* sim = Sim ? Sim : UGameSim::GameSim;
     TRegionCmns* commons = sim ? sim->RegionCmns() : nullptr;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!commons || !defs) {

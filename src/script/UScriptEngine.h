@@ -1,21 +1,78 @@
 // The interpreter of the event script language. The world root owns one
-// engine for the whole run; the script runs, the keyword dispatcher and the
-// engine's state come with the script language. Outside scripts the engine
-// offers its region placement: the turn host and the factions pick a region
-// of an area by a placement rule through SelectRegInArea and read the
-// selected region back.
+// engine for the whole run and runs the scenario's event script with it
+// every turn; region decisions, structures and research items run one event
+// block each through a temporary engine. A run loads the script's lines,
+// expands its includes, substitutes its aliases and executes it line by line
+// through the keyword dispatcher, writing a framed script report. Outside
+// scripts the engine offers its region placement: the turn host and the
+// factions pick a region of an area by a placement rule through
+// SelectRegInArea and read the selected region back.
 #pragma once
 
 #include "core/UGlobClasses.h"
 #include "core/UProfiler.h"
+#include "script/UBindList.h"
 
+#include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+class TEventState;
+class TEventStates;
 class TFaction;
 class TGameSim;
+class TGroup;
 class TRegion;
+class TSubUnit;
+class TUnit;
+
+// The state of the event block being run.
+enum TEventBlockState : int32_t {
+    bsRun = 0,           // lines run
+    bsSkip = 1,          // a condition failed or the occurrences are used up
+    bsConditionsMet = 2, // inside Conditions, every condition so far held
+};
+
+// The message an event prepares at its start for the players.
+struct TEventMessage {
+    std::string MsgTitle, MsgFlavorText, MsgImage;
+    int32_t MsgDisplayType = 0; // 0: no message
+    int32_t MsgRegionFocus = -1;
+    int32_t MsgSound = -1;
+};
+
+// The engine's own failure inside a run (a handler asking for a parameter
+// its line lacks, a report that cannot be written); the run's frame logs it.
+class EScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace UScriptEngine {
+
+// Event names forced by the console, upper-cased; the turn host empties the
+// list after each turn's event run.
+extern std::vector<std::string> ForcedEvents;
+
+// Every keyword the engine accepts, each name once.
+extern const std::vector<std::string> ScriptKeywords;
+
+// A report or file name part taken from data, without "/", "\", ":" and
+// "..", so that it always names a file inside its report folder.
+std::string SafeReportName(const std::string& name);
+
+// Runs one event block for a faction (and a region record) through a
+// temporary engine of the world root, the placeholders "*FacTag*" and "XXX"
+// replaced by the faction's tag: the triggered runs of region decisions,
+// structures and research items. `label` names the caller in the log of an
+// exception, which is caught there (error severity).
+void RunTriggeredEvent(const std::string& label, TGameSim* world, TFaction& faction, TRegion* region,
+                       const std::string& scriptFile, const std::string& eventName,
+                       const std::string& reportName);
+
+} // namespace UScriptEngine
 
 class TScriptEngine : public TObject {
 public:
@@ -25,8 +82,78 @@ public:
     TScriptEngine(const TScriptEngine&) = delete;
     TScriptEngine& operator=(const TScriptEngine&) = delete;
 
-    // Set while a script runs: stacks named then keep a naming record.
-    bool ScriptRunning = false;
+    // ---- Runs ----------------------------------------------------------------------------------
+    // Set by the callers of TriggerEvent for the call: no dumps, no
+    // finalisation, and StartEvent keeps the preselected region.
+    bool TriggeredRun = false;
+    // True from the start to the end of Parse; stacks named then keep a
+    // naming record, and the colonial module reads it.
+    bool Parsing = false;
+    // The owner.
+    TGameSim* Sim = nullptr;
+    // The loaded script; after preprocessing, the executed text.
+    std::vector<std::string> ScriptLines;
+    // The turn the date conditions compare with (set at every parse).
+    int32_t ScriptTurn = 0;
+
+    // When the file exists, its lines replace ScriptLines (true); otherwise
+    // the lines stay as they were.
+    bool LoadScript(const std::string& fileName);
+    // ScriptLines := the block of the event in the event file, from its
+    // StartEvent line up to and including its EndEvent line; false (and no
+    // lines) when the file, the event or its EndEvent is missing.
+    bool LoadEventFromFile(const std::string& eventName, const std::string& fileName);
+    // Replaces every occurrence of the tag in ScriptLines by the value.
+    void ReplaceTag(const std::string& tag, const std::string& value);
+    // Loads one event block of the event file, replaces tag i by value i,
+    // copies the lines naming the selected faction's tag for its native tags
+    // and runs the block with the report name + ".txt".
+    void TriggerEvent(const std::string& scriptFile, const std::string& eventName, const std::string& reportName,
+                      const TStringList& values, const TStringList& tags);
+    // Preprocesses and executes ScriptLines; the run's error count. The
+    // framed report is saved to the report file name (the report base name
+    // gives the turn file).
+    int32_t Parse(const std::string& reportFileName);
+    // Refreshes the factions after a run.
+    void FinalizeParsing();
+
+    // ---- Keywords ------------------------------------------------------------------------------
+    // The keyword, trimmed, is one of ScriptKeywords (case ignored).
+    static bool IsKnownKeyword(const std::string& keyword);
+    // The keyword has a handler that runs (a table keyword without one runs
+    // nothing).
+    static bool HasHandler(const std::string& keyword);
+    // Runs one line through the five gates; the error count of the handler
+    // that ran, 0 when none ran.
+    int32_t ExecuteCommand(const std::string& keyword, const std::string& value);
+    // The parameter of that index; the engine's exception when the line
+    // lacks it.
+    static const std::string& Param(const std::vector<std::string>& params, size_t index);
+
+    // ---- Event blocks --------------------------------------------------------------------------
+    std::string CurrentEvent;
+    bool InConditions = false;
+    bool InActions = false;
+    TEventBlockState EventBlockState = bsRun;
+    int32_t EventOccurs = 0;
+    TEventState* CurrentEventState = nullptr;
+    TEventMessage EventMessage;
+    bool MsgBroadcast = false;
+    bool MsgNeedsRegion = false;
+
+    int32_t StartEvent(const std::vector<std::string>& params);
+    int32_t Conditions(const std::vector<std::string>& params);
+    int32_t Actions(const std::vector<std::string>& params);
+    int32_t EndEvent(const std::vector<std::string>& params);
+    int32_t ResetSelUnit(const std::vector<std::string>& params);
+    // Finds or makes the open event's state; skips the event when its
+    // occurrences are used up.
+    void CheckOccurrences();
+    // Turns a failed condition back for a forced event.
+    void ApplyForcedEvent();
+    // Resets the object builder and, when asked, the selection (never the
+    // selected faction).
+    void ResetSelection(bool withSelection);
 
     // ---- Selection -----------------------------------------------------------------------------
     // The faction whose region records the region keywords use.
@@ -35,7 +162,27 @@ public:
     TRegion* SelectedRegion = nullptr;
     // Region UIDs in the order added (duplicates allowed).
     TIntList SelectedRegions;
+    TGroup* SelectedGroup = nullptr;
+    TUnit* SelectedUnit = nullptr;
+    TSubUnit* SelectedSubUnit = nullptr;
+    std::vector<TSubUnit*> SelectedSubUnits;
+    // The stack made an HQ by the object builder.
+    TGroup* HQStack = nullptr;
+    // The last SelectFaction value was the common tag "CMN".
+    bool CommonSelected = false;
+    // Makes Parse set the legit owners of the regions once after the run.
+    bool RegionsRefreshPending = false;
     void SetSelectedRegion(TRegion* region) { SelectedRegion = region; }
+
+    // ---- Object builder ------------------------------------------------------------------------
+    std::string ObjectKind, ObjectName, ObjectFlavorName, ObjectSUFlavorName;
+    bool ObjectCustom = false;
+    int32_t ObjectDomain = 0, ObjectType = -1, ObjectCount = -1, ObjectHealth = 100, ObjectCohesion = 100;
+    int32_t ObjectLevel = 1, ObjectLoyaltyEth = 100, ObjectEntrench = 0, ObjectFixType = 0, ObjectPosture = 0;
+    bool ObjectInCS = false;
+    int32_t ObjectGMEParam = 0, ObjectCommit = 0;
+    // Script names given to objects being created.
+    std::vector<std::string> PendingObjectNames;
 
     // Draws a region of the area (first parameter) for the selected faction
     // by the options of the parameters, weighted, and appends every qualified
@@ -43,6 +190,8 @@ public:
     // (bldMinLoyaltyBuildUnit) and friendly control (bldMinControlBuildUnit)
     // floors are drawn. The error count.
     int32_t SelectRegInArea(const std::vector<std::string>& params, bool loyaltyFloor, bool controlFloor);
+    // The keywords SelectRegInArea and SelRegFromArea: without the floors.
+    int32_t SelectRegInArea(const std::vector<std::string>& params) { return SelectRegInArea(params, false, false); }
     // The candidates of the last SelectRegInArea that came to the scaling:
     // region UID to the weight its rules gave, and to that weight scaled.
     TDoubleList LastWeights, LastScaledWeights;
@@ -56,13 +205,81 @@ public:
     // holding "=>" saves the whole report to the turn's report file at once
     // (an exception when it cannot be written).
     void AddReportLine(const TLogValues& values);
-    // The report file of the turn: the scripts report folder's
-    // "ScriptReport", the current turn and ".txt"; empty without the folder.
+    // The report file of the turn: the report base name, the current turn
+    // and ".txt"; empty without a base name.
     std::string ReportTurnFile() const;
     // The first parameter whose trimmed text contains the name (both upper
     // cased), trimmed; empty when none.
     static std::string FindOption(const std::string& name, const std::vector<std::string>& params);
+    // Words 2 to 129 of the last SplitOptionWords (slots 0 and 1 stay empty).
+    std::array<std::string, 130> OptionWords;
+    // Empties the slots, then stores the blank-separated words 2 to 129 of
+    // the text in their slots.
+    void SplitOptionWords(const std::string& text);
+    // The first faction of the world root whose definition's tag equals the
+    // tag (upper-cased, the tag trimmed); nothing when none.
+    TFaction* FindFactionByTag(const std::string& tag) const;
+    // The element domain of a kind word: a number, "Land" 0 or "Nav" 2; 0
+    // for the domains 0 to 2, else 1 with one report line.
+    int32_t ParseKind(const std::string& text, int32_t& domain);
+    // ResetSelection with the selection, then no pending object names.
+    void ResetBuilder();
+
+    // ---- Registries, exposed variables and bindings ---------------------------------------------
+    // Kept for the engine's life, never reset by a run.
+    static constexpr int32_t RegistryCount = 1000;
+    static constexpr int32_t ExposedVarCount = 100;
+    // Registries 0 .. 999; the number of the active one, -1 for none (a new
+    // engine has registry 0 active, which cannot receive a sum).
+    std::array<int32_t, RegistryCount> Registries{};
+    int32_t ActiveRegistry = 0;
+    // esvIntVar0 .. esvIntVar99.
+    std::array<int32_t, ExposedVarCount> ExposedVars{};
+    // Script names bound to values, in the order made; never removed.
+    TObjectList<TBindList> Bindings;
+
+    // The registry keywords; each returns its error count. A registry number
+    // outside 0..999 is refused with an error and changes nothing.
+    int32_t RegActivate(const std::vector<std::string>& params);
+    int32_t RegDeActivate(const std::vector<std::string>& params);
+    int32_t RegInit(const std::vector<std::string>& params);
+    int32_t RegSum(const std::vector<std::string>& params);
+    int32_t RegRem(const std::vector<std::string>& params);
+    int32_t RegSumNum(const std::vector<std::string>& params);
+    // Conditions: a false comparison skips the rest of the event.
+    int32_t RegEval(const std::vector<std::string>& params);
+    int32_t RegEvalNum(const std::vector<std::string>& params);
+
+    // The number of the exposed variable the name gives ("esvIntVar" and
+    // 0 .. 99, leading zeros allowed), -1 when it names none.
+    static int32_t ExposedVarIndex(const std::string& name);
+    static bool IsExposedVar(const std::string& name) { return ExposedVarIndex(name) != -1; }
+    // The variable's value; the no-integer marker when the name is none.
+    int32_t GetExposedVar(const std::string& name) const;
+    // Stores the value when the name is an exposed variable.
+    void SetExposedVar(const std::string& name, int32_t value);
+
+    // Appends a binding of the name to the values; its index.
+    int32_t AddBinding(const std::string& name, const std::vector<std::string>& values);
+    // The values of the first binding of exactly that name, each value that
+    // is no integer followed by the resolved values of the binding it names
+    // (a name resolves once per call, so circles end); unknown: unchanged.
+    void ResolveBinding(const std::string& name, std::vector<std::string>& values) const;
+    // The first resolved value as an integer (0 when it is none); -1 when
+    // the name resolves to nothing.
+    int32_t GetBindingUID(const std::string& name) const;
 
 private:
-    TGameSim* FSim = nullptr;
+    // The world root's event states.
+    TEventStates* States() const;
+    // Includes of the lines expanded, sct files of the Events folder first,
+    // then ".inc" fragments of the Includes folder, until none is left.
+    void ExpandIncludes(int32_t& errors);
+    // Saves the lines, each after its index, to the dump file.
+    void WriteDump(const std::string& file) const;
+    // Writes the report lines with CR LF into the file (its folder made when
+    // missing); the engine's exception when it cannot be written.
+    void SaveReportTo(const std::string& file) const;
+    // Frames the report with the count and saves it.
+    void FrameAndSaveReport(const std::string& reportFileName, int32_t errors);
 };

@@ -129,8 +129,8 @@ public:
     void SetLevel(int32_t level);
     int32_t GetFacStyle();
     // Runs the event of the script file for the structure (once per turn,
-    // from the turn host). Script runs are not part of the engine yet: it
-    // does nothing.
+    // from the turn host) through a temporary script engine with the
+    // faction and the region record selected; nothing without a faction.
     void TriggerScript(const std::string& fileName, const std::string& eventName, TRegion* region,
                        TFaction* faction, TGameSim* world);
 

@@ -123,6 +123,25 @@ TEST_F(EventStatesTest, TheFirstStateOfANameIsFoundWhateverItsBlanksAndCase) {
     EXPECT_EQ(states.FindByName("storm"), storm);
     EXPECT_EQ(states.FindByName("  sTORM\t"), storm);
     EXPECT_EQ(states.FindByName("Sieg"), nullptr);
+
+    // The look-up follows every change of the list: states added after a
+    // look-up, taken out, put in front, exchanged, or a list read afresh.
+    TEventState* later = add("Flood");
+    EXPECT_EQ(states.FindByName("flood"), later);
+    states.Delete(0);
+    EXPECT_EQ(states.FindByName("Storm")->Name, "STORM");
+    std::unique_ptr<TEventState> taken = states.Extract(1);
+    EXPECT_EQ(states.FindByName("storm"), nullptr);
+    states.Insert(0, std::move(taken));
+    EXPECT_EQ(states.FindByName("storm")->Name, "STORM");
+    TEventState* front = add("storm ");
+    states.Exchange(0, states.Count() - 1);
+    EXPECT_EQ(states.FindByName("STORM"), front);
+    states.Clear();
+    EXPECT_EQ(states.FindByName("Flood"), nullptr);
+    TEventState* read = add("Drought");
+    EXPECT_EQ(states.FindByName("drought"), read);
+    EXPECT_EQ(states.FindByName("Storm"), nullptr);
 }
 
 TEST_F(EventStatesTest, AnEventOfLimit999RunsThatOftenAndThenSleeps) {

@@ -10,6 +10,7 @@
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
+#include "core/ZUProcUtils.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -17,6 +18,7 @@
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
+#include "script/UEventStates.h"
 #include "settings/USettings.h"
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
@@ -236,6 +238,50 @@ protected:
         return FiguresOf(Game());
     }
 
+    // The turn's run of the event script: its framed report holds no error
+    // and no warning; the once-only event sleeps from the second turn on,
+    // the three-times event runs on each of the first three; the host file
+    // (read last) keeps their counts.
+    void CheckEventScriptRun(int32_t turn, int run) const {
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        ASSERT_GT(report.size(), 6u) << file;
+        EXPECT_EQ(report.front(), "No error in this script");
+        EXPECT_EQ(report[1], "--------------START OF SCRIPT----------------");
+        EXPECT_EQ(std::vector<std::string>(report.end() - 4, report.end()),
+                  (std::vector<std::string>{"------------------------------", "Error(s) found: 0", "Warning(s) found: 0",
+                                            "--------------END OF SCRIPT----------------"}));
+        for (const std::string& line : report) {
+            EXPECT_FALSE(Holds(line, "=>")) << line;
+            EXPECT_FALSE(Holds(ZUProcUtils::UpperAsciiText(line), "[WARNING]")) << line;
+        }
+        // The report line that follows an event's start line.
+        const auto afterStart = [&](const std::string& name) {
+            for (size_t i = 0; i + 1 < report.size(); ++i)
+                if (report[i].size() > name.size() && Holds(report[i], "  Started processing event: " + name))
+                    return report[i + 1].substr(report[i + 1].find(':') + 1);
+            return std::string("(not started)");
+        };
+        const std::string once = "Quiet Winter On The Border", thrice = "Harvest Fairs";
+        if (run == 1) {
+            EXPECT_EQ(afterStart(once), "  This event is not yet referenced, base number of allowed occurences 1");
+            EXPECT_EQ(afterStart(thrice), "  This event is not yet referenced, base number of allowed occurences 3");
+        } else {
+            EXPECT_EQ(afterStart(once), "  Event already referenced, current occurences 1 Max allowed: 1   >>Sleeping<<");
+            EXPECT_EQ(afterStart(thrice), "  Event already referenced, current occurences " + std::to_string(run - 1) +
+                                              " Max allowed: 3   <<Active>>");
+        }
+        EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                                [](const std::string& line) { return Holds(line, "Entering triggered actions for event"); }),
+                  run == 1 ? 2 : 1);
+        const TEventStates& states = *Game().EventStates();
+        ASSERT_TRUE(states.FindByName(once) && states.FindByName(thrice));
+        EXPECT_EQ(states.FindByName(once)->Occurences, 1);
+        EXPECT_EQ(states.FindByName(once)->MaxOccurs, 1);
+        EXPECT_EQ(states.FindByName(thrice)->Occurences, run);
+        EXPECT_EQ(states.FindByName(thrice)->MaxOccurs, 3);
+    }
+
     TestSupport::TTempDir Dir;
     std::unique_ptr<TModuleWorld> World;
     std::string SavedExe;
@@ -373,6 +419,8 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
 
         const TFigures hosted = ReadFigures(hostFile);
         EXPECT_EQ(hosted.Turn, turn + 1);
+        // The event phase runs after the turn number moved on.
+        CheckEventScriptRun(hosted.Turn, run);
         if (run == 1) {
             const TRegion* merrow =
                 Game().Factions()->GetFactionByFactionTag("AAA", true)->GetRegions().Fetch(1, false);

@@ -411,9 +411,9 @@ namespace {
 TEST_F(DailyMovementTest, AStackNamedWhileAScriptRunsKeepsANamingRecord) {
     // The name, the commander (none here), the region and the unit count.
     TGroup* group = StackOf(Five, 3, {Brigade});
-    Game->ScriptEngine()->ScriptRunning = true;
+    Game->ScriptEngine()->Parsing = true;
     group->SetName("Guard");
-    Game->ScriptEngine()->ScriptRunning = false;
+    Game->ScriptEngine()->Parsing = false;
     EXPECT_EQ(group->AutoName, "Guard");
     EXPECT_EQ(group->NamingRecord, "Guard|NoLeader|3|1|");
     group->SetName("Rearguard");

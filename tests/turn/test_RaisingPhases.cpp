@@ -182,12 +182,12 @@ TEST_F(RaisingPhasesTest, AFaultWhileRaisingIsLoggedWithItsUnitTypeAndFailsThePh
     // (a file), and the placement fails.
     TUnitDef& militia = *UUnitDef::ListUnitDefs->Get(Militia);
     militia.AltArea = 99;
-    const std::string savedFolder = UGlobVar::ScriptReportsFolder;
+    const std::string savedBase = UGlobVar::ScriptReportFile;
     Dir.Write("blocked", "");
-    UGlobVar::ScriptReportsFolder = Dir.File("blocked");
+    UGlobVar::ScriptReportFile = Dir.File("blocked") + "/ScriptReport";
     ClearLog();
     const bool done = Host().CheckAutoRaise();
-    UGlobVar::ScriptReportsFolder = savedFolder;
+    UGlobVar::ScriptReportFile = savedBase;
     militia.AltArea = militia.Area;
     EXPECT_FALSE(done);
     const std::vector<std::string> log = Log();

@@ -15,6 +15,7 @@
 #include "core/UProfiler.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
+#include "script/UScriptEngine.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
@@ -469,8 +470,9 @@ bool THost::CheckResearch() {
             UProfiler::ProfilerStart(UResearchPhase::ResearchProfilerSlot);
             run.Run();
             run.GiveQueued();
-            // The script engine's finalisation after mastery scripts comes
-            // with the script runs.
+            // The mastery scripts skip the engine's finalisation: it runs
+            // once for all of them.
+            if (TScriptEngine* engine = GameSim->ScriptEngine()) engine->FinalizeParsing();
             UProfiler::ProfilerElapsed(UResearchPhase::ResearchProfilerSlot, "Check Research", true);
         },
         [&] { return TLogValues{run.Browsing, run.Step}; });

@@ -14,6 +14,7 @@
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
 #include "platform/UPlatFiles.h"
+#include "script/UScriptEngine.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 
@@ -89,9 +90,13 @@ bool THost::CheckEvents() {
             const TEventsRecord record{world, std::move(before)};
             const std::string file = GetEventScriptFile();
             if (USettings::rulRandomGenerals > 0) USubUnit::RandomLeaderSwitch = true;
-            // The script of the turn runs here once the script engine loads
-            // and runs scripts; a missing file runs nothing.
-            if (PhaseProbe) PhaseProbe(UPlatFiles::FileExists(file) ? file : std::string());
+            // The script of the turn; a missing file runs nothing. The forced
+            // events hold for this run only.
+            const bool exists = UPlatFiles::FileExists(file);
+            if (PhaseProbe) PhaseProbe(exists ? file : std::string());
+            TScriptEngine* engine = world.ScriptEngine();
+            if (exists && engine && engine->LoadScript(file)) engine->Parse(UGlobVar::ScriptReportFile);
+            UScriptEngine::ForcedEvents.clear();
         },
         2);
     if (!ran) return false;

@@ -1,0 +1,136 @@
+// The event script engine on the full-size game (bench/BenchSupport.h:
+// 2,500 regions, 20 factions, 3,000 stacks), on the world root's engine with
+// its report and dumps written to a folder of its own:
+// - BM_BundledScripts: the bundled module's two event scripts (their shared
+//   registries, the calendar include and the registry aliases) parsed;
+// - BM_ScriptTurn: one turn's run of 500 generated events, FinalizeParsing
+//   included. Each event tests a registry in its conditions (every fifth
+//   fails) and counts in registries in its actions; the event states are
+//   made afresh outside the timing, so every turn meets the events new;
+// - BM_FinalizeParsing: the refresh after a run alone.
+#include "BenchSupport.h"
+
+#include "core/UFileParser.h"
+#include "core/UGlobVar.h"
+#include "script/UEventStates.h"
+#include "script/UScriptEngine.h"
+#include "turn/UGameSim.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t GeneratedEvents = 500;
+const std::string BundledModule = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+
+// The script folders pointed at the bundled module's scripts and at a report
+// folder of the benchmark's own; put back afterwards.
+class TScriptFolders {
+public:
+    TScriptFolders() : FReports(UPlatFiles::CreateTempDir()) {
+        for (std::string* folder : Folders()) FSaved.push_back(*folder);
+        UGlobVar::EventsFolder = BundledModule + "/Events";
+        UGlobVar::IncludesFolder = BundledModule + "/Includes";
+        UGlobVar::ScriptReportsFolder = FReports;
+        UGlobVar::ScriptReportFile = FReports + "/ScriptReport";
+        UGlobVar::ScriptPreParseFile = FReports + "/ScriptPreParse.txt";
+        UGlobVar::ScriptPostParseFile = FReports + "/ScriptPostParse.txt";
+        // The bundled aliases (the registry names its scripts write) in
+        // place of the generated module's, which the made world no longer reads.
+        TFileParser::MakeAliases(BundledModule + "/Aliases", UFileParser::AliasMarker);
+    }
+    ~TScriptFolders() {
+        size_t i = 0;
+        for (std::string* folder : Folders()) *folder = FSaved[i++];
+        UPlatFiles::RemoveTree(FReports);
+    }
+    TScriptFolders(const TScriptFolders&) = delete;
+    TScriptFolders& operator=(const TScriptFolders&) = delete;
+
+private:
+    static std::vector<std::string*> Folders() {
+        return {&UGlobVar::EventsFolder,       &UGlobVar::IncludesFolder,     &UGlobVar::ScriptReportsFolder,
+                &UGlobVar::ScriptReportFile,   &UGlobVar::ScriptPreParseFile, &UGlobVar::ScriptPostParseFile};
+    }
+    std::string FReports;
+    std::vector<std::string> FSaved;
+};
+
+// The lines of the generated events.
+std::vector<std::string> GeneratedScript() {
+    std::vector<std::string> lines = {"# One turn of generated events", "RegInit = 900"};
+    for (int32_t n = 0; n < GeneratedEvents; ++n) {
+        const std::string counter = std::to_string(100 + n % 100);
+        lines.push_back("// Event " + std::to_string(n));
+        lines.push_back("StartEvent = Generated Event " + std::to_string(n) + "|999|0|NULL|NULL|NULL|NULL");
+        lines.push_back("Conditions");
+        lines.push_back("RegEvalNum = " + counter + ";" + (n % 5 == 0 ? "<;0" : ">=;0"));
+        lines.push_back("Actions");
+        lines.push_back("RegSumNum = " + counter + ";1");
+        lines.push_back("RegActivate = 900");
+        lines.push_back("RegSum = Registry " + counter + ";Best 1");
+        lines.push_back("EndEvent");
+    }
+    lines.push_back("RegDeActivate = 1");
+    return lines;
+}
+
+void BM_BundledScripts(benchmark::State& state) {
+    TBenchGame bench;
+    TGameSim& game = bench.Game();
+    USettings::FullDebug = false;
+    TScriptFolders folders;
+    TScriptEngine& engine = *game.ScriptEngine();
+    int64_t errors = 0, lines = 0;
+    for (auto _ : state) {
+        for (const char* script : {"/1850.sct", "/1855.sct"}) {
+            if (!engine.LoadScript(UGlobVar::EventsFolder + script)) state.SkipWithError("no bundled script");
+            errors += engine.Parse(UGlobVar::ScriptReportFile);
+            lines += int64_t(engine.ScriptLines.size());
+        }
+    }
+    state.counters["errors"] = double(errors);
+    state.counters["lines_per_run"] = double(lines) / double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_BundledScripts)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptTurn(benchmark::State& state) {
+    TBenchGame bench;
+    TGameSim& game = bench.Game();
+    USettings::FullDebug = false;
+    TScriptFolders folders;
+    TScriptEngine& engine = *game.ScriptEngine();
+    const std::vector<std::string> script = GeneratedScript();
+    int64_t errors = 0, ran = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.NewEventStates();
+        engine.ScriptLines = script;
+        state.ResumeTiming();
+        errors += engine.Parse(UGlobVar::ScriptReportFile);
+        state.PauseTiming();
+        for (const std::string& line : engine.Report)
+            ran += line.find("Entering triggered actions for event") != std::string::npos;
+        state.ResumeTiming();
+    }
+    state.counters["errors"] = double(errors);
+    state.counters["events_run"] = double(ran) / double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_ScriptTurn)->Unit(benchmark::kMillisecond);
+
+// FinalizeParsing alone, the refresh every run that is not triggered ends with.
+void BM_FinalizeParsing(benchmark::State& state) {
+    TBenchGame bench;
+    TGameSim& game = bench.Game();
+    USettings::FullDebug = false;
+    TScriptEngine& engine = *game.ScriptEngine();
+    for (auto _ : state) engine.FinalizeParsing();
+}
+BENCHMARK(BM_FinalizeParsing)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

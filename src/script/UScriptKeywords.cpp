@@ -1,0 +1,240 @@
+// The keyword table of the script language and its dispatcher: which
+// keyword acts in which state of the event being run (five gates), the
+// synonyms that share a handler, and the handlers built so far. A table
+// keyword without a handler is accepted and runs nothing.
+#include "script/UScriptEngine.h"
+
+#include "core/ZUProcUtils.h"
+
+#include <unordered_map>
+
+namespace UScriptKeywordTable {
+
+using THandler = int32_t (TScriptEngine::*)(const std::vector<std::string>&);
+
+// List 1: keywords that act on every line, inside or outside an event.
+const char* const GateAlways[] = {
+    "ScenName", "ScenDispName", "StartEvent", "EndEvent", "SelectFaction", "CountCtrlAreas", "CountVP",
+    "PickUnit", "MsgNeedRegion", "SubUnitCount", "RegActivate", "RegDeActivate", "RegInit", "RegSum", "RegRem",
+    "RegSumNum", "RegEval", "RegEvalNum",
+};
+// List 3: conditions and selections of the Conditions block.
+const char* const GateConditions[] = {
+    "FacModifierExists", "EvalFacAttribute", "EvalIsAtWarWith", "EvalIsAtPeaceWith", "FixedDate", "MinDate",
+    "MaxDate", "Probability", "TurnIndex", "EvalBlockade", "EvalMorale", "EvalVP", "EvalConscript",
+    "EvalSubUnitCount", "EvalMoney", "EvalWSU", "EvalForeignEntry", "EvalEngagementPts", "EvalBattles",
+    "EvalResource", "EvalTechKnown", "EvalLoyalty", "EvalControl", "EvalTransportLvl", "EvalRgnWeather",
+    "EvalMilitancy", "EvalContentment", "EvalEducation", "EvalRgnOwned", "NotEnemy", "EvalRgnVP", "EvalRgnObj",
+    "EvalRgnStruc", "EvalBesieged", "EvalBlockaded", "CountUnits", "CountUnitDef", "EvalUnqUnit", "EvalEvent",
+    "CheckAILevel", "CheckIsPlayer", "EvalFactionSel", "EvalGroupSel", "EvalUnitSel", "EvalSubUnitSel",
+    "EvalRegionSel", "ActorEnabled", "ActorDisabled", "ActorUnderUse", "CheckOption", "CanPayOption",
+    "EvalRgnDecisionDef", "EvalRgnDecisionAct", "IsRgnDecisionActValid", "EvalColStatusArea", "EvalColStatus",
+    "EvalSOI", "EvalColPen", "EvalFacRelationships", "CheckPowerRatio", "EvalAreaPowerRatio", "EvalNatThreats",
+    "IsObsoleteModelGen", "IsObsoleteStrucGen", "EvalRuler", "EvalHasCapital", "EvalInflation",
+    "EvalRgnOwnerKind", "EvalPrisoners", "EvalStrucProduction", "EvalStrucCount", "SelectRegion",
+    "SelectRegInArea", "SelRegFromArea", "AddToRegList", "AddToRegListFromAreas", "PickFromRegList",
+    "SelectGroup", "SelMostNumGroup", "SelectUnit", "SelUnqUnit", "SelectUnqUnit", "SelUnqSubUnit",
+    "SelUnitsInArea", "SelectSubUnits", "SelectSubUnit", "EvalReplacement",
+};
+// List 5: keywords of the Actions block.
+const char* const GateActions[] = {
+    "Apply", "SetPromFlag", "SetCapitals", "SetCapital", "ChangeForeignEntry", "SetColStatusArea",
+    "ChgFacRelationships", "SetFacRelationships", "AddHarborNoBlock", "AddHarborBlockaded", "AI.SetPoolRatio",
+    "SetAIPoolRatios", "SetUnitPoolInfos", "ChgUnitPoolInfos", "AI.SetAggro", "AI.ChgAggro", "AI.SetTheaPrev",
+    "AI.ChgTheaPrev", "AI.SetParams", "AI.SetDiploRelBias", "AI.ChgDiploRelBias", "AI.SetDiploItemBias",
+    "AI.ChgLocalInterest", "AI.SetLocalInterest", "AI.ChgAreaLocalInterest", "AI.SetAreaLocalInterest",
+    "AI.SetLandBuild", "AI.SetNavBuild", "SetFacMaxEntrench", "AddXpToGroup", "AddXpToUnit", "ChgGroupHealth",
+    "ChgUnitHealth", "SetBuildFlag", "ChgGroupCoh", "ChgUnitCoh", "AltercuSubUnit", "AltercuSubUnits",
+    "SetLeaderActivity", "SetCombiUnits", "SetFormedCmdMax", "SetSupplyMod", "CreateCrisis", "AddFacModifiers",
+    "RemFacModifiers", "EnableDiploItem", "MakeTechKnown", "AddRulerToFac", "ChangeLeadersPool",
+    "AddProvLeaders", "RemProvLeaders", "SetAllFacTaxes", "SetTaxes", "AddDynGraphic", "RemDynGraphic",
+    "ChgFacDisplayTag", "ChgGameRules", "AddDiploItem", "RemDiploItem", "SettleWhitePeace", "ChgPrisoners",
+    "ChangeRgnOwner", "AbsorbFaction", "ChgSOIVals", "SetSOIVals", "SetAdvRevolt", "SetAdvRevoltFP",
+    "SetAdvRevoltLoc", "ChgRgnDecisionFP", "AddRgnDecisionAct", "RemRgnDecisionAct", "AddRgnDecisionExcl",
+    "RemRgnDecisionExcl", "TriggerTribalRevolt", "SetFacDisplayNames", "SetFacDisplayFrcNames",
+    "SetFacDisplayColors", "Mobilize", "Demobilize", "SetPillage", "SetNextElection",
+    "SetRulerItemActiveState", "SetFAOverride", "RemFAOverride", "AddMapAlea", "RemMapAlea",
+    "AI.AddLeaderAgent", "RegActivate", "RegDeActivate", "RegInit", "RegSum", "RegSumNum", "RegEval",
+    "RegEvalNum", "Posture", "MapOffSets", "MapBounds", "ScenTurns", "ScenStart", "ScenEnd", "ChgScenEnd",
+    "TurnsPerYear", "GenMsg", "GenTextMsg", "GenMCEvent", "PopUpText", "PopUpAdvText", "EvalStrucProduction",
+    "EvalStrucCount", "SelectRegion", "SelectRegInArea", "SelRegFromArea", "PickFromRegList", "AddToRegList",
+    "AddToRegListFromAreas", "CreateGroup", "CreateUnit", "CustomUnit", "CreateSubUnit", "CreateStruc",
+    "CreatePop", "SetName", "ShortName", "FlavorName", "SUFlavorName", "Text", "SetKind", "SetCommit",
+    "GMEParam", "SetType", "SetHealth", "SetCohesion", "SetLevel", "NumCreate", "SetEntrench", "Entranch",
+    "InCS", "FixType", "SelectGroup", "SelMostNumGroup", "SelectUnit", "SelUnqUnit", "SelectUnqUnit",
+    "SelUnqSubUnit", "SelUnitsInArea", "SelectSubUnit", "SelectSubUnits", "RemoveCuUnit", "RemoveCuSubUnit",
+    "RemoveUnqUnit", "RemUnqUnit", "RemoveSubUnits", "CreateFaction", "UpgradeUnit", "AutoRaiseOn", "MoveUnit",
+    "OnAttack", "AddSubFacRgn", "RemSubFacRgn", "AddLoyFacCoeff", "ChangeLoyaltyFac", "ChangeLoyalty",
+    "ChangeSupply", "ChangeAssetsProd", "ChangeResStock", "ChangeRailPool", "ChangeRiverPool",
+    "ChangeConscriptPool", "ChangeWSUPool", "ChangeMoneyPool", "ChangeFacMorale", "ChgFacEngagementPts",
+    "ChangePriceInc", "ChangeUnitPool", "ChangeUnitType", "ChangeUnitTypeByGen", "ObsoleteModelGen",
+    "ObsoleteStrucGen", "PopMilitancyPerc", "ChgPopMilitancy", "ChgPopMilitancyEx", "PopContentPerc",
+    "ChgPopContent", "ChgPopContentmentEx", "ChgPopContentEx", "ChgPopDataByEthnic", "ChgPopDataByReligion",
+    "PopEducationPerc", "ChgPopEducation", "ChgPopEducationEx", "SetPopTotalRaw", "ConvertSocClass",
+    "SetAristosPercRaw", "ChgPopAristos", "SetUpperPercRaw", "ChgPopUpper", "SetMiddlePercRaw", "ChgPopMiddle",
+    "SetWorkersPercRaw", "ChgPopWorkers", "SetPeasantsPercRaw", "ChgPopPeasants", "SetServilesPercRaw",
+    "ChgPopServiles", "ChgPopulation", "SetLoyalty", "LoyaltyFac", "Insurgent", "LoyaltyEth", "SetControl",
+    "ColonialPen", "SetColonialPen", "ChgColonialPen", "ColStatus", "SetColStatus", "CivLevel", "RegionStyle",
+    "CityStyle", "SetFacStyle", "Transport", "SetTransport", "VP", "BlockState", "Development",
+    "PlannedCityName", "SetWinLevel", "ChangeVPCount", "ChgVPCount", "RulSuddenDeath", "RulPettyWar",
+    "SetFacPassive", "SetFacUnselect", "IsTutorial", "LoyaltyRule", "Objectives", "SetObjectives",
+    "ChgObjective", "WinParams", "WinParamsVP", "LoseParams", "LooseParams", "LoseParamsVP", "LooseParamsVP",
+    "ScenVictoryCond", "ScenText", "Side1", "Side2", "ScenBackGround1", "ScenBackGround2", "ScenDuration",
+    "ScenFavored", "ChgEvtOccurs", "SetEvtOccurs", "ChgGroupFixing", "SetFixing", "ChangeFixing",
+    "ChangeActorPool", "SetActorPool", "ChgOption", "ChangeOption", "PayOption", "ChangeIntrProd",
+    "ChangeResDiscovery", "ChangeSellTransaction", "ChangeBuyTransaction", "SetFactionAttribute",
+    "SetTechDiscovery", "AddNationalRegions", "RemNationalRegions", "AddClaimedRegions", "RemClaimedRegions",
+    "AddDeJureRegions", "SetDeJure", "RemDeJureRegions", "ChgPopReligions", "ChgPopEthnics", "ChgResSites",
+    "DiscoverResSites", "Alliance", "Remplacement", "Replacement", "ChgAutoRaise", "AutoRaise", "SetAutoRaise",
+    "AddGarrison", "ClearGarrisons", "ChgOneTurnMod", "SetUnknownRegions", "SetKnownRegions",
+    "SetRegionsAllKnown", "SetAllRegionsToDefaultOwner", "SetLegitOwner", "ChangeStrucPool", "ChangeStrucType",
+    "ChangeStrucLevel", "RemoveStructure", "SetStructureCustomNames", "ChangeFortBreach", "SetTrsAssetsInfos",
+    "SetRevoltersInfos", "SetUprisingInfos", "SetScorchEarthInfos", "SetNavalPool", "SetBlockades",
+    "SetMoraleLevels", "ChgMoraleLevels",
+};
+// Accepted and never acted on.
+const char* const IgnoredKeywords[] = {
+    "GenName", "ObjectUID", "DescEvent", "ChgDevelopment", "EvalDIAttribute", "AddDIToAllFac", "EvalDiploItem",
+};
+// A synonym and the keyword whose handler it shares.
+const char* const KeywordSynonyms[][2] = {
+    {"SelRegFromArea", "SelectRegInArea"},
+    {"SelectUnqUnit", "SelUnqUnit"},
+    {"SelectSubUnit", "SelectSubUnits"},
+    {"RemUnqUnit", "RemoveUnqUnit"},
+    {"ShortName", "SetName"},
+    {"Text", "SetName"},
+    {"SetCapital", "SetCapitals"},
+    {"LoyaltyFac", "SetLoyalty"},
+    {"Insurgent", "SetLoyalty"},
+    {"Replacement", "Remplacement"},
+    {"AutoRaise", "ChgAutoRaise"},
+    {"CityStyle", "RegionStyle"},
+    {"SetTransport", "Transport"},
+    {"SetColonialPen", "ColonialPen"},
+    {"SetColStatus", "ColStatus"},
+    {"ChgPopContentEx", "ChgPopContentmentEx"},
+    {"Entranch", "SetEntrench"},
+    {"ChangeFixing", "SetFixing"},
+    {"ChgVPCount", "ChangeVPCount"},
+    {"SetObjectives", "Objectives"},
+    {"LooseParams", "LoseParams"},
+    {"LooseParamsVP", "LoseParamsVP"},
+    {"SetActorPool", "ChangeActorPool"},
+    {"SetAIPoolRatios", "AI.SetPoolRatio"},
+    {"AltercuSubUnits", "AltercuSubUnit"},
+    {"ChangeOption", "ChgOption"},
+    {"SetDeJure", "AddDeJureRegions"},
+};
+
+// The keywords acting through their own gate: ResetSelUnit and Conditions in
+// an event, Actions at the start of the actions.
+enum TSpecialGate : uint8_t { sgNone, sgInEvent, sgStartActions };
+
+struct THandlerRow {
+    const char* Name;
+    THandler Handler;
+};
+
+// The handlers built; every other keyword of the table runs nothing.
+const THandlerRow KeywordHandlers[] = {
+    {"StartEvent", &TScriptEngine::StartEvent},
+    {"EndEvent", &TScriptEngine::EndEvent},
+    {"Conditions", &TScriptEngine::Conditions},
+    {"Actions", &TScriptEngine::Actions},
+    {"ResetSelUnit", &TScriptEngine::ResetSelUnit},
+    {"SelectRegInArea", &TScriptEngine::SelectRegInArea},
+    {"RegActivate", &TScriptEngine::RegActivate},
+    {"RegDeActivate", &TScriptEngine::RegDeActivate},
+    {"RegInit", &TScriptEngine::RegInit},
+    {"RegSum", &TScriptEngine::RegSum},
+    {"RegRem", &TScriptEngine::RegRem},
+    {"RegSumNum", &TScriptEngine::RegSumNum},
+    {"RegEval", &TScriptEngine::RegEval},
+    {"RegEvalNum", &TScriptEngine::RegEvalNum},
+};
+
+struct TKeywordEntry {
+    THandler Handler = nullptr;
+    bool Always = false, InConditions = false, InActions = false;
+    TSpecialGate Special = sgNone;
+};
+
+struct TKeywordTable {
+    std::unordered_map<std::string, TKeywordEntry> Entries;
+    std::vector<std::string> Names; // each name once, in table order
+
+    TKeywordTable() {
+        const auto entry = [this](const char* name) -> TKeywordEntry& {
+            const std::string key = ZUProcUtils::UpperAsciiText(name);
+            auto [it, added] = Entries.try_emplace(key);
+            if (added) Names.emplace_back(name);
+            return it->second;
+        };
+        for (const char* name : GateAlways) entry(name).Always = true;
+        entry("ResetSelUnit").Special = sgInEvent;
+        entry("Conditions").Special = sgInEvent;
+        entry("Actions").Special = sgStartActions;
+        for (const char* name : GateConditions) entry(name).InConditions = true;
+        for (const char* name : GateActions) entry(name).InActions = true;
+        for (const char* name : IgnoredKeywords) entry(name);
+        std::unordered_map<std::string, THandler> handlers;
+        for (const THandlerRow& row : KeywordHandlers) handlers[ZUProcUtils::UpperAsciiText(row.Name)] = row.Handler;
+        for (const auto& [synonym, first] : KeywordSynonyms)
+            if (auto it = handlers.find(ZUProcUtils::UpperAsciiText(first)); it != handlers.end())
+                handlers[ZUProcUtils::UpperAsciiText(synonym)] = it->second;
+        for (auto& [key, value] : Entries)
+            if (auto it = handlers.find(key); it != handlers.end()) value.Handler = it->second;
+    }
+};
+
+const TKeywordTable& Table() {
+    static const TKeywordTable table;
+    return table;
+}
+
+const TKeywordEntry* FindEntry(const std::string& keyword) {
+    const auto& entries = Table().Entries;
+    const auto it = entries.find(ZUProcUtils::UpperAsciiText(ZUProcUtils::Trim(keyword)));
+    return it == entries.end() ? nullptr : &it->second;
+}
+
+} // namespace UScriptKeywordTable
+
+const std::vector<std::string> UScriptEngine::ScriptKeywords = UScriptKeywordTable::Table().Names;
+
+bool TScriptEngine::IsKnownKeyword(const std::string& keyword) {
+    return UScriptKeywordTable::FindEntry(keyword) != nullptr;
+}
+
+bool TScriptEngine::HasHandler(const std::string& keyword) {
+    const UScriptKeywordTable::TKeywordEntry* entry = UScriptKeywordTable::FindEntry(keyword);
+    return entry && entry->Handler;
+}
+
+const std::string& TScriptEngine::Param(const std::vector<std::string>& params, size_t index) {
+    if (index >= params.size())
+        throw EScriptError("the line has no parameter " + std::to_string(index + 1) + " (it has " +
+                           std::to_string(params.size()) + ")");
+    return params[index];
+}
+
+int32_t TScriptEngine::ExecuteCommand(const std::string& keyword, const std::string& value) {
+    using namespace UScriptKeywordTable;
+    const TKeywordEntry* entry = FindEntry(keyword);
+    if (!entry) return 0;
+    std::vector<std::string> params;
+    ZUProcUtils::SplitToListBySet(ZUProcUtils::Trim(value), params, ";|", true);
+    const auto run = [&]() { return entry->Handler ? (this->*entry->Handler)(params) : 0; };
+    if (entry->Always) return run();
+    if (CurrentEvent.empty()) return 0;
+    if (entry->Special == sgInEvent) return run();
+    int32_t count = 0;
+    if (InConditions && EventBlockState != bsSkip) {
+        if (entry->InConditions) count += run();
+        ApplyForcedEvent();
+    }
+    if (entry->Special == sgStartActions) return EventBlockState != bsSkip ? run() : count;
+    if (InActions && EventBlockState == bsRun && entry->InActions) count += run();
+    return count;
+}
