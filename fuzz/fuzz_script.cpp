@@ -7,6 +7,7 @@
 #include "../tools/ModuleWorld.h"
 
 #include "core/UGlobVar.h"
+#include "factions/UFaction.h"
 #include "script/UScriptEngine.h"
 #include "turn/UGameSim.h"
 
