@@ -56,6 +56,7 @@ set(ENGINE_UNITY_ALONE
   src/settings/USettingsSystem.cpp
   src/turn/UHostProcess.cpp
   src/turn/UHostUtilities.cpp
+  src/turn/phases/UEndOfTurnUpkeep.cpp
   src/turn/phases/UPostTurn.cpp
   src/turn/phases/UPreTurn.cpp
   src/turn/phases/USupplyPhases.cpp
