@@ -148,6 +148,17 @@ TEST_F(ReplayTest, ASnapshotRecordsRegionsAndTheStacksTheFactionSees) {
         EXPECT_FALSE(record.TypeName.empty());
     }
     EXPECT_TRUE(leaderless) << "the fixture should hold a stack without leader";
+
+    // A control change and the weather of the day show in the next snapshot.
+    TFaction* aster = Faction(game, "AAA");
+    TRegionCmn& first = *commons.Get(1);
+    first.Owner = aster;
+    const int32_t weather = (game.Weather()->GetWeather(first.UID) + 1) % 3;
+    game.Weather()->SetWeather(first.UID, weather);
+    TReplayItem next(&replay);
+    next.TakeShot(1, borea, &commons);
+    EXPECT_EQ(next.Regions.Get(1)->Owner, aster->GetFactionDef()->UID);
+    EXPECT_EQ(next.Regions.Get(1)->Weather, weather);
 }
 
 TEST_F(ReplayTest, ASavedReplayLoadsAgainWithItsHeaderAndSnapshots) {
@@ -221,12 +232,6 @@ TEST_F(ReplayTest, EveryHumanFactionOfAHostedTurnLeavesAReplayOfEachDay) {
     borea->AILevel = aster->AILevel = 0;
     USettings::AIActivated = true;
 
-    // Off: no snapshot, no file.
-    HostScenarioTurn(game, "Off");
-    EXPECT_EQ(UReplay::Replays.Count(), 0);
-    EXPECT_TRUE(UPlatFiles::ListDir(Dir.Path()).size() > 0);
-    for (const auto& entry : UPlatFiles::ListDir(Dir.Path())) EXPECT_EQ(entry.Name.find("Replay_"), std::string::npos);
-
     USettings::inoReplay = true;
     game.ScenarioDisplayName = "1850 again";
     const int32_t turn = game.CurrentTurn;
@@ -253,6 +258,9 @@ TEST_F(ReplayTest, EveryHumanFactionOfAHostedTurnLeavesAReplayOfEachDay) {
     EXPECT_FALSE(host.Processing);
     EXPECT_EQ(UReplay::Replays.Count(), 0);
 
+    // Each snapshot holds the stacks where they stood that day: some stack
+    // stood elsewhere on the first day than on the last.
+    bool moved = false;
     // Named by the file identifier: BBB's is BOR.
     EXPECT_FALSE(UPlatFiles::FileExists(Dir.File("Replay_BBB.rpl")));
     for (const auto& [faction, id] : {std::pair{borea, std::string("BOR")}, std::pair{aster, std::string("AAA")}}) {
@@ -269,12 +277,40 @@ TEST_F(ReplayTest, EveryHumanFactionOfAHostedTurnLeavesAReplayOfEachDay) {
             EXPECT_EQ(replay.Get(d)->Day, d + 1);
             EXPECT_EQ(replay.Get(d)->Regions.Count(), game.RegionCmns()->Count());
         }
+        const TGroupsData& firstDay = replay.Get(0)->Groups;
+        for (int32_t g = 0; g < firstDay.Count(); ++g)
+            if (const TRpGroup* last = replay.Get(29)->Groups.GetByUID(firstDay.Get(g)->UID))
+                moved = moved || last->X != firstDay.Get(g)->X || last->Y != firstDay.Get(g)->Y;
     }
+    EXPECT_TRUE(moved);
     // A computer faction gets none.
     int32_t files = 0;
     for (const auto& entry : UPlatFiles::ListDir(Dir.Path())) files += entry.Name.rfind("Replay_", 0) == 0;
     EXPECT_EQ(files, 2);
+
+    // Off: no snapshot, no file.
+    USettings::inoReplay = false;
+    UPlatFiles::CreateDirs(Dir.File("Off"));
+    HostScenarioTurn(game, "Off/Off");
+    EXPECT_EQ(UReplay::Replays.Count(), 0);
+    ASSERT_FALSE(UPlatFiles::ListDir(Dir.File("Off")).empty());
+    for (const auto& entry : UPlatFiles::ListDir(Dir.File("Off"))) EXPECT_EQ(entry.Name.find("Replay_"), std::string::npos);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+TEST_F(ReplayTest, SpeedHostingTakesNoDailySnapshotAndSavesNoReplay) {
+    TGameSim& game = Load("1850");
+    UGlobProc::DaysPerTurn = 30;
+    for (int32_t i = 0; i < game.Factions()->Count(); ++i) game.Factions()->Get(i)->AILevel = 2;
+    Faction(game, "BBB")->AILevel = 0;
+    USettings::inoReplay = true;
+    game.Host()->SpeedHostingLevel = 1;
+    HostScenarioTurn(game, "Speed");
+    game.Host()->SpeedHostingLevel = 0;
+    ASSERT_EQ(UReplay::Replays.Count(), 1);
+    EXPECT_EQ(UReplay::Replays.Get(0)->Count(), 0);
+    EXPECT_NE(UReplay::Replays.Get(0)->Initial, nullptr);
+    EXPECT_FALSE(UPlatFiles::FileExists(Dir.File("Replay_BOR.rpl")));
 }
 
 // ---- The file's form ----------------------------------------------------------------------------
