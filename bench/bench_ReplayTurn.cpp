@@ -6,6 +6,7 @@
 // and the size of one file.
 #include "BenchSupport.h"
 
+#include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "platform/UPlatFiles.h"
 #include "turn/UReplay.h"

@@ -44,7 +44,20 @@ void TGroupsData::GetRegionGroupUIDs(int32_t region, std::vector<int32_t>& uids)
         if (Get(i)->Region == region) uids.push_back(Get(i)->UID);
 }
 
-TRpGroup* TGroupsData::GetByUID(int32_t uid) const {
+bool TRpRegion::SameAs(const TRpRegion& other) const {
+    return Region == other.Region && Owner == other.Owner && Weather == other.Weather &&
+           Structures == other.Structures && StructuresText == other.StructuresText && Name == other.Name &&
+           ForeignObjective == other.ForeignObjective && OwnObjective == other.OwnObjective &&
+           Capital == other.Capital && Hidden == other.Hidden && Values == other.Values && Texts == other.Texts;
+}
+
+bool TRpGroup::SameAs(const TRpGroup& other) const {
+    return UID == other.UID && Name == other.Name && X == other.X && Y == other.Y && Region == other.Region &&
+           TypeName == other.TypeName && Grouping == other.Grouping && Kind == other.Kind &&
+           Faction == other.Faction && InCity == other.InCity && Values == other.Values && Texts == other.Texts;
+}
+
+const TRpGroup* TGroupsData::GetByUID(int32_t uid) const {
     for (int32_t i = Count(); i-- > 0;)
         if (Get(i)->UID == uid) return Get(i);
     return nullptr;
@@ -152,24 +165,78 @@ std::unique_ptr<TStructures> CopyStructures(const std::vector<std::string>& line
 
 } // namespace UReplay
 
-void TReplayItem::TakeShot(int32_t day, TFaction* faction, TRegionCmns* commons, bool keepBattles) {
+void TReplayDayCache::StartDay(int32_t day) {
+    if (day == FDay) return;
+    FDay = day;
+    FEarlierGroups.clear();
+    FEarlierGroups.swap(FGroups);
+}
+
+const TReplayItem* TReplayItem::Earlier() const {
+    if (!Replay || Replay->Initial.get() == this) return nullptr;
+    // Not listed yet: the last one listed; listed: the one before it.
+    const int32_t at = Replay->IndexOf(this);
+    if (at < 0) return Replay->Count() > 0 ? Replay->Get(Replay->Count() - 1) : Replay->Initial.get();
+    return at > 0 ? Replay->Get(at - 1) : Replay->Initial.get();
+}
+
+void TReplayItem::TakeShot(int32_t day, TFaction* faction, TRegionCmns* commons, bool keepBattles,
+                           TReplayDayCache* cache) {
     Day = day;
     if (!faction || !commons) return;
     int32_t index = 0;
     UProfiler::GuardedCall(
         "TReplayItem.TakeShot",
         [&] {
-            for (; index < commons->Count(); ++index) RecordRegion(index, *faction, *commons, keepBattles);
+            if (cache) cache->StartDay(day);
+            const TReplayItem* earlier = cache ? Earlier() : nullptr;
+            for (; index < commons->Count(); ++index)
+                RecordRegion(index, *faction, *commons, keepBattles, cache, earlier);
         },
         2,
         [&]() -> TLogValues { return {"Day:", day, "Faction:", faction->GetName(), "RegionCmn:", index}; });
 }
 
-void TReplayItem::RecordRegion(int32_t index, TFaction& faction, TRegionCmns& commons, bool keepBattles) {
+void TReplayItem::RecordStructures(TRpRegion& region, TRegionCmn& common, TRegionCmns& commons,
+                                   TReplayDayCache* cache) {
+    TReplayDayCache::TRegionShare* share = nullptr;
+    if (cache) {
+        if (cache->FRegions.size() <= size_t(region.Region)) cache->FRegions.resize(size_t(region.Region) + 1);
+        share = &cache->FRegions[size_t(region.Region)];
+        if (share->Day == cache->FDay && share->Copy) {
+            region.Structures = share->Copy;
+            region.StructuresText = share->Text;
+            return;
+        }
+    }
+    std::vector<std::string> lines;
+    common.Structures.Serialize(&lines);
+    auto text = std::make_shared<std::string>();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text->append("\r\n");
+        text->append(lines[i]);
+    }
+    if (share && share->Copy && *share->Text == *text) {
+        // Unchanged since an earlier day: the copy made then stands.
+        share->Day = cache->FDay;
+    } else {
+        std::shared_ptr<const TStructures> copy = UReplay::CopyStructures(lines, common.UID, &commons);
+        if (!share) {
+            region.Structures = std::move(copy);
+            region.StructuresText = std::move(text);
+            return;
+        }
+        *share = {std::move(text), std::move(copy), cache->FDay};
+    }
+    region.Structures = share->Copy;
+    region.StructuresText = share->Text;
+}
+
+void TReplayItem::RecordRegion(int32_t index, TFaction& faction, TRegionCmns& commons, bool keepBattles,
+                               TReplayDayCache* cache, const TReplayItem* earlier) {
     TRegionCmn* common = commons.Get(index);
-    auto record = std::make_unique<TRpRegion>();
+    auto record = std::make_shared<TRpRegion>();
     TRpRegion& region = *record;
-    Regions.Add(std::move(record));
     region.Region = index;
     const TFaction* controller = commons.GetController(common->UID);
     const TFactionDef* controllerDef = controller ? controller->GetFactionDef() : nullptr;
@@ -178,11 +245,7 @@ void TReplayItem::RecordRegion(int32_t index, TFaction& faction, TRegionCmns& co
     region.Hidden = commons.GetDetectionLevel(common->UID, &faction, 0) <= 0 &&
                     commons.GetDetectionLevel(common->UID, &faction, 2) <= 0;
 
-    {
-        std::vector<std::string> lines;
-        common->Structures.Serialize(&lines);
-        region.Structures = UReplay::CopyStructures(lines, common->UID, &commons);
-    }
+    RecordStructures(region, *common, commons, cache);
     const TStructures& copy = *region.Structures;
     if (copy.GetCity()) {
         if (commons.IsObjectiveRegion(&faction, common->UID)) {
@@ -213,11 +276,16 @@ void TReplayItem::RecordRegion(int32_t index, TFaction& faction, TRegionCmns& co
     region.Values[TRpRegion::vSupplyStock] = common->GetSupplyStock();
     region.Values[TRpRegion::vAmmoStock] = common->GetAmmoStock();
     region.Values[TRpRegion::vConsProd] = common->GetConsProd();
+    // The same record as the snapshot before is kept once.
+    if (earlier && index < earlier->Regions.Count() && earlier->Regions.Get(index)->SameAs(region))
+        Regions.Add(earlier->Regions.Share(index));
+    else
+        Regions.Add(std::move(record));
 
     if (!region.Hidden) {
         for (int32_t g = 0; g < common->Groups.Count(); ++g) {
             TGroup* group = common->Groups.Get(g);
-            if (group->IsSeenBy(&faction, group->GetWeather())) RecordGroup(*group, index);
+            if (group->IsSeenBy(&faction, group->GetWeather())) RecordGroup(*group, index, cache);
         }
         for (const TBattleItem& battle : common->BattleItems) Battles.Texts.push_back(battle.Summary);
     }
@@ -225,10 +293,15 @@ void TReplayItem::RecordRegion(int32_t index, TFaction& faction, TRegionCmns& co
     if (!keepBattles) common->BattleItems.clear();
 }
 
-void TReplayItem::RecordGroup(TGroup& group, int32_t region) {
-    auto record = std::make_unique<TRpGroup>();
+void TReplayItem::RecordGroup(TGroup& group, int32_t region, TReplayDayCache* cache) {
+    if (cache) {
+        if (const auto kept = cache->FGroups.find(group.UID); kept != cache->FGroups.end()) {
+            Groups.Add(kept->second);
+            return;
+        }
+    }
+    auto record = std::make_shared<TRpGroup>();
     TRpGroup& stack = *record;
-    Groups.Add(std::move(record));
     stack.UID = group.UID;
     stack.Name = group.GetName();
     stack.X = group.PosX;
@@ -260,6 +333,15 @@ void TReplayItem::RecordGroup(TGroup& group, int32_t region) {
     const double units = double(group.CountCombatUnits(false) + group.CountSupportUnits(false));
     stack.Texts[TRpGroup::tUnitsByThree] = std::to_string(int64_t(std::nearbyint(units / 3.0)));
     stack.Texts[TRpGroup::tHitsPercent] = std::to_string(hits);
+    std::shared_ptr<const TRpGroup> shared = std::move(record);
+    if (cache) {
+        // The same record as the day before is kept once.
+        if (const auto earlier = cache->FEarlierGroups.find(group.UID);
+            earlier != cache->FEarlierGroups.end() && earlier->second->SameAs(stack))
+            shared = earlier->second;
+        cache->FGroups.emplace(group.UID, shared);
+    }
+    Groups.Add(std::move(shared));
 }
 
 // ---- The host's steps -------------------------------------------------------------------------
@@ -267,6 +349,11 @@ void TReplayItem::RecordGroup(TGroup& group, int32_t region) {
 namespace UReplay {
 
 TObjectList<TReplay> Replays;
+
+namespace {
+// The day's shared records of the replays being recorded.
+std::unique_ptr<TReplayDayCache> DayCache;
+} // namespace
 
 double NowAsDateTime() {
     // Days between 30 December 1899 and 1 January 1970.
@@ -287,6 +374,7 @@ bool IsRecorded(const TGameSim& world, const TFaction& faction) {
 
 void StartTurnReplays(TGameSim& world, int32_t day) {
     Replays.Clear();
+    DayCache = std::make_unique<TReplayDayCache>();
     TFactions& factions = *world.Factions();
     std::string scenario;
     TFileParser::ResolveParseVar(world.ScenarioDisplayName, false, scenario);
@@ -305,7 +393,7 @@ void StartTurnReplays(TGameSim& world, int32_t day) {
             infos.ViewValue2 = world.RenderInfos->ScrollY;
         }
         replay->Initial = std::make_unique<TReplayItem>(replay.get());
-        replay->Initial->TakeShot(day, faction, world.RegionCmns());
+        replay->Initial->TakeShot(day, faction, world.RegionCmns(), false, DayCache.get());
         Replays.Add(std::move(replay));
     }
 }
@@ -321,7 +409,8 @@ void TakeDailyShots(TGameSim& world, int32_t day) {
         auto item = std::make_unique<TReplayItem>(replay);
         // Every faction's snapshot shows the day's battles it sees; the last
         // one empties the records.
-        item->TakeShot(day, recorded[j], world.RegionCmns(), j + 1 < shots);
+        if (!DayCache) DayCache = std::make_unique<TReplayDayCache>();
+        item->TakeShot(day, recorded[j], world.RegionCmns(), j + 1 < shots, DayCache.get());
         replay->Add(std::move(item));
     }
 }
@@ -348,6 +437,7 @@ void SaveTurnReplays(const TGameSim& world) {
         replay->Save(folder + ReplayFileName(def->FactionFileID));
     }
     Replays.Clear();
+    DayCache.reset();
 }
 
 } // namespace UReplay

@@ -13,15 +13,18 @@
 #include "core/UGlobClasses.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TBattleSummary;
 class TFaction;
 class TGameSim;
 class TGroup;
+class TRegionCmn;
 class TRegionCmns;
 class TReplay;
 class TStructures;
@@ -59,12 +62,19 @@ public:
     int32_t Region = -1;  // index of the region common
     int32_t Owner = -1;   // UID of the controller's faction definition; -1 none
     int32_t Weather = 0;  // weather kind
-    std::unique_ptr<TStructures> Structures; // a copy, for the region's UID
+    // A copy of the region's structures, for the region's UID, and the text
+    // it was read from (what the file stores). Snapshots of the same
+    // structures share them.
+    std::shared_ptr<const TStructures> Structures;
+    std::shared_ptr<const std::string> StructuresText;
     std::string Name;
     bool ForeignObjective = false, OwnObjective = false, Capital = false;
     bool Hidden = false; // the faction detects nothing there; not stored
     std::array<int32_t, ValueCount> Values{};
     std::array<std::string, ValueCount> Texts;
+
+    // Every field is the same, the structures being the same shared copy.
+    bool SameAs(const TRpRegion& other) const;
 };
 
 // One stack of a snapshot.
@@ -94,17 +104,43 @@ public:
     // The order of the records in the file: the power, plus 10000 for an HQ
     // stack, plus 100000 for a GHQ stack.
     int32_t SortKey() const;
+    // Every field is the same.
+    bool SameAs(const TRpGroup& other) const;
 };
 
-class TRegionsData : public TObjectList<TRpRegion> {};
+// An owning list of records that snapshots may share: a record that is the
+// same in two snapshots (another faction's of the same day, or the day
+// before) is kept once. The records do not change once listed.
+template <typename T> class TSharedRecords : public TObject {
+public:
+    int32_t Count() const { return int32_t(FItems.size()); }
+    // The record at the index; EListError outside the list.
+    const T* Get(int32_t index) const {
+        if (index < 0 || index >= Count()) throw EListError(index);
+        return FItems[size_t(index)].get();
+    }
+    const std::shared_ptr<const T>& Share(int32_t index) const {
+        if (index < 0 || index >= Count()) throw EListError(index);
+        return FItems[size_t(index)];
+    }
+    // Appends the record (an empty pointer is refused).
+    void Add(std::shared_ptr<const T> item) {
+        if (item) FItems.push_back(std::move(item));
+    }
 
-class TGroupsData : public TObjectList<TRpGroup> {
+private:
+    std::vector<std::shared_ptr<const T>> FItems;
+};
+
+class TRegionsData : public TSharedRecords<TRpRegion> {};
+
+class TGroupsData : public TSharedRecords<TRpGroup> {
 public:
     // The UIDs of the stacks recorded in the region, in list order (the
     // array emptied first).
     void GetRegionGroupUIDs(int32_t region, std::vector<int32_t>& uids) const;
     // The record of the UID (the last when several match); nothing when none.
-    TRpGroup* GetByUID(int32_t uid) const;
+    const TRpGroup* GetByUID(int32_t uid) const;
 };
 
 // The day's battles: while recording their one-line texts; after loading
@@ -120,6 +156,27 @@ public:
     TObjectList<TBattleSummary> Summaries;
     // The summary whose region is the given one; nothing when none.
     TBattleSummary* GetByRegion(int32_t region) const;
+};
+
+// What the snapshots of one day share whatever their faction: each region's
+// structure copy and its text, and each stack's record. A structure copy is
+// kept from one day to the next while its text stays the same.
+class TReplayDayCache {
+public:
+    // Forgets the stack records of another day.
+    void StartDay(int32_t day);
+
+private:
+    friend class TReplayItem;
+    struct TRegionShare {
+        std::shared_ptr<const std::string> Text;
+        std::shared_ptr<const TStructures> Copy;
+        int32_t Day = INT32_MIN;
+    };
+    int32_t FDay = INT32_MIN;
+    std::vector<TRegionShare> FRegions;
+    // The stack records of the day and of the day before, by stack UID.
+    std::unordered_map<int32_t, std::shared_ptr<const TRpGroup>> FGroups, FEarlierGroups;
 };
 
 // One snapshot.
@@ -143,11 +200,17 @@ public:
     // next faction's snapshot of the same day). A fault in a region is
     // logged as an error and ends the snapshot; the regions recorded so far
     // stay.
-    void TakeShot(int32_t day, TFaction* faction, TRegionCmns* commons, bool keepBattles = false);
+    // With a cache, what it holds for the day is taken instead of made again.
+    void TakeShot(int32_t day, TFaction* faction, TRegionCmns* commons, bool keepBattles = false,
+                  TReplayDayCache* cache = nullptr);
 
 private:
-    void RecordRegion(int32_t index, TFaction& faction, TRegionCmns& commons, bool keepBattles);
-    void RecordGroup(TGroup& group, int32_t region);
+    void RecordRegion(int32_t index, TFaction& faction, TRegionCmns& commons, bool keepBattles,
+                      TReplayDayCache* cache, const TReplayItem* earlier);
+    void RecordStructures(TRpRegion& region, TRegionCmn& common, TRegionCmns& commons, TReplayDayCache* cache);
+    void RecordGroup(TGroup& group, int32_t region, TReplayDayCache* cache);
+    // The replay's snapshot before this one; nothing for the first.
+    const TReplayItem* Earlier() const;
 };
 
 class TReplay : public TObjectList<TReplayItem> {

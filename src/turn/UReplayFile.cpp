@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -26,6 +27,7 @@ static_assert(std::endian::native == std::endian::little, "the replay file is wr
 // The bytes of a file being written.
 class TReplayWriter {
 public:
+    void Reserve(size_t size) { FData.reserve(size); }
     void Int(int32_t value) { Raw(&value, sizeof value); }
     void Flag(bool value) { Int(value ? 1 : 0); }
     void Real(double value) { Raw(&value, sizeof value); }
@@ -138,7 +140,10 @@ void WriteItem(TReplayWriter& out, const TReplayItem& item) {
         out.Int(region.Region);
         out.Int(region.Owner);
         out.Int(region.Weather);
-        out.Text(StructuresText(region.Structures.get()));
+        if (region.StructuresText)
+            out.Text(*region.StructuresText);
+        else
+            out.Text(StructuresText(region.Structures.get()));
         out.Text(region.Name);
         out.Flag(region.ForeignObjective);
         out.Flag(region.OwnObjective);
@@ -212,7 +217,11 @@ void ReadInfos(TReplayReader& in, TReplayInfos& infos) {
     infos.Valid = true;
 }
 
-void ReadItem(TReplayReader& in, TReplayItem& item) {
+// The structure copies of the snapshots read so far, by region index: a
+// region whose structures read the same as the day before shares that copy.
+using TReadStructures = std::vector<std::pair<std::shared_ptr<const std::string>, std::shared_ptr<const TStructures>>>;
+
+void ReadItem(TReplayReader& in, TReplayItem& item, TReadStructures& kept) {
     TRegionCmns* commons = UGameSim::GameSim ? UGameSim::GameSim->RegionCmns() : nullptr;
     item.Day = in.Int();
     in.Ints(item.SpareInts);
@@ -224,8 +233,20 @@ void ReadItem(TReplayReader& in, TReplayItem& item) {
         region.Region = in.Int();
         region.Owner = in.Int();
         region.Weather = in.Int();
-        const std::string structures = in.Text();
-        region.Structures = UReplay::CopyStructures(UPlatFiles::SplitLines(structures), region.Region, commons);
+        std::string structures = in.Text();
+        if (region.Region >= 0 && size_t(region.Region) < 1u << 20) {
+            if (kept.size() <= size_t(region.Region)) kept.resize(size_t(region.Region) + 1);
+            auto& [text, copy] = kept[size_t(region.Region)];
+            if (!text || *text != structures) {
+                copy = UReplay::CopyStructures(UPlatFiles::SplitLines(structures), region.Region, commons);
+                text = std::make_shared<const std::string>(std::move(structures));
+            }
+            region.Structures = copy;
+            region.StructuresText = text;
+        } else {
+            region.Structures = UReplay::CopyStructures(UPlatFiles::SplitLines(structures), region.Region, commons);
+            region.StructuresText = std::make_shared<const std::string>(std::move(structures));
+        }
         region.Name = in.Text();
         region.ForeignObjective = in.Flag();
         region.OwnObjective = in.Flag();
@@ -267,7 +288,11 @@ void TReplay::Save(const std::string& fileName) {
     UProfiler::GuardedCall(
         "TReplay.Save",
         [&] {
+            // Replays of one game are alike in size: the last one's size is
+            // room enough for the next, mostly.
+            static size_t lastSize = 0;
             TReplayWriter out;
+            out.Reserve(lastSize);
             out.Bytes(Magic, MagicSize);
             WriteInfos(out, *Infos);
             out.Int(Count());
@@ -278,6 +303,7 @@ void TReplay::Save(const std::string& fileName) {
                 WriteItem(out, empty);
             }
             for (int32_t i = 0; i < Count(); ++i) WriteItem(out, *Get(i));
+            lastSize = out.Data().size();
             if (!USettings::UseZip) {
                 if (!UPlatFiles::WriteFile(fileName, out.Data())) throw std::runtime_error("Unable to write " + fileName);
                 return;
@@ -306,11 +332,12 @@ bool TReplay::Load(const std::string& fileName) {
             ReadInfos(in, *Infos);
             if (!Infos->Valid) return;
             const int32_t days = in.Count(SmallestItem);
+            TReadStructures kept;
             Initial = std::make_unique<TReplayItem>(this);
-            ReadItem(in, *Initial);
+            ReadItem(in, *Initial, kept);
             for (int32_t i = 0; i < days; ++i) {
                 auto item = std::make_unique<TReplayItem>(this);
-                ReadItem(in, *item);
+                ReadItem(in, *item, kept);
                 Add(std::move(item));
             }
             UGlobVar::ReplayLastDay = days - 1;
