@@ -179,17 +179,23 @@ void WriteItem(TReplayWriter& out, const TReplayItem& item) {
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-// The file's bytes, unpacked in memory when it is a zip archive.
-std::string ReadReplayBytes(const std::string& fileName) {
+// The file's bytes, unpacked in memory when it is a zip archive; with a
+// head size, a plain file's first bytes only (it may be shorter).
+std::string ReadReplayBytes(const std::string& fileName, size_t head = 0) {
     std::string data;
     if (ZUProcUtils::DetectFileKind(fileName) == ZUProcUtils::FileKindZip) {
         if (!UZulZip::ReadZippedText(fileName, UZulZip::ArchivePassword(), data))
             throw std::runtime_error("Unable to unpack " + fileName);
         return data;
     }
-    if (!UPlatFiles::ReadFile(fileName, data)) throw std::runtime_error("Unable to read " + fileName);
+    const bool read = head > 0 ? UPlatFiles::ReadFileHead(fileName, head, data) : UPlatFiles::ReadFile(fileName, data);
+    if (!read) throw std::runtime_error("Unable to read " + fileName);
     return data;
 }
+
+// The head of a plain file that holds any header short of a scenario name
+// of tens of thousands of bytes.
+constexpr size_t HeaderHead = 64 * 1024;
 
 // The magic, logged when it is not there.
 bool ReadMagic(TReplayReader& in, const std::string& fileName) {
@@ -353,10 +359,20 @@ bool TReplay::LoadInfos(const std::string& fileName) {
         "TReplay.Load",
         [&] {
             Infos = std::make_unique<TReplayInfos>();
-            const std::string data = ReadReplayBytes(fileName);
-            TReplayReader in(data);
-            if (!ReadMagic(in, fileName)) return;
-            ReadInfos(in, *Infos);
+            // The snapshots are not read: a plain file's head is enough,
+            // unless the header runs past it.
+            std::string data = ReadReplayBytes(fileName, HeaderHead);
+            for (bool whole = data.size() < HeaderHead;; whole = true) {
+                TReplayReader in(data);
+                try {
+                    if (!ReadMagic(in, fileName)) return;
+                    ReadInfos(in, *Infos);
+                    break;
+                } catch (const std::runtime_error&) {
+                    if (whole) throw;
+                    data = ReadReplayBytes(fileName);
+                }
+            }
             matched = true;
         },
         3);

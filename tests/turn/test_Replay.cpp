@@ -400,6 +400,22 @@ TEST_F(ReplayFileTest, AFileCutShortIsACriticalFaultAndLoadsNothing) {
     }
 }
 
+TEST_F(ReplayFileTest, TheHeaderIsReadFromTheFilesStartWhateverTheLengthOfItsName) {
+    for (const size_t length : {size_t(10), size_t(70000)}) {
+        SCOPED_TRACE(length);
+        std::unique_ptr<TReplay> replay = SmallReplay();
+        replay->Infos->Scenario = std::string(length, 'x');
+        replay->Infos->Turn = 12;
+        replay->Save(Dir.File("long.rpl"));
+        TReplay infos(nullptr);
+        ASSERT_TRUE(infos.LoadInfos(Dir.File("long.rpl")));
+        EXPECT_TRUE(infos.Infos->Valid);
+        EXPECT_EQ(infos.Infos->Scenario.size(), length);
+        EXPECT_EQ(infos.Infos->Turn, 12);
+    }
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
 TEST_F(ReplayFileTest, AZippedReplayIsAnArchiveOfOneEntry) {
     USettings::UseZip = true;
     const std::string file = Dir.File("Replay_X.rpl");
