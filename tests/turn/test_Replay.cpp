@@ -313,6 +313,38 @@ TEST_F(ReplayTest, SpeedHostingTakesNoDailySnapshotAndSavesNoReplay) {
     EXPECT_FALSE(UPlatFiles::FileExists(Dir.File("Replay_BOR.rpl")));
 }
 
+TEST_F(ReplayTest, OnlyHumanFactionsThatAreNotPassiveAreRecorded) {
+    TGameSim& game = Load("1850");
+    game.GameFileName = Dir.File("Game~BOR.trn");
+    TFaction* borea = Faction(game, "BBB");
+    TFaction* aster = Faction(game, "AAA");
+    game.CurrentFaction = borea;
+    borea->AILevel = 0;
+    struct TCase {
+        const char* Name;
+        int32_t AILevel, Passive;
+        bool AIActivated, Orders, Recorded;
+    };
+    const TCase cases[] = {
+        {"human", 0, 0, true, false, true},
+        {"computer", 2, 0, true, true, false},
+        {"passive", 0, 1, true, true, false},
+        {"no AI, no orders", 0, 0, false, false, false},
+        {"no AI, orders", 0, 0, false, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        aster->AILevel = c.AILevel;
+        aster->Passive = c.Passive;
+        USettings::AIActivated = c.AIActivated;
+        UPlatFiles::DeleteFile(game.OrdersFileOf(*aster));
+        if (c.Orders) Dir.Write(game.OrdersFileOf(*aster).substr(Dir.Path().size() + 1), "orders");
+        EXPECT_EQ(UReplay::IsRecorded(game, *aster), c.Recorded);
+    }
+    // The player faction needs no orders file, nor does anyone with AIActivated.
+    EXPECT_TRUE(UReplay::IsRecorded(game, *borea));
+}
+
 // ---- The file's form ----------------------------------------------------------------------------
 
 class ReplayFileTest : public ReplayTest {
