@@ -11,7 +11,7 @@ SECONDS_EACH=${1:-10}
 engine_install_packages clang-14 libclang-rt-14-dev
 BUILD="$ROOT/build/fuzz"
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-TARGETS=${FUZZ_TARGETS:-"parser settings localtexts unitdefs map zip gamesim orders faction event script"}
+TARGETS=${FUZZ_TARGETS:-"parser settings localtexts unitdefs map zip gamesim orders faction event script replay"}
 
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1

@@ -3,7 +3,9 @@
 # folder also declares, or an overload that would meet another file's and
 # change which one a call picks. Giving such names one owner takes a file off
 # this list; a new file whose local names meet another's goes on it (the unity
-# build says so with a redefinition or an ambiguity).
+# build says so with a redefinition or an ambiguity). The replay and
+# saved-game units of src/turn are listed so that adding them left that
+# folder's batches, whose phase files share such names, as they were.
 set(ENGINE_UNITY_ALONE
   src/affairs/URulers.cpp
   src/core/UTagMarks.cpp
@@ -54,8 +56,11 @@ set(ENGINE_UNITY_ALONE
   src/settings/USettingsPopulation.cpp
   src/settings/USettingsRules.cpp
   src/settings/USettingsSystem.cpp
+  src/turn/UGameSimSaves.cpp
   src/turn/UHostProcess.cpp
   src/turn/UHostUtilities.cpp
+  src/turn/UReplay.cpp
+  src/turn/UReplayFile.cpp
   src/turn/phases/UPostTurn.cpp
   src/turn/phases/UPreTurn.cpp
   src/turn/phases/USupplyPhases.cpp

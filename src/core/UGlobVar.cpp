@@ -37,6 +37,7 @@ std::vector<int32_t> PreRolledDice;
 int32_t PreRolledCursor = -1;
 bool MapBoundsDefault = true;
 int32_t NumTurnsInRow = 1;
+int32_t ReplayLastDay = 0;
 
 namespace {
 

@@ -55,6 +55,10 @@ extern bool MapBoundsDefault;
 // changes it. Per-turn quantities of the rules are scaled by it.
 extern int32_t NumTurnsInRow;
 
+// The last day the replay view may show: the days per turn - 1 when a
+// replay is created, its daily snapshots - 1 when one is loaded.
+extern int32_t ReplayLastDay;
+
 // The folder used for logs, saves and reports when the usual places cannot be
 // written: "ZUL" under the system temporary folder.
 std::string FallbackFolder();

@@ -282,6 +282,12 @@ bool ReadAll(int fd, size_t count, std::string& data) {
 
 } // namespace
 
+std::string RealPath(const std::string& path) {
+    std::error_code error;
+    const fs::path real = fs::canonical(ResolvePath(path), error);
+    return error ? std::string() : real.generic_string();
+}
+
 std::string ResolvePath(const std::string& path) {
     const std::string p = NormalizePath(path);
     if (p.empty()) return p;

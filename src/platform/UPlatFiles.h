@@ -23,6 +23,10 @@ std::string NormalizePath(const std::string& path);
 // The existing path that matches `path` with case ignored per component; when
 // nothing matches, the normalised path itself (with the matched prefix fixed).
 std::string ResolvePath(const std::string& path);
+// The absolute path of an existing file or folder (found with case ignored)
+// with "." and ".." settled and every link followed; empty when it does not
+// exist.
+std::string RealPath(const std::string& path);
 
 bool FileExists(const std::string& path);
 bool DirExists(const std::string& path);

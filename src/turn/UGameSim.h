@@ -604,6 +604,31 @@ public:
 
 
 
+    // ---- Saved games and scenario-creation scripts (UGameSimSaves.cpp) ----
+    // The folder of the file-list entry's game deleted (nothing for -1 or
+    // an empty entry); the list is marked for refresh and the text entry
+    // dialog closed on every way out.
+    void DeleteSavedGame(int32_t index);
+    // The game folder of the file deleted with its backups, when it
+    // qualifies: it exists, GameFileMode is not 0, its own name holds no
+    // "Saves", and it lies inside the saves or multiplayer-saves folder.
+    void DeleteSavedGameFolder(const std::string& file);
+    // The file-list entry's game reverted, as DeleteSavedGame finds it.
+    void RevertSavedGame(int32_t index);
+    // The game's files replaced by those of its newest backup ("Backup1",
+    // files holding "tag" left out), the backup deleted and the later ones
+    // numbered down to the first gap. A folder that does not qualify, or
+    // one without "Backup1", is left as it is.
+    void RevertSavedGameFolder(const std::string& file);
+    // With -1 the game in use copied under SavedGameName; with a list index
+    // that saved game's folder given the name. Only the title part of each
+    // file name is renamed. The dialog's text is cleared and the dialog
+    // closed on every way out.
+    void RenameSavedGame(int32_t index);
+    // Builds scenarios from the creation scripts of the scripts folder once
+    // per run, in edit mode; true when a scenario was built.
+    bool CheckScript();
+
     // ---- Post-turn sequence (turn/phases/UPostTurn.cpp) ----
     // The text the yes/no dialog shows in its message mode (no buttons).
     std::string DialogText;

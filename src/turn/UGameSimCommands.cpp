@@ -199,7 +199,17 @@ void TGameSim::OnNewGame_FactionPicked() {
         UGlobVar::GameFolder = FolderOf(GameFileName);
     }
 
-    if (!MultiplayerGame && newGame && !SavedGameName.empty()) RefillFileList();
+    if (!MultiplayerGame && newGame && !SavedGameName.empty()) {
+        // The new game's folder takes the typed name.
+        RefillFileList();
+        for (int32_t i = 0; i < FileListSize; ++i)
+            if (!FileList[size_t(i)].FileName.empty() && UPlatFiles::NormalizePath(FileList[size_t(i)].FileName) ==
+                                                             UPlatFiles::NormalizePath(GameFileName)) {
+                RenameSavedGame(i);
+                break;
+            }
+        FileListRefresh = true;
+    }
     WriteLastPlayedGame();
     states.OutState(stFactionPick);
     EnterLoadedGame();

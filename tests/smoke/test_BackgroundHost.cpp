@@ -23,6 +23,7 @@
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
+#include "turn/UReplay.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
@@ -134,6 +135,13 @@ protected:
         UGlobVar::InitPaths();
         USettings::LoadSettings(UGlobVar::SettingsFolder);
         World = std::make_unique<TModuleWorld>(Root() + "/MOX");
+    }
+    // A value of the program folder's "General.opt" replaced.
+    void SetGeneralOption(const std::string& key, const std::string& value) {
+        const std::string general = Root() + "/MOX/Settings/General.opt";
+        std::string text = TestSupport::ReadFile(general);
+        text = std::regex_replace(text, std::regex(key + " *= *[0-9]+"), key + " = " + value);
+        std::ofstream(general, std::ios::binary) << text;
     }
     void TearDown() override {
         World.reset();
@@ -344,6 +352,8 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         if (run > 1) SaveOrdersOfBBB(folder, title + ".hst");
         if (run == 1) OrderDepotOfAAA(turnFile(aaa));
 
+        // The last turn records replays (off for play).
+        if (run == 3) SetGeneralOption("inoReplay", "1");
         ASSERT_EQ(RunHost(savedGame), 0) << TestSupport::ReadFile(Dir.File("err.txt"));
         const std::vector<std::string> log = MainLog();
         EXPECT_FALSE(HasFault(log)) << TestSupport::ReadFile(LogFile("!Main log.txt"));
@@ -421,6 +431,22 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         EXPECT_EQ(hosted.Turn, turn + 1);
         // The event phase runs after the turn number moved on.
         CheckEventScriptRun(hosted.Turn, run);
+        // One replay per human faction, named by its file identifier (BBB's
+        // is BOR), with the turn's start and each day.
+        std::vector<std::string> replays;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("Replay_", 0) == 0) replays.push_back(entry.path().filename().string());
+        std::sort(replays.begin(), replays.end());
+        if (run < 3) {
+            EXPECT_EQ(replays, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(replays, (std::vector<std::string>{"Replay_AAA.rpl", "Replay_BOR.rpl"}));
+            TReplay replay(Game().Weather());
+            ASSERT_TRUE(replay.Load(folder + "Replay_BOR.rpl"));
+            EXPECT_EQ(replay.Infos->Turn, turn);
+            EXPECT_EQ(replay.Infos->Faction, Game().Factions()->GetFactionByFactionTag("BBB", true)->GetFactionDef()->UID);
+            EXPECT_EQ(replay.Count(), days);
+        }
         if (run == 1) {
             const TRegion* merrow =
                 Game().Factions()->GetFactionByFactionTag("AAA", true)->GetRegions().Fetch(1, false);

@@ -416,6 +416,28 @@ TEST_F(GameCommandsTest, ANewGameGetsItsFolderAndTurnFileNameFromTheFileIdentifi
     EXPECT_EQ(GeneralOpt("LastPlayedGame"), file);
 }
 
+TEST_F(GameCommandsTest, ANewGameTakesTheTypedName) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Game->Serialize(&lines, nullptr));
+    const std::string scenario = UGlobVar::ScensFolder + "/Campaign.scn";
+    WriteLines(scenario, lines);
+    MakeGame();
+    Game->Factions()->Get(0)->DefIndex = 0;
+    Game->Factions()->Get(1)->DefIndex = 1;
+    States.FactionPick = {"NewGame", scenario};
+    Game->GameFileName = scenario;
+    Game->GameFileMode = 0;
+    Game->SavedGameName = "My War";
+    Game->PickedElement = 5;
+    Game->OnNewGame_FactionPicked();
+    const std::string file = UGlobVar::SavesFolder + "/My War/My War~BOR.trn";
+    EXPECT_EQ(Game->GameFileName, file);
+    EXPECT_TRUE(UPlatFiles::FileExists(file));
+    EXPECT_TRUE(UPlatFiles::FileExists(UGlobVar::SavesFolder + "/My War/My War.hst"));
+    EXPECT_FALSE(UPlatFiles::PathExists(UGlobVar::SavesFolder + "/Campaign"));
+    EXPECT_EQ(GeneralOpt("LastPlayedGame"), file);
+}
+
 TEST_F(GameCommandsTest, AnOldPickWindowWithNothingOrAnUnknownElementPickedIsCritical) {
     Game->FileList[0] = {42, Folder() + "/Campaign~BOR.trn", "Campaign", 0, {}};
     struct TCase {

@@ -5,7 +5,9 @@
 
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
+#include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "turn/UReplay.h"
 #include "world/URegionCommon.h"
 
 #include <string>
@@ -91,8 +93,7 @@ bool THost::MakeStep() {
                 Log({""}, true);
                 TraceData("Replay Creation", 0);
                 StepLabel = "Replay Creation";
-                // The replays take their daily snapshots here once they are
-                // recorded (inoReplay, off by default).
+                if (USettings::inoReplay && GameSim) UReplay::TakeDailyShots(*GameSim, Day);
             }
 
             StepLabel = "MakeStep - PostHostProcess";

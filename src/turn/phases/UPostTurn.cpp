@@ -16,6 +16,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "turn/UReplay.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UWeather.h"
@@ -341,6 +342,7 @@ bool THost::PostHostProcess() {
             world.CalcRegionCommons(CommonsUpdateFlags);
             PostStep = 480;
             TraceData("After CalcRegionCommons", 0);
+            if (SpeedHostingLevel == 0 && USettings::inoReplay) UReplay::SaveTurnReplays(world);
             TraceData("After Save Replay", 0);
             PostStep = 500;
             world.PopCursor(true);

@@ -14,7 +14,9 @@
 #include "platform/UPlatBuffers.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
+#include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "turn/UReplay.h"
 #include "world/URegionCommon.h"
 
 #include <algorithm>
@@ -353,6 +355,7 @@ bool THost::PreHostProcess() {
     for (int32_t i = 0; i < world.Factions()->Count(); ++i) world.Factions()->Get(i)->DissolveLeaderlessMerges();
     // The day of air reconnaissance: 2 to the days per turn - 1.
     AirReconDay = UGlobProc::Dice(UGlobProc::DaysPerTurn - 2) + 1;
+    if (USettings::inoReplay) UReplay::StartTurnReplays(world, Day);
     ProcessMessages();
     TraceData("PreHostProcess", 3);
     Day = 0;
