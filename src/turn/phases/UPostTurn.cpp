@@ -429,7 +429,3 @@ bool THost::CheckStratRedeployments() {
         }
     });
 }
-
-// ---- Rows whose rules are still to come: each succeeds at once ----------------------------------
-
-bool THost::ResetGenericOptionsTransaction() { return true; }
