@@ -226,8 +226,11 @@ void SetPolitics(TGameSim& game) {
 
 // 1855 plays the political mode: Borovia is a republic (government level 3
 // of faction attribute 30) whose consulate is elected in five turns, with
-// Orlov (ruler definition 6) standing; the offices left empty take the
-// generic holders on the first hosted turn.
+// Orlov (ruler definition 6) standing. No nation starts with an empty
+// office: a head of state goes to the last generic ruler whose organisation
+// level is the nation's own (a head of state sets the nation's attributes
+// from its definition, so no nation changes kind), the cabinet to the last
+// generic cabinet.
 void SetPoliticalSystem(TGameSim& game, bool late) {
     USettings::rulPoliticalMode = late ? 1 : 0;
     if (!late) return;
@@ -238,6 +241,27 @@ void SetPoliticalSystem(TGameSim& game, bool late) {
     borovia->SetNextElection(0, ConsulElectionIn);
     borovia->SetNextElection(1, CabinetElectionIn);
     borovia->Candidates.Add(0, Orlov);
+    const TRulerDefList& defs = *game.RulerDefs();
+    const auto generic = [&defs](int32_t position, int32_t organization) {
+        static const char* const tags[2][4] = {
+            {"*GenericRulerMajor*", "*GenericRulerMinor*", "*GenericRulerUnstable*", "*GenericRulerTribal*"},
+            {"*GenericPMVMajor*", "*GenericPMMinor*", "*GenericPMUnstable*", "*GenericPMTribal*"}};
+        int32_t uid = -1;
+        for (int32_t i = 0; i < defs.Count(); ++i) {
+            const TRulerDef* def = defs.Item(i);
+            if (position == 0 && def->FactionOrganization != organization) continue;
+            for (const char* tag : tags[position])
+                if (def->HasAttribute(tag)) uid = def->UID;
+        }
+        return uid;
+    };
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+        TFaction* faction = game.Factions()->Get(f);
+        for (int32_t position : {0, 1}) {
+            const int32_t uid = generic(position, faction->GetKind());
+            if (!faction->Rulers->GetByPosition(position) && uid >= 0) faction->AssignRulerToPosition(uid, position);
+        }
+    }
 }
 
 // Aster's options in 1855: a war loan (5008) and a call for volunteers
@@ -389,7 +413,7 @@ bool SetDiplomacy(TGameSim& game, bool late) {
         const TRulerDef* def = rulers.Item(i);
         TFaction* faction = def->IsActive ? game.GetFactionByTag(def->FactionTag) : nullptr;
         if (!faction || faction->Rulers->GetByPosition(0) || def->HasAttribute("*GenericRulerMinor*") ||
-            def->HasAttribute("*GenericPMVMajor*"))
+            def->HasAttribute("*GenericRulerTribal*") || def->HasAttribute("*GenericPMVMajor*"))
             continue;
         auto item = std::make_unique<TRulerItem>(faction->Rulers.get());
         item->UID = def->UID;

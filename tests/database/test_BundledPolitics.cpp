@@ -129,13 +129,13 @@ TEST_F(BundledPoliticsTest, RulersAreReadUnderAnAdvancedDiplomacyMode) {
     TFactionDefs factions(Module + "/GameData/Factions");
     TRulerDefList rulers(Module + "/GameData/Rulers102", nullptr);
     ExpectNoFault();
-    ASSERT_EQ(rulers.Count(), 7);
+    ASSERT_EQ(rulers.Count(), 8);
     // Each major has an inactive successor, Borovia an active candidate for
     // its consulate; the generic holders of empty offices are active.
     struct Expected {
         const char* Tag;
         int32_t Count, Active;
-    } const expected[] = {{"AAA", 3, 2}, {"BBB", 3, 2}, {"CCC", 1, 1}};
+    } const expected[] = {{"AAA", 3, 2}, {"BBB", 3, 2}, {"CCC", 1, 1}, {"KLD", 1, 1}};
     for (const Expected& e : expected) {
         int32_t count = 0, active = 0;
         for (int32_t i = 0; i < rulers.Count(); ++i) {
@@ -146,7 +146,7 @@ TEST_F(BundledPoliticsTest, RulersAreReadUnderAnAdvancedDiplomacyMode) {
         EXPECT_EQ(count, e.Count) << e.Tag;
         EXPECT_EQ(active, e.Active) << e.Tag;
     }
-    for (const char* generic : {"*GenericRulerMajor*", "*GenericRulerMinor*", "*GenericPMVMajor*"}) {
+    for (const char* generic : {"*GenericRulerMajor*", "*GenericRulerMinor*", "*GenericRulerTribal*", "*GenericPMVMajor*"}) {
         int32_t holders = 0;
         for (int32_t i = 0; i < rulers.Count(); ++i) holders += rulers.Get(i)->HasAttribute(generic) ? 1 : 0;
         EXPECT_GE(holders, 1) << generic;

@@ -1,6 +1,6 @@
 // The bundled 1855 scenario under the political mode: a hosted turn keeps
-// the nations' offices filled (the empty ones take the generic holders),
-// counts down Borovia's consular election with its candidate standing,
+// every nation's two offices filled (the scenario gives the generic holders
+// the offices no ruler of its own holds), counts down Borovia's consular election with its candidate standing,
 // grants Aster's war loan and call for volunteers, and writes no error line.
 #include "turn/BundledScenarioTest.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 class BundledPoliticalOfficesTest : public BundledScenarioTest {
 protected:
-    static constexpr int32_t RegencyCouncil = 4, SecretaryOfState = 5, Orlov = 6, Volunteers = 5001, WarLoan = 5008;
+    static constexpr int32_t RegencyCouncil = 4, SecretaryOfState = 5, Orlov = 6, CouncilOfElders = 7, Volunteers = 5001, WarLoan = 5008;
 
     void TearDown() override {
         USettings::rulPoliticalMode = Saved.PoliticalMode;
@@ -56,14 +56,16 @@ TEST_F(BundledPoliticalOfficesTest, AHostedTurnFillsTheOfficesAndGrantsAstersOpt
 
     HostScenarioTurn(game, "Turn1");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
-    for (const char* tag : {"AAA", "BBB"}) {
-        SCOPED_TRACE(tag);
-        const TFaction* faction = game.GetFactionByTag(tag);
+    for (int32_t i = 0; i < game.Factions()->Count(); ++i) {
+        const TFaction* faction = game.Factions()->Get(i);
+        SCOPED_TRACE(faction->GetFactionTag());
         EXPECT_NE(Holder(faction, 0), -1);
         EXPECT_EQ(Holder(faction, 1), SecretaryOfState); // the generic cabinet
     }
+    EXPECT_EQ(Holder(game.GetFactionByTag("AAA"), 0), 0); // Queen Maren
     EXPECT_EQ(Holder(game.GetFactionByTag("CCC"), 0), RegencyCouncil);
-    EXPECT_EQ(Holder(game.GetFactionByTag("CCC"), 1), SecretaryOfState);
+    EXPECT_EQ(Holder(game.GetFactionByTag("KLD"), 0), CouncilOfElders);
+    EXPECT_EQ(game.GetFactionByTag("KLD")->GetKind(), 3); // the generic head of state keeps its kind
     bbb = game.GetFactionByTag("BBB");
     EXPECT_EQ(bbb->RulerCounter1, 4);
     ASSERT_EQ(bbb->Candidates.GetCount(), 1);

@@ -340,7 +340,7 @@ void TActorsTransaction::Reinforcements() {
             F->ChangeSimpleActorBuilt(uid, -1);
             if (!current || current->StartSubSpace != region->UID || current->GetKind() != kind)
                 current = F->CreateGroup(region->UID, -2, "_genName", kind, 0,
-                                         kind == 0 && region->GetCityScape() != nullptr, Passive);
+                                         kind == 0 && region->GetCityScape() != nullptr, UGroup::Passive);
             TUnit* unit = current ? current->CreateUnit(uid, -2, 0, "_genName") : nullptr;
             if (!unit) continue;
             unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
