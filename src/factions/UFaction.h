@@ -1680,6 +1680,11 @@ public:
     void GetRequestedActorsCosts(std::array<int32_t, 8>& counts, TAssetRec& cost);
     int32_t GetDraftYield(int32_t param1);
     int32_t GetFinancialYield(int32_t param1, int32_t param2);
+    // The same with the faction's total city levels already counted.
+    int32_t GetDraftYield(int32_t param1, int32_t cityLevels);
+    int32_t GetFinancialYield(int32_t param1, int32_t param2, int32_t cityLevels);
+    // The total city levels of the faction's cities not out of play.
+    int32_t CountOwnCityLevels() const;
 
     // ---- Rulers' positions and elections (UFactionRulers.cpp) ----
     int32_t GetRulerAdministration() const;

@@ -60,6 +60,11 @@ private:
     TFaction* F = nullptr;
     TFaction* Enemy = nullptr;
     int32_t Turn = 0;
+    int32_t CityLevels = -1; // the faction's, counted when first asked (-1 before)
+    int32_t OwnCityLevels() {
+        if (CityLevels < 0) CityLevels = F->CountOwnCityLevels();
+        return CityLevels;
+    }
 
     TMixedDoubleList& Requests() { return F->RequestedActors; }
     int32_t UIDAt(int32_t i) { return Requests().Keys.GetValue(i); }
@@ -164,16 +169,28 @@ void TActorsTransaction::Granted(int32_t uid, const TComplexActor& actor, const 
 
 // ---- The segments ------------------------------------------------------------------------------
 
+// The unit list is rebuilt in an order of integer keys (the order plays no
+// part here). The replacement maximums and the production summaries are
+// read by the replacement and economics steps only: they are worked out
+// when the faction has such a request.
 void TActorsTransaction::Start() {
-    F->FillUnitsList(0, -1);
+    F->FillUnitsList(2, -1);
     F->RecountUnitDefs();
-    F->CalcMaxRempls();
     F->PrisonerExchangePerc = 0;
-    F->GetRegionsAssetsProduction(-1, F->AssetsProdSummary);
-    F->GetRegionsStructuresProduction(-1, F->StructuresProdSummary);
-    F->RegionProdSummary = F->AssetsProdSummary;
-    UGlobProc::AddAssetRec(F->RegionProdSummary, F->StructuresProdSummary);
+    bool replacements = false, economics = false;
+    for (int32_t i = 0; i < Requests().GetCount(); ++i) {
+        replacements = replacements || UIDAt(i) == Replacements;
+        economics = economics || UIDAt(i) == Economics;
+    }
+    if (replacements) F->CalcMaxRempls();
+    if (economics) {
+        F->GetRegionsAssetsProduction(-1, F->AssetsProdSummary);
+        F->GetRegionsStructuresProduction(-1, F->StructuresProdSummary);
+        F->RegionProdSummary = F->AssetsProdSummary;
+        UGlobProc::AddAssetRec(F->RegionProdSummary, F->StructuresProdSummary);
+    }
     Enemy = F->FindStrongestEnemy(-1);
+    CityLevels = -1;
 }
 
 void TActorsTransaction::FinancialAssets() {
@@ -182,7 +199,7 @@ void TActorsTransaction::FinancialAssets() {
         const TComplexActor actor = Read(i);
         TActorPoolRec pool;
         if (Check(uid, actor, pool, Step) != TGrant::Granted) return true;
-        const int32_t amount = F->GetFinancialYield(pool.Param1, pool.Param2);
+        const int32_t amount = F->GetFinancialYield(pool.Param1, pool.Param2, OwnCityLevels());
         F->SetMoney(F->GetMoney() + amount);
         Granted(uid, actor, pool, -1, std::to_string(amount), "");
         return true;
@@ -207,7 +224,7 @@ void TActorsTransaction::Volunteers() {
         if (Check(uid, actor, pool, Step) != TGrant::Granted) return true;
         const int32_t inflation = F->GetInflation();
         auto money = [&](int32_t v) { return UGlobProc::ApplyPercent(v * pool.Cost[astMoney], inflation); };
-        int32_t v = F->GetDraftYield(pool.Param1);
+        int32_t v = F->GetDraftYield(pool.Param1, OwnCityLevels());
         while (v > 0 && F->GetMoney() < money(v)) --v;
         while (v > 0 && F->GetWSU() < v * pool.Cost[astWSU]) --v;
         if (v <= 0) return true;
