@@ -224,6 +224,77 @@ void SetPolitics(TGameSim& game) {
     }
 }
 
+// 1855 plays the political mode: Borovia is a republic (government level 3
+// of faction attribute 30) whose consulate is elected in five turns, with
+// Orlov (ruler definition 6) standing. No nation starts with an empty
+// office: a head of state goes to the last generic ruler whose organisation
+// level is the nation's own (a head of state sets the nation's attributes
+// from its definition, so no nation changes kind), the cabinet to the last
+// generic cabinet.
+void SetPoliticalSystem(TGameSim& game, bool late) {
+    USettings::rulPoliticalMode = late ? 1 : 0;
+    if (!late) return;
+    constexpr int32_t GovernmentAttribute = 30, Republic = 3, Orlov = 6, ConsulElectionIn = 5,
+                      CabinetElectionIn = 40;
+    TFaction* borovia = game.GetFactionByTag("BBB");
+    borovia->GetAttributes().SetAttribute(GovernmentAttribute, Republic);
+    borovia->SetNextElection(0, ConsulElectionIn);
+    borovia->SetNextElection(1, CabinetElectionIn);
+    borovia->Candidates.Add(0, Orlov);
+    const TRulerDefList& defs = *game.RulerDefs();
+    const auto generic = [&defs](int32_t position, int32_t organization) {
+        static const char* const tags[2][4] = {
+            {"*GenericRulerMajor*", "*GenericRulerMinor*", "*GenericRulerUnstable*", "*GenericRulerTribal*"},
+            {"*GenericPMVMajor*", "*GenericPMMinor*", "*GenericPMUnstable*", "*GenericPMTribal*"}};
+        int32_t uid = -1;
+        for (int32_t i = 0; i < defs.Count(); ++i) {
+            const TRulerDef* def = defs.Item(i);
+            if (position == 0 && def->FactionOrganization != organization) continue;
+            for (const char* tag : tags[position])
+                if (def->HasAttribute(tag)) uid = def->UID;
+        }
+        return uid;
+    };
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+        TFaction* faction = game.Factions()->Get(f);
+        for (int32_t position : {0, 1}) {
+            const int32_t uid = generic(position, faction->GetKind());
+            if (!faction->Rulers->GetByPosition(position) && uid >= 0) faction->AssignRulerToPosition(uid, position);
+        }
+    }
+}
+
+// Aster's options in 1855: a war loan (5008) and a call for volunteers
+// (5001) in its pool, each requested once; both are granted on the first
+// hosted turn and may be asked again after a year.
+void SetActorPool(TGameSim& game, bool late) {
+    if (!late) return;
+    constexpr int32_t Volunteers = 5001, WarLoan = 5008;
+    TFaction* aster = game.GetFactionByTag("AAA");
+    TActorPoolRec loan;
+    loan.MaxUse = 1;
+    loan.ResetFreq = 12;
+    loan.Title = "strOptLoan";
+    loan.MsgString = "strOptLoanGranted";
+    loan.Param1 = 40;
+    loan.Param2 = 25;
+    aster->SetActorPoolRec(WarLoan, loan);
+    TActorPoolRec draft;
+    draft.MaxUse = 1;
+    draft.ResetFreq = 12;
+    draft.Title = "strOptVolunteers";
+    draft.MsgString = "strOptVolunteersRaised";
+    draft.Param1 = 100;
+    draft.Cost[astMoney] = 4;
+    draft.Cost[astWSU] = 1;
+    aster->SetActorPoolRec(Volunteers, draft);
+    for (int32_t uid : {WarLoan, Volunteers}) {
+        TComplexActor request;
+        request.Count = 1;
+        aster->ChangeComplexActorBuilt(uid, request);
+    }
+}
+
 // The designation of the faction's first GHQ entry.
 std::string FirstGHQDesignation(TFaction* faction) {
     std::string tag, designation, picture;
@@ -334,13 +405,16 @@ bool SetDiplomacy(TGameSim& game, bool late) {
         game.DiploObjects()->AddFromStruc(struc)->Name = def->Name;
         return true;
     };
-    // The active rulers of the rulers database take their seats: their
-    // values weigh the success of each side's diplomacy.
+    // The first active ruler of each nation takes its seat (candidates and
+    // the generic holders of empty offices wait): their values weigh the
+    // success of each side's diplomacy.
     const TRulerDefList& rulers = *game.RulerDefs();
     for (int32_t i = 0; i < rulers.Count(); ++i) {
         const TRulerDef* def = rulers.Item(i);
         TFaction* faction = def->IsActive ? game.GetFactionByTag(def->FactionTag) : nullptr;
-        if (!faction) continue;
+        if (!faction || faction->Rulers->GetByPosition(0) || def->HasAttribute("*GenericRulerMinor*") ||
+            def->HasAttribute("*GenericRulerTribal*") || def->HasAttribute("*GenericPMVMajor*"))
+            continue;
         auto item = std::make_unique<TRulerItem>(faction->Rulers.get());
         item->UID = def->UID;
         item->Name = def->Name;
@@ -944,6 +1018,8 @@ bool MakeScenario(const std::string& module, int32_t year) {
         return false;
     if (!SetWorksAndNames(game, late)) return false;
     if (!SetUpkeepGround(game, late)) return false;
+    SetPoliticalSystem(game, late);
+    SetActorPool(game, late);
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

@@ -604,6 +604,12 @@ public:
     // Inflation of the records added or paid while the game-actors phase
     // runs (the phase sets it from the stock and writes it back); not saved.
     int32_t PendingInflation = 0;
+    // The game-actors phase's working values: the share of the prisoners
+    // held that this turn's exchange gives back, and its three summaries
+    // of what the faction's regions produce (assets, everything, the
+    // structures' supply, ammunition and power); not saved.
+    int32_t PrisonerExchangePerc = 0;
+    TAssetRec AssetsProdSummary{}, RegionProdSummary{}, StructuresProdSummary{};
     // The first merchandise CanAffordList found short; -1 when none.
     int32_t LastMissingMerc = -1;
     // The projected overall balance by merchandise; not saved.
@@ -1591,6 +1597,11 @@ public:
     void SetCapital(int32_t regionUID, int32_t value);
     bool IsCapitalRgn(int32_t regionUID) const;
     bool HasCapitalIn(const TIntList& regions) const;
+    // Up to count regions that could become a capital, best first: the
+    // faction's own unbesieged regions holding a city that are not a
+    // capital yet, by city level (highest first), then by UID. The count
+    // found; out is emptied first.
+    int32_t GetCapitalCandidates(int32_t count, TIntList& out) const;
     TStructure* GetCapitalCity(bool cityRequired, bool notBesieged) const;
 
     // ---- War score, wealth and peace-term costs (UFactionWarScore.cpp) ----
@@ -1681,6 +1692,11 @@ public:
     void GetRequestedActorsCosts(std::array<int32_t, 8>& counts, TAssetRec& cost);
     int32_t GetDraftYield(int32_t param1);
     int32_t GetFinancialYield(int32_t param1, int32_t param2);
+    // The same with the faction's total city levels already counted.
+    int32_t GetDraftYield(int32_t param1, int32_t cityLevels);
+    int32_t GetFinancialYield(int32_t param1, int32_t param2, int32_t cityLevels);
+    // The total city levels of the faction's cities not out of play.
+    int32_t CountOwnCityLevels() const;
 
     // ---- Rulers' positions and elections (UFactionRulers.cpp) ----
     int32_t GetRulerAdministration() const;

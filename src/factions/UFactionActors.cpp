@@ -312,10 +312,19 @@ bool TFaction::CanBuildActor(int32_t actorUID, const std::string& subType, const
 
 // ---- Yields and costs --------------------------------------------------------------------------
 
-int32_t TFaction::GetDraftYield(int32_t param1) {
+int32_t TFaction::CountOwnCityLevels() const {
     const TGameSim* world = GetWorld();
     const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
-    const int32_t levels = commons ? commons->GetTotalCityLevels(UID, true) : 0;
+    return commons ? commons->GetTotalCityLevels(UID, true) : 0;
+}
+
+int32_t TFaction::GetDraftYield(int32_t param1) { return GetDraftYield(param1, CountOwnCityLevels()); }
+
+int32_t TFaction::GetFinancialYield(int32_t param1, int32_t param2) {
+    return GetFinancialYield(param1, param2, CountOwnCityLevels());
+}
+
+int32_t TFaction::GetDraftYield(int32_t param1, int32_t levels) {
     if (levels == 0) return 0;
     const double x = double(levels) * std::max(param1 + GetMorale(), 0) / 100.0;
     for (int32_t minority : {5007, 5006}) {
@@ -329,10 +338,8 @@ int32_t TFaction::GetDraftYield(int32_t param1) {
     return int32_t(std::nearbyint(x));
 }
 
-int32_t TFaction::GetFinancialYield(int32_t param1, int32_t param2) {
-    const TGameSim* world = GetWorld();
-    const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
-    const int64_t base = int64_t(commons ? commons->GetTotalCityLevels(UID, true) : 0) + CalcVPGain();
+int32_t TFaction::GetFinancialYield(int32_t param1, int32_t param2, int32_t levels) {
+    const int64_t base = int64_t(levels) + CalcVPGain();
     if (base == 0) return 0;
     const double vp = std::nearbyint(std::pow(double(std::max(0, GetVP())), 0.8));
     const double e = (vp + GetMorale()) / std::max(param1, 1);

@@ -10,7 +10,9 @@
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace UFactionCapitals {
 
@@ -105,4 +107,28 @@ bool TFaction::HasCapitalIn(const TIntList& regions) const {
 TStructure* TFaction::GetCapitalCity(bool cityRequired, bool notBesieged) const {
     const TRegion* capital = GetCapitalRgn(cityRequired, notBesieged);
     return capital ? capital->GetCity() : nullptr;
+}
+
+int32_t TFaction::GetCapitalCandidates(int32_t count, TIntList& out) const {
+    out.Clear();
+    const TRegionCmns* commons = UFactionCapitals::CommonsOf(*this);
+    if (!commons || count <= 0) return 0;
+    struct TCandidate {
+        int32_t Level, UID;
+    };
+    std::vector<TCandidate> found;
+    const TListRegions& records = GetRegions();
+    for (int32_t r = 0; r < records.Count(); ++r) {
+        const TRegion* record = records.Get(r);
+        const TRegionCmn* common = commons->Fetch(record->UID);
+        if (!common || common->Owner != this || record->Besieged || !record->GetCityScape() ||
+            IsCapitalRgn(record->UID))
+            continue;
+        found.push_back({commons->GetCityLevel(record->UID), record->UID});
+    }
+    std::sort(found.begin(), found.end(), [](const TCandidate& a, const TCandidate& b) {
+        return a.Level != b.Level ? a.Level > b.Level : a.UID < b.UID;
+    });
+    for (size_t i = 0; i < found.size() && out.Count() < count; ++i) out.AddValue(found[i].UID);
+    return out.Count();
 }

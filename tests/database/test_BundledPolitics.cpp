@@ -129,16 +129,27 @@ TEST_F(BundledPoliticsTest, RulersAreReadUnderAnAdvancedDiplomacyMode) {
     TFactionDefs factions(Module + "/GameData/Factions");
     TRulerDefList rulers(Module + "/GameData/Rulers102", nullptr);
     ExpectNoFault();
-    ASSERT_EQ(rulers.Count(), 4);
-    for (const char* tag : {"AAA", "BBB"}) {
+    ASSERT_EQ(rulers.Count(), 8);
+    // Each major has an inactive successor, Borovia an active candidate for
+    // its consulate; the generic holders of empty offices are active.
+    struct Expected {
+        const char* Tag;
+        int32_t Count, Active;
+    } const expected[] = {{"AAA", 3, 2}, {"BBB", 3, 2}, {"CCC", 1, 1}, {"KLD", 1, 1}};
+    for (const Expected& e : expected) {
         int32_t count = 0, active = 0;
         for (int32_t i = 0; i < rulers.Count(); ++i) {
-            if (rulers.Get(i)->FactionTag != tag) continue;
+            if (rulers.Get(i)->FactionTag != e.Tag) continue;
             ++count;
             active += rulers.Get(i)->IsActive;
         }
-        EXPECT_EQ(count, 2) << tag;
-        EXPECT_EQ(active, 1) << tag;
+        EXPECT_EQ(count, e.Count) << e.Tag;
+        EXPECT_EQ(active, e.Active) << e.Tag;
+    }
+    for (const char* generic : {"*GenericRulerMajor*", "*GenericRulerMinor*", "*GenericRulerTribal*", "*GenericPMVMajor*"}) {
+        int32_t holders = 0;
+        for (int32_t i = 0; i < rulers.Count(); ++i) holders += rulers.Get(i)->HasAttribute(generic) ? 1 : 0;
+        EXPECT_GE(holders, 1) << generic;
     }
     for (int32_t i = 0; i < rulers.Count(); ++i) {
         EXPECT_NE(factions.GetByTag(rulers.Get(i)->FactionTag), nullptr);

@@ -1,5 +1,7 @@
 // The diplomacy phase under the object-based diplomacy: drift, the rebels'
-// hostility and the price of this turn's proposals.
+// hostility, a tribe's mood toward the power in its capital, the war score
+// of held capitals and objectives, the price of this turn's proposals,
+// postponed reparations and relations soured by tariffs.
 #include "turn/PoliticsWorldTest.h"
 
 #include "affairs/DiploTest.h"
@@ -80,6 +82,63 @@ TEST_F(DiplomacyPhaseTest, APayerWithoutMoneyPostponesTheReparationsByAYear) {
     EXPECT_EQ(F(0)->GetMoney(), 7);
     EXPECT_EQ(MessageKeys(F(0)), std::vector<std::string>{"strDiploGainReparationsPostpone"});
     EXPECT_EQ(MessageKeys(F(1)), std::vector<std::string>{"strDiploPayReparationsPostpone"});
+}
+
+TEST_F(DiplomacyPhaseTest, HeldCapitalsAndObjectivesRaiseTheWarScore) {
+    TDiploObjectStruc struc;
+    UDiplomacy::InitDiploObjectStruc(struc);
+    struc.SenderUID = F(0)->UID;
+    struc.ReceiverUID = F(1)->UID;
+    struc.DefUID = DiploOptions::OptWar;
+    struc.State = TDiploObject::StateInEffect;
+    struc.StartTurn = 1;
+    struc.EndTurn = 999;
+    TDiploObject* war = Game->DiploObjects()->AddFromStruc(struc);
+    // Borea holds Avalon's capital 2 and its objective 4 (5 x 20 reaches any
+    // roll); Avalon still holds region 3.
+    Own(F(1), 3);
+    Own(F(0), 2);
+    Own(F(0), 4);
+    F(1)->Capitals.UpdateValue(2, 5, false, true);
+    F(1)->Objectives.UpdateValue(4, 20, false, true);
+    ASSERT_TRUE(Host().CheckDiplomacy());
+    EXPECT_EQ(war->GetWarscore(F(0)), 2);
+    // A capital of a nation without any land left counts five.
+    Game->RegionCmns()->Fetch(3)->Owner = nullptr;
+    ASSERT_FALSE(F(1)->OwnsAnyRegion());
+    ASSERT_TRUE(Host().CheckDiplomacy());
+    EXPECT_EQ(war->GetWarscore(F(0)), 2 + 5 + 1);
+}
+
+TEST_F(DiplomacyPhaseTest, ATribeSoursTowardTheStrongestPowerInItsCapital) {
+    F(4)->GetRegions().Fetch(5, true);
+    F(4)->Capitals.UpdateValue(5, 1, false, true);
+    StackOf(F(1), 5, {Brigade});
+    Game->RegionCmns()->Update(5, 0xFFFF);
+    Relate(F(4), F(1), 0);
+    ASSERT_TRUE(Host().CheckDiplomacy());
+    EXPECT_EQ(F(4)->GetRelationship(F(1), false), -1);
+    const std::vector<std::string> keys = MessageKeys(F(1));
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].substr(0, 14), "strTribalAtWar");
+    EXPECT_NE(std::string("123").find(keys[0].substr(14)), std::string::npos);
+    // Only the step to -1 is told.
+    ASSERT_TRUE(Host().CheckDiplomacy());
+    EXPECT_EQ(F(4)->GetRelationship(F(1), false), -2);
+    EXPECT_EQ(MessageKeys(F(1)).size(), 1u);
+}
+
+TEST_F(DiplomacyPhaseTest, HighTariffsSourRelationsWithTheOrganisedNations) {
+    Own(F(0), 1);
+    F(0)->SetMinistryAlloc3(1000); // t = 100: every roll passes
+    for (int32_t i = 1; i < 5; ++i) Relate(F(0), F(i), 0);
+    ASSERT_TRUE(Host().CheckDiplomacy());
+    EXPECT_EQ(F(0)->GetRelationship(F(1), false), -1);
+    EXPECT_EQ(F(0)->GetRelationship(F(2), false), -1);
+    EXPECT_EQ(F(0)->GetRelationship(F(4), false), 0); // a tribe
+    EXPECT_EQ(Traces("Reducing relations with other factions because of Tariffs level (check value failed: 100 )").size(),
+              1u);
+    EXPECT_EQ(Traces("Borea reduced relation with").size(), 2u);
 }
 
 } // namespace

@@ -99,9 +99,10 @@ void WarScores(TGameSim& world, TFactions& factions, TDiploObjectList& game) {
             TFaction* b = wars.Get(w)->GetOtherSide(a);
             if (!b || b == a) continue;
             const int32_t capitalWorth = b->OwnsAnyRegion() ? 1 : 5;
-            const TIntList& capitals = b->GetCapitals();
-            for (int32_t c = 0; c < capitals.Count(); ++c) {
-                const TRegionCmn* common = commons->Fetch(capitals.GetValue(c));
+            // The capital list itself: GetCapitals answers the legit regions.
+            const TDoubleList& capitals = b->Capitals;
+            for (int32_t c = 0; c < capitals.GetCount(); ++c) {
+                const TRegionCmn* common = commons->Fetch(capitals.Keys.GetValue(c));
                 if (common && common->Owner == a) game.ChangeWarscore(a, b, capitalWorth);
             }
             for (int32_t o = 0; o < b->CountObjectiveRgns(); ++o) {

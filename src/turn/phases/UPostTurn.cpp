@@ -431,7 +431,3 @@ bool THost::CheckStratRedeployments() {
         }
     });
 }
-
-// ---- Rows whose rules are still to come: each succeeds at once ----------------------------------
-
-bool THost::ResetGenericOptionsTransaction() { return true; }
