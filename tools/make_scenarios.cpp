@@ -863,7 +863,7 @@ bool AddHighmoorForagers(TGameSim& game, bool late) {
     return true;
 }
 
-// Standing orders of Aster's in 1855: worn-out militia in Corby are to
+// Standing orders of Aster's in 1855: worn-out rangers in Corby are to
 // disband themselves (self-destruct), and pioneers mend the cut railroad
 // of Ashford (transport level 131).
 enum : int32_t { RepairRailOrder = 22, SelfDestructOrder = 33, DamagedRailroad = 131 };
