@@ -936,6 +936,79 @@ bool SetUpkeepGround(TGameSim& game, bool late) {
     return true;
 }
 
+// Quick works in 1855: Aster's new fort in Larkfield needs one more day of
+// work, and Cadmea's harbour works in Cressa ("*LevelUp*" of the harbour)
+// are half done.
+bool AddQuickWorks(TGameSim& game, bool late) {
+    if (!late) return true;
+    enum : int32_t { Larkfield = 6, Cressa = 23, HarbourWorks = 10 };
+    const auto site = [&game](const char* tag, int32_t region, int32_t def, int32_t completion) -> TStructure* {
+        TFaction* faction = game.GetFactionByTag(tag);
+        TStructureStruc rec;
+        UStructures::InitStructureStruc(def, faction->UID, rec);
+        rec.Completion = completion;
+        TRegion* record = faction->GetRegions().Fetch(region, true);
+        std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
+        TStructure* made = structure.get();
+        return structure && record->AddStructure(structure) ? made : nullptr;
+    };
+    TStructure* fort = site("AAA", Larkfield, Fort, 0);
+    if (!fort || !site("CCC", Cressa, HarbourWorks, 50)) return false;
+    fort->DaysLeft = 1;
+    return true;
+}
+
+// On the border in 1855 a troop of Borovian foragers, horsemen who pillage
+// (no commander), stands among Aster's forces in Highmoor: Aster's fort
+// there is defended, and on the last day Aster's patrols overrun them.
+bool AddHighmoorForagers(TGameSim& game, bool late) {
+    if (!late) return true;
+    enum : int32_t { Highmoor = 5 };
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    if (!BuildStack(bbb, {Highmoor, "Borovian Foragers", {Cavalry}})) return false;
+    bbb->GetGroup(bbb->Count() - 1)->CustomName = "Borovian Foragers";
+    return true;
+}
+
+// Standing orders of Aster's in 1855: worn-out rangers in Corby are to
+// disband themselves (self-destruct), and pioneers mend the cut railroad
+// of Ashford (transport level 131).
+enum : int32_t { RepairRailOrder = 22, SelfDestructOrder = 33, DamagedRailroad = 131 };
+
+bool AddStandingOrders(TGameSim& game, bool late) {
+    if (!late) return true;
+    enum : int32_t { Corby = 3 };
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    game.RegionCmns()->Get(Ashford)->TransportLvl = DamagedRailroad;
+    const TStackPlan plans[] = {{Corby, "Corby Invalids", {RangerCompany}, false, -1, false, -1, 0, {SelfDestructOrder}},
+                                {Ashford, "Ashford Pioneers", {AsterInfantry}, false, -1, false, -1, 0,
+                                 {RepairRailOrder}}};
+    for (const TStackPlan& plan : plans) {
+        if (!BuildStack(aaa, plan)) return false;
+        aaa->GetGroup(aaa->Count() - 1)->CustomName = plan.Name;
+    }
+    return true;
+}
+
+// Recruits of Aster's in 1855 in Merrow, whose raising is about to end:
+// they hold just over half their cohesion, enough to complete at the next
+// check.
+bool AddMerrowRecruits(TGameSim& game, bool late) {
+    if (!late) return true;
+    enum : int32_t { Merrow = 1 };
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    if (!BuildStack(aaa, {Merrow, "Merrow Recruits", {Chasseurs}})) return false;
+    TGroup* recruits = aaa->GetGroup(aaa->Count() - 1);
+    recruits->CustomName = "Merrow Recruits";
+    TUnit* unit = recruits->Get(0);
+    for (int32_t e = 0; e < unit->Count(); ++e) {
+        TSubUnit* element = unit->GetSubUnit(e);
+        element->Raising = 1;
+        element->SetCohesion(element->MaxCohesion() / 2 + 2);
+    }
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
@@ -1020,6 +1093,8 @@ bool MakeScenario(const std::string& module, int32_t year) {
     if (!SetUpkeepGround(game, late)) return false;
     SetPoliticalSystem(game, late);
     SetActorPool(game, late);
+    if (!AddQuickWorks(game, late) || !AddHighmoorForagers(game, late)) return false;
+    if (!AddStandingOrders(game, late) || !AddMerrowRecruits(game, late)) return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     UPlatFiles::CreateDirs(module + "/Scens");

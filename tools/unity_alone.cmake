@@ -104,6 +104,7 @@ set(ENGINE_UNITY_ALONE
   tests/forces/test_GroupStrait.cpp
   tests/forces/test_MovesTransport.cpp
   tests/forces/test_UnitMerge.cpp
+  tests/turn/test_BundledHarbours.cpp
   tests/turn/test_BundledScenarios.cpp
   tests/turn/test_GameSimRoot.cpp
   tests/world/test_RegionBattleQueries.cpp

@@ -64,7 +64,7 @@ foreach(expected "User:" "Computer:" "Loading general settings" "Loading Localiz
         "System local strings loaded from" "LocalStrings & Settings" "Fonts "
          "Terrains definitions loaded, out of " "Terrains Definitions " "Areas " "Theaters "
          "Abilities loaded, out of " "Units Abilities "
-         "10  StrucDef loaded, out of  10  StrucDef files." "Structures "
+         "11  StrucDef loaded, out of  11  StrucDef files." "Structures "
          "7  FactionDef loaded, out of  7  FactionDef files." "Factions "
          " 4  doodads definitions loaded, out of  4  files." "Doodads "
          " 41  Regions definitions loaded." "Regions & the Map "

@@ -51,7 +51,7 @@ TEST_F(BundledPoliticsTest, Structures) {
     TMerchandises merchandises(Module + "/GameData/Merchandises");
     TStrucDefs defs(Module + "/GameData/Structures");
     ExpectNoFault();
-    ASSERT_EQ(defs.Count(), 10);
+    ASSERT_EQ(defs.Count(), 11);
     for (int32_t uid = 0; uid < defs.Count(); ++uid)
         EXPECT_EQ(defs.Get(uid)->UID, uid);
     EXPECT_EQ(defs.GetCity()->Name, "City");
@@ -68,6 +68,10 @@ TEST_F(BundledPoliticsTest, Structures) {
     EXPECT_EQ(defs.Get(9)->ColCPChgTurn, 20);
     EXPECT_EQ(defs.Get(9)->ColCPChgCap, 50);
     EXPECT_EQ(defs.Get(9)->ColTradePost, 30);
+    // Harbour works raise the harbour once built and leave nothing behind.
+    EXPECT_EQ(defs.Get(10)->Name, "Harbour Works");
+    EXPECT_EQ(defs.Get(10)->GetAttributeText("*LevelUp*", 1), "*NavalRepair*");
+    EXPECT_FALSE(defs.Get(10)->HasAttribute("*NavalRepair*"));
     // Production sites may stand several to a region and be captured.
     for (int32_t uid : {4, 5}) {
         EXPECT_EQ(defs.Get(uid)->Kind, skProdSite);

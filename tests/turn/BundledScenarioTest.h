@@ -35,6 +35,7 @@ protected:
         USettings::rulSimpleLoyalty = false;
         USettings::rulReadFromScen = false;
         World = std::make_unique<TModuleWorld>(BundledModule);
+        SavedRules = World->Game->SerializeRules();
         // The tests read no settings file; a scenario's rules line turns the
         // rules of engagement on, so their tables come from the module as
         // the program reads them.
@@ -43,6 +44,12 @@ protected:
         LoadModuleROETables();
     }
     void TearDown() override {
+        // A scenario read with its rules line sets every rule of the line:
+        // all go back, so that no later test plays by them.
+        if (World && World->Game) {
+            USettings::rulReadFromScen = true;
+            World->Game->UnSerializeRules(SavedRules);
+        }
         World.reset();
         USettings::rulDiplomacyMode = Saved.DiplomacyMode;
         USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
@@ -150,6 +157,7 @@ protected:
     const std::vector<std::string> Scenarios{"1850", "1855"};
 
 private:
+    std::string SavedRules;
     struct {
         int32_t DiplomacyMode = USettings::rulDiplomacyMode;
         bool SimpleLoyalty = USettings::rulSimpleLoyalty;

@@ -111,10 +111,11 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
         }
         // The 1855 war also brings Borovia's cruisers into Saltmouth, a
         // garrison into Portvane, merchantmen into the Western Approaches and
-        // a squadron into the Outer Ocean, where Aster's patrol sails.
-        // Aster's file then holds them all.
+        // a squadron into the Outer Ocean, where Aster's patrol sails, and
+        // foragers into Highmoor. Aster's file then holds them all.
         if (late) {
-            for (const char* stack : {"Raiding Cruisers", "Portvane Garrison", "Borovian Merchantmen", "Ocean Squadron"})
+            for (const char* stack : {"Raiding Cruisers", "Portvane Garrison", "Borovian Merchantmen", "Ocean Squadron",
+                                      "Borovian Foragers"})
                 all.push_back(stack);
             seen = all;
         }

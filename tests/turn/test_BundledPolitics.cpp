@@ -190,7 +190,7 @@ TEST_F(BundledPoliticsTest, OwnedRegionsYieldAndTheGovernorHoldsHighmoor) {
     }
 }
 
-TEST_F(BundledPoliticsTest, AHostedTurnOf1855PolicesAndWinsOverHighmoor) {
+TEST_F(BundledPoliticsTest, AHostedTurnOf1855KeepsHighmoorsLoyaltiesWhileBorovianForagersStandThere) {
     TGameSim& game = Load("1855");
     ASSERT_TRUE(game.LoyaltyRule);
     TFaction* aaa = game.GetFactionByTag("AAA");
@@ -215,16 +215,15 @@ TEST_F(BundledPoliticsTest, AHostedTurnOf1855PolicesAndWinsOverHighmoor) {
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     EXPECT_FALSE(UPlatApp::TerminateRequested());
 
-    // The garrison's police, doubled by its governor, always keeps martial
-    // law (one point), and the governor wins one point more inside his band;
-    // each point comes from Borovia's sympathisers, the only others there.
+    // The Borovian foragers standing in Highmoor keep the garrison's police
+    // from martial law and its governor from winning people over: the
+    // loyalties stay 60 and 25, which the end of the turn scales to a whole
+    // of 100 with random rounding: 60 x 100 / 85 = 70.6 and 25 x 100 / 85 = 29.4.
     aaa = game.GetFactionByTag("AAA");
     bbb = game.GetFactionByTag("BBB");
-    // That leaves 62 and 23, which the end of the turn scales to a whole of
-    // 100 with random rounding: 62 x 100 / 85 = 72.9 and 23 x 100 / 85 = 27.1.
     const int32_t scaledAAA = Loyalty(aaa, 5), scaledBBB = Loyalty(bbb, 5);
-    EXPECT_TRUE(scaledAAA == 72 || scaledAAA == 73) << scaledAAA;
-    EXPECT_TRUE(scaledBBB == 27 || scaledBBB == 28) << scaledBBB;
+    EXPECT_TRUE(scaledAAA == 70 || scaledAAA == 71) << scaledAAA;
+    EXPECT_TRUE(scaledBBB == 29 || scaledBBB == 30) << scaledBBB;
 
     // The war between the two is an object of the game-wide list: it holds
     // both ways after the turn and is written into the header's line 28.
@@ -247,8 +246,9 @@ TEST_F(BundledPoliticsTest, TheGovernorDoublesHighmoorsPoliceAndBoroviaConvertsS
         // The Border Corps' 57 (its sappers 1) and the garrison's 26, doubled by its
         // governor's ability (Param0 150): martial law never fails there.
         // In 1850 the Borovian raiders standing there add their 28, and the
-        // balloon section behind them its 1.
-        const int32_t raiders = name.find("1850") != std::string::npos ? 28 + 1 : 0;
+        // balloon section behind them its 1; in 1855 the Borovian foragers
+        // there their 3.
+        const int32_t raiders = name.find("1850") != std::string::npos ? 28 + 1 : 3;
         EXPECT_EQ(commons.GetPoliceValue(5, aaa->UID, false), 57 + 2 * 26 + raiders);
         const TSubUnit* governor = commons.GetLeaderByAbiInRegion(aaa->UID, 5, PoliceKind);
         ASSERT_NE(governor, nullptr);

@@ -124,8 +124,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         // the Larkfield Reserve next to Highmoor, the last stack; in 1855 also
         // the besiegers of Sturmfeld, the coast squadron with its landing
         // party, the merchantmen, the staff redeploying by rail, the
-        // Outer Ocean's patrol and the reserves called up in Fennick.
-        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 15);
+        // Outer Ocean's patrol, the reserves called up in Fennick, the Corby
+        // invalids, the Ashford pioneers and the Merrow recruits.
+        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 18);
         if (c.Turn == 1) {
             EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
         }
@@ -142,9 +143,9 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(aaa->GetGroup(4)->StartSubSpace, 32);
         // The raiders in Highmoor in 1850, the Narrows squadron in 1855 (with
         // the cruisers in Saltmouth, Portvane's garrison and the merchantmen
-        // after it, and the squadron in the Outer Ocean last; the balloon
-        // section behind the raiders in 1850).
-        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 9 : 6);
+        // after it, the squadron in the Outer Ocean and the foragers in
+        // Highmoor last; the balloon section behind the raiders in 1850).
+        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 10 : 6);
         EXPECT_EQ(bbb->GetGroup(4)->GetName(), c.Name == "1855" ? "Narrows Squadron" : "Borovian Raiders");
         if (c.Name == "1850") {
             const TGroup* raiders = bbb->GetGroup(4);
@@ -520,6 +521,6 @@ TEST_F(BundledScenariosTest, RedeploymentSphereAndOceanSquadronsOf1855) {
         EXPECT_EQ(squadron->GetKind(), 2);
         EXPECT_EQ(squadron->Posture, 0);
     }
-    EXPECT_EQ(bbb->GetGroup(bbb->Count() - 1)->GetName(), "Ocean Squadron");
+    EXPECT_EQ(bbb->GetGroup(bbb->Count() - 2)->GetName(), "Ocean Squadron");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }

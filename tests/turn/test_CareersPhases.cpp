@@ -348,8 +348,11 @@ TEST_F(CareersPhasesTest, TemporaryGarrisonsMusterUnderThreatAndGoWhenItIsOver) 
         // The turn ends with the enemy still there: the garrison stays.
         ASSERT_TRUE(game.Host()->CleanupTempGarrisons());
         EXPECT_EQ(CountUnitsOfType(Aster, GarrisonBattalionType), made + 1);
-        // The enemy leaves: the temporary garrison goes, the permanent one stays.
-        Borovia->KillGroup(enemy, false);
+        // The enemy leaves (the army and the foragers who stood there): the
+        // temporary garrison goes, the permanent one stays.
+        for (int32_t g = Borovia->Count() - 1; g >= 0; --g)
+            if (TGroup* stack = Borovia->GetGroup(g); stack == enemy || stack->StartSubSpace == CareersHighmoor)
+                Borovia->KillGroup(stack, false);
         game.RegionCmns()->Update(CareersHighmoor, 16);
         ASSERT_TRUE(game.Host()->CleanupTempGarrisons());
         EXPECT_EQ(CountUnitsOfType(Aster, GarrisonBattalionType), 1);

@@ -5,6 +5,7 @@
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UGameEvent.h"
+#include "combat/UComplexReport.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
@@ -550,11 +551,17 @@ TEST_F(DailyRegionPhasesTest, CompletedUnitsAreAnnouncedOrBecomeReplacements) {
     element->SetCohesion(element->MaxCohesion());
     element->Raising = 1;
     const int32_t cohesion = element->GetCohesion();
-    const size_t before = size_t(Aster->GetGameEvents().Count());
+    // The scenario's own recruits complete as well: the unit's messages are counted.
+    const auto named = [this](const std::string& name) {
+        size_t n = 0;
+        for (int32_t i = 0; i < Aster->GetGameEvents().Count(); ++i) n += Aster->GetGameEvents().Get(i)->Name == name;
+        return n;
+    };
+    const size_t before = named(unit->GetName());
     ASSERT_TRUE(game.Host()->UpdateDailyCohesion());
     EXPECT_EQ(element->Raising, 0);
     EXPECT_EQ(element->GetCohesion(), cohesion);
-    EXPECT_EQ(size_t(Aster->GetGameEvents().Count()), before + 1);
+    EXPECT_EQ(named(unit->GetName()), before + 1);
     EXPECT_EQ(group->Posture, 1);
 
     // The bundled infantry brigades become replacements: their elements
@@ -735,13 +742,23 @@ TEST_F(DailyRegionPhasesTest, ASelfDestructionAtHomeCostsNothingAndRemovesTheSta
     ASSERT_NE(group, nullptr);
     group->SetSpecOrder(33, true, false);
     const int32_t uid = group->UID, units = group->Count(), vp = Aster->GetVP();
-    const int32_t events = Aster->GetGameEvents().Count();
+    // The scenario's Corby invalids disband themselves too: the messages
+    // naming the stack's units are counted.
+    std::vector<std::string> names;
+    for (int32_t u = 0; u < units; ++u) names.push_back(group->GetUnit(u)->GetName());
+    const auto naming = [this, &names] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < Aster->GetGameEvents().Count(); ++i)
+            n += std::find(names.begin(), names.end(), Aster->GetGameEvents().Get(i)->Name) != names.end();
+        return n;
+    };
+    const int32_t events = naming();
     game.Host()->Day = UGlobProc::DaysPerTurn; // no roll can be above it
     ASSERT_TRUE(game.Host()->CheckSpecOrdersByStep());
     EXPECT_EQ(Aster->GetGroupByUID(uid, true), nullptr);
     EXPECT_EQ(Aster->GetVP(), vp);
     // One message per unit.
-    EXPECT_EQ(Aster->GetGameEvents().Count(), events + units);
+    EXPECT_EQ(naming(), events + units);
 }
 
 } // namespace
@@ -859,4 +876,90 @@ TEST_F(DailyReconTest, ThePointsAgainstTheRollGiveTheLevelTheMessageAndTheCohesi
     Aster->GetGameEvents().Clear();
     ASSERT_TRUE(game.Host()->CheckAirRecons());
     EXPECT_FALSE(HasKey(Aster, "strAirRecoFail") || HasKey(Aster, "strAirRecoSuccess"));
+}
+
+// ---- Reconnaissance against interceptors ----------------------------------------------------------
+
+namespace {
+
+// A Borovian watch in Ashford, next to Aster's capital: a line brigade and
+// a balloon section, whose balloons (the model Aster's share) also fight in
+// the air, with missions to fly, based at a farmstead of Borovia's there.
+TGroup* AshfordWatch(TFaction* borovia) {
+    constexpr int32_t Ashford = 2, BorovInfantry = 6, BalloonSection = 18, Farm = 5;
+    TRegion* record = borovia->GetRegions().Fetch(Ashford, true); // the stack's home record
+    if (!record) return nullptr;
+    TStructureStruc rec;
+    UStructures::InitStructureStruc(Farm, borovia->UID, rec);
+    std::unique_ptr<TStructure> farm = TStructure::Create(&record->GetStructures(), rec);
+    if (!farm || !record->AddStructure(farm)) return nullptr;
+    TGroup* watch = borovia->CreateGroup(Ashford, -2, "Ashford Watch", 0, 0, false, 1);
+    if (!watch) return nullptr;
+    for (const int32_t type : {BorovInfantry, BalloonSection}) {
+        TUnit* unit = watch->CreateUnit(type, -2, 0, "_genName");
+        if (!unit || !unit->CreateSubUnitsFromDef(-1, -1, 0, -1)) return nullptr;
+    }
+    watch->CollectSubUnits();
+    for (TSubUnit* element : watch->SubUnitList)
+        if (element->IsAir()) {
+            element->GetModel()->Attributes = "*AirLandReco*|*AirFighter*|*Airbase*";
+            element->AirMissions = 20;
+        }
+    watch->Update(4);
+    record->PlaceGroup(watch, true);
+    watch->SetEntrenchLevel(1); // not grounded
+    return watch;
+}
+
+} // namespace
+
+TEST_F(DailyReconTest, InterceptorsAtTheTargetFightTheMissionAndOnlyItsSurvivorsReport) {
+    TGameSim& game = War();
+    TGroup* army = Stack(Aster, "First Army");
+    ASSERT_NE(army, nullptr);
+    ASSERT_EQ(army->StartSubSpace, 0);
+    const std::vector<TSubUnit*> planes = ReconPlanes(army, 30);
+    ASSERT_FALSE(planes.empty());
+    army->SetEntrenchLevel(1);
+    TGroup* watch = AshfordWatch(Borovia);
+    ASSERT_NE(watch, nullptr);
+    const int32_t target = watch->StartSubSpace;
+    game.CalcRegionCommons(16);
+    for (int32_t r = 0; r < Aster->GetRegions().Count(); ++r) Aster->GetRegions().Get(r)->LastReconTurn = -1;
+    Aster->GetGameEvents().Clear();
+    Borovia->GetGameEvents().Clear();
+    game.Host()->Day = game.Host()->AirReconDay = 2;
+    ASSERT_TRUE(game.Host()->CheckAirRecons());
+    EXPECT_TRUE(Faults().empty());
+
+    // Aster's balloons fly over the strongest enemy next to them, where the
+    // watch's balloons rise against them: one air battle, reported to both
+    // sides (the mission's side and the intercepting side).
+    EXPECT_TRUE(HostHas("target Pick: " + std::to_string(target)));
+    EXPECT_TRUE(HostHas("Intercept Side " + Borovia->GetName() + " is involved"));
+    EXPECT_TRUE(HostHas("Mission Side " + Aster->GetName() + " is involved"));
+    EXPECT_TRUE(HostHas("Combat Round  1 done"));
+    const auto battles = [&](TFaction* faction, int32_t subType) {
+        std::vector<TGameEvent*> found;
+        for (int32_t i = 0; i < faction->GetGameEvents().Count(); ++i) {
+            TGameEvent* event = faction->GetGameEvents().Get(i);
+            if (event->SubType == subType && event->RegionUID == target) found.push_back(event);
+        }
+        return found;
+    };
+    const std::vector<TGameEvent*> mission = battles(Aster, 200);
+    ASSERT_EQ(mission.size(), 1u);
+    EXPECT_EQ(mission[0]->OtherFactionUID, Borovia->UID);
+    ASSERT_EQ(battles(Borovia, 201).size(), 1u);
+
+    // The planes the battle drove off count no points: the reconnaissance is
+    // reported only while some of the mission flies on.
+    TComplexReport report;
+    report.FromText(mission[0]->Detail);
+    EXPECT_FALSE(report.InitialOwn.empty());
+    size_t results = 0;
+    for (const char* key : {"strAirRecoSuccess", "strAirRecoMajorSuccess", "strAirRecoFail"})
+        for (int32_t i = 0; i < Aster->GetGameEvents().Count(); ++i)
+            results += Aster->GetGameEvents().Get(i)->Title == key && Aster->GetGameEvents().Get(i)->RegionUID == target;
+    EXPECT_EQ(results, report.NonAbortOwn.empty() ? 0u : 1u);
 }

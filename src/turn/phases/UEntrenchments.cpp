@@ -46,9 +46,14 @@ int32_t GatheredPoints(int32_t points, int32_t harshness, int32_t terrainUID) {
     return points;
 }
 
-void Trace(const std::string& text, std::string& step) {
-    step = text;
-    THost::Log({text});
+// The trace line goes to the host log and stays the step an exception
+// names; the text moves from one to the other rather than being copied.
+void Trace(std::string text, std::string& step) {
+    TLogValues line;
+    line.emplace_back("");
+    line[0].Text.swap(text);
+    THost::Log(line);
+    step.swap(line[0].Text);
 }
 
 // One faction's turn of spending in its record of a region.
