@@ -972,8 +972,8 @@ bool AddHighmoorForagers(TGameSim& game, bool late) {
 
 // Standing orders of Aster's in 1855: worn-out rangers in Corby are to
 // disband themselves (self-destruct), and pioneers mend the cut railroad
-// of Ashford (transport level 131).
-enum : int32_t { RepairRailOrder = 22, SelfDestructOrder = 33, DamagedRailroad = 131 };
+// of Ashford (transport level 131, as in Highmoor).
+enum : int32_t { RepairRailOrder = 22, SelfDestructOrder = 33 };
 
 bool AddStandingOrders(TGameSim& game, bool late) {
     if (!late) return true;
