@@ -471,13 +471,6 @@ std::string DropMarker(const std::string& name) {
     return name.compare(0, AliasMarker.size(), AliasMarker) == 0 ? name.substr(AliasMarker.size()) : name;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string data;
-    for (const auto& line : lines)
-        data += line + "\r\n";
-    return data;
-}
-
 // Runs a read of the file; a failure to read it is logged as the routine's
 // loading error. False when the read failed.
 template <typename Read>
@@ -1134,7 +1127,7 @@ int32_t TFileParser::WriteValue(const std::string& file, const std::string& key,
     } else {
         lines.push_back(formatted);
     }
-    if (!UPlatFiles::WriteFile(file, JoinLines(lines))) {
+    if (!UPlatFiles::WriteFile(file, ZUProcUtils::JoinCRLF(lines))) {
         UProfiler::WriteLog({"TFileParser.WriteValue", "Unable to write file: ", file}, 2);
         return -1;
     }

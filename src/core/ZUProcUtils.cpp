@@ -197,6 +197,15 @@ bool FindDelimiterPair(const std::string& text, const std::string& delimiter, in
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
+std::string JoinCRLF(const std::vector<std::string>& lines) {
+    size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
 std::string UpperAsciiText(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = UpperAscii(c);

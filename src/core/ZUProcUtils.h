@@ -82,6 +82,8 @@ inline std::string_view TrimView(std::string_view text) {
     return text.substr(first, last - first);
 }
 std::string Trim(std::string_view text);
+// The lines as one text, each line ended by CR LF.
+std::string JoinCRLF(const std::vector<std::string>& lines);
 // ASCII letters upper-cased, every other byte unchanged.
 std::string UpperAsciiText(std::string_view text);
 

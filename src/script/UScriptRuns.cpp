@@ -46,18 +46,6 @@ bool LiesInside(const std::string& file, const std::string& folder) {
     return t != target.end();
 }
 
-std::string JoinCRLF(const std::vector<std::string>& lines) {
-    size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
-
 std::string ParentFolder(const std::string& file) {
     const size_t slash = file.rfind('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash);
@@ -209,7 +197,7 @@ void TScriptEngine::WriteDump(const std::string& file) const {
         lines.push_back(number + ScriptLines[i]);
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
-    UPlatFiles::WriteFile(file, UScriptRunFiles::JoinCRLF(lines));
+    UPlatFiles::WriteFile(file, ZUProcUtils::JoinCRLF(lines));
 }
 
 void TScriptEngine::ExpandIncludes(int32_t& errors) {

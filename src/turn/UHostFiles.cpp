@@ -44,19 +44,6 @@ constexpr uint32_t RetryDelayMs = 1000;
 // The seed of a new game: 10000 plus the generator's seed modulo 2048.
 constexpr int32_t SeedBase = 10000, SeedModulo = 2048;
 
-// The lines as one text, each line ended by CR LF.
-std::string JoinLines(const std::vector<std::string>& lines) {
-    size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
-
 // One attempt at saving the text under the file name, or in zip form: saved
 // beside it with the extension ".tmp", packed into an archive with the
 // extension ".zip". Either way the complete text is flushed to the disk
@@ -387,7 +374,7 @@ bool ZipGameFiles() {
 
 bool THost::SaveGameFileWithRetry(const std::string& file, const std::vector<std::string>& lines, bool zipped,
                                   bool retryZipped, int32_t retryStep) {
-    return SaveGameFileWithRetry(file, JoinLines(lines), zipped, retryZipped, retryStep);
+    return SaveGameFileWithRetry(file, ZUProcUtils::JoinCRLF(lines), zipped, retryZipped, retryStep);
 }
 
 bool THost::SaveGameFileWithRetry(const std::string& file, const std::string& text, bool zipped, bool retryZipped,
