@@ -2148,6 +2148,10 @@ public:
     // A new raising unit of the type in the region (in a stack of its kind
     // there, else a new passive one).
     TUnit* RaiseUnitInRegion(int32_t regionUID, int32_t unitDefUID);
+    // A new unit of the type in the stack with its elements at the start of
+    // their raising (cohesion and hits 1; a lone leader as made); nothing
+    // without a stack or when the unit cannot be made.
+    static TUnit* CreateRaisingUnit(TGroup* stack, int32_t unitDefUID);
     int32_t Mobilize(int32_t percent, const std::string& attributes);
     // The number of units to dismiss; they are dismissed with their cost
     // given back.

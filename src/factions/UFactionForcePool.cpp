@@ -366,7 +366,11 @@ TUnit* TFaction::RaiseUnitInRegion(int32_t regionUID, int32_t unitDefUID) {
         stack = CreateGroup(regionUID, -2, "_genName", kind, 0, inCity, 2);
     }
     if (!stack) return nullptr;
-    TUnit* unit = stack->CreateUnit(unitDefUID, -2, 0, "_genName");
+    return CreateRaisingUnit(stack, unitDefUID);
+}
+
+TUnit* TFaction::CreateRaisingUnit(TGroup* stack, int32_t unitDefUID) {
+    TUnit* unit = stack ? stack->CreateUnit(unitDefUID, -2, 0, "_genName") : nullptr;
     if (!unit) return nullptr;
     unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
     if (!unit->IsLoneLeader())

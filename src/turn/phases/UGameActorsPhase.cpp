@@ -358,16 +358,8 @@ void TActorsTransaction::Reinforcements() {
             if (!current || current->StartSubSpace != region->UID || current->GetKind() != kind)
                 current = F->CreateGroup(region->UID, -2, "_genName", kind, 0,
                                          kind == 0 && region->GetCityScape() != nullptr, UGroup::Passive);
-            TUnit* unit = current ? current->CreateUnit(uid, -2, 0, "_genName") : nullptr;
+            TUnit* unit = TFaction::CreateRaisingUnit(current, uid);
             if (!unit) continue;
-            unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
-            if (!unit->IsLoneLeader())
-                for (int32_t e = 0; e < unit->Count(); ++e) {
-                    TSubUnit* element = unit->Get(e);
-                    element->SetCohesion(1);
-                    element->SetHits(1);
-                    element->Raising = 1;
-                }
             if (USettings::FullDebug)
                 THost::Log({"Raising", F->GetName(), " - ", unit->GetName(), "in region", region->UID, region->GetName()});
             const std::string entry = std::to_string(uid) + "&" + unit->GetName();
