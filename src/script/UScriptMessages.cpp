@@ -15,17 +15,17 @@
 
 namespace {
 
-const std::string CommonFactionTag = "CMN";
+const std::string MsgCommonFactionTag = "CMN";
 
 // Calls the poster for every faction of the world root, in list order.
-template <class F> void ForEveryFaction(TGameSim* sim, F&& post) {
+template <class F> void MsgForEveryFaction(TGameSim* sim, F&& post) {
     if (TFactions* factions = sim ? sim->Factions() : nullptr)
         for (int32_t i = 0; i < factions->Count(); ++i) post(*factions->Get(i));
 }
 
-bool IsCommonFaction(const TFaction* faction) {
+bool MsgIsCommonFaction(const TFaction* faction) {
     const TFactionDef* def = faction ? faction->GetFactionDef() : nullptr;
-    return def && ZUProcUtils::UpperAsciiText(def->FactionTag) == CommonFactionTag;
+    return def && ZUProcUtils::UpperAsciiText(def->FactionTag) == MsgCommonFactionTag;
 }
 
 // The title with its first placeholder replaced by the region name.
@@ -59,7 +59,7 @@ int32_t TScriptEngine::GenMsg(const std::vector<std::string>&) {
                                                     m.MsgRegionFocus, m.MsgSound, false, "", "", "", "");
         };
         if (MsgBroadcast) {
-            ForEveryFaction(Sim, post);
+            MsgForEveryFaction(Sim, post);
         } else {
             post(*SelectedFaction);
             const TRegionDefs* defs = URegionDefs::RegionDefs;
@@ -76,7 +76,7 @@ int32_t TScriptEngine::GenMsg(const std::vector<std::string>&) {
 }
 
 int32_t TScriptEngine::GenTextMsg(const std::vector<std::string>& params) {
-    const bool broadcast = !SelectedFaction || IsCommonFaction(SelectedFaction);
+    const bool broadcast = !SelectedFaction || MsgIsCommonFaction(SelectedFaction);
     if (broadcast) AddReportLine({"GenTextMsg: This is a broadcast."});
     const int32_t focus = SelectedRegion ? SelectedRegion->UID : -1;
     const std::string regionName = SelectedRegion ? SelectedRegion->GetName() : std::string();
@@ -96,7 +96,7 @@ int32_t TScriptEngine::GenTextMsg(const std::vector<std::string>& params) {
         post(*SelectedFaction);
         AddReportLine({"GenTextMsg Message Generated:", params[0]});
     } else {
-        ForEveryFaction(Sim, post);
+        MsgForEveryFaction(Sim, post);
         AddReportLine({"GenTextMsg Message Broadcasted:", params[0]});
     }
     return 0;

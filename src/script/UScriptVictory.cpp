@@ -19,7 +19,7 @@ int32_t VicInt(const std::string& text) { return ZUProcUtils::SafeStrToInt(text,
 
 // The checks of a faction keyword: the no-faction error, then the error of
 // a count other than `count`; the number of errors written.
-int32_t CheckFactionLine(TScriptEngine& engine, const std::vector<std::string>& params, size_t count,
+int32_t VicCheckFactionLine(TScriptEngine& engine, const std::vector<std::string>& params, size_t count,
                          const std::string& noFaction, const std::string& wrongValues) {
     int32_t errors = 0;
     if (!engine.SelectedFaction) {
@@ -36,9 +36,9 @@ int32_t CheckFactionLine(TScriptEngine& engine, const std::vector<std::string>& 
 // A single-value faction keyword: checks, then the value stored through
 // `store` (which gives the value reported) and the success line.
 template <class F>
-int32_t SetFactionValue(TScriptEngine& engine, const std::vector<std::string>& params, const char* noFaction,
+int32_t VicSetFactionValue(TScriptEngine& engine, const std::vector<std::string>& params, const char* noFaction,
                         const char* wrongValues, const char* successHead, const char* successMid, F&& store) {
-    const int32_t errors = CheckFactionLine(engine, params, 1, noFaction, wrongValues);
+    const int32_t errors = VicCheckFactionLine(engine, params, 1, noFaction, wrongValues);
     if (errors > 0) return errors;
     TFaction& faction = *engine.SelectedFaction;
     const int32_t shown = store(faction, VicInt(params[0]));
@@ -47,10 +47,10 @@ int32_t SetFactionValue(TScriptEngine& engine, const std::vector<std::string>& p
 }
 
 // An end-game text keyword: the five values appended, each followed by "|".
-int32_t AppendEndGameText(TScriptEngine& engine, const std::vector<std::string>& params, std::string TFaction::*field,
+int32_t VicAppendEndGameText(TScriptEngine& engine, const std::vector<std::string>& params, std::string TFaction::*field,
                           const char* noFaction, const std::string& errorHead, const std::string& keyword,
                           const char* successHead, const char* successMid) {
-    const int32_t errors = CheckFactionLine(engine, params, 5, noFaction,
+    const int32_t errors = VicCheckFactionLine(engine, params, 5, noFaction,
                                             "=> " + errorHead + ": Need 5 parameters, Syntax is: " + keyword +
                                                 " Title|DisplayTypeUID|Text|Bitmap|Sound");
     if (errors > 0) return errors;
@@ -66,7 +66,7 @@ int32_t AppendEndGameText(TScriptEngine& engine, const std::vector<std::string>&
 // ---- Faction values --------------------------------------------------------------------------
 
 int32_t TScriptEngine::SetWinLevel(const std::vector<std::string>& params) {
-    return SetFactionValue(*this, params, "=> SetWinLevel: No faction selected",
+    return VicSetFactionValue(*this, params, "=> SetWinLevel: No faction selected",
                            "=> SetWinLevel: You need to specify the number of Strat regions required to win",
                            "SetWinLevel:", "Level set to:", [](TFaction& f, int32_t v) {
                                f.VictoryThreshold = v;
@@ -75,7 +75,7 @@ int32_t TScriptEngine::SetWinLevel(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::ChangeVPCount(const std::vector<std::string>& params) {
-    return SetFactionValue(*this, params, "=> ChangeVPCount: No faction selected",
+    return VicSetFactionValue(*this, params, "=> ChangeVPCount: No faction selected",
                            "=> ChangeVPCount: You need to specify a number of VP", "ChangeVPCount:",
                            "new value: ", [](TFaction& f, int32_t v) {
                                f.SetVP(int32_t(std::clamp<int64_t>(int64_t(f.GetVP()) + v, INT32_MIN, INT32_MAX)));
@@ -84,20 +84,20 @@ int32_t TScriptEngine::ChangeVPCount(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::RulSuddenDeath(const std::vector<std::string>& params) {
-    return SetFactionValue(*this, params, "=> RulSuddenDeath: No faction selected",
+    return VicSetFactionValue(*this, params, "=> RulSuddenDeath: No faction selected",
                            "=> RulSuddenDeath: You need to specify if the rule is activated or not with 1 or 0",
                            "RulSuddenDeath:", " set to:", [](TFaction& f, int32_t v) { return f.SuddenDeath = v; });
 }
 
 int32_t TScriptEngine::RulPettyWar(const std::vector<std::string>& params) {
-    return SetFactionValue(*this, params, "=> SetPettyWar: No faction selected",
+    return VicSetFactionValue(*this, params, "=> SetPettyWar: No faction selected",
                            "=> SetPettyWar: You need to specify if the rule is activated or not with 1 or 0",
                            "SetPettyWar:", " set to:", [](TFaction& f, int32_t v) { return f.PettyWar = v; });
 }
 
 int32_t TScriptEngine::SetFacPassive(const std::vector<std::string>& params) {
     const int32_t gameMode = Sim ? Sim->GameMode : 0;
-    return SetFactionValue(
+    return VicSetFactionValue(
         *this, params, "=> SetFacPassive: No faction selected",
         "=> SetFacPassive: You need to specify if the faction is passive (1) or not (0), 0 being the default",
         "SetFacPassive:", " set to:", [gameMode](TFaction& f, int32_t v) {
@@ -109,7 +109,7 @@ int32_t TScriptEngine::SetFacPassive(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::SetFacUnselect(const std::vector<std::string>& params) {
-    return SetFactionValue(*this, params, "=> SetFacUnselect: No faction selected",
+    return VicSetFactionValue(*this, params, "=> SetFacUnselect: No faction selected",
                            "=> SetFacUnselect: You need to specify if the faction is not selectable (1) or can be "
                            "selected (0), 0 being the default",
                            "SetFacUnselect:", " set to:", [](TFaction& f, int32_t v) { return f.NotPlayable = v; });
@@ -159,7 +159,7 @@ int32_t TScriptEngine::Objectives(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::ChgObjective(const std::vector<std::string>& params) {
-    const int32_t errors = CheckFactionLine(*this, params, 2, "=> ChgObjective: No faction selected",
+    const int32_t errors = VicCheckFactionLine(*this, params, 2, "=> ChgObjective: No faction selected",
                                             "=> ChgObjective, Specify a region UID (or alias) and objective value "
                                             "(if 0 then it will deletes the objective)");
     if (errors > 0) return errors;
@@ -172,22 +172,22 @@ int32_t TScriptEngine::ChgObjective(const std::vector<std::string>& params) {
 // ---- End-game texts --------------------------------------------------------------------------
 
 int32_t TScriptEngine::WinParams(const std::vector<std::string>& params) {
-    return AppendEndGameText(*this, params, &TFaction::WinParams, "=> SetWinParams: No faction selected",
+    return VicAppendEndGameText(*this, params, &TFaction::WinParams, "=> SetWinParams: No faction selected",
                              "WinParams", "WinParams", "SetWinParams:", "WinParams set to:");
 }
 
 int32_t TScriptEngine::WinParamsVP(const std::vector<std::string>& params) {
-    return AppendEndGameText(*this, params, &TFaction::WinParamsVP, "=> SetWinParamsVP: No faction selected",
+    return VicAppendEndGameText(*this, params, &TFaction::WinParamsVP, "=> SetWinParamsVP: No faction selected",
                              "SetWinParamsVP", "WinParamsVP", "SetWinParamsVP:", "SetWinParamsVP set to:");
 }
 
 int32_t TScriptEngine::LoseParams(const std::vector<std::string>& params) {
-    return AppendEndGameText(*this, params, &TFaction::LoseParams, "=> LoseParams: No faction selected",
+    return VicAppendEndGameText(*this, params, &TFaction::LoseParams, "=> LoseParams: No faction selected",
                              "LoseParams", "LoseParams", "SetLoseParams:", "LoseParams set to:");
 }
 
 int32_t TScriptEngine::LoseParamsVP(const std::vector<std::string>& params) {
-    return AppendEndGameText(*this, params, &TFaction::LoseParamsVP, "=> LoseParamsVP: No faction selected",
+    return VicAppendEndGameText(*this, params, &TFaction::LoseParamsVP, "=> LoseParamsVP: No faction selected",
                              "LoseParamsVP", "LoseParamsVP", "SetLoseParamsVP:", "LoseParamsVP set to:");
 }
 
@@ -196,7 +196,7 @@ int32_t TScriptEngine::LoseParamsVP(const std::vector<std::string>& params) {
 namespace {
 
 // ChgEvtOccurs (adding) and SetEvtOccurs (setting) under their texts.
-int32_t ChangeOccurrences(TScriptEngine& engine, TEventStates* states, const std::vector<std::string>& params,
+int32_t VicChangeOccurrences(TScriptEngine& engine, TEventStates* states, const std::vector<std::string>& params,
                           bool add, const char* countError, const char* syntax, const char* success) {
     if (params.size() != 3) {
         engine.AddReportLine({countError, int32_t(params.size()), syntax});
@@ -219,14 +219,14 @@ int32_t ChangeOccurrences(TScriptEngine& engine, TEventStates* states, const std
 } // namespace
 
 int32_t TScriptEngine::ChgEvtOccurs(const std::vector<std::string>& params) {
-    return ChangeOccurrences(*this, States(), params, true,
+    return VicChangeOccurrences(*this, States(), params, true,
                              "=> Change Event Occurs command, erroneous number of params",
                              "you need 3: ChgEvtOccurs <Name>;MaxOccurs/CuOccurs;<ChangeAmount>",
                              "Change Event Occurs command:");
 }
 
 int32_t TScriptEngine::SetEvtOccurs(const std::vector<std::string>& params) {
-    return ChangeOccurrences(*this, States(), params, false, "=> Set Event Occurs command, erroneous number of params",
+    return VicChangeOccurrences(*this, States(), params, false, "=> Set Event Occurs command, erroneous number of params",
                              "you need 3: SetEvtOccurs <Name>;MaxOccurs/CuOccurs;<SetAmount>",
                              "Set Event Occurs command:");
 }
