@@ -59,6 +59,13 @@ private:
     std::vector<std::string> FSaved;
 };
 
+// The scenario actions that end each generated event's actions: the
+// event's message and its count set back.
+void AddScenarioActions(std::vector<std::string>& lines, int32_t n) {
+    lines.push_back("GenMsg");
+    lines.push_back("SetEvtOccurs = Generated Event " + std::to_string(n) + ";CuOccurs;0");
+}
+
 // The lines of the generated events.
 std::vector<std::string> GeneratedScript() {
     std::vector<std::string> lines = {"# One turn of generated events", "RegInit = 900"};
@@ -72,6 +79,7 @@ std::vector<std::string> GeneratedScript() {
         lines.push_back("RegSumNum = " + counter + ";1");
         lines.push_back("RegActivate = 900");
         lines.push_back("RegSum = Registry " + counter + ";Best 1");
+        AddScenarioActions(lines, n);
         lines.push_back("EndEvent");
     }
     lines.push_back("RegDeActivate = 1");

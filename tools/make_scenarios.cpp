@@ -19,6 +19,9 @@
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "platform/UPlatFiles.h"
+#include "script/UScriptEngine.h"
+#include "core/ZUProcUtils.h"
+#include "core/UGlobVar.h"
 #include "world/UMapAleas.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
@@ -1009,22 +1012,38 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
     return true;
 }
 
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text.append(line).append("\r\n");
-    return text;
+// Runs the module's set-up script "Scripts/Setup<year>.ini" on the built
+// world as a scenario-creation run (it sets the scenario's names, calendar
+// and map); its report is written under the report base. False, naming the
+// report, when the script is missing or reports an error.
+bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, const std::string& reportBase) {
+    const std::string script = module + "/Scripts/Setup" + std::to_string(year) + ".ini";
+    game.GameFileMode = 0;
+    game.GameMode = 0;
+    TScriptEngine* engine = game.ScriptEngine();
+    if (!engine || !engine->LoadScript(script)) {
+        std::fprintf(stderr, "make_scenarios: set-up script %s not found\n", script.c_str());
+        return false;
+    }
+    const std::string report = reportBase + std::to_string(year) + ".txt";
+    UGlobVar::ScriptPreParseFile = reportBase + "PreParse.txt";
+    UGlobVar::ScriptPostParseFile = reportBase + "PostParse.txt";
+    const int32_t errors = engine->Parse(report);
+    if (errors <= 0) return true;
+    std::fprintf(stderr, "make_scenarios: set-up script %s reported %d error(s), see %s\n", script.c_str(), errors,
+                 report.c_str());
+    return false;
 }
 
-bool MakeScenario(const std::string& module, int32_t year) {
+bool MakeScenario(const std::string& module, int32_t year, const std::string& reportBase) {
     TModuleWorld world(module);
     TGameSim& game = *world.Game;
     const bool late = year >= 1855;
     game.GameFileMode = 0;
-    game.GameFileName = module + "/Scens/" + std::to_string(year) + ".scn";
+    // The build dates its treaties and decisions by the first turn; the
+    // set-up script sets the scenario's calendar again.
     game.CurrentTurn = game.FirstTurn = (year - 1850) * 12 + 1;
-    game.LastTurn = 120;
     game.RandomSeed = year;
-    game.ScenarioDisplayName = "$strScn" + std::to_string(year);
     game.ScenarioText = "$strScnText" + std::to_string(year);
     game.Side1Tags = "AAA|CCC|";
     game.Side2Tags = "BBB|KLD|";
@@ -1032,7 +1051,6 @@ bool MakeScenario(const std::string& module, int32_t year) {
     game.ScenarioBackground1 = "$strScnBack" + std::to_string(year) + "_1";
     game.ScenarioBackground2 = "$strScnBack" + std::to_string(year) + "_2";
     game.LoadingPicture = "Loading" + std::to_string(year) + ".jpg";
-    game.MapBounds = TGameSim::DefaultMapBounds();
     ULocalize::TurnsPerYear = 12;
     // The version line as the module's settings (GameAcronym, GameVersion) make it.
     ULocalize::VersionCaption = "MOX 1.0";
@@ -1095,10 +1113,14 @@ bool MakeScenario(const std::string& module, int32_t year) {
     SetActorPool(game, late);
     if (!AddQuickWorks(game, late) || !AddHighmoorForagers(game, late)) return false;
     if (!AddStandingOrders(game, late) || !AddMerrowRecruits(game, late)) return false;
+    if (!RunSetupScript(game, module, year, reportBase)) return false;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
+    // Written as the editor saves a scenario: only the title of the
+    // script's name, always in the Scens folder.
     UPlatFiles::CreateDirs(module + "/Scens");
-    return UPlatFiles::WriteFile(game.GameFileName, Join(lines));
+    return UPlatFiles::WriteFile(module + "/Scens/" + ZUProcUtils::ExtractFileTitle(game.GameFileName) + ".scn",
+                                 ZUProcUtils::JoinCRLF(lines));
 }
 
 } // namespace
@@ -1113,7 +1135,7 @@ int main(int argc, char** argv) {
     USettings::rulSimpleLoyalty = false;
     USettings::YearFirstTurn = 1850;
     bool ok = true;
-    for (int32_t year : {1850, 1855}) ok = MakeScenario(module, year) && ok;
+    for (int32_t year : {1850, 1855}) ok = MakeScenario(module, year, logs + "/ScriptReport") && ok;
     UProfiler::CloseLogs();
     std::ifstream log(logs + "/log.txt");
     std::string line;
@@ -1122,6 +1144,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", line.c_str());
             ok = false;
         }
-    UPlatFiles::RemoveTree(logs);
+    // A failed run keeps its log and script reports.
+    if (ok) UPlatFiles::RemoveTree(logs);
     return ok ? 0 : 1;
 }

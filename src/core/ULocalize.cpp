@@ -145,11 +145,17 @@ void LoadTurnNames() {
     TNoForcedReload noReload;
     // Without a localisation file there is nothing to read the names from.
     if (!CurrentLocalFile.empty()) PrepareLocalFile();
-    if (!IsCalendarTurnCount(TurnsPerYear)) TurnsPerYear = 12;
+    // A year of 36 turns keeps its count; each name of the 12-turn year
+    // names three of its periods in a row.
+    const bool thirds = TurnsPerYear == 36;
+    if (!thirds && !IsCalendarTurnCount(TurnsPerYear)) TurnsPerYear = 12;
     if (CurrentLocalFile.empty()) return;
-    const std::string prefix = "strTurn" + std::to_string(TurnsPerYear) + "_";
-    for (int32_t i = 0; i < TurnsPerYear && i < MaxTurnNames; ++i)
+    const int32_t named = thirds ? 12 : TurnsPerYear;
+    const std::string prefix = "strTurn" + std::to_string(named) + "_";
+    for (int32_t i = 0; i < named && i < MaxTurnNames; ++i)
         TFileParser::ReadParseVar(CurrentLocalFile, prefix + std::to_string(i), TurnNames[i], true);
+    if (thirds)
+        for (int32_t i = 35; i >= 0; --i) TurnNames[i] = TurnNames[i / 3];
 }
 
 void FreeLocalStrings() {

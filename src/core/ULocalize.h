@@ -48,8 +48,9 @@ extern std::string VersionCaption;
 // (logged as critical).
 void LoadLocalStrings();
 // (Re)loads TurnNames for TurnsPerYear from CurrentLocalFile, first setting
-// TurnsPerYear to 12 unless it is 4, 12, 24 or 48. A name that the file
-// lacks keeps its former text.
+// TurnsPerYear to 12 unless it is 4, 12, 24, 36 or 48. A name that the file
+// lacks keeps its former text. A 36-turn year takes the twelve names of the
+// 12-turn year, each for three periods in a row.
 void LoadTurnNames();
 // Empties every loaded text (program end).
 void FreeLocalStrings();

@@ -707,7 +707,8 @@ public:
     int32_t VictoryState = 0;   // result of the last victory check
     int32_t SaveTurn = 0;       // the game's turn when the block was written
     int32_t NotPlayable = 0;    // 1: not offered to a player, no victory check
-    int32_t Spare19 = 0, Spare20 = 0;
+    int32_t PettyWar = 0;       // 1: the petty-war rule (integer line 19; old blocks read 0)
+    int32_t Spare20 = 0;
     int32_t BlockadePerc = 0;
     int32_t MoraleWinLevel = 0, MoraleLossLevel = 0;
     int32_t Casualties = 0;     // loss value of the faction's elements hit in battle

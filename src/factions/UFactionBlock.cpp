@@ -86,7 +86,7 @@ std::array<int32_t*, 60> TFaction::BlockIntegers(int32_t& uidSlot) {
     return {&uidSlot,       &StoredKind,      &DefIndex,       &LegacyMoney,     &Spare5,
             &AILevel,       &MapOffsetX,      &MapOffsetY,     &LoyaltySide,     &AutoRaise,
             &VictoryThreshold, &SuddenDeath,  &DamageRuleFlag, &LegacyVP,        &VictoryState,
-            &SaveTurn,      &NotPlayable,     &Passive,        &Spare19,         &Spare20,
+            &SaveTurn,      &NotPlayable,     &Passive,        &PettyWar,        &Spare20,
             &BlockadePerc,  &MoraleWinLevel,  &MoraleLossLevel, &LegacyMorale,   &LegacyConscripts,
             &LegacyWSU,     &LegacyFE,        &Casualties,     &Spare29,         &StratRedeployUsed,
             &BaseMaxEntrench, &LegacyCapital, &LegacySteel,    &LegacyCoal,      &LegacyMfg,

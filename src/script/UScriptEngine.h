@@ -269,6 +269,48 @@ public:
     // the name resolves to nothing.
     int32_t GetBindingUID(const std::string& name) const;
 
+    // ---- Scenario settings, messages, victory and rule actions, event occurrences ---------------
+    // Scenario settings: the file and display names of the scenario (any
+    // line), its turns, dates and calendar, the map's boundaries, the
+    // selected faction's map offsets and the builder's posture (Actions).
+    int32_t ScenName(const std::vector<std::string>& params);
+    int32_t ScenDispName(const std::vector<std::string>& params);
+    int32_t ScenTurns(const std::vector<std::string>& params);
+    int32_t ScenStart(const std::vector<std::string>& params);
+    int32_t ScenEnd(const std::vector<std::string>& params);
+    int32_t ChgScenEnd(const std::vector<std::string>& params);
+    int32_t TurnsPerYear(const std::vector<std::string>& params);
+    int32_t MapOffSets(const std::vector<std::string>& params);
+    int32_t MapBounds(const std::vector<std::string>& params);
+    int32_t Posture(const std::vector<std::string>& params);
+    // Messages to the selected faction or, for broadcasts, to every faction.
+    int32_t GenMsg(const std::vector<std::string>& params);
+    int32_t GenTextMsg(const std::vector<std::string>& params);
+    int32_t GenMCEvent(const std::vector<std::string>& params);
+    int32_t PopUpText(const std::vector<std::string>& params);
+    int32_t PopUpAdvText(const std::vector<std::string>& params);
+    // The engine's flag that makes GenMsg ignore a message without a region.
+    int32_t MsgNeedRegion(const std::vector<std::string>& params);
+    // Victory set-up and rule flags of the selected faction, and the world
+    // root's tutorial flag and loyalty rule.
+    int32_t SetWinLevel(const std::vector<std::string>& params);
+    int32_t ChangeVPCount(const std::vector<std::string>& params);
+    int32_t RulSuddenDeath(const std::vector<std::string>& params);
+    int32_t RulPettyWar(const std::vector<std::string>& params);
+    int32_t SetFacPassive(const std::vector<std::string>& params);
+    int32_t SetFacUnselect(const std::vector<std::string>& params);
+    int32_t IsTutorial(const std::vector<std::string>& params);
+    int32_t LoyaltyRule(const std::vector<std::string>& params);
+    int32_t Objectives(const std::vector<std::string>& params);
+    int32_t ChgObjective(const std::vector<std::string>& params);
+    int32_t WinParams(const std::vector<std::string>& params);
+    int32_t WinParamsVP(const std::vector<std::string>& params);
+    int32_t LoseParams(const std::vector<std::string>& params);
+    int32_t LoseParamsVP(const std::vector<std::string>& params);
+    // The occurrence count or limit of a named event, changed or set.
+    int32_t ChgEvtOccurs(const std::vector<std::string>& params);
+    int32_t SetEvtOccurs(const std::vector<std::string>& params);
+
 private:
     // The world root's event states.
     TEventStates* States() const;

@@ -281,13 +281,30 @@ protected:
         }
         EXPECT_EQ(std::count_if(report.begin(), report.end(),
                                 [](const std::string& line) { return Holds(line, "Entering triggered actions for event"); }),
-                  run == 1 ? 2 : 1);
+                  (run == 1 ? 2 : 1) + ScenarioEventsEntered(run));
         const TEventStates& states = *Game().EventStates();
         ASSERT_TRUE(states.FindByName(once) && states.FindByName(thrice));
         EXPECT_EQ(states.FindByName(once)->Occurences, 1);
         EXPECT_EQ(states.FindByName(once)->MaxOccurs, 1);
         EXPECT_EQ(states.FindByName(thrice)->Occurences, run);
         EXPECT_EQ(states.FindByName(thrice)->MaxOccurs, 3);
+    }
+
+    // The scenario events at the end of the event script: the spring rains
+    // on the first turn, the harvest fair and its re-arming every turn.
+    static int ScenarioEventsEntered(int run) { return run == 1 ? 3 : 2; }
+    // Their effects: the spring rains' flavour message reaches AAA's turn
+    // file, and the harvest fair is re-armed after each run.
+    void CheckScenarioEvents(const std::string& aaaTurnFile) const {
+        std::vector<std::string> lines;
+        THost::LoadGameFile(aaaTurnFile, lines);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return Holds(line, "Spring Rains On The Marches");
+        })) << aaaTurnFile;
+        const TEventState* fair = Game().EventStates()->FindByName("Harvest Fair");
+        ASSERT_NE(fair, nullptr);
+        EXPECT_EQ(fair->Occurences, 0);
+        EXPECT_EQ(fair->MaxOccurs, 1);
     }
 
     TestSupport::TTempDir Dir;
@@ -431,6 +448,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         EXPECT_EQ(hosted.Turn, turn + 1);
         // The event phase runs after the turn number moved on.
         CheckEventScriptRun(hosted.Turn, run);
+        CheckScenarioEvents(turnFile(aaa));
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;
