@@ -279,15 +279,43 @@ protected:
             EXPECT_EQ(afterStart(thrice), "  Event already referenced, current occurences " + std::to_string(run - 1) +
                                               " Max allowed: 3   <<Active>>");
         }
+        // Besides these two, the militia muster acts once (on the first run)
+        // and the frontier watch on every run.
         EXPECT_EQ(std::count_if(report.begin(), report.end(),
                                 [](const std::string& line) { return Holds(line, "Entering triggered actions for event"); }),
-                  run == 1 ? 2 : 1);
+                  run == 1 ? 4 : 2);
         const TEventStates& states = *Game().EventStates();
         ASSERT_TRUE(states.FindByName(once) && states.FindByName(thrice));
         EXPECT_EQ(states.FindByName(once)->Occurences, 1);
         EXPECT_EQ(states.FindByName(once)->MaxOccurs, 1);
         EXPECT_EQ(states.FindByName(thrice)->Occurences, run);
         EXPECT_EQ(states.FindByName(thrice)->MaxOccurs, 3);
+    }
+
+    // The militia muster of the first run: the named stack was selected
+    // again by its script name and stands in Aster's homeland in the host
+    // file, holding the militia regiment with its flavour name.
+    void CheckMilitiaMuster(int32_t turn, int run) {
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                                [](const std::string& line) {
+                                    return Holds(line, "SelectGroups, 1 Group selected: Homeland Militia");
+                                }),
+                  1);
+        EXPECT_EQ(report.front(), "No error in this script");
+        const TFaction* aaa = Game().Factions()->GetFactionByFactionTag("AAA", true);
+        ASSERT_NE(aaa, nullptr);
+        const TGroup* muster = nullptr;
+        for (int32_t g = 0; g < aaa->Count(); ++g)
+            if (aaa->Get(g)->GetName() == "Homeland Militia") muster = aaa->Get(g);
+        ASSERT_NE(muster, nullptr);
+        EXPECT_GT(muster->UID, 0);
+        ASSERT_EQ(muster->Count(), 1);
+        EXPECT_EQ(muster->GetUnit(0)->UnitType, 8);
+        ASSERT_GT(muster->GetUnit(0)->Count(), 0);
+        EXPECT_EQ(muster->GetUnit(0)->Get(0)->Name, "Ashford Volunteers");
     }
 
     TestSupport::TTempDir Dir;
@@ -431,6 +459,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         EXPECT_EQ(hosted.Turn, turn + 1);
         // The event phase runs after the turn number moved on.
         CheckEventScriptRun(hosted.Turn, run);
+        CheckMilitiaMuster(hosted.Turn, run);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;
