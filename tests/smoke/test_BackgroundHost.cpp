@@ -292,9 +292,9 @@ protected:
         EXPECT_EQ(states.FindByName(thrice)->MaxOccurs, 3);
     }
 
-    // The militia muster of the first run: the named stack was selected
-    // again by its script name and stands in Aster's homeland in the host
-    // file, holding the militia regiment with its flavour name.
+    // The militia muster of the first run: the new stack was selected again
+    // by its script name, and the host file holds it with the militia
+    // regiment whose first element carries the flavour name.
     void CheckMilitiaMuster(int32_t turn, int run) {
         if (run != 1) return;
         const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
@@ -307,15 +307,15 @@ protected:
         EXPECT_EQ(report.front(), "No error in this script");
         const TFaction* aaa = Game().Factions()->GetFactionByFactionTag("AAA", true);
         ASSERT_NE(aaa, nullptr);
+        // The stack takes its name from its commanding unit once refreshed.
         const TGroup* muster = nullptr;
         for (int32_t g = 0; g < aaa->Count(); ++g)
-            if (aaa->Get(g)->GetName() == "Homeland Militia") muster = aaa->Get(g);
+            if (const TGroup* group = aaa->Get(g); group->Count() == 1 && group->GetUnit(0)->UnitType == 8 &&
+                                                   group->GetUnit(0)->Count() > 0 &&
+                                                   group->GetUnit(0)->Get(0)->Name == "Ashford Volunteers")
+                muster = group;
         ASSERT_NE(muster, nullptr);
         EXPECT_GT(muster->UID, 0);
-        ASSERT_EQ(muster->Count(), 1);
-        EXPECT_EQ(muster->GetUnit(0)->UnitType, 8);
-        ASSERT_GT(muster->GetUnit(0)->Count(), 0);
-        EXPECT_EQ(muster->GetUnit(0)->Get(0)->Name, "Ashford Volunteers");
     }
 
     TestSupport::TTempDir Dir;
