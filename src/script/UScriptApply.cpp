@@ -19,6 +19,9 @@
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace UScriptApply {
 
 // The UID of the next object: the one bound to the first pending script
@@ -145,9 +148,39 @@ int32_t TScriptEngine::ApplyCreateUnit() {
             }
     ObjectCount = -1;
     ObjectLevel = 0;
+    if (ObjectCommit == 3) errors += Recombine(*group, *unit);
     if (ObjectCommit >= 1 && ObjectCommit <= 3) ObjectCommit = 0;
     group->CalcKind();
     group->SetName(group->GetName());
+    return errors;
+}
+
+int32_t TScriptEngine::Recombine(TGroup& group, TUnit& created) {
+    constexpr int32_t MaxElements = 8;
+    const int32_t n = std::min(ObjectGMEParam, group.Count());
+    if (n <= 1) {
+        AddReportLine({"=> ApplyCreateUnit command, not enough units declared or possible for the recombination:", n});
+        return 1;
+    }
+    ObjectGMEParam = INT32_MIN;
+    TUnit* target = group.GetUnit(group.Count() - n);
+    int32_t errors = 0, total = target->Count();
+    std::vector<TUnit*> merged;
+    for (int32_t i = group.Count() - n + 1; i < group.Count(); ++i) {
+        TUnit* candidate = group.GetUnit(i);
+        if (total + candidate->Count() > MaxElements) {
+            AddReportLine({"=> ApplyCreateUnit command, the unit", created.GetName(), "can't be merged with unit",
+                           candidate->GetName(), "the total SU exceeds the max number allowed."});
+            ++errors;
+            continue;
+        }
+        total += candidate->Count();
+        merged.push_back(candidate);
+    }
+    // The merged units are freed: the selection moves to the target.
+    for (TUnit* unit : merged)
+        if (SelectedUnit == unit) SelectedUnit = target;
+    if (!merged.empty()) target->Merge(merged, true, true);
     return errors;
 }
 

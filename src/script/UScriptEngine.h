@@ -273,6 +273,9 @@ public:
     int32_t ApplyCreateUnit();
     int32_t ApplyCreateSubUnit();
     int32_t ApplyCreateStruc();
+    // Commit 3: merges the last ObjectGMEParam units of the stack into the
+    // first of them, as far as the element limit allows; the error count.
+    int32_t Recombine(TGroup& group, TUnit& created);
     // The stack the builder made a GHQ stack.
     TGroup* GHQStack = nullptr;
     // Selects the unit with its stack, faction and region; appends the region.

@@ -222,6 +222,31 @@ TEST_F(ScriptSelectionTest, ApplyReportsMissingSelectionsCustomUnitsAndStructure
     EXPECT_EQ(LastLine(), "Line 0:  => ApplyCreateStruc command  This type: 7 don't exists as a structure");
 }
 
+TEST_F(ScriptSelectionTest, RecombinationMergesTheLastUnitsWithinTheElementLimit) {
+    Engine->SelectedFaction = Borea;
+    TGroup* group = StackIn(Borea, 2, {Brigade, Brigade});
+    Engine->SelectedGroup = group;
+    Engine->SetCommit({"3"});
+    Engine->GMEParam({"3"});
+    Engine->CreateUnit({});
+    Engine->SetType({"1"});
+    // Three brigades of 3: the second joins the first (6), the third would
+    // make 9 and stays a unit of its own.
+    EXPECT_EQ(Engine->Apply({}), 1);
+    EXPECT_EQ(LinesWith("the total SU exceeds the max number allowed.").size(), 1u);
+    ASSERT_EQ(group->Count(), 2);
+    EXPECT_EQ(group->GetUnit(0)->Count(), 6);
+    EXPECT_EQ(Engine->ObjectCommit, 0);
+    EXPECT_EQ(Engine->SelectedUnit, group->GetUnit(1));
+    // Too few units to recombine.
+    Engine->SetCommit({"3"});
+    Engine->GMEParam({"1"});
+    Engine->CreateUnit({});
+    EXPECT_EQ(Engine->Apply({}), 1);
+    EXPECT_EQ(LastLine(), "Line 0:  => ApplyCreateUnit command, not enough units declared or possible for the "
+                          "recombination: 1");
+}
+
 TEST_F(ScriptSelectionTest, StackUnitAndElementSelectionsFollowTheirRules) {
     Engine->SelectedFaction = Borea;
     TGroup* a = StackIn(Borea, 1, {Brigade});
