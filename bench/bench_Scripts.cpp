@@ -62,8 +62,10 @@ private:
     std::vector<std::string> FSaved;
 };
 
-// The selection lines of generated event n: its faction (by UID) draws a
-// region of the largest area, then one of 20 listed regions.
+// The selection lines of generated event n: its faction (by UID) picks one
+// of 20 listed regions, then draws a region of the largest area. The region
+// list lives through the run, so a unique-unit search of no unit empties it
+// first.
 void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
     const TFactions& factions = *game.Factions();
     const TAreas* areas = UArea::Areas;
@@ -73,11 +75,12 @@ void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSi
         if (areas->Get(a)->Count() > areas->Get(largest)->Count()) largest = a;
     const int32_t regions = game.RegionCmns()->Count();
     lines.push_back("SelectFaction = " + std::to_string(factions.Get(n % factions.Count())->UID));
-    lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
+    lines.push_back("SelUnqUnit = No Such Unit;RestrictFac");
     std::string list = "AddToRegList = ";
     for (int32_t i = 0; i < 20; ++i) list += std::to_string((n * 37 + i * 101) % regions) + (i < 19 ? ";" : "");
     lines.push_back(list);
     lines.push_back("PickFromRegList = NotEnemy");
+    lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
 }
 
 // The lines of the generated events.
