@@ -254,7 +254,7 @@ int32_t TScriptEngine::ApplyCreateStruc() {
     if (!structure) return 0;
     structure->UpdateActive(ObjectHealth == 100);
     const TStrucDef* def = defs->Get(ObjectType);
-    list.AddStruc(structure, true);
+    if (!list.AddStruc(structure, true)) return 0; // refused under the list's duplicate rule (logged)
     AddReportLine({SelectedFaction->GetName(), ",", def ? def->Name : std::string(), ObjectName, "created in region",
                    region->GetName()});
     ObjectLevel = 0;
