@@ -12,6 +12,9 @@
 
 #include "core/UFileParser.h"
 #include "core/UGlobVar.h"
+#include "database/UArea.h"
+#include "factions/UFaction.h"
+#include "world/URegionCommon.h"
 #include "script/UEventStates.h"
 #include "script/UScriptEngine.h"
 #include "turn/UGameSim.h"
@@ -66,8 +69,29 @@ void AddScenarioActions(std::vector<std::string>& lines, int32_t n) {
     lines.push_back("SetEvtOccurs = Generated Event " + std::to_string(n) + ";CuOccurs;0");
 }
 
+// The selection lines of generated event n: its faction (by UID) picks one
+// of 20 listed regions, then draws a region of the largest area. The region
+// list lives through the run, so a unique-unit search of no unit empties it
+// first.
+void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const TFactions& factions = *game.Factions();
+    const TAreas* areas = UArea::Areas;
+    if (factions.Count() == 0 || !areas || areas->Count() == 0) return;
+    int32_t largest = 0;
+    for (int32_t a = 1; a < areas->Count(); ++a)
+        if (areas->Get(a)->Count() > areas->Get(largest)->Count()) largest = a;
+    const int32_t regions = game.RegionCmns()->Count();
+    lines.push_back("SelectFaction = " + std::to_string(factions.Get(n % factions.Count())->UID));
+    lines.push_back("SelUnqUnit = No Such Unit;RestrictFac");
+    std::string list = "AddToRegList = ";
+    for (int32_t i = 0; i < 20; ++i) list += std::to_string((n * 37 + i * 101) % regions) + (i < 19 ? ";" : "");
+    lines.push_back(list);
+    lines.push_back("PickFromRegList = NotEnemy");
+    lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
+}
+
 // The lines of the generated events.
-std::vector<std::string> GeneratedScript() {
+std::vector<std::string> GeneratedScript(const TGameSim& game) {
     std::vector<std::string> lines = {"# One turn of generated events", "RegInit = 900"};
     for (int32_t n = 0; n < GeneratedEvents; ++n) {
         const std::string counter = std::to_string(100 + n % 100);
@@ -79,6 +103,7 @@ std::vector<std::string> GeneratedScript() {
         lines.push_back("RegSumNum = " + counter + ";1");
         lines.push_back("RegActivate = 900");
         lines.push_back("RegSum = Registry " + counter + ";Best 1");
+        AddSelectionLines(lines, n, game);
         AddScenarioActions(lines, n);
         lines.push_back("EndEvent");
     }
@@ -111,7 +136,7 @@ void BM_ScriptTurn(benchmark::State& state) {
     USettings::FullDebug = false;
     TScriptFolders folders;
     TScriptEngine& engine = *game.ScriptEngine();
-    const std::vector<std::string> script = GeneratedScript();
+    const std::vector<std::string> script = GeneratedScript(game);
     int64_t errors = 0, ran = 0;
     for (auto _ : state) {
         state.PauseTiming();

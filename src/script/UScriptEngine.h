@@ -225,6 +225,65 @@ public:
     // ResetSelection with the selection, then no pending object names.
     void ResetBuilder();
 
+    // ---- Selection of factions, regions, stacks, units and elements; the object builder ----------
+    // Each returns its error count.
+    int32_t SelectFaction(const std::vector<std::string>& params);
+    int32_t SelectRegion(const std::vector<std::string>& params);
+    int32_t AddToRegList(const std::vector<std::string>& params);
+    int32_t AddToRegListFromAreas(const std::vector<std::string>& params);
+    // Draws SelectedRegion from SelectedRegions, weighted; always 0.
+    int32_t PickFromRegList(const std::vector<std::string>& params);
+    int32_t SelectGroup(const std::vector<std::string>& params);
+    int32_t SelectUnit(const std::vector<std::string>& params);
+    int32_t SelUnitsInArea(const std::vector<std::string>& params);
+    int32_t SelMostNumGroup(const std::vector<std::string>& params);
+    int32_t SelUnqUnit(const std::vector<std::string>& params);
+    int32_t SelUnqSubUnit(const std::vector<std::string>& params);
+    int32_t SelectSubUnits(const std::vector<std::string>& params);
+    int32_t RemoveCuUnit(const std::vector<std::string>& params);
+    int32_t RemoveUnqUnit(const std::vector<std::string>& params);
+    int32_t RemoveCuSubUnit(const std::vector<std::string>& params);
+    int32_t RemoveSubUnits(const std::vector<std::string>& params);
+    // Opens an object of the kind ("{Group}", "{Unit}", "{SubUnit}",
+    // "{Structure}", "{Pop}"); a first parameter names it (a new UID bound).
+    int32_t CreateObject(const std::string& kind, const std::vector<std::string>& params);
+    int32_t CreateGroup(const std::vector<std::string>& params);
+    int32_t CreateUnit(const std::vector<std::string>& params);
+    int32_t CustomUnit(const std::vector<std::string>& params);
+    int32_t CreateSubUnit(const std::vector<std::string>& params);
+    int32_t CreateStruc(const std::vector<std::string>& params);
+    int32_t CreatePop(const std::vector<std::string>& params);
+    int32_t SetKind(const std::vector<std::string>& params);
+    int32_t SetCommit(const std::vector<std::string>& params);
+    int32_t GMEParam(const std::vector<std::string>& params);
+    int32_t SetName(const std::vector<std::string>& params);
+    int32_t FlavorName(const std::vector<std::string>& params);
+    int32_t SUFlavorName(const std::vector<std::string>& params);
+    int32_t SetType(const std::vector<std::string>& params);
+    int32_t SetHealth(const std::vector<std::string>& params);
+    int32_t SetCohesion(const std::vector<std::string>& params);
+    int32_t SetLevel(const std::vector<std::string>& params);
+    int32_t NumCreate(const std::vector<std::string>& params);
+    int32_t SetEntrench(const std::vector<std::string>& params);
+    int32_t InCS(const std::vector<std::string>& params);
+    int32_t FixType(const std::vector<std::string>& params);
+    // Creates the open object in the selection and closes it.
+    int32_t Apply(const std::vector<std::string>& params);
+    int32_t ApplyCreateGroup();
+    int32_t ApplyCreateUnit();
+    int32_t ApplyCreateSubUnit();
+    int32_t ApplyCreateStruc();
+    // Commit 3: merges the last ObjectGMEParam units of the stack into the
+    // first of them, as far as the element limit allows; the error count.
+    int32_t Recombine(TGroup& group, TUnit& created);
+    // The stack the builder made a GHQ stack.
+    TGroup* GHQStack = nullptr;
+    // Selects the unit with its stack, faction and region; appends the region.
+    void SelectUnitWithContext(TUnit* unit);
+    // Clears every selection reference to the stack, unit or element that
+    // is about to be freed (nothing: not concerned).
+    void ForgetFreed(const TGroup* group, const TUnit* unit, const TSubUnit* element);
+
     // ---- Registries, exposed variables and bindings ---------------------------------------------
     // Kept for the engine's life, never reset by a run.
     static constexpr int32_t RegistryCount = 1000;

@@ -911,6 +911,11 @@ public:
     // The friendly against the enemy land power within the steps around
     // the region, within 0.2..10.
     double GetPowerRatioAround(const TFaction* faction, int32_t regionUID, int32_t steps) const;
+    // The local power ratio the scripts' region picking favours: the same
+    // friendly against hostile power within the steps.
+    double GetLocalPowerRatio(const TFaction* faction, int32_t regionUID, int32_t steps) const {
+        return GetPowerRatioAround(faction, regionUID, steps);
+    }
     // The Control of the presence records whose faction is hostile to the
     // faction; 0 without common.
     int32_t GetHostileControl(const TFaction* faction, int32_t regionUID) const;

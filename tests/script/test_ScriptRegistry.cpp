@@ -309,6 +309,24 @@ TEST_F(ScriptRegistryTest, RegistryLinesActInEveryStateOfAnEventAndTheirErrorsCo
     EXPECT_EQ(Reg(5), 10);
 }
 
+// The sections of the bundled event scripts that select the module's own
+// regions, areas and stacks need its map and run in the smoke test: here,
+// on the small test map, they are taken out (up to the next section).
+namespace {
+void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
+    const auto mapSection = [](const std::string& line) {
+        return line == "// ---- Forces raised by the events ----" || line == "// ---- Frontier watch ----";
+    };
+    std::vector<std::string> kept;
+    bool dropping = false;
+    for (const std::string& line : lines) {
+        if (line.rfind("// ---- ", 0) == 0) dropping = mapSection(line);
+        if (!dropping) kept.push_back(line);
+    }
+    lines = kept;
+}
+} // namespace
+
 // The bundled module's two event scripts, with its aliases, includes and
 // calendar, on a new engine each: no error and no warning; the once-only
 // event runs in the first run and sleeps in the second, the three-times
@@ -328,6 +346,7 @@ TEST_F(ScriptRegistryTest, TheBundledEventScriptsRunWithoutErrorAndTheirOnceOnly
         TScriptEngine engine(Game.get());
         for (int32_t run = 1; run <= 2; ++run) {
             ASSERT_TRUE(engine.LoadScript(UGlobVar::EventsFolder + "/" + title + ".sct"));
+            DropSectionsOnTheModulesMap(engine.ScriptLines);
             EXPECT_EQ(engine.Parse(UGlobVar::ScriptReportFile), 0);
             const std::vector<std::string>& report = engine.Report;
             ASSERT_GE(report.size(), 6u);

@@ -279,9 +279,11 @@ protected:
             EXPECT_EQ(afterStart(thrice), "  Event already referenced, current occurences " + std::to_string(run - 1) +
                                               " Max allowed: 3   <<Active>>");
         }
+        // Besides these two, the militia muster acts once (on the first run)
+        // and the frontier watch on every run.
         EXPECT_EQ(std::count_if(report.begin(), report.end(),
                                 [](const std::string& line) { return Holds(line, "Entering triggered actions for event"); }),
-                  (run == 1 ? 2 : 1) + ScenarioEventsEntered(run));
+                  (run == 1 ? 4 : 2) + ScenarioEventsEntered(run));
         const TEventStates& states = *Game().EventStates();
         ASSERT_TRUE(states.FindByName(once) && states.FindByName(thrice));
         EXPECT_EQ(states.FindByName(once)->Occurences, 1);
@@ -305,6 +307,32 @@ protected:
         ASSERT_NE(fair, nullptr);
         EXPECT_EQ(fair->Occurences, 0);
         EXPECT_EQ(fair->MaxOccurs, 1);
+    }
+
+    // The militia muster of the first run: the new stack was selected again
+    // by its script name, and the host file holds it with the militia
+    // regiment whose first element carries the flavour name.
+    void CheckMilitiaMuster(int32_t turn, int run) {
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                                [](const std::string& line) {
+                                    return Holds(line, "SelectGroups, 1 Group selected: Homeland Militia");
+                                }),
+                  1);
+        EXPECT_EQ(report.front(), "No error in this script");
+        const TFaction* aaa = Game().Factions()->GetFactionByFactionTag("AAA", true);
+        ASSERT_NE(aaa, nullptr);
+        // The stack takes its name from its commanding unit once refreshed.
+        const TGroup* muster = nullptr;
+        for (int32_t g = 0; g < aaa->Count(); ++g)
+            if (const TGroup* group = aaa->Get(g); group->Count() == 1 && group->GetUnit(0)->UnitType == 8 &&
+                                                   group->GetUnit(0)->Count() > 0 &&
+                                                   group->GetUnit(0)->Get(0)->Name == "Ashford Volunteers")
+                muster = group;
+        ASSERT_NE(muster, nullptr);
+        EXPECT_GT(muster->UID, 0);
     }
 
     TestSupport::TTempDir Dir;
@@ -449,6 +477,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         // The event phase runs after the turn number moved on.
         CheckEventScriptRun(hosted.Turn, run);
         CheckScenarioEvents(turnFile(aaa));
+        CheckMilitiaMuster(hosted.Turn, run);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;

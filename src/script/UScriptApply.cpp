@@ -1,0 +1,262 @@
+// Apply: creates the object the builder describes in the selection (a stack
+// in the selected region of the selected faction, a unit in the selected
+// stack, elements in the selected unit, a structure in the selected region)
+// and closes the description.
+#include "script/UScriptEngine.h"
+
+#include "core/UGlobProc.h"
+#include "core/ULocalTexts.h"
+#include "core/ZUProcUtils.h"
+#include "database/URegionDefs.h"
+#include "database/UStrucDef.h"
+#include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
+#include "settings/USettings.h"
+#include "turn/UGameSim.h"
+#include "world/URegion.h"
+#include "world/URegionCommon.h"
+#include "world/UStructures.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace UScriptApply {
+
+// The UID of the next object: the one bound to the first pending script
+// name (taken off the queue), else a new game UID.
+int32_t TakeUID(TScriptEngine& engine) {
+    if (engine.PendingObjectNames.empty()) return UGlobProc::MakeGameUID(-2, true);
+    const std::string name = engine.PendingObjectNames.front();
+    engine.PendingObjectNames.erase(engine.PendingObjectNames.begin());
+    return engine.GetBindingUID(name);
+}
+
+const std::string& NameOr(const std::string& name) {
+    static const std::string generated = "_genName";
+    return name.empty() ? generated : name;
+}
+
+} // namespace UScriptApply
+
+int32_t TScriptEngine::Apply(const std::vector<std::string>& /*params*/) {
+    if (ObjectKind.empty()) {
+        AddReportLine({"=> Apply command, but nothing to do"});
+        return 1;
+    }
+    int32_t errors = 0;
+    if (ObjectKind == "{Group}")
+        errors = ApplyCreateGroup();
+    else if (ObjectKind == "{Unit}")
+        errors = ApplyCreateUnit();
+    else if (ObjectKind == "{SubUnit}")
+        errors = ApplyCreateSubUnit();
+    else if (ObjectKind == "{Structure}")
+        errors = ApplyCreateStruc();
+    ObjectKind.clear();
+    ObjectName.clear();
+    ObjectFlavorName.clear();
+    ObjectSUFlavorName.clear();
+    return errors;
+}
+
+int32_t TScriptEngine::ApplyCreateGroup() {
+    int32_t errors = 0;
+    if (!SelectedFaction) {
+        AddReportLine({"=> ApplyCreateGroup command, no faction selected"});
+        errors = 1;
+    }
+    if (!SelectedRegion) {
+        AddReportLine({"[REPORTING] ApplyCreateGroup command, no region selected"});
+        return errors;
+    }
+    if (!SelectedFaction) {
+        ResetBuilder();
+        return 1;
+    }
+    const int32_t uid = UScriptApply::TakeUID(*this);
+    const int32_t kind = ObjectDomain == -1 ? 0 : ObjectDomain;
+    TRegion* region = SelectedRegion;
+    TGroup* group = SelectedFaction->CreateGroup(region->UID, uid, UScriptApply::NameOr(ObjectName), kind,
+                                                 ObjectEntrench, ObjectInCS, ObjectPosture);
+    ObjectEntrench = 0;
+    ObjectInCS = false;
+    ObjectPosture = 1;
+    if (!group) {
+        AddReportLine({"=> ApplyCreateGroup command, failed to create group in region", region->GetName(),
+                       "for faction", SelectedFaction->GetName()});
+        return 1;
+    }
+    SelectedGroup = group;
+    group->MadeByScript = true;
+    AddReportLine({SelectedFaction->GetName(), group->GetName(), "created in region", region->GetName()});
+    ObjectLevel = 0;
+    return 0;
+}
+
+int32_t TScriptEngine::ApplyCreateUnit() {
+    TGroup* group = SelectedGroup;
+    if (!group) {
+        AddReportLine({"[Warning] ApplyCreateUnit command, no group selected"});
+        return 0;
+    }
+    if (ObjectType == -1) {
+        AddReportLine({"=> ApplyCreateUnit command, Unit creation aborted, invalid UnitDef type (check if the "
+                       "alias was correct)."});
+        return 1;
+    }
+    const int32_t uid = UScriptApply::TakeUID(*this);
+    TUnit* unit = group->CreateUnit(ObjectType, uid, 0, UScriptApply::NameOr(ObjectName));
+    if (!unit) {
+        AddReportLine({"=> ApplyCreateUnit command, failed to create unit in group", group->GetName()});
+        return 1;
+    }
+    SelectedUnit = unit;
+    int32_t errors = 0;
+    unit->Fixed = ObjectFixType;
+    if (!ObjectFlavorName.empty()) unit->CommanderText = ObjectFlavorName;
+    if (USettings::sysErroneousZero && ObjectType == 0) {
+        AddReportLine({"=> ApplyCreateUnit command", unit->GetName(), "is using Erroneous UnitDef of UID 0 at line",
+                       LineIndex, "(see ScriptPostParse.txt to identify this line)"});
+        ++errors;
+    }
+    AddReportLine({unit->GetName(), "created in group", group->GetName()});
+    if (ObjectCustom) {
+        if (ObjectCount == -1) ObjectCount = 1;
+        AddReportLine({ObjectCount, "SubUnit(s) created from template in unit", unit->GetName()});
+    } else {
+        if (!unit->CreateSubUnitsFromDef(ObjectCount, ObjectHealth, ObjectLevel, ObjectCohesion)) {
+            AddReportLine({"=> ApplyCreateUnit command, failed to create all SubUnits from template"});
+            return errors + 1;
+        }
+        std::vector<std::string> names;
+        ZUProcUtils::SplitToListBySet(ObjectSUFlavorName, names, "|", true);
+        for (size_t i = 0; i < names.size() && int32_t(i) < unit->Count(); ++i) unit->Get(int32_t(i))->Name = names[i];
+    }
+    if (unit->Count() == 0) {
+        AddReportLine({"=> ApplyCreateUnit command, the unit", unit->GetName(), "has not subunits"});
+        return errors + 1;
+    }
+    if (USettings::sysErroneousZero)
+        for (int32_t i = 0; i < unit->Count(); ++i)
+            if (TSubUnit* element = unit->Get(i); element->ModelUID == 0) {
+                AddReportLine({"=> ApplyCreateUnit command", element->GetName(), "in", unit->GetName(),
+                               "is using Erroneous Model of UID 0 at line", LineIndex,
+                               "(see ScriptPostParse.txt to identify this line)"});
+                ++errors;
+            }
+    ObjectCount = -1;
+    ObjectLevel = 0;
+    if (ObjectCommit == 3) errors += Recombine(*group, *unit);
+    if (ObjectCommit >= 1 && ObjectCommit <= 3) ObjectCommit = 0;
+    group->CalcKind();
+    group->SetName(group->GetName());
+    return errors;
+}
+
+int32_t TScriptEngine::Recombine(TGroup& group, TUnit& created) {
+    constexpr int32_t MaxElements = 8;
+    const int32_t n = std::min(ObjectGMEParam, group.Count());
+    if (n <= 1) {
+        AddReportLine({"=> ApplyCreateUnit command, not enough units declared or possible for the recombination:", n});
+        return 1;
+    }
+    ObjectGMEParam = INT32_MIN;
+    TUnit* target = group.GetUnit(group.Count() - n);
+    int32_t errors = 0, total = target->Count();
+    std::vector<TUnit*> merged;
+    for (int32_t i = group.Count() - n + 1; i < group.Count(); ++i) {
+        TUnit* candidate = group.GetUnit(i);
+        if (total + candidate->Count() > MaxElements) {
+            AddReportLine({"=> ApplyCreateUnit command, the unit", created.GetName(), "can't be merged with unit",
+                           candidate->GetName(), "the total SU exceeds the max number allowed."});
+            ++errors;
+            continue;
+        }
+        total += candidate->Count();
+        merged.push_back(candidate);
+    }
+    // The merged units are freed: the selection moves to the target.
+    for (TUnit* unit : merged)
+        if (SelectedUnit == unit) SelectedUnit = target;
+    if (!merged.empty()) target->Merge(merged, true, true);
+    return errors;
+}
+
+int32_t TScriptEngine::ApplyCreateSubUnit() {
+    TUnit* unit = SelectedUnit;
+    if (!unit) {
+        AddReportLine({"=> ApplyCreateSubUnit command, no unit selected"});
+        ResetBuilder();
+        return 1;
+    }
+    if (ObjectType == -1) {
+        AddReportLine({"=> ApplyCreateSubUnit command, SubUnit creation aborted, invalid Model type (check if the "
+                       "alias was correct)."});
+        return 1;
+    }
+    const int32_t before = unit->Count();
+    if (ObjectCount > 0)
+        unit->CreateSubUnits(ObjectType, ObjectCount, UScriptApply::NameOr(ObjectName), ObjectCohesion, ObjectHealth);
+    if (unit->Count() == before) {
+        AddReportLine({"=> ApplyCreatSubUnit command, failed to create all SubUnits"});
+        return 1;
+    }
+    AddReportLine({ObjectCount, "SubUnit(s) created in unit", unit->GetName()});
+    ObjectLevel = 0;
+    int32_t errors = 0;
+    if (USettings::sysErroneousZero)
+        for (int32_t i = 0; i < unit->Count(); ++i)
+            if (TSubUnit* element = unit->Get(i); element->ModelUID == 0) {
+                AddReportLine({"=> ApplyCreateSubUnit command", element->GetName(), "in", unit->GetName(),
+                               "is using Erroneous Model of UID 0 at line", LineIndex,
+                               "(see ScriptPostParse.txt to identify this line)"});
+                ++errors;
+            }
+    return errors;
+}
+
+int32_t TScriptEngine::ApplyCreateStruc() {
+    int32_t errors = 0;
+    if (!SelectedFaction) {
+        AddReportLine({"=> ApplyCreateStruc command, no faction selected"});
+        errors = 1;
+    }
+    if (!SelectedRegion) {
+        AddReportLine({"ApplyCreateStruc command, no region selected"});
+        return errors;
+    }
+    if (!SelectedFaction) {
+        ResetBuilder();
+        return 1;
+    }
+    const int32_t uid = UScriptApply::TakeUID(*this);
+    const TStrucDefs* defs = UStrucDef::StrucDefs;
+    if (!defs || ObjectType < 0 || ObjectType >= defs->Count()) {
+        AddReportLine({"=> ApplyCreateStruc command", " This type:", ObjectType, "don't exists as a structure"});
+        return 1;
+    }
+    TRegion* region = SelectedRegion;
+    const TRegionDefs* regionDefs = URegionDefs::RegionDefs;
+    if (!regionDefs || !regionDefs->IsLandRegion(region->UID)) {
+        AddReportLine({"[WARNING] ApplyCreateStruc command", ULocalTexts::strPhysicalNoStrucAtSea});
+        return 0;
+    }
+    TStructureStruc rec;
+    UStructures::InitStructureStruc(ObjectType, SelectedFaction->UID, rec);
+    rec.UID = uid;
+    rec.Level = ObjectLevel <= 0 ? 1 : ObjectLevel;
+    if (ObjectHealth != 100) rec.Completion = ObjectHealth;
+    rec.Name = UScriptApply::NameOr(ObjectName);
+    TStructures& list = region->GetStructures();
+    std::unique_ptr<TStructure> structure = TStructure::Create(&list, rec);
+    if (!structure) return 0;
+    structure->UpdateActive(ObjectHealth == 100);
+    const TStrucDef* def = defs->Get(ObjectType);
+    if (!list.AddStruc(structure, true)) return 0; // refused under the list's duplicate rule (logged)
+    AddReportLine({SelectedFaction->GetName(), ",", def ? def->Name : std::string(), ObjectName, "created in region",
+                   region->GetName()});
+    ObjectLevel = 0;
+    return 0;
+}
