@@ -32,6 +32,14 @@ int32_t CheckOneDate(TScriptEngine& engine, const std::vector<std::string>& para
     return errors;
 }
 
+// The date of a line in the year-first form with "/" separators, as the
+// report lines show it: points read as slashes before the reordering.
+std::string LineDate(const std::string& text) {
+    std::string slashed = text;
+    ZUProcUtils::ReplaceChar(slashed, '.', '/');
+    return UGlobProc::NormalizeDate(slashed);
+}
+
 } // namespace UScriptDateConditions
 
 using namespace UScriptDateConditions;
@@ -40,7 +48,7 @@ int32_t TScriptEngine::FixedDate(const std::vector<std::string>& params) {
     const int32_t errors = CheckOneDate(*this, params, "CheckFixedDate",
                                         "Erroneous format for date, the format must have 10 chars.");
     if (errors > 0) return errors;
-    const std::string date = UGlobProc::NormalizeDate(params[0]);
+    const std::string date = LineDate(params[0]);
     const int32_t turn = UGlobProc::DateToTurn(date);
     if (turn != ScriptTurn) EventBlockState = bsSkip;
     AddReportLine({"Fixed date evaluated:", date, "converted to turn ", turn, "current turn", CurrentTurnOf(Sim),
@@ -52,7 +60,7 @@ int32_t TScriptEngine::MaxDate(const std::vector<std::string>& params) {
     const int32_t errors = CheckOneDate(*this, params, "CheckMaxDate",
                                         "Erroneous format for date, need yyyy.mm.dd or dd/mm/yyyy");
     if (errors > 0) return errors;
-    const std::string date = UGlobProc::NormalizeDate(params[0]);
+    const std::string date = LineDate(params[0]);
     const int32_t turn = UGlobProc::DateToTurn(date);
     if (turn < ScriptTurn) EventBlockState = bsSkip;
     AddReportLine({"Max date evaluated:", date, "converted to turn ", turn, "current turn", CurrentTurnOf(Sim),
@@ -80,7 +88,7 @@ int32_t TScriptEngine::MinDate(const std::vector<std::string>& params) {
         }
     }
     if (errors > 0) return errors;
-    const std::string date = UGlobProc::NormalizeDate(params[0]);
+    const std::string date = LineDate(params[0]);
     const int32_t turn = UGlobProc::DateToTurn(date);
     const int32_t current = CurrentTurnOf(Sim);
     if (ScriptTurn < turn) EventBlockState = bsSkip;
