@@ -280,7 +280,10 @@ protected:
                                               " Max allowed: 3   <<Active>>");
         }
         EXPECT_EQ(std::count_if(report.begin(), report.end(),
-                                [](const std::string& line) { return Holds(line, "Entering triggered actions for event"); }),
+                                [&](const std::string& line) {
+                                    return Holds(line, "Entering triggered actions for event " + once) ||
+                                           Holds(line, "Entering triggered actions for event " + thrice);
+                                }),
                   run == 1 ? 2 : 1);
         const TEventStates& states = *Game().EventStates();
         ASSERT_TRUE(states.FindByName(once) && states.FindByName(thrice));
@@ -288,6 +291,21 @@ protected:
         EXPECT_EQ(states.FindByName(once)->MaxOccurs, 1);
         EXPECT_EQ(states.FindByName(thrice)->Occurences, run);
         EXPECT_EQ(states.FindByName(thrice)->MaxOccurs, 3);
+    }
+
+    // The calendar events of the turn's script: the spring muster holds on
+    // the first of March (turn 3) and every third turn after it, the omens
+    // roll a chance of 40; both without error (CheckEventScriptRun).
+    void CheckCalendarEvents(int32_t turn) const {
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        EXPECT_EQ(has("Entering triggered actions for event Spring Muster"), turn >= 3 && (turn - 3) % 3 == 0) << turn;
+        EXPECT_TRUE(has("Min date evaluated: 1850/03/01 converted to turn  3 current turn " + std::to_string(turn)))
+            << turn;
+        EXPECT_TRUE(has("Probability evaluated: Probability 40 rolled ")) << turn;
     }
 
     TestSupport::TTempDir Dir;
@@ -431,6 +449,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         EXPECT_EQ(hosted.Turn, turn + 1);
         // The event phase runs after the turn number moved on.
         CheckEventScriptRun(hosted.Turn, run);
+        CheckCalendarEvents(hosted.Turn);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;
