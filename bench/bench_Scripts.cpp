@@ -4,7 +4,8 @@
 // - BM_BundledScripts: the bundled module's two event scripts (their shared
 //   registries, the calendar include and the registry aliases) parsed;
 // - BM_ScriptTurn: one turn's run of 500 generated events, FinalizeParsing
-//   included. Each event tests a registry in its conditions (every fifth
+//   included. Each event opens with date, chance, money and region
+//   conditions of faction 0, then tests a registry (every fifth
 //   fails) and counts in registries in its actions; the event states are
 //   made afresh outside the timing, so every turn meets the events new;
 // - BM_FinalizeParsing: the refresh after a run alone.
@@ -12,9 +13,11 @@
 
 #include "core/UFileParser.h"
 #include "core/UGlobVar.h"
+#include "factions/UFaction.h"
 #include "script/UEventStates.h"
 #include "script/UScriptEngine.h"
 #include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,14 +62,33 @@ private:
     std::vector<std::string> FSaved;
 };
 
+// The conditions each generated event opens with: the calendar, a chance
+// that always holds, the selected faction's money and a region it
+// controls, re-selected on its own record and tested there.
+std::vector<std::string> ConditionLines() {
+    const TGameSim* game = UGameSim::GameSim;
+    const TFaction* faction = game ? game->Factions()->Get(0) : nullptr;
+    int32_t region = 0;
+    for (int32_t r = 0; faction && r < game->RegionCmns()->Count(); ++r)
+        if (game->RegionCmns()->GetController(r) == faction) {
+            region = r;
+            break;
+        }
+    return {"MinDate = 1850/01/01;STEP 30", "TurnIndex = 0;1;2;3;4;5;6;7;8;9;10;11",
+            "Probability = 100;esvIntVar1;1", "EvalMoney = >=;0",
+            "EvalRgnOwned = " + std::to_string(region) + ";UpdateSel", "EvalLoyalty = >=;0"};
+}
+
 // The lines of the generated events.
 std::vector<std::string> GeneratedScript() {
     std::vector<std::string> lines = {"# One turn of generated events", "RegInit = 900"};
+    const std::vector<std::string> conditions = ConditionLines();
     for (int32_t n = 0; n < GeneratedEvents; ++n) {
         const std::string counter = std::to_string(100 + n % 100);
         lines.push_back("// Event " + std::to_string(n));
         lines.push_back("StartEvent = Generated Event " + std::to_string(n) + "|999|0|NULL|NULL|NULL|NULL");
         lines.push_back("Conditions");
+        lines.insert(lines.end(), conditions.begin(), conditions.end());
         lines.push_back("RegEvalNum = " + counter + ";" + (n % 5 == 0 ? "<;0" : ">=;0"));
         lines.push_back("Actions");
         lines.push_back("RegSumNum = " + counter + ";1");
@@ -104,6 +126,7 @@ void BM_ScriptTurn(benchmark::State& state) {
     TScriptFolders folders;
     TScriptEngine& engine = *game.ScriptEngine();
     const std::vector<std::string> script = GeneratedScript();
+    engine.SelectedFaction = game.Factions()->Get(0);
     int64_t errors = 0, ran = 0;
     for (auto _ : state) {
         state.PauseTiming();
