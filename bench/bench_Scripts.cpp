@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 
 #include "core/UFileParser.h"
+#include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "factions/UFaction.h"
 #include "script/UEventStates.h"
@@ -66,6 +67,10 @@ private:
 // that always holds, the selected faction's money and a region it
 // controls, re-selected on its own record and tested there.
 std::vector<std::string> ConditionLines() {
+    // The generated world has no calendar: the bundled module's (12 turns a
+    // year from 1850), so that the first turn is 1850/01/01.
+    UGlobProc::DaysPerTurn = 30;
+    USettings::YearFirstTurn = 1850;
     const TGameSim* game = UGameSim::GameSim;
     const TFaction* faction = game ? game->Factions()->Get(0) : nullptr;
     int32_t region = 0;
