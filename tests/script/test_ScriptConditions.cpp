@@ -350,6 +350,14 @@ TEST_F(ScriptConditionsTest, RegionStatesOwnerSiegeAndBlockade) {
         EXPECT_EQ(Last(), std::string("Line 0:  => EvalRgnOwned: Param0 is not a known region (check if the alias is "
                                       "valid): ") + region);
     }
+    // No enemy stands in an own quiet region; objectives need the region.
+    EXPECT_EQ(Eval(&TScriptEngine::NotEnemy, {"2"}), 0);
+    EXPECT_TRUE(Holds());
+    EXPECT_EQ(Last(), "Line 0:  NotEnemy: Checking 2 " + Game->RegionCmns()->Get(2)->Name +
+                          " Not Enemy to  Borea: result is True");
+    EXPECT_EQ(Eval(&TScriptEngine::NotEnemy, {"2", "NOT"}), 1);
+    EXPECT_EQ(Eval(&TScriptEngine::EvalRgnObj, {"2"}), 0);
+    EXPECT_FALSE(Holds());
     // A region without VP.
     Eval(&TScriptEngine::EvalRgnVP, {"2"});
     EXPECT_FALSE(Holds());
