@@ -4,13 +4,15 @@
 // - BM_BundledScripts: the bundled module's two event scripts (their shared
 //   registries, the calendar include and the registry aliases) parsed;
 // - BM_ScriptTurn: one turn's run of 500 generated events, FinalizeParsing
-//   included. Each event tests a registry in its conditions (every fifth
+//   included. Each event opens with date, chance, money and region
+//   conditions of faction 0, then tests a registry (every fifth
 //   fails) and counts in registries in its actions; the event states are
 //   made afresh outside the timing, so every turn meets the events new;
 // - BM_FinalizeParsing: the refresh after a run alone.
 #include "BenchSupport.h"
 
 #include "core/UFileParser.h"
+#include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "database/UArea.h"
 #include "factions/UFaction.h"
@@ -18,6 +20,7 @@
 #include "script/UEventStates.h"
 #include "script/UScriptEngine.h"
 #include "turn/UGameSim.h"
+#include "world/URegionCommon.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,14 +93,37 @@ void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSi
     lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
 }
 
+// The conditions each generated event opens with: the calendar, a chance
+// that always holds, the selected faction's money and a region it
+// controls, re-selected on its own record and tested there.
+std::vector<std::string> ConditionLines() {
+    // The generated world has no calendar: the bundled module's (12 turns a
+    // year from 1850), so that the first turn is 1850/01/01.
+    UGlobProc::DaysPerTurn = 30;
+    USettings::YearFirstTurn = 1850;
+    const TGameSim* game = UGameSim::GameSim;
+    const TFaction* faction = game ? game->Factions()->Get(0) : nullptr;
+    int32_t region = 0;
+    for (int32_t r = 0; faction && r < game->RegionCmns()->Count(); ++r)
+        if (game->RegionCmns()->GetController(r) == faction) {
+            region = r;
+            break;
+        }
+    return {"MinDate = 1850/01/01;STEP 30", "TurnIndex = 0;1;2;3;4;5;6;7;8;9;10;11",
+            "Probability = 100;esvIntVar1;1", "EvalMoney = >=;0",
+            "EvalRgnOwned = " + std::to_string(region) + ";UpdateSel", "EvalLoyalty = >=;0"};
+}
+
 // The lines of the generated events.
 std::vector<std::string> GeneratedScript(const TGameSim& game) {
     std::vector<std::string> lines = {"# One turn of generated events", "RegInit = 900"};
+    const std::vector<std::string> conditions = ConditionLines();
     for (int32_t n = 0; n < GeneratedEvents; ++n) {
         const std::string counter = std::to_string(100 + n % 100);
         lines.push_back("// Event " + std::to_string(n));
         lines.push_back("StartEvent = Generated Event " + std::to_string(n) + "|999|0|NULL|NULL|NULL|NULL");
         lines.push_back("Conditions");
+        lines.insert(lines.end(), conditions.begin(), conditions.end());
         lines.push_back("RegEvalNum = " + counter + ";" + (n % 5 == 0 ? "<;0" : ">=;0"));
         lines.push_back("Actions");
         lines.push_back("RegSumNum = " + counter + ";1");
@@ -137,6 +163,7 @@ void BM_ScriptTurn(benchmark::State& state) {
     TScriptFolders folders;
     TScriptEngine& engine = *game.ScriptEngine();
     const std::vector<std::string> script = GeneratedScript(game);
+    engine.SelectedFaction = game.Factions()->Get(0);
     int64_t errors = 0, ran = 0;
     for (auto _ : state) {
         state.PauseTiming();

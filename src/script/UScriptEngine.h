@@ -283,6 +283,50 @@ public:
     // Clears every selection reference to the stack, unit or element that
     // is about to be freed (nothing: not concerned).
     void ForgetFreed(const TGroup* group, const TUnit* unit, const TSubUnit* element);
+    // ---- Conditions on dates, chance, faction values and regions ----------------------------------
+    // Condition keywords of the Conditions block: each returns its error
+    // count; a failed test sets bsSkip, an error makes no test.
+    int32_t FixedDate(const std::vector<std::string>& params);
+    int32_t MinDate(const std::vector<std::string>& params);
+    int32_t MaxDate(const std::vector<std::string>& params);
+    int32_t TurnIndex(const std::vector<std::string>& params);
+    int32_t Probability(const std::vector<std::string>& params);
+    int32_t EvalMorale(const std::vector<std::string>& params);
+    int32_t EvalMoney(const std::vector<std::string>& params);
+    int32_t EvalVP(const std::vector<std::string>& params);
+    int32_t EvalConscript(const std::vector<std::string>& params);
+    int32_t EvalWSU(const std::vector<std::string>& params);
+    int32_t EvalEngagementPts(const std::vector<std::string>& params);
+    int32_t EvalResource(const std::vector<std::string>& params);
+    int32_t EvalTechKnown(const std::vector<std::string>& params);
+    int32_t EvalForeignEntry(const std::vector<std::string>& params);
+    int32_t EvalBlockade(const std::vector<std::string>& params);
+    int32_t EvalSubUnitCount(const std::vector<std::string>& params);
+    int32_t EvalBattles(const std::vector<std::string>& params);
+    int32_t EvalLoyalty(const std::vector<std::string>& params);
+    int32_t EvalControl(const std::vector<std::string>& params);
+    int32_t EvalTransportLvl(const std::vector<std::string>& params);
+    int32_t EvalMilitancy(const std::vector<std::string>& params);
+    int32_t EvalContentment(const std::vector<std::string>& params);
+    int32_t EvalEducation(const std::vector<std::string>& params);
+    int32_t EvalRgnWeather(const std::vector<std::string>& params);
+    int32_t EvalRgnOwned(const std::vector<std::string>& params);
+    int32_t NotEnemy(const std::vector<std::string>& params);
+    int32_t EvalRgnVP(const std::vector<std::string>& params);
+    int32_t EvalRgnObj(const std::vector<std::string>& params);
+    int32_t EvalBesieged(const std::vector<std::string>& params);
+    int32_t EvalBlockaded(const std::vector<std::string>& params);
+    int32_t EvalRgnStruc(const std::vector<std::string>& params);
+    // The operator test of the value conditions: "<", "<=", ">", ">=" and
+    // "=" exactly, or "DICE" (any case) holding when x reaches a roll of
+    // 1..v; a failed test sets bsSkip, any other operator tests nothing.
+    void TestOperator(int32_t x, const std::string& op, int32_t v);
+    // The value of a "Value_or_Faction_tag" text: a text of more than two
+    // characters opening with A to Z that names a faction gives that faction
+    // (and 0), any other the plain integer and nothing.
+    int32_t ValueOrTag(const std::string& text, TFaction*& faction) const;
+    // A plain integer (blanks trimmed, an optional "-", digits); 0 otherwise.
+    static int32_t ConditionInt(const std::string& text);
 
     // ---- Registries, exposed variables and bindings ---------------------------------------------
     // Kept for the engine's life, never reset by a run.

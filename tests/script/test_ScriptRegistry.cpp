@@ -336,6 +336,7 @@ TEST_F(ScriptRegistryTest, TheBundledEventScriptsRunWithoutErrorAndTheirOnceOnly
     TFileParser::MakeAliases(module + "/Aliases", UFileParser::AliasMarker);
     UGlobVar::EventsFolder = module + "/Events";
     UGlobVar::IncludesFolder = module + "/Includes";
+    UGlobProc::DaysPerTurn = 30; // the bundled calendar: 12 turns a year
     const std::pair<const char*, std::pair<const char*, const char*>> scripts[] = {
         {"1850", {"Quiet Winter On The Border", "Harvest Fairs"}},
         {"1855", {"Envoys Of The Crisis", "Winter Levies"}},
@@ -354,7 +355,12 @@ TEST_F(ScriptRegistryTest, TheBundledEventScriptsRunWithoutErrorAndTheirOnceOnly
             EXPECT_EQ(report[report.size() - 2], "Warning(s) found: 0");
             EXPECT_EQ(std::count_if(report.begin(), report.end(),
                                     [](const std::string& line) { return line.find("=>") != std::string::npos; }),
-                      0);
+                      0)
+                << [&] {
+                       for (const std::string& line : report)
+                           if (line.find("=>") != std::string::npos) return line;
+                       return std::string();
+                   }();
             const auto holds = [&](const std::string& text) {
                 return std::any_of(report.begin(), report.end(),
                                    [&](const std::string& line) { return line.find(text) != std::string::npos; });

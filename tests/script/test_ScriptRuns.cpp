@@ -57,7 +57,7 @@ TEST_F(ScriptRunsTest, TheTableHoldsTheKeywordsOnceAndMatchesThemInAnyCase) {
     for (const char* name :
          {"StartEvent", "endevent", "Conditions", "Actions", "ResetSelUnit", "RegSumNum", "SelRegFromArea"})
         EXPECT_TRUE(TScriptEngine::HasHandler(name)) << name;
-    for (const char* name : {"GenName", "EvalVP", "Nul"}) EXPECT_FALSE(TScriptEngine::HasHandler(name)) << name;
+    for (const char* name : {"GenName", "EvalDiploItem", "Nul"}) EXPECT_FALSE(TScriptEngine::HasHandler(name)) << name;
 }
 
 TEST_F(ScriptRunsTest, IncludesExpandBeforeTheDumpsAndLinesAreNumberedAfterThem) {

@@ -282,8 +282,11 @@ protected:
         // Besides these two, the militia muster acts once (on the first run)
         // and the frontier watch on every run.
         EXPECT_EQ(std::count_if(report.begin(), report.end(),
-                                [](const std::string& line) { return Holds(line, "Entering triggered actions for event"); }),
-                  (run == 1 ? 4 : 2) + ScenarioEventsEntered(run));
+                                [&](const std::string& line) {
+                                    return Holds(line, "Entering triggered actions for event " + once) ||
+                                           Holds(line, "Entering triggered actions for event " + thrice);
+                                }),
+                  run == 1 ? 2 : 1);
         const TEventStates& states = *Game().EventStates();
         ASSERT_TRUE(states.FindByName(once) && states.FindByName(thrice));
         EXPECT_EQ(states.FindByName(once)->Occurences, 1);
@@ -292,11 +295,9 @@ protected:
         EXPECT_EQ(states.FindByName(thrice)->MaxOccurs, 3);
     }
 
-    // The scenario events at the end of the event script: the spring rains
-    // on the first turn, the harvest fair and its re-arming every turn.
-    static int ScenarioEventsEntered(int run) { return run == 1 ? 3 : 2; }
-    // Their effects: the spring rains' flavour message reaches AAA's turn
-    // file, and the harvest fair is re-armed after each run.
+    // The scenario events at the end of the event script: the spring rains'
+    // flavour message reaches AAA's turn file, and the harvest fair is
+    // re-armed after each run.
     void CheckScenarioEvents(const std::string& aaaTurnFile) const {
         std::vector<std::string> lines;
         THost::LoadGameFile(aaaTurnFile, lines);
@@ -333,6 +334,21 @@ protected:
                 muster = group;
         ASSERT_NE(muster, nullptr);
         EXPECT_GT(muster->UID, 0);
+    }
+
+    // The calendar events of the turn's script: the spring muster holds on
+    // the first of March (turn 3) and every third turn after it, the omens
+    // roll a chance of 40; both without error (CheckEventScriptRun).
+    void CheckCalendarEvents(int32_t turn) const {
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        EXPECT_EQ(has("Entering triggered actions for event Spring Muster"), turn >= 3 && (turn - 3) % 3 == 0) << turn;
+        EXPECT_TRUE(has("Min date evaluated: 1850/03/01 converted to turn  3 current turn " + std::to_string(turn)))
+            << turn;
+        EXPECT_TRUE(has("Probability evaluated: Probability 40 rolled ")) << turn;
     }
 
     TestSupport::TTempDir Dir;
@@ -478,6 +494,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckEventScriptRun(hosted.Turn, run);
         CheckScenarioEvents(turnFile(aaa));
         CheckMilitiaMuster(hosted.Turn, run);
+        CheckCalendarEvents(hosted.Turn);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;
