@@ -26,7 +26,9 @@ class TGameSim;
 class TGroup;
 class TRegionCmn;
 class TRegionCmns;
+class TRegionInfos;
 class TReplay;
+class TReplayDetection;
 class TStructures;
 class TWeather;
 
@@ -168,6 +170,11 @@ public:
 
 private:
     friend class TReplayItem;
+    friend class TReplayDetection;
+    // The faction's presence record of the region (a common's index), as
+    // TRegionCmns::GetRegionInfos finds it: each region's list of present
+    // factions is read once a day for every faction's snapshot.
+    TRegionInfos* PresenceOf(TRegionCmns& commons, int32_t region, const TFaction& faction);
     struct TRegionShare {
         std::shared_ptr<const std::string> Text;
         std::shared_ptr<const TStructures> Copy;
@@ -175,6 +182,10 @@ private:
     };
     int32_t FDay = INT32_MIN;
     std::vector<TRegionShare> FRegions;
+    // By region index: the factions of its presence list in list order,
+    // read on the day FPresenceDay gives.
+    std::vector<std::vector<const TFaction*>> FPresence;
+    std::vector<int32_t> FPresenceDay;
     // The stack records of the day and of the day before, by stack UID.
     std::unordered_map<int32_t, std::shared_ptr<const TRpGroup>> FGroups, FEarlierGroups;
 };
@@ -206,7 +217,7 @@ public:
 
 private:
     void RecordRegion(int32_t index, TFaction& faction, TRegionCmns& commons, bool keepBattles,
-                      TReplayDayCache* cache, const TReplayItem* earlier);
+                      TReplayDayCache* cache, const TReplayItem* earlier, TReplayDetection& detection);
     void RecordStructures(TRpRegion& region, TRegionCmn& common, TRegionCmns& commons, TReplayDayCache* cache);
     void RecordGroup(TGroup& group, int32_t region, TReplayDayCache* cache);
     // The replay's snapshot before this one; nothing for the first.
@@ -264,12 +275,6 @@ void StartTurnReplays(TGameSim& world, int32_t day);
 // the j-th replay; a faction beyond the replays gets none.
 void TakeDailyShots(TGameSim& world, int32_t day);
 // At the end of the turn: every replay saved in the game folder as
-// A structure list for the region read from a structure block (an empty
-// list for no lines). The copies are records, not game objects: they move
-// no game-UID counter and ask the region commons for no rebuild.
-std::unique_ptr<TStructures> CopyStructures(const std::vector<std::string>& lines, int32_t regionUID,
-                                            TRegionCmns* commons);
-
 // "Replay_" + the file identifier of its faction definition + ".rpl", then
 // freed.
 void SaveTurnReplays(const TGameSim& world);

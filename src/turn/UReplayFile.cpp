@@ -42,6 +42,9 @@ public:
         for (const std::string& text : texts) Text(text);
     }
     void Bytes(const char* data, size_t size) { FData.append(data, size); }
+    // Appends again the bytes written from `from` on, `size` of them.
+    void Again(size_t from, size_t size) { FData.append(FData, from, size); }
+    size_t Size() const { return FData.size(); }
     const std::string& Data() const { return FData; }
 
 private:
@@ -130,13 +133,30 @@ std::string StructuresText(const TStructures* structures) {
     return text;
 }
 
-void WriteItem(TReplayWriter& out, const TReplayItem& item) {
+// Where each region's record of the snapshot before was written, by its
+// index in the snapshot: a snapshot that shares that record writes the same
+// bytes, copied from there.
+struct TWrittenRegion {
+    const TRpRegion* Record = nullptr;
+    size_t From = 0, Size = 0;
+};
+
+void WriteItem(TReplayWriter& out, const TReplayItem& item, std::vector<TWrittenRegion>& written) {
     out.Int(item.Day);
     out.Ints(item.SpareInts);
     out.Texts(item.SpareTexts);
     out.Int(item.Regions.Count());
+    if (written.size() < size_t(item.Regions.Count())) written.resize(size_t(item.Regions.Count()));
     for (int32_t i = 0; i < item.Regions.Count(); ++i) {
         const TRpRegion& region = *item.Regions.Get(i);
+        TWrittenRegion& before = written[size_t(i)];
+        if (before.Record == &region) {
+            const size_t from = out.Size();
+            out.Again(before.From, before.Size);
+            before.From = from;
+            continue;
+        }
+        const size_t from = out.Size();
         out.Int(region.Region);
         out.Int(region.Owner);
         out.Int(region.Weather);
@@ -150,6 +170,7 @@ void WriteItem(TReplayWriter& out, const TReplayItem& item) {
         out.Flag(region.Capital);
         out.Ints(region.Values);
         out.Texts(region.Texts);
+        before = {&region, from, out.Size() - from};
     }
     // The map draws the strongest stacks last: ascending sort keys, the
     // headquarters above every other stack.
@@ -302,13 +323,14 @@ void TReplay::Save(const std::string& fileName) {
             out.Bytes(Magic, MagicSize);
             WriteInfos(out, *Infos);
             out.Int(Count());
+            std::vector<TWrittenRegion> written;
             if (Initial) {
-                WriteItem(out, *Initial);
+                WriteItem(out, *Initial, written);
             } else {
                 const TReplayItem empty(this);
-                WriteItem(out, empty);
+                WriteItem(out, empty, written);
             }
-            for (int32_t i = 0; i < Count(); ++i) WriteItem(out, *Get(i));
+            for (int32_t i = 0; i < Count(); ++i) WriteItem(out, *Get(i), written);
             lastSize = out.Data().size();
             if (!USettings::UseZip) {
                 if (!UPlatFiles::WriteFile(fileName, out.Data())) throw std::runtime_error("Unable to write " + fileName);

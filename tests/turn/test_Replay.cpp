@@ -161,6 +161,36 @@ TEST_F(ReplayTest, ASnapshotRecordsRegionsAndTheStacksTheFactionSees) {
     EXPECT_EQ(next.Regions.Get(1)->Weather, weather);
 }
 
+// The snapshot reads each region's detection once; the regions it hides
+// are those where the detection query gives no level above 0 for land or
+// sea, and like the query it leaves the faction a record of every region.
+TEST_F(ReplayTest, AHiddenRegionIsOneTheDetectionQueryGivesNoLevelFor) {
+    TGameSim& game = Load("1850");
+    TRegionCmns& commons = *game.RegionCmns();
+    TReplay replay(game.Weather());
+    TReplayDayCache cache;
+    int32_t hidden = 0, seen = 0;
+    for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
+        TFaction* faction = game.Factions()->Get(f);
+        SCOPED_TRACE(faction->GetName());
+        TReplayItem item(&replay);
+        item.TakeShot(1, faction, &commons, true, &cache);
+        ASSERT_EQ(item.Regions.Count(), commons.Count());
+        for (int32_t i = 0; i < commons.Count(); ++i) {
+            SCOPED_TRACE(i);
+            const int32_t uid = commons.Get(i)->UID;
+            EXPECT_NE(faction->GetRegions().Find(uid), nullptr);
+            const bool expected =
+                commons.GetDetectionLevel(uid, faction, 0) <= 0 && commons.GetDetectionLevel(uid, faction, 2) <= 0;
+            EXPECT_EQ(item.Regions.Get(i)->Hidden, expected);
+            ++(expected ? hidden : seen);
+        }
+    }
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(seen, 0);
+}
+
 TEST_F(ReplayTest, ASavedReplayLoadsAgainWithItsHeaderAndSnapshots) {
     TGameSim& game = Load("1850");
     TFaction* borea = Faction(game, "BBB");
@@ -219,6 +249,30 @@ TEST_F(ReplayTest, ASavedReplayLoadsAgainWithItsHeaderAndSnapshots) {
         EXPECT_EQ(infos.Count(), 0);
         EXPECT_FALSE(UPlatFiles::FileExists(ZUProcUtils::CutLastExtension(file) + ".tmp"));
     }
+
+    // The same shots taken with the day cache share the region records of
+    // the day before; the file writes a shared record's bytes again and is
+    // the same, byte for byte.
+    TReplay shared(game.Weather());
+    *shared.Infos = *replay.Infos;
+    TReplayDayCache cache;
+    shared.Initial = std::make_unique<TReplayItem>(&shared);
+    shared.Initial->TakeShot(-1, borea, game.RegionCmns(), false, &cache);
+    for (int32_t day = 1; day <= 3; ++day) {
+        auto item = std::make_unique<TReplayItem>(&shared);
+        item->TakeShot(day, borea, game.RegionCmns(), false, &cache);
+        shared.Add(std::move(item));
+    }
+    ASSERT_GT(shared.Get(1)->Regions.Count(), 0);
+    EXPECT_EQ(shared.Get(1)->Regions.Get(0), shared.Get(2)->Regions.Get(0));
+    USettings::UseZip = false;
+    replay.Save(Dir.File("plain/Replay_BOR.rpl"));
+    shared.Save(Dir.File("plain/Shared.rpl"));
+    std::string plain, sharedBytes;
+    ASSERT_TRUE(UPlatFiles::ReadFile(Dir.File("plain/Replay_BOR.rpl"), plain));
+    ASSERT_TRUE(UPlatFiles::ReadFile(Dir.File("plain/Shared.rpl"), sharedBytes));
+    EXPECT_EQ(plain.size(), sharedBytes.size());
+    EXPECT_TRUE(plain == sharedBytes);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
