@@ -338,7 +338,8 @@ protected:
 
     // The calendar events of the turn's script: the spring muster holds on
     // the first of March (turn 3) and every third turn after it, the omens
-    // roll a chance of 40; both without error (CheckEventScriptRun).
+    // roll a chance of 40; the treasury and frontier watch test their
+    // faction and region; all without error (CheckEventScriptRun).
     void CheckCalendarEvents(int32_t turn) const {
         const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
         const std::vector<std::string> report = TestSupport::ReadLines(file);
@@ -349,6 +350,10 @@ protected:
         EXPECT_TRUE(has("Min date evaluated: 1850/03/01 converted to turn  3 current turn " + std::to_string(turn)))
             << turn;
         EXPECT_TRUE(has("Probability evaluated: Probability 40 rolled ")) << turn;
+        // Aster's treasury is weighed against Borovia's every turn; the
+        // Highmoor watch asks who holds Highmoor before its other tests.
+        EXPECT_TRUE(has("EvalMoney: Evaluating against")) << turn;
+        EXPECT_TRUE(has("EvalRgnOwned: Checking 5 Highmoor is owned")) << turn;
     }
 
     TestSupport::TTempDir Dir;
