@@ -49,15 +49,10 @@ bool HasOption(const char* name, const std::vector<std::string>& params) {
     return !TScriptEngine::FindOption(name, params).empty();
 }
 
-// Count, faction and region errors of the loyalty, control and railway
-// conditions; the error count.
-int32_t CheckRecordCondition(TScriptEngine& engine, const std::vector<std::string>& params, size_t count,
-                             const char* syntax, const std::string& keyword) {
+// The "No faction selected" and "No region selected" errors of a condition
+// on the selected faction's record of the selected region; their count.
+int32_t SelectionErrors(TScriptEngine& engine, const std::string& keyword) {
     int32_t errors = 0;
-    if (params.size() != count) {
-        engine.AddReportLine({syntax});
-        ++errors;
-    }
     if (!engine.SelectedFaction) {
         engine.AddReportLine({"=> " + keyword + ": No faction selected"});
         ++errors;
@@ -67,6 +62,18 @@ int32_t CheckRecordCondition(TScriptEngine& engine, const std::vector<std::strin
         ++errors;
     }
     return errors;
+}
+
+// Count, faction and region errors of the loyalty, control and railway
+// conditions; the error count.
+int32_t CheckRecordCondition(TScriptEngine& engine, const std::vector<std::string>& params, size_t count,
+                             const char* syntax, const std::string& keyword) {
+    int32_t errors = 0;
+    if (params.size() != count) {
+        engine.AddReportLine({syntax});
+        ++errors;
+    }
+    return errors + SelectionErrors(engine, keyword);
 }
 
 // EvalLoyalty and EvalControl.
@@ -174,15 +181,7 @@ int32_t CheckSelectedRecord(TScriptEngine& engine, const std::vector<std::string
         engine.AddReportLine({syntax});
         ++errors;
     }
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({"=> " + keyword + ": No faction selected"});
-        ++errors;
-    }
-    if (!engine.SelectedRegion) {
-        engine.AddReportLine({"=> " + keyword + ": No region selected"});
-        ++errors;
-    }
-    return errors;
+    return errors + SelectionErrors(engine, keyword);
 }
 
 // The faction and record EvalBesieged and EvalBlockaded test: the selected
