@@ -86,9 +86,8 @@ int32_t TScriptEngine::SetCommit(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::GMEParam(const std::vector<std::string>& params) {
-    if (!UScriptBuilder::CheckOne(*this, params, "=> SetGMEParams command, erroneous number of params")) return 1;
-    ObjectGMEParam = UScriptBuilder::ReadInt(params[0]);
-    return 0;
+    return UScriptBuilder::SetText(*this, params, "=> SetGMEParams command, erroneous number of params",
+                                   ObjectGMEParam);
 }
 
 int32_t TScriptEngine::SetName(const std::vector<std::string>& params) {

@@ -166,7 +166,8 @@ public:
     TUnit* SelectedUnit = nullptr;
     TSubUnit* SelectedSubUnit = nullptr;
     std::vector<TSubUnit*> SelectedSubUnits;
-    // The stack made an HQ by the object builder.
+    // The stack the object builder made a GHQ stack: the stacks it makes HQ
+    // stacks afterwards are attached to it.
     TGroup* HQStack = nullptr;
     // The last SelectFaction value was the common tag "CMN".
     bool CommonSelected = false;
@@ -180,7 +181,9 @@ public:
     int32_t ObjectDomain = 0, ObjectType = -1, ObjectCount = -1, ObjectHealth = 100, ObjectCohesion = 100;
     int32_t ObjectLevel = 1, ObjectLoyaltyEth = 100, ObjectEntrench = 0, ObjectFixType = 0, ObjectPosture = 0;
     bool ObjectInCS = false;
-    int32_t ObjectGMEParam = 0, ObjectCommit = 0;
+    int32_t ObjectCommit = 0;
+    // The commit's parameter: a GHQ designation, or a number of units.
+    std::string ObjectGMEParam;
     // Script names given to objects being created.
     std::vector<std::string> PendingObjectNames;
 
@@ -274,9 +277,11 @@ public:
     int32_t ApplyCreateSubUnit();
     int32_t ApplyCreateStruc();
     // Commit 3: merges the last ObjectGMEParam units of the stack into the
-    // first of them, as far as the element limit allows; the error count.
+    // first of them, as far as the element limit allows, and makes a led
+    // recombination of more than two units a privileged formation; the
+    // error count.
     int32_t Recombine(TGroup& group, TUnit& created);
-    // The stack the builder made a GHQ stack.
+    // Set by nothing: the builder's GHQ stack is HQStack.
     TGroup* GHQStack = nullptr;
     // Selects the unit with its stack, faction and region; appends the region.
     void SelectUnitWithContext(TUnit* unit);
