@@ -101,7 +101,9 @@ int32_t CommitGHQStack(TScriptEngine& engine, TGroup& group, TUnit& unit) {
     TSubUnit* element = unit.GetSubUnit(0);
     const bool made = group.CreateGHQStack(entry, false);
     if (!group.GetUnitByUID(unitUID, true)) engine.SelectedUnit = element->GetUnit();
-    if (!made)
+    // Outside the lax chain a designation given to a leader's unit without a
+    // GHQ element does not survive the stack's update: no GHQ stack either.
+    if (!made || !group.IsGHQStack())
         return Fail(engine,
                     {"=> ApplyCreateUnit command, One or more error(s) occured when creating the GHQ, for "
                      "GHQGroup subcommand"});

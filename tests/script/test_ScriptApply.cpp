@@ -98,6 +98,10 @@ TEST_F(ScriptApplyTest, AGHQCommitReportsTheFirstCheckThatFails) {
         // Every check passes, but a stack without a staff cannot be a GHQ.
         {0, 50, Brigade, LoneGeneral, "First Army",
          "One or more error(s) occured when creating the GHQ, for GHQGroup subcommand"},
+        // Under the default chain the general's unit takes the designation
+        // and loses it again at once (it holds no staff): no GHQ either.
+        {0, 50, ArmyHQ, LoneGeneral, "First Army",
+         "One or more error(s) occured when creating the GHQ, for GHQGroup subcommand"},
     };
     for (const TCase& c : cases) {
         USettings::rulCommandChain = c.Chain;
