@@ -50,12 +50,11 @@ enum class TGrant { Dropped, Untouched, Granted };
 
 class TActorsTransaction {
 public:
-    TActorsTransaction(THost& host, TGameSim& world) : Host(host), World(world) {}
+    explicit TActorsTransaction(TGameSim& world) : World(world) {}
     void Run();
     std::string Step = "Init";
 
 private:
-    THost& Host;
     TGameSim& World;
     TFaction* F = nullptr;
     TFaction* Enemy = nullptr;
@@ -618,7 +617,7 @@ using namespace UGameActorsPhase;
 bool THost::CheckGameActorsTransaction() {
     Log({"Starting CheckGameActorsTransaction"});
     if (!GameSim || !GameSim->Factions() || !GameSim->RegionCmns()) return true;
-    TActorsTransaction transaction(*this, *GameSim);
+    TActorsTransaction transaction(*GameSim);
     const bool done = UProfiler::GuardedCall(
         "THost.CheckGameActorsTransaction", [&] { transaction.Run(); }, 2,
         [&transaction] { return TLogValues{transaction.Step}; });
