@@ -1011,8 +1011,8 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
 // world as a scenario-creation run (it sets the scenario's names, calendar
 // and map, each major's map view, win level, objectives, end-game messages
 // and sudden-death rule, and places a stack and a structure); its report is
-// written under the report base. False, naming the
-// report, when the script is missing or reports an error.
+// written under the report base. False, naming the report, when the script
+// is missing or reports an error or a warning.
 bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, const std::string& reportBase) {
     const std::string script = module + "/Scripts/Setup" + std::to_string(year) + ".ini";
     game.GameFileMode = 0;
