@@ -28,6 +28,7 @@
 #include "world/UStructures.h"
 #include "world/UWeather.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -157,8 +158,9 @@ std::vector<TFactionPlan> Plans(int32_t year) {
 
 // What a faction's people think and what it fights for: the loyalty of its
 // region records (per-faction loyalty; a record may hold loyalty alone),
-// its objectives with their values, its capital, its loyalty factors by
-// grand area and its scorched-earth chances.
+// its objectives with their values (the two majors' come from the set-up
+// scripts), its capital, its loyalty factors by grand area and its
+// scorched-earth chances.
 struct TPoliticsPlan {
     std::string Tag;
     std::vector<std::pair<int32_t, int32_t>> Loyalties;  // region UID, loyalty
@@ -179,13 +181,13 @@ std::vector<TPoliticsPlan> Politics() {
              // The home lands are loyal; Highmoor and the Marrowfen marsh on
              // the border are divided; a few in Sturmfeld side with Aster.
              {{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 80}, {5, 60}, {6, 90}, {7, 85}, {14, 45}, {20, 15}},
-             {{0, 10}, {7, 3}, {15, 10}, {20, 5}, {22, 3}},
+             {},
              0,
              {},
              ""},
             {"BBB",
              {{15, 90}, {16, 90}, {17, 90}, {18, 80}, {19, 90}, {20, 70}, {21, 90}, {22, 85}, {5, 25}, {14, 20}},
-             {{15, 10}, {22, 3}, {0, 10}, {5, 5}, {7, 3}},
+             {},
              15,
              {{WesternTheater, 50}},
              "40|25|50|30|20|Scorched1|Scorched2|Scorched3|Scorched4"},
@@ -194,23 +196,16 @@ std::vector<TPoliticsPlan> Politics() {
             {"REB", {{9, 40}}, {}, -1, {}, ""}};
 }
 
-// How the two majors win or lose: the base VP they must hold with every
-// objective, the morale levels of the morale rule, and their four end-game
-// messages (title key, display kind, text key, picture, sound).
+// The morale levels of the two majors' morale rule (their win level,
+// objectives and end-game messages come from the set-up scripts); in 1855
+// the capitals (Aster's already has 5) and the two port cities both majors
+// seek are worth victory points.
 void SetVictory(TGameSim& game, bool late) {
     for (const char* tag : {"AAA", "BBB"}) {
         TFaction* faction = game.GetFactionByTag(tag);
-        faction->VictoryThreshold = 10;
         faction->MoraleWinLevel = 150;
         faction->MoraleLossLevel = 20;
-        const auto record = [](const std::string& key) { return key + "|1|" + key + "Text||-1"; };
-        faction->WinParams = record("strEndVictory");
-        faction->WinParamsVP = record("strEndVictoryVP");
-        faction->LoseParams = record("strEndDefeat");
-        faction->LoseParamsVP = record("strEndDefeatVP");
     }
-    // In 1855 the capitals (Aster's already has 5) and the two port cities
-    // both majors seek are worth victory points.
     if (!late) return;
     const std::pair<int32_t, int32_t> regions[] = {{15, 5}, {Saltmouth, 2}, {22, 2}};
     for (const auto& [region, vp] : regions) game.RegionCmns()->Get(region)->VP = vp;
@@ -1014,8 +1009,10 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
 
 // Runs the module's set-up script "Scripts/Setup<year>.ini" on the built
 // world as a scenario-creation run (it sets the scenario's names, calendar
-// and map); its report is written under the report base. False, naming the
-// report, when the script is missing or reports an error.
+// and map, each major's map view, win level, objectives, end-game messages
+// and sudden-death rule, and places a stack and a structure); its report is
+// written under the report base. False, naming the report, when the script
+// is missing or reports an error or a warning.
 bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, const std::string& reportBase) {
     const std::string script = module + "/Scripts/Setup" + std::to_string(year) + ".ini";
     game.GameFileMode = 0;
@@ -1029,9 +1026,13 @@ bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, con
     UGlobVar::ScriptPreParseFile = reportBase + "PreParse.txt";
     UGlobVar::ScriptPostParseFile = reportBase + "PostParse.txt";
     const int32_t errors = engine->Parse(report);
-    if (errors <= 0) return true;
-    std::fprintf(stderr, "make_scenarios: set-up script %s reported %d error(s), see %s\n", script.c_str(), errors,
-                 report.c_str());
+    // The framed report's closing lines count the warnings too: a set-up
+    // line that warns has not done its work either.
+    const bool warned = std::find(engine->Report.begin(), engine->Report.end(), "Warning(s) found: 0") ==
+                        engine->Report.end();
+    if (errors <= 0 && !warned) return true;
+    std::fprintf(stderr, "make_scenarios: set-up script %s reported %d error(s) or a warning, see %s\n",
+                 script.c_str(), errors, report.c_str());
     return false;
 }
 

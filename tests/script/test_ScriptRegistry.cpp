@@ -315,7 +315,8 @@ TEST_F(ScriptRegistryTest, RegistryLinesActInEveryStateOfAnEventAndTheirErrorsCo
 namespace {
 void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
     const auto mapSection = [](const std::string& line) {
-        return line == "// ---- Forces raised by the events ----" || line == "// ---- Frontier watch ----";
+        return line == "// ---- Forces raised by the events ----" || line == "// ---- Frontier watch ----" ||
+               line == "// ---- The fall of the capitals ----";
     };
     std::vector<std::string> kept;
     bool dropping = false;

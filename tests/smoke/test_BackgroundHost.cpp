@@ -5,6 +5,7 @@
 // host wrote with the engine's own reader.
 #include "../../tools/ModuleWorld.h"
 
+#include "affairs/UGameEvent.h"
 #include "core/LogLines.h"
 #include "core/UFileParser.h"
 #include "core/UGlobProc.h"
@@ -295,19 +296,48 @@ protected:
         EXPECT_EQ(states.FindByName(thrice)->MaxOccurs, 3);
     }
 
-    // The scenario events at the end of the event script: the spring rains'
-    // flavour message reaches AAA's turn file, and the harvest fair is
-    // re-armed after each run.
-    void CheckScenarioEvents(const std::string& aaaTurnFile) const {
-        std::vector<std::string> lines;
-        THost::LoadGameFile(aaaTurnFile, lines);
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-            return Holds(line, "Spring Rains On The Marches");
-        })) << aaaTurnFile;
+    // The scenario events at the end of the event script. The spring rains'
+    // flavour message, posted on the first run to Aster alone with its focus
+    // on Fennick, reaches AAA's turn file; the harvest fair is
+    // held once and re-armed each March (period 2 of the year), so it sleeps
+    // after every run but the one of March; no capital has fallen.
+    void CheckScenarioEvents(int32_t turn, int run, const std::string& aaaTurnFile) const {
+        const std::string rains = "The spring rains swell the rivers of the Western Marches.";
+        const auto fileHolds = [](const std::string& file, const std::string& text) {
+            std::vector<std::string> lines;
+            THost::LoadGameFile(file, lines);
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        if (run == 1) {
+            EXPECT_TRUE(fileHolds(aaaTurnFile, rains)) << aaaTurnFile;
+            EXPECT_TRUE(has("Flavor Message Generated: Spring Rains On The Marches Region 4 Fennick")) << file;
+            // The host file (read last) keeps it in Aster's messages only.
+            const auto rainsIn = [&](const char* tag) {
+                const TGameEvents& events = Game().Factions()->GetFactionByFactionTag(tag, true)->GetGameEvents();
+                std::vector<int32_t> regions;
+                for (int32_t i = 0; i < events.Count(); ++i)
+                    if (events.Get(i)->Body == rains) regions.push_back(events.Get(i)->RegionUID);
+                return regions;
+            };
+            EXPECT_EQ(rainsIn("AAA"), std::vector<int32_t>{4});
+            EXPECT_EQ(rainsIn("BBB"), std::vector<int32_t>{});
+        }
+        const bool march = ULocalize::GetTurnPeriodIndex(turn) == 2;
+        EXPECT_EQ(has("Entering triggered actions for event Harvest Fair Rearmed"), march) << file;
         const TEventState* fair = Game().EventStates()->FindByName("Harvest Fair");
         ASSERT_NE(fair, nullptr);
-        EXPECT_EQ(fair->Occurences, 0);
+        EXPECT_EQ(fair->Occurences, march ? 0 : 1);
         EXPECT_EQ(fair->MaxOccurs, 1);
+        for (const char* capital : {"Fall Of Eastmark", "Fall Of Westhaven"}) {
+            EXPECT_FALSE(has(std::string("Entering triggered actions for event ") + capital)) << file;
+            ASSERT_NE(Game().EventStates()->FindByName(capital), nullptr) << capital;
+            EXPECT_EQ(Game().EventStates()->FindByName(capital)->Occurences, 0) << capital;
+        }
     }
 
     // The militia muster of the first run: the new stack was selected again
@@ -497,7 +527,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         EXPECT_EQ(hosted.Turn, turn + 1);
         // The event phase runs after the turn number moved on.
         CheckEventScriptRun(hosted.Turn, run);
-        CheckScenarioEvents(turnFile(aaa));
+        CheckScenarioEvents(hosted.Turn, run, turnFile(aaa));
         CheckMilitiaMuster(hosted.Turn, run);
         CheckCalendarEvents(hosted.Turn);
         // One replay per human faction, named by its file identifier (BBB's

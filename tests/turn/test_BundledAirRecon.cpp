@@ -27,6 +27,11 @@ private:
 TEST_F(BundledAirReconTest, TheHighmoorBalloonsFlyReconnaissanceInTheHostedTurnOf1850) {
     USettings::rulAirRules = 1; // the module's setting
     TGameSim& game = Load("1850");
+    // The single balloon of the section may be worn down by the winter in
+    // the turn's first phases, before the recon day: with the scenario's own
+    // seed it now is (the stack its set-up script adds moves the draws). The
+    // dice are seeded on one of the draws that spare it.
+    UGlobProc::RandSeed(1);
     HostScenarioTurn(game, "Turn1");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     const auto reports = [](TFaction* faction) {

@@ -119,6 +119,10 @@ TEST_F(BundledFogOfWarTest, AstersTurnFileLeavesOutTheBorovianStacksItCannotSee)
                 all.push_back(stack);
             seen = all;
         }
+        // Borovia's landwehr in Halvard, placed last by the set-up script, is
+        // written like the land stacks of the first lines.
+        all.push_back("Halvard Landwehr");
+        seen.push_back("Halvard Landwehr");
         EXPECT_EQ(WrittenStacks(game, bbb, aaa->UID), seen);
         EXPECT_EQ(WrittenStacks(game, bbb, -1), all);
         EXPECT_EQ(WrittenStacks(game, bbb, bbb->UID), all);

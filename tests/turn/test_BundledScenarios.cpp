@@ -143,9 +143,16 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(aaa->GetGroup(4)->StartSubSpace, 32);
         // The raiders in Highmoor in 1850, the Narrows squadron in 1855 (with
         // the cruisers in Saltmouth, Portvane's garrison and the merchantmen
-        // after it, the squadron in the Outer Ocean and the foragers in
-        // Highmoor last; the balloon section behind the raiders in 1850).
-        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 10 : 6);
+        // after it, then the squadron in the Outer Ocean and the foragers in
+        // Highmoor; the balloon section behind the raiders in 1850). The
+        // set-up script places the landwehr in Halvard last of all.
+        ASSERT_EQ(bbb->Count(), c.Name == "1855" ? 11 : 7);
+        const TGroup* landwehr = bbb->GetGroup(bbb->Count() - 1);
+        EXPECT_EQ(landwehr->GetName(), "Halvard Landwehr");
+        EXPECT_EQ(landwehr->StartSubSpace, 19);
+        EXPECT_EQ(landwehr->Posture, 1);
+        ASSERT_EQ(landwehr->Count(), 1);
+        EXPECT_EQ(landwehr->GetUnit(0)->UnitType, 8);
         EXPECT_EQ(bbb->GetGroup(4)->GetName(), c.Name == "1855" ? "Narrows Squadron" : "Borovian Raiders");
         if (c.Name == "1850") {
             const TGroup* raiders = bbb->GetGroup(4);
@@ -521,6 +528,7 @@ TEST_F(BundledScenariosTest, RedeploymentSphereAndOceanSquadronsOf1855) {
         EXPECT_EQ(squadron->GetKind(), 2);
         EXPECT_EQ(squadron->Posture, 0);
     }
-    EXPECT_EQ(bbb->GetGroup(bbb->Count() - 2)->GetName(), "Ocean Squadron");
+    // After it the foragers, and the set-up script's landwehr last.
+    EXPECT_EQ(bbb->GetGroup(bbb->Count() - 3)->GetName(), "Ocean Squadron");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }

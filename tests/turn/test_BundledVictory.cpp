@@ -1,12 +1,16 @@
 // The bundled module's victory data: the majors' thresholds, objectives,
 // end-game messages and transport assets as the scenarios hold them, the
-// event script of 1855, and the monthly victory points of a hosted turn.
+// event script of 1855, the fall of a capital in both event scripts, and
+// the monthly victory points of a hosted turn.
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UFactionHistory.h"
 #include "core/UGlobVar.h"
+#include "core/ULocalize.h"
 #include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
+#include "script/UEventStates.h"
+#include "script/UScriptEngine.h"
 #include "world/URegionCommon.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +20,41 @@
 
 namespace {
 
-class BundledVictoryTest : public BundledScenarioTest {};
+class BundledVictoryTest : public BundledScenarioTest {
+protected:
+    void TearDown() override {
+        UGlobVar::IncludesFolder = Saved.Includes;
+        UGlobVar::ScriptReportFile = Saved.Report;
+        UGlobVar::ScriptPreParseFile = Saved.PreParse;
+        UGlobVar::ScriptPostParseFile = Saved.PostParse;
+        UGlobVar::LocalStringsMask = Saved.Mask;
+        ULocalize::FreeLocalStrings();
+        BundledScenarioTest::TearDown();
+    }
+    // The scenario's event script run on its world root's engine, its
+    // reports in the test's folder; the framed report.
+    std::vector<std::string> RunEventScript(TGameSim& game, const std::string& name) {
+        UGlobVar::IncludesFolder = BundledModule + "/Includes";
+        UGlobVar::ScriptReportFile = Dir.File("ScriptReport");
+        UGlobVar::ScriptPreParseFile = Dir.File("ScriptPreParse.txt");
+        UGlobVar::ScriptPostParseFile = Dir.File("ScriptPostParse.txt");
+        TScriptEngine& engine = *game.ScriptEngine();
+        EXPECT_TRUE(engine.LoadScript(UGlobVar::EventsFolder + "/" + name + ".sct"));
+        EXPECT_EQ(engine.Parse(UGlobVar::ScriptReportFile), 0);
+        return engine.Report;
+    }
+    void LoadModuleStrings() {
+        UGlobVar::LocalStringsMask = BundledModule + "/Settings/LocalStrings*.csv";
+        ULocalize::LoadLocalStrings();
+    }
+
+private:
+    struct {
+        std::string Includes = UGlobVar::IncludesFolder, Report = UGlobVar::ScriptReportFile,
+                    PreParse = UGlobVar::ScriptPreParseFile, PostParse = UGlobVar::ScriptPostParseFile,
+                    Mask = UGlobVar::LocalStringsMask;
+    } Saved;
+};
 
 } // namespace
 
@@ -68,4 +106,56 @@ TEST_F(BundledVictoryTest, AHostedTurnOf1855AddsTheMonthlyVictoryPoints) {
     EXPECT_GE(aaa->GetVP(), before);
     for (int32_t i = 0; i < game.Factions()->Count(); ++i)
         EXPECT_EQ(game.Factions()->Get(i)->VictoryState, 0) << game.Factions()->Get(i)->GetFactionTag();
+}
+
+// Aster holding Borovia's capital: in either scenario its "Fall of" event
+// fires once, adding ten victory points, making Portvane an objective of 6
+// and posting the localised title with the capital's name to Aster alone;
+// the next run finds it sleeping. Borovia's own event does not fire.
+TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
+    constexpr int32_t Westhaven = 0, Eastmark = 15, Portvane = 22;
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        LoadModuleStrings();
+        TFaction* aaa = game.GetFactionByTag("AAA");
+        TFaction* bbb = game.GetFactionByTag("BBB");
+        ASSERT_EQ(game.RegionCmns()->GetController(Westhaven), aaa);
+        game.RegionCmns()->Get(Eastmark)->Owner = aaa;
+        const int32_t vpAAA = aaa->GetVP(), vpBBB = bbb->GetVP();
+        const int32_t messagesBBB = bbb->GetGameEvents().Count();
+        ASSERT_EQ(aaa->GetObjectiveValue(Portvane), 3);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const std::vector<std::string> report = RunEventScript(game, name);
+            ASSERT_GE(report.size(), 6u);
+            EXPECT_EQ(report[report.size() - 2], "Warning(s) found: 0");
+            const auto holds = [&](const std::string& text) {
+                return std::any_of(report.begin(), report.end(),
+                                   [&](const std::string& line) { return line.find(text) != std::string::npos; });
+            };
+            EXPECT_EQ(holds("Entering triggered actions for event Fall Of Eastmark"), run == 1);
+            EXPECT_EQ(holds("GenTextMsg Message Generated: strEvtFallOfCapital"), run == 1);
+            EXPECT_FALSE(holds("Entering triggered actions for event Fall Of Westhaven"));
+            EXPECT_EQ(aaa->GetVP(), vpAAA + 10);
+            EXPECT_EQ(bbb->GetVP(), vpBBB);
+            EXPECT_EQ(aaa->GetObjectiveValue(Portvane), 6);
+            EXPECT_EQ(aaa->CountObjectiveRgns(), 5);
+        }
+        EXPECT_EQ(game.EventStates()->FindByName("Fall Of Eastmark")->Occurences, 1);
+        EXPECT_EQ(game.EventStates()->FindByName("Fall Of Westhaven")->Occurences, 0);
+        int32_t falls = 0;
+        TGameEvents& events = aaa->GetGameEvents();
+        for (int32_t i = 0; i < events.Count(); ++i)
+            if (const TGameEvent* e = events.Get(i); e->Title == "The Fall of Eastmark") {
+                ++falls;
+                EXPECT_EQ(e->Body, "Aster's colours fly over Eastmark: Borovia has lost its capital.");
+                EXPECT_EQ(e->RegionUID, Eastmark);
+            }
+        EXPECT_EQ(falls, 1);
+        for (int32_t i = messagesBBB; i < bbb->GetGameEvents().Count(); ++i)
+            EXPECT_EQ(bbb->GetGameEvents().Get(i)->Title.find("The Fall of"), std::string::npos);
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+        ULocalize::FreeLocalStrings();
+    }
 }
