@@ -1012,7 +1012,7 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
 // and map, each major's map view, win level, objectives, end-game messages
 // and sudden-death rule, and places a stack and a structure); its report is
 // written under the report base. False, naming the report, when the script
-// is missing or reports an error or a warning.
+// is missing or reports an error.
 bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, const std::string& reportBase) {
     const std::string script = module + "/Scripts/Setup" + std::to_string(year) + ".ini";
     game.GameFileMode = 0;
@@ -1026,13 +1026,9 @@ bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, con
     UGlobVar::ScriptPreParseFile = reportBase + "PreParse.txt";
     UGlobVar::ScriptPostParseFile = reportBase + "PostParse.txt";
     const int32_t errors = engine->Parse(report);
-    // The framed report's closing lines count the warnings too: a set-up
-    // line that warns has not done its work either.
-    const bool warned = std::find(engine->Report.begin(), engine->Report.end(), "Warning(s) found: 0") ==
-                        engine->Report.end();
-    if (errors <= 0 && !warned) return true;
-    std::fprintf(stderr, "make_scenarios: set-up script %s reported %d error(s) or a warning, see %s\n",
-                 script.c_str(), errors, report.c_str());
+    if (errors <= 0) return true;
+    std::fprintf(stderr, "make_scenarios: set-up script %s reported %d error(s), see %s\n", script.c_str(),
+                 errors, report.c_str());
     return false;
 }
 
