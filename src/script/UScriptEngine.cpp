@@ -68,6 +68,13 @@ std::string TScriptEngine::FindOption(const std::string& name, const std::vector
 
 // ---- Region placement ------------------------------------------------------------------------
 
+std::string TScriptEngine::TRegionWeights::Serialize() const {
+    if (Pairs.empty()) return "NULL";
+    std::string text;
+    for (const auto& [uid, weight] : Pairs) text += std::to_string(uid) + "|" + std::to_string(weight) + "|";
+    return text;
+}
+
 namespace UScriptRegionPick {
 
 // The structure kind of a production site, and the family of the elements
@@ -260,7 +267,9 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
     int64_t largest = 0;
     for (const TCandidate& c : list) largest = std::max(largest, c.Weight);
     if (largest == 0) largest = 1;
-    TRandomBag bag;
+    // One run per candidate: the same draw as a bag of single copies,
+    // without writing a hundred copies of each region.
+    TRandomRunBag bag;
     LastWeights.Clear();
     LastScaledWeights.Clear();
     for (TCandidate& c : list) {

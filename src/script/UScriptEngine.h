@@ -192,9 +192,18 @@ public:
     int32_t SelectRegInArea(const std::vector<std::string>& params, bool loyaltyFloor, bool controlFloor);
     // The keywords SelectRegInArea and SelRegFromArea: without the floors.
     int32_t SelectRegInArea(const std::vector<std::string>& params) { return SelectRegInArea(params, false, false); }
+    // Region UIDs with a weight, in the order given: a plain list, because a
+    // draw over a large area writes one pair per candidate.
+    struct TRegionWeights {
+        std::vector<std::pair<int32_t, int32_t>> Pairs;
+        void Clear() { Pairs.clear(); }
+        void Add(int32_t uid, int32_t weight) { Pairs.emplace_back(uid, weight); }
+        // "uid|weight|" for each pair, "NULL" for none.
+        std::string Serialize() const;
+    };
     // The candidates of the last SelectRegInArea that came to the scaling:
     // region UID to the weight its rules gave, and to that weight scaled.
-    TDoubleList LastWeights, LastScaledWeights;
+    TRegionWeights LastWeights, LastScaledWeights;
 
     // ---- Report --------------------------------------------------------------------------------
     // The report lines of the current run.
