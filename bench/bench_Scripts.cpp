@@ -80,13 +80,20 @@ void AddScenarioActions(std::vector<std::string>& lines, int32_t n) {
 // The selection lines of generated event n: its faction (by UID) picks one
 // of 20 listed regions, then draws a region of the largest area. StartEvent
 // empties the region list, so the pick weighs just the 20 listed here.
-void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
-    const TFactions& factions = *game.Factions();
+// The UID of the area with the most regions, -1 without areas.
+int32_t LargestArea() {
     const TAreas* areas = UArea::Areas;
-    if (factions.Count() == 0 || !areas || areas->Count() == 0) return;
+    if (!areas || areas->Count() == 0) return -1;
     int32_t largest = 0;
     for (int32_t a = 1; a < areas->Count(); ++a)
         if (areas->Get(a)->Count() > areas->Get(largest)->Count()) largest = a;
+    return largest;
+}
+
+void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const TFactions& factions = *game.Factions();
+    const int32_t largest = LargestArea();
+    if (factions.Count() == 0 || largest < 0) return;
     const int32_t regions = game.RegionCmns()->Count();
     lines.push_back("SelectFaction = " + std::to_string(factions.Get(n % factions.Count())->UID));
     std::string list = "AddToRegList = ";
@@ -182,6 +189,8 @@ void BM_ScriptTurn(benchmark::State& state) {
     }
     state.counters["errors"] = double(errors);
     state.counters["events_run"] = double(ran) / double(std::max<int64_t>(1, state.iterations()));
+    const int32_t area = LargestArea();
+    state.counters["area_regions"] = area < 0 ? 0.0 : double(UArea::Areas->Get(area)->Count());
 }
 BENCHMARK(BM_ScriptTurn)->Unit(benchmark::kMillisecond);
 

@@ -177,7 +177,13 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
     // the other rules have thinned the list, with the same outcome.
     const bool notEnemy = has("NotEnemy");
     const bool siegeTestLast = notEnemy && !has("OwnedCitiesEmptyFirst");
-    const auto notThreatened = [](TCandidate& c) { return !c.Record->IsBesieged(true, false); };
+    // No stack in the region: the siege test answers "not threatened" at
+    // once, so the record is not read (when it reads the same commons).
+    const bool sameCommons = UGameSim::GameSim && UGameSim::GameSim->RegionCmns() == commons;
+    const auto notThreatened = [&](TCandidate& c) {
+        if (sameCommons && commons->Get(c.UID)->Groups.Count() == 0) return true;
+        return !c.Record->IsBesieged(true, false);
+    };
     if (notEnemy && !siegeTestLast) ApplyRule(list, notThreatened);
     const bool harbourWSU = has("OpenHarborWSU");
     if (harbourWSU || has("OpenHarbor"))
