@@ -104,6 +104,20 @@ bool HasFamilyElements(const TRegion& record, const TFaction* faction) {
     return false;
 }
 
+// A record of the faction can be threatened only when some faction is
+// hostile to it (a hostile stack must stand there) or under the world's
+// loyalty rule; otherwise the siege test answers "not threatened" for every
+// region, and is not asked.
+bool CanBeThreatened(const TFaction* faction) {
+    const TGameSim* world = UGameSim::GameSim;
+    if (!world) return false;
+    if (world->LoyaltyRule) return true;
+    const TFactions* factions = world->Factions();
+    for (int32_t i = 0; factions && i < factions->Count(); ++i)
+        if (factions->Get(i)->IsHostileAtLevel(faction, TFaction::RelHostileLevel)) return true;
+    return false;
+}
+
 bool PassesFloors(const TRegion& record, bool loyaltyFloor, bool controlFloor) {
     if (controlFloor && record.GetFriendlyControl() < USettings::bldMinControlBuildUnit) return false;
     if (loyaltyFloor && record.GetCurrentLoyalty() < USettings::bldMinLoyaltyBuildUnit) return false;
@@ -165,7 +179,7 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
     // fallback starts from the list NotEnemy left) it is applied as each
     // candidate enters, while the region's data is at hand; with other rules
     // that may thin the list it is applied after them, to fewer regions.
-    const bool notEnemy = has("NotEnemy");
+    const bool notEnemy = has("NotEnemy") && CanBeThreatened(faction);
     const bool otherRules = has("OpenHarbor") || has("WarSupplies") || has("OwnedVPCities") || has("OwnedFort") ||
                             has("HasRR") || has("OwnedObjCities") || has("OwnedCities") || has("WildTerrains");
     const bool siegeTestFirst = notEnemy && (!otherRules || has("OwnedCitiesEmptyFirst"));
