@@ -68,6 +68,19 @@ std::string TScriptEngine::FindOption(const std::string& name, const std::vector
 
 // ---- Region placement ------------------------------------------------------------------------
 
+bool TScriptEngine::CanBeThreatened(const TFaction* faction) {
+    // The siege test finds a record threatened only where a stack of a
+    // faction hostile to the record's stands, or under the world's loyalty
+    // rule.
+    const TGameSim* world = UGameSim::GameSim;
+    if (!world) return false;
+    if (world->LoyaltyRule) return true;
+    const TFactions* factions = world->Factions();
+    for (int32_t i = 0; factions && i < factions->Count(); ++i)
+        if (factions->Get(i)->IsHostileAtLevel(faction, TFaction::RelHostileLevel)) return true;
+    return false;
+}
+
 std::string TScriptEngine::TRegionWeights::Serialize() const {
     if (Pairs.empty()) return "NULL";
     std::string text;
@@ -101,20 +114,6 @@ bool HasFamilyElements(const TRegion& record, const TFaction* faction) {
         const TGroup* group = groups.Get(g);
         if (group->GetFaction() == faction && group->CountSubUnitsOfFamilies({HarbourBonusFamily}) > 0) return true;
     }
-    return false;
-}
-
-// A record of the faction can be threatened only when some faction is
-// hostile to it (a hostile stack must stand there) or under the world's
-// loyalty rule; otherwise the siege test answers "not threatened" for every
-// region, and is not asked.
-bool CanBeThreatened(const TFaction* faction) {
-    const TGameSim* world = UGameSim::GameSim;
-    if (!world) return false;
-    if (world->LoyaltyRule) return true;
-    const TFactions* factions = world->Factions();
-    for (int32_t i = 0; factions && i < factions->Count(); ++i)
-        if (factions->Get(i)->IsHostileAtLevel(faction, TFaction::RelHostileLevel)) return true;
     return false;
 }
 
