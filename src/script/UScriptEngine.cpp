@@ -177,7 +177,8 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
     // change the outcome. Alone (or before OwnedCitiesEmptyFirst, whose
     // fallback starts from the list NotEnemy left) it is applied as each
     // candidate enters, while the region's data is at hand; with other rules
-    // that may thin the list it is applied after them, to fewer regions.
+    // that may thin the list it is applied after them, to fewer regions. For
+    // a faction that nothing can threaten it is not applied at all.
     const bool notEnemy = has("NotEnemy") && CanBeThreatened(faction);
     const bool otherRules = has("OpenHarbor") || has("WarSupplies") || has("OwnedVPCities") || has("OwnedFort") ||
                             has("HasRR") || has("OwnedObjCities") || has("OwnedCities") || has("WildTerrains");
