@@ -32,7 +32,7 @@ bool IsThreatened(const TRegion& record) { return record.IsBesieged(true, false)
 
 // Puts every land neighbour of the record that is not threatened into the
 // bag with the weight.
-void AddSafeNeighbours(TRegion& record, TRandomBag& bag, double weight) {
+template <typename TBag> void AddSafeNeighbours(TRegion& record, TBag& bag, double weight) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     record.BuildNeighbourList(true);
     for (TRegion* next : record.Neighbours)
@@ -237,7 +237,8 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
     int64_t largest = 0;
     for (const auto& c : candidates) largest = std::max(largest, c.second);
     if (largest == 0) largest = 1;
-    TRandomBag bag;
+    // One run per candidate: the same draw as a bag of single copies.
+    TRandomRunBag bag;
     LastScaledWeights.Clear();
     for (const auto& [uid, weight] : candidates) {
         const int64_t scaled = weight * 100 / largest;
