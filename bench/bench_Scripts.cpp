@@ -6,8 +6,11 @@
 // - BM_ScriptTurn: one turn's run of 500 generated events, FinalizeParsing
 //   included. Each event opens with date, chance, money and region
 //   conditions of faction 0, then tests a registry (every fifth
-//   fails) and counts in registries in its actions; the event states are
-//   made afresh outside the timing, so every turn meets the events new;
+//   fails); its actions count in registries, select a faction, pick one of
+//   20 listed regions, draw a region of the largest area, and end with the
+//   event's message, a victory point and the event's count set back; the
+//   event states are made afresh outside the timing, so every turn meets
+//   the events new;
 // - BM_FinalizeParsing: the refresh after a run alone.
 #include "BenchSupport.h"
 
@@ -66,26 +69,33 @@ private:
 };
 
 // The scenario actions that end each generated event's actions: the
-// event's message and its count set back.
+// event's message, a victory point for the faction the selection lines
+// chose, and the event's count set back.
 void AddScenarioActions(std::vector<std::string>& lines, int32_t n) {
     lines.push_back("GenMsg");
+    lines.push_back("ChangeVPCount = 1");
     lines.push_back("SetEvtOccurs = Generated Event " + std::to_string(n) + ";CuOccurs;0");
 }
 
 // The selection lines of generated event n: its faction (by UID) picks one
-// of 20 listed regions, then draws a region of the largest area. The region
-// list lives through the run, so a unique-unit search of no unit empties it
-// first.
-void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
-    const TFactions& factions = *game.Factions();
+// of 20 listed regions, then draws a region of the largest area. StartEvent
+// empties the region list, so the pick weighs just the 20 listed here.
+// The UID of the area with the most regions, -1 without areas.
+int32_t LargestArea() {
     const TAreas* areas = UArea::Areas;
-    if (factions.Count() == 0 || !areas || areas->Count() == 0) return;
+    if (!areas || areas->Count() == 0) return -1;
     int32_t largest = 0;
     for (int32_t a = 1; a < areas->Count(); ++a)
         if (areas->Get(a)->Count() > areas->Get(largest)->Count()) largest = a;
+    return largest;
+}
+
+void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const TFactions& factions = *game.Factions();
+    const int32_t largest = LargestArea();
+    if (factions.Count() == 0 || largest < 0) return;
     const int32_t regions = game.RegionCmns()->Count();
     lines.push_back("SelectFaction = " + std::to_string(factions.Get(n % factions.Count())->UID));
-    lines.push_back("SelUnqUnit = No Such Unit;RestrictFac");
     std::string list = "AddToRegList = ";
     for (int32_t i = 0; i < 20; ++i) list += std::to_string((n * 37 + i * 101) % regions) + (i < 19 ? ";" : "");
     lines.push_back(list);
@@ -93,9 +103,10 @@ void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSi
     lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
 }
 
-// The conditions each generated event opens with: the calendar, a chance
-// that always holds, the selected faction's money and a region it
-// controls, re-selected on its own record and tested there.
+// The conditions each generated event opens with: faction 0 selected again
+// (the actions of the event before chose another), the calendar, a chance
+// that always holds, the faction's money and a region it controls,
+// re-selected on its own record and tested there.
 std::vector<std::string> ConditionLines() {
     // The generated world has no calendar: the bundled module's (12 turns a
     // year from 1850), so that the first turn is 1850/01/01.
@@ -109,7 +120,7 @@ std::vector<std::string> ConditionLines() {
             region = r;
             break;
         }
-    return {"MinDate = 1850/01/01;STEP 30", "TurnIndex = 0;1;2;3;4;5;6;7;8;9;10;11",
+    return {"SelectFaction = " + std::to_string(faction ? faction->UID : 0), "MinDate = 1850/01/01;STEP 30", "TurnIndex = 0;1;2;3;4;5;6;7;8;9;10;11",
             "Probability = 100;esvIntVar1;1", "EvalMoney = >=;0",
             "EvalRgnOwned = " + std::to_string(region) + ";UpdateSel", "EvalLoyalty = >=;0"};
 }
@@ -178,6 +189,8 @@ void BM_ScriptTurn(benchmark::State& state) {
     }
     state.counters["errors"] = double(errors);
     state.counters["events_run"] = double(ran) / double(std::max<int64_t>(1, state.iterations()));
+    const int32_t area = LargestArea();
+    state.counters["area_regions"] = area < 0 ? 0.0 : double(UArea::Areas->Get(area)->Count());
 }
 BENCHMARK(BM_ScriptTurn)->Unit(benchmark::kMillisecond);
 

@@ -73,10 +73,17 @@ bool MoreThanHalf(const TUnit& unit, std::initializer_list<int32_t> families) {
 }
 
 bool KeepUnit(TUnit& unit, int32_t filter) {
-    const TSubUnit* leader = unit.GetLeader();
+    // Only the leader codes look for the leader: it means a walk over the
+    // unit's elements.
     switch (filter) {
-    case 0: return leader && leader->IsLandLeader();
-    case 198: return leader && leader->IsNavalLeader();
+    case 0: {
+        const TSubUnit* leader = unit.GetLeader();
+        return leader && leader->IsLandLeader();
+    }
+    case 198: {
+        const TSubUnit* leader = unit.GetLeader();
+        return leader && leader->IsNavalLeader();
+    }
     case 11:
         if (USettings::rulCommandChain == 2) return unit.CountSubUnitsOfFamily(11) > 0;
         if (USettings::rulCommandChain == 1) return unit.GetLeaderRank() == 3;

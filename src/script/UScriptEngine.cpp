@@ -68,6 +68,26 @@ std::string TScriptEngine::FindOption(const std::string& name, const std::vector
 
 // ---- Region placement ------------------------------------------------------------------------
 
+bool TScriptEngine::CanBeThreatened(const TFaction* faction) {
+    // The siege test finds a record threatened only where a stack of a
+    // faction hostile to the record's stands, or under the world's loyalty
+    // rule.
+    const TGameSim* world = UGameSim::GameSim;
+    if (!world) return false;
+    if (world->LoyaltyRule) return true;
+    const TFactions* factions = world->Factions();
+    for (int32_t i = 0; factions && i < factions->Count(); ++i)
+        if (factions->Get(i)->IsHostileAtLevel(faction, TFaction::RelHostileLevel)) return true;
+    return false;
+}
+
+std::string TScriptEngine::TRegionWeights::Serialize() const {
+    if (Pairs.empty()) return "NULL";
+    std::string text;
+    for (const auto& [uid, weight] : Pairs) text += std::to_string(uid) + "|" + std::to_string(weight) + "|";
+    return text;
+}
+
 namespace UScriptRegionPick {
 
 // The structure kind of a production site, and the family of the elements
@@ -83,6 +103,7 @@ struct TCandidate {
     int32_t UID = 0;
     int64_t Weight = 1;
     TRegion* Record = nullptr;
+    bool Kept = true;
 };
 
 int64_t Weigh(int64_t value, bool squared) { return squared ? value * value : value; }
@@ -103,10 +124,11 @@ bool PassesFloors(const TRegion& record, bool loyaltyFloor, bool controlFloor) {
 }
 
 // Keeps the candidates the test keeps (walking from the last), setting the
-// weight it gives (the weight passed in is the current one).
+// weight it gives (the weight passed in is the current one). The list is
+// closed up once at the end, not at every removal.
 template <typename TKeep> void ApplyRule(std::vector<TCandidate>& list, TKeep keep) {
-    for (size_t i = list.size(); i-- > 0;)
-        if (!keep(list[i])) list.erase(list.begin() + std::ptrdiff_t(i));
+    for (size_t i = list.size(); i-- > 0;) list[i].Kept = keep(list[i]);
+    list.erase(std::remove_if(list.begin(), list.end(), [](const TCandidate& c) { return !c.Kept; }), list.end());
 }
 
 } // namespace UScriptRegionPick
@@ -151,6 +173,24 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
     }
     const bool squared = has("Squared");
     const bool landArea = area->IsLandArea();
+    // NotEnemy only removes candidates, so where it is applied does not
+    // change the outcome. Alone (or before OwnedCitiesEmptyFirst, whose
+    // fallback starts from the list NotEnemy left) it is applied as each
+    // candidate enters, while the region's data is at hand; with other rules
+    // that may thin the list it is applied after them, to fewer regions. For
+    // a faction that nothing can threaten it is not applied at all.
+    const bool notEnemy = has("NotEnemy") && CanBeThreatened(faction);
+    const bool otherRules = has("OpenHarbor") || has("WarSupplies") || has("OwnedVPCities") || has("OwnedFort") ||
+                            has("HasRR") || has("OwnedObjCities") || has("OwnedCities") || has("WildTerrains");
+    const bool siegeTestFirst = notEnemy && (!otherRules || has("OwnedCitiesEmptyFirst"));
+    const bool siegeTestLast = notEnemy && !siegeTestFirst;
+    // No stack in the region: the siege test answers "not threatened" at
+    // once, so the record is not read (when it reads the same commons).
+    const bool sameCommons = UGameSim::GameSim && UGameSim::GameSim->RegionCmns() == commons;
+    const auto notThreatened = [&](TCandidate& c) {
+        if (sameCommons && commons->Get(c.UID)->Groups.Count() == 0) return true;
+        return !c.Record->IsBesieged(true, false);
+    };
     std::vector<TCandidate> list;
     list.reserve(size_t(area->Count()));
     for (int32_t r = 0; r < area->Count(); ++r) {
@@ -159,19 +199,14 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
         if (!common || common->BlockState != 0 || !defs->IsRegion(uid)) continue;
         if (defs->IsLandRegion(uid) != landArea) continue;
         TRegion* record = faction->GetRegions().Fetch(uid, true);
-        if (record) list.push_back({uid, 1, record});
+        if (!record) continue;
+        TCandidate candidate{uid, 1, record};
+        if (!siegeTestFirst || notThreatened(candidate)) list.push_back(candidate);
     }
     const auto wsuOf = [&](const TCandidate& c) {
         return commons->Get(c.UID)->GetWSUProd() + (c.Record->GetStructures().HasKind(ProductionSiteKind) ? 10 : 0);
     };
     const auto cityOwner = [&](int32_t uid, TStructure*& city) { return commons->GetCityOwner(uid, city); };
-    // NotEnemy only removes candidates; unless OwnedCitiesEmptyFirst may fall
-    // back on the list as it stands, the costly siege test is left until
-    // the other rules have thinned the list, with the same outcome.
-    const bool notEnemy = has("NotEnemy");
-    const bool siegeTestLast = notEnemy && !has("OwnedCitiesEmptyFirst");
-    const auto notThreatened = [](TCandidate& c) { return !c.Record->IsBesieged(true, false); };
-    if (notEnemy && !siegeTestLast) ApplyRule(list, notThreatened);
     const bool harbourWSU = has("OpenHarborWSU");
     if (harbourWSU || has("OpenHarbor"))
         ApplyRule(list, [&](TCandidate& c) {
@@ -260,7 +295,9 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
     int64_t largest = 0;
     for (const TCandidate& c : list) largest = std::max(largest, c.Weight);
     if (largest == 0) largest = 1;
-    TRandomBag bag;
+    // One run per candidate: the same draw as a bag of single copies,
+    // without writing a hundred copies of each region.
+    TRandomRunBag bag;
     LastWeights.Clear();
     LastScaledWeights.Clear();
     for (TCandidate& c : list) {

@@ -195,9 +195,21 @@ public:
     int32_t SelectRegInArea(const std::vector<std::string>& params, bool loyaltyFloor, bool controlFloor);
     // The keywords SelectRegInArea and SelRegFromArea: without the floors.
     int32_t SelectRegInArea(const std::vector<std::string>& params) { return SelectRegInArea(params, false, false); }
+    // Region UIDs with a weight, in the order given: a plain list, because a
+    // draw over a large area writes one pair per candidate.
+    struct TRegionWeights {
+        std::vector<std::pair<int32_t, int32_t>> Pairs;
+        void Clear() { Pairs.clear(); }
+        void Add(int32_t uid, int32_t weight) { Pairs.emplace_back(uid, weight); }
+        // "uid|weight|" for each pair, "NULL" for none.
+        std::string Serialize() const;
+    };
+    // False when no record of the faction can be threatened (no faction is
+    // hostile to it, and the loyalty rule is off): NotEnemy then tests none.
+    static bool CanBeThreatened(const TFaction* faction);
     // The candidates of the last SelectRegInArea that came to the scaling:
     // region UID to the weight its rules gave, and to that weight scaled.
-    TDoubleList LastWeights, LastScaledWeights;
+    TRegionWeights LastWeights, LastScaledWeights;
 
     // ---- Report --------------------------------------------------------------------------------
     // The report lines of the current run.
@@ -281,8 +293,6 @@ public:
     // recombination of more than two units a privileged formation; the
     // error count.
     int32_t Recombine(TGroup& group, TUnit& created);
-    // Set by nothing: the builder's GHQ stack is HQStack.
-    TGroup* GHQStack = nullptr;
     // Selects the unit with its stack, faction and region; appends the region.
     void SelectUnitWithContext(TUnit* unit);
     // Clears every selection reference to the stack, unit or element that

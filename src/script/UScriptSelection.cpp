@@ -32,7 +32,7 @@ bool IsThreatened(const TRegion& record) { return record.IsBesieged(true, false)
 
 // Puts every land neighbour of the record that is not threatened into the
 // bag with the weight.
-void AddSafeNeighbours(TRegion& record, TRandomBag& bag, double weight) {
+template <typename TBag> void AddSafeNeighbours(TRegion& record, TBag& bag, double weight) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     record.BuildNeighbourList(true);
     for (TRegion* next : record.Neighbours)
@@ -197,6 +197,7 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
     TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     const auto has = [&params](const char* option) { return !FindOption(option, params).empty(); };
     const bool notEnemy = has("NotEnemy"), allowBlocked = has("AllowBlocked"), noBias = has("NoBasicBias");
+    const bool testSieges = notEnemy && CanBeThreatened(faction);
     // The options in the order their factors apply.
     const bool localRatio = has("FavorLocalRatio"), lackLocalRatio = has("FavorLackLocalRatio");
     const bool cityLevel = has("FavorCityLevel"), harborLevel = has("FavorHarborLevel");
@@ -213,7 +214,7 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
         TRegion* record = faction->GetRegions().Fetch(uid, true);
         const TRegionCmn* common = commons->Get(uid);
         if (!record || !common) continue;
-        if (notEnemy && IsThreatened(*record)) continue;
+        if (testSieges && IsThreatened(*record)) continue;
         if (common->BlockState != 0 && !allowBlocked) continue;
         int64_t weight = noBias ? 100 : basicWeight(i);
         if (localRatio || lackLocalRatio) {
@@ -236,7 +237,8 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
     int64_t largest = 0;
     for (const auto& c : candidates) largest = std::max(largest, c.second);
     if (largest == 0) largest = 1;
-    TRandomBag bag;
+    // One run per candidate: the same draw as a bag of single copies.
+    TRandomRunBag bag;
     LastScaledWeights.Clear();
     for (const auto& [uid, weight] : candidates) {
         const int64_t scaled = weight * 100 / largest;

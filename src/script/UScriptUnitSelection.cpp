@@ -89,7 +89,6 @@ void TScriptEngine::ForgetFreed(const TGroup* group, const TUnit* unit, const TS
     };
     if (group && (SelectedGroup == group)) SelectedGroup = nullptr;
     if (group && HQStack == group) HQStack = nullptr;
-    if (group && GHQStack == group) GHQStack = nullptr;
     if (SelectedUnit && (SelectedUnit == unit || (group && SelectedUnit->GetParentGroup() == group)))
         SelectedUnit = nullptr;
     if (gone(SelectedSubUnit)) SelectedSubUnit = nullptr;
@@ -278,10 +277,10 @@ int32_t TScriptEngine::SelUnqUnit(const std::vector<std::string>& params) {
         for (int32_t f = 0; f < world->Factions()->Count(); ++f) factions.push_back(world->Factions()->GetFaction(f));
     }
     for (TFaction* faction : factions) {
-        faction->FillUnitsList(0, 0);
+        faction->FillUnitsList(0, -1);
         const std::vector<TUnit*>& units = faction->GetUnitsList();
         for (size_t i = units.size(); i-- > 0;)
-            if (passes(units[i]) && ZUProcUtils::Trim(units[i]->InternalName) == name) {
+            if (passes(units[i]) && ZUProcUtils::TrimView(units[i]->InternalName) == name) {
                 SelectUnitWithContext(units[i]);
                 AddReportLine({"Select Unique Unit, found:", faction->GetName(), SelectedGroup->GetName(),
                                units[i]->GetName(), "in", UScriptUnitSelection::RegionName(SelectedGroup)});

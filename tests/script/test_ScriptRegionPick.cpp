@@ -123,6 +123,49 @@ TEST_F(ScriptRegionPickTest, TheFloorsKeepLowControlAndLowLoyaltyRegionsOutOfThe
     EXPECT_EQ(Engine->SelectedRegions.ToFieldText(), "1|2|3|");
 }
 
+// NotEnemy leaves out the threatened regions, in a draw over an area whether
+// it is tested alone or after rules that thin the list, and in a pick from a
+// list: a region with a stack of a faction at war
+// (unless a stack of the faction's own holds it), or under the loyalty rule
+// a region of too little loyalty; at peace and without the rule none.
+TEST_F(ScriptRegionPickTest, NotEnemyLeavesOutTheThreatenedRegions) {
+    const int32_t savedMode = USettings::rulDiplomacyMode, savedStrat = USettings::popLoyaltyStratControl;
+    USettings::rulDiplomacyMode = 1;
+    USettings::popLoyaltyStratControl = 50;
+    for (const TFaction* faction : {Borea, Avalon}) Game->RelationMatrix.AddColumn(faction->UID, TFaction::RelUnset);
+    for (int32_t r : {1, 2, 3}) PlaceStructure(Borea, r, CityDef, 1);
+    StackOf(Avalon, 2, {Brigade});
+    StackOf(Avalon, 3, {Brigade});
+    StackOf(Borea, 3, {Brigade});
+    Rebuild();
+    struct Case {
+        int32_t Relation;
+        bool LoyaltyRule;
+        std::string Alone, WithCities, Listed;
+    } const cases[] = {
+        {10, false, "7|0|1|2|3|4|5|", "1|2|3|", "2|100|3|50|"},
+        {-50, false, "7|0|1|3|4|5|", "1|3|", "3|100|"}, // Borea's own stack holds region 3
+        {10, true, "7|0|1|3|4|5|", "1|3|", "3|100|"},   // region 2 at loyalty 20, no land stack of Borea's
+    };
+    Hold(2, 100, 20);
+    for (const Case& c : cases) {
+        Game->RelationMatrix.SetValueByUID(c.Relation, Borea->UID, Avalon->UID);
+        Game->LoyaltyRule = c.LoyaltyRule;
+        ASSERT_EQ(Pick("NotEnemy", false), 0);
+        EXPECT_EQ(Engine->SelectedRegions.ToFieldText(), c.Alone) << c.Relation << " " << c.LoyaltyRule;
+        ASSERT_EQ(Pick("OwnedCities;NotEnemy", false), 0);
+        EXPECT_EQ(Engine->SelectedRegions.ToFieldText(), c.WithCities) << c.Relation << " " << c.LoyaltyRule;
+        // The pick from a list weighs only the regions that are not threatened.
+        Engine->SelectedRegions.Clear();
+        ASSERT_EQ(Engine->AddToRegList({"2", "3"}), 0);
+        ASSERT_EQ(Engine->PickFromRegList({"NotEnemy"}), 0);
+        EXPECT_EQ(Engine->LastScaledWeights.Serialize(), c.Listed) << c.Relation << " " << c.LoyaltyRule;
+    }
+    Game->LoyaltyRule = false;
+    USettings::rulDiplomacyMode = savedMode;
+    USettings::popLoyaltyStratControl = savedStrat;
+}
+
 TEST_F(ScriptRegionPickTest, BadCallsAreReportedAsErrors) {
     struct Case {
         std::vector<std::string> Params;

@@ -280,6 +280,38 @@ TEST_F(ScriptSelectionTest, StackUnitAndElementSelectionsFollowTheirRules) {
     EXPECT_EQ(LinesWith("Select Unique unit: Nobody  not found").size(), 1u);
 }
 
+// Every unit is searched, a leader or not; of two units of the same unique
+// name the one the faction's unit list (by region name) holds last is found,
+// and units made or removed between two searches are seen by the next one.
+TEST_F(ScriptSelectionTest, UniqueUnitSearchWalksTheFreshUnitListOfEveryUnit) {
+    Engine->SelectedFaction = Borea;
+    const auto named = [this](int32_t region, int32_t type) {
+        TUnit* unit = StackIn(Borea, region, {type})->GetUnit(0);
+        unit->InternalName = " Iron Guard ";
+        return unit;
+    };
+    TUnit* first = named(1, Brigade); // no leader
+    StackIn(Borea, 1, {Corps});
+    EXPECT_EQ(Engine->SelUnqUnit({"Iron Guard", "RestrictFac"}), 0);
+    EXPECT_EQ(Engine->SelectedUnit, first);
+    EXPECT_EQ(Engine->SelectedRegions.ToFieldText(), "1|");
+    EXPECT_EQ(LastLine(), "Line 0:  Select Unique Unit, found: " + Borea->GetName() + " " +
+                              first->GetParentGroup()->GetName() + " " + first->GetName() + " in R1");
+    EXPECT_EQ(Borea->GetUnitsList().size(), 2u); // the list was rebuilt with every unit
+    // R3 sorts after R1: its unit is the list's last and found first.
+    TUnit* later = named(3, Corps);
+    EXPECT_EQ(Engine->SelUnqUnit({"Iron Guard"}), 0);
+    EXPECT_EQ(Engine->SelectedUnit, later);
+    EXPECT_EQ(Borea->GetUnitsList().size(), 3u);
+    EXPECT_EQ(Engine->RemoveCuUnit({}), 0);
+    EXPECT_EQ(Engine->SelUnqUnit({"Iron Guard", "RestrictFac"}), 0);
+    EXPECT_EQ(Engine->SelectedUnit, first);
+    first->Fixed = 1;
+    EXPECT_EQ(Engine->SelUnqUnit({"Iron Guard", "OnlyUnfixed"}), 0);
+    EXPECT_EQ(Engine->SelectedUnit, nullptr);
+    EXPECT_EQ(LastLine(), "Line 0:  Select Unique unit: Iron Guard  not found");
+}
+
 TEST_F(ScriptSelectionTest, RemovalsClearEveryReferenceToWhatTheyFree) {
     Engine->SelectedFaction = Borea;
     TGroup* lone = StackIn(Borea, 1, {Brigade});
