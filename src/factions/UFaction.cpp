@@ -227,13 +227,14 @@ TSubUnit* TFaction::GetSubUnitByUID(int32_t uid, bool silent) const {
 }
 
 TSubUnit* TFaction::GetSubUnitByName(const std::string& name, bool silent) const {
-    const std::string wanted = ZUProcUtils::Trim(name);
+    // Names are compared trimmed, without a copy of each element's name.
+    const std::string_view wanted = ZUProcUtils::TrimView(name);
     for (int32_t g = 0; g < Count(); ++g) {
         const TGroup* group = Get(g);
         for (int32_t u = 0; u < group->Count(); ++u) {
             const TUnit* unit = group->GetUnit(u);
             for (int32_t e = 0; e < unit->Count(); ++e)
-                if (ZUProcUtils::Trim(unit->Get(e)->GetName()) == wanted) return unit->Get(e);
+                if (ZUProcUtils::TrimView(unit->Get(e)->GetName()) == wanted) return unit->Get(e);
         }
     }
     if (!silent) UProfiler::WriteLog({"TFaction.GetSubUnitByName", "The subunit of Name", name, "was not found"}, 3);

@@ -798,37 +798,62 @@ TRegion* TListRegions::Fetch(int32_t regionUID, bool create) {
 }
 
 void TListRegions::CreateNeighbourRecords() {
-    std::vector<int32_t> linked;
-    for (int32_t i = 0; i < Count(); ++i) {
-        const TRegion* region = Get(i);
-        if (region->IsEmpty()) continue;
-        if (const TRegionDef* def = region->GetDef())
-            for (int32_t l = 0; l < def->Links.Count(); ++l)
-                linked.push_back(def->Links.Get(l)->RegionID);
+    // The list is in ascending UID order, as AddRegion keeps it; one that is
+    // not is fetched into record by record, in the order of the records and
+    // their links.
+    const bool ordered = std::is_sorted(FItems.begin(), FItems.end(),
+                                        [](const auto& a, const auto& b) { return a->UID < b->UID; });
+    if (!ordered) {
+        std::vector<int32_t> linked;
+        for (int32_t i = 0; i < Count(); ++i) {
+            const TRegion* region = Get(i);
+            if (region->IsEmpty()) continue;
+            if (const TRegionDef* def = region->GetDef())
+                for (int32_t l = 0; l < def->Links.Count(); ++l) linked.push_back(def->Links.Get(l)->RegionID);
+        }
+        for (int32_t uid : linked) Fetch(uid, true);
+        return;
     }
     // The records the fetches would make, made in the same order (a region
     // without definition is logged as Fetch logs it, and tried again at its
     // next link), then put in UID order in one merge instead of one insertion
-    // each. The list is in ascending UID order, as AddRegion keeps it; one
-    // that is not is fetched into record by record.
-    const bool ordered = std::is_sorted(FItems.begin(), FItems.end(),
-                                        [](const auto& a, const auto& b) { return a->UID < b->UID; });
-    if (!ordered) {
-        for (int32_t uid : linked) Fetch(uid, true);
-        return;
-    }
+    // each. Nothing is added before the merge, so every look-up below sees
+    // the list as it was.
     std::vector<std::unique_ptr<TRegion>> made;
     std::vector<bool> madeUID;
     const auto wasMade = [&](int32_t uid) {
         if (uid >= 0) return size_t(uid) < madeUID.size() && madeUID[size_t(uid)];
         return std::any_of(made.begin(), made.end(), [uid](const auto& region) { return region->UID == uid; });
     };
-    for (int32_t uid : linked) {
-        if (FindRecord(uid) || wasMade(uid)) continue;
-        UProfiler::GuardedCall("TListRegions.Fetch", [&] { made.push_back(std::make_unique<TRegion>(uid, this)); });
-        if (uid >= 0 && !made.empty() && made.back()->UID == uid) {
-            if (size_t(uid) >= madeUID.size()) madeUID.resize(size_t(uid) + 1, false);
-            madeUID[size_t(uid)] = true;
+    const auto present = [&](int32_t uid) { return FindRecord(uid) || wasMade(uid); };
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const int32_t count = Count();
+    for (int32_t i = 0; i < count; ++i) {
+        const TRegion* region = Get(i);
+        // A record whose linked regions all have records makes none, empty
+        // or not: the emptiness test (the most of the work on a large list)
+        // is left for the records that lack a neighbour. A record of a UID
+        // without definition is tested first, as its definition look-up logs.
+        const TRegionDef* def = nullptr;
+        if (defs && region->UID >= 0 && region->UID < defs->Count()) {
+            def = defs->Get(region->UID);
+            if (!def) continue;
+            bool complete = true;
+            for (int32_t l = 0; l < def->Links.Count() && complete; ++l) complete = present(def->Links.Get(l)->RegionID);
+            if (complete || region->IsEmpty()) continue;
+        } else {
+            if (region->IsEmpty()) continue;
+            def = region->GetDef();
+            if (!def) continue;
+        }
+        for (int32_t l = 0; l < def->Links.Count(); ++l) {
+            const int32_t uid = def->Links.Get(l)->RegionID;
+            if (present(uid)) continue;
+            UProfiler::GuardedCall("TListRegions.Fetch", [&] { made.push_back(std::make_unique<TRegion>(uid, this)); });
+            if (uid >= 0 && !made.empty() && made.back()->UID == uid) {
+                if (size_t(uid) >= madeUID.size()) madeUID.resize(size_t(uid) + 1, false);
+                madeUID[size_t(uid)] = true;
+            }
         }
     }
     if (made.empty()) return;

@@ -161,3 +161,50 @@ TEST_F(NeighbourRecords, AreTheRecordsTheFetchesOfEveryLinkMake) {
         EXPECT_EQ(made.Fetch(region->UID, false), region);
     }
 }
+
+// A second round after records were made or changed: a record that was
+// empty and now is held, and one made since, get their neighbours; records
+// whose neighbours are all there, and empty ones, bring in nothing. The list
+// holds what the fetches of every link of every record that is not empty
+// give, round after round.
+TEST_F(NeighbourRecords, ALaterRoundTakesTheRecordsMadeOrHeldSince) {
+    TListRegions made(nullptr), fetched(nullptr);
+    const auto fetchEveryLink = [](TListRegions& list) {
+        std::vector<int32_t> links;
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            const TRegion* region = list.Get(i);
+            if (region->IsEmpty()) continue;
+            for (int32_t l = 0; l < region->GetDef()->Links.Count(); ++l)
+                links.push_back(region->GetDef()->Links.Get(l)->RegionID);
+        }
+        for (const int32_t uid : links) list.Fetch(uid, true);
+    };
+    const auto control = [&](int32_t uid, int32_t value) {
+        for (TListRegions* list : {&made, &fetched}) {
+            TRegion* region = list->Fetch(uid, true);
+            ASSERT_NE(region, nullptr) << uid;
+            region->SetControl(value);
+        }
+    };
+    const auto round = [&](const char* what) {
+        const int32_t before = made.Count();
+        made.CreateNeighbourRecords();
+        fetchEveryLink(fetched);
+        EXPECT_EQ(UIDs(made), UIDs(fetched)) << what;
+        return made.Count() - before;
+    };
+    control(31, 60);
+    control(14, 0);
+    EXPECT_GT(round("first round"), 0);
+    EXPECT_EQ(round("nothing changed"), 0);
+    // The empty record is held now; a new record is made with control; a
+    // neighbour record made in the first round is held.
+    control(14, 40);
+    control(40, 70);
+    const TRegionDef* def = made.Fetch(31, false)->GetDef();
+    ASSERT_GT(def->Links.Count(), 0);
+    control(def->Links.Get(0)->RegionID, 10);
+    EXPECT_GT(round("records held since"), 0);
+    EXPECT_EQ(round("nothing changed again"), 0);
+    for (int32_t i = 0; i < made.Count(); ++i) EXPECT_EQ(made.Fetch(made.Get(i)->UID, false), made.Get(i));
+}
