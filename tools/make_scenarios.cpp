@@ -333,6 +333,15 @@ bool BuildStack(TFaction* faction, const TStackPlan& plan) {
     return true;
 }
 
+// A stack built to the plan that keeps the plan's name (the name the
+// players know it by) rather than its commander's; nil when not built.
+TGroup* BuildNamedStack(TFaction* faction, const TStackPlan& plan) {
+    if (!BuildStack(faction, plan)) return nullptr;
+    TGroup* group = faction->GetGroup(faction->Count() - 1);
+    group->CustomName = plan.Name;
+    return group;
+}
+
 bool BuildFaction(TGameSim& game, const TFactionPlan& plan) {
     if (!game.CreateFactionFromTag(plan.Tag)) return false;
     TFaction* faction = game.GetFactionByTag(plan.Tag);
@@ -628,13 +637,6 @@ bool SetForcesWar(TGameSim& game) {
     enum : int32_t { WesternApproaches = 30, Sturmfeld = 20, Portvane = 22, PortvaneRoads = 36 };
     TFaction* aaa = game.GetFactionByTag("AAA");
     TFaction* bbb = game.GetFactionByTag("BBB");
-    // Each stack keeps the name the players know it by.
-    const auto stack = [](TFaction* faction, const TStackPlan& plan) -> TGroup* {
-        if (!BuildStack(faction, plan)) return nullptr;
-        TGroup* group = faction->GetGroup(faction->Count() - 1);
-        group->CustomName = plan.Name;
-        return group;
-    };
     // The siege: the Frontier Corps holds the fort, the siege corps sits before it.
     for (int32_t g = 0; g < bbb->Count(); ++g)
         if (bbb->GetGroup(g)->GetName() == "Frontier Corps") bbb->GetGroup(g)->SetInCity(1);
@@ -643,17 +645,30 @@ bool SetForcesWar(TGameSim& game) {
     sturmfeld->GetFort()->Breaches = 1;
     // The besiegers serve under the First Army, far beyond its staff's reach,
     // led by the army's siege general.
-    if (!stack(aaa, {Sturmfeld, "Sturmfeld Besiegers", {AsterSiegeGeneral, AsterInfantry, AsterInfantry, SiegeTrain},
-                     false, -1, true}))
+    if (!BuildNamedStack(aaa, {Sturmfeld,
+                               "Sturmfeld Besiegers",
+                               {AsterSiegeGeneral, AsterInfantry, AsterInfantry, SiegeTrain},
+                               false,
+                               -1,
+                               true}))
         return false;
     // A Borovian squadron in an Asterish port.
-    if (!stack(bbb, {Saltmouth, "Raiding Cruisers", {CruiserSquadron}})) return false;
+    if (!BuildNamedStack(bbb, {Saltmouth, "Raiding Cruisers", {CruiserSquadron}})) return false;
     // Portvane's garrison, and Aster's squadron off the city with a landing party aboard.
-    if (TGroup* garrison = stack(bbb, {Portvane, "Portvane Garrison", {BorovInfantry}})) garrison->SetInCity(1);
+    if (TGroup* garrison = BuildNamedStack(bbb, {Portvane, "Portvane Garrison", {BorovInfantry}}))
+        garrison->SetInCity(1);
     else return false;
-    TGroup* squadron = stack(aaa, {PortvaneRoads, "Coast Squadron", {AsterCommodore, BattleSquadron, TransportFlotilla},
-                                   false, -1, false, -1, 0, {BombardOrder}});
-    TGroup* landing = stack(aaa, {PortvaneRoads, "Landing Party", {AsterInfantry}, false, -1, false, -1, 0, {}, 0});
+    TGroup* squadron = BuildNamedStack(aaa, {PortvaneRoads,
+                                             "Coast Squadron",
+                                             {AsterCommodore, BattleSquadron, TransportFlotilla},
+                                             false,
+                                             -1,
+                                             false,
+                                             -1,
+                                             0,
+                                             {BombardOrder}});
+    TGroup* landing = BuildNamedStack(
+        aaa, {PortvaneRoads, "Landing Party", {AsterInfantry}, false, -1, false, -1, 0, {}, 0});
     if (!squadron || !landing) return false;
     landing->MakeLinking(squadron);
     aaa->BuildPathNodes();
@@ -666,8 +681,9 @@ bool SetForcesWar(TGameSim& game) {
         return false;
     }
     // Merchantmen of both nations in the Western Approaches.
-    if (!stack(aaa, {WesternApproaches, "Asterish Merchantmen", {TransportFlotilla}}) ||
-        !stack(bbb, {WesternApproaches, "Borovian Merchantmen", {TransportFlotilla, TransportFlotilla}}))
+    if (!BuildNamedStack(aaa, {WesternApproaches, "Asterish Merchantmen", {TransportFlotilla}}) ||
+        !BuildNamedStack(bbb,
+                         {WesternApproaches, "Borovian Merchantmen", {TransportFlotilla, TransportFlotilla}}))
         return false;
     bbb->CommerceRegions.Add(WesternApproaches, 1);
     // Replacement points of the line infantry, the ships of the line and the
@@ -687,10 +703,9 @@ bool SetForcesWar(TGameSim& game) {
 bool AddLarkfieldReserve(TGameSim& game, int32_t year) {
     if (year >= 1855) return true;
     TFaction* aaa = game.GetFactionByTag("AAA");
-    if (!BuildStack(aaa, {6, "Larkfield Reserve", {AsterMajGen, AsterInfantry}})) return false;
     // Named by its station, not by its general.
-    TGroup* reserve = aaa->GetGroup(aaa->Count() - 1);
-    reserve->CustomName = "Larkfield Reserve";
+    TGroup* reserve = BuildNamedStack(aaa, {6, "Larkfield Reserve", {AsterMajGen, AsterInfantry}});
+    if (!reserve) return false;
     reserve->Update(4);
     return true;
 }
@@ -805,8 +820,8 @@ bool SetCareersAndGarrisons(TGameSim& game, bool late) {
     aaa->LeaderPool.Add(2, 3);
     if (!late) return true;
     TFaction* ccc = game.GetFactionByTag("CCC");
-    if (!BuildStack(ccc, {0, "Cressan Volunteers", {Cavalry}, false, -1, false, -1, 0, {}, 2})) return false;
-    ccc->GetGroup(ccc->Count() - 1)->CustomName = "Cressan Volunteers";
+    if (!BuildNamedStack(ccc, {0, "Cressan Volunteers", {Cavalry}, false, -1, false, -1, 0, {}, 2}))
+        return false;
     return true;
 }
 
@@ -821,10 +836,9 @@ bool AddRailRedeployment(TGameSim& game, bool late) {
     USettings::rulRailMove = late;
     if (!late) return true;
     TFaction* aaa = game.GetFactionByTag("AAA");
-    if (!BuildStack(aaa, {Westhaven, "Railway Staff", {AsterBrigadier}, false, -1, false, -1, 0, {StratRedeployOrder}}))
-        return false;
-    TGroup* staff = aaa->GetGroup(aaa->Count() - 1);
-    staff->CustomName = "Railway Staff";
+    TGroup* staff = BuildNamedStack(
+        aaa, {Westhaven, "Railway Staff", {AsterBrigadier}, false, -1, false, -1, 0, {StratRedeployOrder}});
+    if (!staff) return false;
     staff->RedeployTarget = Ashford;
     const int32_t mode = USettings::rulStratRedeploy;
     USettings::rulStratRedeploy = 2;
@@ -877,8 +891,7 @@ bool AddOuterOceanBattle(TGameSim& game, bool late) {
         {"BBB", {OuterOcean, "Ocean Squadron", {BattleSquadron, CruiserSquadron}, false, -1, false, -1, 0, {}, 0}}};
     for (const auto& [tag, plan] : squadrons) {
         TFaction* faction = game.GetFactionByTag(tag);
-        if (!BuildStack(faction, plan)) return false;
-        faction->GetGroup(faction->Count() - 1)->CustomName = plan.Name;
+        if (!BuildNamedStack(faction, plan)) return false;
     }
     return true;
 }
@@ -927,8 +940,8 @@ bool SetUpkeepGround(TGameSim& game, bool late) {
     std::unique_ptr<TStructure> city = TStructure::Create(&held->GetStructures(), rec);
     if (!city || !held->AddStructure(city)) return false;
     game.RegionCmns()->Get(Highmoor)->TransportLvl = DamagedRailroad;
-    if (!BuildStack(aaa, {Fennick, "Fennick Reserves", {ReserveBattalion, ReserveBattalion}})) return false;
-    aaa->GetGroup(aaa->Count() - 1)->CustomName = "Fennick Reserves";
+    if (!BuildNamedStack(aaa, {Fennick, "Fennick Reserves", {ReserveBattalion, ReserveBattalion}}))
+        return false;
     aaa->SetAutoRaise(ReserveBattalion, 0, 25);
     bbb->SetInflation(30);
     return true;
@@ -963,9 +976,7 @@ bool AddHighmoorForagers(TGameSim& game, bool late) {
     if (!late) return true;
     enum : int32_t { Highmoor = 5 };
     TFaction* bbb = game.GetFactionByTag("BBB");
-    if (!BuildStack(bbb, {Highmoor, "Borovian Foragers", {Cavalry}})) return false;
-    bbb->GetGroup(bbb->Count() - 1)->CustomName = "Borovian Foragers";
-    return true;
+    return BuildNamedStack(bbb, {Highmoor, "Borovian Foragers", {Cavalry}}) != nullptr;
 }
 
 // Standing orders of Aster's in 1855: worn-out rangers in Corby are to
@@ -982,8 +993,7 @@ bool AddStandingOrders(TGameSim& game, bool late) {
                                 {Ashford, "Ashford Pioneers", {AsterInfantry}, false, -1, false, -1, 0,
                                  {RepairRailOrder}}};
     for (const TStackPlan& plan : plans) {
-        if (!BuildStack(aaa, plan)) return false;
-        aaa->GetGroup(aaa->Count() - 1)->CustomName = plan.Name;
+        if (!BuildNamedStack(aaa, plan)) return false;
     }
     return true;
 }
@@ -995,9 +1005,8 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
     if (!late) return true;
     enum : int32_t { Merrow = 1 };
     TFaction* aaa = game.GetFactionByTag("AAA");
-    if (!BuildStack(aaa, {Merrow, "Merrow Recruits", {Chasseurs}})) return false;
-    TGroup* recruits = aaa->GetGroup(aaa->Count() - 1);
-    recruits->CustomName = "Merrow Recruits";
+    TGroup* recruits = BuildNamedStack(aaa, {Merrow, "Merrow Recruits", {Chasseurs}});
+    if (!recruits) return false;
     TUnit* unit = recruits->Get(0);
     for (int32_t e = 0; e < unit->Count(); ++e) {
         TSubUnit* element = unit->GetSubUnit(e);

@@ -246,8 +246,7 @@ int32_t TScriptEngine::ApplyCreateUnit() {
     int32_t errors = 0;
     unit->Fixed = ObjectFixType;
     if (!ObjectFlavorName.empty()) unit->CommanderText = ObjectFlavorName;
-    if (const TGameSim* world = Sim ? Sim : UGameSim::GameSim; world && world->TutorialScenario)
-        unit->Activated = 1;
+    if (const TGameSim* world = World(); world && world->TutorialScenario) unit->Activated = 1;
     if (USettings::sysErroneousZero && ObjectType == 0) {
         AddReportLine({"=> ApplyCreateUnit command", unit->GetName(),
                        "is using Erroneous UnitDef of UID 0 at line", LineIndex,
@@ -396,7 +395,7 @@ int32_t TScriptEngine::ApplyCreateStruc() {
         AddReportLine({"[WARNING] ApplyCreateStruc command", ULocalTexts::strPhysicalNoStrucAtSea});
         return 0;
     }
-    TGameSim* world = Sim ? Sim : UGameSim::GameSim;
+    TGameSim* world = World();
     TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     TRegionCmn* common = commons ? commons->Get(region->UID) : nullptr;
     const TStrucDef* def = defs->Get(ObjectType);

@@ -163,7 +163,7 @@ int32_t TScriptEngine::FixType(const std::vector<std::string>& params) {
         ObjectFixType = UScriptBuilder::ReadInt(params[0]);
         return 0;
     }
-    const TGameSim* world = Sim ? Sim : UGameSim::GameSim;
+    const TGameSim* world = World();
     ObjectFixType = UGlobProc::DateToTurn(ZUProcUtils::Trim(params[0])) - (world ? world->CurrentTurn : 0);
     return 0;
 }

@@ -53,7 +53,7 @@ void TScriptEngine::SaveReportTo(const std::string& file) const {
 
 std::string TScriptEngine::ReportTurnFile() const {
     if (UGlobVar::ScriptReportFile.empty()) return {};
-    const TGameSim* sim = Sim ? Sim : UGameSim::GameSim;
+    const TGameSim* sim = World();
     return UGlobVar::ScriptReportFile + std::to_string(sim ? sim->CurrentTurn : 0) + ".txt";
 }
 
@@ -64,6 +64,10 @@ std::string TScriptEngine::FindOption(const std::string& name, const std::vector
         if (ZUProcUtils::UpperAsciiText(trimmed).find(wanted) != std::string::npos) return trimmed;
     }
     return {};
+}
+
+TGameSim* TScriptEngine::World() const {
+    return Sim ? Sim : UGameSim::GameSim;
 }
 
 // ---- Region placement ------------------------------------------------------------------------
@@ -164,7 +168,7 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
         AddReportLine({"=> SelectRegInArea, Unknown Area, UID:", areaUID});
         return 1;
     }
-    const TGameSim* sim = Sim ? Sim : UGameSim::GameSim;
+    const TGameSim* sim = World();
     TRegionCmns* commons = sim ? sim->RegionCmns() : nullptr;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!commons || !defs) {

@@ -91,6 +91,8 @@ public:
     bool Parsing = false;
     // The owner.
     TGameSim* Sim = nullptr;
+    // The owner, or without one the program's world.
+    TGameSim* World() const;
     // The loaded script; after preprocessing, the executed text.
     std::vector<std::string> ScriptLines;
     // The turn the date conditions compare with (set at every parse).

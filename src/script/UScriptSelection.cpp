@@ -18,13 +18,10 @@
 
 namespace UScriptSelection {
 
-TGameSim* World(TGameSim* sim) { return sim ? sim : UGameSim::GameSim; }
-
 // The region exists on the map (a record of any other UID would describe
 // a region that is not there).
-bool IsMapRegion(TGameSim* sim, int32_t uid) {
+bool IsMapRegion(const TGameSim* world, int32_t uid) {
     const TRegionDefs* defs = URegionDefs::RegionDefs;
-    TGameSim* world = World(sim);
     return defs && defs->IsRegion(uid) && world && world->RegionCmns() && world->RegionCmns()->Get(uid);
 }
 
@@ -42,7 +39,7 @@ template <typename TBag> void AddSafeNeighbours(TRegion& record, TBag& bag, doub
 } // namespace UScriptSelection
 
 int32_t TScriptEngine::SelectFaction(const std::vector<std::string>& params) {
-    TGameSim* world = UScriptSelection::World(Sim);
+    TGameSim* world = World();
     TFactions* factions = world ? world->Factions() : nullptr;
     int32_t lastUID = 0;
     for (const std::string& param : params) {
@@ -83,7 +80,7 @@ int32_t TScriptEngine::SelectFaction(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::SelectRegion(const std::vector<std::string>& params) {
     using namespace UScriptSelection;
-    TGameSim* world = World(Sim);
+    TGameSim* world = World();
     if (!SelectedFaction) {
         AddReportLine({"SelectRegion, at least one faction must be selected, selecting first faction"});
         SelectedFaction = world && world->Factions() && world->Factions()->Count() > 0
@@ -105,8 +102,9 @@ int32_t TScriptEngine::SelectRegion(const std::vector<std::string>& params) {
     }
     const auto has = [&params](const char* option) { return !FindOption(option, params).empty(); };
     if (has("CondSkip") && SelectedRegions.Count() > 0) return 0;
-    TRegion* record =
-        SelectedFaction && IsMapRegion(Sim, uid) ? SelectedFaction->GetRegions().Fetch(uid, true) : nullptr;
+    TRegion* record = SelectedFaction && IsMapRegion(World(), uid)
+                          ? SelectedFaction->GetRegions().Fetch(uid, true)
+                          : nullptr;
     if (!record) {
         AddReportLine({"=> SelectRegion, Internal Error, no region found, criteria: ", uid});
         return 1;
@@ -146,7 +144,7 @@ int32_t TScriptEngine::AddToRegList(const std::vector<std::string>& params) {
         const std::string text = ZUProcUtils::Trim(param);
         if (!ZUProcUtils::IsNumeric(text)) continue;
         const int32_t uid = ZUProcUtils::SafeStrToInt(text, true, -1);
-        if (UScriptSelection::IsMapRegion(Sim, uid)) SelectedRegions.AddValue(uid);
+        if (UScriptSelection::IsMapRegion(World(), uid)) SelectedRegions.AddValue(uid);
     }
     AddReportLine({"Add to Region List: Added", int32_t(params.size()),
                    "in the current regions list, for a total of", SelectedRegions.Count()});
@@ -193,7 +191,7 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
         AddReportLine({"[Warning] Pick From Region List: No region in the pick list."});
         return 0;
     }
-    TGameSim* world = World(Sim);
+    TGameSim* world = World();
     TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     const auto has = [&params](const char* option) { return !FindOption(option, params).empty(); };
     const bool notEnemy = has("NotEnemy"), allowBlocked = has("AllowBlocked"), noBias = has("NoBasicBias");
@@ -210,7 +208,7 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
     std::vector<std::pair<int32_t, int64_t>> candidates;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t uid = SelectedRegions.GetValue(i);
-        if (!commons || !IsMapRegion(Sim, uid)) continue;
+        if (!commons || !IsMapRegion(World(), uid)) continue;
         TRegion* record = faction->GetRegions().Fetch(uid, true);
         const TRegionCmn* common = commons->Get(uid);
         if (!record || !common) continue;
@@ -255,7 +253,7 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
     if (drawn == ZUProcUtils::NoValue) {
         for (int32_t i = 0; i < n; ++i) {
             const int32_t uid = SelectedRegions.GetValue(i);
-            if (!IsMapRegion(Sim, uid)) continue;
+            if (!IsMapRegion(World(), uid)) continue;
             if (TRegion* record = faction->GetRegions().Fetch(uid, true))
                 AddSafeNeighbours(*record, bag, double(basicWeight(i)));
         }

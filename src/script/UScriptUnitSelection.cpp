@@ -22,8 +22,6 @@
 
 namespace UScriptUnitSelection {
 
-TGameSim* World(TGameSim* sim) { return sim ? sim : UGameSim::GameSim; }
-
 // The UID a parameter gives: itself when an integer, else the first value
 // bound to it (-1 unbound).
 int32_t UIDOf(const TScriptEngine& engine, const std::string& param) {
@@ -269,7 +267,7 @@ int32_t TScriptEngine::SelUnqUnit(const std::vector<std::string>& params) {
     const std::string name = ZUProcUtils::Trim(params[0]);
     const bool onlyUnfixed = has("OnlyUnfixed"), onlyFixed = has("OnlyFixed"), restrict = has("RestrictFac");
     const auto passes = [&](const TUnit* u) { return !(onlyUnfixed && u->IsFixed()) && !(onlyFixed && !u->IsFixed()); };
-    TGameSim* world = UScriptUnitSelection::World(Sim);
+    TGameSim* world = World();
     std::vector<TFaction*> factions;
     if (restrict) {
         if (SelectedFaction) factions.push_back(SelectedFaction);
@@ -355,7 +353,7 @@ int32_t TScriptEngine::SelUnqSubUnit(const std::vector<std::string>& params) {
         if (limited)
             AddReportLine({"Note: Search was limited to", limit.Count(), limit.Count() == 1 ? "region." : "regions."});
     };
-    TGameSim* world = World(Sim);
+    TGameSim* world = World();
     for (int32_t f = 0; world && world->Factions() && f < world->Factions()->Count(); ++f) {
         TFaction* faction = world->Factions()->GetFaction(f);
         TSubUnit* element = faction->GetSubUnitByName(name, true);
@@ -452,7 +450,7 @@ int32_t TScriptEngine::SelectSubUnits(const std::vector<std::string>& params) {
             return false;
         }
         const bool besieged = has("OnlyBesieged"), besieging = has("OnlyBesieging");
-        TGameSim* world = World(Sim);
+        TGameSim* world = World();
         TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
         if (!commons) return true;
         if (SelectedRegions.Count() == 0)
@@ -563,7 +561,7 @@ int32_t TScriptEngine::RemoveCuUnit(const std::vector<std::string>& params) {
         ForgetFreed(group, nullptr, nullptr);
         if (faction) faction->KillGroup(group, false);
     }
-    TGameSim* world = UScriptUnitSelection::World(Sim);
+    TGameSim* world = World();
     if (world && world->RegionCmns() && world->RegionCmns()->Get(regionUID)) world->RegionCmns()->Update(regionUID, 16);
     AddReportLine({"Unit ", text, "removed from play."});
     return 0;
@@ -626,7 +624,7 @@ int32_t TScriptEngine::RemoveUnqUnit(const std::vector<std::string>& params) {
                     ForgetFreed(group, nullptr, nullptr);
                     faction->KillGroup(group, false);
                 }
-                TGameSim* world = UScriptUnitSelection::World(Sim);
+                TGameSim* world = World();
                 if (world && world->RegionCmns() && world->RegionCmns()->Get(regionUID))
                     world->RegionCmns()->Update(regionUID, 16);
                 return;
