@@ -1962,6 +1962,10 @@ public:
     void CalcStructuresUpkeepAndProduction(TEcoResources& production, int32_t areaUID, bool clear);
     // The outputs of the structures that worked (all active ones with all).
     void GetStructuresProduction(TEcoResources& list, int32_t areaUID, bool all, bool clear);
+    // The sum of the merchandise's quantities that the working structures
+    // make (the list above, rebuilt for the call over every area): of every
+    // area for areaUID -1, else of that area's entries only.
+    int32_t GetStructureProductionOf(int32_t merc, int32_t areaUID);
     // The inputs of the structures that can work.
     void GetStructuresUpkeep(TDoubleList& list, int32_t areaUID);
     void GetProdSitesEconomics(TDoubleList& inputs, TDoubleList& outputs, TDoubleList& net, bool withStock);

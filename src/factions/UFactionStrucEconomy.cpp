@@ -228,6 +228,17 @@ void TFaction::GetStructuresProduction(TEcoResources& list, int32_t areaUID, boo
     }
 }
 
+int32_t TFaction::GetStructureProductionOf(int32_t merc, int32_t areaUID) {
+    TEcoResources list;
+    GetStructuresProduction(list, -1, false, true);
+    int64_t total = 0;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TEcoResourceInfos* entry = list.Get(i);
+        if (entry->Merc == merc && (areaUID == -1 || entry->AreaUID == areaUID)) total += entry->Quantity;
+    }
+    return int32_t(uint32_t(total));
+}
+
 void TFaction::GetStructuresUpkeep(TDoubleList& list, int32_t areaUID) {
     list.Clear();
     const TArea* area = AreaOf(*this, areaUID);

@@ -344,6 +344,37 @@ public:
     int32_t ValueOrTag(const std::string& text, TFaction*& faction) const;
     // A plain integer (blanks trimmed, an optional "-", digits); 0 otherwise.
     static int32_t ConditionInt(const std::string& text);
+    // ---- Conditions on units, events, the selection, game actors and structures ----------------
+    // The five relations "<", "<=", ">", ">=" and "=" exactly as written: a
+    // failing one sets bsSkip. Any other text tests nothing and gives false.
+    bool TestRelation(int32_t x, const std::string& op, int32_t v);
+    // With a registry active above 0, adds x to it and writes the keyword's
+    // registry line.
+    void AddToActiveRegistry(const std::string& keyword, int32_t x);
+    int32_t CountUnits(const std::vector<std::string>& params);
+    int32_t CountUnitDef(const std::vector<std::string>& params);
+    int32_t EvalUnqUnit(const std::vector<std::string>& params);
+    // Runs on every line; never changes the block state.
+    int32_t PickUnit(const std::vector<std::string>& params);
+    int32_t EvalEvent(const std::vector<std::string>& params);
+    // Run on every line; store into an exposed variable.
+    int32_t CountCtrlAreas(const std::vector<std::string>& params);
+    int32_t CountVP(const std::vector<std::string>& params);
+    int32_t EvalRegionSel(const std::vector<std::string>& params);
+    int32_t EvalFactionSel(const std::vector<std::string>& params);
+    int32_t EvalGroupSel(const std::vector<std::string>& params);
+    int32_t EvalUnitSel(const std::vector<std::string>& params);
+    int32_t EvalSubUnitSel(const std::vector<std::string>& params);
+    int32_t CheckAILevel(const std::vector<std::string>& params);
+    int32_t CheckIsPlayer(const std::vector<std::string>& params);
+    int32_t ActorEnabled(const std::vector<std::string>& params);
+    int32_t ActorDisabled(const std::vector<std::string>& params);
+    int32_t ActorUnderUse(const std::vector<std::string>& params);
+    int32_t CheckOption(const std::vector<std::string>& params);
+    int32_t CanPayOption(const std::vector<std::string>& params);
+    // Also in Actions, where a failed comparison skips the remaining actions.
+    int32_t EvalStrucProduction(const std::vector<std::string>& params);
+    int32_t EvalStrucCount(const std::vector<std::string>& params);
 
     // ---- Registries, exposed variables and bindings ---------------------------------------------
     // Kept for the engine's life, never reset by a run.

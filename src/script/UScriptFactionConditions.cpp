@@ -177,13 +177,16 @@ int32_t TScriptEngine::ConditionInt(const std::string& text) {
     return value < INT32_MIN || value > INT32_MAX ? 0 : int32_t(value);
 }
 
-void TScriptEngine::TestOperator(int32_t x, const std::string& op, int32_t v) {
+bool TScriptEngine::TestRelation(int32_t x, const std::string& op, int32_t v) {
     bool holds = true;
-    if (!KnownRelation(x, op, v, holds)) {
-        if (ZUProcUtils::UpperAsciiText(op) != "DICE") return;
-        holds = x >= UGlobProc::Dice(v);
-    }
+    if (!KnownRelation(x, op, v, holds)) return false;
     if (!holds) EventBlockState = bsSkip;
+    return true;
+}
+
+void TScriptEngine::TestOperator(int32_t x, const std::string& op, int32_t v) {
+    if (TestRelation(x, op, v) || ZUProcUtils::UpperAsciiText(op) != "DICE") return;
+    if (x < UGlobProc::Dice(v)) EventBlockState = bsSkip;
 }
 
 int32_t TScriptEngine::ValueOrTag(const std::string& text, TFaction*& faction) const {

@@ -255,6 +255,28 @@ const THandlerRow KeywordHandlers[] = {
     {"EvalBesieged", &TScriptEngine::EvalBesieged},
     {"EvalBlockaded", &TScriptEngine::EvalBlockaded},
     {"EvalRgnStruc", &TScriptEngine::EvalRgnStruc},
+    // Conditions on units, events, the selection, game actors and structures
+    {"CountUnits", &TScriptEngine::CountUnits},
+    {"CountUnitDef", &TScriptEngine::CountUnitDef},
+    {"EvalUnqUnit", &TScriptEngine::EvalUnqUnit},
+    {"PickUnit", &TScriptEngine::PickUnit},
+    {"EvalEvent", &TScriptEngine::EvalEvent},
+    {"CountCtrlAreas", &TScriptEngine::CountCtrlAreas},
+    {"CountVP", &TScriptEngine::CountVP},
+    {"EvalRegionSel", &TScriptEngine::EvalRegionSel},
+    {"EvalFactionSel", &TScriptEngine::EvalFactionSel},
+    {"EvalGroupSel", &TScriptEngine::EvalGroupSel},
+    {"EvalUnitSel", &TScriptEngine::EvalUnitSel},
+    {"EvalSubUnitSel", &TScriptEngine::EvalSubUnitSel},
+    {"CheckAILevel", &TScriptEngine::CheckAILevel},
+    {"CheckIsPlayer", &TScriptEngine::CheckIsPlayer},
+    {"ActorEnabled", &TScriptEngine::ActorEnabled},
+    {"ActorDisabled", &TScriptEngine::ActorDisabled},
+    {"ActorUnderUse", &TScriptEngine::ActorUnderUse},
+    {"CheckOption", &TScriptEngine::CheckOption},
+    {"CanPayOption", &TScriptEngine::CanPayOption},
+    {"EvalStrucProduction", &TScriptEngine::EvalStrucProduction},
+    {"EvalStrucCount", &TScriptEngine::EvalStrucCount},
 };
 
 struct TKeywordEntry {

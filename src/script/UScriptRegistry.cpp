@@ -91,6 +91,13 @@ int32_t TScriptEngine::RegInit(const std::vector<std::string>& params) {
     return 0;
 }
 
+void TScriptEngine::AddToActiveRegistry(const std::string& keyword, int32_t x) {
+    if (ActiveRegistry <= 0 || ActiveRegistry >= RegistryCount) return;
+    int32_t& registry = Registries[size_t(ActiveRegistry)];
+    registry = Wrap32(int64_t(registry) + x);
+    AddReportLine({keyword, "Registry", ActiveRegistry, "used, adding", x, "to it, for an end value of", registry});
+}
+
 int32_t TScriptEngine::RegSum(const std::vector<std::string>& params) {
     // Registry 0 cannot receive a sum.
     if (ActiveRegistry <= 0) {
