@@ -88,6 +88,12 @@ TRegion* RecordOf(TFaction* faction, int32_t region) {
     return faction ? faction->GetRegions().Fetch(region, true) : nullptr;
 }
 
+// The region the unit stands in: its stack's.
+int32_t RegionOf(const TUnit& unit) {
+    const TGroup* group = unit.GetParentGroup();
+    return group ? group->StartSubSpace : unit.SubSpace;
+}
+
 // The picked unit of the region record, and its stack and region selected;
 // the report line when one was picked.
 bool PickIn(TScriptEngine& engine, TRegion* record, int32_t subType, const char* line) {
@@ -270,7 +276,7 @@ int32_t TScriptEngine::EvalUnqUnit(const std::vector<std::string>& params) {
             SelectedGroup = unit->GetParentGroup();
             TFaction* owner = unit->GetFaction();
             SelectedFaction = owner;
-            SetSelectedRegion(RecordOf(owner, unit->SubSpace));
+            SetSelectedRegion(RecordOf(owner, RegionOf(*unit)));
             return found();
         }
     }
@@ -284,7 +290,7 @@ int32_t TScriptEngine::EvalUnqUnit(const std::vector<std::string>& params) {
         SelectedGroup = group;
         TFaction* owner = group ? group->GetFaction() : unit->GetFaction();
         SelectedFaction = owner;
-        SetSelectedRegion(RecordOf(owner, group ? group->StartSubSpace : unit->SubSpace));
+        SetSelectedRegion(RecordOf(owner, RegionOf(*unit)));
         AddReportLine({"Select Unique unit:", "found as an unit which have a sub unit of name", name});
         return found();
     }
