@@ -386,6 +386,32 @@ protected:
         EXPECT_TRUE(has("EvalRgnOwned: Checking 5 Highmoor is owned")) << turn;
     }
 
+    // The measures and conditions of the first run on units, events, the
+    // selection and structures: Aster holds no region of victory points in
+    // 1850 and both homelands' (none) entirely; its two cities stand in its
+    // homeland (the area's full name, Kingdom of Aster); the muster roll
+    // picks a unit there, and the volunteers of the militia muster are
+    // found by their element's name.
+    void CheckMusterRoll(int32_t turn, int run) const {
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        for (const char* line :
+             {"Count VP: Kingdom of Aster possess:  0  VP(s), value stored in esvIntVar7",
+              "controls entirely 2 area(s), value stored in esvIntVar8",
+              "EvalStrucCount: Kingdom of Aster Count of structures in area Kingdom of Aster found 2 Evaluating 2 >= "
+              "2 : True",
+              "EvalEvent evaluated: Checking Spring Rains On The Marches 1 at least equal to 1 True",
+              "PickUnit command (Area), picked this unit",
+              "found as an unit which have a sub unit of name Ashford Volunteers",
+              "Entering triggered actions for event Homeland Muster Roll",
+              "Entering triggered actions for event Volunteers Stand Ready"})
+            EXPECT_TRUE(has(line)) << line;
+    }
+
     TestSupport::TTempDir Dir;
     std::unique_ptr<TModuleWorld> World;
     std::string SavedExe;
@@ -530,6 +556,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckScenarioEvents(hosted.Turn, run, turnFile(aaa));
         CheckMilitiaMuster(hosted.Turn, run);
         CheckCalendarEvents(hosted.Turn);
+        CheckMusterRoll(hosted.Turn, run);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;
