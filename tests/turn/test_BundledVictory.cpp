@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,28 @@ TEST_F(BundledVictoryTest, TheMajorsKnowWhatTheyFightForIn1855) {
     const std::string script = game.Host()->GetEventScriptFile();
     EXPECT_EQ(script, UGlobVar::EventsFolder + "/1855.sct");
     EXPECT_TRUE(UPlatFiles::FileExists(script));
+}
+
+// The 1855 script measures Aster's hold: the victory points of its capital
+// and port (5 + 2) and its own homeland held entirely (7 of 7; Borovia's
+// 0 of 7), and calls for volunteers from its actor pool, which it can pay.
+TEST_F(BundledVictoryTest, The1855ScriptMeasuresAstersHoldAndItsVolunteers) {
+    TGameSim& game = Load("1855");
+    const std::vector<std::string> report = RunEventScript(game, "1855");
+    const auto has = [&](const std::string& text) {
+        return std::any_of(report.begin(), report.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    for (const char* line : {"possess:  7  VP(s), value stored in esvIntVar7",
+                             "controls entirely 1 area(s), value stored in esvIntVar8", "ActorEnabled : True",
+                             "strOptVolunteers can be paid by faction",
+                             "CheckOption evaluated: NULL Checking if 1 superior or equal to (request by player or AI) "
+                             "1 True",
+                             "Entering triggered actions for event Call For Volunteers"})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_EQ(game.ScriptEngine()->GetExposedVar("esvIntVar7"), 7);
+    EXPECT_EQ(game.ScriptEngine()->GetExposedVar("esvIntVar8"), 1);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
 TEST_F(BundledVictoryTest, AHostedTurnOf1855AddsTheMonthlyVictoryPoints) {
