@@ -5,6 +5,7 @@
 // exposed variable.
 #include "script/UScriptEngine.h"
 
+#include "core/UGlobProc.h"
 #include "core/URandomBag.h"
 #include "core/ZUProcUtils.h"
 #include "database/UArea.h"

@@ -63,6 +63,17 @@ protected:
         return "StartEvent = " + name + "|" + std::to_string(occurs) + "|0|NULL|NULL|NULL|NULL";
     }
     TEventState* State(const std::string& name) const { return Game->EventStates()->FindByName(name); }
+    // Runs the handler as a condition of line 0: the error count; Holds and
+    // Last tell the block state and the last report line.
+    using THandler = int32_t (TScriptEngine::*)(const std::vector<std::string>&);
+    int32_t Eval(THandler handler, const std::vector<std::string>& params) {
+        Engine->Report.clear();
+        Engine->LineIndex = 0;
+        Engine->EventBlockState = bsConditionsMet;
+        return (Engine->*handler)(params);
+    }
+    bool Holds() const { return Engine->EventBlockState == bsConditionsMet; }
+    std::string Last() const { return Engine->Report.empty() ? std::string() : Engine->Report.back(); }
 
     TScriptEngine* Engine = nullptr;
     TFaction* Borea = nullptr;

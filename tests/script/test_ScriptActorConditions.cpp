@@ -13,7 +13,6 @@
 namespace {
 
 using TParams = std::vector<std::string>;
-using THandler = int32_t (TScriptEngine::*)(const std::vector<std::string>&);
 
 class ScriptActorConditionsTest : public ScriptRunTest {
 protected:
@@ -30,14 +29,6 @@ protected:
         UStrucDef::StrucDefs = nullptr;
         ScriptRunTest::TearDown();
     }
-    int32_t Eval(THandler handler, const TParams& params) {
-        Engine->Report.clear();
-        Engine->LineIndex = 0;
-        Engine->EventBlockState = bsConditionsMet;
-        return (Engine->*handler)(params);
-    }
-    bool Holds() const { return Engine->EventBlockState == bsConditionsMet; }
-    std::string Last() const { return Engine->Report.empty() ? std::string() : Engine->Report.back(); }
     void PoolEntry(int32_t uid, int32_t money, int32_t wsu, const std::string& title) {
         TActorPoolRec entry;
         entry.MaxUse = 1;

@@ -17,7 +17,6 @@
 namespace {
 
 using TParams = std::vector<std::string>;
-using THandler = int32_t (TScriptEngine::*)(const std::vector<std::string>&);
 
 class ScriptConditionsTest : public ScriptRunTest {
 protected:
@@ -37,15 +36,6 @@ protected:
         UStrucDef::StrucDefs = nullptr;
         ScriptRunTest::TearDown();
     }
-    // Runs the handler as a condition: the error count; Holds and Last tell
-    // the block state and the last report line.
-    int32_t Eval(THandler handler, const TParams& params) {
-        Engine->Report.clear();
-        Engine->EventBlockState = bsConditionsMet;
-        return (Engine->*handler)(params);
-    }
-    bool Holds() const { return Engine->EventBlockState == bsConditionsMet; }
-    std::string Last() const { return Engine->Report.empty() ? std::string() : Engine->Report.back(); }
     void AtTurn(int32_t turn) { Game->CurrentTurn = Engine->ScriptTurn = turn; }
     void Rebuild() { ASSERT_TRUE(Game->RegionCmns()->BaseUpdates()); }
 

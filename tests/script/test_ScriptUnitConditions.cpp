@@ -16,7 +16,6 @@
 namespace {
 
 using TParams = std::vector<std::string>;
-using THandler = int32_t (TScriptEngine::*)(const std::vector<std::string>&);
 
 class ScriptUnitConditionsTest : public ScriptRunTest {
 protected:
@@ -29,15 +28,6 @@ protected:
         USettings::AIActivated = SavedAI;
         ScriptRunTest::TearDown();
     }
-    // Runs the handler as a condition: the error count.
-    int32_t Eval(THandler handler, const TParams& params) {
-        Engine->Report.clear();
-        Engine->LineIndex = 0;
-        Engine->EventBlockState = bsConditionsMet;
-        return (Engine->*handler)(params);
-    }
-    bool Holds() const { return Engine->EventBlockState == bsConditionsMet; }
-    std::string Last() const { return Engine->Report.empty() ? std::string() : Engine->Report.back(); }
     // Avalon's units in region 4: sub-types 0, 0 and 3, and a lone leader.
     TGroup* Garrison() {
         UModels::Models->Get(Wagons)->ModelSubType = 3;
