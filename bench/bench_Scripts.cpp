@@ -4,11 +4,14 @@
 // - BM_BundledScripts: the bundled module's two event scripts (their shared
 //   registries, the calendar include and the registry aliases) parsed;
 // - BM_ScriptTurn: one turn's run of 500 generated events, FinalizeParsing
-//   included. Each event opens with date, chance, money and region
-//   conditions of faction 0, then tests a registry (every fifth
-//   fails); its actions count in registries, select a faction, pick one of
-//   20 listed regions, draw a region of the largest area, and end with the
-//   event's message, a victory point and the event's count set back; the
+//   included. Each event opens with date, chance, money, region, selection,
+//   player, unit, occurrence and actor conditions of faction 0 (every 50th
+//   also a unique element, the map's cities and units of a type), then
+//   tests a registry (every fifth fails); its actions count in registries,
+//   select a faction, pick one of 20 listed regions, draw a region of the
+//   largest area, pick a unit and store victory points and a mid area's
+//   hold, and end with the event's message, a victory point and the
+//   event's count set back; the
 //   event states are made afresh outside the timing, so every turn meets
 //   the events new;
 // - BM_FinalizeParsing: the refresh after a run alone.
@@ -19,6 +22,9 @@
 #include "core/UGlobVar.h"
 #include "database/UArea.h"
 #include "factions/UFaction.h"
+#include "forces/UGroup.h"
+#include "forces/USubUnit.h"
+#include "forces/UUnit.h"
 #include "world/URegionCommon.h"
 #include "script/UEventStates.h"
 #include "script/UScriptEngine.h"
@@ -27,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,27 +127,58 @@ std::vector<std::string> ConditionLines() {
             region = r;
             break;
         }
-    return {"SelectFaction = " + std::to_string(faction ? faction->UID : 0), "MinDate = 1850/01/01;STEP 30", "TurnIndex = 0;1;2;3;4;5;6;7;8;9;10;11",
+    const std::string uid = std::to_string(faction ? faction->UID : 0);
+    return {"SelectFaction = " + uid, "MinDate = 1850/01/01;STEP 30", "TurnIndex = 0;1;2;3;4;5;6;7;8;9;10;11",
             "Probability = 100;esvIntVar1;1", "EvalMoney = >=;0",
-            "EvalRgnOwned = " + std::to_string(region) + ";UpdateSel", "EvalLoyalty = >=;0"};
+            "EvalRgnOwned = " + std::to_string(region) + ";UpdateSel", "EvalLoyalty = >=;0",
+            // The selection, the player, the faction's units there, an
+            // earlier event's count and an actor it has no entry of.
+            "EvalFactionSel", "CheckAILevel = 0", "CountUnits = " + std::to_string(region) + ";0;" + uid + ";-1;>=;0",
+            "EvalEvent = Generated Event 0;>=;0", "ActorDisabled = 5000"};
+}
+
+// The conditions of every 50th event: an element of the last faction's last
+// stack found by name, the cities of the map and faction 0's units of type
+// 0 on the map.
+std::vector<std::string> RareConditionLines(const TGameSim& game) {
+    const TFactions& factions = *game.Factions();
+    const TFaction* last = factions.Count() > 0 ? factions.Get(factions.Count() - 1) : nullptr;
+    const TGroup* stack = last && last->Count() > 0 ? last->Get(last->Count() - 1) : nullptr;
+    const TUnit* unit = stack && stack->Count() > 0 ? stack->GetUnit(0) : nullptr;
+    const std::string element = unit && unit->Count() > 0 ? unit->GetSubUnit(0)->Name : std::string("none");
+    return {"EvalUnqUnit = " + element, "EvalStrucCount = MAP;FACALL;STRUCKIND 2;>=;0", "CountUnitDef = MAP;0;>=;0"};
+}
+
+// The unit and victory-point lines of the actions: a unit picked in the first
+// listed region, the faction's victory points and its hold on that region's
+// mid area, stored in an exposed variable.
+void AddMeasureLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const int32_t region = (n * 37) % std::max(1, game.RegionCmns()->Count());
+    lines.push_back("PickUnit = " + std::to_string(region) + ";0;-1");
+    lines.push_back("CountVP = esvIntVar2");
+    const TArea* mid = UArea::Areas ? UArea::Areas->GetMidArea(region) : nullptr;
+    lines.push_back("CountCtrlAreas = esvIntVar2;" + std::to_string(mid ? mid->UID : 0));
 }
 
 // The lines of the generated events.
 std::vector<std::string> GeneratedScript(const TGameSim& game) {
     std::vector<std::string> lines = {"# One turn of generated events", "RegInit = 900"};
     const std::vector<std::string> conditions = ConditionLines();
+    const std::vector<std::string> rare = RareConditionLines(game);
     for (int32_t n = 0; n < GeneratedEvents; ++n) {
         const std::string counter = std::to_string(100 + n % 100);
         lines.push_back("// Event " + std::to_string(n));
         lines.push_back("StartEvent = Generated Event " + std::to_string(n) + "|999|0|NULL|NULL|NULL|NULL");
         lines.push_back("Conditions");
         lines.insert(lines.end(), conditions.begin(), conditions.end());
+        if (n % 50 == 0) lines.insert(lines.end(), rare.begin(), rare.end());
         lines.push_back("RegEvalNum = " + counter + ";" + (n % 5 == 0 ? "<;0" : ">=;0"));
         lines.push_back("Actions");
         lines.push_back("RegSumNum = " + counter + ";1");
         lines.push_back("RegActivate = 900");
         lines.push_back("RegSum = Registry " + counter + ";Best 1");
         AddSelectionLines(lines, n, game);
+        AddMeasureLines(lines, n, game);
         AddScenarioActions(lines, n);
         lines.push_back("EndEvent");
     }

@@ -29,10 +29,20 @@ TScriptEngine::~TScriptEngine() = default;
 // ---- Report ----------------------------------------------------------------------------------
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
-    std::string line = "Line " + std::to_string(LineIndex) + ": ";
-    for (const TLogValue& value : values) line += " " + value.Text;
-    Report.push_back(line);
-    if (line.find("=>") == std::string::npos) return;
+    // Built in place at its final size: every executed line writes one or more.
+    size_t size = 18;
+    for (const TLogValue& value : values) size += value.Text.size() + 1;
+    std::string line;
+    line.reserve(size);
+    line += "Line ";
+    line += std::to_string(LineIndex);
+    line += ": ";
+    for (const TLogValue& value : values) {
+        line += ' ';
+        line += value.Text;
+    }
+    Report.push_back(std::move(line));
+    if (Report.back().find("=>") == std::string::npos) return;
     const std::string file = ReportTurnFile();
     if (!file.empty()) SaveReportTo(file);
 }

@@ -95,6 +95,17 @@ int32_t RegionOf(const TUnit& unit) {
     return group ? group->StartSubSpace : unit.SubSpace;
 }
 
+// Whether a stack of the faction holds a unit of that unique name: a
+// faction without one need not have its sorted unit list rebuilt and walked.
+bool HasUnitNamed(const TFaction& faction, const std::string& name) {
+    for (int32_t g = 0; g < faction.Count(); ++g) {
+        const TGroup* group = faction.Get(g);
+        for (int32_t u = 0; u < group->Count(); ++u)
+            if (ZUProcUtils::TrimView(group->GetUnit(u)->InternalName) == name) return true;
+    }
+    return false;
+}
+
 // The picked unit of the region record, and its stack and region selected;
 // the report line when one was picked.
 bool PickIn(TScriptEngine& engine, TRegion* record, int32_t subType, const char* line) {
@@ -264,6 +275,7 @@ int32_t TScriptEngine::EvalUnqUnit(const std::vector<std::string>& params) {
     };
     for (int32_t f = 0; f < count; ++f) {
         TFaction* faction = factions->GetFaction(f);
+        if (!HasUnitNamed(*faction, name)) continue;
         faction->FillUnitsList(0, -1);
         for (TUnit* unit : faction->GetUnitsList()) {
             if (ZUProcUtils::TrimView(unit->InternalName) != name) continue;
