@@ -93,7 +93,7 @@ bool TZulAudio::LoadSound(const std::string& folder, const std::string& file, in
         sound->Title = ZUProcUtils::ExtractFileTitle(file);
         sound->Path = JoinPath(folder, file);
         if (!UPlatFiles::FileExists(sound->Path)) {
-            UProfiler::WriteLog({"File " + sound->Path + " not found."}, 2);
+            UProfiler::WriteLog({"TZulAudio.LoadSound", "File " + sound->Path + " not found."}, 2);
             return false;
         }
         sound->Emitter = TSoundManager::Create(SoundSystem.get());
@@ -115,7 +115,7 @@ bool TZulAudio::LoadMusic(const std::string& folder, const std::string& file, in
             music->Title = ZUProcUtils::ExtractFileTitle(file);
             const std::string path = JoinPath(folder, file);
             if (!UPlatFiles::FileExists(path)) {
-                UProfiler::WriteLog({"File " + path + " not found."}, 2);
+                UProfiler::WriteLog({"TZulAudio.LoadMusic", "File " + path + " not found."}, 2);
                 return false;
             }
             // The track gets its sample when it plays.
