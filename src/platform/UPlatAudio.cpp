@@ -321,6 +321,12 @@ bool IsOpen() {
     return a.Open();
 }
 
+int32_t SourceCount() {
+    TAudio& a = Audio();
+    std::lock_guard<std::mutex> guard(a.Lock);
+    return int32_t(a.Sources.size());
+}
+
 int32_t SetRolloffFactor(float factor) {
     TAudio& a = Audio();
     std::lock_guard<std::mutex> guard(a.Lock);

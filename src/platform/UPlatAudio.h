@@ -41,6 +41,8 @@ int32_t Init();
 // sample and closes the device.
 void Free();
 bool IsOpen();
+// The sources the device gave: the most channels that play at once.
+int32_t SourceCount();
 
 // The listener's factors. They are kept when the library is not open yet
 // and take effect when it opens. Rolloff goes to every 3-D source; the

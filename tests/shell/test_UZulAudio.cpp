@@ -57,6 +57,12 @@ TEST_F(AudioEngineTest, SamplesShareTheirFileAndAnEmitterKeepsItsNewestEightChan
     EXPECT_FLOAT_EQ(system->RolloffFactor, 0.003f);
     EXPECT_FLOAT_EQ(UPlatAudio::GetDistanceFactor(), 0.032f);
     EXPECT_FLOAT_EQ(UPlatAudio::GetDopplerFactor(), 1.0f);
+    // A factor the library refuses is reported and read back.
+    system->SetFactors(0.003f, 0.0f, 1.0f);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "TSoundSystem: Unable to set DistanceFactor. ErrorCode: -8");
+    EXPECT_FLOAT_EQ(system->DistanceFactor, 0.032f);
+    errors.clear();
 
     const std::string tick = Copy("Lever.wav", "tick.wav");
     TSound* first = system->LoadSample(tick, skSample3D, 0);
@@ -100,6 +106,48 @@ TEST_F(AudioEngineTest, SamplesShareTheirFileAndAnEmitterKeepsItsNewestEightChan
     Sleep(400);
     EXPECT_FALSE(emitter->IsPlaying());
     EXPECT_EQ(emitter->ChannelCount, 0);
+}
+
+TEST_F(AudioEngineTest, WithEverySourceBusyTheLowestPriorityOldestFirstGivesWay) {
+    std::string failure;
+    auto system = TSoundSystem::Create(nullptr, failure);
+    ASSERT_TRUE(system) << failure;
+    const int32_t sample = UPlatAudio::LoadSample(BundledSounds + "/Lever.wav", true);
+    ASSERT_GT(sample, 0);
+    const int32_t flat = UPlatAudio::Play2D(sample, false, 128, 100, 0, 50);
+    std::vector<int32_t> spatial;
+    for (int32_t i = 0; i < UPlatAudio::SourceCount(); ++i)
+        spatial.push_back(UPlatAudio::Play3D(sample, false, {}, {}, 50, 100, 0, 400, 4000));
+    EXPECT_EQ(UPlatAudio::ChannelStatus(flat), 1);
+    EXPECT_EQ(UPlatAudio::ChannelStatus(spatial[0]), 0);
+    EXPECT_EQ(UPlatAudio::ChannelStatus(spatial[1]), 1);
+    EXPECT_EQ(UPlatAudio::ChannelStatus(spatial.back()), 1);
+    for (int32_t channel : spatial) EXPECT_TRUE(channel >= 1 && channel <= 65535);
+    UPlatAudio::PauseChannel(flat, true);
+    EXPECT_EQ(UPlatAudio::ChannelStatus(flat), 2);
+    UPlatAudio::StopSample(sample);
+    EXPECT_EQ(UPlatAudio::ChannelStatus(flat), 0);
+    EXPECT_EQ(UPlatAudio::ChannelStatus(spatial.back()), 0);
+    UPlatAudio::UnloadSample(sample);
+    EXPECT_LT(UPlatAudio::Play2D(sample, false, 128, 100, 0, 50), 0);
+}
+
+// A file that cannot be decoded: the back end's text reaches the log with
+// FullDebug only; every play then says the sound is not loaded.
+TEST_F(AudioEngineTest, AnUndecodableSoundIsReportedAndNotPlayed) {
+    Dir.Write("bad.wav", "not a sound");
+    TZulAudio audio;
+    EXPECT_TRUE(audio.LoadSound(Dir.Path(), "bad.wav", 3));
+    USettings::FullDebug = true;
+    EXPECT_TRUE(audio.PlaySound(3, 100, TSoundVector{}));
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1].substr(0, LogLines::Expected(0, {"ZulAudio", "Log", "Sound not loaded: " + Dir.File("bad.wav") +
+                                                                        ". ErrorCode: "})
+                                 .size()),
+              LogLines::Expected(0, {"ZulAudio", "Log", "Sound not loaded: " + Dir.File("bad.wav") + ". ErrorCode: "}));
+    EXPECT_EQ(log[2], LogLines::Expected(2, {"TZulAudio.IsSoundPlaying", "Sound not loaded", Dir.File("bad.wav")}));
+    EXPECT_EQ(audio.SoundSystem->GetSampleCount(), 0);
 }
 
 TEST_F(AudioEngineTest, WithLoadSoundsOffNothingLoadsAndPlayStillAnswers) {
