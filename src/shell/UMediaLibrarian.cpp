@@ -500,6 +500,15 @@ template <class TAdd> int32_t ReadNumberedKeys(const std::string& file, const st
     return count;
 }
 
+// The path of a list of the sounds folder; a missing one is critical
+// (module data), and gives nothing.
+std::string SoundList(const std::string& folder, const char* name, const char* what) {
+    const std::string file = folder + "/" + name;
+    if (UPlatFiles::FileExists(file)) return file;
+    UProfiler::WriteLog({std::string("Failed to find ini file for ") + what}, 3);
+    return "";
+}
+
 // The first occurrence of the text in the title is at character 5.
 bool TagAtFive(const std::string& title, const char* tag) { return title.find(tag) == 4; }
 
@@ -532,11 +541,8 @@ template <class TBody> void TMediaLibrarian::AudioCall(const char* name, TBody&&
 }
 
 void TMediaLibrarian::InitializeSounds(const std::string& folder) {
-    const std::string file = folder + "/Sounds.ini";
-    if (!UPlatFiles::FileExists(file)) {
-        UProfiler::WriteLog({"Failed to find ini file for sounds"}, 3);
-        return;
-    }
+    const std::string file = SoundList(folder, "Sounds.ini", "sounds");
+    if (file.empty()) return;
     if (!ReadSoundList("Failed to init sounds:", file, [&] {
             const int32_t count = ReadNumberedKeys(file, "Sound", [&](const std::string& name, int32_t n) {
                 if (Audio) Audio->LoadSound(folder, name, n);
@@ -548,11 +554,8 @@ void TMediaLibrarian::InitializeSounds(const std::string& folder) {
 
 void TMediaLibrarian::InitializeMusics(const std::string& folder) {
     if (!UMediaLibrarian::MusicEnabled) return;
-    const std::string file = folder + "/Musics.ini";
-    if (!UPlatFiles::FileExists(file)) {
-        UProfiler::WriteLog({"Failed to find ini file for musics"}, 3);
-        return;
-    }
+    const std::string file = SoundList(folder, "Musics.ini", "musics");
+    if (file.empty()) return;
     if (!ReadSoundList("Failed to init musics:", file, [&] {
             const int32_t count = ReadNumberedKeys(file, "Music", [&](const std::string& name, int32_t n) {
                 if (Audio) Audio->LoadMusic(folder, name, n);
@@ -566,11 +569,8 @@ void TMediaLibrarian::InitializeMusics(const std::string& folder) {
 
 void TMediaLibrarian::InitializeVoices(const std::string& folder) {
     if (USettings::inoCombatVoices <= 1) return;
-    const std::string file = folder + "/Voices.ini";
-    if (!UPlatFiles::FileExists(file)) {
-        UProfiler::WriteLog({"Failed to find ini file for voices"}, 3);
-        return;
-    }
+    const std::string file = SoundList(folder, "Voices.ini", "voices");
+    if (file.empty()) return;
     ReadSoundList("Failed to init voices:", file, [&] {
         if (!TFileParser::PreLoad(file)) return;
         for (const std::string& line : TFileParser::GetLines()) {

@@ -146,21 +146,27 @@ bool TZulAudio::PlaySound(int32_t index, int32_t volume, const TSoundVector& pos
     });
 }
 
+TZulMusic* TZulAudio::MusicOf(int32_t index) const {
+    TZulMusic* music = FindMusic(index);
+    if (!music) UProfiler::WriteLog({"TZulAudio.IsMusicPlaying", "Index out of bound", index}, LookupSeverity());
+    return music;
+}
+
+void TZulAudio::ReleaseMusic(TZulMusic& music) {
+    if (!music.Sound) return;
+    music.Sound->Stop();
+    SoundSystem->Unregister(music.Sound);
+    music.Sound = nullptr;
+    SoundSystem->UnloadGroup(1);
+}
+
 bool TZulAudio::PlayMusic(int32_t index, int32_t volume) {
     if (!SoundSystem) return false;
     return UZulAudio::Guarded("TZulAudio.PlayMusic", "Error while playing music", [&] {
         StopAllMusic();
-        TZulMusic* music = FindMusic(index);
-        if (!music) {
-            UProfiler::WriteLog({"TZulAudio.IsMusicPlaying", "Index out of bound", index}, LookupSeverity());
-            return false;
-        }
-        if (music->Sound) {
-            music->Sound->Stop();
-            SoundSystem->Unregister(music->Sound);
-            music->Sound = nullptr;
-            SoundSystem->UnloadGroup(1);
-        }
+        TZulMusic* music = MusicOf(index);
+        if (!music) return false;
+        ReleaseMusic(*music);
         music->Sound = SoundSystem->LoadSample(JoinPath(music->Folder, TZulMusic::FileName(music->Title)),
                                                skStream2D, 1);
         music->Sound->PlayFlat(false);
@@ -172,17 +178,9 @@ bool TZulAudio::PlayMusic(int32_t index, int32_t volume) {
 bool TZulAudio::StopMusic(int32_t index) {
     if (!SoundSystem) return false;
     return UZulAudio::Guarded("TZulAudio.StopMusic", "Error while stopping music", [&] {
-        TZulMusic* music = FindMusic(index);
-        if (!music) {
-            UProfiler::WriteLog({"TZulAudio.IsMusicPlaying", "Index out of bound", index}, LookupSeverity());
-            return false;
-        }
-        if (music->Sound) {
-            music->Sound->Stop();
-            SoundSystem->Unregister(music->Sound);
-            music->Sound = nullptr;
-            SoundSystem->UnloadGroup(1);
-        }
+        TZulMusic* music = MusicOf(index);
+        if (!music) return false;
+        ReleaseMusic(*music);
         return true;
     });
 }
@@ -222,11 +220,8 @@ bool TZulAudio::IsMusicPlaying(int32_t index) {
     if (!SoundSystem) return false;
     bool playing = false;
     UZulAudio::Guarded("TZulAudio.IsMusicPlaying", "Error while checking if a music is playing", [&] {
-        TZulMusic* music = FindMusic(index);
-        if (!music) {
-            UProfiler::WriteLog({"TZulAudio.IsMusicPlaying", "Index out of bound", index}, LookupSeverity());
-            return false;
-        }
+        TZulMusic* music = MusicOf(index);
+        if (!music) return false;
         playing = music->Sound && music->Sound->GetStatus() == 1;
         return true;
     });

@@ -73,6 +73,10 @@ private:
     // The sample of the file, loaded now (kind 0, group 0); nothing when it
     // cannot be loaded.
     TSound* LoadSample3D(const std::string& path);
+    // The track of the number; an unknown one is logged ("Index out of bound").
+    TZulMusic* MusicOf(int32_t index) const;
+    // Stops and frees the track's sample, then unloads every music sample.
+    void ReleaseMusic(TZulMusic& music);
 };
 
 namespace UZulAudio {

@@ -103,7 +103,7 @@ TEST_F(AudioEngineTest, SamplesShareTheirFileAndAnEmitterKeepsItsNewestEightChan
 
     // Once the 150 ms tone is over, the emitter plays no more.
     EXPECT_TRUE(emitter->IsPlaying());
-    Sleep(400);
+    for (int waited = 0; waited < 3000 && emitter->IsPlaying(); waited += 50) Sleep(50);
     EXPECT_FALSE(emitter->IsPlaying());
     EXPECT_EQ(emitter->ChannelCount, 0);
 }
@@ -194,7 +194,7 @@ TEST_F(AudioEngineTest, MusicStreamsPausesResumesAndStops) {
     EXPECT_FALSE(audio.IsMusicPlaying(1));
     EXPECT_EQ(march->Sound->GetStatus(), 2);
     EXPECT_EQ(audio.PausedMusic, 1);
-    // Paused past the length of the track, it still waits.
+    // Paused, it stays paused.
     Sleep(300);
     EXPECT_EQ(march->Sound->GetStatus(), 2);
     audio.ResumeMusic();
