@@ -151,7 +151,7 @@ bool TSound::Load(const std::string& file, uint8_t kind, int32_t group) {
     Kind = kind;
     FileName = key;
     Group = group;
-    const int32_t id = UPlatAudio::LoadSample(UPlatFiles::ResolvePath(file), kind != skStream2D);
+    const int32_t id = UPlatAudio::LoadSample(file, kind != skStream2D);
     if (id < 1) {
         System->ReportError("Sound not loaded: " + file + ". ErrorCode: " + std::to_string(id));
         return false;
