@@ -4,6 +4,7 @@
 #include "script/ScriptRunTest.h"
 
 #include "factions/UFaction.h"
+#include "script/ScriptLines.h"
 #include "turn/UGameSim.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,9 @@ namespace {
 
 class ScriptDescriptionTest : public ScriptRunTest {
 protected:
-    int32_t Act(const std::string& line) {
-        const size_t eq = line.find('=');
-        return Engine->ExecuteCommand(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
-    }
-    // A report line (the last, or the one `back` lines from the end) after
-    // its "Line <n>: ", and the values as the report writes them.
-    std::string Last(std::ptrdiff_t back = 1) const {
-        const std::string& line = Engine->Report.end()[-back];
-        return line.substr(line.find(':') + 2);
-    }
-    static std::string Values(const TLogValues& values) {
-        std::string text;
-        for (const TLogValue& value : values) text += " " + value.Text;
-        return text;
-    }
+    int32_t Act(const std::string& line) { return ScriptLineRun::Act(*Engine, line); }
+    std::string Last(std::ptrdiff_t back = 1) const { return ScriptLineRun::Reported(*Engine, back); }
+    static std::string Values(const TLogValues& values) { return ScriptLineRun::Values(values); }
     void SetUp() override {
         ScriptRunTest::SetUp();
         ASSERT_EQ(Act(StartLine("Setup", 5)), 0);

@@ -11,6 +11,7 @@
 #include "factions/UFaction.h"
 #include "platform/UPlatApp.h"
 #include "script/UScriptEngine.h"
+#include "script/ScriptLines.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
 
@@ -46,21 +47,9 @@ protected:
         USettings::rulBlockade = SavedBlockade;
         BundledScenarioTest::TearDown();
     }
-    int32_t Act(const std::string& line) {
-        const size_t eq = line.find('=');
-        return Engine->ExecuteCommand(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
-    }
-    // A report line (the last, or the one `back` lines from the end) after
-    // its "Line <n>: ", and the values as the report writes them.
-    std::string Last(std::ptrdiff_t back = 1) const {
-        const std::string& line = Engine->Report.end()[-back];
-        return line.substr(line.find(':') + 2);
-    }
-    static std::string Values(const TLogValues& values) {
-        std::string text;
-        for (const TLogValue& value : values) text += " " + value.Text;
-        return text;
-    }
+    int32_t Act(const std::string& line) { return ScriptLineRun::Act(*Engine, line); }
+    std::string Last(std::ptrdiff_t back = 1) const { return ScriptLineRun::Reported(*Engine, back); }
+    static std::string Values(const TLogValues& values) { return ScriptLineRun::Values(values); }
     static std::string UnitName(int32_t uid) { return UUnitDef::ListUnitDefs->Get(uid)->Name; }
     // A line's error count, its last report line and the record after it.
     struct TCase {
@@ -121,9 +110,6 @@ TEST_F(ScriptFactionRecordsTest, TransportAssetsAreCheckedInOrderAndARefusalKeep
              0},
             "12|17|12|17"}},
           Aster->TransportAssets);
-    Engine->SelectedFaction = nullptr;
-    EXPECT_EQ(Act("SetTrsAssetsInfos = 12;17;12"), 1);
-    EXPECT_EQ(Last(), Values({"=> SetTRSAssetsInfos command, no faction selected"}));
 }
 
 TEST_F(ScriptFactionRecordsTest, RevoltersAndUprisingTakeKnownUnitTypesAndAnExactFactionTag) {
@@ -163,11 +149,6 @@ TEST_F(ScriptFactionRecordsTest, RevoltersAndUprisingTakeKnownUnitTypesAndAnExac
              "PopPerUnit"},
             uprising}},
           Aster->UprisingInfos);
-    Engine->SelectedFaction = nullptr;
-    EXPECT_EQ(Act("SetRevoltersInfos = 8;10;5;0"), 1);
-    EXPECT_EQ(Last(), Values({"=> SetRevoltersInfos command, no faction selected"}));
-    EXPECT_EQ(Act("SetUprisingInfos = 8;25;8;REB;5000"), 1);
-    EXPECT_EQ(Last(), Values({"=> SetUprisingInfos command, no faction selected"}));
 }
 
 TEST_F(ScriptFactionRecordsTest, ScorchedEarthTakesTheResetOrTheNineValueForm) {
@@ -185,9 +166,6 @@ TEST_F(ScriptFactionRecordsTest, ScorchedEarthTakesTheResetOrTheNineValueForm) {
             "10|20|30|40|50|Scorched1|Scorched2|Scorched3|Scorched4"},
            {"SetScorchEarthInfos = 1;2;3;4;5", 1, {syntax}, "10|20|30|40|50|Scorched1|Scorched2|Scorched3|Scorched4"}},
           Aster->ScorchEarthInfos);
-    Engine->SelectedFaction = nullptr;
-    EXPECT_EQ(Act("SetScorchEarthInfos = NULL"), 1);
-    EXPECT_EQ(Last(), Values({"=> SetScorchEarthInfos command, no faction selected"}));
 }
 
 TEST_F(ScriptFactionRecordsTest, NavalPoolsAndBlockadesReplaceTheValueOfEachRegionUpToAnInvalidOne) {
@@ -219,10 +197,6 @@ TEST_F(ScriptFactionRecordsTest, NavalPoolsAndBlockadesReplaceTheValueOfEachRegi
         EXPECT_EQ(Last(), Values({"=> " + texts + ": Need to give pairs of Region UID & value."}));
         EXPECT_EQ(Act(keyword + " = -1;4"), 1);
         EXPECT_EQ(values.Serialize(), "32|4|");
-        // Without a faction: a warning, no error.
-        Engine->SelectedFaction = nullptr;
-        EXPECT_EQ(Act(keyword + " = 32;5"), 0);
-        EXPECT_EQ(Last(), Values({"[Warning] " + texts + ": No faction selected"}));
     }
 
     // A blockade value counts in the blockade percentage while the
@@ -258,11 +232,42 @@ TEST_F(ScriptFactionRecordsTest, MoraleLevelsAreSetAndChangedWithinTheIntegerRan
     EXPECT_EQ(Act("ChgMoraleLevels = 1000;-1000"), 0);
     EXPECT_EQ(Aster->MoraleLossLevel, INT32_MAX);
     EXPECT_EQ(Aster->MoraleWinLevel, INT32_MIN);
+}
+
+// Without a selected faction every record keyword is refused with its
+// text; the naval pools and blockades only warn.
+TEST_F(ScriptFactionRecordsTest, WithoutAFactionEachRecordKeywordIsRefused) {
     Engine->SelectedFaction = nullptr;
-    EXPECT_EQ(Act("SetMoraleLevels = 20;150"), 1);
-    EXPECT_EQ(Last(), Values({"=> Set Morale Levels: No faction selected"}));
-    EXPECT_EQ(Act("ChgMoraleLevels = 0;0"), 1);
-    EXPECT_EQ(Last(), Values({"=> Change Morale Levels: No faction selected"}));
+    struct TRefusal {
+        const char* Line;
+        int32_t Errors;
+        const char* Report;
+    };
+    const TRefusal cases[] = {
+        {"SetTrsAssetsInfos = 12;17;12", 1, "=> SetTRSAssetsInfos command, no faction selected"},
+        {"SetRevoltersInfos = 8;10;5;0", 1, "=> SetRevoltersInfos command, no faction selected"},
+        {"SetUprisingInfos = 8;25;8;REB;5000", 1, "=> SetUprisingInfos command, no faction selected"},
+        {"SetScorchEarthInfos = NULL", 1, "=> SetScorchEarthInfos command, no faction selected"},
+        {"SetNavalPool = 32;5", 0, "[Warning] SetNavalPools: No faction selected"},
+        {"SetBlockades = 32;5", 0, "[Warning] SetBlockades: No faction selected"},
+        {"SetMoraleLevels = 20;150", 1, "=> Set Morale Levels: No faction selected"},
+        {"ChgMoraleLevels = 0;0", 1, "=> Change Morale Levels: No faction selected"},
+    };
+    for (const TRefusal& c : cases) {
+        SCOPED_TRACE(c.Line);
+        EXPECT_EQ(Act(c.Line), c.Errors);
+        EXPECT_EQ(Last(), Values({c.Report}));
+    }
+    // A run counts the two warnings, and the six errors (which its frame
+    // logs as an error of the run).
+    ASSERT_EQ(Act("EndEvent"), 0);
+    Engine->ScriptLines = {"StartEvent = Refusals|5|0|NULL|NULL|NULL|NULL", "Actions"};
+    for (const TRefusal& c : cases) Engine->ScriptLines.push_back(c.Line);
+    Engine->ScriptLines.push_back("EndEvent");
+    EXPECT_EQ(Engine->Parse(UGlobVar::ScriptReportFile), 6);
+    ASSERT_GT(Engine->Report.size(), 4u);
+    EXPECT_EQ(Engine->Report.end()[-2], "Warning(s) found: 2");
+    ClearLog();
 }
 
 // The bundled scenarios as the tool writes them: their descriptions, the
