@@ -29,20 +29,11 @@ TScriptEngine::~TScriptEngine() = default;
 // ---- Report ----------------------------------------------------------------------------------
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
-    // Built in place at its final size: every executed line writes one or more.
-    size_t size = 18;
-    for (const TLogValue& value : values) size += value.Text.size() + 1;
-    std::string line;
-    line.reserve(size);
-    line += "Line ";
-    line += std::to_string(LineIndex);
-    line += ": ";
-    for (const TLogValue& value : values) {
-        line += ' ';
-        line += value.Text;
-    }
+    std::string line = "Line " + std::to_string(LineIndex) + ": ";
+    for (const TLogValue& value : values) line.append(1, ' ').append(value.Text);
+    const bool error = line.find("=>") != std::string::npos;
     Report.push_back(std::move(line));
-    if (Report.back().find("=>") == std::string::npos) return;
+    if (!error) return;
     const std::string file = ReportTurnFile();
     if (!file.empty()) SaveReportTo(file);
 }
