@@ -1,0 +1,41 @@
+// The action tests' fixture: the script tests' small game with an event's
+// Actions block open on the world root's engine, lines run one by one as a
+// script gives them, and the report searched for a text.
+#pragma once
+
+#include "script/ScriptRunTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class ScriptActionTest : public ScriptRunTest {
+protected:
+    void SetUp() override {
+        ScriptRunTest::SetUp();
+        Engine->ScriptLines.clear();
+        ASSERT_EQ(Act(StartLine("Setup", 5)), 0);
+        ASSERT_EQ(Act("Actions"), 0);
+    }
+    // Runs one "keyword = values" line; its error count.
+    int32_t Act(const std::string& line) {
+        const size_t eq = line.find('=');
+        return Engine->ExecuteCommand(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
+    }
+    // The report lines holding the text.
+    std::vector<std::string> LinesWith(const std::string& text) const {
+        std::vector<std::string> found;
+        for (const std::string& line : Engine->Report)
+            if (line.find(text) != std::string::npos) found.push_back(line);
+        return found;
+    }
+    bool Reported(const std::string& text) const { return !LinesWith(text).empty(); }
+    // The last report line without its "Line <n>:  " head.
+    std::string Last() const {
+        if (Engine->Report.empty()) return {};
+        const std::string& line = Engine->Report.back();
+        const size_t head = line.find(":  ");
+        return head == std::string::npos ? line : line.substr(head + 3);
+    }
+};
