@@ -28,6 +28,13 @@ protected:
         Engine->SelectUnitWithContext(stack->GetUnit(0));
         return stack->GetUnit(0);
     }
+    // The stack heads for region 3.
+    static void PlanMove(TGroup& stack) {
+        stack.SetPosGuard(true);
+        stack.SetEndSubSpace(3);
+        stack.SetPosGuard(false);
+        ASSERT_TRUE(stack.HasMoveOrder());
+    }
     static std::vector<int32_t> ModelsOf(TUnit& unit) {
         std::vector<int32_t> models;
         for (int32_t e = 0; e < unit.Count(); ++e) models.push_back(unit.GetSubUnit(e)->ModelUID);
@@ -173,14 +180,14 @@ TEST_F(ScriptUnitActionsTest, FixationHoldsUnitsAndCancelsTheStacksMove) {
     EXPECT_EQ(Act("ChgGroupFixing"), 1);
     EXPECT_EQ(Act("SetFixing = 1;2"), 1);
 
-    stack->SetEndSubSpace(3);
+    PlanMove(*stack);
     EXPECT_EQ(Act("ChgGroupFixing = 999"), 0);
     EXPECT_EQ(Last(), "Group " + stack->GetName() + " has now this fixation value:  999 in region R7");
     EXPECT_EQ(stack->GetUnit(0)->Fixed, 999);
     EXPECT_EQ(stack->GetUnit(1)->Fixed, 999);
     EXPECT_FALSE(stack->HasMoveOrder());
     // Freed: the move stays unless an element cannot move at all.
-    stack->SetEndSubSpace(3);
+    PlanMove(*stack);
     EXPECT_EQ(Act("ChgGroupFixing = abc"), 0);
     EXPECT_EQ(stack->GetUnit(1)->Fixed, 0);
     EXPECT_TRUE(stack->HasMoveOrder());
@@ -191,7 +198,7 @@ TEST_F(ScriptUnitActionsTest, FixationHoldsUnitsAndCancelsTheStacksMove) {
 
     // One unit: any value but 0 cancels the move; ChangeFixing is the same.
     TUnit* unit = stack->GetUnit(0);
-    stack->SetEndSubSpace(3);
+    PlanMove(*stack);
     EXPECT_EQ(Act("SetFixing = 0"), 0);
     EXPECT_TRUE(stack->HasMoveOrder());
     EXPECT_EQ(Act("ChangeFixing = 3"), 0);
