@@ -18,7 +18,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 
 namespace UScriptRunFiles {
@@ -191,10 +191,14 @@ void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
     std::vector<std::string> lines;
     lines.reserve(ScriptLines.size());
+    // Each line after its index, at least six digits, and a blank.
+    constexpr size_t Digits = 6;
     char number[16];
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        std::snprintf(number, sizeof number, "%06d ", int(i));
-        lines.push_back(number + ScriptLines[i]);
+        const size_t n = size_t(std::to_chars(number, number + sizeof number, i).ptr - number);
+        std::string& line = lines.emplace_back();
+        line.reserve(std::max(n, Digits) + 1 + ScriptLines[i].size());
+        line.append(n < Digits ? Digits - n : 0, '0').append(number, n).append(1, ' ').append(ScriptLines[i]);
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
     UPlatFiles::WriteFile(file, ZUProcUtils::JoinCRLF(lines));
