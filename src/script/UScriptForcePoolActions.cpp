@@ -32,6 +32,20 @@ struct TConversion {
     std::vector<TRegion*> Records;
 };
 
+// The line's count (2 to 5 values) and selected faction, each refusing the
+// line (false, with its error line).
+bool CanConvert(TScriptEngine& engine, const std::vector<std::string>& params, const char* countError) {
+    if (params.size() < 2 || params.size() > 5) {
+        engine.AddReportLine({countError});
+        return false;
+    }
+    if (!engine.SelectedFaction) {
+        engine.AddReportLine({"=> ChangeUnitType command, no faction selected"});
+        return false;
+    }
+    return true;
+}
+
 // Reads the modes and the map scope of the line, reporting a missing
 // selected region, an unknown area and a missing mode; the errors counted.
 int32_t ReadConversion(TScriptEngine& engine, const std::vector<std::string>& params, TConversion& conversion) {
@@ -135,15 +149,10 @@ int32_t TScriptEngine::ChangeUnitPool(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::ChangeUnitType(const std::vector<std::string>& params) {
     using namespace UScriptForcePoolActions;
-    if (params.size() < 2 || params.size() > 5) {
-        AddReportLine({"=> ChangeUnitType, need to have from 2 to 6 parameters: ChangeUnitType = "
-                       "<OldUnitDef>;<NewUnitDef>[;InFP][;OnMap][;REGorAREA_AreaUID]"});
+    if (!CanConvert(*this, params,
+                    "=> ChangeUnitType, need to have from 2 to 6 parameters: ChangeUnitType = "
+                    "<OldUnitDef>;<NewUnitDef>[;InFP][;OnMap][;REGorAREA_AreaUID]"))
         return 1;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> ChangeUnitType command, no faction selected"});
-        return 1;
-    }
     TConversion conversion;
     int32_t errors = ReadConversion(*this, params, conversion);
     int32_t old = ZUProcUtils::NoValue, next = ZUProcUtils::NoValue;
@@ -171,15 +180,10 @@ int32_t TScriptEngine::ChangeUnitType(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::ChangeUnitTypeByGen(const std::vector<std::string>& params) {
     using namespace UScriptForcePoolActions;
-    if (params.size() < 2 || params.size() > 5) {
-        AddReportLine({"=> ChangeUnitType, need to have from 2 to 6 parameters: ChangeUnitType = "
-                       "<UnitGeneration>;<TechUpgPath>[;InFP][;OnMap][;REGorAREA_AreaUID]"});
+    if (!CanConvert(*this, params,
+                    "=> ChangeUnitType, need to have from 2 to 6 parameters: ChangeUnitType = "
+                    "<UnitGeneration>;<TechUpgPath>[;InFP][;OnMap][;REGorAREA_AreaUID]"))
         return 1;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> ChangeUnitType command, no faction selected"});
-        return 1;
-    }
     TConversion conversion;
     const int32_t errors = ReadConversion(*this, params, conversion);
     const std::string& generation = params[0];

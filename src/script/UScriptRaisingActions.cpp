@@ -26,35 +26,39 @@ bool IsFamily(int32_t family) { return family >= 0 && family < FamilyCount; }
 // Replacements given to a faction of these AI levels are scaled up, in percent.
 constexpr int32_t AILevel3Bonus = 140, AILevel4Bonus = 180;
 
-// The two checks of an automatic-raising line: three values and a faction.
-int32_t CheckAutoRaiseLine(TScriptEngine& engine, const std::vector<std::string>& params, const std::string& word) {
+// The two checks most of these lines make, both reported: the count of the
+// values, then the selected faction; the errors counted.
+int32_t CheckLine(TScriptEngine& engine, bool countOk, const TLogValues& countError, const std::string& noFaction) {
     int32_t errors = 0;
-    if (params.size() != 3) {
-        engine.AddReportLine({"=> " + word + " command, erroneous number of params, syntax is " + word +
-                              " = UnitAlias|MaxNb|DismissPerc"});
+    if (!countOk) {
+        engine.AddReportLine(countError);
         ++errors;
     }
     if (!engine.SelectedFaction) {
-        engine.AddReportLine({"=> " + word + " command, no faction selected"});
+        engine.AddReportLine({noFaction});
         ++errors;
     }
     return errors;
+}
+
+// The checks of an automatic-raising line: three values and a faction.
+int32_t CheckAutoRaiseLine(TScriptEngine& engine, const std::vector<std::string>& params, const std::string& word) {
+    return CheckLine(engine, params.size() == 3,
+                     {"=> " + word + " command, erroneous number of params, syntax is " + word +
+                      " = UnitAlias|MaxNb|DismissPerc"},
+                     "=> " + word + " command, no faction selected");
 }
 
 } // namespace UScriptRaisingActions
 
 int32_t TScriptEngine::Remplacement(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    int32_t errors = 0;
-    if (params.size() != 3) {
-        AddReportLine({"=> Change Remplacements command, erroneous number of params", int32_t(params.size())});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> Change Remplacements command, no faction selected"});
-        ++errors;
-    }
-    if (errors > 0) return errors;
+    if (const int32_t errors = CheckLine(
+            *this, params.size() == 3,
+            {"=> Change Remplacements command, erroneous number of params", int32_t(params.size())},
+            "=> Change Remplacements command, no faction selected");
+        errors > 0)
+        return errors;
     // A family the counters do not have is refused here: the faction's own
     // look-up would log it as a fault of the program.
     const int32_t family = RaiseInt(params[1]);
@@ -74,17 +78,12 @@ int32_t TScriptEngine::Remplacement(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::EvalReplacement(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    int32_t errors = 0;
-    if (params.size() != 4) {
-        AddReportLine({"=> Evaluate Replacements, syntax is: EvalReplacement = FactionTag ; FamilyUID ; Operator (one "
-                       "of: =, <, >, <=, >=, DICE) ; Value"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> EvalReplacement: No faction selected"});
-        ++errors;
-    }
-    if (errors > 0) return errors;
+    if (const int32_t errors = CheckLine(*this, params.size() == 4,
+                                         {"=> Evaluate Replacements, syntax is: EvalReplacement = FactionTag ; "
+                                          "FamilyUID ; Operator (one of: =, <, >, <=, >=, DICE) ; Value"},
+                                         "=> EvalReplacement: No faction selected");
+        errors > 0)
+        return errors;
     const int32_t family = RaiseInt(params[1]);
     if (!IsFamily(family)) {
         AddReportLine({"=> EvalReplacement: invalid family:", family});
@@ -145,16 +144,10 @@ int32_t TScriptEngine::SetAutoRaise(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::AddGarrison(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    int32_t errors = 0;
-    if (params.size() != 4 && params.size() != 8) {
-        AddReportLine({"=> Add Garrison , syntax is: AddGarrison = AreaUID or -1 ; StrucTypeUID(Kind_or_Fam) ; "
-                       "UnitDefUID ; ChancePerCheck; PlaceHolder1; PlaceHolder2; PlaceHolder3;PlaceHolder4"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> AddGarrison: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckLine(*this, params.size() == 4 || params.size() == 8,
+                               {"=> Add Garrison , syntax is: AddGarrison = AreaUID or -1 ; StrucTypeUID(Kind_or_Fam) "
+                                "; UnitDefUID ; ChancePerCheck; PlaceHolder1; PlaceHolder2; PlaceHolder3;PlaceHolder4"},
+                               "=> AddGarrison: No faction selected");
     if (params.size() < 4) return errors;
     const int32_t area = RaiseInt(params[0]), kind = RaiseInt(params[1]), unitDef = RaiseInt(params[2]);
     int32_t chance = RaiseInt(params[3]);
@@ -202,16 +195,10 @@ int32_t TScriptEngine::ClearGarrisons(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::ChgOneTurnMod(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    int32_t errors = 0;
-    if (params.size() != 4) {
-        AddReportLine({"=> Change One Turn Modifier, Need 4 parameters, syntax is: ChgeOneTurnMod, <ModifierID> ; "
-                       "<FactionTags>, <AreaUID or -1> ; <Amount or -9999 for reset>"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> Change One Turn Modifier: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckLine(*this, params.size() == 4,
+                               {"=> Change One Turn Modifier, Need 4 parameters, syntax is: ChgeOneTurnMod, "
+                                "<ModifierID> ; <FactionTags>, <AreaUID or -1> ; <Amount or -9999 for reset>"},
+                               "=> Change One Turn Modifier: No faction selected");
     if (params.empty()) return errors;
     std::string modifier = params[0];
     std::transform(modifier.begin(), modifier.end(), modifier.begin(),
