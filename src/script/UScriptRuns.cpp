@@ -189,19 +189,20 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 
 void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
-    std::vector<std::string> lines;
-    lines.reserve(ScriptLines.size());
-    // Each line after its index, at least six digits, and a blank.
-    constexpr size_t Digits = 6;
+    // One text written straight: each line after its index, six digits at
+    // least, and a blank, each ended by CR LF.
+    size_t size = 0;
+    for (const std::string& line : ScriptLines) size += line.size() + 9;
+    std::string text;
+    text.reserve(size);
     char number[16];
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        const size_t n = size_t(std::to_chars(number, number + sizeof number, i).ptr - number);
-        std::string& line = lines.emplace_back();
-        line.reserve(std::max(n, Digits) + 1 + ScriptLines[i].size());
-        line.append(n < Digits ? Digits - n : 0, '0').append(number, n).append(1, ' ').append(ScriptLines[i]);
+        const size_t digits = size_t(std::to_chars(number, number + sizeof number, i).ptr - number);
+        if (digits < 6) text.append(6 - digits, '0');
+        text.append(number, digits).append(1, ' ').append(ScriptLines[i]).append("\r\n");
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
-    UPlatFiles::WriteFile(file, ZUProcUtils::JoinCRLF(lines));
+    UPlatFiles::WriteFile(file, text);
 }
 
 void TScriptEngine::ExpandIncludes(int32_t& errors) {

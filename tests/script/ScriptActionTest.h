@@ -3,6 +3,7 @@
 // script gives them, and the report searched for a text.
 #pragma once
 
+#include "script/ScriptLines.h"
 #include "script/ScriptRunTest.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,7 @@ protected:
         ASSERT_EQ(Act("Actions"), 0);
     }
     // Runs one "keyword = values" line; its error count.
-    int32_t Act(const std::string& line) {
-        const size_t eq = line.find('=');
-        return Engine->ExecuteCommand(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
-    }
+    int32_t Act(const std::string& line) { return ScriptLineRun::Act(*Engine, line); }
     // The report lines holding the text.
     std::vector<std::string> LinesWith(const std::string& text) const {
         std::vector<std::string> found;
