@@ -54,7 +54,46 @@ struct TPool {
     void (*Set)(TFaction&, int32_t);
 };
 
-int32_t ChangePool(TScriptEngine& engine, const std::vector<std::string>& params, const TPool& pool) {
+// The national values of the pool keywords, in the order of TPoolKind.
+enum TPoolKind { pkRailPool, pkRiverPool, pkMoneyPool, pkWSUPool, pkConscriptPool, pkPriceInc, pkFacMorale };
+const TPool Pools[] = {
+    {"ChangeRailPool", "New rail pool is",
+     "=> ChangeRailPool, need to have exactly one parameter: Amount of RailPool points given (or substracted)",
+     "=> ChangeRailPool command, no faction selected", 0, [](TFaction& f) { return f.GetRail(); },
+     [](TFaction& f, int32_t v) { f.SetRail(v); }},
+    {"ChangeRiverPool", "New river pool is",
+     "=> ChangeRiverPool, need to have exactly one parameter: Amount of Riverpool points given (or substracted)",
+     "=> ChangeRiverPool command, no faction selected", 0, [](TFaction& f) { return f.GetTransport(); },
+     [](TFaction& f, int32_t v) { f.SetTransport(v); }},
+    {"ChangeMoneyPool", "New money reserve is",
+     "=> ChangeMoneyPool, need to have exactly one parameter: Amount of Money points given (or substracted) to "
+     "the current faction",
+     "=> ChangeMoneyPool command, no faction selected", INT32_MIN, [](TFaction& f) { return f.GetMoney(); },
+     [](TFaction& f, int32_t v) { f.SetMoney(v); }},
+    {"ChangeWSUPool", "New WSU pool is",
+     "=> ChangeWSUPool, need to have exactly one parameter: Amount of WSU points given (or substracted) to the "
+     "current faction",
+     "=> ChangeWSUPool command, no faction selected", 0, [](TFaction& f) { return f.GetWSU(); },
+     [](TFaction& f, int32_t v) { f.SetWSU(v); }},
+    {"ChangeConscriptPool", "New Conscripts pool is",
+     "=> ChangeConscriptPool, need to have exactly one parameter: Amount of Conscripts points given (or "
+     "substracted) to the current faction",
+     "=> ChangeConscriptPool command, no faction selected", 0, [](TFaction& f) { return f.GetConscripts(); },
+     [](TFaction& f, int32_t v) { f.SetConscripts(v); }},
+    {"ChangePriceInc", "New Price Increase index is",
+     "=> ChangePriceInc, need to have exactly one parameter: Amount of Price Increase points given (or "
+     "substracted) to the current faction",
+     "=> ChangePriceInc command, no faction selected", -90, [](TFaction& f) { return f.GetInflation(); },
+     [](TFaction& f, int32_t v) { f.SetInflation(v); }},
+    {"ChangeMorale", "New National Morale is",
+     "=> ChangeMorale, need to have exactly one parameter: Amount of National Morale points given (or "
+     "substracted) to the current faction",
+     "=> ChangeMorale command, no faction selected", 0, [](TFaction& f) { return f.GetMorale(); },
+     [](TFaction& f, int32_t v) { f.SetMorale(v); }},
+};
+
+int32_t ChangePool(TScriptEngine& engine, const std::vector<std::string>& params, TPoolKind kind) {
+    const TPool& pool = Pools[kind];
     if (params.size() != 1) {
         engine.AddReportLine({pool.CountError});
         return 1;
@@ -213,71 +252,31 @@ int32_t TScriptEngine::ChangeResStock(const std::vector<std::string>& params) {
 // ---- National pools --------------------------------------------------------------------------
 
 int32_t TScriptEngine::ChangeRailPool(const std::vector<std::string>& params) {
-    return UScriptStockActions::ChangePool(
-        *this, params,
-        {"ChangeRailPool", "New rail pool is",
-         "=> ChangeRailPool, need to have exactly one parameter: Amount of RailPool points given (or substracted)",
-         "=> ChangeRailPool command, no faction selected", 0, [](TFaction& f) { return f.GetRail(); },
-         [](TFaction& f, int32_t v) { f.SetRail(v); }});
+    return UScriptStockActions::ChangePool(*this, params, UScriptStockActions::pkRailPool);
 }
 
 int32_t TScriptEngine::ChangeRiverPool(const std::vector<std::string>& params) {
-    return UScriptStockActions::ChangePool(
-        *this, params,
-        {"ChangeRiverPool", "New river pool is",
-         "=> ChangeRiverPool, need to have exactly one parameter: Amount of Riverpool points given (or substracted)",
-         "=> ChangeRiverPool command, no faction selected", 0, [](TFaction& f) { return f.GetTransport(); },
-         [](TFaction& f, int32_t v) { f.SetTransport(v); }});
+    return UScriptStockActions::ChangePool(*this, params, UScriptStockActions::pkRiverPool);
 }
 
 int32_t TScriptEngine::ChangeMoneyPool(const std::vector<std::string>& params) {
-    return UScriptStockActions::ChangePool(
-        *this, params,
-        {"ChangeMoneyPool", "New money reserve is",
-         "=> ChangeMoneyPool, need to have exactly one parameter: Amount of Money points given (or substracted) to "
-         "the current faction",
-         "=> ChangeMoneyPool command, no faction selected", INT32_MIN, [](TFaction& f) { return f.GetMoney(); },
-         [](TFaction& f, int32_t v) { f.SetMoney(v); }});
+    return UScriptStockActions::ChangePool(*this, params, UScriptStockActions::pkMoneyPool);
 }
 
 int32_t TScriptEngine::ChangeWSUPool(const std::vector<std::string>& params) {
-    return UScriptStockActions::ChangePool(
-        *this, params,
-        {"ChangeWSUPool", "New WSU pool is",
-         "=> ChangeWSUPool, need to have exactly one parameter: Amount of WSU points given (or substracted) to the "
-         "current faction",
-         "=> ChangeWSUPool command, no faction selected", 0, [](TFaction& f) { return f.GetWSU(); },
-         [](TFaction& f, int32_t v) { f.SetWSU(v); }});
+    return UScriptStockActions::ChangePool(*this, params, UScriptStockActions::pkWSUPool);
 }
 
 int32_t TScriptEngine::ChangeConscriptPool(const std::vector<std::string>& params) {
-    return UScriptStockActions::ChangePool(
-        *this, params,
-        {"ChangeConscriptPool", "New Conscripts pool is",
-         "=> ChangeConscriptPool, need to have exactly one parameter: Amount of Conscripts points given (or "
-         "substracted) to the current faction",
-         "=> ChangeConscriptPool command, no faction selected", 0, [](TFaction& f) { return f.GetConscripts(); },
-         [](TFaction& f, int32_t v) { f.SetConscripts(v); }});
+    return UScriptStockActions::ChangePool(*this, params, UScriptStockActions::pkConscriptPool);
 }
 
 int32_t TScriptEngine::ChangePriceInc(const std::vector<std::string>& params) {
-    return UScriptStockActions::ChangePool(
-        *this, params,
-        {"ChangePriceInc", "New Price Increase index is",
-         "=> ChangePriceInc, need to have exactly one parameter: Amount of Price Increase points given (or "
-         "substracted) to the current faction",
-         "=> ChangePriceInc command, no faction selected", -90, [](TFaction& f) { return f.GetInflation(); },
-         [](TFaction& f, int32_t v) { f.SetInflation(v); }});
+    return UScriptStockActions::ChangePool(*this, params, UScriptStockActions::pkPriceInc);
 }
 
 int32_t TScriptEngine::ChangeFacMorale(const std::vector<std::string>& params) {
-    return UScriptStockActions::ChangePool(
-        *this, params,
-        {"ChangeMorale", "New National Morale is",
-         "=> ChangeMorale, need to have exactly one parameter: Amount of National Morale points given (or "
-         "substracted) to the current faction",
-         "=> ChangeMorale command, no faction selected", 0, [](TFaction& f) { return f.GetMorale(); },
-         [](TFaction& f, int32_t v) { f.SetMorale(v); }});
+    return UScriptStockActions::ChangePool(*this, params, UScriptStockActions::pkFacMorale);
 }
 
 int32_t TScriptEngine::ChgFacEngagementPts(const std::vector<std::string>& params) {

@@ -6,8 +6,11 @@
 #include "script/ScriptLines.h"
 #include "script/ScriptRunTest.h"
 
+#include "core/UGlobProc.h"
+
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,15 @@ protected:
         return found;
     }
     bool Reported(const std::string& text) const { return !LinesWith(text).empty(); }
+    // The outcomes of a draw over the dice seeded 1 to 20.
+    template <class F> static std::set<int32_t> OverSeeds(F&& draw) {
+        std::set<int32_t> outcomes;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            UGlobProc::RandSeed(seed);
+            outcomes.insert(draw());
+        }
+        return outcomes;
+    }
     // The last report line without its "Line <n>:  " head.
     std::string Last() const {
         if (Engine->Report.empty()) return {};

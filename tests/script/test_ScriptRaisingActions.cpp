@@ -57,13 +57,11 @@ TEST_F(ScriptRaisingActionsTest, ReplacementsAreScaledForTheHigherAILevelsAndKep
     // An exposed variable, then scaled: 7 x 180 % = 12.6.
     Engine->ExposedVars[3] = 7;
     Borea->AILevel = 4;
-    std::set<int32_t> added;
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
-        UGlobProc::RandSeed(seed);
+    const std::set<int32_t> added = OverSeeds([&] {
         Borea->SetRemplNumber("AAA", 5, 0, true);
-        ASSERT_EQ(Act("Remplacement = AAA;5;esvIntVar3"), 0);
-        added.insert(Family5());
-    }
+        EXPECT_EQ(Act("Remplacement = AAA;5;esvIntVar3"), 0);
+        return Family5();
+    });
     EXPECT_EQ(added, (std::set<int32_t>{12, 13}));
     // A family the counters lack is refused before the faction is asked.
     EXPECT_EQ(Act("Remplacement = AAA;200;5"), 1);

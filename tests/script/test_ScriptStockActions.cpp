@@ -157,13 +157,11 @@ TEST_F(ScriptStockActionsTest, EngagementPointsTakeAShareOfAnExposedVariableRoun
     EXPECT_EQ(Act("ChgFacEngagementPts = esvFoo;50"), 1);
     EXPECT_EQ(Last(), "=> ChgFacEngagementPts: Parameter not recognized as an exposed var esvFoo");
     Engine->ExposedVars[3] = 7;
-    std::set<int32_t> added;
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
-        UGlobProc::RandSeed(seed);
+    const std::set<int32_t> added = OverSeeds([&] {
         Borea->SetEP(10);
-        ASSERT_EQ(Act("ChgFacEngagementPts = esvIntVar3;50"), 0);
-        added.insert(Borea->GetEP() - 10);
-    }
+        EXPECT_EQ(Act("ChgFacEngagementPts = esvIntVar3;50"), 0);
+        return Borea->GetEP() - 10;
+    });
     EXPECT_EQ(added, (std::set<int32_t>{3, 4}));
     EXPECT_EQ(Act("ChgFacEngagementPts = -99"), 0);
     EXPECT_EQ(Borea->GetEP(), 0);
