@@ -27,11 +27,17 @@ bool IsFamily(int32_t family) { return family >= 0 && family < FamilyCount; }
 constexpr int32_t AILevel3Bonus = 140, AILevel4Bonus = 180;
 
 // The two checks most of these lines make, both reported: the count of the
-// values, then the selected faction; the errors counted.
-int32_t CheckLine(TScriptEngine& engine, bool countOk, const TLogValues& countError, const std::string& noFaction) {
+// values (the count error followed by the count when `withCount`), then the
+// selected faction; the errors counted. The texts are only made into report
+// lines when a check fails.
+int32_t CheckLine(TScriptEngine& engine, const std::vector<std::string>& params, bool countOk, const char* countError,
+                  bool withCount, const char* noFaction) {
     int32_t errors = 0;
     if (!countOk) {
-        engine.AddReportLine(countError);
+        if (withCount)
+            engine.AddReportLine({countError, int32_t(params.size())});
+        else
+            engine.AddReportLine({countError});
         ++errors;
     }
     if (!engine.SelectedFaction) {
@@ -41,22 +47,13 @@ int32_t CheckLine(TScriptEngine& engine, bool countOk, const TLogValues& countEr
     return errors;
 }
 
-// The checks of an automatic-raising line: three values and a faction.
-int32_t CheckAutoRaiseLine(TScriptEngine& engine, const std::vector<std::string>& params, const std::string& word) {
-    return CheckLine(engine, params.size() == 3,
-                     {"=> " + word + " command, erroneous number of params, syntax is " + word +
-                      " = UnitAlias|MaxNb|DismissPerc"},
-                     "=> " + word + " command, no faction selected");
-}
-
 } // namespace UScriptRaisingActions
 
 int32_t TScriptEngine::Remplacement(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    if (const int32_t errors = CheckLine(
-            *this, params.size() == 3,
-            {"=> Change Remplacements command, erroneous number of params", int32_t(params.size())},
-            "=> Change Remplacements command, no faction selected");
+    if (const int32_t errors =
+            CheckLine(*this, params, params.size() == 3, "=> Change Remplacements command, erroneous number of params",
+                      true, "=> Change Remplacements command, no faction selected");
         errors > 0)
         return errors;
     // A family the counters do not have is refused here: the faction's own
@@ -78,10 +75,10 @@ int32_t TScriptEngine::Remplacement(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::EvalReplacement(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    if (const int32_t errors = CheckLine(*this, params.size() == 4,
-                                         {"=> Evaluate Replacements, syntax is: EvalReplacement = FactionTag ; "
-                                          "FamilyUID ; Operator (one of: =, <, >, <=, >=, DICE) ; Value"},
-                                         "=> EvalReplacement: No faction selected");
+    if (const int32_t errors = CheckLine(*this, params, params.size() == 4,
+                                         "=> Evaluate Replacements, syntax is: EvalReplacement = FactionTag ; "
+                                         "FamilyUID ; Operator (one of: =, <, >, <=, >=, DICE) ; Value",
+                                         false, "=> EvalReplacement: No faction selected");
         errors > 0)
         return errors;
     const int32_t family = RaiseInt(params[1]);
@@ -118,7 +115,12 @@ int32_t TScriptEngine::Alliance(const std::vector<std::string>& params) {
 // keyword SetAutoRaise adds to it and speaks of ChgAutoRaise.
 int32_t TScriptEngine::ChgAutoRaise(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    if (const int32_t errors = CheckAutoRaiseLine(*this, params, "SetAutoRaise"); errors > 0) return errors;
+    if (const int32_t errors = CheckLine(*this, params, params.size() == 3,
+                                         "=> SetAutoRaise command, erroneous number of params, syntax is "
+                                         "SetAutoRaise = UnitAlias|MaxNb|DismissPerc",
+                                         false, "=> SetAutoRaise command, no faction selected");
+        errors > 0)
+        return errors;
     SelectedFaction->SetAutoRaise(RaiseInt(params[0]), RaiseInt(params[1]), RaiseInt(params[2]));
     AddReportLine({"SetAutoRaise", SelectedFaction->GetName(), "Unit type:", params[0], "Max Number:", params[1],
                    "Dismiss perc:", params[2]});
@@ -127,7 +129,12 @@ int32_t TScriptEngine::ChgAutoRaise(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::SetAutoRaise(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    if (const int32_t errors = CheckAutoRaiseLine(*this, params, "ChgAutoRaise"); errors > 0) return errors;
+    if (const int32_t errors = CheckLine(*this, params, params.size() == 3,
+                                         "=> ChgAutoRaise command, erroneous number of params, syntax is "
+                                         "ChgAutoRaise = UnitAlias|MaxNb|DismissPerc",
+                                         false, "=> ChgAutoRaise command, no faction selected");
+        errors > 0)
+        return errors;
     TFaction& faction = *SelectedFaction;
     const int32_t unitDef = RaiseInt(params[0]);
     faction.ChangeAutoRaise(unitDef, RaiseInt(params[1]), RaiseInt(params[2]));
@@ -144,10 +151,10 @@ int32_t TScriptEngine::SetAutoRaise(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::AddGarrison(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    int32_t errors = CheckLine(*this, params.size() == 4 || params.size() == 8,
-                               {"=> Add Garrison , syntax is: AddGarrison = AreaUID or -1 ; StrucTypeUID(Kind_or_Fam) "
-                                "; UnitDefUID ; ChancePerCheck; PlaceHolder1; PlaceHolder2; PlaceHolder3;PlaceHolder4"},
-                               "=> AddGarrison: No faction selected");
+    int32_t errors = CheckLine(*this, params, params.size() == 4 || params.size() == 8,
+                               "=> Add Garrison , syntax is: AddGarrison = AreaUID or -1 ; StrucTypeUID(Kind_or_Fam) "
+                               "; UnitDefUID ; ChancePerCheck; PlaceHolder1; PlaceHolder2; PlaceHolder3;PlaceHolder4",
+                               false, "=> AddGarrison: No faction selected");
     if (params.size() < 4) return errors;
     const int32_t area = RaiseInt(params[0]), kind = RaiseInt(params[1]), unitDef = RaiseInt(params[2]);
     int32_t chance = RaiseInt(params[3]);
@@ -195,10 +202,10 @@ int32_t TScriptEngine::ClearGarrisons(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::ChgOneTurnMod(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    int32_t errors = CheckLine(*this, params.size() == 4,
-                               {"=> Change One Turn Modifier, Need 4 parameters, syntax is: ChgeOneTurnMod, "
-                                "<ModifierID> ; <FactionTags>, <AreaUID or -1> ; <Amount or -9999 for reset>"},
-                               "=> Change One Turn Modifier: No faction selected");
+    int32_t errors = CheckLine(*this, params, params.size() == 4,
+                               "=> Change One Turn Modifier, Need 4 parameters, syntax is: ChgeOneTurnMod, "
+                               "<ModifierID> ; <FactionTags>, <AreaUID or -1> ; <Amount or -9999 for reset>",
+                               false, "=> Change One Turn Modifier: No faction selected");
     if (params.empty()) return errors;
     std::string modifier = params[0];
     std::transform(modifier.begin(), modifier.end(), modifier.begin(),
