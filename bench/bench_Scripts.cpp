@@ -103,6 +103,17 @@ void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSi
     lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
 }
 
+// The actions on the people, control and shared values of the region the
+// selection lines chose.
+void AddPopulationActions(std::vector<std::string>& lines) {
+    for (const char* line :
+         {"PopMilitancyPerc = 20", "ChgPopContent = -1", "ChgPopMilitancyEx = 0;10;10;20;20;30",
+          "ChgPopDataByReligion = 0;100;0;-100", "ChgPopulation = 10;0;0", "ConvertSocClass = 1;2;10;ALL",
+          "SetLoyalty = 60", "ChgColonialPen = 1", "Development = 50", "Transport = 1",
+          "PlannedCityName = Bench Town", "ChgPopReligions = 0;1", "ChgResSites = 18;1", "DiscoverResSites = 18;1"})
+        lines.push_back(line);
+}
+
 // The conditions each generated event opens with: faction 0 selected again
 // (the actions of the event before chose another), the calendar, a chance
 // that always holds, the faction's money and a region it controls,
@@ -141,6 +152,7 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         lines.push_back("RegActivate = 900");
         lines.push_back("RegSum = Registry " + counter + ";Best 1");
         AddSelectionLines(lines, n, game);
+        AddPopulationActions(lines);
         AddScenarioActions(lines, n);
         lines.push_back("EndEvent");
     }
