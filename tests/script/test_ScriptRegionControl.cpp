@@ -201,7 +201,8 @@ TEST_F(ScriptRegionControlTest, SharedValuesBlockadeAndStyles) {
         {"VP = x", true, "=> SetVP command VP is not an integer"},
         {"PlannedCityName", true,
          "=> SetPlannedCityName command, erroneous number of params, Syntax is: PlanCityName = Name 0"},
-        {"SetFacStyle = 1;2", true, "=> SetFacStyle command, erroneous number of params, Syntax is: SetFacStyle = Value"},
+        {"SetFacStyle = 1;2", true,
+         "=> SetFacStyle command, erroneous number of params, Syntax is: SetFacStyle = Value"},
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.Line);
