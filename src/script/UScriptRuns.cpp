@@ -18,6 +18,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -189,15 +190,21 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 
 void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
-    std::vector<std::string> lines;
-    lines.reserve(ScriptLines.size());
+    // One text: each line after its index (six digits at least) and a
+    // blank, and CR LF.
+    size_t size = 0;
+    for (const std::string& line : ScriptLines) size += line.size() + 10;
+    std::string text;
+    text.reserve(size);
     char number[16];
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        std::snprintf(number, sizeof number, "%06d ", int(i));
-        lines.push_back(number + ScriptLines[i]);
+        const auto [end, fault] = std::to_chars(number, number + sizeof number, i);
+        const size_t digits = fault == std::errc() ? size_t(end - number) : 0;
+        if (digits < 6) text.append(6 - digits, '0');
+        text.append(number, digits).append(1, ' ').append(ScriptLines[i]).append("\r\n");
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
-    UPlatFiles::WriteFile(file, ZUProcUtils::JoinCRLF(lines));
+    UPlatFiles::WriteFile(file, text);
 }
 
 void TScriptEngine::ExpandIncludes(int32_t& errors) {
