@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 
 namespace UScriptRunFiles {
@@ -190,16 +189,15 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 
 void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
-    // One text: each line after its index (six digits at least) and a
-    // blank, and CR LF.
+    // One text written straight: each line after its index, six digits at
+    // least, and a blank, each ended by CR LF.
     size_t size = 0;
-    for (const std::string& line : ScriptLines) size += line.size() + 10;
+    for (const std::string& line : ScriptLines) size += line.size() + 9;
     std::string text;
     text.reserve(size);
     char number[16];
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        const auto [end, fault] = std::to_chars(number, number + sizeof number, i);
-        const size_t digits = fault == std::errc() ? size_t(end - number) : 0;
+        const size_t digits = size_t(std::to_chars(number, number + sizeof number, i).ptr - number);
         if (digits < 6) text.append(6 - digits, '0');
         text.append(number, digits).append(1, ' ').append(ScriptLines[i]).append("\r\n");
     }
