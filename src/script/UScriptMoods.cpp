@@ -16,22 +16,22 @@ using namespace UScriptRegionActions;
 namespace {
 
 // A mood: its field and clamping setter, and its change by class shares.
-struct TMood {
+struct TMoodRef {
     int32_t TRegionCmn::*Field;
     void (TRegionCmn::*Set)(int32_t);
     void (TRegionCmn::*ByClass)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool);
 };
-constexpr TMood Militancy{&TRegionCmn::Militancy, &TRegionCmn::SetMilitancy,
+constexpr TMoodRef MoodMilitancy{&TRegionCmn::Militancy, &TRegionCmn::SetMilitancy,
                           &TRegionCmn::ChgMilitancyByClass};
-constexpr TMood Contentment{&TRegionCmn::Contentment, &TRegionCmn::SetContentment,
+constexpr TMoodRef MoodContentment{&TRegionCmn::Contentment, &TRegionCmn::SetContentment,
                             &TRegionCmn::ChgContentmentByClass};
-constexpr TMood Education{&TRegionCmn::Education, &TRegionCmn::SetEducation,
+constexpr TMoodRef MoodEducation{&TRegionCmn::Education, &TRegionCmn::SetEducation,
                           &TRegionCmn::ChgEducationByClass};
 
 // The set form (add off: "<Command>", name, "set to", the value asked) and
 // the change form (add on: "<Head>", name, "new value: ", the value stored).
 int32_t MoodValue(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
-                  const TMood& mood, bool add, const char* changeHead) {
+                  const TMoodRef& mood, bool add, const char* changeHead) {
     int32_t errors = 0, value = 0;
     if (params.size() != 1) errors += CountError(engine, k, params.size());
     if (!engine.SelectedRegion) errors += NoRegionError(engine, k);
@@ -58,7 +58,7 @@ int32_t MoodValue(TScriptEngine& engine, const std::vector<std::string>& params,
 
 // The checks of the Ex and share forms: the counts, ALL, the region (without
 // ALL), the faction and the first `read` values, read strictly.
-int32_t CheckSpread(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
+int32_t MoodCheckSpread(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
                     bool countRight, size_t read, bool all, std::vector<int32_t>& values) {
     int32_t errors = 0;
     if (!countRight) errors += CountError(engine, k, params.size());
@@ -75,7 +75,7 @@ int32_t CheckSpread(TScriptEngine& engine, const std::vector<std::string>& param
 
 // The change on SelectedRegion's common, or with ALL on each controlled
 // national region (the selection moving through them).
-template <class F> void Spread(TScriptEngine& engine, bool all, F&& change) {
+template <class F> void MoodSpread(TScriptEngine& engine, bool all, F&& change) {
     if (all) {
         ForControlledNational(engine, true, change);
         return;
@@ -86,14 +86,14 @@ template <class F> void Spread(TScriptEngine& engine, bool all, F&& change) {
 // ChgPopMilitancyEx, ChgPopContentmentEx, ChgPopEducationEx: six class
 // values, serviles to aristocrats, and ALL.
 int32_t MoodByClass(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
-                    const TMood& mood) {
+                    const TMoodRef& mood) {
     const bool all = !TScriptEngine::FindOption("ALL", params).empty();
     std::vector<int32_t> v;
     const int32_t errors =
-        CheckSpread(engine, params, k, params.size() == 6 || params.size() == 7, 6, all, v);
+        MoodCheckSpread(engine, params, k, params.size() == 6 || params.size() == 7, 6, all, v);
     if (errors > 0) return errors;
     const std::string head = std::string(k.Command) + ":";
-    Spread(engine, all, [&](TRegionCmn& common) {
+    MoodSpread(engine, all, [&](TRegionCmn& common) {
         (common.*mood.ByClass)(v[5], v[4], v[3], v[2], v[1], v[0], false);
         engine.AddReportLine({head, common.Name, "new (agregated) value: ", common.*mood.Field});
     });
@@ -107,10 +107,10 @@ int32_t MoodsByShare(TScriptEngine& engine, const std::vector<std::string>& para
     const bool all = !TScriptEngine::FindOption("ALL", params).empty();
     std::vector<int32_t> v;
     const int32_t errors =
-        CheckSpread(engine, params, k, params.size() == 4 || (params.size() == 5 && all), 4, all, v);
+        MoodCheckSpread(engine, params, k, params.size() == 4 || (params.size() == 5 && all), 4, all, v);
     if (errors > 0) return errors;
     const std::string head = std::string(k.Command) + ":";
-    Spread(engine, all, [&](TRegionCmn& common) {
+    MoodSpread(engine, all, [&](TRegionCmn& common) {
         (common.*change)(v[0], v[1], v[2], v[3]);
         engine.AddReportLine({head, common.Name, "new Contentment value: ", common.Contentment});
         engine.AddReportLine({head, common.Name, "new Education value: ", common.Education});
@@ -119,71 +119,71 @@ int32_t MoodsByShare(TScriptEngine& engine, const std::vector<std::string>& para
     return 0;
 }
 
-constexpr const char* ExSyntax =
+constexpr const char* MoodExSyntax =
     " = ServileValue; PeasantValue; WorkerValue; MiddleValue; UpperValue; AristoValue [;ALL]";
 
-std::string ExSyntaxOf(const char* keyword) {
-    return keyword + std::string(ExSyntax);
+std::string MoodExSyntaxOf(const char* keyword) {
+    return keyword + std::string(MoodExSyntax);
 }
 
 } // namespace
 
 int32_t TScriptEngine::PopMilitancyPerc(const std::vector<std::string>& params) {
     return MoodValue(*this, params,
-                     {"SetPopMilitPerc", "MilitancyPerc = Value", "Militancy is not an integer"}, Militancy,
+                     {"SetPopMilitPerc", "MilitancyPerc = Value", "Militancy is not an integer"}, MoodMilitancy,
                      false, nullptr);
 }
 
 int32_t TScriptEngine::ChgPopMilitancy(const std::vector<std::string>& params) {
     return MoodValue(*this, params,
                      {"ChgPopMilitancy", "ChgPopMilitancy = Value", "PopMilitancy is not an integer"},
-                     Militancy, true, "ChgPopMilitancy:");
+                     MoodMilitancy, true, "ChgPopMilitancy:");
 }
 
 int32_t TScriptEngine::ChgPopMilitancyEx(const std::vector<std::string>& params) {
-    const std::string syntax = ExSyntaxOf("ChgPopMilitancyEx");
+    const std::string syntax = MoodExSyntaxOf("ChgPopMilitancyEx");
     return MoodByClass(*this, params,
                        {"ChgPopMilitancyEx", syntax.c_str(), "One of the value is not an integer"},
-                       Militancy);
+                       MoodMilitancy);
 }
 
 int32_t TScriptEngine::PopContentPerc(const std::vector<std::string>& params) {
     return MoodValue(
         *this, params,
         {"SetPopContentment", "SetPopContentment = Value", "SetPopContentment is not an integer"},
-        Contentment, false, nullptr);
+        MoodContentment, false, nullptr);
 }
 
 int32_t TScriptEngine::ChgPopContent(const std::vector<std::string>& params) {
     return MoodValue(*this, params,
-                     {"ChgPopContent", "ChgPopContent = Value", "PopContent is not an integer"}, Contentment,
+                     {"ChgPopContent", "ChgPopContent = Value", "PopContent is not an integer"}, MoodContentment,
                      true, "ChgPopContent:");
 }
 
 int32_t TScriptEngine::ChgPopContentmentEx(const std::vector<std::string>& params) {
-    const std::string syntax = ExSyntaxOf("ChgPopContentmentEx");
+    const std::string syntax = MoodExSyntaxOf("ChgPopContentmentEx");
     return MoodByClass(*this, params,
                        {"ChgPopContentmentEx", syntax.c_str(), "One of the value is not an integer"},
-                       Contentment);
+                       MoodContentment);
 }
 
 int32_t TScriptEngine::PopEducationPerc(const std::vector<std::string>& params) {
     return MoodValue(*this, params,
                      {"SetPopEducPerc", "PopEducationPerc = Value", "PopEducation is not an integer"},
-                     Education, false, nullptr);
+                     MoodEducation, false, nullptr);
 }
 
 int32_t TScriptEngine::ChgPopEducation(const std::vector<std::string>& params) {
     return MoodValue(*this, params,
                      {"ChgPopEducation", "ChgPopEducation = Value", "PopEducation is not an integer"},
-                     Education, true, "ChgPopEducation:");
+                     MoodEducation, true, "ChgPopEducation:");
 }
 
 int32_t TScriptEngine::ChgPopEducationEx(const std::vector<std::string>& params) {
-    const std::string syntax = ExSyntaxOf("ChgPopEducationEx");
+    const std::string syntax = MoodExSyntaxOf("ChgPopEducationEx");
     return MoodByClass(*this, params,
                        {"ChgPopEducationEx", syntax.c_str(), "One of the value is not an integer"},
-                       Education);
+                       MoodEducation);
 }
 
 int32_t TScriptEngine::ChgPopDataByEthnic(const std::vector<std::string>& params) {

@@ -22,11 +22,11 @@ using namespace UScriptRegionActions;
 namespace {
 
 // A class by its script number: the count and its setter (never below 0).
-struct TClassRef {
+struct TPopClass {
     int32_t TRegionCmn::*People;
     void (TRegionCmn::*Set)(int32_t);
 };
-constexpr std::array<TClassRef, 6> Classes = {{
+constexpr std::array<TPopClass, 6> PopClasses = {{
     {&TRegionCmn::Serviles, &TRegionCmn::SetPopServiles},
     {&TRegionCmn::Peasants, &TRegionCmn::SetPopPeasants},
     {&TRegionCmn::Workers, &TRegionCmn::SetPopWorkers},
@@ -34,12 +34,12 @@ constexpr std::array<TClassRef, 6> Classes = {{
     {&TRegionCmn::UpperClass, &TRegionCmn::SetPopUpperClass},
     {&TRegionCmn::Aristocrats, &TRegionCmn::SetPopAristocrats},
 }};
-enum : size_t { clServiles, clPeasants, clWorkers, clMiddle, clUpper, clAristocrats };
+enum : size_t { pcServiles, pcPeasants, pcWorkers, pcMiddle, pcUpper, pcAristocrats };
 
 // The checks of a one-value keyword on SelectedRegion: the count, the
 // region, then the value read strictly and the land test (a notice, or an
 // error with landError), the land test first with landFirst.
-int32_t CheckOneValue(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
+int32_t PopCheckOneValue(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
                       bool landError, bool landFirst, int32_t& value) {
     int32_t errors = 0;
     if (params.size() != 1) errors += CountError(engine, k, params.size());
@@ -57,10 +57,10 @@ int32_t CheckOneValue(TScriptEngine& engine, const std::vector<std::string>& par
 
 // SetAristosPercRaw and the five others: the class := the stored total x
 // value / 100, rounded.
-int32_t SetClassPercent(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
+int32_t PopSetClassPercent(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
                         size_t cls, const char* countSetTo, bool marked) {
     int32_t value = 0;
-    int32_t errors = CheckOneValue(engine, params, k, true, false, value);
+    int32_t errors = PopCheckOneValue(engine, params, k, true, false, value);
     TRegionCmn* common = engine.SelectedRegion ? CommonOf(engine, engine.SelectedRegion->UID) : nullptr;
     if (common && common->GetPopulationValue() == 0) {
         const std::string text =
@@ -69,27 +69,27 @@ int32_t SetClassPercent(TScriptEngine& engine, const std::vector<std::string>& p
         ++errors;
     }
     if (errors > 0 || !common) return errors;
-    (common->*Classes[cls].Set)(HeldRounded(double(common->GetPopulationValue()) * (value / 100.0)));
-    engine.AddReportLine({k.Command, common->Name, countSetTo, common->*Classes[cls].People});
+    (common->*PopClasses[cls].Set)(HeldRounded(double(common->GetPopulationValue()) * (value / 100.0)));
+    engine.AddReportLine({k.Command, common->Name, countSetTo, common->*PopClasses[cls].People});
     return 0;
 }
 
 // ChgPopAristos and the five others: the class := class + value.
-int32_t ChangeClass(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
+int32_t PopChangeClass(TScriptEngine& engine, const std::vector<std::string>& params, const TKeywordTexts& k,
                     size_t cls) {
     int32_t value = 0;
-    const int32_t errors = CheckOneValue(engine, params, k, false, true, value);
+    const int32_t errors = PopCheckOneValue(engine, params, k, false, true, value);
     TRegionCmn* common = errors == 0 ? CommonOf(engine, engine.SelectedRegion->UID) : nullptr;
     if (!common) return errors;
-    (common->*Classes[cls].Set)(HeldCount(int64_t(common->*Classes[cls].People) + value));
+    (common->*PopClasses[cls].Set)(HeldCount(int64_t(common->*PopClasses[cls].People) + value));
     engine.AddReportLine(
-        {std::string(k.Command) + ":", common->Name, "new count: ", common->*Classes[cls].People});
+        {std::string(k.Command) + ":", common->Name, "new count: ", common->*PopClasses[cls].People});
     return 0;
 }
 
 // The area of that UID when it names one; nothing otherwise (tested
 // against the count first, so that no look-up logs).
-const TArea* AreaOf(int32_t uid) {
+const TArea* PopAreaOf(int32_t uid) {
     const TAreas* areas = UArea::Areas;
     return areas && uid >= 0 && uid < areas->Count() ? areas->Get(uid) : nullptr;
 }
@@ -100,7 +100,7 @@ const TArea* AreaOf(int32_t uid) {
 
 int32_t TScriptEngine::SetPopTotalRaw(const std::vector<std::string>& params) {
     int32_t value = 0;
-    const int32_t errors = CheckOneValue(
+    const int32_t errors = PopCheckOneValue(
         *this, params, {"SetPopTotalRaw", "SetPopTotalRaw = Value", "SetPopTotal is not an integer"}, false,
         false, value);
     TRegionCmn* common = errors == 0 ? CommonOf(*this, SelectedRegion->UID) : nullptr;
@@ -111,73 +111,73 @@ int32_t TScriptEngine::SetPopTotalRaw(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::SetAristosPercRaw(const std::vector<std::string>& params) {
-    return SetClassPercent(*this, params,
+    return PopSetClassPercent(*this, params,
                            {"SetPopAristosPerc", "PopAristosPerc = Value", "PopAristos is not an integer"},
-                           clAristocrats, "count set to", true);
+                           pcAristocrats, "count set to", true);
 }
 
 int32_t TScriptEngine::SetUpperPercRaw(const std::vector<std::string>& params) {
     // Its population-total line has no "=>" and still counts.
-    return SetClassPercent(*this, params,
-                           {"SetPopUpperPerc", "PopUpperPerc = Value", "PopUpper is not an integer"}, clUpper,
+    return PopSetClassPercent(*this, params,
+                           {"SetPopUpperPerc", "PopUpperPerc = Value", "PopUpper is not an integer"}, pcUpper,
                            "count set to", false);
 }
 
 int32_t TScriptEngine::SetMiddlePercRaw(const std::vector<std::string>& params) {
-    return SetClassPercent(*this, params,
+    return PopSetClassPercent(*this, params,
                            {"SetPopMiddlePerc", "PopMiddlePerc = Value", "PopMiddle is not an integer"},
-                           clMiddle, " count set to", true);
+                           pcMiddle, " count set to", true);
 }
 
 int32_t TScriptEngine::SetWorkersPercRaw(const std::vector<std::string>& params) {
-    return SetClassPercent(*this, params,
+    return PopSetClassPercent(*this, params,
                            {"SetPopWorkersPerc", "PopWorkersPerc = Value", "PopWorkers is not an integer"},
-                           clWorkers, "count set to", true);
+                           pcWorkers, "count set to", true);
 }
 
 int32_t TScriptEngine::SetPeasantsPercRaw(const std::vector<std::string>& params) {
-    return SetClassPercent(*this, params,
+    return PopSetClassPercent(*this, params,
                            {"SetPopPeasantsPerc", "PopPeasantsPerc = Value", "PopPeasants is not an integer"},
-                           clPeasants, "count set to", true);
+                           pcPeasants, "count set to", true);
 }
 
 int32_t TScriptEngine::SetServilesPercRaw(const std::vector<std::string>& params) {
-    return SetClassPercent(*this, params,
+    return PopSetClassPercent(*this, params,
                            {"SetPopServilesPerc", "PopServilesPerc = Value", "PopServiles is not an integer"},
-                           clServiles, "count set to", true);
+                           pcServiles, "count set to", true);
 }
 
 int32_t TScriptEngine::ChgPopAristos(const std::vector<std::string>& params) {
-    return ChangeClass(*this, params,
+    return PopChangeClass(*this, params,
                        {"ChgPopAristos", "ChgPopAristos = Value", "PopAristos is not an integer"},
-                       clAristocrats);
+                       pcAristocrats);
 }
 
 int32_t TScriptEngine::ChgPopUpper(const std::vector<std::string>& params) {
-    return ChangeClass(*this, params, {"ChgPopUpper", "ChgPopUpper = Value", "PopUpper is not an integer"},
-                       clUpper);
+    return PopChangeClass(*this, params, {"ChgPopUpper", "ChgPopUpper = Value", "PopUpper is not an integer"},
+                       pcUpper);
 }
 
 int32_t TScriptEngine::ChgPopMiddle(const std::vector<std::string>& params) {
-    return ChangeClass(*this, params, {"ChgPopMiddle", "ChgPopMiddle = Value", "PopMiddle is not an integer"},
-                       clMiddle);
+    return PopChangeClass(*this, params, {"ChgPopMiddle", "ChgPopMiddle = Value", "PopMiddle is not an integer"},
+                       pcMiddle);
 }
 
 int32_t TScriptEngine::ChgPopWorkers(const std::vector<std::string>& params) {
-    return ChangeClass(*this, params,
-                       {"ChgPopWorkers", "ChgPopWorkers = Value", "PopWorkers is not an integer"}, clWorkers);
+    return PopChangeClass(*this, params,
+                       {"ChgPopWorkers", "ChgPopWorkers = Value", "PopWorkers is not an integer"}, pcWorkers);
 }
 
 int32_t TScriptEngine::ChgPopPeasants(const std::vector<std::string>& params) {
-    return ChangeClass(*this, params,
+    return PopChangeClass(*this, params,
                        {"ChgPopPeasants", "ChgPopPeasants = Value", "PopPeasants is not an integer"},
-                       clPeasants);
+                       pcPeasants);
 }
 
 int32_t TScriptEngine::ChgPopServiles(const std::vector<std::string>& params) {
-    return ChangeClass(*this, params,
+    return PopChangeClass(*this, params,
                        {"ChgPopServiles", "ChgPopServiles = Value", "PopServiles is not an integer"},
-                       clServiles);
+                       pcServiles);
 }
 
 // ---- People added or removed, classes converted ------------------------------------------------
@@ -203,7 +203,7 @@ int32_t TScriptEngine::ChgPopulation(const std::vector<std::string>& params) {
     }
     if (errors > 0) return errors;
     std::vector<int32_t> regions;
-    if (const TArea* area = AreaOf(areaUID))
+    if (const TArea* area = PopAreaOf(areaUID))
         for (int32_t i = 0; i < area->Count(); ++i)
             regions.push_back(area->GetValue(i));
     else if (SelectedRegion)
@@ -249,12 +249,12 @@ int32_t TScriptEngine::ConvertSocClass(const std::vector<std::string>& params) {
     const auto convert = [&](TRegionCmn& common) {
         int32_t converted = 0;
         if (sourceClass) {
-            const TClassRef& from = Classes[size_t(source)];
+            const TPopClass& from = PopClasses[size_t(source)];
             converted = UGlobProc::RandomRound(double(common.*from.People) * percent / 100.0);
             (common.*from.Set)(HeldCount(int64_t(common.*from.People) - converted));
         }
         if (converted > 0 && destClass) {
-            const TClassRef& to = Classes[size_t(dest)];
+            const TPopClass& to = PopClasses[size_t(dest)];
             (common.*to.Set)(HeldCount(int64_t(common.*to.People) + converted));
         }
         AddReportLine({"ConvertSocClass:", SelectedFaction->GetName(), common.UID, common.Name, " changed",
@@ -272,7 +272,7 @@ int32_t TScriptEngine::ConvertSocClass(const std::vector<std::string>& params) {
 namespace {
 
 // The texts of a list keyword.
-struct TListTexts {
+struct TPopListTexts {
     const char* Syntax; // the error without parameters
     const char* OddCount;
     const char* Command; // of "=> <Command> command, no region selected"
@@ -281,7 +281,7 @@ struct TListTexts {
 // The checks of a keyword of paired values: the syntax error without
 // parameters, the odd-count text (for one parameter only with oneAllowed
 // off) and the region; the error count.
-int32_t CheckPairs(TScriptEngine& engine, const std::vector<std::string>& params, const TListTexts& t,
+int32_t PopCheckPairs(TScriptEngine& engine, const std::vector<std::string>& params, const TPopListTexts& t,
                    bool oneAllowed) {
     int32_t errors = 0;
     if (params.empty()) {
@@ -297,9 +297,9 @@ int32_t CheckPairs(TScriptEngine& engine, const std::vector<std::string>& params
 
 // ChgPopReligions and ChgPopEthnics: each pair's value added to the key's
 // share (an entry below 1 goes), shares not brought back to 100.
-int32_t ChangeShares(TScriptEngine& engine, const std::vector<std::string>& params, const TListTexts& t,
+int32_t PopChangeShares(TScriptEngine& engine, const std::vector<std::string>& params, const TPopListTexts& t,
                      TDoubleList TRegionCmn::*list, const char* what) {
-    int32_t errors = CheckPairs(engine, params, t, false);
+    int32_t errors = PopCheckPairs(engine, params, t, false);
     if (engine.SelectedRegion && !IsLand(engine.SelectedRegion->UID))
         engine.AddReportLine({NotLandText({t.Command, "", ""}, false)});
     TRegionCmn* common = errors == 0 ? CommonOf(engine, engine.SelectedRegion->UID) : nullptr;
@@ -314,7 +314,7 @@ int32_t ChangeShares(TScriptEngine& engine, const std::vector<std::string>& para
 }
 
 // The name of a merchandise index; empty outside the merchandises.
-std::string MerchandiseName(const TScriptEngine& engine, int32_t index) {
+std::string PopMerchandiseName(const TScriptEngine& engine, int32_t index) {
     const TGameSim* world = engine.World();
     const TMerchandises* merchandises = world ? world->Merchandises() : nullptr;
     return merchandises && index >= 0 && index < merchandises->Count() ? merchandises->Get(index)->Name
@@ -324,7 +324,7 @@ std::string MerchandiseName(const TScriptEngine& engine, int32_t index) {
 } // namespace
 
 int32_t TScriptEngine::ChgPopReligions(const std::vector<std::string>& params) {
-    return ChangeShares(*this, params,
+    return PopChangeShares(*this, params,
                         {"=> ChgPopReligions: Syntax is ChgPopReligions = [;<ReligionAlias|Value>] ..",
                          "=> ChgPopReligions, Specify a list of paired values: ReligionAlias|Value",
                          "ChgPopReligions"},
@@ -332,7 +332,7 @@ int32_t TScriptEngine::ChgPopReligions(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::ChgPopEthnics(const std::vector<std::string>& params) {
-    return ChangeShares(*this, params,
+    return PopChangeShares(*this, params,
                         {"=> ChgPopEthnics: Syntax is ChgPopEthnics = [;<EthnicAlias|Value>] ..",
                          "=> ChgPopEthnics, Specify a list of paired values: EthnicAlias|Value",
                          "ChgPopEthnics"},
@@ -341,7 +341,7 @@ int32_t TScriptEngine::ChgPopEthnics(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::ChgResSites(const std::vector<std::string>& params) {
     const int32_t errors =
-        CheckPairs(*this, params,
+        PopCheckPairs(*this, params,
                    {"=> ChgResSites: Syntax is ChgResSites = [;<Res_SiteAlias|Value>] ..",
                     "=> ChgResSites, Specify a list of paired values: Res_SiteAlias|Value", "ChgResSites"},
                    false);
@@ -350,14 +350,14 @@ int32_t TScriptEngine::ChgResSites(const std::vector<std::string>& params) {
     for (size_t i = 0; i + 1 < params.size(); i += 2) {
         const int32_t key = ReadLenient(params[i], 0), value = ReadLenient(params[i + 1], 0);
         common->HiddenResources.UpdateValue(key, value, true, true);
-        AddReportLine({"ChgResSites", SelectedRegion->GetName(), "Resource Site", MerchandiseName(*this, key),
+        AddReportLine({"ChgResSites", SelectedRegion->GetName(), "Resource Site", PopMerchandiseName(*this, key),
                        "changed by:", value});
     }
     return 0;
 }
 
 int32_t TScriptEngine::DiscoverResSites(const std::vector<std::string>& params) {
-    const int32_t errors = CheckPairs(
+    const int32_t errors = PopCheckPairs(
         *this, params,
         {"=> DiscoverResSites: Syntax is DiscoverResSites = [;<Res_SiteAlias|Value>] .. OR DiscoverResSites "
          "= "
@@ -383,7 +383,7 @@ int32_t TScriptEngine::DiscoverResSites(const std::vector<std::string>& params) 
         const int32_t sites = common->HiddenResources.GetValue(key);
         if (sites < common->DiscoveredResources.GetValue(key))
             common->DiscoveredResources.UpdateValue(key, sites, false, true);
-        AddReportLine({"DiscoverResSites", name, "# of known Resource Site", MerchandiseName(*this, key),
+        AddReportLine({"DiscoverResSites", name, "# of known Resource Site", PopMerchandiseName(*this, key),
                        "changed by:", value});
     }
     return 0;

@@ -20,13 +20,13 @@ using namespace UScriptRegionActions;
 namespace {
 
 // How a keyword treats a missing region (one value) and a sea target.
-enum TRule : uint8_t { ruNone, ruNotice, ruError };
+enum TCtlRule : uint8_t { crNone, crNotice, crError };
 
 // The keywords of this file: the report name, the rules, and the action
 // on the target record with the last value read leniently.
 template <class F>
-int32_t RecordAction(TScriptEngine& engine, const std::vector<std::string>& params, const char* name,
-                     TRule noRegion, TRule sea, F&& apply) {
+int32_t CtlRecordAction(TScriptEngine& engine, const std::vector<std::string>& params, const char* name,
+                     TCtlRule noRegion, TCtlRule sea, F&& apply) {
     const std::string command = std::string(name) + " command";
     int32_t errors = 0;
     if (params.size() != 1 && params.size() != 2) {
@@ -42,8 +42,8 @@ int32_t RecordAction(TScriptEngine& engine, const std::vector<std::string>& para
         if (engine.SelectedRegion) {
             uid = engine.SelectedRegion->UID;
         } else {
-            engine.AddReportLine({(noRegion == ruError ? "=> " : "") + command + ", no region selected"});
-            if (noRegion != ruError) return errors;
+            engine.AddReportLine({(noRegion == crError ? "=> " : "") + command + ", no region selected"});
+            if (noRegion != crError) return errors;
             ++errors;
         }
     } else if (params.size() == 2) {
@@ -54,9 +54,9 @@ int32_t RecordAction(TScriptEngine& engine, const std::vector<std::string>& para
             uid = -1;
         }
     }
-    if (sea != ruNone && uid != -1 && !IsLand(uid)) {
-        engine.AddReportLine({(sea == ruError ? "=> " : "") + command + ", not a land region."});
-        if (sea == ruError) ++errors;
+    if (sea != crNone && uid != -1 && !IsLand(uid)) {
+        engine.AddReportLine({(sea == crError ? "=> " : "") + command + ", not a land region."});
+        if (sea == crError) ++errors;
     }
     if (errors > 0) return errors;
     TRegion* target =
@@ -70,7 +70,7 @@ int32_t RecordAction(TScriptEngine& engine, const std::vector<std::string>& para
 } // namespace
 
 int32_t TScriptEngine::SetControl(const std::vector<std::string>& params) {
-    return RecordAction(*this, params, "SetControl", ruNotice, ruNone,
+    return CtlRecordAction(*this, params, "SetControl", crNotice, crNone,
                         [this](TRegion& target, int32_t value) {
                             target.SetControl(value);
                             AddReportLine({"SetControl", target.GetName(), "set to", target.GetControl()});
@@ -78,7 +78,7 @@ int32_t TScriptEngine::SetControl(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::SetLoyalty(const std::vector<std::string>& params) {
-    return RecordAction(*this, params, "SetLoyalty", ruError, ruNone, [this](TRegion& target, int32_t value) {
+    return CtlRecordAction(*this, params, "SetLoyalty", crError, crNone, [this](TRegion& target, int32_t value) {
         TRegionCmn* common = USettings::rulSimpleLoyalty ? CommonOf(*this, target.UID) : nullptr;
         if (common) {
             common->SetLoyalty(value);
@@ -101,16 +101,16 @@ int32_t TScriptEngine::LoyaltyEth(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::ColonialPen(const std::vector<std::string>& params) {
-    return RecordAction(
-        *this, params, "SetColonialPen", ruNotice, ruNotice, [this](TRegion& target, int32_t value) {
+    return CtlRecordAction(
+        *this, params, "SetColonialPen", crNotice, crNotice, [this](TRegion& target, int32_t value) {
             target.SetColonialPenetration(value);
             AddReportLine({"SetColonialPen", target.GetName(), "set to", target.ColonialPenetration});
         });
 }
 
 int32_t TScriptEngine::ChgColonialPen(const std::vector<std::string>& params) {
-    return RecordAction(
-        *this, params, "ChgColonialPen", ruNotice, ruNotice, [this](TRegion& target, int32_t amount) {
+    return CtlRecordAction(
+        *this, params, "ChgColonialPen", crNotice, crNotice, [this](TRegion& target, int32_t amount) {
             if (target.ColonialPenetration == 101) {
                 AddReportLine({"[Warning]", "ChgColonialPen", target.GetName(),
                                "no change will be done, as already at 101. Change status instead"});
@@ -123,8 +123,8 @@ int32_t TScriptEngine::ChgColonialPen(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::ColStatus(const std::vector<std::string>& params) {
-    return RecordAction(
-        *this, params, "SetColStatus", ruError, ruError, [this](TRegion& target, int32_t value) {
+    return CtlRecordAction(
+        *this, params, "SetColStatus", crError, crError, [this](TRegion& target, int32_t value) {
             target.SetColonialStatus(value);
             // The capital of its colonial area brings the whole area in step.
             TColonialModule* colonies = World() ? World()->ColonialModule() : nullptr;

@@ -20,7 +20,7 @@ namespace {
 
 // CivLevel and Transport: [ALL;] Value on SelectedRegion when land (one
 // value) or on every land region (two values).
-struct TLevelTexts {
+struct TValLevelTexts {
     TKeywordTexts Keyword;
     const char* Head;    // of the success lines
     const char* Ignored; // the sea notice's head and reason
@@ -29,7 +29,7 @@ struct TLevelTexts {
 };
 
 template <class F>
-int32_t LevelAction(TScriptEngine& engine, const std::vector<std::string>& params, const TLevelTexts& t,
+int32_t ValLevelAction(TScriptEngine& engine, const std::vector<std::string>& params, const TValLevelTexts& t,
                     F&& apply) {
     const TKeywordTexts& k = t.Keyword;
     int32_t errors = 0, value = 0;
@@ -63,7 +63,7 @@ int32_t LevelAction(TScriptEngine& engine, const std::vector<std::string>& param
 
 // VP, Development and PlannedCityName: one value on SelectedRegion; the
 // value strict (not for the name), the sea notice with landNotice.
-int32_t CheckRegionValue(TScriptEngine& engine, const std::vector<std::string>& params,
+int32_t ValCheckRegionValue(TScriptEngine& engine, const std::vector<std::string>& params,
                          const TKeywordTexts& k, bool strict, bool landNotice, int32_t& value) {
     int32_t errors = 0;
     if (params.size() != 1) errors += CountError(engine, k, params.size());
@@ -77,7 +77,7 @@ int32_t CheckRegionValue(TScriptEngine& engine, const std::vector<std::string>& 
 } // namespace
 
 int32_t TScriptEngine::CivLevel(const std::vector<std::string>& params) {
-    return LevelAction(*this, params,
+    return ValLevelAction(*this, params,
                        {{"SetCivLevel", "CivLevel = [ALL;] Value", "CivLevel is not an integer"},
                         "SetCivLevel",
                         "SetCivLevel ignored:",
@@ -87,7 +87,7 @@ int32_t TScriptEngine::CivLevel(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::Transport(const std::vector<std::string>& params) {
-    return LevelAction(*this, params,
+    return ValLevelAction(*this, params,
                        {{"Transport", "Transport = [ALL;] Value", "TransportLvl is not an integer"},
                         "Transport Level",
                         "Transport Level ignored:",
@@ -102,7 +102,7 @@ int32_t TScriptEngine::Transport(const std::vector<std::string>& params) {
 int32_t TScriptEngine::VP(const std::vector<std::string>& params) {
     int32_t value = 0;
     const int32_t errors =
-        CheckRegionValue(*this, params, {"SetVP", "VP = Value", "VP is not an integer"}, true, false, value);
+        ValCheckRegionValue(*this, params, {"SetVP", "VP = Value", "VP is not an integer"}, true, false, value);
     TRegionCmn* common = errors == 0 ? CommonOf(*this, SelectedRegion->UID) : nullptr;
     if (!common) return errors;
     common->VP = value;
@@ -112,7 +112,7 @@ int32_t TScriptEngine::VP(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::Development(const std::vector<std::string>& params) {
     int32_t value = 0;
-    const int32_t errors = CheckRegionValue(
+    const int32_t errors = ValCheckRegionValue(
         *this, params, {"SetDevelopment", "Development = Value", "Development is not an integer"}, true, true,
         value);
     TRegionCmn* common = errors == 0 ? CommonOf(*this, SelectedRegion->UID) : nullptr;
@@ -124,7 +124,7 @@ int32_t TScriptEngine::Development(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::PlannedCityName(const std::vector<std::string>& params) {
     int32_t unused = 0;
-    const int32_t errors = CheckRegionValue(*this, params, {"SetPlannedCityName", "PlanCityName = Name", ""},
+    const int32_t errors = ValCheckRegionValue(*this, params, {"SetPlannedCityName", "PlanCityName = Name", ""},
                                             false, true, unused);
     TRegionCmn* common = errors == 0 ? CommonOf(*this, SelectedRegion->UID) : nullptr;
     if (!common) return errors;
