@@ -26,11 +26,11 @@ protected:
 TEST_F(ScriptMoodsTest, SetAndChangedValuesAreHeldWithinTheirRange) {
     EXPECT_EQ(Act("PopMilitancyPerc = 150"), 0);
     EXPECT_EQ(Common(1).Militancy, 100);
-    EXPECT_EQ(Last(), LineOf({"SetPopMilitPerc", "R1", "set to", 150}));
+    EXPECT_EQ(LastLine(), LineOf({"SetPopMilitPerc", "R1", "set to", 150}));
     Common(1).Education = 90;
     EXPECT_EQ(Act("ChgPopEducation = 15"), 0);
     EXPECT_EQ(Common(1).Education, 100);
-    EXPECT_EQ(Last(), LineOf({"ChgPopEducation:", "R1", "new value: ", 100}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgPopEducation:", "R1", "new value: ", 100}));
     Common(1).Contentment = 20;
     EXPECT_EQ(Act("ChgPopContent = -30"), 0);
     EXPECT_EQ(Common(1).Contentment, 0);
@@ -75,7 +75,7 @@ TEST_F(ScriptMoodsTest, RefusedLinesCountEachErrorAndChangeNothing) {
         else
             Engine->SelectedRegion = nullptr;
         EXPECT_EQ(Act(c.Line), c.Errors);
-        EXPECT_EQ(Last(), LineOf({c.LastLine}));
+        EXPECT_EQ(LastLine(), LineOf({c.LastLine}));
         EXPECT_EQ(Common(1).Militancy, 7);
         EXPECT_EQ(Engine->SelectedRegion != nullptr, c.Region);
     }
@@ -83,7 +83,7 @@ TEST_F(ScriptMoodsTest, RefusedLinesCountEachErrorAndChangeNothing) {
     Select(1);
     Engine->SelectedFaction = nullptr;
     EXPECT_EQ(Act("ChgPopEducationEx = 1;1;1;1;1;1"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> ChgPopEducationEx command, no faction selected"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> ChgPopEducationEx command, no faction selected"}));
 }
 
 TEST_F(ScriptMoodsTest, ClassValuesWeighTheClassesShares) {
@@ -92,7 +92,7 @@ TEST_F(ScriptMoodsTest, ClassValuesWeighTheClassesShares) {
     // (4 x 50 + 8 x 25) / 100 = 4, a whole change.
     EXPECT_EQ(Act("ChgPopContentmentEx = 0;4;0;0;0;8"), 0);
     EXPECT_EQ(Common(1).Contentment, 34);
-    EXPECT_EQ(Last(), LineOf({"ChgPopContentmentEx:", "R1", "new (agregated) value: ", 34}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgPopContentmentEx:", "R1", "new (agregated) value: ", 34}));
     // The synonym shares the handler.
     EXPECT_EQ(Act("ChgPopContentEx = 0;-4;0;0;0;-8"), 0);
     EXPECT_EQ(Common(1).Contentment, 30);
@@ -111,7 +111,7 @@ TEST_F(ScriptMoodsTest, ClassValuesWeighTheClassesShares) {
     Common(2).Education = 12;
     EXPECT_EQ(Act("ChgPopEducationEx = 90;90;90;90;90;90"), 0);
     EXPECT_EQ(Common(2).Education, 12);
-    EXPECT_EQ(Last(), LineOf({"ChgPopEducationEx:", "R2", "new (agregated) value: ", 12}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgPopEducationEx:", "R2", "new (agregated) value: ", 12}));
 }
 
 TEST_F(ScriptMoodsTest, AllActsOnEveryControlledNationalRegionAndLeavesTheLastVisitedSelected) {
@@ -154,7 +154,7 @@ TEST_F(ScriptMoodsTest, ShareFormsMoveTheMoodsByTheGroupsShare) {
     // A group without entry: unchanged values, still three lines.
     EXPECT_EQ(Act("ChgPopDataByEthnic = 4;100;100;100"), 0);
     EXPECT_EQ(Engine->Report.size(), before + 6);
-    EXPECT_EQ(Last(), LineOf({"ChgPopDataByEthnic:", "R1", "new Militancy value: ", 13}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgPopDataByEthnic:", "R1", "new Militancy value: ", 13}));
     EXPECT_EQ(Common(1).Contentment, 41);
 }
 

@@ -22,17 +22,17 @@ protected:
 TEST_F(ScriptPopulationTest, TheTotalAndTheClassesAreSetAndChanged) {
     EXPECT_EQ(Act("SetPopTotalRaw = -5"), 0);
     EXPECT_EQ(Common(1).GetPopulationValue(), 0);
-    EXPECT_EQ(Last(), LineOf({"SetPopTotalRaw", "R1", "Set to", -5}));
+    EXPECT_EQ(LastLine(), LineOf({"SetPopTotalRaw", "R1", "Set to", -5}));
     // No total yet: the percentage forms refuse, SetUpperPercRaw without "=>".
     EXPECT_EQ(Act("SetWorkersPercRaw = 30"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> SetPopWorkersPerc command, Population total is not set (still at 0)."}));
+    EXPECT_EQ(LastLine(), LineOf({"=> SetPopWorkersPerc command, Population total is not set (still at 0)."}));
     EXPECT_EQ(Act("SetUpperPercRaw = 30"), 1);
-    EXPECT_EQ(Last(), LineOf({"SetPopUpperPerc command, Population total is not set (still at 0)."}));
+    EXPECT_EQ(LastLine(), LineOf({"SetPopUpperPerc command, Population total is not set (still at 0)."}));
     // 150 % of a stored 400 (the classes' sum is not asked for).
     Common(1).SetPopulation(400);
     EXPECT_EQ(Act("SetMiddlePercRaw = 150"), 0);
     EXPECT_EQ(Common(1).MiddleClass, 600);
-    EXPECT_EQ(Last(), LineOf({"SetPopMiddlePerc", "R1", " count set to", 600}));
+    EXPECT_EQ(LastLine(), LineOf({"SetPopMiddlePerc", "R1", " count set to", 600}));
     // 25 % of 10 is 2.5: the even neighbour.
     Common(1).SetPopulation(10);
     EXPECT_EQ(Act("SetServilesPercRaw = 25"), 0);
@@ -44,7 +44,7 @@ TEST_F(ScriptPopulationTest, TheTotalAndTheClassesAreSetAndChanged) {
     Common(1).Peasants = 300;
     EXPECT_EQ(Act("ChgPopPeasants = -500"), 0);
     EXPECT_EQ(Common(1).Peasants, 0);
-    EXPECT_EQ(Last(), LineOf({"ChgPopPeasants:", "R1", "new count: ", 0}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgPopPeasants:", "R1", "new count: ", 0}));
     EXPECT_EQ(Act("ChgPopAristos = 5"), 0);
     EXPECT_EQ(Common(1).Aristocrats, 2147483647);
     // A sea region: a notice for the total and the changes, an error for a percentage.
@@ -52,11 +52,11 @@ TEST_F(ScriptPopulationTest, TheTotalAndTheClassesAreSetAndChanged) {
     EXPECT_EQ(Act("SetPopTotalRaw = 500"), 0);
     EXPECT_EQ(Common(Sea).GetPopulationValue(), 500);
     EXPECT_EQ(Act("SetPeasantsPercRaw = 10"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> SetPopPeasantsPerc command, not a land region."}));
+    EXPECT_EQ(LastLine(), LineOf({"=> SetPopPeasantsPerc command, not a land region."}));
     EXPECT_EQ(Common(Sea).Peasants, 0);
     Engine->SelectedRegion = nullptr;
     EXPECT_EQ(Act("SetAristosPercRaw = 10"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> SetPopAristosPerc command, no region selected"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> SetPopAristosPerc command, no region selected"}));
 }
 
 TEST_F(ScriptPopulationTest, ChgPopulationAddsAndRemovesPeopleInARegionOrAnArea) {
@@ -65,7 +65,7 @@ TEST_F(ScriptPopulationTest, ChgPopulationAddsAndRemovesPeopleInARegionOrAnArea)
     EXPECT_EQ(Act("ChgPopulation = -2000;-1;-1"), 0);
     EXPECT_EQ(Common(1).GetPopulation(), 0);
     EXPECT_EQ(Common(1).Peasants + Common(1).Workers, 0);
-    EXPECT_EQ(Last(), LineOf({"ChgPopulation:", 1, "R1", "has now 0 population."}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgPopulation:", 1, "R1", "has now 0 population."}));
     // An area: its land regions, the sea passed over without a line.
     Common(4).Peasants = 200;
     Common(5).Workers = 300;
@@ -120,13 +120,13 @@ TEST_F(ScriptPopulationTest, ChgPopulationRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
         EXPECT_EQ(Act(c.Line), c.Errors);
-        EXPECT_EQ(Last(), LineOf({c.LastLine}));
+        EXPECT_EQ(LastLine(), LineOf({c.LastLine}));
         EXPECT_EQ(Common(1).Peasants, 100);
     }
     // Four values need no selection, unless the area names none.
     Engine->SelectedRegion = nullptr;
     EXPECT_EQ(Act("ChgPopulation = 10;1;2;-1"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> ChgPopulation command, no region selected"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> ChgPopulation command, no region selected"}));
     EXPECT_EQ(Act("ChgPopulation = 10;1;2"), 1);
 }
 
@@ -150,10 +150,10 @@ TEST_F(ScriptPopulationTest, ConvertSocClassMovesAPercentageOfOneClass) {
         EXPECT_EQ(Common(1).Serviles, c.Serviles);
         EXPECT_EQ(Common(1).Aristocrats, c.Aristocrats);
     }
-    EXPECT_EQ(Last(), LineOf({"=> ConvertSocClass command, one of the alias was not converted correctly.", -1, 1}));
+    EXPECT_EQ(LastLine(), LineOf({"=> ConvertSocClass command, one of the alias was not converted correctly.", -1, 1}));
     Common(1).Serviles = 200;
     EXPECT_EQ(Act("ConvertSocClass = 0;5;10"), 0);
-    EXPECT_EQ(Last(), LineOf({"ConvertSocClass:", Borea->GetName(), 1, "R1", " changed", "Src Pop Class", 0,
+    EXPECT_EQ(LastLine(), LineOf({"ConvertSocClass:", Borea->GetName(), 1, "R1", " changed", "Src Pop Class", 0,
                               "Dst Pop Class", 5, "Conversion Perc", 10}));
     // ALL: the controlled national regions, the selection unmoved.
     TFaction* avalon = Game->Factions()->Get(1);
@@ -171,7 +171,7 @@ TEST_F(ScriptPopulationTest, ConvertSocClassMovesAPercentageOfOneClass) {
     EXPECT_EQ(Engine->SelectedRegion->UID, 1);
     Engine->SelectedFaction = nullptr;
     EXPECT_EQ(Act("ConvertSocClass = 1;2;50"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> ConvertSocClass command, no faction selected"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> ConvertSocClass command, no faction selected"}));
 }
 
 TEST_F(ScriptPopulationTest, SharesChangeWithoutRescaling) {
@@ -179,7 +179,7 @@ TEST_F(ScriptPopulationTest, SharesChangeWithoutRescaling) {
     Common(1).Ethnics.Add(1, 20);
     EXPECT_EQ(Act("ChgPopEthnics = 0;-30;1;15"), 0);
     EXPECT_EQ(Pairs(Common(1).Ethnics), "0|50|1|35|");
-    EXPECT_EQ(Last(), LineOf({"ChgPopEthnics", "R1", "Ethnic of alias", 1, "changed by:", 15, "%"}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgPopEthnics", "R1", "Ethnic of alias", 1, "changed by:", 15, "%"}));
     EXPECT_EQ(Act("ChgPopEthnics = 1;-100"), 0);
     EXPECT_EQ(Pairs(Common(1).Ethnics), "0|50|");
     Select(Sea);
@@ -200,33 +200,33 @@ TEST_F(ScriptPopulationTest, SharesChangeWithoutRescaling) {
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.Line);
         EXPECT_EQ(Act(c.Line), 1);
-        EXPECT_EQ(Last(), LineOf({c.LastLine}));
+        EXPECT_EQ(LastLine(), LineOf({c.LastLine}));
     }
     EXPECT_EQ(Pairs(Common(Sea).Religions), "2|10|");
     EXPECT_EQ(Pairs(Common(1).Ethnics), "0|50|");
     Engine->SelectedRegion = nullptr;
     EXPECT_EQ(Act("DiscoverResSites"), 2);
-    EXPECT_EQ(Last(), LineOf({"=> DiscoverResSites command, no region selected"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> DiscoverResSites command, no region selected"}));
 }
 
 TEST_F(ScriptPopulationTest, KnownSitesNeverExceedTheSites) {
     ClearLog();
     EXPECT_EQ(Act("ChgResSites = 18;3"), 0);
     // No merchandise 18 in this game: no name, and nothing in the main log.
-    EXPECT_EQ(Last(), LineOf({"ChgResSites", "R1", "Resource Site", "", "changed by:", 3}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgResSites", "R1", "Resource Site", "", "changed by:", 3}));
     EXPECT_EQ(Act("DiscoverResSites = 18;5"), 0);
     EXPECT_EQ(Pairs(Common(1).DiscoveredResources), "18|3|");
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(Act("ChgResSites = 1;2"), 0);
-    EXPECT_EQ(Last(), LineOf({"ChgResSites", "R1", "Resource Site", "VP", "changed by:", 2}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgResSites", "R1", "Resource Site", "VP", "changed by:", 2}));
     EXPECT_EQ(Act("DiscoverResSites = -999"), 0);
     EXPECT_EQ(Pairs(Common(1).DiscoveredResources), "NULL");
-    EXPECT_EQ(Last(), LineOf({"DiscoverResSites", "R1", "All Resources Sites unknown."}));
+    EXPECT_EQ(LastLine(), LineOf({"DiscoverResSites", "R1", "All Resources Sites unknown."}));
     EXPECT_EQ(Act("DiscoverResSites = 1"), 0);
     EXPECT_EQ(Pairs(Common(1).DiscoveredResources), "18|3|1|2|");
     EXPECT_EQ(Act("DiscoverResSites = 18;-5"), 0);
     EXPECT_EQ(Pairs(Common(1).DiscoveredResources), "1|2|");
-    EXPECT_EQ(Last(), LineOf({"DiscoverResSites", "R1", "# of known Resource Site", "", "changed by:", -5}));
+    EXPECT_EQ(LastLine(), LineOf({"DiscoverResSites", "R1", "# of known Resource Site", "", "changed by:", -5}));
 }
 
 } // namespace

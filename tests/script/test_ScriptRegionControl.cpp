@@ -20,13 +20,13 @@ TEST_F(ScriptRegionControlTest, ControlOnTheSelectionOrOnANamedRegion) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetControl(), 60);
     EXPECT_EQ(Engine->SelectedRegion, record);
-    EXPECT_EQ(Last(), LineOf({"SetControl", "R4", "set to", 60}));
+    EXPECT_EQ(LastLine(), LineOf({"SetControl", "R4", "set to", 60}));
     EXPECT_EQ(Act("SetControl = 150"), 0);
     EXPECT_EQ(record->GetControl(), 100);
     // No region: a notice only.
     Engine->SelectedRegion = nullptr;
     EXPECT_EQ(Act("SetControl = 60"), 0);
-    EXPECT_EQ(Last(), LineOf({"SetControl command, no region selected"}));
+    EXPECT_EQ(LastLine(), LineOf({"SetControl command, no region selected"}));
     // A region outside the map: refused, no record made, the selection kept.
     Select(1);
     struct Case {
@@ -44,7 +44,7 @@ TEST_F(ScriptRegionControlTest, ControlOnTheSelectionOrOnANamedRegion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
         EXPECT_EQ(Act(c.Line), c.Errors);
-        EXPECT_EQ(Last(), LineOf({c.LastLine}));
+        EXPECT_EQ(LastLine(), LineOf({c.LastLine}));
         EXPECT_EQ(Engine->SelectedRegion->UID, 1);
     }
     EXPECT_EQ(Borea->GetRegions().Find(99), nullptr);
@@ -54,24 +54,24 @@ TEST_F(ScriptRegionControlTest, ControlOnTheSelectionOrOnANamedRegion) {
     EXPECT_EQ(Engine->ObjectLoyaltyEth, 0);
     Engine->SelectedFaction = nullptr;
     EXPECT_EQ(Act("SetControl = 1;60"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> SetControl command, no faction selected"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> SetControl command, no faction selected"}));
 }
 
 TEST_F(ScriptRegionControlTest, LoyaltyLivesInTheRegionUnderTheSimpleRuleElseInTheRecord) {
     USettings::rulSimpleLoyalty = true;
     EXPECT_EQ(Act("SetLoyalty = 70"), 0);
     EXPECT_EQ(Common(1).GetLoyaltyValue(), 70);
-    EXPECT_EQ(Last(), LineOf({"SetLoyalty", "R1", "set to", 70}));
+    EXPECT_EQ(LastLine(), LineOf({"SetLoyalty", "R1", "set to", 70}));
     USettings::rulSimpleLoyalty = false;
     EXPECT_EQ(Act("Insurgent = -7"), 0);
     EXPECT_EQ(Engine->SelectedRegion->GetLoyalty(), -1);
-    EXPECT_EQ(Last(), LineOf({"SetLoyalty", "R1", "set to", -1, "for", Borea->GetName()}));
+    EXPECT_EQ(LastLine(), LineOf({"SetLoyalty", "R1", "set to", -1, "for", Borea->GetName()}));
     EXPECT_EQ(Common(1).GetLoyaltyValue(), 70);
     EXPECT_EQ(Act("LoyaltyFac = 130"), 0);
     EXPECT_EQ(Engine->SelectedRegion->GetLoyalty(), 100);
     Engine->SelectedRegion = nullptr;
     EXPECT_EQ(Act("SetLoyalty = 70"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> SetLoyalty command, no region selected"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> SetLoyalty command, no region selected"}));
 }
 
 TEST_F(ScriptRegionControlTest, ColonialPenetrationAndStatus) {
@@ -79,11 +79,11 @@ TEST_F(ScriptRegionControlTest, ColonialPenetrationAndStatus) {
     record->ColonialPenetration = 90;
     EXPECT_EQ(Act("ChgColonialPen = 30"), 0);
     EXPECT_EQ(record->ColonialPenetration, 100);
-    EXPECT_EQ(Last(), LineOf({"ChgColonialPen", "R1", "changed to", 100}));
+    EXPECT_EQ(LastLine(), LineOf({"ChgColonialPen", "R1", "changed to", 100}));
     record->ColonialPenetration = 101;
     EXPECT_EQ(Act("ChgColonialPen = -30"), 0);
     EXPECT_EQ(record->ColonialPenetration, 101);
-    EXPECT_EQ(Last(), LineOf({"[Warning]", "ChgColonialPen", "R1",
+    EXPECT_EQ(LastLine(), LineOf({"[Warning]", "ChgColonialPen", "R1",
                               "no change will be done, as already at 101. Change status instead"}));
     // A full penetration makes the region national (6) or integrated (5).
     Borea->NationalRgns.Clear();
@@ -101,7 +101,7 @@ TEST_F(ScriptRegionControlTest, ColonialPenetrationAndStatus) {
     Select(4);
     EXPECT_EQ(Act("ColStatus = 5"), 0);
     EXPECT_EQ(Engine->SelectedRegion->ColonialPenetration, 101);
-    EXPECT_EQ(Last(), LineOf({"SetColStatus", "R4", "set to", 5}));
+    EXPECT_EQ(LastLine(), LineOf({"SetColStatus", "R4", "set to", 5}));
 }
 
 TEST_F(ScriptRegionControlTest, ColStatusOnAColonialCapitalBringsItsAreaInStep) {
@@ -131,30 +131,30 @@ TEST_F(ScriptRegionControlTest, LevelsOfOneRegionOrOfEveryLandRegion) {
     EXPECT_EQ(Act("CivLevel = 5"), 0);
     EXPECT_EQ(Common(1).GetDevelopmentLevel(), 3);
     EXPECT_EQ(Common(1).GetDevelopment(), 80);
-    EXPECT_EQ(Last(), LineOf({"SetCivLevel", "R1", "set to", 5}));
+    EXPECT_EQ(LastLine(), LineOf({"SetCivLevel", "R1", "set to", 5}));
     Common(Sea).SetDevelopmentLevel(0);
     Engine->SelectedRegion = nullptr;
     EXPECT_EQ(Act("CivLevel = ALL;2"), 0);
     for (int32_t region = 0; region < 8; ++region)
         EXPECT_EQ(Common(region).GetDevelopment(), region == Sea ? 10 : 60) << region;
-    EXPECT_EQ(Last(), LineOf({"SetCivLevel", "all regions set to", 2, "CivLevel"}));
+    EXPECT_EQ(LastLine(), LineOf({"SetCivLevel", "all regions set to", 2, "CivLevel"}));
     EXPECT_EQ(Act("CivLevel = 2"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> SetCivLevel command, no region selected (and no ALL flag specified)"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> SetCivLevel command, no region selected (and no ALL flag specified)"}));
     // One region's transport only rises; ALL sets every land region.
     Select(1);
     Common(1).TransportLvl = 3;
     EXPECT_EQ(Act("Transport = 1"), 0);
     EXPECT_EQ(Common(1).TransportLvl, 3);
-    EXPECT_EQ(Last(), LineOf({"Transport Level", "R1", "set to", 1}));
+    EXPECT_EQ(LastLine(), LineOf({"Transport Level", "R1", "set to", 1}));
     Common(Sea).TransportLvl = 4;
     EXPECT_EQ(Act("SetTransport = ALL;1"), 0);
     EXPECT_EQ(Common(1).TransportLvl, 1);
     EXPECT_EQ(Common(Sea).TransportLvl, 4);
     EXPECT_EQ(Act("Transport = ALL;x"), 1);
-    EXPECT_EQ(Last(), LineOf({"=> Transport command", "TransportLvl is not an integer"}));
+    EXPECT_EQ(LastLine(), LineOf({"=> Transport command", "TransportLvl is not an integer"}));
     Select(Sea);
     EXPECT_EQ(Act("Transport = 2"), 0);
-    EXPECT_EQ(Last(), LineOf({"Transport Level ignored:", "R6", "can't set the transport level of a non land region"}));
+    EXPECT_EQ(LastLine(), LineOf({"Transport Level ignored:", "R6", "can't set the transport level of a non land region"}));
     EXPECT_EQ(Common(Sea).TransportLvl, 4);
 }
 
@@ -162,23 +162,23 @@ TEST_F(ScriptRegionControlTest, SharedValuesBlockadeAndStyles) {
     Select(Sea);
     EXPECT_EQ(Act("VP = 10"), 0);
     EXPECT_EQ(Common(Sea).VP, 10);
-    EXPECT_EQ(Last(), LineOf({"SetVP", "R6", "set to", 10, "VP(s)"}));
+    EXPECT_EQ(LastLine(), LineOf({"SetVP", "R6", "set to", 10, "VP(s)"}));
     EXPECT_EQ(Act("Development = 60"), 0);
     EXPECT_EQ(Common(Sea).GetDevelopment(), 60);
     EXPECT_EQ(Engine->Report[Engine->Report.size() - 2], LineOf({"SetDevelopment command, not a land region."}));
     Select(1);
     EXPECT_EQ(Act("Development = 130"), 0);
     EXPECT_EQ(Common(1).GetDevelopment(), 100);
-    EXPECT_EQ(Last(), LineOf({"SetDevelopment", "R1", "set to", 130}));
+    EXPECT_EQ(LastLine(), LineOf({"SetDevelopment", "R1", "set to", 130}));
     EXPECT_EQ(Act("PlannedCityName = New Town"), 0);
     EXPECT_EQ(Common(1).CityName, "New Town");
     EXPECT_EQ(Act("CityStyle = abc"), 0);
     EXPECT_EQ(Common(1).CityStyle, 0);
     EXPECT_EQ(Act("RegionStyle = 3"), 0);
-    EXPECT_EQ(Last(), LineOf({"SetRegionStyle", 1, "R1", "set to", 3}));
+    EXPECT_EQ(LastLine(), LineOf({"SetRegionStyle", 1, "R1", "set to", 3}));
     EXPECT_EQ(Act("SetFacStyle = 0"), 0);
     EXPECT_EQ(Borea->FacStyle, 0);
-    EXPECT_EQ(Last(), LineOf({"SetFacStyle", Borea->GetName(), "set to", 1}));
+    EXPECT_EQ(LastLine(), LineOf({"SetFacStyle", Borea->GetName(), "set to", 1}));
     // A blockade state on every region of an area, the sea included.
     for (int32_t region : {4, Sea}) Areas.Get(2)->AddValue(region);
     const size_t before = Engine->Report.size();
@@ -211,7 +211,7 @@ TEST_F(ScriptRegionControlTest, SharedValuesBlockadeAndStyles) {
         else
             Engine->SelectedRegion = nullptr;
         EXPECT_EQ(Act(c.Line), 1);
-        EXPECT_EQ(Last(), LineOf({c.LastLine}));
+        EXPECT_EQ(LastLine(), LineOf({c.LastLine}));
     }
     EXPECT_EQ(Common(1).BlockState, 0);
     EXPECT_EQ(Common(1).VP, 0);
