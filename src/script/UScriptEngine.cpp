@@ -30,9 +30,12 @@ TScriptEngine::~TScriptEngine() = default;
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
     std::string line = "Line " + std::to_string(LineIndex) + ": ";
-    for (const TLogValue& value : values) line += " " + value.Text;
-    Report.push_back(line);
-    if (line.find("=>") == std::string::npos) return;
+    size_t size = line.size();
+    for (const TLogValue& value : values) size += 1 + value.Text.size();
+    line.reserve(size);
+    for (const TLogValue& value : values) line.append(1, ' ').append(value.Text);
+    Report.push_back(std::move(line));
+    if (Report.back().find("=>") == std::string::npos) return;
     const std::string file = ReportTurnFile();
     if (!file.empty()) SaveReportTo(file);
 }

@@ -189,15 +189,24 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 
 void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
-    std::vector<std::string> lines;
-    lines.reserve(ScriptLines.size());
-    char number[16];
+    // One text made at once: each line after its index of six digits (more
+    // past 999999) and a blank, each ended by CR LF.
+    size_t size = 0;
+    for (const std::string& line : ScriptLines) size += line.size() + 9;
+    std::string text;
+    text.reserve(size);
+    char number[16] = "000000 ";
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        std::snprintf(number, sizeof number, "%06d ", int(i));
-        lines.push_back(number + ScriptLines[i]);
+        size_t length = 7;
+        if (i <= 999999) {
+            for (size_t k = 6, v = i; k-- > 0; v /= 10) number[k] = char('0' + v % 10);
+        } else {
+            length = size_t(std::snprintf(number, sizeof number, "%06d ", int(i)));
+        }
+        text.append(number, length).append(ScriptLines[i]).append("\r\n");
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
-    UPlatFiles::WriteFile(file, ZUProcUtils::JoinCRLF(lines));
+    UPlatFiles::WriteFile(file, text);
 }
 
 void TScriptEngine::ExpandIncludes(int32_t& errors) {
