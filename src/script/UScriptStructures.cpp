@@ -74,6 +74,36 @@ TRegionCmn* StcCommon(const TScriptEngine& engine) {
     return commons && engine.SelectedRegion ? commons->Get(engine.SelectedRegion->UID) : nullptr;
 }
 
+// The checks of ChangeStrucLevel and ChangeFortBreach, the first that fails
+// refusing the line: the parameter count (the change is the last), the
+// selected faction and region, then the change (not a number: -100) at -99
+// or above. The error count (0 or 1).
+int32_t StcReadRegionChange(TScriptEngine& engine, const std::vector<std::string>& params, size_t count,
+                            const std::string& keyword, const char* syntax, const char* changeName, int32_t& change) {
+    const std::string head = "=> " + keyword + " command, ";
+    std::string refusal;
+    if (params.size() != count) {
+        refusal = syntax;
+    } else if (!engine.SelectedFaction) {
+        refusal = head + "no faction selected";
+    } else if (!engine.SelectedRegion) {
+        refusal = head + "no region selected";
+    } else {
+        change = ZUProcUtils::SafeStrToInt(params[count - 1], true, -100);
+        if (change < -99) refusal = head + changeName + " Change is not valid.";
+    }
+    if (refusal.empty()) return 0;
+    engine.AddReportLine({refusal});
+    return 1;
+}
+
+// Each structure of the selected region's common list (every owner's), in
+// list order.
+template <class F> void StcForRegionStructures(const TScriptEngine& engine, F&& act) {
+    TRegionCmn* common = StcCommon(engine);
+    for (int32_t s = 0; common && s < common->Structures.Count(); ++s) act(*common->Structures.Get(s));
+}
+
 } // namespace
 
 int32_t TScriptEngine::ChangeStrucPool(const std::vector<std::string>& params) {
@@ -178,49 +208,38 @@ int32_t TScriptEngine::ChangeStrucType(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::ChangeStrucLevel(const std::vector<std::string>& params) {
-    const auto refuse = [this](const char* text) {
-        AddReportLine({text});
+    int32_t change = 0;
+    if (StcReadRegionChange(*this, params, 2, "ChangeStrucLevel",
+                            "=> ChangeStrucLevel, need to have 2 parameters: ChangeStrucLevel = <SelectionType "
+                            "Value>;<LevelChange>",
+                            "Level", change) > 0)
         return 1;
-    };
-    if (params.size() != 2)
-        return refuse(
-            "=> ChangeStrucLevel, need to have 2 parameters: ChangeStrucLevel = <SelectionType Value>;<LevelChange>");
-    if (!SelectedFaction) return refuse("=> ChangeStrucLevel command, no faction selected");
-    if (!SelectedRegion) return refuse("=> ChangeStrucLevel command, no region selected");
-    const int32_t change = ZUProcUtils::SafeStrToInt(params[1], true, -100);
-    if (change < -99) return refuse("=> ChangeStrucLevel command, Level Change is not valid.");
     const TStcMatch match = StcReadMatch(*this, params);
-    if (!match.Any()) return refuse("=> ChangeStrucLevel command, no selection type selected");
-    TRegionCmn* common = StcCommon(*this);
-    for (int32_t s = 0; common && s < common->Structures.Count(); ++s) {
-        TStructure* structure = common->Structures.Get(s);
-        if (!match.Matches(*structure)) continue;
-        structure->SetLevel(StcClamp(int64_t(structure->Level) + change));
-        AddReportLine({"ChangeStrucLevel command, structure:", structure->UID, structure->Name, "new level is:",
-                       structure->Level});
+    if (!match.Any()) {
+        AddReportLine({"=> ChangeStrucLevel command, no selection type selected"});
+        return 1;
     }
+    StcForRegionStructures(*this, [&](TStructure& structure) {
+        if (!match.Matches(structure)) return;
+        structure.SetLevel(StcClamp(int64_t(structure.Level) + change));
+        AddReportLine({"ChangeStrucLevel command, structure:", structure.UID, structure.Name, "new level is:",
+                       structure.Level});
+    });
     return 0;
 }
 
 int32_t TScriptEngine::ChangeFortBreach(const std::vector<std::string>& params) {
-    const auto refuse = [this](const char* text) {
-        AddReportLine({text});
+    int32_t change = 0;
+    if (StcReadRegionChange(*this, params, 1, "ChangeFortBreach",
+                            "=> ChangeFortBreach, need to have 1 parameter: ChangeFortBreach = <Amount>", "Breach",
+                            change) > 0)
         return 1;
-    };
-    if (params.size() != 1)
-        return refuse("=> ChangeFortBreach, need to have 1 parameter: ChangeFortBreach = <Amount>");
-    if (!SelectedFaction) return refuse("=> ChangeFortBreach command, no faction selected");
-    if (!SelectedRegion) return refuse("=> ChangeFortBreach command, no region selected");
-    const int32_t amount = ZUProcUtils::SafeStrToInt(params[0], true, -100);
-    if (amount < -99) return refuse("=> ChangeFortBreach command, Breach Change is not valid.");
-    TRegionCmn* common = StcCommon(*this);
-    for (int32_t s = 0; common && s < common->Structures.Count(); ++s) {
-        TStructure* structure = common->Structures.Get(s);
-        if (!structure->IsFort()) continue;
-        structure->Breaches = StcClamp(int64_t(structure->Breaches) + amount);
-        AddReportLine({"ChangeFortBreach command, structure:", structure->UID, structure->Name,
-                       "breaches are now at:", structure->Breaches});
-    }
+    StcForRegionStructures(*this, [&](TStructure& structure) {
+        if (!structure.IsFort()) return;
+        structure.Breaches = StcClamp(int64_t(structure.Breaches) + change);
+        AddReportLine({"ChangeFortBreach command, structure:", structure.UID, structure.Name,
+                       "breaches are now at:", structure.Breaches});
+    });
     return 0;
 }
 

@@ -1,8 +1,8 @@
 // Action keywords run one line at a time on the bundled module's 1855
 // world, inside the Actions block of an open event of the world root's
-// engine: the module's research tree is read (its rules turn it on), the
-// script reports go to the test's folder, and the rules the tests switch
-// are put back afterwards.
+// engine (with the module's research, as the bundled scenario tests play),
+// the script reports in the test's folder, and the rules the tests switch
+// put back afterwards.
 #pragma once
 
 #include "turn/BundledScenarioTest.h"
@@ -17,8 +17,6 @@
 class BundledActionsTest : public BundledScenarioTest {
 protected:
     void SetUp() override {
-        USettings::rulResearches = true;
-        USettings::YearFirstTurn = 1850;
         BundledScenarioTest::SetUp();
         UGlobVar::ScriptReportFile = Dir.File("ScriptReport");
         Game = &Load("1855");
@@ -35,8 +33,6 @@ protected:
         EXPECT_EQ(Faults(), std::vector<std::string>{});
         BundledScenarioTest::TearDown();
         UGlobVar::ScriptReportFile = Saved.ReportFile;
-        USettings::rulResearches = Saved.Researches;
-        USettings::YearFirstTurn = Saved.YearFirstTurn;
         USettings::rulExploration = Saved.Exploration;
         USettings::rulDiplomacyMode = Saved.DiplomacyMode;
     }
@@ -67,8 +63,6 @@ protected:
 private:
     struct {
         std::string ReportFile = UGlobVar::ScriptReportFile;
-        bool Researches = USettings::rulResearches;
-        int32_t YearFirstTurn = USettings::YearFirstTurn;
         int32_t Exploration = USettings::rulExploration;
         int32_t DiplomacyMode = USettings::rulDiplomacyMode;
     } Saved;

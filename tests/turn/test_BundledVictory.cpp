@@ -23,14 +23,6 @@ namespace {
 
 class BundledVictoryTest : public BundledScenarioTest {
 protected:
-    void SetUp() override {
-        // The module's rules turn the research on (the 1855 script sets a
-        // discovery); the world reads its tree when it is made, by the
-        // module's calendar.
-        USettings::rulResearches = true;
-        USettings::YearFirstTurn = 1850;
-        BundledScenarioTest::SetUp();
-    }
     void TearDown() override {
         UGlobVar::IncludesFolder = Saved.Includes;
         UGlobVar::ScriptReportFile = Saved.Report;
@@ -39,8 +31,6 @@ protected:
         UGlobVar::LocalStringsMask = Saved.Mask;
         ULocalize::FreeLocalStrings();
         BundledScenarioTest::TearDown();
-        USettings::rulResearches = Saved.Researches;
-        USettings::YearFirstTurn = Saved.YearFirstTurn;
     }
     // The scenario's event script run on its world root's engine, its
     // reports in the test's folder; the framed report.
@@ -64,8 +54,6 @@ private:
         std::string Includes = UGlobVar::IncludesFolder, Report = UGlobVar::ScriptReportFile,
                     PreParse = UGlobVar::ScriptPreParseFile, PostParse = UGlobVar::ScriptPostParseFile,
                     Mask = UGlobVar::LocalStringsMask;
-        bool Researches = USettings::rulResearches;
-        int32_t YearFirstTurn = USettings::YearFirstTurn;
     } Saved;
 };
 
