@@ -34,8 +34,9 @@ void TScriptEngine::AddReportLine(const TLogValues& values) {
     for (const TLogValue& value : values) size += 1 + value.Text.size();
     line.reserve(size);
     for (const TLogValue& value : values) line.append(1, ' ').append(value.Text);
+    const bool error = line.find("=>") != std::string::npos;
     Report.push_back(std::move(line));
-    if (Report.back().find("=>") == std::string::npos) return;
+    if (!error) return;
     const std::string file = ReportTurnFile();
     if (!file.empty()) SaveReportTo(file);
 }

@@ -18,7 +18,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 
 namespace UScriptRunFiles {
@@ -189,21 +189,17 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 
 void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
-    // One text made at once: each line after its index of six digits (more
-    // past 999999) and a blank, each ended by CR LF.
+    // One text written straight: each line after its index, six digits at
+    // least, and a blank, each ended by CR LF.
     size_t size = 0;
     for (const std::string& line : ScriptLines) size += line.size() + 9;
     std::string text;
     text.reserve(size);
-    char number[16] = "000000 ";
+    char number[16];
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        size_t length = 7;
-        if (i <= 999999) {
-            for (size_t k = 6, v = i; k-- > 0; v /= 10) number[k] = char('0' + v % 10);
-        } else {
-            length = size_t(std::snprintf(number, sizeof number, "%06d ", int(i)));
-        }
-        text.append(number, length).append(ScriptLines[i]).append("\r\n");
+        const size_t digits = size_t(std::to_chars(number, number + sizeof number, i).ptr - number);
+        if (digits < 6) text.append(6 - digits, '0');
+        text.append(number, digits).append(1, ' ').append(ScriptLines[i]).append("\r\n");
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
     UPlatFiles::WriteFile(file, text);
