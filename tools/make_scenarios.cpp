@@ -533,36 +533,6 @@ void SetMarket(TGameSim& game) {
     bbb->SetMinistryAlloc0(15);
 }
 
-// The people of 1855 under the social rules: Aster's capital keeps a
-// Reformed minority, the great nations' home regions their education and
-// development (Aster's road region one point short of roads), and the hills
-// of region 2 hide minerals (the set-up script tells Aster where to look).
-void SetPopulationLife(TGameSim& game) {
-    enum : int32_t { OldCovenant = 0, Reformed = 1, Asterish = 0, Borovian = 1, Minerals = 18 };
-    struct TPeoplePlan {
-        int32_t Region, Religion, Share, Ethnic, Education, Development;
-    };
-    // The people of the nations' lands are middling content.
-    for (int32_t region : {2, 3, 4, 5, 6, 7, 14, 17, 18, 19, 20, 21, 22, 23, 24, 25})
-        game.RegionCmns()->Get(region)->SetContentment(50);
-    for (const TPeoplePlan& p : std::vector<TPeoplePlan>{{0, OldCovenant, 80, Asterish, 40, 80},
-                                                       {1, OldCovenant, 100, Asterish, 35, 74},
-                                                       {15, Reformed, 100, Borovian, 30, 70},
-                                                       {16, Reformed, 100, Borovian, 25, 60}}) {
-        TRegionCmn* common = game.RegionCmns()->Get(p.Region);
-        common->Religions.Clear();
-        common->Religions.Add(p.Religion, p.Share);
-        if (p.Share < 100) common->Religions.Add(Reformed, 100 - p.Share);
-        common->Ethnics.Clear();
-        common->Ethnics.Add(p.Ethnic, 100);
-        common->SetEducation(p.Education);
-        common->SetDevelopment(p.Development);
-        common->SetContentment(55);
-        common->SetMilitancy(5);
-    }
-    game.RegionCmns()->Get(2)->HiddenResources.Add(Minerals, 3);
-}
-
 // Research held at the start of 1855: Borovia has rifled its muskets (the
 // first research of the tree, mastered two years before) and has begun
 // public schooling. Aster starts the tree from nothing.
@@ -1026,7 +996,6 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     SetWeather(game, late);
     SetHazards(game);
     if (late) SetMarket(game);
-    if (late) SetPopulationLife(game);
     SetResearch(game, late);
     if (late && !SetForcesWar(game)) return false;
     if (!GiveMoveOrders(game, year)) return false;
