@@ -480,3 +480,56 @@ TEST_F(ScriptForceActionsTest, ModifierGroupsAndOverridesAreSwitchedWithTheirHos
     EXPECT_EQ(Engine->SetFAOverride({}), 2);
     EXPECT_EQ(Engine->AddFacModifiers({"1"}), 1);
 }
+
+namespace {
+
+// A hosted turn of the bundled 1855 scenario with its event script, the
+// script's reports in the test's folder.
+class HostedScriptActionsTest : public BundledScenarioTest {
+protected:
+    void TearDown() override {
+        UGlobVar::IncludesFolder = Saved.Includes;
+        UGlobVar::ScriptReportFile = Saved.Report;
+        BundledScenarioTest::TearDown();
+    }
+
+private:
+    struct {
+        std::string Includes = UGlobVar::IncludesFolder, Report = UGlobVar::ScriptReportFile;
+    } Saved;
+};
+
+} // namespace
+
+// The winter levies count Aster's four elements in Fennick (two reserve
+// battalions of two) and drill each a level; the envoys set Aster's
+// command limits, which its block keeps.
+TEST_F(HostedScriptActionsTest, The1855TurnCountsAndDrillsTheLeviesAndSetsAstersCommandLimits) {
+    TGameSim& game = Load("1855");
+    UGlobVar::IncludesFolder = BundledModule + "/Includes";
+    UGlobVar::ScriptReportFile = Dir.File("Scripts") + "/ScriptReport";
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    const int32_t relation = aaa->GetRelationship(bbb, false);
+    HostScenarioTurn(game, "1855");
+    const std::vector<std::string>& report = game.ScriptEngine()->Report;
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.front(), "No error in this script");
+    const auto count = [&](const std::string& text) {
+        return std::count_if(report.begin(), report.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("SubUnitsCount: " + aaa->GetName() + " possess:  4  SU, value stored in esvIntVar4"), 1);
+    EXPECT_EQ(count("level changed to "), 4);
+    EXPECT_EQ(count("=>"), 0);
+    // The envoys lower the relationship by 5 from where the turn's
+    // diplomacy left it before the event phase (one above the scenario's -80).
+    EXPECT_EQ(relation, -80);
+    EXPECT_EQ(count("Change Faction Relationships: " + aaa->GetName() + " <> " + bbb->GetName() + " -84"), 1);
+    EXPECT_EQ(aaa->GetRelationship(bbb, false), -84);
+    std::vector<std::string> block;
+    aaa->Serialize(&block);
+    EXPECT_EQ(aaa->CommandCapacity, "4|2");
+    EXPECT_NE(std::find(block.begin(), block.end(), "4|2"), block.end());
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
