@@ -221,36 +221,45 @@ const TRulerDef* HeadRulerDef(const TFaction& faction) {
 
 } // namespace
 
-void TFaction::SetFAOverride(int32_t uid) {
-    if (FAttribOverrides.Contains(uid, false)) {
-        WriteHostLog({GetName(), "SetFAOverride - Cannot add the FAOID, it is already present - FAOID:", uid});
+namespace {
+
+// Switches the override on (add) or off: the head ruler's groups and those
+// of the active overrides are withdrawn, the list changed, the ruler's
+// groups derived again with the overrides, and the table recomputed.
+void SwitchAttribOverride(TFaction& faction, int32_t uid, bool add) {
+    const std::string op = add ? "SetFAOverride" : "RemFAOverride";
+    TIntList& overrides = faction.GetAttribOverrides();
+    if (overrides.Contains(uid, false) == add) {
+        WriteHostLog({faction.GetName(),
+                      op + (add ? " - Cannot add the FAOID, it is already present - FAOID:"
+                                : " - Cannot remove the FAOID, it is NOT present - FAOID:"),
+                      uid});
         return;
     }
-    WriteHostLog({GetName(), "SetFAOverride - Adding new Faction Attribute Override - UID:", uid});
-    const TRulerDef* head = HeadRulerDef(*this);
+    WriteHostLog({faction.GetName(),
+                  op + (add ? " - Adding new Faction Attribute Override - UID:"
+                            : " - Removing Faction Attribute Override - UID:"),
+                  uid});
+    const TRulerDef* head = HeadRulerDef(faction);
     if (head) {
-        FM_RemFactionModifiersFromRuler(head);
-        FM_RemFactionModifiersFromOverrides();
+        faction.FM_RemFactionModifiersFromRuler(head);
+        faction.FM_RemFactionModifiersFromOverrides();
     }
-    FAttribOverrides.AddValue(uid);
-    if (head) FM_AddFactionModifiersFromRuler(head, nullptr, false);
-    FM_RecalcFactionModifiers();
-    WriteHostLog({GetName(), "SetFAOverride - Finished Updating FMGs coming from FAs."});
+    if (add)
+        overrides.AddValue(uid);
+    else
+        overrides.RemoveValue(uid);
+    if (head) faction.FM_AddFactionModifiersFromRuler(head, nullptr, false);
+    faction.FM_RecalcFactionModifiers();
+    WriteHostLog({faction.GetName(), op + " - Finished Updating FMGs coming from FAs."});
+}
+
+} // namespace
+
+void TFaction::SetFAOverride(int32_t uid) {
+    SwitchAttribOverride(*this, uid, true);
 }
 
 void TFaction::RemFAOverride(int32_t uid) {
-    if (!FAttribOverrides.Contains(uid, false)) {
-        WriteHostLog({GetName(), "RemFAOverride - Cannot remove the FAOID, it is NOT present - FAOID:", uid});
-        return;
-    }
-    WriteHostLog({GetName(), "RemFAOverride - Removing Faction Attribute Override - UID:", uid});
-    const TRulerDef* head = HeadRulerDef(*this);
-    if (head) {
-        FM_RemFactionModifiersFromRuler(head);
-        FM_RemFactionModifiersFromOverrides();
-    }
-    FAttribOverrides.RemoveValue(uid);
-    if (head) FM_AddFactionModifiersFromRuler(head, nullptr, false);
-    FM_RecalcFactionModifiers();
-    WriteHostLog({GetName(), "RemFAOverride - Finished Updating FMGs coming from FAs."});
+    SwitchAttribOverride(*this, uid, false);
 }

@@ -80,10 +80,11 @@ const TAlterKeyword UnitCohesion{
     "=> ChgUnitCohesion: Syntax is ChgUnitCohesion = CohVariationPerc [;EvenToLeaders] [;OnlyToLeaders]",
     "ChgUnitCohesion:", "cohesion changed by"};
 
-// The keyword on every unit of the stack.
-int32_t AlterGroup(TScriptEngine& engine, const TAlterKeyword& k, const std::vector<std::string>& params) {
-    TGroup* group = engine.SelectedGroup;
-    if (!group) {
+// The keyword on every unit of the stack, or on the unit when no stack is
+// given.
+int32_t AlterForces(TScriptEngine& engine, const TAlterKeyword& k, const std::vector<std::string>& params,
+                    TGroup* group, TUnit* unit) {
+    if (!group && !unit) {
         engine.AddReportLine({k.NoSelection});
         return 0;
     }
@@ -93,28 +94,16 @@ int32_t AlterGroup(TScriptEngine& engine, const TAlterKeyword& k, const std::vec
     }
     const int32_t amount = TScriptEngine::ConditionInt(params[0]);
     const TReach reach = ReachOf(params);
-    for (int32_t i = 0; i < group->Count(); ++i)
-        Alter(*group->Get(i), k.What, amount, reach);
-    if (k.Header)
+    if (group)
+        for (int32_t i = 0; i < group->Count(); ++i)
+            Alter(*group->Get(i), k.What, amount, reach);
+    else
+        Alter(*unit, k.What, amount, reach);
+    if (!k.Header) return 0;
+    if (group)
         engine.AddReportLine(
             {k.Header, group->UID, group->GetName(), RegionNameOf(group), k.Changed, amount, "%"});
-    return 0;
-}
-
-// The keyword on the selected unit.
-int32_t AlterUnit(TScriptEngine& engine, const TAlterKeyword& k, const std::vector<std::string>& params) {
-    TUnit* unit = engine.SelectedUnit;
-    if (!unit) {
-        engine.AddReportLine({k.NoSelection});
-        return 0;
-    }
-    if (params.empty() || params.size() > 2) {
-        engine.AddReportLine({k.Syntax});
-        return 1;
-    }
-    const int32_t amount = TScriptEngine::ConditionInt(params[0]);
-    Alter(*unit, k.What, amount, ReachOf(params));
-    if (k.Header)
+    else
         engine.AddReportLine({k.Header, unit->UID, unit->GetName(), RegionNameOf(unit->GetParentGroup()),
                               k.Changed, amount, "%"});
     return 0;
@@ -125,27 +114,27 @@ int32_t AlterUnit(TScriptEngine& engine, const TAlterKeyword& k, const std::vect
 using namespace UScriptForceActions;
 
 int32_t TScriptEngine::AddXpToGroup(const std::vector<std::string>& params) {
-    return AlterGroup(*this, XpToGroup, params);
+    return AlterForces(*this, XpToGroup, params, SelectedGroup, nullptr);
 }
 
 int32_t TScriptEngine::AddXpToUnit(const std::vector<std::string>& params) {
-    return AlterUnit(*this, XpToUnit, params);
+    return AlterForces(*this, XpToUnit, params, nullptr, SelectedUnit);
 }
 
 int32_t TScriptEngine::ChgGroupHealth(const std::vector<std::string>& params) {
-    return AlterGroup(*this, GroupHealth, params);
+    return AlterForces(*this, GroupHealth, params, SelectedGroup, nullptr);
 }
 
 int32_t TScriptEngine::ChgUnitHealth(const std::vector<std::string>& params) {
-    return AlterUnit(*this, UnitHealth, params);
+    return AlterForces(*this, UnitHealth, params, nullptr, SelectedUnit);
 }
 
 int32_t TScriptEngine::ChgGroupCoh(const std::vector<std::string>& params) {
-    return AlterGroup(*this, GroupCohesion, params);
+    return AlterForces(*this, GroupCohesion, params, SelectedGroup, nullptr);
 }
 
 int32_t TScriptEngine::ChgUnitCoh(const std::vector<std::string>& params) {
-    return AlterUnit(*this, UnitCohesion, params);
+    return AlterForces(*this, UnitCohesion, params, nullptr, SelectedUnit);
 }
 
 int32_t TScriptEngine::SetBuildFlag(const std::vector<std::string>& params) {
