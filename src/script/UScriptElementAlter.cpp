@@ -32,17 +32,22 @@ struct TEndAction {
 };
 
 // One option of the line: found when a parameter contains its name; its
-// arguments are the words of that parameter after the first.
+// arguments are the words of that parameter after the first, split once.
 class TOption {
 public:
     TOption(TScriptEngine& engine, const std::vector<std::string>& params, const char* name)
         : FEngine(engine), FName(name), FText(TScriptEngine::FindOption(name, params)) {}
     bool Given() const { return !FText.empty(); }
-    const char* Name() const { return FName; }
     // Argument k (1 the second word); empty when missing.
     const std::string& Arg(size_t k) {
-        FEngine.SplitOptionWords(FText);
-        return FEngine.OptionWords[k + 1];
+        if (!FSplit) {
+            FEngine.SplitOptionWords(FText);
+            for (size_t i = 2; i < FEngine.OptionWords.size() && !FEngine.OptionWords[i].empty(); ++i)
+                FWords.push_back(FEngine.OptionWords[i]);
+            FSplit = true;
+        }
+        static const std::string none;
+        return k >= 1 && k <= FWords.size() ? FWords[k - 1] : none;
     }
     // Argument 1, required: its absence writes the line and ends the action.
     const std::string& Required(const std::string& missing) {
@@ -63,6 +68,30 @@ private:
     TScriptEngine& FEngine;
     const char* FName;
     std::string FText;
+    bool FSplit = false;
+    std::vector<std::string> FWords;
+};
+
+// The options of one AltercuSubUnit line, found once for all its attempts.
+struct TAlterOptions {
+    TAlterOptions(TScriptEngine& e, const std::vector<std::string>& p)
+        : SkipAttribs(e, p, "SkipAttribs"), SkipUnitAttribs(e, p, "SkipUnitAttribs"), Kill(e, p, "Kill"),
+          Convert(e, p,
+                  !TScriptEngine::FindOption("Convert", p).empty()    ? "Convert"
+                  : !TScriptEngine::FindOption("ModelUID", p).empty() ? "ModelUID"
+                                                                      : "Model"),
+          ChgSeniority(e, p, "ChgSeniority"), RerollActivation(e, p, "RerollActivation"),
+          LeaderActive(e, p, "LeaderActive"), LeaderUnactive(e, p, "LeaderUnactive"),
+          ChgPtsHealth(e, p, "ChgPtsHealth"), ChgHealthPerc(e, p, "ChgHealthPerc"),
+          SetHealthPerc(e, p, "SetHealthPerc"), ChgPtsCohesion(e, p, "ChgPtsCohesion"),
+          ChgCohesionPerc(e, p, "ChgCohesionPerc"), SetCohesionPerc(e, p, "SetCohesionPerc"),
+          ChgXPLevel(e, p, "ChgXPLevel"), SetFixing(e, p, "SetFixing"),
+          SetParentGroupFixing(e, p, "SetParentGroupFixing"),
+          SetParentGroupTrench(e, p, "SetParentGroupTrench"), Move(e, p, "Move") {}
+    TOption SkipAttribs, SkipUnitAttribs, Kill, Convert, ChgSeniority, RerollActivation, LeaderActive,
+        LeaderUnactive;
+    TOption ChgPtsHealth, ChgHealthPerc, SetHealthPerc, ChgPtsCohesion, ChgCohesionPerc, SetCohesionPerc;
+    TOption ChgXPLevel, SetFixing, SetParentGroupFixing, SetParentGroupTrench, Move;
 };
 
 // The model an element is to change to by the Convert argument; -1 for
@@ -97,8 +126,7 @@ bool MayEnter(TGameSim* world, TGroup& group, int32_t region) {
 
 // One attempt's alterations of the drawn element, in the order of the
 // options; a spared or killed element gets none of the later ones.
-void AlterDrawnSubUnit(TScriptEngine& engine, TSubUnit* element, const std::vector<std::string>& params) {
-    const auto option = [&](const char* name) { return TOption(engine, params, name); };
+void AlterDrawnSubUnit(TScriptEngine& engine, TSubUnit* element, TAlterOptions& options) {
     engine.SelectedSubUnit = element;
     TUnit* unit = element ? element->GetUnit() : nullptr;
     engine.SelectedUnit = unit;
@@ -112,12 +140,12 @@ void AlterDrawnSubUnit(TScriptEngine& engine, TSubUnit* element, const std::vect
 
     // Abilities of the stack, then attributes of the unit, may spare it.
     for (const bool ofUnit : {false, true}) {
-        TOption o = option(ofUnit ? "SkipUnitAttribs" : "SkipAttribs");
+        TOption& o = ofUnit ? options.SkipUnitAttribs : options.SkipAttribs;
         if (!o.Given()) continue;
         const std::string label = ofUnit ? "SkipUnitAttribs" : "SkipAttribs";
-        const int32_t chance =
-            std::max(0, TScriptEngine::ConditionInt(o.Required("=> AlterCuSubUnit, " + label +
-                                         " specified but missing argument for Probability")));
+        const int32_t chance = std::max(
+            0, TScriptEngine::ConditionInt(o.Required("=> AlterCuSubUnit, " + label +
+                                                      " specified but missing argument for Probability")));
         if (o.Arg(2).empty()) {
             engine.AddReportLine({"=> AlterCuSubUnit, " + label + " specified but missing first attribute"});
             throw TEndAction{1};
@@ -139,17 +167,14 @@ void AlterDrawnSubUnit(TScriptEngine& engine, TSubUnit* element, const std::vect
         }
     }
 
-    if (option("Kill").Given()) {
+    if (options.Kill.Given()) {
         engine.AddReportLine({"AlterCuSubUnit, killed this SubUnit", uid, name});
         engine.RemoveCuSubUnit({});
         engine.SelectedSubUnit = nullptr;
         return;
     }
 
-    const char* convertName = !TScriptEngine::FindOption("Convert", params).empty()    ? "Convert"
-                              : !TScriptEngine::FindOption("ModelUID", params).empty() ? "ModelUID"
-                                                                                       : "Model";
-    if (TOption convert = option(convertName); convert.Given()) {
+    if (TOption& convert = options.Convert; convert.Given()) {
         const int32_t model = TargetModel(
             *element, convert.Required("=> AlterCuSubUnit, ModelUID specified but erroneous arguments"));
         // A model the database lacks has no path to it either.
@@ -164,25 +189,25 @@ void AlterDrawnSubUnit(TScriptEngine& engine, TSubUnit* element, const std::vect
     }
 
     const bool leader = element->IsLeader();
-    if (TOption o = option("ChgSeniority"); o.Given()) {
-        const int32_t offset =
-            TScriptEngine::ConditionInt(o.Required("AlterCuSubUnit, ChgSeniority specified but missing argument"));
+    if (TOption& o = options.ChgSeniority; o.Given()) {
+        const int32_t offset = TScriptEngine::ConditionInt(
+            o.Required("AlterCuSubUnit, ChgSeniority specified but missing argument"));
         if (leader) {
             element->SeniorityOffset += offset;
             engine.AddReportLine(
                 {"AlterCuSubUnit", uid, name, "seniority changed to ", element->GetSeniority()});
         }
     }
-    if (leader && unit->Activated == 0 && option("RerollActivation").Given()) {
+    if (leader && unit->Activated == 0 && options.RerollActivation.Given()) {
         unit->RollActivation(true);
         engine.AddReportLine(
             {"AlterCuSubUnit", uid, name, "has its activation rerolled, now:", unit->Activated});
     }
-    if (leader && option("LeaderActive").Given()) {
+    if (leader && options.LeaderActive.Given()) {
         unit->Activated = 1;
         engine.AddReportLine({"AlterCuSubUnit", uid, name, "is now activated:", unit->Activated});
     }
-    if (leader && option("LeaderUnactive").Given()) {
+    if (leader && options.LeaderUnactive.Given()) {
         unit->Activated = 0;
         engine.AddReportLine({"AlterCuSubUnit", uid, name, "is now unactive:", unit->Activated});
     }
@@ -192,41 +217,41 @@ void AlterDrawnSubUnit(TScriptEngine& engine, TSubUnit* element, const std::vect
     const auto healthChanged = [&]() {
         engine.AddReportLine({"AlterCuSubUnit", uid, name, "health changed to ", element->Hits});
     };
-    if (TOption o = option("ChgPtsHealth"); o.Given()) {
+    if (TOption& o = options.ChgPtsHealth; o.Given()) {
         element->SetHits(element->Hits + o.RequiredInt());
         if (element->Hits == 0) element->SetHits(1);
         healthChanged();
     }
-    if (TOption o = option("ChgHealthPerc"); o.Given()) {
+    if (TOption& o = options.ChgHealthPerc; o.Given()) {
         element->AddHitsPercent(o.RequiredInt());
         healthChanged();
     }
-    if (TOption o = option("SetHealthPerc"); o.Given()) {
+    if (TOption& o = options.SetHealthPerc; o.Given()) {
         element->SetHitsPercent(o.RequiredInt());
         healthChanged();
     }
     const auto cohesionChanged = [&]() {
         engine.AddReportLine({"AlterCuSubUnit", uid, name, "cohesion changed to ", element->GetCohesion()});
     };
-    if (TOption o = option("ChgPtsCohesion"); o.Given()) {
+    if (TOption& o = options.ChgPtsCohesion; o.Given()) {
         element->SetCohesion(element->Cohesion + o.RequiredInt());
         cohesionChanged();
     }
-    if (TOption o = option("ChgCohesionPerc"); o.Given()) {
+    if (TOption& o = options.ChgCohesionPerc; o.Given()) {
         const int32_t percent = o.RequiredInt();
         if (USettings::rulCohesion) {
             element->AddCohesionPercent(percent);
             cohesionChanged();
         }
     }
-    if (TOption o = option("SetCohesionPerc"); o.Given()) {
+    if (TOption& o = options.SetCohesionPerc; o.Given()) {
         const int32_t percent = o.RequiredInt();
         if (USettings::rulCohesion) {
             element->SetCohesionPercent(percent);
             cohesionChanged();
         }
     }
-    if (TOption o = option("ChgXPLevel"); o.Given()) {
+    if (TOption& o = options.ChgXPLevel; o.Given()) {
         const int32_t times = o.RequiredInt();
         for (int32_t t = 0; t < times; ++t) {
             const int32_t next = element->GetExperienceForNextLevel();
@@ -235,25 +260,25 @@ void AlterDrawnSubUnit(TScriptEngine& engine, TSubUnit* element, const std::vect
         engine.AddReportLine(
             {"AlterCuSubUnit", uid, name, "level changed to ", element->GetExperienceLevel()});
     }
-    if (TOption o = option("SetFixing"); o.Given()) {
+    if (TOption& o = options.SetFixing; o.Given()) {
         unit->Fixed = o.RequiredInt();
         engine.AddReportLine({"AlterCuSubUnit", "Unit", unit->GetName(), "parent of:", uid, name,
                               "fixation type changed to ", unit->Fixed});
     }
-    if (TOption o = option("SetParentGroupFixing"); o.Given()) {
+    if (TOption& o = options.SetParentGroupFixing; o.Given()) {
         const int32_t fixed = o.RequiredInt();
         for (int32_t i = 0; i < group->Count(); ++i)
             group->Get(i)->Fixed = fixed;
         engine.AddReportLine({"AlterCuSubUnit", "Group", group->GetName(), "parent of:", uid, name,
                               "fixation type changed to ", fixed});
     }
-    if (TOption o = option("SetParentGroupTrench"); o.Given()) {
+    if (TOption& o = options.SetParentGroupTrench; o.Given()) {
         const int32_t level = o.RequiredInt();
         group->SetEntrenchLevel(level);
         engine.AddReportLine({"AlterCuSubUnit", "Group", group->GetName(), "parent of:", uid, name,
                               "entrenchment changed to ", level});
     }
-    if (TOption o = option("Move"); o.Given()) {
+    if (TOption& o = options.Move; o.Given()) {
         const std::string target =
             ZUProcUtils::UpperAsciiText(o.Required("=> AlterCuSubUnit, Move specified but missing argument"));
         const bool land = group->GetKind() == 0;
@@ -318,15 +343,17 @@ int32_t TScriptEngine::AltercuSubUnit(const std::vector<std::string>& params) {
     }
     const auto option = [&](const char* name) { return TOption(*this, params, name); };
     try {
+        TAlterOptions options(*this, params);
         int32_t probability = 100;
         if (TOption o = option("Probability"); o.Given()) {
-            probability = TScriptEngine::ConditionInt(o.Required("=> AlterCuSubUnit, Probability specified but missing argument"));
+            probability = TScriptEngine::ConditionInt(
+                o.Required("=> AlterCuSubUnit, Probability specified but missing argument"));
             AddReportLine({"AlterCuSubUnit", "Probability set to:", probability});
         }
         int32_t attempts = int32_t(SelectedSubUnits.size());
         if (TOption o = option("Attempts"); o.Given()) {
-            attempts =
-                std::max(0, TScriptEngine::ConditionInt(o.Required("=> AlterCuSubUnit, Attempts specified but missing argument")));
+            attempts = std::max(0, TScriptEngine::ConditionInt(o.Required(
+                                       "=> AlterCuSubUnit, Attempts specified but missing argument")));
             AddReportLine({"AlterCuSubUnit", "Attempts set to:", attempts});
         }
         TRandomPntBag bag;
@@ -343,7 +370,7 @@ int32_t TScriptEngine::AltercuSubUnit(const std::vector<std::string>& params) {
             }
             --attempts;
             if (UGlobProc::Dice(100) > probability) continue;
-            AlterDrawnSubUnit(*this, static_cast<TSubUnit*>(bag.Draw(true, true)), params);
+            AlterDrawnSubUnit(*this, static_cast<TSubUnit*>(bag.Draw(true, true)), options);
         }
     } catch (const TEndAction& end) {
         return end.Errors;

@@ -29,10 +29,20 @@ TScriptEngine::~TScriptEngine() = default;
 // ---- Report ----------------------------------------------------------------------------------
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
-    std::string line = "Line " + std::to_string(LineIndex) + ": ";
-    for (const TLogValue& value : values) line += " " + value.Text;
-    Report.push_back(line);
-    if (line.find("=>") == std::string::npos) return;
+    size_t size = 16;
+    for (const TLogValue& value : values) size += value.Text.size() + 1;
+    std::string line;
+    line.reserve(size);
+    line += "Line ";
+    line += std::to_string(LineIndex);
+    line += ": ";
+    for (const TLogValue& value : values) {
+        line += ' ';
+        line += value.Text;
+    }
+    const bool error = line.find("=>") != std::string::npos;
+    Report.push_back(std::move(line));
+    if (!error) return;
     const std::string file = ReportTurnFile();
     if (!file.empty()) SaveReportTo(file);
 }
@@ -58,10 +68,14 @@ std::string TScriptEngine::ReportTurnFile() const {
 }
 
 std::string TScriptEngine::FindOption(const std::string& name, const std::vector<std::string>& params) {
-    const std::string wanted = ZUProcUtils::UpperAsciiText(name);
+    // Compared in place, case ignored: handlers ask for a dozen options of
+    // every line, and only a match is copied.
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const auto same = [&](char a, char b) { return upper(a) == upper(b); };
     for (const std::string& param : params) {
-        const std::string trimmed = ZUProcUtils::Trim(param);
-        if (ZUProcUtils::UpperAsciiText(trimmed).find(wanted) != std::string::npos) return trimmed;
+        const std::string_view trimmed = ZUProcUtils::TrimView(param);
+        if (std::search(trimmed.begin(), trimmed.end(), name.begin(), name.end(), same) != trimmed.end())
+            return std::string(trimmed);
     }
     return {};
 }

@@ -18,7 +18,6 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace UScriptRunFiles {
@@ -189,15 +188,22 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 
 void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
-    std::vector<std::string> lines;
-    lines.reserve(ScriptLines.size());
-    char number[16];
+    // Each line after its index in six digits (more when needed) and a
+    // blank, ended by CR LF, written into one text.
+    size_t size = 0;
+    for (const std::string& line : ScriptLines) size += line.size() + 10;
+    std::string text;
+    text.reserve(size);
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        std::snprintf(number, sizeof number, "%06d ", int(i));
-        lines.push_back(number + ScriptLines[i]);
+        const std::string number = std::to_string(i);
+        if (number.size() < 6) text.append(6 - number.size(), '0');
+        text += number;
+        text += ' ';
+        text += ScriptLines[i];
+        text += "\r\n";
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
-    UPlatFiles::WriteFile(file, ZUProcUtils::JoinCRLF(lines));
+    UPlatFiles::WriteFile(file, text);
 }
 
 void TScriptEngine::ExpandIncludes(int32_t& errors) {
@@ -279,8 +285,11 @@ void TScriptEngine::ExpandIncludes(int32_t& errors) {
 void TScriptEngine::FrameAndSaveReport(const std::string& reportFileName, int32_t errors) {
     using namespace UScriptRunFiles;
     int32_t warnings = 0;
+    // "[WARNING]" in any case, looked for in place.
+    const std::string_view mark = "[WARNING]";
+    const auto same = [](char a, char b) { return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b; };
     for (const std::string& line : Report)
-        if (ZUProcUtils::UpperAsciiText(line).find("[WARNING]") != std::string::npos) ++warnings;
+        if (std::search(line.begin(), line.end(), mark.begin(), mark.end(), same) != line.end()) ++warnings;
     const std::string count = "Error(s) found: " + std::to_string(errors);
     Report.insert(Report.begin(), {errors == 0 ? std::string("No error in this script") : count, ScriptStartLine});
     Report.insert(Report.end(), {ReportSeparator, count, "Warning(s) found: " + std::to_string(warnings), ScriptEndLine});
