@@ -29,17 +29,8 @@ TScriptEngine::~TScriptEngine() = default;
 // ---- Report ----------------------------------------------------------------------------------
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
-    size_t size = 16;
-    for (const TLogValue& value : values) size += value.Text.size() + 1;
-    std::string line;
-    line.reserve(size);
-    line += "Line ";
-    line += std::to_string(LineIndex);
-    line += ": ";
-    for (const TLogValue& value : values) {
-        line += ' ';
-        line += value.Text;
-    }
+    std::string line = "Line " + std::to_string(LineIndex) + ": ";
+    for (const TLogValue& value : values) line.append(1, ' ').append(value.Text);
     const bool error = line.find("=>") != std::string::npos;
     Report.push_back(std::move(line));
     if (!error) return;

@@ -18,6 +18,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 namespace UScriptRunFiles {
@@ -188,19 +189,17 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 
 void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
-    // Each line after its index in six digits (more when needed) and a
-    // blank, ended by CR LF, written into one text.
+    // One text written straight: each line after its index, six digits at
+    // least, and a blank, each ended by CR LF.
     size_t size = 0;
-    for (const std::string& line : ScriptLines) size += line.size() + 10;
+    for (const std::string& line : ScriptLines) size += line.size() + 9;
     std::string text;
     text.reserve(size);
+    char number[16];
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        const std::string number = std::to_string(i);
-        if (number.size() < 6) text.append(6 - number.size(), '0');
-        text += number;
-        text += ' ';
-        text += ScriptLines[i];
-        text += "\r\n";
+        const size_t digits = size_t(std::to_chars(number, number + sizeof number, i).ptr - number);
+        if (digits < 6) text.append(6 - digits, '0');
+        text.append(number, digits).append(1, ' ').append(ScriptLines[i]).append("\r\n");
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
     UPlatFiles::WriteFile(file, text);
