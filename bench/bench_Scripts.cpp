@@ -133,6 +133,17 @@ void AddForceActionLines(std::vector<std::string>& lines, int32_t n, const TGame
     }
 }
 
+// The actions on the people, control and shared values of the region the
+// selection lines chose.
+void AddPopulationActions(std::vector<std::string>& lines) {
+    for (const char* line :
+         {"PopMilitancyPerc = 20", "ChgPopContent = -1", "ChgPopMilitancyEx = 0;10;10;20;20;30",
+          "ChgPopDataByReligion = 0;100;0;-100", "ChgPopulation = 10;0;0", "ConvertSocClass = 1;2;10;ALL",
+          "SetLoyalty = 60", "ChgColonialPen = 1", "Development = 50", "Transport = 1",
+          "PlannedCityName = Bench Town", "ChgPopReligions = 0;1", "ChgResSites = 18;1", "DiscoverResSites = 18;1"})
+        lines.push_back(line);
+}
+
 // The military and faction actions of generated event n on the faction its
 // selection lines chose, each undone in the same event so that the world
 // stays as it was: morale up and down, a forced-march modifier set and
@@ -218,6 +229,7 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         lines.push_back("RegActivate = 900");
         lines.push_back("RegSum = Registry " + counter + ";Best 1");
         AddSelectionLines(lines, n, game);
+        AddPopulationActions(lines);
         AddFactionActions(lines, n, game);
         AddForceActionLines(lines, n, game);
         AddScenarioActions(lines, n);

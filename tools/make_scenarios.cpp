@@ -553,34 +553,12 @@ void SetMarket(TGameSim& game) {
     bbb->SetMinistryAlloc0(15);
 }
 
-// The people of 1855 under the social rules: Aster's capital keeps a
-// Reformed minority, the great nations' home regions their education and
-// development (Aster's road region one point short of roads), the hills of
-// region 2 hide minerals, and Aster knows where to look for them.
+// Aster knows where to look for the minerals of the hills of Ashford in
+// 1855; the people there and in the other regions (moods, faiths,
+// peoples, schooling, development and the mineral sites) come from the
+// set-up script.
 void SetPopulationLife(TGameSim& game) {
-    enum : int32_t { OldCovenant = 0, Reformed = 1, Asterish = 0, Borovian = 1, Minerals = 18 };
-    struct TPeoplePlan {
-        int32_t Region, Religion, Share, Ethnic, Education, Development;
-    };
-    // The people of the nations' lands are middling content.
-    for (int32_t region : {2, 3, 4, 5, 6, 7, 14, 17, 18, 19, 20, 21, 22, 23, 24, 25})
-        game.RegionCmns()->Get(region)->SetContentment(50);
-    for (const TPeoplePlan& p : std::vector<TPeoplePlan>{{0, OldCovenant, 80, Asterish, 40, 80},
-                                                       {1, OldCovenant, 100, Asterish, 35, 74},
-                                                       {15, Reformed, 100, Borovian, 30, 70},
-                                                       {16, Reformed, 100, Borovian, 25, 60}}) {
-        TRegionCmn* common = game.RegionCmns()->Get(p.Region);
-        common->Religions.Clear();
-        common->Religions.Add(p.Religion, p.Share);
-        if (p.Share < 100) common->Religions.Add(Reformed, 100 - p.Share);
-        common->Ethnics.Clear();
-        common->Ethnics.Add(p.Ethnic, 100);
-        common->SetEducation(p.Education);
-        common->SetDevelopment(p.Development);
-        common->SetContentment(55);
-        common->SetMilitancy(5);
-    }
-    game.RegionCmns()->Get(2)->HiddenResources.Add(Minerals, 3);
+    enum : int32_t { Minerals = 18 };
     game.GetFactionByTag("AAA")->ChangeResDiscoveryPerc(Minerals, 30);
 }
 

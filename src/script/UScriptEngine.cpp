@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 TScriptEngine::TScriptEngine(TGameSim* sim) : Sim(sim) {
     if (!sim) UProfiler::WriteLog({"TScriptEngine.Create", "Owner is not a TGameSim"}, 3);
@@ -58,15 +59,28 @@ std::string TScriptEngine::ReportTurnFile() const {
     return UGlobVar::ScriptReportFile + std::to_string(sim ? sim->CurrentTurn : 0) + ".txt";
 }
 
+namespace {
+
+char OptionUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// The text holds the part, ASCII letters compared upper-cased (no copies:
+// options are looked up on many lines).
+bool OptionHolds(std::string_view text, std::string_view part) {
+    if (part.size() > text.size()) return false;
+    for (size_t i = 0; i + part.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < part.size() && OptionUpper(text[i + k]) == OptionUpper(part[k])) ++k;
+        if (k == part.size()) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::string TScriptEngine::FindOption(const std::string& name, const std::vector<std::string>& params) {
-    // Compared in place, case ignored: handlers ask for a dozen options of
-    // every line, and only a match is copied.
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    const auto same = [&](char a, char b) { return upper(a) == upper(b); };
     for (const std::string& param : params) {
         const std::string_view trimmed = ZUProcUtils::TrimView(param);
-        if (std::search(trimmed.begin(), trimmed.end(), name.begin(), name.end(), same) != trimmed.end())
-            return std::string(trimmed);
+        if (OptionHolds(trimmed, name)) return std::string(trimmed);
     }
     return {};
 }

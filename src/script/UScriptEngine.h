@@ -432,6 +432,61 @@ public:
     int32_t ChgEvtOccurs(const std::vector<std::string>& params);
     int32_t SetEvtOccurs(const std::vector<std::string>& params);
 
+    // ---- A region's people, control and shared values --------------------------------------------
+    // Moods of the people of SelectedRegion: set, changed, by class shares,
+    // by the share of one ethnic group or religion (the Ex and share forms
+    // also over the controlled national regions with ALL).
+    int32_t PopMilitancyPerc(const std::vector<std::string>& params);
+    int32_t ChgPopMilitancy(const std::vector<std::string>& params);
+    int32_t ChgPopMilitancyEx(const std::vector<std::string>& params);
+    int32_t PopContentPerc(const std::vector<std::string>& params);
+    int32_t ChgPopContent(const std::vector<std::string>& params);
+    int32_t ChgPopContentmentEx(const std::vector<std::string>& params);
+    int32_t PopEducationPerc(const std::vector<std::string>& params);
+    int32_t ChgPopEducation(const std::vector<std::string>& params);
+    int32_t ChgPopEducationEx(const std::vector<std::string>& params);
+    int32_t ChgPopDataByEthnic(const std::vector<std::string>& params);
+    int32_t ChgPopDataByReligion(const std::vector<std::string>& params);
+    // The population total and the six classes; people added or removed in
+    // a region or an area; a class converted into another.
+    int32_t SetPopTotalRaw(const std::vector<std::string>& params);
+    int32_t SetAristosPercRaw(const std::vector<std::string>& params);
+    int32_t SetUpperPercRaw(const std::vector<std::string>& params);
+    int32_t SetMiddlePercRaw(const std::vector<std::string>& params);
+    int32_t SetWorkersPercRaw(const std::vector<std::string>& params);
+    int32_t SetPeasantsPercRaw(const std::vector<std::string>& params);
+    int32_t SetServilesPercRaw(const std::vector<std::string>& params);
+    int32_t ChgPopAristos(const std::vector<std::string>& params);
+    int32_t ChgPopUpper(const std::vector<std::string>& params);
+    int32_t ChgPopMiddle(const std::vector<std::string>& params);
+    int32_t ChgPopWorkers(const std::vector<std::string>& params);
+    int32_t ChgPopPeasants(const std::vector<std::string>& params);
+    int32_t ChgPopServiles(const std::vector<std::string>& params);
+    int32_t ChgPopulation(const std::vector<std::string>& params);
+    int32_t ConvertSocClass(const std::vector<std::string>& params);
+    // Religious and ethnic shares, resource sites and the known ones.
+    int32_t ChgPopReligions(const std::vector<std::string>& params);
+    int32_t ChgPopEthnics(const std::vector<std::string>& params);
+    int32_t ChgResSites(const std::vector<std::string>& params);
+    int32_t DiscoverResSites(const std::vector<std::string>& params);
+    // The selected faction's control, loyalty and colonial standing in
+    // SelectedRegion or in a region named first (which becomes selected).
+    int32_t SetControl(const std::vector<std::string>& params);
+    int32_t SetLoyalty(const std::vector<std::string>& params);
+    int32_t LoyaltyEth(const std::vector<std::string>& params);
+    int32_t ColonialPen(const std::vector<std::string>& params);
+    int32_t ChgColonialPen(const std::vector<std::string>& params);
+    int32_t ColStatus(const std::vector<std::string>& params);
+    // Values every faction shares: civilisation level, transport, victory
+    // points, blockade state, development, the planned city name, styles.
+    int32_t CivLevel(const std::vector<std::string>& params);
+    int32_t Transport(const std::vector<std::string>& params);
+    int32_t VP(const std::vector<std::string>& params);
+    int32_t SetBlockState(const std::vector<std::string>& params);
+    int32_t Development(const std::vector<std::string>& params);
+    int32_t PlannedCityName(const std::vector<std::string>& params);
+    int32_t RegionStyle(const std::vector<std::string>& params);
+    int32_t SetFacStyle(const std::vector<std::string>& params);
     // ---- Military and faction actions ----------------------------------------------------------
     // Each returns its error count. New nations, unit upgrades, moves and
     // fixations, automatic raising and the selected faction's attack rules.

@@ -417,6 +417,21 @@ protected:
         EXPECT_EQ(invaded->MaxOccurs, 0);
     }
 
+    // The events of the people and their lands on the first run: Aster's
+    // railway to Saltmouth (level 2 in the host file, read last) and the
+    // town it plans at the Highmoor crossing.
+    void CheckRailAndTown(int32_t turn, int run) const {
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        EXPECT_TRUE(has(":  Transport Level Saltmouth set to 2")) << file;
+        EXPECT_TRUE(has(":  SetPlannedCityName Highmoor set to Highmoor Cross")) << file;
+        EXPECT_EQ(Game().RegionCmns()->Get(7)->TransportLvl, 2);
+    }
+
     // The calendar events of the turn's script: the spring muster holds on
     // the first of March (turn 3) and every third turn after it, the omens
     // roll a chance of 40; the treasury and frontier watch test their
@@ -582,6 +597,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckMilitiaMuster(hosted.Turn, run);
         CheckFrontierOrders(hosted.Turn, run);
         CheckHomelandDefence(hosted.Turn, run);
+        CheckRailAndTown(hosted.Turn, run);
         CheckCalendarEvents(hosted.Turn);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.

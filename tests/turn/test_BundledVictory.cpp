@@ -137,6 +137,12 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
             EXPECT_EQ(holds("Entering triggered actions for event Fall Of Eastmark"), run == 1);
             EXPECT_EQ(holds("GenTextMsg Message Generated: strEvtFallOfCapital"), run == 1);
             EXPECT_FALSE(holds("Entering triggered actions for event Fall Of Westhaven"));
+            // The prospectors of 1855 find one of Ashford's three mineral sites, once.
+            if (name == "1855") {
+                EXPECT_EQ(holds(":  DiscoverResSites Ashford # of known Resource Site Minerals changed by: 1"),
+                          run == 1);
+                EXPECT_EQ(game.RegionCmns()->Get(2)->DiscoveredResources.Serialize(), "18|1|");
+            }
             // 1855: while Aster holds replacements its capital lays in winter
             // stores and one more militia regiment may be raised.
             if (name == "1855")
