@@ -145,9 +145,10 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
             }
             // 1855: while Aster holds replacements its capital lays in winter
             // stores and one more militia regiment may be raised.
-            if (name == "1855")
+            if (name == "1855") {
                 EXPECT_TRUE(holds("ChangeUnitPool Kingdom of Aster New Force Pool for unit (UID/Name) is 8 Militia "
                                   "Regiment"));
+            }
             EXPECT_EQ(aaa->GetVP(), vpAAA + 10);
             EXPECT_EQ(bbb->GetVP(), vpBBB);
             EXPECT_EQ(aaa->GetObjectiveValue(Portvane), 6);
