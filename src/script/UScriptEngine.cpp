@@ -31,6 +31,9 @@ TScriptEngine::~TScriptEngine() = default;
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
     std::string line = "Line " + std::to_string(LineIndex) + ": ";
+    size_t size = line.size();
+    for (const TLogValue& value : values) size += 1 + value.Text.size();
+    line.reserve(size);
     for (const TLogValue& value : values) line.append(1, ' ').append(value.Text);
     const bool error = line.find("=>") != std::string::npos;
     Report.push_back(std::move(line));

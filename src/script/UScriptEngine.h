@@ -432,6 +432,39 @@ public:
     int32_t ChgEvtOccurs(const std::vector<std::string>& params);
     int32_t SetEvtOccurs(const std::vector<std::string>& params);
 
+    // ---- Game actors, trade, attributes and research, national regions, knowledge, structures -----
+    // Game actor options and actor pools of the selected faction.
+    int32_t ChgOption(const std::vector<std::string>& params);
+    int32_t ChangeActorPool(const std::vector<std::string>& params);
+    int32_t PayOption(const std::vector<std::string>& params);
+    // Standing trade orders and the two per-merchandise coefficients.
+    int32_t ChangeSellTransaction(const std::vector<std::string>& params);
+    int32_t ChangeBuyTransaction(const std::vector<std::string>& params);
+    int32_t ChangeIntrProd(const std::vector<std::string>& params);
+    int32_t ChangeResDiscovery(const std::vector<std::string>& params);
+    // A faction attribute and the discovery of a research item.
+    int32_t SetFactionAttribute(const std::vector<std::string>& params);
+    int32_t SetTechDiscovery(const std::vector<std::string>& params);
+    // The base national and claimed regions and the de jure regions.
+    int32_t AddNationalRegions(const std::vector<std::string>& params);
+    int32_t RemNationalRegions(const std::vector<std::string>& params);
+    int32_t AddClaimedRegions(const std::vector<std::string>& params);
+    int32_t RemClaimedRegions(const std::vector<std::string>& params);
+    int32_t AddDeJureRegions(const std::vector<std::string>& params);
+    int32_t RemDeJureRegions(const std::vector<std::string>& params);
+    // What factions know of the map and who legally owns its regions.
+    int32_t SetUnknownRegions(const std::vector<std::string>& params);
+    int32_t SetKnownRegions(const std::vector<std::string>& params);
+    int32_t SetRegionsAllKnown(const std::vector<std::string>& params);
+    int32_t SetAllRegionsToDefaultOwner(const std::vector<std::string>& params);
+    int32_t SetLegitOwner(const std::vector<std::string>& params);
+    // Structure pools, conversions, levels, breaches, names and removal.
+    int32_t ChangeStrucPool(const std::vector<std::string>& params);
+    int32_t ChangeStrucType(const std::vector<std::string>& params);
+    int32_t ChangeStrucLevel(const std::vector<std::string>& params);
+    int32_t ChangeFortBreach(const std::vector<std::string>& params);
+    int32_t SetStructureCustomNames(const std::vector<std::string>& params);
+    int32_t RemoveStructure(const std::vector<std::string>& params);
     // ---- A region's people, control and shared values --------------------------------------------
     // Moods of the people of SelectedRegion: set, changed, by class shares,
     // by the share of one ethnic group or religion (the Ex and share forms

@@ -5,6 +5,7 @@
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UFactionHistory.h"
+#include "affairs/UResearch.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
 #include "core/ZUProcUtils.h"
@@ -125,6 +126,8 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
         const int32_t vpAAA = aaa->GetVP(), vpBBB = bbb->GetVP();
         const int32_t messagesBBB = bbb->GetGameEvents().Count();
         ASSERT_EQ(aaa->GetObjectiveValue(Portvane), 3);
+        int32_t fortPoolBefore = 0;
+        aaa->StructurePool.TryGetValue(1, fortPoolBefore, 0);
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(run);
             const std::vector<std::string> report = RunEventScript(game, name);
@@ -156,6 +159,18 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
         }
         EXPECT_EQ(game.EventStates()->FindByName("Fall Of Eastmark")->Occurences, 1);
         EXPECT_EQ(game.EventStates()->FindByName("Fall Of Westhaven")->Occurences, 0);
+        // Once in each scenario the war ministry grants Aster one more fort;
+        // in 1855 its parliament debates the railway charter.
+        int32_t fortPool = 0;
+        aaa->StructurePool.TryGetValue(1, fortPool, 0);
+        EXPECT_EQ(fortPool, fortPoolBefore + 1);
+        const TResearchItem* charter = aaa->Research->Fetch(3);
+        ASSERT_EQ(charter != nullptr, name == "1855");
+        if (charter) {
+            EXPECT_EQ(charter->Name, "Railway Charter");
+            EXPECT_EQ(charter->Progress, 20);
+            EXPECT_EQ(charter->TurnKnown, game.CurrentTurn);
+        }
         int32_t falls = 0;
         TGameEvents& events = aaa->GetGameEvents();
         for (int32_t i = 0; i < events.Count(); ++i)
