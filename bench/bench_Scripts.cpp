@@ -290,10 +290,11 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         AddPopulationActions(lines);
         AddFactionActions(lines, n, game);
         AddForceActionLines(lines, n, game);
-        AddMeasureLines(lines, n, game);
         AddScenarioActions(lines, n);
         AddActorAndMapActions(lines, n, game);
         AddRecordLines(lines, n, game);
+        // Last: the pick moves the selected stack and region.
+        AddMeasureLines(lines, n, game);
         lines.push_back("EndEvent");
     }
     lines.push_back("RegDeActivate = 1");
