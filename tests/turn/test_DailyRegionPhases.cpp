@@ -761,6 +761,31 @@ TEST_F(DailyRegionPhasesTest, ASelfDestructionAtHomeCostsNothingAndRemovesTheSta
     EXPECT_EQ(naming(), events + units);
 }
 
+// An artillery unit (field batteries, family 63) that destroys itself
+// spikes its guns; it is not merely disbanded.
+TEST_F(DailyRegionPhasesTest, ASelfDestroyingArtilleryUnitSpikesItsGuns) {
+    TGameSim& game = War();
+    TGroup* reserve = Stack(Aster, "Reserve Brigade");
+    ASSERT_NE(reserve, nullptr);
+    TGroup* group = Aster->CreateGroup(reserve->StartSubSpace, -2, "Gun Park", 0, 0, false, 1);
+    ASSERT_NE(group, nullptr);
+    enum { ArtilleryReserve = 10, GunsSpiked = 134, UnitDisbanded = 136 };
+    TUnit* guns = group->CreateUnit(ArtilleryReserve, -2, 0, "_genName");
+    ASSERT_TRUE(guns && guns->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    ASSERT_EQ(guns->GetUnitDef()->GetUnitClass(), 4);
+    group->Update(4);
+    group->InvalidateSpecOrders();
+    ASSERT_TRUE(group->CanUseSpecOrder(33));
+    group->SetSpecOrder(33, true, false);
+    const std::string name = guns->GetName();
+    game.Host()->Day = UGlobProc::DaysPerTurn; // no roll can be above it
+    ASSERT_TRUE(game.Host()->CheckSpecOrdersByStep());
+    std::vector<int32_t> kinds;
+    for (int32_t i = 0; i < Aster->GetGameEvents().Count(); ++i)
+        if (Aster->GetGameEvents().Get(i)->Name == name) kinds.push_back(Aster->GetGameEvents().Get(i)->SubType);
+    EXPECT_EQ(kinds, std::vector<int32_t>{GunsSpiked});
+}
+
 } // namespace
 
 // ---- Reconnaissance -----------------------------------------------------------------------------
