@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TEventState;
@@ -186,8 +187,9 @@ public:
     int32_t ObjectCommit = 0;
     // The commit's parameter: a GHQ designation, or a number of units.
     std::string ObjectGMEParam;
-    // Script names given to objects being created.
-    std::vector<std::string> PendingObjectNames;
+    // Script names given to objects being created, each with the UID bound
+    // to it for that object (a name given twice binds two UIDs).
+    std::vector<std::pair<std::string, int32_t>> PendingObjectNames;
 
     // Draws a region of the area (first parameter) for the selected faction
     // by the options of the parameters, weighted, and appends every qualified

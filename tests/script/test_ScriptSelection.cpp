@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using TParams = std::vector<std::string>;
@@ -121,8 +123,10 @@ TEST_F(ScriptSelectionTest, RegionListsAreFilledAndPickedByPositionAndOptions) {
 TEST_F(ScriptSelectionTest, BuilderSettersStoreTheirValuesOrReportWhatTheyCannotRead) {
     auto defs = LoadStructureDefs(Dir, {"Name = Fort\r\nKind = 1\r\n"});
     EXPECT_EQ(Engine->CreateGroup({"Reserve"}), 0);
-    EXPECT_EQ(Engine->PendingObjectNames, TParams{"Reserve"});
+    ASSERT_EQ(Engine->PendingObjectNames.size(), 1u);
+    EXPECT_EQ(Engine->PendingObjectNames[0].first, "Reserve");
     EXPECT_GT(Engine->GetBindingUID("Reserve"), 0);
+    EXPECT_EQ(Engine->PendingObjectNames[0].second, Engine->GetBindingUID("Reserve"));
     EXPECT_EQ(Engine->CreateSubUnit({"x"}), 0);
     EXPECT_EQ(Engine->ObjectCount, 1);
     EXPECT_EQ(LastLine(), "Line 0:  => CreateObject, was working on a {Group} switching to another object");
@@ -183,6 +187,22 @@ TEST_F(ScriptSelectionTest, ApplyMakesTheStackAndUnitsOfAnEventAndBindsTheirName
     ASSERT_EQ(Avalon->Count(), 3);
     EXPECT_EQ(Avalon->Get(2)->Posture, 1);
     EXPECT_EQ(LinesWith("SelectGroups, 1 Group selected: First").size(), 1u);
+}
+
+// A name given to two stacks, in one run and again in the next run of the
+// same engine, makes stacks of four UIDs; the name selects the first.
+TEST_F(ScriptSelectionTest, ANameGivenAgainMakesANewStackUnderANewUID) {
+    const std::vector<std::string> script = {StartLine("Levy", 9),   "Actions",     "SelectFaction = AAA",
+                                             "SelectRegion = 2",      "CreateGroup = Levy", "Apply",
+                                             "CreateGroup = Levy",    "Apply",       "EndEvent"};
+    const int32_t before = Avalon->Count();
+    Run(script);
+    Run(script);
+    ASSERT_EQ(Avalon->Count(), before + 4);
+    std::set<int32_t> uids;
+    for (int32_t g = before; g < Avalon->Count(); ++g) uids.insert(Avalon->Get(g)->UID);
+    EXPECT_EQ(uids.size(), 4u);
+    EXPECT_EQ(Engine->GetBindingUID("Levy"), Avalon->Get(before)->UID);
 }
 
 TEST_F(ScriptSelectionTest, ApplyReportsMissingSelectionsCustomUnitsAndStructuresAtSea) {
