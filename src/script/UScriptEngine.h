@@ -439,6 +439,9 @@ private:
     // Includes of the lines expanded, sct files of the Events folder first,
     // then ".inc" fragments of the Includes folder, until none is left.
     void ExpandIncludes(int32_t& errors);
+    // The file the lines were loaded from (empty for lines given otherwise):
+    // an include of it is refused like one of a file inside its own expansion.
+    std::string LoadedFile;
     // Saves the lines, each after its index, to the dump file.
     void WriteDump(const std::string& file) const;
     // Writes the report lines with CR LF into the file (its folder made when
