@@ -392,3 +392,23 @@ TEST_F(ResearchPhaseTest, ElementsRaisedByAMasteredResearchsEventCountForTheNext
     ASSERT_EQ(F(0)->Count(), 2); // the levy
     EXPECT_EQ(ProgressOf(F(0), 1), 6);
 }
+
+// A research made known by script starts at the progress given; the boosts
+// asked for make the research costs of the faction's balance.
+TEST_F(ResearchPhaseTest, ResearchMadeKnownByScriptAndTheCostsOfTheBoostsAskedFor) {
+    WriteDef(0, "Progressive = 1\r\nBoostCost = 0 500\r\n");
+    WriteDef(1, "Progressive = 1\r\nBoostCost = 0 40\r\n");
+    LoadDefs();
+    F(0)->MakeTechKnown(0, false, 30, false);
+    F(0)->MakeTechKnown(0, true, 20, false);
+    F(0)->MakeTechKnown(1, false, -1, false);
+    EXPECT_EQ(ProgressOf(F(0), 0), 50);
+    EXPECT_EQ(ProgressOf(F(0), 1), 0); // the definition's BasePerc
+    TAssetRec costs;
+    F(0)->GetResearchCosts(costs);
+    EXPECT_EQ(costs[astMoney], 0);
+    F(0)->Research->Fetch(0)->BoostRequested = true;
+    F(0)->Research->Fetch(1)->BoostRequested = true;
+    F(0)->GetResearchCosts(costs);
+    EXPECT_EQ(costs[astMoney], 540);
+}
