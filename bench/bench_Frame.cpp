@@ -21,6 +21,13 @@
 // TRenderer::Render, whose position callback is the parser's OnMouseMove.
 // The parser's share of the frame is reported as "parser".
 //
+// The whole frame with audio (BM_FrameWholeAudio): the whole-frame case
+// with the media librarian of the bundled module's sounds on OpenAL's null
+// device, music 0 streaming (played again when it ends), and each frame
+// IsMusicPlaying and one PlaySoundIndex on each of four sounds' emitters.
+// The main thread's time in those audio calls per frame is reported as
+// "audio", in milliseconds.
+//
 // The module is read from the folder named by the environment variable
 // ENGINE_BENCH_MODULE when it is set, else it is generated once into a
 // temporary folder.
@@ -313,5 +320,44 @@ static void BM_FrameWhole(benchmark::State& state) {
     state.counters["parser"] = total > 0 ? double(bench.ParserTicks) / double(total) : 0;
 }
 BENCHMARK(BM_FrameWhole)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The media librarian of the bundled module's sounds on the null device.
+struct TAudioBench {
+    std::unique_ptr<TMediaLibrarian> Librarian;
+
+    TAudioBench() {
+        ::setenv("ALSOFT_DRIVERS", "null", 0);
+        const std::string module = std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
+        Librarian = std::make_unique<TMediaLibrarian>(module + "/Graphics", nullptr, module + "/Sounds");
+        if (!Librarian->Audio || !Librarian->Audio->SoundSystem || !Librarian->IsMusicPlaying()) std::abort();
+    }
+    // One frame's audio calls.
+    void Frame() {
+        if (!Librarian->IsMusicPlaying()) Librarian->PlayMusic(0, 100);
+        for (int32_t sound = 1; sound <= 4; ++sound) Librarian->PlaySoundIndex(sound);
+    }
+};
+
+} // namespace
+
+static void BM_FrameWholeAudio(benchmark::State& state) {
+    TRendererBench& drawing = Drawing();
+    static TWholeFrameBench bench(drawing);
+    static TAudioBench audio;
+    drawing.View(int32_t(state.range(0)));
+    int64_t audioTicks = 0, frames = 0;
+    for (auto _ : state) {
+        bench.Frame();
+        const int64_t start = UPlatSystem::PerfCounter();
+        audio.Frame();
+        audioTicks += UPlatSystem::PerfCounter() - start;
+        ++frames;
+    }
+    state.counters["audio"] =
+        frames > 0 ? double(audioTicks) * 1000.0 / double(UPlatSystem::PerfFrequency()) / double(frames) : 0;
+}
+BENCHMARK(BM_FrameWholeAudio)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

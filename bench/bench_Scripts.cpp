@@ -8,7 +8,8 @@
 //   conditions of faction 0, then tests a registry (every fifth
 //   fails); its actions count in registries, select a faction, pick one of
 //   20 listed regions, draw a region of the largest area, and end with the
-//   event's message, a victory point and the event's count set back; the
+//   event's message, a victory point and the event's count set back, then
+//   the description and faction record lines (AddRecordLines); the
 //   event states are made afresh outside the timing, so every turn meets
 //   the events new;
 // - BM_FinalizeParsing: the refresh after a run alone.
@@ -90,6 +91,9 @@ int32_t LargestArea() {
     return largest;
 }
 
+// Region i of the 20 that generated event n lists.
+int32_t ListedRegion(int32_t n, int32_t i, int32_t regions) { return (n * 37 + i * 101) % regions; }
+
 void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
     const TFactions& factions = *game.Factions();
     const int32_t largest = LargestArea();
@@ -97,10 +101,25 @@ void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSi
     const int32_t regions = game.RegionCmns()->Count();
     lines.push_back("SelectFaction = " + std::to_string(factions.Get(n % factions.Count())->UID));
     std::string list = "AddToRegList = ";
-    for (int32_t i = 0; i < 20; ++i) list += std::to_string((n * 37 + i * 101) % regions) + (i < 19 ? ";" : "");
+    for (int32_t i = 0; i < 20; ++i) list += std::to_string(ListedRegion(n, i, regions)) + (i < 19 ? ";" : "");
     lines.push_back(list);
     lines.push_back("PickFromRegList = NotEnemy");
     lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
+}
+
+// The description and faction record lines of generated event n, on the
+// faction its selection lines chose: the duration, a victory text, the
+// morale levels set and changed, the scorched earth reset, the revolter,
+// uprising and transport records, and a naval pool and a blockade value of
+// its first listed region set and removed again (so the lists stay as they
+// were). Side1, Side2 and ScenText stay out: the sides would grow every run.
+void AddRecordLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const std::string region = std::to_string(ListedRegion(n, 0, game.RegionCmns()->Count()));
+    lines.insert(lines.end(), {"ScenDuration = Bench", "ScenVictoryCond = Hold the line", "SetMoraleLevels = 20;150",
+                               "ChgMoraleLevels = 0;0", "SetScorchEarthInfos = NULL", "SetRevoltersInfos = 8;10;5;0",
+                               "SetUprisingInfos = 8;8;8;AAA;5000", "SetTrsAssetsInfos = 12;17;12;17",
+                               "SetNavalPool = " + region + ";1", "SetNavalPool = " + region + ";0",
+                               "SetBlockades = " + region + ";1", "SetBlockades = " + region + ";0"});
 }
 
 // The conditions each generated event opens with: faction 0 selected again
@@ -142,6 +161,7 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         lines.push_back("RegSum = Registry " + counter + ";Best 1");
         AddSelectionLines(lines, n, game);
         AddScenarioActions(lines, n);
+        AddRecordLines(lines, n, game);
         lines.push_back("EndEvent");
     }
     lines.push_back("RegDeActivate = 1");

@@ -3,7 +3,8 @@
 # Sourced by tools/run.sh and tools/test.sh. python3 runs the module generator
 # (tools/gen_module.py), which a test and the benchmarks use.
 ENGINE_PACKAGES="g++ cmake ninja-build ccache pkg-config python3 libgtest-dev libbenchmark-dev \
-libzip-dev zlib1g-dev zip unzip libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libssl-dev"
+libzip-dev zlib1g-dev zip unzip libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libssl-dev \
+libopenal-dev libsndfile1-dev"
 
 # Runs apt-get with the arguments; while another installation holds the
 # package manager's lock it waits (up to about ten minutes) instead of failing.

@@ -159,17 +159,14 @@ std::vector<TFactionPlan> Plans(int32_t year) {
 // What a faction's people think and what it fights for: the loyalty of its
 // region records (per-faction loyalty; a record may hold loyalty alone),
 // its objectives with their values (the two majors' come from the set-up
-// scripts), its capital, its loyalty factors by grand area and its
-// scorched-earth chances.
+// scripts), its capital and its loyalty factors by grand area (Borovia's
+// scorched-earth chances come from the set-up scripts).
 struct TPoliticsPlan {
     std::string Tag;
     std::vector<std::pair<int32_t, int32_t>> Loyalties;  // region UID, loyalty
     std::vector<std::pair<int32_t, int32_t>> Objectives; // region UID, objective value
     int32_t Capital = -1;
     std::vector<std::pair<int32_t, int32_t>> LoyaltyFactors; // grand area, percentage
-    // SupplyLossPercent|PillageChance|DepotBurnChance|FortBurnChance|VillageBurnChance
-    // and the four place holders, as the scenario script command writes them.
-    std::string ScorchedEarth;
 };
 
 // The grand area of the western lands, where Borovian agitation wins
@@ -183,29 +180,22 @@ std::vector<TPoliticsPlan> Politics() {
              {{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 80}, {5, 60}, {6, 90}, {7, 85}, {14, 45}, {20, 15}},
              {},
              0,
-             {},
-             ""},
+             {}},
             {"BBB",
              {{15, 90}, {16, 90}, {17, 90}, {18, 80}, {19, 90}, {20, 70}, {21, 90}, {22, 85}, {5, 25}, {14, 20}},
              {},
              15,
-             {{WesternTheater, 50}},
-             "40|25|50|30|20|Scorched1|Scorched2|Scorched3|Scorched4"},
-            {"CCC", {{23, 90}, {24, 90}, {25, 85}}, {{23, 10}}, 23, {}, ""},
-            {"KLD", {{28, 100}, {29, 100}}, {}, -1, {}, ""},
-            {"REB", {{9, 40}}, {}, -1, {}, ""}};
+             {{WesternTheater, 50}}},
+            {"CCC", {{23, 90}, {24, 90}, {25, 85}}, {{23, 10}}, 23, {}},
+            {"KLD", {{28, 100}, {29, 100}}, {}, -1, {}},
+            {"REB", {{9, 40}}, {}, -1, {}}};
 }
 
-// The morale levels of the two majors' morale rule (their win level,
-// objectives and end-game messages come from the set-up scripts); in 1855
-// the capitals (Aster's already has 5) and the two port cities both majors
-// seek are worth victory points.
+// In 1855 the capitals (Aster's already has 5) and the two port cities
+// both majors seek are worth victory points (the majors' win levels,
+// objectives, end-game messages and morale levels come from the set-up
+// scripts).
 void SetVictory(TGameSim& game, bool late) {
-    for (const char* tag : {"AAA", "BBB"}) {
-        TFaction* faction = game.GetFactionByTag(tag);
-        faction->MoraleWinLevel = 150;
-        faction->MoraleLossLevel = 20;
-    }
     if (!late) return;
     const std::pair<int32_t, int32_t> regions[] = {{15, 5}, {Saltmouth, 2}, {22, 2}};
     for (const auto& [region, vp] : regions) game.RegionCmns()->Get(region)->VP = vp;
@@ -218,7 +208,6 @@ void SetPolitics(TGameSim& game) {
         for (const auto& [region, value] : plan.Objectives) faction->Objectives.Add(region, value);
         if (plan.Capital >= 0) faction->Capitals.Add(plan.Capital, 1);
         for (const auto& [area, percentage] : plan.LoyaltyFactors) faction->LoyaltyFactors.Add(area, percentage);
-        faction->ScorchEarthInfos = plan.ScorchedEarth;
     }
 }
 
@@ -919,10 +908,9 @@ bool SetWorksAndNames(TGameSim& game, bool late) {
     return true;
 }
 
-// The end of the turn in 1855: Borovia keeps partisan settings (militia
-// that rise with a bonus of 10 and disband at 5 %); Brannock, in the
-// western marches, is held by Borovia with a city of level 5 while its
-// people stay loyal to Aster; the railway through Highmoor lies damaged
+// The end of the turn in 1855 (Borovia's partisan settings come from the
+// set-up script): Brannock, in the western marches, is held by Borovia
+// with a city of level 5 while its people stay loyal to Aster; the railway through Highmoor lies damaged
 // (level 131) where the Border Corps' sappers stand; Aster has called up
 // two reserve battalions (mobilised, at home in Aster, dismissed at 25 %
 // a year) in Fennick; and Borovia, played by the computer at level 3,
@@ -934,7 +922,6 @@ bool SetUpkeepGround(TGameSim& game, bool late) {
     enum : int32_t { Highmoor = 5, BrannockCityLevel = 5 };
     TFaction* aaa = game.GetFactionByTag("AAA");
     TFaction* bbb = game.GetFactionByTag("BBB");
-    bbb->SetRevoltersInfos(Militia, 10, 5, 0);
     TRegion* held = bbb->GetRegions().Fetch(Brannock, true);
     held->SetControl(100);
     held->SetLoyalty(20);
@@ -1022,9 +1009,11 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
 }
 
 // Runs the module's set-up script "Scripts/Setup<year>.ini" on the built
-// world as a scenario-creation run (it sets the scenario's names, calendar
-// and map, each major's map view, win level, objectives, end-game messages
-// and sudden-death rule, and places a stack and a structure); its report is
+// world as a scenario-creation run (it sets the scenario's names, calendar,
+// map and description, each major's map view, win level, objectives,
+// end-game messages, sudden-death rule, victory text and morale levels,
+// Aster's blockade value, Borovia's scorched earth and partisans, and
+// places a stack and a structure); its report is
 // written under the report base. False, naming the report, when the script
 // is missing or reports an error.
 bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, const std::string& reportBase) {
@@ -1055,12 +1044,6 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     // set-up script sets the scenario's calendar again.
     game.CurrentTurn = game.FirstTurn = (year - 1850) * 12 + 1;
     game.RandomSeed = year;
-    game.ScenarioText = "$strScnText" + std::to_string(year);
-    game.Side1Tags = "AAA|CCC|";
-    game.Side2Tags = "BBB|KLD|";
-    game.ScenarioFavored = "AAA";
-    game.ScenarioBackground1 = "$strScnBack" + std::to_string(year) + "_1";
-    game.ScenarioBackground2 = "$strScnBack" + std::to_string(year) + "_2";
     game.LoadingPicture = "Loading" + std::to_string(year) + ".jpg";
     ULocalize::TurnsPerYear = 12;
     // The version line as the module's settings (GameAcronym, GameVersion) make it.

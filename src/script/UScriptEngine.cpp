@@ -30,9 +30,10 @@ TScriptEngine::~TScriptEngine() = default;
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
     std::string line = "Line " + std::to_string(LineIndex) + ": ";
-    for (const TLogValue& value : values) line += " " + value.Text;
-    Report.push_back(line);
-    if (line.find("=>") == std::string::npos) return;
+    for (const TLogValue& value : values) line.append(1, ' ').append(value.Text);
+    const bool error = line.find("=>") != std::string::npos;
+    Report.push_back(std::move(line));
+    if (!error) return;
     const std::string file = ReportTurnFile();
     if (!file.empty()) SaveReportTo(file);
 }

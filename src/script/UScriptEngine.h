@@ -433,6 +433,28 @@ public:
     int32_t ChgEvtOccurs(const std::vector<std::string>& params);
     int32_t SetEvtOccurs(const std::vector<std::string>& params);
 
+    // ---- Scenario description and faction information records ---------------------------------
+    // The world root's description texts and sides, and the selected
+    // faction's victory-condition text.
+    int32_t ScenVictoryCond(const std::vector<std::string>& params);
+    int32_t ScenText(const std::vector<std::string>& params);
+    int32_t Side1(const std::vector<std::string>& params);
+    int32_t Side2(const std::vector<std::string>& params);
+    int32_t ScenBackGround1(const std::vector<std::string>& params);
+    int32_t ScenBackGround2(const std::vector<std::string>& params);
+    int32_t ScenDuration(const std::vector<std::string>& params);
+    int32_t ScenFavored(const std::vector<std::string>& params);
+    // The selected faction's transport assets, revolter and uprising units,
+    // scorched-earth chances, naval pools, blockade values and morale levels.
+    int32_t SetTrsAssetsInfos(const std::vector<std::string>& params);
+    int32_t SetRevoltersInfos(const std::vector<std::string>& params);
+    int32_t SetUprisingInfos(const std::vector<std::string>& params);
+    int32_t SetScorchEarthInfos(const std::vector<std::string>& params);
+    int32_t SetNavalPool(const std::vector<std::string>& params);
+    int32_t SetBlockades(const std::vector<std::string>& params);
+    int32_t SetMoraleLevels(const std::vector<std::string>& params);
+    int32_t ChgMoraleLevels(const std::vector<std::string>& params);
+
 private:
     // The world root's event states.
     TEventStates* States() const;

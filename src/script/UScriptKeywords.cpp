@@ -255,6 +255,23 @@ const THandlerRow KeywordHandlers[] = {
     {"EvalBesieged", &TScriptEngine::EvalBesieged},
     {"EvalBlockaded", &TScriptEngine::EvalBlockaded},
     {"EvalRgnStruc", &TScriptEngine::EvalRgnStruc},
+    // Scenario description and faction information records
+    {"ScenVictoryCond", &TScriptEngine::ScenVictoryCond},
+    {"ScenText", &TScriptEngine::ScenText},
+    {"Side1", &TScriptEngine::Side1},
+    {"Side2", &TScriptEngine::Side2},
+    {"ScenBackGround1", &TScriptEngine::ScenBackGround1},
+    {"ScenBackGround2", &TScriptEngine::ScenBackGround2},
+    {"ScenDuration", &TScriptEngine::ScenDuration},
+    {"ScenFavored", &TScriptEngine::ScenFavored},
+    {"SetTrsAssetsInfos", &TScriptEngine::SetTrsAssetsInfos},
+    {"SetRevoltersInfos", &TScriptEngine::SetRevoltersInfos},
+    {"SetUprisingInfos", &TScriptEngine::SetUprisingInfos},
+    {"SetScorchEarthInfos", &TScriptEngine::SetScorchEarthInfos},
+    {"SetNavalPool", &TScriptEngine::SetNavalPool},
+    {"SetBlockades", &TScriptEngine::SetBlockades},
+    {"SetMoraleLevels", &TScriptEngine::SetMoraleLevels},
+    {"ChgMoraleLevels", &TScriptEngine::ChgMoraleLevels},
 };
 
 struct TKeywordEntry {

@@ -18,7 +18,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 
 namespace UScriptRunFiles {
@@ -195,15 +195,20 @@ void UScriptEngine::RunTriggeredEvent(const std::string& label, TGameSim* world,
 
 void TScriptEngine::WriteDump(const std::string& file) const {
     if (file.empty()) return;
-    std::vector<std::string> lines;
-    lines.reserve(ScriptLines.size());
+    // One text written straight: each line after its index, six digits at
+    // least, and a blank, each ended by CR LF.
+    size_t size = 0;
+    for (const std::string& line : ScriptLines) size += line.size() + 9;
+    std::string text;
+    text.reserve(size);
     char number[16];
     for (size_t i = 0; i < ScriptLines.size(); ++i) {
-        std::snprintf(number, sizeof number, "%06d ", int(i));
-        lines.push_back(number + ScriptLines[i]);
+        const size_t digits = size_t(std::to_chars(number, number + sizeof number, i).ptr - number);
+        if (digits < 6) text.append(6 - digits, '0');
+        text.append(number, digits).append(1, ' ').append(ScriptLines[i]).append("\r\n");
     }
     UPlatFiles::CreateDirs(UScriptRunFiles::ParentFolder(file));
-    UPlatFiles::WriteFile(file, ZUProcUtils::JoinCRLF(lines));
+    UPlatFiles::WriteFile(file, text);
 }
 
 void TScriptEngine::ExpandIncludes(int32_t& errors) {

@@ -127,7 +127,8 @@ public:
     }
     void CreateMediaLibrarian(UPlatScreen::TPlatScreen* screen) {
         UThing::ClearReportedBitmaps();
-        FMediaLibrarian = std::make_unique<TMediaLibrarian>(UGlobVar::GraphicsFolder, screen);
+        FMediaLibrarian =
+            std::make_unique<TMediaLibrarian>(UGlobVar::GraphicsFolder, screen, UGlobVar::SoundsFolder);
     }
     TMediaLibrarian* MediaLibrarian() const { return FMediaLibrarian.get(); }
     void CreateListButtons(int32_t width, int32_t height) {

@@ -17,6 +17,9 @@
 #include "shell/UDrawHelpers.h"
 #include "shell/USplash.h"
 #include "shell/UTexturePixel.h"
+#include "core/UGlobProc.h"
+#include "core/URandomBag.h"
+#include "turn/UMediaLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +103,8 @@ UPlatScreen::TPlatTexture* TMediaInfo::GetImage() {
 
 // ---- TMediaLibrarian -------------------------------------------------------------------
 
-TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder, UPlatScreen::TPlatScreen* screen)
+TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder, UPlatScreen::TPlatScreen* screen,
+                                 const std::string& soundsFolder)
     : GraphicsFolder(graphicsFolder), FScreen(screen) {
     Clock = [] { return UPlatSystem::PerfCounter() * 1000 / std::max<int64_t>(UPlatSystem::PerfFrequency(), 1); };
     MemoryUsedKB = [] {
@@ -135,6 +139,8 @@ TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder, UPlatScreen:
             UProfiler::WriteLog({text}, 1);
         }
     }
+    // The sounds come before the pictures: music 0 plays while they load.
+    if (!soundsFolder.empty()) CreateAudio(soundsFolder);
     std::string folder = graphicsFolder;
     ZUProcUtils::IncludeTrailingBackslash(folder);
     std::vector<std::string> files;
@@ -178,6 +184,11 @@ TMediaLibrarian::TMediaLibrarian(const std::string& graphicsFolder, UPlatScreen:
 }
 
 TMediaLibrarian::~TMediaLibrarian() {
+    if (FLink && &UMediaLink::Media() == FLink.get()) UMediaLink::Install(nullptr);
+    if (UMediaLibrarian::MediaLibrarian == this) UMediaLibrarian::MediaLibrarian = nullptr;
+    Audio.reset();
+    VoiceSets.Clear();
+    VoiceBases.Clear();
     if (UPictureSizes::Pictures == this) UPictureSizes::Pictures = nullptr;
     if (UMediaCatalog::Catalog == this) UMediaCatalog::Catalog = nullptr;
 }
@@ -432,3 +443,278 @@ bool TMediaLibrarian::IsTransparentAt(const std::string& name, int32_t x, int32_
 }
 
 int32_t TMediaLibrarian::GetLayoutWidth(int32_t screenWidth) { return UMediaCatalog::LayoutWidth(screenWidth); }
+
+// ---- Sounds and music --------------------------------------------------------------------
+
+namespace UMediaLibrarian {
+
+TMediaLibrarian* MediaLibrarian = nullptr;
+std::vector<int32_t> MusicList;
+bool MusicEnabled = true;
+
+} // namespace UMediaLibrarian
+
+namespace {
+
+// The rules' sound link: their names for the librarian's sounds.
+class TLibrarianLink : public TMediaLink {
+public:
+    explicit TLibrarianLink(TMediaLibrarian& librarian) : FLibrarian(librarian) {}
+    void PlaySoundIndex(int32_t sound) override { FLibrarian.PlaySoundIndex(sound); }
+    void PlaySound(const std::string& alias) override { FLibrarian.PlaySound(alias); }
+    void PlayArtilleryFire(int32_t count) override { FLibrarian.PlayArtillerySound(count); }
+    void PlayNavalFire(int32_t range) override { FLibrarian.PlayNavalFireSound(range); }
+    void PlayNavalHit(int32_t protection) override { FLibrarian.PlayNavalArmorSound(protection); }
+    void PlayCloseQuarters(bool musket) override { FLibrarian.PlayCloseCombatSound(musket); }
+    void PlayVolley() override { FLibrarian.PlaySmallArmsSound(); }
+    void PlayCombatVoice(int32_t kind, const std::string& voiceSet, bool left) override {
+        FLibrarian.PlayCombatVoice(kind, voiceSet, left);
+    }
+
+private:
+    TMediaLibrarian& FLibrarian;
+};
+
+// Reads one of the sound lists; an exception is logged with the failure
+// text, its message and the file, and gives false.
+template <class TBody> bool ReadSoundList(const char* failure, const std::string& file, TBody&& body) {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        UProfiler::WriteLog({failure, UZulAudio::FailureMessage(std::current_exception()), file}, 2);
+        return false;
+    }
+}
+
+// The numbered keys of a list ("Sound0", "Sound1" ...) up to the first
+// missing or empty one, each handed to `add` with its number; their count.
+template <class TAdd> int32_t ReadNumberedKeys(const std::string& file, const std::string& key, TAdd&& add) {
+    int32_t count = 0;
+    for (;; ++count) {
+        std::string value;
+        TFileParser::GetValue(file, key + std::to_string(count), "", true, value);
+        if (value.empty()) break;
+        add(UPlatFiles::NormalizePath(value), count);
+    }
+    return count;
+}
+
+// The path of a list of the sounds folder; a missing one is critical
+// (module data), and gives nothing.
+std::string SoundList(const std::string& folder, const char* name, const char* what) {
+    const std::string file = folder + "/" + name;
+    if (UPlatFiles::FileExists(file)) return file;
+    UProfiler::WriteLog({std::string("Failed to find ini file for ") + what}, 3);
+    return "";
+}
+
+// The first occurrence of the text in the title is at character 5.
+bool TagAtFive(const std::string& title, const char* tag) { return title.find(tag) == 4; }
+
+} // namespace
+
+void TMediaLibrarian::CreateAudio(const std::string& soundsFolder) {
+    Audio = std::make_unique<TZulAudio>();
+    CentrePos = {0.0f, 0.0f, 0.0f};
+    LeftPos = {-500.0f, 0.0f, 0.0f};
+    RightPos = {500.0f, 0.0f, 0.0f};
+    InitializeSounds(soundsFolder);
+    InitializeMusics(soundsFolder);
+    InitializeVoices(soundsFolder);
+    UMediaLibrarian::MediaLibrarian = this;
+    FLink = std::make_unique<TLibrarianLink>(*this);
+    UMediaLink::Install(FLink.get());
+    PlayMusic(0, 100);
+    AudioErrors = 0;
+}
+
+template <class TBody> void TMediaLibrarian::AudioCall(const char* name, TBody&& body) {
+    try {
+        body();
+    } catch (...) {
+        ++AudioErrors;
+        if (AudioErrors == 5)
+            UProfiler::WriteLog({name, "Error while playing sound", UZulAudio::FailureMessage(std::current_exception())},
+                                2);
+    }
+}
+
+void TMediaLibrarian::InitializeSounds(const std::string& folder) {
+    const std::string file = SoundList(folder, "Sounds.ini", "sounds");
+    if (file.empty()) return;
+    if (!ReadSoundList("Failed to init sounds:", file, [&] {
+            const int32_t count = ReadNumberedKeys(file, "Sound", [&](const std::string& name, int32_t n) {
+                if (Audio) Audio->LoadSound(folder, name, n);
+            });
+            UProfiler::WriteLog({"TMediaLibrarian.InitializeSounds", count, "sounds loaded."}, 0);
+        }))
+        USettings::LoadSounds = false;
+}
+
+void TMediaLibrarian::InitializeMusics(const std::string& folder) {
+    if (!UMediaLibrarian::MusicEnabled) return;
+    const std::string file = SoundList(folder, "Musics.ini", "musics");
+    if (file.empty()) return;
+    if (!ReadSoundList("Failed to init musics:", file, [&] {
+            const int32_t count = ReadNumberedKeys(file, "Music", [&](const std::string& name, int32_t n) {
+                if (Audio) Audio->LoadMusic(folder, name, n);
+            });
+            UProfiler::WriteLog({"Musics loaded.", count}, 0);
+            UMediaLibrarian::MusicList.clear();
+            for (int32_t i = 0; i < count; ++i) UMediaLibrarian::MusicList.push_back(i);
+        }))
+        UMediaLibrarian::MusicEnabled = false;
+}
+
+void TMediaLibrarian::InitializeVoices(const std::string& folder) {
+    if (USettings::inoCombatVoices <= 1) return;
+    const std::string file = SoundList(folder, "Voices.ini", "voices");
+    if (file.empty()) return;
+    ReadSoundList("Failed to init voices:", file, [&] {
+        if (!TFileParser::PreLoad(file)) return;
+        for (const std::string& line : TFileParser::GetLines()) {
+            const std::string key = TFileParser::ExtractKey(line);
+            if (key.empty() || key.rfind("//", 0) == 0) continue;
+            std::string value = TFileParser::ExtractValue(line);
+            if (value.empty()) value = "0";
+            VoiceSets.Add(key);
+            VoiceBases.Add(ZUProcUtils::SafeStrToInt(value, true, 0));
+        }
+        UProfiler::WriteLog({"Voice Languages loaded."}, 0);
+    });
+}
+
+void TMediaLibrarian::PlaySoundIndex(int32_t number) {
+    if (!USettings::LoadSounds) return;
+    if (number == -1) {
+        if (USettings::FullDebug) UProfiler::WriteLog({"TMediaLibrarian.PlaySound", "Index at -1"}, 0);
+        return;
+    }
+    if (!Audio) return;
+    AudioCall("TMediaLibrarian.PlaySound", [&] { Audio->PlaySound(number, 100, CentrePos); });
+}
+
+void TMediaLibrarian::PlaySound(const std::string& alias) {
+    if (USettings::FullDebug && USettings::Verbosity_Sounds)
+        UProfiler::WriteLog({"TMediaLibrarian.PlaySound", alias}, 0);
+    int32_t number = GetSoundIndex(alias);
+    if (number == -1) {
+        if (USettings::FullDebug) UProfiler::WriteLog({"This sound alias is not set but was used", alias}, 2);
+        number = 0;
+    }
+    PlaySoundIndex(number);
+}
+
+void TMediaLibrarian::PlayMusic(int32_t number, int32_t volume) {
+    if (!UMediaLibrarian::MusicEnabled || USettings::MusicDelay == 0 || !Audio) return;
+    AudioCall("TMediaLibrarian.PlayMusic", [&] {
+        for (int32_t track : UMediaLibrarian::MusicList) Audio->StopMusic(track);
+        Audio->PlayMusic(number, volume);
+    });
+}
+
+int32_t TMediaLibrarian::PickMusic(const std::string& prefix, bool war, bool peace) {
+    if (!UMediaLibrarian::MusicEnabled || USettings::MusicDelay == 0 || UMediaLibrarian::MusicList.size() == 1 ||
+        !Audio)
+        return -1;
+    TRandomBag candidates;
+    for (int32_t track : UMediaLibrarian::MusicList) {
+        const std::string title = Audio->GetMusicName(track);
+        if (title.rfind("CMN", 0) != 0 && title.rfind(prefix, 0) != 0) continue;
+        if (war && !TagAtFive(title, "WAR") && !TagAtFive(title, "ALL")) continue;
+        if (peace && !TagAtFive(title, "PCE") && !TagAtFive(title, "ALL")) continue;
+        candidates.Add(track, 1.0, false);
+    }
+    return candidates.Draw(false, false);
+}
+
+std::string TMediaLibrarian::GetMusicName(int32_t number) { return Audio ? Audio->GetMusicName(number) : ""; }
+
+bool TMediaLibrarian::IsMusicPlaying() {
+    if (!Audio) return false;
+    for (int32_t track : UMediaLibrarian::MusicList)
+        if (Audio->IsMusicPlaying(track)) return true;
+    return false;
+}
+
+void TMediaLibrarian::PauseMusic(bool paused) {
+    if (!Audio) return;
+    if (paused) Audio->PauseMusic();
+    else Audio->ResumeMusic();
+}
+
+void TMediaLibrarian::StopAllMusic() {
+    if (Audio) Audio->StopAllMusic();
+}
+
+int32_t TMediaLibrarian::GetToHarborSound(bool steam) {
+    const int32_t d = UGlobProc::Dice(10);
+    if (steam) {
+        if (d <= 2) return GetSoundIndex("$sndToHarbor2");
+        if (d <= 7) return GetSoundIndex("$sndToHarbor3");
+        if (d <= 9) return GetSoundIndex("$sndToHarbor4");
+        return GetSoundIndex("$sndToHarbor");
+    }
+    return GetSoundIndex(d <= 6 ? "$sndToHarbor2" : "$sndToHarbor");
+}
+
+int32_t TMediaLibrarian::GetToSeaSound(bool steam, bool openSea) {
+    if (steam) return GetSoundIndex(openSea ? "$sndSteamSea" : "$sndSteamRiver");
+    return GetSoundIndex(UGlobProc::Dice(10) <= 5 ? "$sndToSea2" : "$sndToSea");
+}
+
+void TMediaLibrarian::PlayArtillerySound(int32_t n) {
+    const int32_t x = int32_t(std::nearbyint(std::pow(double(n), 0.8))) + UGlobProc::Dice(25);
+    const char* alias = "$sndArtillery5";
+    if (x >= 1 && x <= 15) alias = "$sndArtillery1";
+    else if (x >= 16 && x <= 29) alias = "$sndArtillery2";
+    else if (x >= 30 && x <= 45) alias = "$sndArtillery3";
+    else if (x >= 46 && x <= 60) alias = "$sndArtillery6";
+    else if (x >= 61 && x <= 75) alias = "$sndArtillery7";
+    else if (x >= 76 && x <= 90) alias = "$sndArtillery4";
+    PlaySound(alias);
+}
+
+void TMediaLibrarian::PlayNavalFireSound(int32_t n) {
+    const int32_t a = n + UGlobProc::Dice(3);
+    const char* alias = "$sndNavalFire4";
+    if (a >= 3 && a <= 7) alias = "$sndNavalFire1";
+    else if (a == 8) alias = "$sndNavalFire2";
+    else if (a == 9) alias = "$sndNavalFire3";
+    PlaySound(alias);
+}
+
+void TMediaLibrarian::PlayNavalArmorSound(int32_t n) {
+    const int32_t a = n + UGlobProc::Dice(2);
+    const char* alias = "$sndNavalArmor3";
+    if (a >= 1 && a <= 5) alias = "$sndNavalArmor1";
+    else if (a >= 6 && a <= 7) alias = "$sndNavalArmor2";
+    PlaySound(alias);
+}
+
+void TMediaLibrarian::PlayCloseCombatSound(bool musket) {
+    static const char* const aliases[] = {"$sndCloseQ", "$sndCloseQ1", "$sndCloseQ2", "$sndCloseQ3", "$sndCloseQ4"};
+    const int32_t d = UGlobProc::Dice(5);
+    PlaySound(d == 1 && musket ? "$sndMuskInds" : aliases[d - 1]);
+}
+
+void TMediaLibrarian::PlaySmallArmsSound() {
+    static const char* const aliases[] = {"$sndMusket1", "$sndRifle2", "$sndRifle3",
+                                          "$sndRifle4",  "$sndMusket2", "$sndMusket3"};
+    PlaySound(aliases[UGlobProc::Dice(6) - 1]);
+}
+
+void TMediaLibrarian::PlayCombatVoice(int32_t kind, const std::string& voiceSet, bool left) {
+    if (!USettings::LoadSounds || USettings::inoCombatVoices == 0) return;
+    if (USettings::inoCombatVoices == 1) {
+        PlaySound("$sndBattleSound" + std::to_string(UGlobProc::Dice(9)));
+        return;
+    }
+    const int32_t set = VoiceSets.IndexOf(voiceSet);
+    if (set < 0 || !Audio || kind < 1 || kind > 15 || kind % 2 == 0) return;
+    const int32_t sound = VoiceBases.Get(set) + (kind - 1) + UGlobProc::Dice(2) - 1;
+    AudioCall("TMediaLibrarian.PlaySound", [&] {
+        if (!Audio->IsSoundPlaying(sound)) Audio->PlaySound(sound, 100, left ? LeftPos : RightPos);
+    });
+}

@@ -9,11 +9,19 @@
 // With a screen it also makes the pictures' textures when they are first
 // needed, frees those unused for a while when the process uses too much
 // memory, draws pictures by tiles and stretched segment lists, and answers
-// the picking test of one pixel. Sounds and music come with the audio engine.
+// the picking test of one pixel.
+//
+// Given the module's sounds folder (the main form's librarian), it also
+// starts the audio engine, registers the sounds, music tracks and combat
+// voice sets of "Sounds.ini", "Musics.ini" and "Voices.ini", plays music
+// track 0, and plays sounds by number or "$snd" alias, picks music and
+// plays the battle sounds and voices. While it lives it is
+// UMediaLibrarian::MediaLibrarian and the rules' sound link (UMediaLink).
 #pragma once
 
 #include "core/UGlobClasses.h"
 #include "platform/UPlatScreen.h"
+#include "shell/UZulAudio.h"
 #include "database/UMediaCatalog.h"
 #include "world/UPictureSizes.h"
 
@@ -24,6 +32,7 @@
 #include <string>
 
 class TMediaLibrarian;
+class TMediaLink;
 class TSegments;
 
 // One picture.
@@ -68,11 +77,52 @@ class TMediaLibrarian : public TObjectList<TMediaInfo>, public TPictureSizes, pu
 public:
     // Registers every "png" and then every "bmp" file of the graphics folder
     // and its sub-folders; the first of two files with one title wins.
-    // Without a screen no texture is made (and nothing is drawn).
-    explicit TMediaLibrarian(const std::string& graphicsFolder, UPlatScreen::TPlatScreen* screen = nullptr);
+    // Without a screen no texture is made (and nothing is drawn). With a
+    // sounds folder the audio engine starts first and music 0 plays;
+    // without one there is no audio engine.
+    explicit TMediaLibrarian(const std::string& graphicsFolder, UPlatScreen::TPlatScreen* screen = nullptr,
+                             const std::string& soundsFolder = "");
     ~TMediaLibrarian() override;
 
+    TSoundVector CentrePos, LeftPos, RightPos;
     std::string GraphicsFolder;
+    int32_t AudioErrors = 0; // failed audio calls
+    std::unique_ptr<TZulAudio> Audio;
+    TStringList VoiceSets;  // the combat voice sets by name
+    TIntegerList VoiceBases; // the first sound number of each set
+
+    // ---- Sounds and music -------------------------------------------------------------------
+    // Registers the numbered lists of the folder's "Sounds.ini",
+    // "Musics.ini" and (with inoCombatVoices above 1) "Voices.ini".
+    void InitializeSounds(const std::string& folder);
+    void InitializeMusics(const std::string& folder);
+    void InitializeVoices(const std::string& folder);
+    // Plays the sound of the number at the centre (-1: nothing).
+    void PlaySoundIndex(int32_t number);
+    // Plays the sound of a "$snd" alias text (an alias set to -1 plays sound 0).
+    void PlaySound(const std::string& alias);
+    // Stops the music and plays the track.
+    void PlayMusic(int32_t number, int32_t volume);
+    // A track for the faction prefix, at war and/or at peace; -1 without
+    // music or with one track only, ZUProcUtils::NoValue when none fits.
+    int32_t PickMusic(const std::string& prefix, bool war, bool peace);
+    std::string GetMusicName(int32_t number);
+    // A track of the music list plays.
+    bool IsMusicPlaying();
+    // True pauses the playing music, false resumes it.
+    void PauseMusic(bool paused);
+    void StopAllMusic();
+    // The sound numbers of a fleet entering harbour and putting to sea.
+    int32_t GetToHarborSound(bool steam);
+    int32_t GetToSeaSound(bool steam, bool openSea);
+    // The battle sounds, drawn with the dice.
+    void PlayArtillerySound(int32_t n);
+    void PlayNavalFireSound(int32_t n);
+    void PlayNavalArmorSound(int32_t n);
+    void PlayCloseCombatSound(bool musket);
+    void PlaySmallArmsSound();
+    // A combat voice of the kind from the voice set, at the left or the right.
+    void PlayCombatVoice(int32_t kind, const std::string& voiceSet, bool left);
 
     // The entry of the name (tile suffix removed, case ignored). An unknown
     // name gives nothing when quiet; otherwise it is reported once per name
@@ -137,4 +187,20 @@ private:
     TMediaInfo* FLastInfo = nullptr;
     std::set<std::string> FMissing; // names reported as missing
     std::set<std::string> FTitles;  // titles registered while loading
+    std::unique_ptr<TMediaLink> FLink; // the rules' sound link, while installed
+    // Runs an audio call; a failure that leaves it counts in AudioErrors,
+    // and the fifth is logged under the name.
+    template <class TBody> void AudioCall(const char* name, TBody&& body);
+    void CreateAudio(const std::string& soundsFolder);
 };
+
+namespace UMediaLibrarian {
+
+// The main form's librarian while it lives.
+extern TMediaLibrarian* MediaLibrarian;
+// The music list: the track numbers 0 .. n - 1 of "Musics.ini".
+extern std::vector<int32_t> MusicList;
+// Music plays; a failure reading "Musics.ini" switches it off.
+extern bool MusicEnabled;
+
+} // namespace UMediaLibrarian

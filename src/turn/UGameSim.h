@@ -459,6 +459,9 @@ public:
     // The faction tags of each side, each followed by "|".
     std::string Side1Tags, Side2Tags;
     std::string ScenarioFavored, ScenarioBackground1, ScenarioBackground2;
+    // The scenario's duration in words, set by the creation scripts; no
+    // game file line carries it, and Flush empties it.
+    std::string ScenDuration;
     // The picture shown while the game loads.
     std::string LoadingPicture;
     // The playable part of the map.

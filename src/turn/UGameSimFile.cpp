@@ -543,6 +543,7 @@ void TGameSim::Flush() {
             CalcRegionCommons(16);
             step = 40;
             GameLoaded = false;
+            ScenDuration.clear();
             ResetVariables();
         },
         SeverityError, [&step]() -> TLogValues { return {"DebugStep:", step}; });

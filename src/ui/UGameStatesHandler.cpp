@@ -6,6 +6,7 @@
 #include "database/UButtonDefs.h"
 #include "factions/UFaction.h"
 #include "settings/USettings.h"
+#include "shell/UMediaLibrarian.h"
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
 
@@ -393,6 +394,10 @@ void TGameStatesHandler::LeaveSubStatesBut(TGameState keep) {
 
 void TGameStatesHandler::ShowStatusKey(const std::string& key) {
     ShowStatusText(ULocalize::Localize(key), 0, 0);
+}
+
+void TGameStatesHandler::PlaySound(const std::string& alias) {
+    if (UMediaLibrarian::MediaLibrarian) UMediaLibrarian::MediaLibrarian->PlaySound(alias);
 }
 
 void TGameStatesHandler::ToMilitary() {

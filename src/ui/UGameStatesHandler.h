@@ -213,8 +213,8 @@ public:
 
     // ---- Sounds and status texts of the map sub-states ----------------------------------------
     // The routines play sounds and show status texts through these; the
-    // window handler gives them to the audio engine and the world root.
-    virtual void PlaySound(const std::string& alias) { (void)alias; }
+    // sounds go to the main form's media librarian (none: silent).
+    virtual void PlaySound(const std::string& alias);
 
 protected:
     void Add(int32_t state);

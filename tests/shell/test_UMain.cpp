@@ -14,6 +14,8 @@
 #include "platform/UPlatSystem.h"
 #include "platform/UPlatWindow.h"
 #include "settings/USettings.h"
+#include "shell/AudioTest.h"
+#include "shell/ShellPictures.h"
 #include "shell/UDataParser.h"
 #include "shell/UDisplayOptions.h"
 #include "shell/UFSplash.h"
@@ -27,7 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +51,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        AudioTest::UseNullDevice();
         TestSupport::ResetLogger(Dir.File("main log.txt"));
         SavedGraphics = UGlobVar::GraphicsFolder;
         SavedProgram = UGlobVar::ProgramFolder;
@@ -567,4 +574,94 @@ TEST_F(WindowedStartTest, TheCyrillicLanguageKeepsTheVersionOnTheFirstScreen) {
     ASSERT_EQ(UMain::RunStartup(), 0) << StartLog();
     const std::vector<std::string> expected{"", "Zul 2.0"};
     EXPECT_EQ(labels, expected);
+}
+
+namespace {
+
+// The frame's pixels as a file of colour words, and back.
+void WriteFrame(const std::string& path, const std::vector<uint32_t>& pixels) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size() * sizeof(uint32_t)));
+}
+
+std::vector<uint32_t> ReadFrame(const std::string& path) {
+    const std::string data = TestSupport::ReadFile(path);
+    std::vector<uint32_t> pixels(data.size() / sizeof(uint32_t));
+    std::memcpy(pixels.data(), data.data(), pixels.size() * sizeof(uint32_t));
+    return pixels;
+}
+
+} // namespace
+
+// The program's sound, in the wave-file back end's output: music 0 from the
+// start, then the lever of the switch from the military map to the
+// economy. The frame after the switch is the one of a start on the null
+// device, and of a start without any sound device (which says so once).
+TEST_F(WindowedStartTest, PlaysMusicAndTheLeverAndDrawsAsASilentStart) {
+    // Starts, switches to the economy map, lets the sounds play and gives the frame.
+    const auto startAndSwitch = [&] {
+        EXPECT_EQ(UMain::RunStartup(), 0) << StartLog();
+        TMain* main = UMain::Main;
+        if (!main || !UGameSim::GameSim) return std::vector<uint32_t>();
+        const bool multiMode = USettings::inoEnableMultiMode;
+        USettings::inoEnableMultiMode = true;
+        TGameStatesHandler& states = UGameStatesHandler::GameStates();
+        states.ToState(stMilitary);
+        states.ToEconomy();
+        USettings::inoEnableMultiMode = multiMode;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        UGameSim::GameSim->Host()->Repaint(-1);
+        // The frame's width and height first, then its pixels.
+        std::vector<uint32_t> frame{uint32_t(main->OmegaScreen.FrameWidth()), uint32_t(main->OmegaScreen.FrameHeight())};
+        const std::vector<uint32_t> pixels = main->OmegaScreen.ReadBack();
+        frame.insert(frame.end(), pixels.begin(), pixels.end());
+        const std::string log = StartLog();
+        EXPECT_EQ(log.find("[Error    ]"), std::string::npos) << log;
+        EXPECT_EQ(log.find("[Critical ]"), std::string::npos) << log;
+        UMain::CloseApplication();
+        return frame;
+    };
+    const char* mode = std::getenv("ZUL_AUDIO_MODE");
+    const char* frameFile = std::getenv("ZUL_FRAME_FILE");
+    if (mode && AudioTest::InChild({})) {
+        const std::string wave = Dir.File("out.wav");
+        if (std::string(mode) == "wave") ::setenv("ALSOFT_CONF", AudioTest::WaveConfig(Dir, wave).c_str(), 1);
+        else ::setenv("ALSOFT_DRIVERS", "nosuchdriver", 1);
+        const std::string warning = "Unable init sound system. ErrorCode: ";
+        const std::vector<uint32_t> frame = startAndSwitch();
+        WriteFrame(frameFile, frame);
+        const std::string log = StartLog();
+        if (std::string(mode) != "wave") {
+            const size_t first = log.find(warning);
+            EXPECT_NE(first, std::string::npos) << log;
+            EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << log;
+            return;
+        }
+        EXPECT_EQ(log.find(warning), std::string::npos) << log;
+        const AudioTest::TWave out(wave);
+        ASSERT_GT(out.Rate, 0);
+        EXPECT_TRUE(AudioTest::HasTone(out.Left, 0, out.At(0.5), AudioTest::MusicTone(0), out.Rate));
+        EXPECT_FALSE(AudioTest::HasTone(out.Left, 0, out.At(0.5), AudioTest::MusicTone(2), out.Rate));
+        EXPECT_TRUE(AudioTest::ToneSomewhere(out, 0, AudioTest::SoundTone(64)));
+        EXPECT_FALSE(AudioTest::ToneSomewhere(out, 0, AudioTest::SoundTone(75)));
+        return;
+    }
+    const std::vector<uint32_t> silent = startAndSwitch();
+    ASSERT_GT(silent.size(), 2u);
+    // The frames as PNG files, kept when they differ.
+    const auto save = [](const std::vector<uint32_t>& frame, const std::string& name) {
+        const std::string path = ::testing::TempDir() + "/" + name + ".png";
+        if (frame.size() > 2)
+            ShellPictures::Save(path, int32_t(frame[0]), int32_t(frame[1]),
+                                std::vector<uint32_t>(frame.begin() + 2, frame.end()));
+        return path;
+    };
+    for (const std::string child : {"wave", "none"}) {
+        const std::string file = Dir.File(child + ".frame");
+        AudioTest::InChild({"ZUL_AUDIO_MODE=" + child, "ZUL_FRAME_FILE=" + file});
+        const std::vector<uint32_t> frame = ReadFrame(file);
+        if (frame != silent)
+            ADD_FAILURE() << "the frame with the " << child << " back end differs: " << save(frame, "frame_" + child)
+                          << " and " << save(silent, "frame_null");
+    }
 }

@@ -547,6 +547,22 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
             EXPECT_EQ(replay.Count(), days);
         }
         if (run == 1) {
+            // The set-up script's description and records: the header's
+            // sides and victory texts, and the majors' record slots.
+            std::vector<std::string> header;
+            THost::LoadGameFile(hostFile, header);
+            ASSERT_GT(header.size(), 14u);
+            EXPECT_EQ(std::vector<std::string>(header.begin() + 7, header.begin() + 9),
+                      (std::vector<std::string>{"AAA|CCC|", "BBB|KLD|"}));
+            EXPECT_EQ(std::vector<std::string>(header.begin() + 13, header.begin() + 15),
+                      (std::vector<std::string>{"Hold Westhaven and Saltmouth and take Eastmark",
+                                                "Hold Eastmark and Portvane and take Westhaven"}));
+            const TFaction* asterHosted = Game().Factions()->GetFactionByFactionTag("AAA", true);
+            const TFaction* boroviaHosted = Game().Factions()->GetFactionByFactionTag("BBB", true);
+            EXPECT_EQ(boroviaHosted->ScorchEarthInfos, "40|25|50|30|20|Scorched1|Scorched2|Scorched3|Scorched4");
+            for (const TFaction* major : {asterHosted, boroviaHosted})
+                EXPECT_EQ(std::make_pair(major->MoraleLossLevel, major->MoraleWinLevel), std::make_pair(20, 150));
+            EXPECT_EQ(asterHosted->HarborBlockades.Serialize(), "7|5|");
             const TRegion* merrow =
                 Game().Factions()->GetFactionByFactionTag("AAA", true)->GetRegions().Fetch(1, false);
             ASSERT_TRUE(merrow && merrow->GetDepot());
