@@ -4,10 +4,13 @@
 // - BM_BundledScripts: the bundled module's two event scripts (their shared
 //   registries, the calendar include and the registry aliases) parsed;
 // - BM_ScriptTurn: one turn's run of 500 generated events, FinalizeParsing
-//   included. Each event opens with date, chance, money and region
-//   conditions of faction 0, then tests a registry (every fifth
+//   included. Each event opens with date, chance, money, region and
+//   replacement conditions of faction 0, then tests a registry (every fifth
 //   fails); its actions count in registries, select a faction, pick one of
-//   20 listed regions, draw a region of the largest area, and end with the
+//   20 listed regions, draw a region of the largest area, change and undo
+//   the faction's morale, forced-march modifier, garrison entry, automatic
+//   raising, loyalty in the region and its first stack's fixation (every
+//   50th event also a unit type conversion and a resource), and end with the
 //   event's message, a victory point and the event's count set back, then
 //   the description and faction record lines (AddRecordLines); the
 //   event states are made afresh outside the timing, so every turn meets
@@ -107,6 +110,36 @@ void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSi
     lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
 }
 
+// The military and faction actions of generated event n on the faction its
+// selection lines chose, each undone in the same event so that the world
+// stays as it was: morale up and down, a forced-march modifier set and
+// reset, the faction's garrison entry, an automatic raising entry raised
+// and lowered, a loyalty change in the selected region, and the fixation of
+// its first stack; every 50th event a unit type converted to itself on the
+// map and in the force pool, and a resource given to every faction of kind 0.
+void AddFactionActions(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const TFactions& factions = *game.Factions();
+    if (factions.Count() == 0) return;
+    TFaction* faction = factions.Get(n % factions.Count());
+    const std::string tag = faction->GetFactionTag();
+    lines.push_back("ChangeFacMorale = 1");
+    lines.push_back("ChangeFacMorale = -1");
+    lines.push_back("ChgOneTurnMod = *forcedmarchmod*;" + tag + ";-1;1");
+    lines.push_back("ChgOneTurnMod = *forcedmarchmod*;" + tag + ";-1;-9999");
+    lines.push_back("AddGarrison = -1;-1;0;10");
+    lines.push_back("SetAutoRaise = 0;1;0");
+    lines.push_back("SetAutoRaise = 0;-1;0");
+    lines.push_back("ChangeLoyaltyFac = 1");
+    if (faction->Count() > 0) {
+        lines.push_back("SelectGroup = " + std::to_string(faction->GetGroup(0)->UID));
+        lines.push_back("ChgGroupFixing = 0");
+    }
+    if (n % 50 == 0) {
+        lines.push_back("ChangeUnitType = 0;0;OnMap;InFP");
+        lines.push_back("ChangeResStock = 0;1;0");
+    }
+}
+
 // The description and faction record lines of generated event n, on the
 // faction its selection lines chose: the duration, a victory text, the
 // morale levels set and changed, the scorched earth reset, the revolter,
@@ -141,7 +174,8 @@ std::vector<std::string> ConditionLines() {
         }
     return {"SelectFaction = " + std::to_string(faction ? faction->UID : 0), "MinDate = 1850/01/01;STEP 30", "TurnIndex = 0;1;2;3;4;5;6;7;8;9;10;11",
             "Probability = 100;esvIntVar1;1", "EvalMoney = >=;0",
-            "EvalRgnOwned = " + std::to_string(region) + ";UpdateSel", "EvalLoyalty = >=;0"};
+            "EvalRgnOwned = " + std::to_string(region) + ";UpdateSel", "EvalLoyalty = >=;0",
+            "EvalReplacement = " + (faction ? faction->GetFactionTag() : std::string()) + ";0;>=;0"};
 }
 
 // The lines of the generated events.
@@ -160,6 +194,7 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         lines.push_back("RegActivate = 900");
         lines.push_back("RegSum = Registry " + counter + ";Best 1");
         AddSelectionLines(lines, n, game);
+        AddFactionActions(lines, n, game);
         AddScenarioActions(lines, n);
         AddRecordLines(lines, n, game);
         lines.push_back("EndEvent");

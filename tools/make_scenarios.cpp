@@ -54,8 +54,6 @@ enum : int32_t { WesternMarches = 4, NorthernWaters = 7 };
 constexpr int32_t BombardOrder = 12;
 // The special orders of a forced march and of an ambush.
 constexpr int32_t ForcedMarchOrder = 7, AmbushOrder = 8;
-// The garrison battalion that Aster's structures raise.
-constexpr int32_t GarrisonBattalion = 30;
 // Structure definitions.
 enum : int32_t { City = 0, Fort = 1, Depot = 2, Harbour = 3, Ironworks = 4, Farm = 5, RailStation = 6 };
 // Regions named by the plans.
@@ -159,19 +157,14 @@ std::vector<TFactionPlan> Plans(int32_t year) {
 // What a faction's people think and what it fights for: the loyalty of its
 // region records (per-faction loyalty; a record may hold loyalty alone),
 // its objectives with their values (the two majors' come from the set-up
-// scripts), its capital and its loyalty factors by grand area (Borovia's
-// scorched-earth chances come from the set-up scripts).
+// scripts) and its capital (loyalty factors and Borovia's scorched-earth
+// chances come from the set-up scripts).
 struct TPoliticsPlan {
     std::string Tag;
     std::vector<std::pair<int32_t, int32_t>> Loyalties;  // region UID, loyalty
     std::vector<std::pair<int32_t, int32_t>> Objectives; // region UID, objective value
     int32_t Capital = -1;
-    std::vector<std::pair<int32_t, int32_t>> LoyaltyFactors; // grand area, percentage
 };
-
-// The grand area of the western lands, where Borovian agitation wins
-// people over at half the pace.
-enum : int32_t { WesternTheater = 0 };
 
 std::vector<TPoliticsPlan> Politics() {
     return {{"AAA",
@@ -179,16 +172,14 @@ std::vector<TPoliticsPlan> Politics() {
              // the border are divided; a few in Sturmfeld side with Aster.
              {{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 80}, {5, 60}, {6, 90}, {7, 85}, {14, 45}, {20, 15}},
              {},
-             0,
-             {}},
+             0},
             {"BBB",
              {{15, 90}, {16, 90}, {17, 90}, {18, 80}, {19, 90}, {20, 70}, {21, 90}, {22, 85}, {5, 25}, {14, 20}},
              {},
-             15,
-             {{WesternTheater, 50}}},
-            {"CCC", {{23, 90}, {24, 90}, {25, 85}}, {{23, 10}}, 23, {}},
-            {"KLD", {{28, 100}, {29, 100}}, {}, -1, {}},
-            {"REB", {{9, 40}}, {}, -1, {}}};
+             15},
+            {"CCC", {{23, 90}, {24, 90}, {25, 85}}, {{23, 10}}, 23},
+            {"KLD", {{28, 100}, {29, 100}}, {}, -1},
+            {"REB", {{9, 40}}, {}, -1}};
 }
 
 // In 1855 the capitals (Aster's already has 5) and the two port cities
@@ -207,7 +198,6 @@ void SetPolitics(TGameSim& game) {
         for (const auto& [region, loyalty] : plan.Loyalties) faction->GetRegions().Fetch(region, true)->SetLoyalty(loyalty);
         for (const auto& [region, value] : plan.Objectives) faction->Objectives.Add(region, value);
         if (plan.Capital >= 0) faction->Capitals.Add(plan.Capital, 1);
-        for (const auto& [area, percentage] : plan.LoyaltyFactors) faction->LoyaltyFactors.Add(area, percentage);
     }
 }
 
@@ -743,8 +733,6 @@ bool SetRaisingAndPower(TGameSim& game, bool late) {
     USettings::rulPowerUsage = late ? 1 : 0;
     if (!late) return true;
     TFaction* aaa = game.GetFactionByTag("AAA");
-    aaa->AutoRaise = 1;
-    aaa->SetAutoRaise(Militia, 2, 0);
     game.RegionCmns()->Get(0)->VP = 5;
     aaa->SetCurrentConversionPercentage(TimberMerc, 20);
     aaa->SetResource(TimberMerc, 40);
@@ -803,14 +791,12 @@ void SetCrisisGround(TGameSim& game, bool late) {
     game.RelationMatrix.SetValueByUID(Coolness, aaa->UID, ccc->UID);
 }
 
-// Leaders' careers and garrisons: Aster's structures raise garrison
-// battalions from its replacement pool (any structure, 10 % a point);
+// Leaders' careers (Aster's garrison entry comes from the set-up scripts):
 // Aster wants three corps commanders, so that in 1855 its reserve general is
 // called up; and a Cadmean squadron waits without a commander beside the
 // First Army in Aster's capital, whose general takes allied troops over.
 bool SetCareersAndGarrisons(TGameSim& game, bool late) {
     TFaction* aaa = game.GetFactionByTag("AAA");
-    aaa->AddGarrisonsInfos(-1, -1, GarrisonBattalion, 10);
     aaa->LeaderPool.Add(2, 3);
     if (!late) return true;
     TFaction* ccc = game.GetFactionByTag("CCC");
@@ -934,7 +920,6 @@ bool SetUpkeepGround(TGameSim& game, bool late) {
     game.RegionCmns()->Get(Highmoor)->TransportLvl = DamagedRailroad;
     if (!BuildNamedStack(aaa, {Fennick, "Fennick Reserves", {ReserveBattalion, ReserveBattalion}}))
         return false;
-    aaa->SetAutoRaise(ReserveBattalion, 0, 25);
     bbb->SetInflation(30);
     return true;
 }

@@ -216,6 +216,12 @@ void TFaction::CompactForcePool() {
 }
 
 bool TFaction::TransferPool(int32_t fromUID, int32_t toUID, int32_t amount) {
+    // The new type takes the old one's percentage (100 for none above 0),
+    // also when nothing moves.
+    int32_t ratio = 100;
+    ForcePoolRatios.TryGetValue(fromUID, ratio, 100);
+    if (ratio < 1) ratio = 100;
+    ForcePoolRatios.UpdateValue(toUID, ratio, false, false);
     const int32_t index = ForcePool.IndexOfKey(fromUID);
     if (index < 0) return false;
     const int32_t held = ForcePool.Values.GetValue(index);
@@ -229,9 +235,6 @@ bool TFaction::TransferPool(int32_t fromUID, int32_t toUID, int32_t amount) {
     }
     if (moved <= 0) return false;
     ForcePool.UpdateValue(toUID, moved, true, false);
-    int32_t ratio = 100;
-    ForcePoolRatios.TryGetValue(fromUID, ratio, 100);
-    ForcePoolRatios.UpdateValue(toUID, ratio, false, false);
     return true;
 }
 

@@ -25,6 +25,7 @@ class TEventStates;
 class TFaction;
 class TGameSim;
 class TGroup;
+class TRandomBag;
 class TRegion;
 class TSubUnit;
 class TUnit;
@@ -433,6 +434,56 @@ public:
     int32_t ChgEvtOccurs(const std::vector<std::string>& params);
     int32_t SetEvtOccurs(const std::vector<std::string>& params);
 
+    // ---- Military and faction actions ----------------------------------------------------------
+    // Each returns its error count. New nations, unit upgrades, moves and
+    // fixations, automatic raising and the selected faction's attack rules.
+    int32_t CreateFaction(const std::vector<std::string>& params);
+    int32_t UpgradeUnit(const std::vector<std::string>& params);
+    int32_t AutoRaiseOn(const std::vector<std::string>& params);
+    int32_t MoveUnit(const std::vector<std::string>& params);
+    int32_t OnAttack(const std::vector<std::string>& params);
+    int32_t ChgGroupFixing(const std::vector<std::string>& params);
+    int32_t SetFixing(const std::vector<std::string>& params);
+    // The record is threatened as NotEnemy sees it (besieged, loyalty
+    // counted).
+    static bool IsRegionThreatened(const TRegion& record);
+    // Every land neighbour of the record that is not threatened goes into
+    // the bag with the weight (missing neighbour records are made).
+    static void AddSafeNeighbourRegions(TRegion& record, TRandomBag& bag, double weight);
+    // Sub-faction regions, loyalty and loyalty coefficients.
+    int32_t AddSubFacRgn(const std::vector<std::string>& params);
+    int32_t RemSubFacRgn(const std::vector<std::string>& params);
+    int32_t ChangeLoyaltyFac(const std::vector<std::string>& params);
+    int32_t ChangeLoyalty(const std::vector<std::string>& params);
+    int32_t AddLoyFacCoeff(const std::vector<std::string>& params);
+    // Region stocks and productions, faction resources and national pools.
+    int32_t ChangeSupply(const std::vector<std::string>& params);
+    int32_t ChangeAssetsProd(const std::vector<std::string>& params);
+    int32_t ChangeResStock(const std::vector<std::string>& params);
+    int32_t ChangeRailPool(const std::vector<std::string>& params);
+    int32_t ChangeRiverPool(const std::vector<std::string>& params);
+    int32_t ChangeMoneyPool(const std::vector<std::string>& params);
+    int32_t ChangeWSUPool(const std::vector<std::string>& params);
+    int32_t ChangeConscriptPool(const std::vector<std::string>& params);
+    int32_t ChangePriceInc(const std::vector<std::string>& params);
+    int32_t ChangeFacMorale(const std::vector<std::string>& params);
+    int32_t ChgFacEngagementPts(const std::vector<std::string>& params);
+    // Force pools, unit type conversions and obsolete generations.
+    int32_t ChangeUnitPool(const std::vector<std::string>& params);
+    int32_t ChangeUnitType(const std::vector<std::string>& params);
+    int32_t ChangeUnitTypeByGen(const std::vector<std::string>& params);
+    int32_t ObsoleteModelGen(const std::vector<std::string>& params);
+    int32_t ObsoleteStrucGen(const std::vector<std::string>& params);
+    // Replacements (EvalReplacement is a condition), alliances, automatic
+    // raising, garrisons and one-turn modifiers.
+    int32_t Remplacement(const std::vector<std::string>& params);
+    int32_t EvalReplacement(const std::vector<std::string>& params);
+    int32_t Alliance(const std::vector<std::string>& params);
+    int32_t ChgAutoRaise(const std::vector<std::string>& params);
+    int32_t SetAutoRaise(const std::vector<std::string>& params);
+    int32_t AddGarrison(const std::vector<std::string>& params);
+    int32_t ClearGarrisons(const std::vector<std::string>& params);
+    int32_t ChgOneTurnMod(const std::vector<std::string>& params);
     // ---- Scenario description and faction information records ---------------------------------
     // The world root's description texts and sides, and the selected
     // faction's victory-condition text.

@@ -270,3 +270,9 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
     }
     return 0;
 }
+
+bool TScriptEngine::IsRegionThreatened(const TRegion& record) { return UScriptSelection::IsThreatened(record); }
+
+void TScriptEngine::AddSafeNeighbourRegions(TRegion& record, TRandomBag& bag, double weight) {
+    UScriptSelection::AddSafeNeighbours(record, bag, weight);
+}

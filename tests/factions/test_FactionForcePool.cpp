@@ -72,6 +72,10 @@ TEST_F(FactionForcePoolTest, PoolEditsMergeTransferAndDropEmptyEntries) {
     EXPECT_TRUE(Human->TransferPool(Brigade, Corps, 50)); // more than held: all of it
     EXPECT_EQ(Human->ForcePool.Serialize(), "3|6|");
     EXPECT_FALSE(Human->TransferPool(Brigade, Corps, 1));
+    // Nothing to move: the new type still takes the percentage, 100 for one of 0.
+    Human->ForcePoolRatios.UpdateValue(Train, 0, false, false);
+    EXPECT_FALSE(Human->TransferPool(Train, ArmyHQ, -1));
+    EXPECT_EQ(Human->ForcePoolRatios.GetValue(ArmyHQ), 100);
 }
 
 TEST_F(FactionForcePoolTest, DemobilisationDismissesItsShareAndGivesTheCostBack) {

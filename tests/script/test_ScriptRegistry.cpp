@@ -316,7 +316,8 @@ namespace {
 void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
     const auto mapSection = [](const std::string& line) {
         return line == "// ---- Forces raised by the events ----" || line == "// ---- Frontier watch ----" ||
-               line == "// ---- The fall of the capitals ----";
+               line == "// ---- The fall of the capitals ----" ||
+               line == "// ---- Invasion and the winter stores ----";
     };
     std::vector<std::string> kept;
     bool dropping = false;

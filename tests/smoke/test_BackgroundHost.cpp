@@ -366,6 +366,33 @@ protected:
         EXPECT_GT(muster->UID, 0);
     }
 
+    // The first turn's defence of Aster's homeland: 1850 opens at peace, so
+    // nothing attacks it and Homeland Invaded, woken only by Aster's attack
+    // rule, sleeps; the militia of the muster holds its ground; the host
+    // file keeps Aster's garrison entry and its attack rule, read back as
+    // area and event.
+    void CheckHomelandDefence(int32_t turn, int run) {
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        EXPECT_FALSE(has("Entering triggered actions for event Homeland Invaded")) << file;
+        EXPECT_TRUE(has("Entering triggered actions for event Militia Holds Its Ground")) << file;
+        EXPECT_TRUE(has("has now this fixation value:  2 in region")) << file;
+        const TFaction* aaa = Game().Factions()->GetFactionByFactionTag("AAA", true);
+        ASSERT_NE(aaa, nullptr);
+        EXPECT_EQ(aaa->GarrisonInfos, "-1|-1|30|10|Gar1|Gar2|Gar3|Gar4&");
+        ASSERT_EQ(aaa->AttackRules.Count(), 2);
+        EXPECT_EQ(aaa->AttackRules.Get(0), "3");
+        EXPECT_EQ(aaa->AttackRules.Get(1), "Homeland Invaded");
+        const TEventState* invaded = Game().EventStates()->FindByName("Homeland Invaded");
+        ASSERT_NE(invaded, nullptr);
+        EXPECT_EQ(invaded->Occurences, 0);
+        EXPECT_EQ(invaded->MaxOccurs, 0);
+    }
+
     // The calendar events of the turn's script: the spring muster holds on
     // the first of March (turn 3) and every third turn after it, the omens
     // roll a chance of 40; the treasury and frontier watch test their
@@ -529,6 +556,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckEventScriptRun(hosted.Turn, run);
         CheckScenarioEvents(hosted.Turn, run, turnFile(aaa));
         CheckMilitiaMuster(hosted.Turn, run);
+        CheckHomelandDefence(hosted.Turn, run);
         CheckCalendarEvents(hosted.Turn);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.

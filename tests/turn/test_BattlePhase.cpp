@@ -7,7 +7,9 @@
 #include "combat/UBattleEngine.h"
 #include "database/UModels.h"
 #include "database/UStrucDef.h"
+#include "core/UGlobVar.h"
 #include "script/UEventStates.h"
+#include "script/UScriptEngine.h"
 #include "turn/GameWorldTest.h"
 #include "turn/UHost.h"
 #include "world/PlaceStructure.h"
@@ -368,3 +370,57 @@ TEST_F(AttackRulesTest, AnAttackOnAnAreaOfARuleAllowsItsEventOnceMore) {
 }
 
 } // namespace
+
+// A script's attack rule through a battle day to the event it wakes: the
+// rule made by OnAttack, a battle of the defender in an area of the rule,
+// and the next run of the event script runs the event that slept.
+TEST_F(BattlePhaseTest, AnAttackRuleOfAScriptWakesItsEventOnTheNextRun) {
+    if (!World.EventStates()) World.NewEventStates();
+    const struct TReports {
+        std::string Folder = UGlobVar::ScriptReportsFolder, File = UGlobVar::ScriptReportFile,
+                    Pre = UGlobVar::ScriptPreParseFile, Post = UGlobVar::ScriptPostParseFile;
+        ~TReports() {
+            UGlobVar::ScriptReportsFolder = Folder;
+            UGlobVar::ScriptReportFile = File;
+            UGlobVar::ScriptPreParseFile = Pre;
+            UGlobVar::ScriptPostParseFile = Post;
+        }
+    } saved;
+    UGlobVar::ScriptReportsFolder = Dir.File("Scripts");
+    UGlobVar::ScriptReportFile = Dir.File("Scripts/ScriptReport");
+    UGlobVar::ScriptPreParseFile = Dir.File("Scripts/ScriptPreParse.txt");
+    UGlobVar::ScriptPostParseFile = Dir.File("Scripts/ScriptPostParse.txt");
+    TScriptEngine engine(&World);
+    const std::vector<std::string> events = {"StartEvent = Homeland Invaded|0|0|NULL|NULL|NULL|NULL", "Actions",
+                                             "SelectFaction = 6", "ChgOneTurnMod = *forcedmarchmod*;AAA;1;10",
+                                             "EndEvent"};
+    const auto ran = [&] {
+        return std::any_of(engine.Report.begin(), engine.Report.end(), [](const std::string& line) {
+            return line.find("Entering triggered actions for event Homeland Invaded") != std::string::npos;
+        });
+    };
+    engine.ScriptLines = {"StartEvent = Setup|1|0|NULL|NULL|NULL|NULL", "Actions", "SelectFaction = 6",
+                          "OnAttack = 1;Homeland Invaded", "EndEvent"};
+    engine.ScriptLines.insert(engine.ScriptLines.end(), events.begin(), events.end());
+    ASSERT_EQ(engine.Parse(UGlobVar::ScriptReportFile), 0);
+    EXPECT_FALSE(ran()); // asleep: no attack yet
+    // The game is saved and loaded between the turn's events and the next
+    // hosting: the rule comes back as its area and its event.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Computer->Serialize(&lines));
+    const std::unique_ptr<TFaction> written = World.Factions()->Extract(1);
+    World.Factions()->Insert(1, TFaction::CreateForLoad(World.Factions(), -1));
+    Computer = World.Factions()->Get(1);
+    ASSERT_TRUE(Computer->UnSerialize(&lines));
+    ASSERT_EQ(Computer->AttackRules.Count(), 2);
+    // The human stack attacks the computer's in region 7, of area 1.
+    StackOf(Human, 7, {Brigade})->Posture = 0;
+    StackOf(Computer, 7, {Brigade});
+    Rebuild();
+    std::vector<TFaction*> fought;
+    ASSERT_TRUE(Host->CheckBattle(fought));
+    engine.ScriptLines = events;
+    ASSERT_EQ(engine.Parse(UGlobVar::ScriptReportFile), 0);
+    EXPECT_TRUE(ran());
+    EXPECT_EQ(Computer->OneTurnModifiers, "*forcedmarchmod*&AAA&1&10");
+}

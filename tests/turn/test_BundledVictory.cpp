@@ -137,6 +137,11 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
             EXPECT_EQ(holds("Entering triggered actions for event Fall Of Eastmark"), run == 1);
             EXPECT_EQ(holds("GenTextMsg Message Generated: strEvtFallOfCapital"), run == 1);
             EXPECT_FALSE(holds("Entering triggered actions for event Fall Of Westhaven"));
+            // 1855: while Aster holds replacements its capital lays in winter
+            // stores and one more militia regiment may be raised.
+            if (name == "1855")
+                EXPECT_TRUE(holds("ChangeUnitPool Kingdom of Aster New Force Pool for unit (UID/Name) is 8 Militia "
+                                  "Regiment"));
             EXPECT_EQ(aaa->GetVP(), vpAAA + 10);
             EXPECT_EQ(bbb->GetVP(), vpBBB);
             EXPECT_EQ(aaa->GetObjectiveValue(Portvane), 6);
