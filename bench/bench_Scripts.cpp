@@ -12,9 +12,14 @@
 //   raising, loyalty in the region and its first stack's fixation (every
 //   50th event also a unit type conversion and a resource), and end with the
 //   event's message, a victory point and the event's count set back, then
-//   the description and faction record lines (AddRecordLines); the
-//   event states are made afresh outside the timing, so every turn meets
-//   the events new;
+//   the game actor, trade, research, region, knowledge and structure
+//   actions (an option, a pool entry paid, a sale, a coefficient, an
+//   attribute, a research, a claim made and dropped, a region made known to
+//   every faction, a structure pool, the levels and breaches of the
+//   selected region's forts) under the advanced economy, the exploration
+//   rule and the research, then the description and faction record lines
+//   (AddRecordLines); the event states are made afresh outside the timing,
+//   so every turn meets the events new;
 // - BM_FinalizeParsing: the refresh after a run alone.
 #include "BenchSupport.h"
 
@@ -81,6 +86,22 @@ void AddScenarioActions(std::vector<std::string>& lines, int32_t n) {
     lines.push_back("SetEvtOccurs = Generated Event " + std::to_string(n) + ";CuOccurs;0");
 }
 
+// The game actor, trade, research, region, knowledge and structure actions
+// of generated event n on the faction and region its selection lines
+// chose; the region of its claim and knowledge lines is the first of its
+// list.
+void AddActorAndMapActions(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const std::string region = std::to_string((n * 37) % std::max(1, game.RegionCmns()->Count()));
+    for (const std::string& line :
+         {std::string("ChgOption = 5003;Bench;1"), std::string("ChangeActorPool = 5010;MaxUse;1;Money;1;Title;Bench"),
+          std::string("PayOption = 5010;NULL;ForceSpend"), std::string("ChangeSellTransaction = 0;22;1;-1"),
+          std::string("ChangeIntrProd = 22;1"), std::string("SetFactionAttribute = 10;2"),
+          std::string("SetTechDiscovery = 1;40"), "AddClaimedRegions = " + region, "RemClaimedRegions = " + region,
+          "SetKnownRegions = " + region, std::string("ChangeStrucPool = 2;1"),
+          std::string("ChangeStrucLevel = ByKind 1;0"), std::string("ChangeFortBreach = 0")})
+        lines.push_back(line);
+}
+
 // The selection lines of generated event n: its faction (by UID) picks one
 // of 20 listed regions, then draws a region of the largest area. StartEvent
 // empties the region list, so the pick weighs just the 20 listed here.
@@ -108,6 +129,17 @@ void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSi
     lines.push_back(list);
     lines.push_back("PickFromRegList = NotEnemy");
     lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
+}
+
+// The actions on the people, control and shared values of the region the
+// selection lines chose.
+void AddPopulationActions(std::vector<std::string>& lines) {
+    for (const char* line :
+         {"PopMilitancyPerc = 20", "ChgPopContent = -1", "ChgPopMilitancyEx = 0;10;10;20;20;30",
+          "ChgPopDataByReligion = 0;100;0;-100", "ChgPopulation = 10;0;0", "ConvertSocClass = 1;2;10;ALL",
+          "SetLoyalty = 60", "ChgColonialPen = 1", "Development = 50", "Transport = 1",
+          "PlannedCityName = Bench Town", "ChgPopReligions = 0;1", "ChgResSites = 18;1", "DiscoverResSites = 18;1"})
+        lines.push_back(line);
 }
 
 // The military and faction actions of generated event n on the faction its
@@ -194,8 +226,10 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         lines.push_back("RegActivate = 900");
         lines.push_back("RegSum = Registry " + counter + ";Best 1");
         AddSelectionLines(lines, n, game);
+        AddPopulationActions(lines);
         AddFactionActions(lines, n, game);
         AddScenarioActions(lines, n);
+        AddActorAndMapActions(lines, n, game);
         AddRecordLines(lines, n, game);
         lines.push_back("EndEvent");
     }
@@ -222,7 +256,31 @@ void BM_BundledScripts(benchmark::State& state) {
 }
 BENCHMARK(BM_BundledScripts)->Unit(benchmark::kMillisecond);
 
+// The rules the faction actions of the generated events act under, for
+// the run (the research tree is read when the world is made); put back
+// afterwards.
+class TFactionActionRules {
+public:
+    TFactionActionRules() {
+        USettings::rulEconomyMode = 2;
+        USettings::rulExploration = 1;
+        USettings::rulResearches = true;
+    }
+    ~TFactionActionRules() {
+        USettings::rulEconomyMode = FEconomyMode;
+        USettings::rulExploration = FExploration;
+        USettings::rulResearches = FResearches;
+    }
+    TFactionActionRules(const TFactionActionRules&) = delete;
+    TFactionActionRules& operator=(const TFactionActionRules&) = delete;
+
+private:
+    int32_t FEconomyMode = USettings::rulEconomyMode, FExploration = USettings::rulExploration;
+    bool FResearches = USettings::rulResearches;
+};
+
 void BM_ScriptTurn(benchmark::State& state) {
+    TFactionActionRules rules;
     TBenchGame bench;
     TGameSim& game = bench.Game();
     USettings::FullDebug = false;

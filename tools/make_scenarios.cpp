@@ -242,29 +242,13 @@ void SetPoliticalSystem(TGameSim& game, bool late) {
 }
 
 // Aster's options in 1855: a war loan (5008) and a call for volunteers
-// (5001) in its pool, each requested once; both are granted on the first
-// hosted turn and may be asked again after a year.
+// (5001), each requested once; the set-up script puts both in its pool.
+// Both are granted on the first hosted turn and may be asked again after a
+// year.
 void SetActorPool(TGameSim& game, bool late) {
     if (!late) return;
     constexpr int32_t Volunteers = 5001, WarLoan = 5008;
     TFaction* aster = game.GetFactionByTag("AAA");
-    TActorPoolRec loan;
-    loan.MaxUse = 1;
-    loan.ResetFreq = 12;
-    loan.Title = "strOptLoan";
-    loan.MsgString = "strOptLoanGranted";
-    loan.Param1 = 40;
-    loan.Param2 = 25;
-    aster->SetActorPoolRec(WarLoan, loan);
-    TActorPoolRec draft;
-    draft.MaxUse = 1;
-    draft.ResetFreq = 12;
-    draft.Title = "strOptVolunteers";
-    draft.MsgString = "strOptVolunteersRaised";
-    draft.Param1 = 100;
-    draft.Cost[astMoney] = 4;
-    draft.Cost[astWSU] = 1;
-    aster->SetActorPoolRec(Volunteers, draft);
     for (int32_t uid : {WarLoan, Volunteers}) {
         TComplexActor request;
         request.Count = 1;
@@ -519,13 +503,13 @@ void SetWeather(TGameSim& game, bool late) {
 }
 
 // The market of 1855 in the western trade area, which both nations reach:
-// Aster offers grain and cloth from its stocks, Borovia asks for them and
-// holds the capital to pay; the farms and ironworks hold the livestock and
+// Aster holds grain and cloth in its stocks, Borovia the capital to pay for
+// them (the set-up script writes their standing orders); the farms and ironworks hold the livestock and
 // coal they work up; both levy a census and Aster a maritime tax on the
 // merchantmen of its transport flotilla; the people of the nations' lands
 // work the structures.
 void SetMarket(TGameSim& game) {
-    enum : int32_t { Coal = 3, Grain = 22, Livestock = 23, Cloth = 24, WestTradeArea = 0 };
+    enum : int32_t { Coal = 3, Grain = 22, Livestock = 23, Cloth = 24 };
     TFaction* aaa = game.GetFactionByTag("AAA");
     TFaction* bbb = game.GetFactionByTag("BBB");
     for (const auto& [tag, coal, livestock] :
@@ -537,10 +521,6 @@ void SetMarket(TGameSim& game) {
     aaa->SetResource(Cloth, 50);
     aaa->SetCapitalStock(200);
     bbb->SetCapitalStock(500);
-    aaa->ChangeResourceSold(WestTradeArea, Grain, 80, -1, false);
-    aaa->ChangeResourceSold(WestTradeArea, Cloth, 40, -1, false);
-    bbb->ChangeResourceBought(WestTradeArea, Grain, 60, -1, true);
-    bbb->ChangeResourceBought(WestTradeArea, Cloth, 30, -1, true);
     // The people of the nations' lands, whom the structures employ; the
     // production sites are at work.
     for (int32_t region : {0, 1, 2, 3, 4, 5, 6, 7, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
@@ -556,37 +536,6 @@ void SetMarket(TGameSim& game) {
     aaa->SetMinistryAlloc0(10);
     aaa->SetMinistryAlloc5(40);
     bbb->SetMinistryAlloc0(15);
-}
-
-// The people of 1855 under the social rules: Aster's capital keeps a
-// Reformed minority, the great nations' home regions their education and
-// development (Aster's road region one point short of roads), the hills of
-// region 2 hide minerals, and Aster knows where to look for them.
-void SetPopulationLife(TGameSim& game) {
-    enum : int32_t { OldCovenant = 0, Reformed = 1, Asterish = 0, Borovian = 1, Minerals = 18 };
-    struct TPeoplePlan {
-        int32_t Region, Religion, Share, Ethnic, Education, Development;
-    };
-    // The people of the nations' lands are middling content.
-    for (int32_t region : {2, 3, 4, 5, 6, 7, 14, 17, 18, 19, 20, 21, 22, 23, 24, 25})
-        game.RegionCmns()->Get(region)->SetContentment(50);
-    for (const TPeoplePlan& p : std::vector<TPeoplePlan>{{0, OldCovenant, 80, Asterish, 40, 80},
-                                                       {1, OldCovenant, 100, Asterish, 35, 74},
-                                                       {15, Reformed, 100, Borovian, 30, 70},
-                                                       {16, Reformed, 100, Borovian, 25, 60}}) {
-        TRegionCmn* common = game.RegionCmns()->Get(p.Region);
-        common->Religions.Clear();
-        common->Religions.Add(p.Religion, p.Share);
-        if (p.Share < 100) common->Religions.Add(Reformed, 100 - p.Share);
-        common->Ethnics.Clear();
-        common->Ethnics.Add(p.Ethnic, 100);
-        common->SetEducation(p.Education);
-        common->SetDevelopment(p.Development);
-        common->SetContentment(55);
-        common->SetMilitancy(5);
-    }
-    game.RegionCmns()->Get(2)->HiddenResources.Add(Minerals, 3);
-    game.GetFactionByTag("AAA")->ChangeResDiscoveryPerc(Minerals, 30);
 }
 
 // Research held at the start of 1855: Borovia has rifled its muskets (the
@@ -877,8 +826,9 @@ bool AddOuterOceanBattle(TGameSim& game, bool late) {
 }
 
 // Works and names in 1855: Aster lays out farmland in Larkfield, a third
-// of the way through its 45 days of work, and both nations keep names for
-// the new cities they found ("mdlStrucCustName").
+// of the way through its 45 days of work, and Borovia keeps names for the
+// new cities it founds ("mdlStrucCustName": the city of Brannock takes the
+// first). Aster's names come from the set-up script.
 bool SetWorksAndNames(TGameSim& game, bool late) {
     if (!late) return true;
     enum : int32_t { Larkfield = 6, CityFamily = 102 };
@@ -889,7 +839,6 @@ bool SetWorksAndNames(TGameSim& game, bool late) {
     TRegion* larkfield = aaa->GetRegions().Fetch(Larkfield, true);
     std::unique_ptr<TStructure> farm = TStructure::Create(&larkfield->GetStructures(), rec);
     if (!farm || !larkfield->AddStructure(farm)) return false;
-    for (const char* name : {"Neuhaven", "Kestrelford", "Aldwick"}) aaa->AddStrucCustName(CityFamily, name);
     for (const char* name : {"Velgrad", "Dorovets"}) game.GetFactionByTag("BBB")->AddStrucCustName(CityFamily, name);
     return true;
 }
@@ -1052,7 +1001,6 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     SetWeather(game, late);
     SetHazards(game);
     if (late) SetMarket(game);
-    if (late) SetPopulationLife(game);
     SetResearch(game, late);
     if (late && !SetForcesWar(game)) return false;
     if (!GiveMoveOrders(game, year)) return false;

@@ -56,6 +56,7 @@ set(ENGINE_UNITY_ALONE
   src/settings/USettingsPopulation.cpp
   src/settings/USettingsRules.cpp
   src/settings/USettingsSystem.cpp
+  src/script/UScriptStockActions.cpp
   src/turn/UGameSimSaves.cpp
   src/turn/UHostProcess.cpp
   src/turn/UHostUtilities.cpp

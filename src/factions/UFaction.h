@@ -294,14 +294,14 @@ public:
     int32_t GetVP();
     void SetVP(int32_t value);
     // Under rulEconomyMode 2 and above computed from the cities and harbours
-    // of the faction's regions and cached (0: not yet computed); below, the
-    // stock.
+    // of the faction's regions and cached until the faction's block is read
+    // again (a capacity of 0 as well); below, the stock.
     int32_t GetRail();
     void SetRail(int32_t value);
     int32_t GetTransport();
     void SetTransport(int32_t value);
     // Forgets the computed rail and transport capacities.
-    void ClearCapacities() { FRailCapacity = FTransportCapacity = 0; }
+    void ClearCapacities() { FRailCapacity = FTransportCapacity = -1; }
     int32_t GetMorale();
     void SetMorale(int32_t value);
     int32_t GetConscripts();
@@ -454,7 +454,7 @@ private:
     mutable std::array<uint32_t, 4> FColorCache{};
     TDoubleList FResources;
     TDoubleList FMinistryAllocs;
-    int32_t FRailCapacity = 0, FTransportCapacity = 0;
+    int32_t FRailCapacity = -1, FTransportCapacity = -1; // -1: not computed
     TIntList FModifierGroups;
     TIntList FAttribOverrides;
     // The table of modifier values by kind and scope: a kind whose groups

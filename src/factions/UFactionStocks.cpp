@@ -154,7 +154,7 @@ int32_t ScaledByModifier(int32_t total, int32_t modifier) {
 
 int32_t TFaction::GetRail() {
     if (USettings::rulEconomyMode < 2) return GetResource(AssetIndex(mercRail));
-    if (FRailCapacity != 0) return FRailCapacity;
+    if (FRailCapacity >= 0) return FRailCapacity;
     const TGameSim* world = GetWorld();
     const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     int32_t total = 0;
@@ -174,7 +174,7 @@ int32_t TFaction::GetRail() {
 
 int32_t TFaction::GetTransport() {
     if (USettings::rulEconomyMode < 2) return GetResource(AssetIndex(mercTrspt));
-    if (FTransportCapacity != 0) return FTransportCapacity;
+    if (FTransportCapacity >= 0) return FTransportCapacity;
     int32_t total = 0;
     for (int32_t r = 0; r < FRegions->Count(); ++r) {
         const TStructures& structures = FRegions->Get(r)->GetStructures();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 TScriptEngine::TScriptEngine(TGameSim* sim) : Sim(sim) {
     if (!sim) UProfiler::WriteLog({"TScriptEngine.Create", "Owner is not a TGameSim"}, 3);
@@ -30,6 +31,9 @@ TScriptEngine::~TScriptEngine() = default;
 
 void TScriptEngine::AddReportLine(const TLogValues& values) {
     std::string line = "Line " + std::to_string(LineIndex) + ": ";
+    size_t size = line.size();
+    for (const TLogValue& value : values) size += 1 + value.Text.size();
+    line.reserve(size);
     for (const TLogValue& value : values) line.append(1, ' ').append(value.Text);
     const bool error = line.find("=>") != std::string::npos;
     Report.push_back(std::move(line));
@@ -58,11 +62,28 @@ std::string TScriptEngine::ReportTurnFile() const {
     return UGlobVar::ScriptReportFile + std::to_string(sim ? sim->CurrentTurn : 0) + ".txt";
 }
 
+namespace {
+
+char OptionUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// The text holds the part, ASCII letters compared upper-cased (no copies:
+// options are looked up on many lines).
+bool OptionHolds(std::string_view text, std::string_view part) {
+    if (part.size() > text.size()) return false;
+    for (size_t i = 0; i + part.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < part.size() && OptionUpper(text[i + k]) == OptionUpper(part[k])) ++k;
+        if (k == part.size()) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::string TScriptEngine::FindOption(const std::string& name, const std::vector<std::string>& params) {
-    const std::string wanted = ZUProcUtils::UpperAsciiText(name);
     for (const std::string& param : params) {
-        const std::string trimmed = ZUProcUtils::Trim(param);
-        if (ZUProcUtils::UpperAsciiText(trimmed).find(wanted) != std::string::npos) return trimmed;
+        const std::string_view trimmed = ZUProcUtils::TrimView(param);
+        if (OptionHolds(trimmed, name)) return std::string(trimmed);
     }
     return {};
 }

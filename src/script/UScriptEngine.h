@@ -434,6 +434,94 @@ public:
     int32_t ChgEvtOccurs(const std::vector<std::string>& params);
     int32_t SetEvtOccurs(const std::vector<std::string>& params);
 
+    // ---- Game actors, trade, attributes and research, national regions, knowledge, structures -----
+    // Game actor options and actor pools of the selected faction.
+    int32_t ChgOption(const std::vector<std::string>& params);
+    int32_t ChangeActorPool(const std::vector<std::string>& params);
+    int32_t PayOption(const std::vector<std::string>& params);
+    // Standing trade orders and the two per-merchandise coefficients.
+    int32_t ChangeSellTransaction(const std::vector<std::string>& params);
+    int32_t ChangeBuyTransaction(const std::vector<std::string>& params);
+    int32_t ChangeIntrProd(const std::vector<std::string>& params);
+    int32_t ChangeResDiscovery(const std::vector<std::string>& params);
+    // A faction attribute and the discovery of a research item.
+    int32_t SetFactionAttribute(const std::vector<std::string>& params);
+    int32_t SetTechDiscovery(const std::vector<std::string>& params);
+    // The base national and claimed regions and the de jure regions.
+    int32_t AddNationalRegions(const std::vector<std::string>& params);
+    int32_t RemNationalRegions(const std::vector<std::string>& params);
+    int32_t AddClaimedRegions(const std::vector<std::string>& params);
+    int32_t RemClaimedRegions(const std::vector<std::string>& params);
+    int32_t AddDeJureRegions(const std::vector<std::string>& params);
+    int32_t RemDeJureRegions(const std::vector<std::string>& params);
+    // What factions know of the map and who legally owns its regions.
+    int32_t SetUnknownRegions(const std::vector<std::string>& params);
+    int32_t SetKnownRegions(const std::vector<std::string>& params);
+    int32_t SetRegionsAllKnown(const std::vector<std::string>& params);
+    int32_t SetAllRegionsToDefaultOwner(const std::vector<std::string>& params);
+    int32_t SetLegitOwner(const std::vector<std::string>& params);
+    // Structure pools, conversions, levels, breaches, names and removal.
+    int32_t ChangeStrucPool(const std::vector<std::string>& params);
+    int32_t ChangeStrucType(const std::vector<std::string>& params);
+    int32_t ChangeStrucLevel(const std::vector<std::string>& params);
+    int32_t ChangeFortBreach(const std::vector<std::string>& params);
+    int32_t SetStructureCustomNames(const std::vector<std::string>& params);
+    int32_t RemoveStructure(const std::vector<std::string>& params);
+    // ---- A region's people, control and shared values --------------------------------------------
+    // Moods of the people of SelectedRegion: set, changed, by class shares,
+    // by the share of one ethnic group or religion (the Ex and share forms
+    // also over the controlled national regions with ALL).
+    int32_t PopMilitancyPerc(const std::vector<std::string>& params);
+    int32_t ChgPopMilitancy(const std::vector<std::string>& params);
+    int32_t ChgPopMilitancyEx(const std::vector<std::string>& params);
+    int32_t PopContentPerc(const std::vector<std::string>& params);
+    int32_t ChgPopContent(const std::vector<std::string>& params);
+    int32_t ChgPopContentmentEx(const std::vector<std::string>& params);
+    int32_t PopEducationPerc(const std::vector<std::string>& params);
+    int32_t ChgPopEducation(const std::vector<std::string>& params);
+    int32_t ChgPopEducationEx(const std::vector<std::string>& params);
+    int32_t ChgPopDataByEthnic(const std::vector<std::string>& params);
+    int32_t ChgPopDataByReligion(const std::vector<std::string>& params);
+    // The population total and the six classes; people added or removed in
+    // a region or an area; a class converted into another.
+    int32_t SetPopTotalRaw(const std::vector<std::string>& params);
+    int32_t SetAristosPercRaw(const std::vector<std::string>& params);
+    int32_t SetUpperPercRaw(const std::vector<std::string>& params);
+    int32_t SetMiddlePercRaw(const std::vector<std::string>& params);
+    int32_t SetWorkersPercRaw(const std::vector<std::string>& params);
+    int32_t SetPeasantsPercRaw(const std::vector<std::string>& params);
+    int32_t SetServilesPercRaw(const std::vector<std::string>& params);
+    int32_t ChgPopAristos(const std::vector<std::string>& params);
+    int32_t ChgPopUpper(const std::vector<std::string>& params);
+    int32_t ChgPopMiddle(const std::vector<std::string>& params);
+    int32_t ChgPopWorkers(const std::vector<std::string>& params);
+    int32_t ChgPopPeasants(const std::vector<std::string>& params);
+    int32_t ChgPopServiles(const std::vector<std::string>& params);
+    int32_t ChgPopulation(const std::vector<std::string>& params);
+    int32_t ConvertSocClass(const std::vector<std::string>& params);
+    // Religious and ethnic shares, resource sites and the known ones.
+    int32_t ChgPopReligions(const std::vector<std::string>& params);
+    int32_t ChgPopEthnics(const std::vector<std::string>& params);
+    int32_t ChgResSites(const std::vector<std::string>& params);
+    int32_t DiscoverResSites(const std::vector<std::string>& params);
+    // The selected faction's control, loyalty and colonial standing in
+    // SelectedRegion or in a region named first (which becomes selected).
+    int32_t SetControl(const std::vector<std::string>& params);
+    int32_t SetLoyalty(const std::vector<std::string>& params);
+    int32_t LoyaltyEth(const std::vector<std::string>& params);
+    int32_t ColonialPen(const std::vector<std::string>& params);
+    int32_t ChgColonialPen(const std::vector<std::string>& params);
+    int32_t ColStatus(const std::vector<std::string>& params);
+    // Values every faction shares: civilisation level, transport, victory
+    // points, blockade state, development, the planned city name, styles.
+    int32_t CivLevel(const std::vector<std::string>& params);
+    int32_t Transport(const std::vector<std::string>& params);
+    int32_t VP(const std::vector<std::string>& params);
+    int32_t SetBlockState(const std::vector<std::string>& params);
+    int32_t Development(const std::vector<std::string>& params);
+    int32_t PlannedCityName(const std::vector<std::string>& params);
+    int32_t RegionStyle(const std::vector<std::string>& params);
+    int32_t SetFacStyle(const std::vector<std::string>& params);
     // ---- Military and faction actions ----------------------------------------------------------
     // Each returns its error count. New nations, unit upgrades, moves and
     // fixations, automatic raising and the selected faction's attack rules.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 using ZUProcUtils::IntToString;
@@ -190,10 +191,12 @@ bool TRegionCmn::ChangePopulation(int32_t amount, bool aristocrats, bool upperCl
 
 void TRegionCmn::AddPopulation(int32_t amount, int32_t ethnicUID, int32_t religionUID) {
     ChangePopulation(amount, true, true, true, true, true, true);
-    // A change that brings the population back to minus the amount leaves
-    // the shares alone: its part of the population has no measure.
+    // A removal that brings the population to the amount or below leaves
+    // the shares alone: its part of the population has no measure. Any
+    // other part is at most the whole.
     const int64_t base = int64_t(amount) + GetPopulation();
-    const int32_t part = base == 0 ? 0 : UGlobProc::RandomRound(double(amount) * 100.0 / double(base));
+    const int32_t part =
+        base <= 0 ? 0 : std::clamp(UGlobProc::RandomRound(double(amount) * 100.0 / double(base)), -100, 100);
     if (!Commons) return;
     if (religionUID != -1) Commons->ChangeReligionShare(UID, religionUID, part);
     if (ethnicUID != -1) Commons->ChangeEthnicShare(UID, ethnicUID, part);
@@ -211,6 +214,11 @@ int32_t ByClass(TRegionCmn& rc, int32_t aristocratsCoef, int32_t upperClassCoef,
                        double(middleClassCoef) * rc.GetMiddleClassShare() + double(workersCoef) * rc.GetWorkersShare() +
                        double(peasantsCoef) * rc.GetPeasantsShare() + double(servilesCoef) * rc.GetServilesShare();
     return UGlobProc::RandomRound(sum / (fine ? 10000.0 : 100.0));
+}
+
+// The attitude moved by the change, the sum held within int32.
+int32_t Moved(int32_t attitude, int32_t change) {
+    return int32_t(std::clamp<int64_t>(int64_t(attitude) + change, INT32_MIN, INT32_MAX));
 }
 
 // The attitude moved by the change in percent of the share.
@@ -233,23 +241,20 @@ void ChgPopDataByShare(TRegionCmn& rc, const TDoubleList& list, int32_t key, int
 
 void TRegionCmn::ChgMilitancyByClass(int32_t aristocratsCoef, int32_t upperClassCoef, int32_t middleClassCoef,
                                      int32_t workersCoef, int32_t peasantsCoef, int32_t servilesCoef, bool fine) {
-    SetMilitancy(ByClass(*this, aristocratsCoef, upperClassCoef, middleClassCoef, workersCoef, peasantsCoef,
-                         servilesCoef, fine) +
-                 Militancy);
+    SetMilitancy(Moved(Militancy, ByClass(*this, aristocratsCoef, upperClassCoef, middleClassCoef, workersCoef,
+                              peasantsCoef, servilesCoef, fine)));
 }
 
 void TRegionCmn::ChgContentmentByClass(int32_t aristocratsCoef, int32_t upperClassCoef, int32_t middleClassCoef,
                                        int32_t workersCoef, int32_t peasantsCoef, int32_t servilesCoef, bool fine) {
-    SetContentment(ByClass(*this, aristocratsCoef, upperClassCoef, middleClassCoef, workersCoef, peasantsCoef,
-                           servilesCoef, fine) +
-                   Contentment);
+    SetContentment(Moved(Contentment, ByClass(*this, aristocratsCoef, upperClassCoef, middleClassCoef, workersCoef,
+                              peasantsCoef, servilesCoef, fine)));
 }
 
 void TRegionCmn::ChgEducationByClass(int32_t aristocratsCoef, int32_t upperClassCoef, int32_t middleClassCoef,
                                      int32_t workersCoef, int32_t peasantsCoef, int32_t servilesCoef, bool fine) {
-    SetEducation(ByClass(*this, aristocratsCoef, upperClassCoef, middleClassCoef, workersCoef, peasantsCoef,
-                         servilesCoef, fine) +
-                 Education);
+    SetEducation(Moved(Education, ByClass(*this, aristocratsCoef, upperClassCoef, middleClassCoef, workersCoef,
+                              peasantsCoef, servilesCoef, fine)));
 }
 
 void TRegionCmn::ChgPopDataByEthnic(int32_t ethnicUID, int32_t contentmentChg, int32_t educationChg,

@@ -1,5 +1,5 @@
-// The bundled module's event scripts and include fragments use only
-// keywords that run: every known keyword of their lines has a handler, and
+// The bundled module's event scripts, include fragments and set-up scripts
+// (scriptbatch.ini lists file names, not lines) use only keywords that run: every known keyword of their lines has a handler, and
 // every other line is one the engine ignores or an include.
 #include "core/UFileParser.h"
 #include "core/ZUProcUtils.h"
@@ -15,12 +15,13 @@
 
 TEST(BundledScriptKeywords, EveryKeywordOfTheBundledScriptsHasAHandler) {
     const std::filesystem::path module = std::filesystem::path(TestSupport::SourceDir()) / "modules" / "MOX";
-    for (const char* folder : {"Events", "Includes"}) {
+    for (const char* folder : {"Events", "Includes", "Scripts"}) {
         std::error_code error;
         if (!std::filesystem::is_directory(module / folder, error)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(module / folder)) {
             const std::string ext = ZUProcUtils::UpperAsciiText(entry.path().extension().string());
-            if (!entry.is_regular_file() || (ext != ".SCT" && ext != ".INC")) continue;
+            const bool setup = ext == ".INI" && entry.path().filename().string().rfind("Setup", 0) == 0;
+            if (!entry.is_regular_file() || (ext != ".SCT" && ext != ".INC" && !setup)) continue;
             std::vector<std::string> lines;
             ASSERT_TRUE(UPlatFiles::ReadLines(entry.path().string(), lines));
             for (size_t i = 0; i < lines.size(); ++i) {

@@ -316,8 +316,8 @@ namespace {
 void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
     const auto mapSection = [](const std::string& line) {
         return line == "// ---- Forces raised by the events ----" || line == "// ---- Frontier watch ----" ||
-               line == "// ---- The fall of the capitals ----" ||
-               line == "// ---- Invasion and the winter stores ----";
+               line == "// ---- The fall of the capitals ----" || line == "// ---- Works ----" ||
+               line == "// ---- Works and research ----" || line == "// ---- Invasion and the winter stores ----";
     };
     std::vector<std::string> kept;
     bool dropping = false;

@@ -393,6 +393,21 @@ protected:
         EXPECT_EQ(invaded->MaxOccurs, 0);
     }
 
+    // The events of the people and their lands on the first run: Aster's
+    // railway to Saltmouth (level 2 in the host file, read last) and the
+    // town it plans at the Highmoor crossing.
+    void CheckRailAndTown(int32_t turn, int run) const {
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        EXPECT_TRUE(has(":  Transport Level Saltmouth set to 2")) << file;
+        EXPECT_TRUE(has(":  SetPlannedCityName Highmoor set to Highmoor Cross")) << file;
+        EXPECT_EQ(Game().RegionCmns()->Get(7)->TransportLvl, 2);
+    }
+
     // The calendar events of the turn's script: the spring muster holds on
     // the first of March (turn 3) and every third turn after it, the omens
     // roll a chance of 40; the treasury and frontier watch test their
@@ -413,6 +428,31 @@ protected:
         EXPECT_TRUE(has("EvalRgnOwned: Checking 5 Highmoor is owned")) << turn;
     }
 
+    // The field works granted on the first run: the report line of the
+    // event's ChangeStrucPool, and Aster's fort pool one higher in the host
+    // file (read last) than in the scenario.
+    void CheckFieldWorks(int32_t turn, int run, int32_t scenarioPool) const {
+        if (run != 1) return;
+        constexpr int32_t FortDef = 1;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        TFaction* aster = Game().Factions()->GetFactionByFactionTag("AAA", true);
+        ASSERT_NE(aster, nullptr);
+        int32_t pool = 0;
+        aster->StructurePool.TryGetValue(FortDef, pool, 0);
+        EXPECT_EQ(pool, scenarioPool + 1);
+        const std::string line = " ChangeStrucPool " + aster->GetName() +
+                                 " New Force Pool for structure (UID/Name) is 1 Fort " +
+                                 std::to_string(aster->GetStrucPool(FortDef));
+        EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                                [&](const std::string& text) {
+                                    return text.size() >= line.size() &&
+                                           text.compare(text.size() - line.size(), line.size(), line) == 0;
+                                }),
+                  1)
+            << file;
+    }
+
     TestSupport::TTempDir Dir;
     std::unique_ptr<TModuleWorld> World;
     std::string SavedExe;
@@ -425,6 +465,8 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
     std::vector<std::string> scenarioLines;
     UPlatFiles::ReadLines(scenario, scenarioLines);
     ASSERT_TRUE(Game().UnSerialize(&scenarioLines));
+    int32_t scenarioFortPool = 0;
+    Game().Factions()->GetFactionByFactionTag("AAA", true)->StructurePool.TryGetValue(1, scenarioFortPool, 0);
     // The stacks with a move order, with their paths.
     std::map<int32_t, std::vector<int32_t>> moving;
     for (int32_t i = 0; i < Game().Factions()->Count(); ++i) {
@@ -557,7 +599,9 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckScenarioEvents(hosted.Turn, run, turnFile(aaa));
         CheckMilitiaMuster(hosted.Turn, run);
         CheckHomelandDefence(hosted.Turn, run);
+        CheckRailAndTown(hosted.Turn, run);
         CheckCalendarEvents(hosted.Turn);
+        CheckFieldWorks(hosted.Turn, run, scenarioFortPool);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;

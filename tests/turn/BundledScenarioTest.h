@@ -32,6 +32,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         USettings::rulDiplomacyMode = 2; // the module's rules
+        // The module's research, read when the world is made, by its calendar.
+        USettings::rulResearches = true;
+        USettings::YearFirstTurn = 1850;
         USettings::rulSimpleLoyalty = false;
         USettings::rulReadFromScen = false;
         World = std::make_unique<TModuleWorld>(BundledModule);
@@ -52,6 +55,8 @@ protected:
         }
         World.reset();
         USettings::rulDiplomacyMode = Saved.DiplomacyMode;
+        USettings::rulResearches = Saved.Researches;
+        USettings::YearFirstTurn = Saved.YearFirstTurn;
         USettings::rulSimpleLoyalty = Saved.SimpleLoyalty;
         USettings::rulReadFromScen = Saved.ReadFromScen;
         USettings::rulROE = Saved.ROE;
@@ -87,6 +92,9 @@ protected:
         ClearLog();
         TGameSim& game = *World->Game;
         EXPECT_TRUE(game.UnSerialize(&lines));
+        // The module plays with its research (its rules file), which the
+        // scenarios' rules lines leave off: its events set discoveries.
+        USettings::rulResearches = true;
         EXPECT_EQ(Faults(), std::vector<std::string>{});
         EXPECT_FALSE(UPlatApp::TerminateRequested());
         return game;
@@ -160,6 +168,8 @@ private:
     std::string SavedRules;
     struct {
         int32_t DiplomacyMode = USettings::rulDiplomacyMode;
+        bool Researches = USettings::rulResearches;
+        int32_t YearFirstTurn = USettings::YearFirstTurn;
         bool SimpleLoyalty = USettings::rulSimpleLoyalty;
         bool ReadFromScen = USettings::rulReadFromScen;
         bool ROE = USettings::rulROE;

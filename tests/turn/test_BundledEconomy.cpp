@@ -200,14 +200,18 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
 
     // The transports have made Saltmouth harbour, in the western trade
     // area: the next turn pays Aster, the area's only carrier, the fee on
-    // its own production there, counted at half (state 4, not 2): [3 / 2]
-    // grain, [2 / 2] livestock and [1 / 2] steel make a volume of 2, and
-    // (100 + 100) x 2 / 200 = 2. Borovia carries nothing.
+    // its own production there, counted at half (state 4, not 2). The first
+    // turn's "Saltmouth Rail Link" event gave the collection centre a road
+    // (transport level 2, production coefficient 30 instead of 15), so the
+    // production doubles: [6 / 2] grain, [3 / 2] livestock and [1 / 2]
+    // steel make a volume of 4, and (100 + 100) x 4 / 200 = 4. Borovia
+    // carries nothing.
     HostScenarioTurn(game, "1855");
     EXPECT_EQ(Faults(), std::vector<std::string>{});
-    EXPECT_EQ(HistoryOf(aaa, 1000, turn + 1), 2);
+    EXPECT_EQ(saved(aaa), (std::vector<std::string>{"0:22=6", "0:23=3", "0:2=1"}));
+    EXPECT_EQ(HistoryOf(aaa, 1000, turn + 1), 4);
     EXPECT_EQ(HistoryOf(bbb, 1000, turn + 1), 0);
-    EXPECT_EQ(Keyed(aaa, "strTransportFees"), std::vector<std::string>{"2|"});
+    EXPECT_EQ(Keyed(aaa, "strTransportFees"), std::vector<std::string>{"4|"});
 }
 
 } // namespace

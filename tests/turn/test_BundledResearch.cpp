@@ -65,6 +65,11 @@ TEST_F(BundledResearchTest, AHostedTurnOf1855GivesAsterItsFirstResearch) {
     ASSERT_NE(rifles, nullptr);
     EXPECT_GE(rifles->Progress, 10);
     EXPECT_EQ(rifles->TurnKnown, 62);
+    // The turn's event script debated the railway charter: known at 20.
+    const TResearchItem* charter = aaa->Research->Fetch(3);
+    ASSERT_NE(charter, nullptr);
+    EXPECT_EQ(charter->Progress, 20);
+    EXPECT_EQ(charter->TurnKnown, 62);
     // The research list is written into slot 39 and read back.
     std::vector<std::string> written;
     UGlobProc::LoadTextFile(game.GameFileName, written);

@@ -5,6 +5,7 @@
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UFactionHistory.h"
+#include "affairs/UResearch.h"
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
 #include "core/ZUProcUtils.h"
@@ -125,6 +126,8 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
         const int32_t vpAAA = aaa->GetVP(), vpBBB = bbb->GetVP();
         const int32_t messagesBBB = bbb->GetGameEvents().Count();
         ASSERT_EQ(aaa->GetObjectiveValue(Portvane), 3);
+        int32_t fortPoolBefore = 0;
+        aaa->StructurePool.TryGetValue(1, fortPoolBefore, 0);
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(run);
             const std::vector<std::string> report = RunEventScript(game, name);
@@ -137,11 +140,18 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
             EXPECT_EQ(holds("Entering triggered actions for event Fall Of Eastmark"), run == 1);
             EXPECT_EQ(holds("GenTextMsg Message Generated: strEvtFallOfCapital"), run == 1);
             EXPECT_FALSE(holds("Entering triggered actions for event Fall Of Westhaven"));
+            // The prospectors of 1855 find one of Ashford's three mineral sites, once.
+            if (name == "1855") {
+                EXPECT_EQ(holds(":  DiscoverResSites Ashford # of known Resource Site Minerals changed by: 1"),
+                          run == 1);
+                EXPECT_EQ(game.RegionCmns()->Get(2)->DiscoveredResources.Serialize(), "18|1|");
+            }
             // 1855: while Aster holds replacements its capital lays in winter
             // stores and one more militia regiment may be raised.
-            if (name == "1855")
+            if (name == "1855") {
                 EXPECT_TRUE(holds("ChangeUnitPool Kingdom of Aster New Force Pool for unit (UID/Name) is 8 Militia "
                                   "Regiment"));
+            }
             EXPECT_EQ(aaa->GetVP(), vpAAA + 10);
             EXPECT_EQ(bbb->GetVP(), vpBBB);
             EXPECT_EQ(aaa->GetObjectiveValue(Portvane), 6);
@@ -149,6 +159,18 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
         }
         EXPECT_EQ(game.EventStates()->FindByName("Fall Of Eastmark")->Occurences, 1);
         EXPECT_EQ(game.EventStates()->FindByName("Fall Of Westhaven")->Occurences, 0);
+        // Once in each scenario the war ministry grants Aster one more fort;
+        // in 1855 its parliament debates the railway charter.
+        int32_t fortPool = 0;
+        aaa->StructurePool.TryGetValue(1, fortPool, 0);
+        EXPECT_EQ(fortPool, fortPoolBefore + 1);
+        const TResearchItem* charter = aaa->Research->Fetch(3);
+        ASSERT_EQ(charter != nullptr, name == "1855");
+        if (charter) {
+            EXPECT_EQ(charter->Name, "Railway Charter");
+            EXPECT_EQ(charter->Progress, 20);
+            EXPECT_EQ(charter->TurnKnown, game.CurrentTurn);
+        }
         int32_t falls = 0;
         TGameEvents& events = aaa->GetGameEvents();
         for (int32_t i = 0; i < events.Count(); ++i)

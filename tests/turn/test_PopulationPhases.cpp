@@ -7,6 +7,7 @@
 
 #include "database/UStrucDef.h"
 #include "forces/USubUnit.h"
+#include "script/UScriptEngine.h"
 #include "world/PlaceStructure.h"
 #include "world/StructureFiles.h"
 #include "turn/phases/UPopulationRules.h"
@@ -295,8 +296,10 @@ TEST_F(PopulationPhasesTest, CityEdgesNoRollAtItsLevelNoDeclineBelowOneNoCityWit
     Common(2)->SetDevelopment(100);
     Common(3)->Peasants = 5000;
     Common(3)->SetDevelopment(100);
-    Common(3)->CityName = "Newport";
     Control(Avalon, 3);
+    // The name a script plans for a city founded there.
+    Game->ScriptEngine()->SelectedRegion = Avalon->GetRegions().Fetch(3, true);
+    ASSERT_EQ(Game->ScriptEngine()->PlannedCityName({"Newport"}), 0);
     ASSERT_TRUE(Game->Host()->CheckCityDynamic());
     EXPECT_EQ(Game->RegionCmns()->GetCity(2), nullptr);
     TRegion* record = Avalon->GetRegions().Fetch(3, false);

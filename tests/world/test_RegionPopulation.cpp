@@ -267,6 +267,18 @@ TEST_F(RegionPopulationTest, AddedPeopleRaiseTheirShares) {
     EXPECT_EQ(Rc->Workers, 50);
     EXPECT_EQ(Commons->GetEthnicShare(1, 1), 100);
     EXPECT_EQ(Commons->GetReligionShare(1, 5), 100);
+
+    // 20 less 12 leave 8 - 12 = -4 to measure against: no share moves
+    // either. 20 less 8 leave 12 - 8 = 4: a part of -200, held at -100
+    // (a share a script raised above 100 keeps the rest).
+    for (const auto& [removed, left] : {std::pair{12, 150}, std::pair{8, 50}}) {
+        SCOPED_TRACE(removed);
+        SetClasses(Rc, {0, 0, 20, 0, 0, 0});
+        SetShares(Rc->Ethnics, {{1, 150}});
+        Rc->AddPopulation(-removed, 1, -1);
+        EXPECT_EQ(Rc->Workers, 20 - removed);
+        EXPECT_EQ(Commons->GetEthnicShare(1, 1), left);
+    }
 }
 
 TEST_F(RegionPopulationTest, ResourcesDiscoveredFreeAndPicked) {
