@@ -5,12 +5,14 @@
 //   registries, the calendar include and the registry aliases) parsed;
 // - BM_ScriptTurn: one turn's run of 500 generated events, FinalizeParsing
 //   included. Each event opens with date, chance, money, region and
-//   replacement conditions of faction 0, then tests a registry (every fifth
-//   fails); its actions count in registries, select a faction, pick one of
-//   20 listed regions, draw a region of the largest area, change and undo
-//   the faction's morale, forced-march modifier, garrison entry, automatic
-//   raising, loyalty in the region and its first stack's fixation (every
-//   50th event also a unit type conversion and a resource), and end with the
+//   replacement conditions of faction 0 and its kind, then tests a registry
+//   (every fifth fails); its actions count in registries, select a faction,
+//   pick one of 20 listed regions, draw a region of the largest area, change
+//   and undo the faction's morale, forced-march modifier, garrison entry,
+//   automatic raising, loyalty in the region and its first stack's fixation
+//   (every 50th event also a unit type conversion and a resource), change a
+//   relationship, count and alter the faction's elements in one region
+//   (every tenth also switches a modifier group on and off), and end with the
 //   event's message, a victory point and the event's count set back, then
 //   the game actor, trade, research, region, knowledge and structure
 //   actions (an option, a pool entry paid, a sale, a coefficient, an
@@ -131,6 +133,27 @@ void AddSelectionLines(std::vector<std::string>& lines, int32_t n, const TGameSi
     lines.push_back("SelectRegInArea = " + std::to_string(largest) + ";NotEnemy");
 }
 
+// The force and faction lines of generated event n, after its selection
+// lines: its faction changes its relationship toward the next faction,
+// selects its elements in the region of one of its stacks, counts them and
+// alters them; every tenth event switches modifier group 0 on and off.
+void AddForceActionLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const TFactions& factions = *game.Factions();
+    if (factions.Count() == 0) return;
+    const TFaction* faction = factions.Get(n % factions.Count());
+    const TFaction* next = factions.Get((n + 1) % factions.Count());
+    lines.push_back("ChgFacRelationships = " + next->GetFactionTag() + "|1");
+    const int32_t stacks = faction->Count();
+    const int32_t region = stacks > 0 ? faction->GetGroup((n / factions.Count()) % stacks)->StartSubSpace : 0;
+    lines.push_back("SelectSubUnits = Region " + std::to_string(region));
+    lines.push_back("SubUnitCount = esvIntVar2");
+    lines.push_back("AltercuSubUnit = ApplyToList;Attempts 3;ChgPtsCohesion 1");
+    if (n % 10 == 0) {
+        lines.push_back("AddFacModifiers = 0");
+        lines.push_back("RemFacModifiers = 0");
+    }
+}
+
 // The actions on the people, control and shared values of the region the
 // selection lines chose.
 void AddPopulationActions(std::vector<std::string>& lines) {
@@ -207,7 +230,8 @@ std::vector<std::string> ConditionLines() {
     return {"SelectFaction = " + std::to_string(faction ? faction->UID : 0), "MinDate = 1850/01/01;STEP 30", "TurnIndex = 0;1;2;3;4;5;6;7;8;9;10;11",
             "Probability = 100;esvIntVar1;1", "EvalMoney = >=;0",
             "EvalRgnOwned = " + std::to_string(region) + ";UpdateSel", "EvalLoyalty = >=;0",
-            "EvalReplacement = " + (faction ? faction->GetFactionTag() : std::string()) + ";0;>=;0"};
+            "EvalReplacement = " + (faction ? faction->GetFactionTag() : std::string()) + ";0;>=;0",
+            "EvalFacAttribute = 120;0;1;2;3;4"};
 }
 
 // The lines of the generated events.
@@ -228,6 +252,7 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         AddSelectionLines(lines, n, game);
         AddPopulationActions(lines);
         AddFactionActions(lines, n, game);
+        AddForceActionLines(lines, n, game);
         AddScenarioActions(lines, n);
         AddActorAndMapActions(lines, n, game);
         AddRecordLines(lines, n, game);

@@ -425,6 +425,12 @@ public:
     void FM_RemFactionModifiersFromRuler(const TRulerDef* ruler);
     // Deactivates the groups of every active override's level. No recompute.
     void FM_RemFactionModifiersFromOverrides();
+    // Activates (resp. deactivates) an attribute override and derives the
+    // head ruler's groups again, overrides applied, then recomputes; an
+    // override already active (resp. not active) is only logged. Without a
+    // head ruler only the list changes before the recompute.
+    void SetFAOverride(int32_t uid);
+    void RemFAOverride(int32_t uid);
     // Activates the FacModAdd groups of the item's research definition, then
     // deactivates its FacModRem groups, and says so in the host log. No
     // recompute.

@@ -4,6 +4,7 @@
 
 #include "affairs/UResearch.h"
 #include "affairs/UResearchDef.h"
+#include "affairs/URulers.h"
 #include "core/UProfiler.h"
 #include "database/UFacAttribDef.h"
 #include "database/UFactionMod.h"
@@ -43,8 +44,18 @@ void TFaction::FM_RecalcFactionModifiers() {
     const TGameSim* world = GetWorld();
     const TFactionMods* mods = world ? world->FactionMods() : nullptr;
     if (!mods) return;
-    for (int32_t i = 0; i < FModifierGroups.Count(); ++i)
-        if (const TFactionMod* group = mods->Get(FModifierGroups.GetValue(i))) CalcFactionModifiers(*group);
+    for (int32_t i = 0; i < FModifierGroups.Count(); ++i) {
+        // Groups come from scripts too: one the database lacks is skipped,
+        // never taken for the first group.
+        const int32_t uid = FModifierGroups.GetValue(i);
+        if (uid < 0 || uid >= mods->Count()) {
+            UProfiler::WriteLog({"TFaction.FM_RecalcFactionModifiers",
+                                 "Faction Modifier UID not in the database, skipped:", uid},
+                                2);
+            continue;
+        }
+        if (const TFactionMod* group = mods->Get(uid)) CalcFactionModifiers(*group);
+    }
 }
 
 void TFaction::CalcFactionModifiers(const TFactionMod& group) {
@@ -115,6 +126,12 @@ void WriteHostLog(const TLogValues& values) {
     UProfiler::WriteLog(values, 0, true, false, HostLog);
 }
 
+// The override of the UID; nothing for one the database lacks (scripts
+// name them).
+const TFacAttribsOverride* OverrideOf(const TFacAttribsOverrides* overrides, int32_t uid) {
+    return overrides && uid >= 0 && uid < overrides->Count() ? overrides->Get(uid) : nullptr;
+}
+
 // The groups an attribute level brings; nothing without its definition.
 const TIntList* GroupsOfLevel(const TGameSim* world, int32_t code, int32_t level) {
     const TFacAttribDefs* defs = world ? world->FacAttribDefs() : nullptr;
@@ -141,7 +158,7 @@ void TFaction::FM_AddFactionModifiersFromRuler(const TRulerDef* ruler, const TRu
     for (const TRulerAttribute& attribute : RulerAttributes) {
         const TFacAttribsOverride* candidate = nullptr;
         for (int32_t i = 0; overrides && i < FAttribOverrides.Count(); ++i) {
-            const TFacAttribsOverride* o = overrides->Get(FAttribOverrides.GetValue(i));
+            const TFacAttribsOverride* o = OverrideOf(overrides, FAttribOverrides.GetValue(i));
             if (o && o->Kind == attribute.Code) candidate = o;
         }
         int32_t level = ruler->*attribute.Level;
@@ -176,7 +193,7 @@ void TFaction::FM_RemFactionModifiersFromOverrides() {
     const TGameSim* world = GetWorld();
     const TFacAttribsOverrides* overrides = world ? world->FacAttribsOverrides() : nullptr;
     for (int32_t i = 0; overrides && i < FAttribOverrides.Count(); ++i) {
-        const TFacAttribsOverride* o = overrides->Get(FAttribOverrides.GetValue(i));
+        const TFacAttribsOverride* o = OverrideOf(overrides, FAttribOverrides.GetValue(i));
         if (!o) continue;
         if (const TIntList* groups = GroupsOfLevel(world, o->Kind, o->Value))
             for (int32_t g = 0; g < groups->Count(); ++g) FM_RemModifierGroup(groups->GetValue(g), false);
@@ -190,4 +207,59 @@ void TFaction::FM_UpdateFromResearchItem(const TResearchItem& item) {
         for (int32_t i = 0; i < def->FacModRem.Count(); ++i) FM_RemModifierGroup(def->FacModRem.GetValue(i), false);
     }
     WriteHostLog({GetName(), "Faction Modifiers updated from ResearchItem:", item.Name});
+}
+
+// ---- Attribute overrides -------------------------------------------------------------------
+
+namespace {
+
+// The definition of the ruler at the head of the faction; nothing when none.
+const TRulerDef* HeadRulerDef(const TFaction& faction) {
+    const TRulerItem* head = faction.Rulers ? faction.Rulers->GetByPosition(0) : nullptr;
+    return head ? head->GetDef() : nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Switches the override on (add) or off: the head ruler's groups and those
+// of the active overrides are withdrawn, the list changed, the ruler's
+// groups derived again with the overrides, and the table recomputed.
+void SwitchAttribOverride(TFaction& faction, int32_t uid, bool add) {
+    const std::string op = add ? "SetFAOverride" : "RemFAOverride";
+    TIntList& overrides = faction.GetAttribOverrides();
+    if (overrides.Contains(uid, false) == add) {
+        WriteHostLog({faction.GetName(),
+                      op + (add ? " - Cannot add the FAOID, it is already present - FAOID:"
+                                : " - Cannot remove the FAOID, it is NOT present - FAOID:"),
+                      uid});
+        return;
+    }
+    WriteHostLog({faction.GetName(),
+                  op + (add ? " - Adding new Faction Attribute Override - UID:"
+                            : " - Removing Faction Attribute Override - UID:"),
+                  uid});
+    const TRulerDef* head = HeadRulerDef(faction);
+    if (head) {
+        faction.FM_RemFactionModifiersFromRuler(head);
+        faction.FM_RemFactionModifiersFromOverrides();
+    }
+    if (add)
+        overrides.AddValue(uid);
+    else
+        overrides.RemoveValue(uid);
+    if (head) faction.FM_AddFactionModifiersFromRuler(head, nullptr, false);
+    faction.FM_RecalcFactionModifiers();
+    WriteHostLog({faction.GetName(), op + " - Finished Updating FMGs coming from FAs."});
+}
+
+} // namespace
+
+void TFaction::SetFAOverride(int32_t uid) {
+    SwitchAttribOverride(*this, uid, true);
+}
+
+void TFaction::RemFAOverride(int32_t uid) {
+    SwitchAttribOverride(*this, uid, false);
 }

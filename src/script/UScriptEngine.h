@@ -594,6 +594,44 @@ public:
     int32_t SetMoraleLevels(const std::vector<std::string>& params);
     int32_t ChgMoraleLevels(const std::vector<std::string>& params);
 
+    // ---- Actions on factions, stacks, units and elements; faction modifiers ----------------------
+    // The selected faction's maximum entrenchment (every faction's without
+    // one), relationships, foreign entry, harbour blockade modifiers,
+    // capitals and limits of combined units and formed command stacks.
+    int32_t SetFacMaxEntrench(const std::vector<std::string>& params);
+    int32_t ChgFacRelationships(const std::vector<std::string>& params);
+    int32_t SetFacRelationships(const std::vector<std::string>& params);
+    int32_t ChangeForeignEntry(const std::vector<std::string>& params);
+    int32_t AddHarborNoBlock(const std::vector<std::string>& params);
+    int32_t AddHarborBlockaded(const std::vector<std::string>& params);
+    int32_t SetCapitals(const std::vector<std::string>& params);
+    int32_t SetCombiUnits(const std::vector<std::string>& params);
+    int32_t SetFormedCmdMax(const std::vector<std::string>& params);
+    // Experience, health and cohesion of the selected stack or unit, its
+    // build mark, its leader's promote flag and activity, and the count of
+    // the selected elements kept in a script variable (on every line).
+    int32_t AddXpToGroup(const std::vector<std::string>& params);
+    int32_t AddXpToUnit(const std::vector<std::string>& params);
+    int32_t ChgGroupHealth(const std::vector<std::string>& params);
+    int32_t ChgUnitHealth(const std::vector<std::string>& params);
+    int32_t ChgGroupCoh(const std::vector<std::string>& params);
+    int32_t ChgUnitCoh(const std::vector<std::string>& params);
+    int32_t SetBuildFlag(const std::vector<std::string>& params);
+    int32_t SetPromFlag(const std::vector<std::string>& params);
+    int32_t SetLeaderActivity(const std::vector<std::string>& params);
+    int32_t SubUnitCount(const std::vector<std::string>& params);
+    // Alters elements drawn from the selected element or the list of
+    // selected elements by the options of the line.
+    int32_t AltercuSubUnit(const std::vector<std::string>& params);
+    // Conditions on the selected faction's modifier groups and attributes,
+    // and the switches of its groups and attribute overrides.
+    int32_t FacModifierExists(const std::vector<std::string>& params);
+    int32_t EvalFacAttribute(const std::vector<std::string>& params);
+    int32_t AddFacModifiers(const std::vector<std::string>& params);
+    int32_t RemFacModifiers(const std::vector<std::string>& params);
+    int32_t SetFAOverride(const std::vector<std::string>& params);
+    int32_t RemFAOverride(const std::vector<std::string>& params);
+
 private:
     // The world root's event states.
     TEventStates* States() const;

@@ -300,8 +300,11 @@ void TScriptEngine::ExpandIncludes(int32_t& errors) {
 void TScriptEngine::FrameAndSaveReport(const std::string& reportFileName, int32_t errors) {
     using namespace UScriptRunFiles;
     int32_t warnings = 0;
+    // "[WARNING]" in any case, looked for in place.
+    const std::string_view mark = "[WARNING]";
+    const auto same = [](char a, char b) { return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b; };
     for (const std::string& line : Report)
-        if (ZUProcUtils::UpperAsciiText(line).find("[WARNING]") != std::string::npos) ++warnings;
+        if (std::search(line.begin(), line.end(), mark.begin(), mark.end(), same) != line.end()) ++warnings;
     const std::string count = "Error(s) found: " + std::to_string(errors);
     Report.insert(Report.begin(), {errors == 0 ? std::string("No error in this script") : count, ScriptStartLine});
     Report.insert(Report.end(), {ReportSeparator, count, "Warning(s) found: " + std::to_string(warnings), ScriptEndLine});

@@ -127,14 +127,14 @@ int32_t TScriptEngine::ChangeSupply(const std::vector<std::string>& params) {
         ++errors;
     }
     std::vector<int32_t> amounts;
-    if (params.size() >= 3 && !ReadStrict(params, 3, amounts)) {
+    if (params.size() >= 3 && !UScriptStockActions::ReadStrict(params, 3, amounts)) {
         AddReportLine({"=> Change Supply command", "One or more amount is not an integer"});
         ++errors;
     }
     if (errors > 0) return errors;
     const int32_t uid = SelectedRegion->UID;
     TRegionCmn* common = World() && World()->RegionCmns() ? World()->RegionCmns()->Get(uid) : nullptr;
-    if (!IsLand(uid) || !common) {
+    if (!UScriptStockActions::IsLand(uid) || !common) {
         AddReportLine({"Change Supply Command ignored:", SelectedRegion->GetName(), "is a non land region"});
         return 0;
     }
@@ -166,7 +166,7 @@ int32_t TScriptEngine::ChangeAssetsProd(const std::vector<std::string>& params) 
         return 1;
     }
     std::vector<int32_t> amounts;
-    if (!ReadStrict(params, 6, amounts)) {
+    if (!UScriptStockActions::ReadStrict(params, 6, amounts)) {
         AddReportLine({"=> Change Assets Production command", "One or more amount is not an integer"});
         return 1;
     }
@@ -174,7 +174,7 @@ int32_t TScriptEngine::ChangeAssetsProd(const std::vector<std::string>& params) 
     TRegionCmns* commons = World() ? World()->RegionCmns() : nullptr;
     TRegionCmn* common = commons ? commons->Get(uid) : nullptr;
     const std::string name = SelectedRegion->GetName();
-    if (!IsLand(uid) || !common || !commons->HasStructures(uid)) {
+    if (!UScriptStockActions::IsLand(uid) || !common || !commons->HasStructures(uid)) {
         AddReportLine({"Change Assets Production Command ignored:", name, "has no structure or is a water region"});
         return 0;
     }

@@ -330,7 +330,8 @@ void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
 } // namespace
 
 // The bundled module's two event scripts, with its aliases, includes and
-// calendar, on a new engine each: no error and no warning; the once-only
+// calendar, on a new engine each: no error and no warning (but the 1855
+// levies' empty selection on this map); the once-only
 // event runs in the first run and sleeps in the second, the three-times
 // event runs in both, and the registries count on.
 TEST_F(ScriptRegistryTest, TheBundledEventScriptsRunWithoutErrorAndTheirOnceOnlyEventSleeps) {
@@ -354,7 +355,10 @@ TEST_F(ScriptRegistryTest, TheBundledEventScriptsRunWithoutErrorAndTheirOnceOnly
             const std::vector<std::string>& report = engine.Report;
             ASSERT_GE(report.size(), 6u);
             EXPECT_EQ(report.front(), "No error in this script");
-            EXPECT_EQ(report[report.size() - 2], "Warning(s) found: 0");
+            // On the small map Aster has no elements in Fennick: the 1855
+            // levies find an empty selection.
+            EXPECT_EQ(report[report.size() - 2],
+                      std::string("Warning(s) found: ") + (std::string(title) == "1855" ? "1" : "0"));
             EXPECT_EQ(std::count_if(report.begin(), report.end(),
                                     [](const std::string& line) { return line.find("=>") != std::string::npos; }),
                       0)

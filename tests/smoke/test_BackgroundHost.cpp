@@ -353,6 +353,13 @@ protected:
                                 }),
                   1);
         EXPECT_EQ(report.front(), "No error in this script");
+        // The new stack is bloodied and seasoned at once.
+        EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                                [](const std::string& line) {
+                                    return Holds(line, "ChgGroupCohesion:") && Holds(line, "Homeland Militia") &&
+                                           Holds(line, "cohesion changed by -40 %");
+                                }),
+                  1);
         const TFaction* aaa = Game().Factions()->GetFactionByFactionTag("AAA", true);
         ASSERT_NE(aaa, nullptr);
         // The stack takes its name from its commanding unit once refreshed.
@@ -364,6 +371,23 @@ protected:
                 muster = group;
         ASSERT_NE(muster, nullptr);
         EXPECT_GT(muster->UID, 0);
+    }
+
+    // Borovia's border orders of the first run give it Fortification
+    // Engineering (group 1), which the host file keeps; the fortified
+    // frontier finds the group on every run.
+    void CheckFrontierOrders(int32_t turn, int run) {
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const TFaction* bbb = Game().Factions()->GetFactionByFactionTag("BBB", true);
+        ASSERT_NE(bbb, nullptr);
+        const auto count = [&](const std::string& a, const std::string& b) {
+            return std::count_if(report.begin(), report.end(),
+                                 [&](const std::string& line) { return Holds(line, a) && Holds(line, b); });
+        };
+        EXPECT_EQ(count("AddFacModifiers, list for Faction " + bbb->GetName(), "modifier(s)"), run == 1 ? 1 : 0);
+        EXPECT_EQ(count("FacModifierExists: Checking 1 Fortification Engineering", ": result is  True"), 1) << file;
+        EXPECT_TRUE(const_cast<TFaction*>(bbb)->FM_GetModifierGroups().Contains(1, false));
     }
 
     // The first turn's defence of Aster's homeland: 1850 opens at peace, so
@@ -598,6 +622,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckEventScriptRun(hosted.Turn, run);
         CheckScenarioEvents(hosted.Turn, run, turnFile(aaa));
         CheckMilitiaMuster(hosted.Turn, run);
+        CheckFrontierOrders(hosted.Turn, run);
         CheckHomelandDefence(hosted.Turn, run);
         CheckRailAndTown(hosted.Turn, run);
         CheckCalendarEvents(hosted.Turn);
