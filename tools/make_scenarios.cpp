@@ -334,8 +334,13 @@ bool BuildFaction(TGameSim& game, const TFactionPlan& plan) {
     // supply network, the transport flotilla as river and naval asset.
     if (plan.Tag == "AAA" || plan.Tag == "BBB" || plan.Tag == "CCC")
         faction->SetTransportAssetsUnitDef(SupplyColumn, TransportFlotilla, SupplyColumn, TransportFlotilla);
-    // Aster's naval pool lies where its transports wait, off Saltmouth.
-    if (plan.Tag == "AAA") faction->CommerceRegions.Add(32, 1);
+    // Aster's naval pools: where its transports wait, off Saltmouth, and the
+    // Storm Deep, which no trade area's sea lane crosses. (Under the advanced
+    // economy the pools are the trade areas' sea lanes instead.)
+    if (plan.Tag == "AAA") {
+        faction->CommerceRegions.Add(32, 1);
+        faction->CommerceRegions.Add(37, 1);
+    }
     return true;
 }
 

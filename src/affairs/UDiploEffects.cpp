@@ -91,6 +91,18 @@ static std::string Block(const std::string& tag, const std::vector<int32_t>& val
     return text + tag;
 }
 
+// Writes zeros in place of the values of the first block of the tag: the
+// term stays in the text, worth nothing.
+static void DropTerm(std::string& params, const std::string& tag, size_t count) {
+    const size_t first = params.find(tag);
+    if (first == std::string::npos) return;
+    const size_t start = first + tag.size();
+    const size_t second = params.find(tag, start);
+    std::string zeros = "0";
+    for (size_t i = 1; i < count; ++i) zeros += "&0";
+    params.replace(start, second == std::string::npos ? std::string::npos : second - start, zeros);
+}
+
 template <class T> static std::vector<int32_t> UIDsOf(const TList<T>& items) {
     std::vector<int32_t> values;
     for (int32_t i = 0; i < items.Count(); ++i)
@@ -242,7 +254,9 @@ static bool Reparations(TEffectRun& run) {
         }
         const int32_t cost = run.Loser->CalcDegressiveSum(amount, turns);
         if (run.Balance < cost) {
+            // Dropped in the treaty too: the turn host pays from the block.
             amount = turns = 0;
+            DropTerm(run.Object.Params, "*AskReparations*", 2);
         } else {
             run.Balance -= cost;
         }
@@ -278,9 +292,10 @@ static bool Demobilization(TEffectRun& run) {
     }
     const int32_t cost = run.Loser->CalcDemobilizationCost(first, second);
     if (ask) {
-        if (run.Balance < cost)
+        if (run.Balance < cost) {
             first = second = 0;
-        else
+            DropTerm(run.Object.Params, "*AskToDemobilize*", 2);
+        } else
             run.Balance -= cost;
         if (first > 0 || second > 0) {
             Tell(run.S, "strDiploAskDemobilize", -1, run.R->GetName(), Num(first), Num(second));
@@ -374,10 +389,14 @@ static void Liberation(TEffectRun& run) {
                 commons->TransferRegionState(nation, giver, home, false, true);
                 TIntList adjacent;
                 if (defs) defs->GetAdjLandRegionsList(home, adjacent, true);
+                // Only what the giver owns passes, as with a claimed region.
                 const TIntList& national = nation->GetNationalRgns();
-                for (int32_t n = 0; n < adjacent.Count(); ++n)
-                    if (national.Contains(adjacent.GetValue(n), false))
-                        commons->TransferRegionState(nation, giver, adjacent.GetValue(n), false, true);
+                for (int32_t n = 0; n < adjacent.Count(); ++n) {
+                    const int32_t region = adjacent.GetValue(n);
+                    const TRegionCmn* common = commons->Get(region);
+                    if (common && common->Owner == giver && national.Contains(region, false))
+                        commons->TransferRegionState(nation, giver, region, false, true);
+                }
             }
         }
         TDiploObjectRefs wars;

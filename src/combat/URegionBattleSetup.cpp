@@ -465,7 +465,7 @@ void TRegionCmns::ResetGroupsBattleVals(int32_t regionUID, int32_t weather) cons
             int32_t rating = 0;
             if (leader)
                 if (const TAbiSubU* ability = leader->GetBestAbility(LeaderAppliance, AmbushAbilityKind);
-                    ability && ability->Def && ability->Def->GetParam(0) == 1)
+                    ability && ability->Def && ability->Def->GetParam(1) == 1)
                     rating = AmbushPerLevel * ability->EffLevel;
             group->AmbushRating = std::clamp(rating, 0, 100);
         }
@@ -489,7 +489,7 @@ void TRegionCmns::ResetGroupsBattleVals(int32_t regionUID, int32_t weather) cons
             std::vector<TAbiSubU*> abilities;
             leader->GetAbilities(LeaderAppliance, WindAbilityKind, true, &abilities);
             for (const TAbiSubU* ability : abilities)
-                group->WindGauge += (ability->Def ? ability->Def->GetParam(1) : 0) + ability->EffLevel - 1;
+                group->WindGauge += (ability->Def ? ability->Def->GetParam(2) : 0) + ability->EffLevel - 1;
         }
     }
 }

@@ -79,12 +79,13 @@ void TActionValues::RoutTest(TSubUnit* hit, TSubUnit* hitter) const {
     using namespace URoutDestruction;
     if (!USettings::rulCohesion || hit->RoutingMark) return;
     const bool receiver = hit == Receiver;
-    // Both tests read the receiver's own-side troop-quality value; only the
-    // receiver's counts its entrenchment.
+    // Either side tests only at half its hits or below. Both tests read the
+    // receiver's own-side troop-quality value; only the receiver's counts
+    // its entrenchment.
+    if (hit->Hits > hit->MaxHits() / 2) return;
     const int32_t x = ReceiverAttacks ? ReceiverAtkTQ : ReceiverDefTQ;
     int32_t bonus = x * RoutBonusFactor;
     if (receiver) {
-        if (hit->Hits > hit->MaxHits() / 2) return;
         bonus = (x + std::min(TrenchProt, TrenchPointsCap) * TrenchPointValue) * RoutBonusFactor;
     }
     if (hit->PassesMoraleCheck(bonus)) return;

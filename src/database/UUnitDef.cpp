@@ -283,8 +283,11 @@ std::string TUnitDef::GetTypeName() {
 
 int32_t TUnitDef::GetUnitClass() const {
     const TModel* model = GetFirstModel();
-    if (!model) return -1;
-    const int32_t f = model->Family;
+    return model ? UUnitDef::ModelClass(*model) : -1;
+}
+
+int32_t UUnitDef::ModelClass(const TModel& model) {
+    const int32_t f = model.Family;
     if (f == 0 || f == 11 || f == 12 || (f >= 71 && f <= 76)) return 5;
     if (f >= 21 && f <= 23) return 0;
     if (f >= 31 && f <= 34) return 1;
@@ -292,8 +295,8 @@ int32_t TUnitDef::GetUnitClass() const {
     if (f >= 51 && f <= 53) return 3;
     if (f >= 61 && f <= 64) return 4;
     if (f == 91) return 7;
-    if (model->ModelSubType != 6) return f == 199 ? -1 : 5;
-    return model->MoveType == 8 || model->MoveType == 10 ? 6 : 7;
+    if (model.ModelSubType != 6) return f == 199 ? -1 : 5;
+    return model.MoveType == 8 || model.MoveType == 10 ? 6 : 7;
 }
 
 // ---- TListUnitDefs -----------------------------------------------------------------

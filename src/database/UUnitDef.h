@@ -240,4 +240,8 @@ const TDefDatabaseInfo& ListUnitDefsInfo();
 // nothing otherwise.
 extern TListUnitDefs* ListUnitDefs;
 
+// The class of a model as GetUnitClass gives it for a unit type whose first
+// model it is (4: artillery, families 61 to 64).
+int32_t ModelClass(const TModel& model);
+
 } // namespace UUnitDef

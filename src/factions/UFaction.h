@@ -1519,7 +1519,8 @@ public:
     // best first.
     void RankRegionsForStruc(int32_t defUID, TDoubleList& list);
     // Production definitions of the pool worth building, with their worth,
-    // best first, at most maxCount; the levels are those last computed.
+    // best first, at most maxCount; with refresh the availability levels are
+    // worked out first, else those last computed are read.
     void IdentifyProductionStrucsBuild(int32_t maxCount, TDoubleList& list, const TDoubleList* budget, bool refresh,
                                        bool aiLog);
 
@@ -1651,6 +1652,11 @@ public:
     // tech-mastered message. A mastered item then takes effect (its script
     // allowed with apply). Nothing for a UID the research database lacks.
     void GiveResearch(int32_t uid, bool add, bool apply, int32_t progress);
+    // Research made known by script: GiveResearch with the progress (-1:
+    // the definition's BasePerc), its script run with runScript.
+    void MakeTechKnown(int32_t uid, bool add, int32_t progress, bool runScript);
+    // The boost costs of the research items whose boost is asked for.
+    void GetResearchCosts(TAssetRec& costs) const;
 
     // ---- Overall balance (UFactionBalance.cpp) ----
     // What the coming turn costs, brings in and leaves, per merchandise,
@@ -2122,6 +2128,10 @@ public:
     // merchandise (the overall balance's figures).
     void CalcResourcesLevelsFrom(const TDoubleList& costs, const TDoubleList& income, bool stockpile, bool mainLog,
                                  bool aiLog);
+    // The availability levels from the overall balance of the coming turn
+    // (production, production sites and requests; no trade, no stock). The
+    // first argument is not read.
+    void CalcResourcesLevels(int32_t unused, bool stockpile, bool mainLog, bool aiLog);
     // The stored level of the merchandise; 0 when absent.
     int32_t GetResourceLevel(int32_t merc) const;
     // (100 + modifier 224 (225) for the merchandise) x its AIStockpileCoeff

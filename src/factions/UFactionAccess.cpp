@@ -5,6 +5,7 @@
 // grantor's object to the holder, or the holder's to the grantor.
 #include "factions/UFaction.h"
 
+#include "affairs/UColonialModule.h"
 #include "database/UFactionDef.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -55,8 +56,12 @@ bool TFaction::MayEnterRegion(int32_t region, bool naval, bool loneLeader) {
     TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
     const TRegionCmn* common = cmns ? cmns->Get(region) : nullptr;
     if (!common) return true;
-    // Colonies open to everyone while their area's capital has no colony
-    // status come with the colonial module.
+    // A colonial region is open to everyone while its area's capital has no
+    // colony status (outside any area: -1).
+    if (USettings::rulColonialMode > 0 && cmns->IsColonialRegion(region)) {
+        const TColonialModule* colonial = world->ColonialModule();
+        if ((colonial ? colonial->GetAreaColonyStatus(region) : -1) <= 0) return true;
+    }
     if (USettings::rulDiplomacyMode > 1) {
         // The legit owner keeps out whom it neither fights, lets pass nor
         // (for ships and lone leaders) supplies, while it holds the region

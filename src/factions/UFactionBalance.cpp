@@ -240,8 +240,9 @@ void TFaction::GetOverallBalance(TDoubleList& costs, TDoubleList& income, TDoubl
                     (USettings::rulPowerUsageIsCoal ? d.CoalPower : d.OilPower) = -PowerUsage;
                 }
 
-                // The research costs (details list 13) wait for the costs of
-                // the research pursued; they stay empty.
+                step = "Research costs";
+                GetResearchCosts(cost);
+                AddAssetCost(costs, net, &d.Research, cost);
 
                 step = "Queued decisions";
                 TDoubleList decisions;

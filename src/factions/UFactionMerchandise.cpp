@@ -196,6 +196,12 @@ void TFaction::CalcResourcesLevelsFrom(const TDoubleList& costs, const TDoubleLi
     }
 }
 
+void TFaction::CalcResourcesLevels(int32_t /*unused*/, bool stockpile, bool mainLog, bool aiLog) {
+    TDoubleList costs, income, net;
+    GetOverallBalance(costs, income, net, false, true, true, true, false);
+    CalcResourcesLevelsFrom(costs, income, stockpile, mainLog, aiLog);
+}
+
 int32_t TFaction::GetResourceLevel(int32_t merc) const { return AvailLevels.GetValue(merc); }
 
 int32_t TFaction::GetStockpileCoeff(int32_t merc) const {

@@ -5,6 +5,7 @@
 #include "affairs/UGameEvent.h"
 #include "affairs/UResearch.h"
 #include "affairs/UResearchDef.h"
+#include "core/UGlobProc.h"
 #include "turn/UGameSim.h"
 
 #include <algorithm>
@@ -36,4 +37,18 @@ void TFaction::GiveResearch(int32_t uid, bool add, bool apply, int32_t progress)
     item->BoostRequested = false;
     if (inGame) GetGameEvents().MakeTechMasteredEvent(def->Name);
     item->ApplyEffects(apply);
+}
+
+void TFaction::MakeTechKnown(int32_t uid, bool add, int32_t progress, bool runScript) {
+    GiveResearch(uid, add, runScript, progress);
+}
+
+void TFaction::GetResearchCosts(TAssetRec& costs) const {
+    UGlobProc::ClearAssetRec(costs);
+    if (!Research) return;
+    for (int32_t i = 0; i < Research->Count(); ++i) {
+        const TResearchItem* item = Research->Get(i);
+        if (!item->BoostRequested) continue;
+        if (const TResearchDef* def = item->GetDef()) UGlobProc::AddAssetRec(costs, def->BoostCost);
+    }
 }

@@ -339,8 +339,9 @@ void TFaction::RankRegionsForStruc(int32_t defUID, TDoubleList& list) {
 }
 
 void TFaction::IdentifyProductionStrucsBuild(int32_t maxCount, TDoubleList& list, const TDoubleList* budget,
-                                             bool /*refresh*/, bool aiLog) {
+                                             bool refresh, bool aiLog) {
     list.Clear();
+    if (refresh) CalcResourcesLevels(0, true, false, aiLog);
     const TGameSim* world = GetWorld();
     const TEcoModule* eco = world ? world->EcoModule() : nullptr;
     std::vector<std::pair<int32_t, int32_t>> kept; // worth, definition UID (in pool order)

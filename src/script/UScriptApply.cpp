@@ -28,13 +28,14 @@
 
 namespace UScriptApply {
 
-// The UID of the next object: the one bound to the first pending script
-// name (taken off the queue), else a new game UID.
+// The UID of the next object: the one bound for the first pending script
+// name (taken off the queue), else a new game UID. The queue keeps the UID
+// itself: a name bound again reads back its first object's UID.
 int32_t TakeUID(TScriptEngine& engine) {
     if (engine.PendingObjectNames.empty()) return UGlobProc::MakeGameUID(-2, true);
-    const std::string name = engine.PendingObjectNames.front();
+    const int32_t uid = engine.PendingObjectNames.front().second;
     engine.PendingObjectNames.erase(engine.PendingObjectNames.begin());
-    return engine.GetBindingUID(name);
+    return uid;
 }
 
 const std::string& NameOr(const std::string& name) {

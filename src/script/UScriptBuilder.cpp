@@ -49,7 +49,7 @@ int32_t TScriptEngine::CreateObject(const std::string& kind, const std::vector<s
     }
     const int32_t uid = UGlobProc::MakeGameUID(-2, true);
     AddBinding(params[0], {std::to_string(uid)});
-    PendingObjectNames.push_back(params[0]);
+    PendingObjectNames.emplace_back(params[0], uid);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TEventState;
@@ -187,8 +188,9 @@ public:
     int32_t ObjectCommit = 0;
     // The commit's parameter: a GHQ designation, or a number of units.
     std::string ObjectGMEParam;
-    // Script names given to objects being created.
-    std::vector<std::string> PendingObjectNames;
+    // Script names given to objects being created, each with the UID bound
+    // to it for that object (a name given twice binds two UIDs).
+    std::vector<std::pair<std::string, int32_t>> PendingObjectNames;
 
     // Draws a region of the area (first parameter) for the selected faction
     // by the options of the parameters, weighted, and appends every qualified
@@ -667,6 +669,9 @@ private:
     // Includes of the lines expanded, sct files of the Events folder first,
     // then ".inc" fragments of the Includes folder, until none is left.
     void ExpandIncludes(int32_t& errors);
+    // The file the lines were loaded from (empty for lines given otherwise):
+    // an include of it is refused like one of a file inside its own expansion.
+    std::string LoadedFile;
     // Saves the lines, each after its index, to the dump file.
     void WriteDump(const std::string& file) const;
     // Writes the report lines with CR LF into the file (its folder made when

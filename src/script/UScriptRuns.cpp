@@ -61,14 +61,17 @@ bool KeepsAliases(const std::string& line) {
 // ---- Loading ---------------------------------------------------------------------------------
 
 bool TScriptEngine::LoadScript(const std::string& fileName) {
+    LoadedFile.clear();
     std::vector<std::string> lines;
     if (!UPlatFiles::FileExists(fileName) || !UPlatFiles::ReadLines(fileName, lines)) return false;
     ScriptLines = std::move(lines);
+    LoadedFile = fileName;
     return true;
 }
 
 bool TScriptEngine::LoadEventFromFile(const std::string& eventName, const std::string& fileName) {
     ScriptLines.clear();
+    LoadedFile.clear();
     std::vector<std::string> lines;
     if (!UPlatFiles::FileExists(fileName) || !UPlatFiles::ReadLines(fileName, lines)) return false;
     const std::string wanted = ZUProcUtils::UpperAsciiText(eventName);
@@ -86,7 +89,10 @@ bool TScriptEngine::LoadEventFromFile(const std::string& eventName, const std::s
         if (ZUProcUtils::UpperAsciiText(fields[0]) != wanted) continue;
         for (size_t j = i; j < lines.size(); ++j) {
             ScriptLines.push_back(lines[j]);
-            if (ZUProcUtils::UpperAsciiText(lines[j]) == "ENDEVENT") return true;
+            if (ZUProcUtils::UpperAsciiText(lines[j]) == "ENDEVENT") {
+                LoadedFile = fileName;
+                return true;
+            }
         }
         ScriptLines.clear();
         UProfiler::WriteLog({"TScriptEngine.LoadEventFromFile: \"StartEvent\" was found but no \"EndEvent\"", "File:",
@@ -216,6 +222,16 @@ void TScriptEngine::ExpandIncludes(int32_t& errors) {
     std::vector<TFrame> frames;
     std::vector<int32_t> origin(ScriptLines.size(), -1);
     std::vector<char> refused(ScriptLines.size(), 0);
+    // The loaded file is the first frame: a file never includes itself,
+    // directly or through another. The name serves this expansion only.
+    if (!LoadedFile.empty()) {
+        const std::string own = UScriptRunFiles::Resolved(LoadedFile).string();
+        LoadedFile.clear();
+        if (!own.empty()) {
+            frames.push_back({own, -1});
+            origin.assign(ScriptLines.size(), 0);
+        }
+    }
     const struct {
         const char* Marker;
         const std::string& Folder;

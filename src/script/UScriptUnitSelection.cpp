@@ -166,13 +166,17 @@ int32_t TScriptEngine::SelUnitsInArea(const std::vector<std::string>& params) {
         AddReportLine({"=> SelectUnitInArea, Unknown Area, UID:", areaUID});
         return 1;
     }
+    // The units of the faction's records of the area's regions, in the
+    // area's order of regions (no record is made).
     std::vector<TUnit*> units;
-    for (int32_t g = 0; g < SelectedFaction->Count(); ++g) {
-        TGroup* group = SelectedFaction->Get(g);
-        if (!area->ContainsRegion(group->StartSubSpace)) continue;
-        for (int32_t u = 0; u < group->Count(); ++u)
-            if (TUnit* unit = group->GetUnit(u); subType == -1 || unit->GetCachedSubType() == subType)
-                units.push_back(unit);
+    for (int32_t r = 0; r < area->Count(); ++r) {
+        const TRegion* record = SelectedFaction->GetRegions().Fetch(area->GetValue(r), false);
+        if (!record) continue;
+        const TListGroups& groups = record->GetGroups();
+        for (int32_t g = 0; g < groups.Count(); ++g)
+            for (int32_t u = 0; u < groups.Get(g)->Count(); ++u)
+                if (TUnit* unit = groups.Get(g)->GetUnit(u); subType == -1 || unit->GetCachedSubType() == subType)
+                    units.push_back(unit);
     }
     if (units.empty()) return 0;
     TRandomBag bag;

@@ -63,6 +63,20 @@ TFaction* TRegionCmns::GetMainColonizer(int32_t regionUID) const {
     return colonizer;
 }
 
+TFaction* TRegionCmns::GetTopRivalColonizer(int32_t regionUID, const TFaction* faction) const {
+    const TRegionCmn* common = Get(regionUID);
+    if (!common) return nullptr;
+    TFaction* rival = nullptr;
+    int32_t penetration = -1;
+    for (int32_t i = 0; i < common->Presence.Count(); ++i) {
+        const TRegionInfos* infos = common->Presence.Get(i);
+        if (infos->Faction == faction || infos->ColonialPenetration <= penetration) continue;
+        penetration = infos->ColonialPenetration;
+        rival = infos->Faction;
+    }
+    return rival;
+}
+
 TFaction* TRegionCmns::GetColonialOwner(int32_t regionUID) const {
     if (USettings::rulColonialMode == 0) return GetController(regionUID);
     TFaction* colonizer = GetMainColonizer(regionUID);

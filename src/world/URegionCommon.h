@@ -482,6 +482,10 @@ public:
     // The presence record of highest colonial status (higher penetration on
     // equal status) above the starting -1/-1; nothing when none.
     TFaction* GetMainColonizer(int32_t regionUID) const;
+    // The faction other than the given one with the highest colonial
+    // penetration among the region's presence records (the first on
+    // equal penetration); nothing when none.
+    TFaction* GetTopRivalColonizer(int32_t regionUID, const TFaction* faction) const;
     // Without colonial mode the controller; else the main colonizer unless
     // its own record gives it a colonial status of 4 or less.
     TFaction* GetColonialOwner(int32_t regionUID) const;

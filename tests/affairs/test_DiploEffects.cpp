@@ -10,11 +10,14 @@
 #include "affairs/DiploTest.h"
 #include "affairs/UGameEvent.h"
 #include "core/UGlobVar.h"
+#include "core/ULocalize.h"
 #include "database/UMerchandise.h"
 #include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "turn/UGameSim.h"
+#include "turn/UHost.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 
@@ -328,4 +331,73 @@ TEST_F(DiploEffectsTest, ExpelledFactionsLoseControlAndStacks) {
     EXPECT_EQ(record->GetGroups().Count(), 0);
     ASSERT_GT(A->GetGameEvents().Count(), 0);
     EXPECT_EQ(A->GetGameEvents().Get(A->GetGameEvents().Count() - 1)->Name, name);
+}
+
+// A term the war score cannot pay for is dropped from the treaty itself: the
+// turn host collects nothing for it in the years after.
+TEST_F(DiploEffectsTest, ADroppedTermIsNeverCollected) {
+    TDiploObject* treaty = Treaty(40); // the reparations are worth 46
+    treaty->Params += "*AskToDemobilize*50&50*AskToDemobilize*";
+    for (int32_t r : {0, 1, 2}) B->NationalRgns.AddValue(r);
+    ASSERT_GT(B->CalcDemobilizationCost(50, 50), 40);
+    treaty->ApplyGameEffects(World->DiploObjects());
+    EXPECT_FALSE(Received(A, "strDiploReceiveReparations"));
+    EXPECT_FALSE(Received(A, "strDiploAskDemobilize"));
+    int32_t amount = -1, turns = -1, first = -1, second = -1;
+    treaty->GetReparations(amount, turns);
+    treaty->GetDemobilization(first, second);
+    EXPECT_EQ(std::vector<int32_t>({amount, turns, first, second}), std::vector<int32_t>({0, 0, 0, 0}));
+
+    A->SetMoney(0);
+    B->SetMoney(1000);
+    World->CurrentTurn += ULocalize::CalendarTurnsPerYear();
+    ASSERT_TRUE(World->Host()->CheckDiplomacy());
+    EXPECT_EQ(A->GetMoney(), 0);
+    EXPECT_EQ(B->GetMoney(), 1000);
+    EXPECT_FALSE(Received(B, "strDiploPayReparations"));
+}
+
+// A freed nation takes its home region and the national regions next to it
+// that the giver owns; in a neighbour another faction owns the giver keeps
+// what it holds.
+TEST_F(DiploEffectsTest, ALiberatedNationTakesOnlyTheGiversRegionsAroundItsHome) {
+    Dir.Write("Diplomacy/o14.dpl", "UID = 14\r\nKind = 1\r\nName = Liberation\r\nAttributes = *PeaceIE*|*Peace*\r\n"
+                                   "DIDuration = 10\r\nSubProposals = *AskFreeNation*\r\n");
+    World->NewDiplomacy(Dir.File("Diplomacy"));
+    Dir.Write("Terrains/t0.ter", "UID = 0\r\nName = Plain\r\nKind = 0\r\n");
+    TTerrainDefs terrains(Dir.File("Terrains"));
+    UTerrainDef::TerrainDefs = &terrains;
+    struct TReset {
+        ~TReset() { UTerrainDef::TerrainDefs = nullptr; }
+    } reset;
+    for (int32_t r : {1, 2}) {
+        Regions->Get(0)->Links.AddLink(r);
+        Regions->Get(r)->Links.AddLink(0);
+    }
+    OwnedByB(0, 10);
+    OwnedByB(1, 10);
+    Commons->Get(2)->Owner = D;
+    D->GetRegions().Fetch(2, true)->SetControl(60);
+    B->GetRegions().Fetch(2, true)->SetControl(20); // the giver's foothold in Doria's region
+    B->GetLegitOwnedRgns().AddValue(0);
+    C->Capitals.Add(0, 1);
+    C->NationalRgns.AddValue(0);
+    C->NationalRgns.AddValue(1);
+    C->NationalRgns.AddValue(2);
+    InEffect(A, B, DiploOptions::OptWar, 100);
+    TDiploObject* treaty = InEffect(A, B, 14, 100);
+    TList<TFaction> nations;
+    nations.Add(C);
+    treaty->SetFreeNations(true, nations);
+    treaty->ApplyGameEffects(World->DiploObjects());
+    ASSERT_TRUE(Received(A, "strNationLiberated"));
+    for (int32_t r : {0, 1}) {
+        const TRegion* freed = C->GetRegions().Fetch(r, false);
+        EXPECT_TRUE(freed && freed->GetControl() == 60) << r;
+        EXPECT_EQ(B->GetRegions().Fetch(r, true)->GetControl(), 0) << r;
+    }
+    EXPECT_EQ(D->GetRegions().Fetch(2, true)->GetControl(), 60);
+    EXPECT_EQ(B->GetRegions().Fetch(2, true)->GetControl(), 20);
+    const TRegion* kept = C->GetRegions().Fetch(2, false);
+    EXPECT_TRUE(!kept || kept->GetControl() == 0);
 }

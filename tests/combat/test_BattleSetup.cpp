@@ -226,6 +226,48 @@ TEST_F(BattleSetupTest, TheBattleValuesOfADayAndTheEndOfTheSurprise) {
     EXPECT_EQ(group->AmbushRating, 0);
 }
 
+// The commander's leader abilities in the battle values: a kind-0 ability
+// adds its Param2 and its value less one to a naval commander's wind gauge
+// (its Param1, the defensive-fire percent, is no part of it); a kind-10
+// ability whose Param1 is 1 gives 10 per point of value as ambush rating.
+TEST_F(BattleSetupTest, LeaderAbilitiesGiveTheWindGaugeAndTheAmbushRating) {
+    Dir.Write("Abilities/a3.abi", "UID = 3\r\nName = Weather Gauge\r\nKind = 0\r\nAppliance = LEADER\r\n"
+                                  "Param1 = 110\r\nParam2 = 3\r\n");
+    Dir.Write("Abilities/a4.abi", "UID = 4\r\nName = Ambuscade\r\nKind = 10\r\nAppliance = LEADER\r\n"
+                                  "Param0 = 0\r\nParam1 = 1\r\n");
+    Abilities = std::make_unique<TAbiDefs>(Dir.File("Abilities"));
+    UAbiDef::AbiDefs = Abilities.get();
+    enum { Seaman = 11, Ambusher = 12, Frigate = 13 };
+    Model(Seaman, "Name = Commodore Reef\r\nShortName = Reef\r\nFamily = 0\r\nLeaderRank = 1\r\nNavalLeader = 1\r\n"
+                  "Strategic = 2\r\nHits = 1\r\nAbility0 = 3 |2\r\n");
+    Model(Ambusher, "Name = Major Thorn\r\nShortName = Thorn\r\nFamily = 0\r\nLeaderRank = 2\r\nLandLeader = 1\r\n"
+                    "Strategic = 1\r\nHits = 1\r\nAbility0 = 4 |1\r\n");
+    Model(Frigate, "Name = Frigate\r\nFamily = 92\r\nMove Type = 7\r\nIsSupport = 0\r\nHits = 10\r\n");
+    LoadModels();
+    enum { Squadron = 10, Raiders = 11 };
+    Unit(Squadron, "Name = Reef's Squadron\r\nModelType0 = 13|2\r\nModelType1 = 11|1\r\n");
+    Unit(Raiders, "Name = Thorn's Raiders\r\nModelType0 = 12|1\r\nModelType1 = 1|2\r\n");
+    UnitDefs = std::make_unique<TListUnitDefs>(Dir.File("Units"));
+    UUnitDef::ListUnitDefs = UnitDefs.get();
+
+    TGroup* squadron = Human->CreateGroup(6, -2, "Squadron", 2, 0, false, 1);
+    ASSERT_NE(squadron, nullptr);
+    TUnit* ships = squadron->CreateUnit(Squadron, -2, 0, "_genName");
+    ASSERT_TRUE(ships && ships->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    TGroup* raiders = StackOf(Computer, 4, {Raiders});
+    Rebuild();
+    ASSERT_TRUE(squadron->GetLeader() && squadron->GetLeader()->IsLeaderForDomain(2));
+    ASSERT_EQ(squadron->GetLeader()->GetModel()->Strategic, 2);
+    // The die of the gauge is the first draw of the region's values.
+    UGlobProc::RandSeed(11);
+    const int32_t die = UGlobProc::Dice(10);
+    UGlobProc::RandSeed(11);
+    Commons->ResetGroupsBattleVals(6, 0);
+    EXPECT_EQ(squadron->WindGauge, die + 2 + 3 + 2 - 1);
+    Commons->ResetGroupsBattleVals(4, 0);
+    EXPECT_EQ(raiders->AmbushRating, 10);
+}
+
 TEST_F(BattleSetupTest, TheBundledRulesOfEngagementByLevelPostureAndRound) {
     USettings::LoadSettings(TestSupport::SourceDir() + "/modules/MOX/Settings");
     TGroup* group = StackOf(Human, 7, {Brigade});

@@ -2,7 +2,8 @@
 // the Border Corps commander's broad front, the Northern Army marshal's
 // guard, and a battle of Highmoor in 1850, once Aster declared war,
 // committing its elements round by round; the leaders' combat death
-// chances and the commodore who closes to boarding range.
+// chances and the commodore who closes to boarding range; the Home Fleet's
+// weather gauge and Aster's naval pool outside the sea lanes.
 #include "turn/BundledScenarioTest.h"
 
 #include "affairs/UGameEvent.h"
@@ -12,6 +13,7 @@
 #include "core/LogLines.h"
 #include "core/UProfiler.h"
 #include "database/UTerrainDef.h"
+#include "factions/UEcoModule.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
 #include "turn/UHost.h"
@@ -193,6 +195,36 @@ TEST_F(BundledRoundSubListTest, LeadersCarryTheirCombatDeathChancesAndTheCommodo
     EXPECT_EQ(fleet->GetLeader()->GetCombatDeathChance(), 15);
     EXPECT_EQ(army->GetLeader()->GetCombatDeathChance(), 10);
     EXPECT_EQ(brigade->GetLeader()->GetCombatDeathChance(), 40);
+}
+
+} // namespace
+
+namespace {
+
+// The Home Fleet's commodore reads the weather: his ability of kind 0 adds
+// its Param2 (3) and its value less one (0) to his strategic rating (3) and
+// the gauge's die. Aster's naval pool of the Storm Deep lies outside every
+// sea lane of the trade areas: the hosted turn counts it among the host's
+// naval-pool regions all the same.
+TEST_F(BundledRoundSubListTest, TheHomeFleetHoldsTheWeatherGaugeAndAsterPoolsTheStormDeep) {
+    enum { GullBay = 31, StormDeep = 37 };
+    TGameSim& game = Load("1850");
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TGroup* fleet = Stack(aaa, "Home Fleet");
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_EQ(fleet->StartSubSpace, GullBay);
+    TSubUnit* commodore = fleet->GetLeader();
+    ASSERT_NE(commodore, nullptr);
+    ASSERT_EQ(commodore->GetModel()->Strategic, 3);
+    game.RegionCmns()->ResetGroupsBattleVals(GullBay, 0);
+    EXPECT_GE(fleet->WindGauge, 1 + 3 + 3);
+    EXPECT_LE(fleet->WindGauge, 10 + 3 + 3);
+
+    ASSERT_TRUE(aaa->CommerceRegions.HasKey(StormDeep));
+    for (int32_t a = 0; a < game.EcoModule()->Count(); ++a)
+        ASSERT_FALSE(game.EcoModule()->Get(a)->MTBRegions.Contains(StormDeep, false));
+    HostScenarioTurn(game, "1850");
+    EXPECT_TRUE(game.Host()->NavalPoolRegions.Contains(StormDeep, false));
 }
 
 } // namespace

@@ -343,6 +343,28 @@ TEST_F(CombatActionsTest, OnlyAReceiverAtHalfItsHitsTakesTheRoutTest) {
     }
 }
 
+// The striker, hit back in an assault, takes the same test: only at half its
+// hits or below.
+TEST_F(CombatActionsTest, OnlyAStrikerAtHalfItsHitsTakesTheRoutTest) {
+    USettings::rulCohesion = true;
+    for (const int32_t hits : {10, 5}) {
+        Armies({Fusiliers}, {Fusiliers});
+        for (TFaction* faction : {Human, Computer}) faction->BattleSummary->Clear();
+        TSubUnit* striker = ByModel(Attacker, Fusilier);
+        ASSERT_EQ(striker->MaxHits(), 10);
+        striker->Hits = hits;
+        striker->SetCohesion(0);
+        const TActionValues v = Values(striker, ByModel(Defender, Fusilier));
+        FixRolls(100);
+        ClearLog();
+        v.RoutTest(striker, v.Receiver);
+        EXPECT_EQ(striker->RoutingMark, hits == 5) << hits;
+        EXPECT_EQ(Human->BattleSummary->OwnRouted, hits == 5 ? 1 : 0);
+        EXPECT_EQ(Has(BattleLog(), Narration(0, {"Assaulter is routing"})), hits == 5);
+        Disband();
+    }
+}
+
 // ---- Destruction ---------------------------------------------------------------------------------------------
 
 TEST_F(CombatActionsTest, ADestroyedIrregularGivesDoubleVictoryPointsAndReturnsConscripts) {

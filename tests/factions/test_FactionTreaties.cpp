@@ -6,6 +6,7 @@
 #include "affairs/DiploTest.h"
 
 #include "database/URegionDefs.h"
+#include "database/UTerrainDef.h"
 #include "world/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,21 @@ TEST_F(TreatyAccessTest, TheLegitOwnerKeepsOutWhomItNeitherFightsNorLetsPass) {
     // present there A stays out all the same.
     B->GetRegions().Fetch(1, true)->SetControl(49);
     EXPECT_FALSE(A->MayEnterRegion(1, false, false));
+    // Under the colonial rules the region, without a colonial owner, is a
+    // colonial region outside any colonial area: open to everyone.
+    Dir.Write("Terrains/t0.ter", "UID = 0\r\nName = Plain\r\nKind = 0\r\n");
+    TTerrainDefs terrains(Dir.File("Terrains"));
+    UTerrainDef::TerrainDefs = &terrains;
+    struct TRestore {
+        int32_t Mode = USettings::rulColonialMode;
+        ~TRestore() {
+            USettings::rulColonialMode = Mode;
+            UTerrainDef::TerrainDefs = nullptr;
+        }
+    } restore;
+    USettings::rulColonialMode = 1;
+    ASSERT_TRUE(Commons->IsColonialRegion(1));
+    EXPECT_TRUE(A->MayEnterRegion(1, false, false));
 }
 
 TEST_F(TreatyAccessTest, NeighboursAreTheOwnersAroundTheNationalRegions) {

@@ -164,7 +164,7 @@ TEST_F(ScriptEventsTest, ParameterHelpersSplitOptionsFindFactionsAndReadKinds) {
     }
     EXPECT_EQ(Engine->Report.back(), "Line 0:  => SetKind command, failed to recognize this kind:  5");
     Engine->ObjectName = "Guard";
-    Engine->PendingObjectNames = {"a"};
+    Engine->PendingObjectNames = {{"a", 1}};
     Engine->ObjectCommit = 2;
     Engine->ResetBuilder();
     EXPECT_EQ(Engine->ObjectName, "_genName");

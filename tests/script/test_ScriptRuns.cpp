@@ -3,10 +3,13 @@
 // native tags, and the turn host's event run.
 #include "script/ScriptRunTest.h"
 
+#include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
 #include "turn/UHost.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +78,26 @@ TEST_F(ScriptRunsTest, IncludesExpandBeforeTheDumpsAndLinesAreNumberedAfterThem)
     const std::vector<std::string> post = TestSupport::ReadLines(Dir.File("Scripts/ScriptPostParse.txt"));
     ASSERT_EQ(post.size(), 5u);
     EXPECT_EQ(post[4], "000004 EndEvent");
+}
+
+// A loaded script that includes itself, directly or through another file,
+// is refused before any of it is expanded again: its event runs once.
+TEST_F(ScriptRunsTest, AScriptThatIncludesItselfIsNotExpandedAgain) {
+    Dir.Write("Events/Self.sct", StartLine("Tally", 9) + "\r\nActions\r\n# act\r\nEndEvent\r\nSelf.sct\r\n");
+    Dir.Write("Events/Ring.sct", StartLine("Ring", 9) + "\r\nActions\r\n# act\r\nEndEvent\r\nHop.sct\r\n");
+    Dir.Write("Events/Hop.sct", "# hop\r\nRing.sct\r\n");
+    for (const char* name : {"Self", "Ring"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Engine->LoadScript(UGlobVar::EventsFolder + "/" + name + ".sct"));
+        EXPECT_EQ(Engine->Parse(UGlobVar::ScriptReportFile), 1); // the refusal
+        int32_t starts = 0;
+        for (const std::string& line : Engine->ScriptLines) starts += line.rfind("StartEvent", 0) == 0;
+        EXPECT_EQ(starts, 1);
+        const std::vector<std::string> body = Body();
+        EXPECT_EQ(std::count(body.begin(), body.end(), "Line " + std::to_string(name[0] == 'S' ? 4 : 5) +
+                                                           ":  => Include limit reached"),
+                  1);
+    }
 }
 
 TEST_F(ScriptRunsTest, IncludesInTheirOwnExpansionAndOutsideTheirFolderAreRefused) {

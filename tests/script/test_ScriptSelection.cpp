@@ -4,6 +4,9 @@
 // over the eight regions 0 to 7 (6 is water; area 1 holds region 7).
 #include "script/ScriptRunTest.h"
 
+#include "core/UGlobProc.h"
+#include "core/URandomBag.h"
+#include "database/UArea.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
@@ -11,6 +14,8 @@
 #include "world/URegionCommon.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -121,8 +126,10 @@ TEST_F(ScriptSelectionTest, RegionListsAreFilledAndPickedByPositionAndOptions) {
 TEST_F(ScriptSelectionTest, BuilderSettersStoreTheirValuesOrReportWhatTheyCannotRead) {
     auto defs = LoadStructureDefs(Dir, {"Name = Fort\r\nKind = 1\r\n"});
     EXPECT_EQ(Engine->CreateGroup({"Reserve"}), 0);
-    EXPECT_EQ(Engine->PendingObjectNames, TParams{"Reserve"});
+    ASSERT_EQ(Engine->PendingObjectNames.size(), 1u);
+    EXPECT_EQ(Engine->PendingObjectNames[0].first, "Reserve");
     EXPECT_GT(Engine->GetBindingUID("Reserve"), 0);
+    EXPECT_EQ(Engine->PendingObjectNames[0].second, Engine->GetBindingUID("Reserve"));
     EXPECT_EQ(Engine->CreateSubUnit({"x"}), 0);
     EXPECT_EQ(Engine->ObjectCount, 1);
     EXPECT_EQ(LastLine(), "Line 0:  => CreateObject, was working on a {Group} switching to another object");
@@ -183,6 +190,42 @@ TEST_F(ScriptSelectionTest, ApplyMakesTheStackAndUnitsOfAnEventAndBindsTheirName
     ASSERT_EQ(Avalon->Count(), 3);
     EXPECT_EQ(Avalon->Get(2)->Posture, 1);
     EXPECT_EQ(LinesWith("SelectGroups, 1 Group selected: First").size(), 1u);
+}
+
+// The units of an area are listed by the area's regions, in its order (3
+// before 1 here), whatever the order of the faction's stacks: the seeded
+// draw of the second place picks the unit standing in region 1.
+TEST_F(ScriptSelectionTest, SelUnitsInAreaListsTheUnitsByTheAreasRegions) {
+    UArea::Areas->Get(2)->AddValue(3);
+    UArea::Areas->Get(2)->AddValue(1);
+    TGroup* inOne = StackIn(Avalon, 1, {Brigade});
+    TGroup* inThree = StackIn(Avalon, 3, {Brigade});
+    Engine->SelectedFaction = Avalon;
+    // The place the seed draws out of two equal weights.
+    UGlobProc::RandSeed(3);
+    TRandomBag bag;
+    bag.Add(0, 1, false);
+    bag.Add(1, 1, false);
+    const int32_t place = bag.Draw(false, false);
+    UGlobProc::RandSeed(3);
+    EXPECT_EQ(Engine->SelUnitsInArea({"2", "-1", "0"}), 0);
+    EXPECT_EQ(Engine->SelectedUnit, (place == 0 ? inThree : inOne)->GetUnit(0));
+}
+
+// A name given to two stacks, in one run and again in the next run of the
+// same engine, makes stacks of four UIDs; the name selects the first.
+TEST_F(ScriptSelectionTest, ANameGivenAgainMakesANewStackUnderANewUID) {
+    const std::vector<std::string> script = {StartLine("Levy", 9),   "Actions",     "SelectFaction = AAA",
+                                             "SelectRegion = 2",      "CreateGroup = Levy", "Apply",
+                                             "CreateGroup = Levy",    "Apply",       "EndEvent"};
+    const int32_t before = Avalon->Count();
+    Run(script);
+    Run(script);
+    ASSERT_EQ(Avalon->Count(), before + 4);
+    std::set<int32_t> uids;
+    for (int32_t g = before; g < Avalon->Count(); ++g) uids.insert(Avalon->Get(g)->UID);
+    EXPECT_EQ(uids.size(), 4u);
+    EXPECT_EQ(Engine->GetBindingUID("Levy"), Avalon->Get(before)->UID);
 }
 
 TEST_F(ScriptSelectionTest, ApplyReportsMissingSelectionsCustomUnitsAndStructuresAtSea) {

@@ -273,6 +273,12 @@ TEST_F(InterceptionTest, AFleetInterceptsAnUnguardedPassageAndComesBackAsItWas) 
         TUnit* unit = hunter->GetUnit(0);
         unit->DaysSpent = 2;
         unit->MoveTarget = 4;
+        // Its planned way leads on to region 4.
+        hunter->GetPathList().AddValue(5);
+        hunter->GetPathList().AddValue(4);
+        hunter->SetPosGuard(true);
+        hunter->SetEndSubSpace(4);
+        hunter->SetPosGuard(false);
         TGroup* prey = StackOf(Computer, 6, {Squadron});
         TGroup* guard = nullptr;
         if (c.Guarded) {
@@ -293,8 +299,11 @@ TEST_F(InterceptionTest, AFleetInterceptsAnUnguardedPassageAndComesBackAsItWas) 
         unit->DaysSpent = 0;
         unit->MoveTarget = 6;
         hunter->Posture = 0;
+        ClearLog();
         ASSERT_TRUE(Host->RestoreAutoIntercept());
         EXPECT_EQ(hunter->StartSubSpace, 5);
+        EXPECT_EQ(hunter->EndSubSpace, 4);
+        EXPECT_TRUE(Log().empty());
         if (c.Intercepts) {
             EXPECT_EQ(hunter->Intercept.OriginRegion, -1);
             EXPECT_EQ(unit->DaysSpent, 2);

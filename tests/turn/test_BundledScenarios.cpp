@@ -296,7 +296,7 @@ TEST_F(BundledScenariosTest, ModelsAndUnitTypes) {
                                                {1, 5, 10, 0, {9}, false},
                                                {2, 20, 30, 0, {5, 21}, false},
                                                {3, 5, 10, 0, {15}, false},
-                                               {4, 10, 20, 1, {}, false},
+                                               {4, 10, 20, 1, {24}, false},
                                                {25, 10, 20, 0, {12, 16, 20}, true},
                                                {26, 10, 20, 0, {14}, false},
                                                {28, 5, 10, 0, {17, 18}, false}}) {

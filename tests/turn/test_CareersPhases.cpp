@@ -150,10 +150,21 @@ TEST_F(CareersPhasesTest, AForcedMarchThatDestroysItsStackStillReportsTheLosses)
     TGroup* brigade = Stack(Aster, "Reserve Brigade");
     ASSERT_TRUE(brigade->HasSpecOrder(7));
     const int32_t uid = brigade->UID;
-    // No chance at all, and every element one hit from its end.
+    // No chance at all, and every element one hit from its end, with no
+    // cohesion to absorb a hit (the march wears like the weather) and hits
+    // enough to outlast any weather protection.
     Aster->ChangeOneTurnMod("*ForcedMarchMod*", "AAA", -1, -1000);
     for (int32_t u = 0; u < brigade->Count(); ++u)
-        for (int32_t e = 0; e < brigade->GetUnit(u)->Count(); ++e) brigade->GetUnit(u)->GetSubUnit(e)->SetHits(1);
+        for (int32_t e = 0; e < brigade->GetUnit(u)->Count(); ++e) {
+            brigade->GetUnit(u)->GetSubUnit(e)->SetHits(1);
+            brigade->GetUnit(u)->GetSubUnit(e)->SetCohesion(0);
+        }
+    const int32_t turns = UGlobVar::NumTurnsInRow;
+    struct TRestore {
+        int32_t Turns;
+        ~TRestore() { UGlobVar::NumTurnsInRow = Turns; }
+    } restore{turns};
+    UGlobVar::NumTurnsInRow = 10;
     const int32_t before = Aster->GetGameEvents().Count();
     ASSERT_TRUE(game.Host()->CheckSpecOrders());
     EXPECT_EQ(CountEvents(Aster, 76), 1u); // the failed march
@@ -163,6 +174,24 @@ TEST_F(CareersPhasesTest, AForcedMarchThatDestroysItsStackStillReportsTheLosses)
     EXPECT_GT(Aster->GetGameEvents().Count(), before + 1);
     EXPECT_EQ(Aster->GetLossList().Count(), 0);
     EXPECT_EQ(Aster->LossCause, 6);
+}
+
+// A failed forced march wears the stack with its supply wagons absorbing
+// hits first: they pay supply for hits the troops are spared.
+TEST_F(CareersPhasesTest, AForcedMarchWearsTheSupplyWagonsFirst) {
+    TGameSim& game = War();
+    TGroup* brigade = Stack(Aster, "Reserve Brigade");
+    ASSERT_TRUE(brigade->HasSpecOrder(7));
+    enum { SupplyColumn = 12 };
+    TUnit* wagons = brigade->CreateUnit(SupplyColumn, -2, 0, "_genName");
+    ASSERT_TRUE(wagons && wagons->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    brigade->Update(4);
+    ASSERT_GE(wagons->GetSupExcess(0, false), 5);
+    Aster->ChangeOneTurnMod("*ForcedMarchMod*", "AAA", -1, -1000);
+    const int32_t supply = wagons->GetTotalCurrentSupplies(0);
+    ASSERT_TRUE(game.Host()->CheckSpecOrders());
+    EXPECT_EQ(CountEvents(Aster, 76), 1u); // the failed march
+    EXPECT_LT(wagons->GetTotalCurrentSupplies(0), supply);
 }
 
 // ---- Activation and fixation ------------------------------------------------------------------
@@ -540,6 +569,11 @@ TEST_F(CareersPhasesTest, APromotionAngersASeniorMoreThanFourPointsMoreSenior) {
         ASSERT_TRUE(brigadier->CanBePromoted());
         ASSERT_EQ(Aster->FindSeniorLeader("AAA", 1, 0, nullptr), vane);
         brigade->SpecOrders.AddValue(26);
+        // Vane's political value 29 costs 29 / 5 x 50 / 100 = 2.9, 3 morale.
+        for (int32_t i = 0; i < 60 && vane->GetPOLValue() != 29; ++i)
+            vane->POLOffset += vane->GetPOLValue() < 29 ? 1 : -1;
+        ASSERT_EQ(vane->GetPOLValue(), 29);
+        Aster->SetMorale(50);
         const int32_t vp = Aster->GetVP(), morale = Aster->GetMorale();
         ASSERT_TRUE(game.Host()->CheckLeaderPromotion());
         EXPECT_EQ(brigadier->GetLeaderRank(), 2);
@@ -547,7 +581,7 @@ TEST_F(CareersPhasesTest, APromotionAngersASeniorMoreThanFourPointsMoreSenior) {
         const bool angered = vaneSeniority + 4 < 10;
         EXPECT_EQ(HostLogHas("is angered by"), angered);
         EXPECT_EQ(Aster->GetVP() < vp, angered);
-        EXPECT_EQ(Aster->GetMorale() <= morale, true);
+        EXPECT_EQ(Aster->GetMorale(), morale - (angered ? 3 : 0));
         EXPECT_EQ(vane->SeniorityOffset > vaneSeniority - vane->GetModel()->Seniority, angered);
     }
 }

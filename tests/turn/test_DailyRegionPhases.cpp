@@ -306,10 +306,25 @@ TEST_F(DailyRegionPhasesTest, AStructureOfOneDayCompletesAtOnceAndAnUnaffordable
     EXPECT_TRUE(structure->IsBuilt());
     EXPECT_FALSE(structure->JustBuilt); // its completion effects were applied
     EXPECT_TRUE(HostHas("Structure complete"));
-    // An upgrade the faction cannot pay loses its request without message.
+    // A definition of a generation the faction has not made obsolete is not
+    // upgraded: the request waits, even when the faction could pay.
     TStrucDef* def = structure->GetDef();
-    const int32_t savedTarget = def->UpgradeTo1;
+    const int32_t savedTarget = def->UpgradeTo1, savedTarget2 = def->UpgradeTo2;
+    const std::string savedGeneration = def->Generation;
     def->UpgradeTo1 = def->UID;
+    def->Generation = "Bastioned";
+    Aster->SetMoney(1000000);
+    Aster->SetWSU(1000000);
+    structure->UpgradeRequest = 1;
+    ASSERT_TRUE(game.Host()->BuildStructures());
+    EXPECT_EQ(structure->UpgradeRequest, 1);
+    EXPECT_TRUE(Keyed(Aster, "strStructureUpgradedMsg").empty());
+    Aster->AddObsoleteStrucGen("Bastioned");
+    ASSERT_TRUE(game.Host()->BuildStructures());
+    EXPECT_EQ(structure->UpgradeRequest, 0);
+    EXPECT_EQ(Keyed(Aster, "strStructureUpgradedMsg").size(), 1u);
+    // An upgrade the faction cannot pay loses its request without message.
+    Aster->GetGameEvents().Clear();
     Aster->SetMoney(0);
     Aster->SetWSU(0);
     structure->UpgradeRequest = 1;
@@ -320,11 +335,14 @@ TEST_F(DailyRegionPhasesTest, AStructureOfOneDayCompletesAtOnceAndAnUnaffordable
     (void)events;
     // A request that matches no upgrade is logged and kept.
     def->UpgradeTo1 = -1;
+    def->UpgradeTo2 = def->UID;
     structure->UpgradeRequest = 1;
     ASSERT_TRUE(game.Host()->BuildStructures());
     EXPECT_EQ(structure->UpgradeRequest, 1);
     EXPECT_TRUE(HostHas("Erroneous value when upgrading"));
     def->UpgradeTo1 = savedTarget;
+    def->UpgradeTo2 = savedTarget2;
+    def->Generation = savedGeneration;
     structure->UpgradeRequest = 0;
     // Under the simple economy maintenance removes nothing.
     USettings::rulEconomyMode = 1;
@@ -759,6 +777,31 @@ TEST_F(DailyRegionPhasesTest, ASelfDestructionAtHomeCostsNothingAndRemovesTheSta
     EXPECT_EQ(Aster->GetVP(), vp);
     // One message per unit.
     EXPECT_EQ(naming(), events + units);
+}
+
+// An artillery unit (field batteries, family 63) that destroys itself
+// spikes its guns; it is not merely disbanded.
+TEST_F(DailyRegionPhasesTest, ASelfDestroyingArtilleryUnitSpikesItsGuns) {
+    TGameSim& game = War();
+    TGroup* reserve = Stack(Aster, "Reserve Brigade");
+    ASSERT_NE(reserve, nullptr);
+    TGroup* group = Aster->CreateGroup(reserve->StartSubSpace, -2, "Gun Park", 0, 0, false, 1);
+    ASSERT_NE(group, nullptr);
+    enum { ArtilleryReserve = 10, GunsSpiked = 134, UnitDisbanded = 136 };
+    TUnit* guns = group->CreateUnit(ArtilleryReserve, -2, 0, "_genName");
+    ASSERT_TRUE(guns && guns->CreateSubUnitsFromDef(-1, -1, 0, -1));
+    ASSERT_EQ(guns->GetUnitDef()->GetUnitClass(), 4);
+    group->Update(4);
+    group->InvalidateSpecOrders();
+    ASSERT_TRUE(group->CanUseSpecOrder(33));
+    group->SetSpecOrder(33, true, false);
+    const std::string name = guns->GetName();
+    game.Host()->Day = UGlobProc::DaysPerTurn; // no roll can be above it
+    ASSERT_TRUE(game.Host()->CheckSpecOrdersByStep());
+    std::vector<int32_t> kinds;
+    for (int32_t i = 0; i < Aster->GetGameEvents().Count(); ++i)
+        if (Aster->GetGameEvents().Get(i)->Name == name) kinds.push_back(Aster->GetGameEvents().Get(i)->SubType);
+    EXPECT_EQ(kinds, std::vector<int32_t>{GunsSpiked});
 }
 
 } // namespace

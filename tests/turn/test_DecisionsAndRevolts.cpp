@@ -6,6 +6,10 @@
 
 #include "affairs/UAdvRevolts.h"
 #include "affairs/UColonialModule.h"
+#include "affairs/UDiplomacy.h"
+#include "core/UGlobVar.h"
+#include "database/UArea.h"
+#include "platform/UPlatFiles.h"
 #include "database/UFactionDef.h"
 #include "database/URgnDecisionDef.h"
 #include "database/UStrucDef.h"
@@ -80,6 +84,11 @@ protected:
         for (const std::string& m : Messages(faction))
             if (m.rfind(prefix, 0) == 0) out.push_back(m);
         return out;
+    }
+    bool HasLogged(const std::string& text) {
+        for (const std::string& line : Log())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
     }
     // A third faction of tag REB, of kind 2.
     TFaction* AddRebels() {
@@ -263,6 +272,53 @@ TEST_F(DecisionsTest, ARevoltTriggeredByADecisionEndsItWithNoOtherEffect) {
     EXPECT_EQ(Common(Region)->GetDevelopment(), 50);
     EXPECT_EQ(Borea->GetMoney(), 1000);
     EXPECT_TRUE(Avalon->AdvRevolts->Underway) << "a secondary revolt of the region's revolt faction";
+}
+
+// A decision that raises the colony of an area's capital lets the strongest
+// rival colonizer there roll for a crisis: with at least half the raiser's
+// penetration and a roll at most its own (every roll 50 here). Without the
+// crisis options the roll only logs that no crisis can start.
+TEST_F(DecisionsTest, ARaisedColonyLetsTheStrongestRivalRollACrisis) {
+    const int32_t mode = USettings::rulColonialMode, diplomacy = USettings::rulDiplomacyMode;
+    const std::string folder = UGlobVar::ColonialDataFolder;
+    struct TRestore {
+        int32_t Mode, Diplomacy;
+        std::string Folder;
+        ~TRestore() {
+            USettings::rulColonialMode = Mode;
+            USettings::rulDiplomacyMode = Diplomacy;
+            UGlobVar::ColonialDataFolder = Folder;
+        }
+    } restore{mode, diplomacy, folder};
+    USettings::rulColonialMode = 2;
+    USettings::rulDiplomacyMode = 2;
+    const std::string noCrisis = "Can't generate new crisis, the Diplomacy DB don't have the required crisis items.";
+    for (const int32_t rivalPenetration : {60, 30}) {
+        SCOPED_TRACE(rivalPenetration);
+        Decisions({"Duration = 1\r\nEffect_RiseOwnColStatusTo = 3\r\n"});
+        UArea::Areas->Get(2)->Clear();
+        UArea::Areas->Get(2)->AddValue(Region);
+        Dir.Write("Colonial/ColonialAreas.ini", "2|2\r\n");
+        UGlobVar::ColonialDataFolder = Dir.File("Colonial");
+        Game->NewColonialModule();
+        UPlatFiles::CreateDirs(Dir.File("NoDiplomacy"));
+        Game->NewDiplomacy(Dir.File("NoDiplomacy")); // no crisis options
+        TRegion* own = Borea->GetRegions().Fetch(Region, true);
+        own->SetColonialStatus(1);
+        own->SetColonialPenetration(80);
+        Avalon->GetRegions().Fetch(Region, true)->SetColonialPenetration(rivalPenetration);
+        Game->RegionCmns()->BaseUpdates();
+        const TColonialArea* area = Game->ColonialModule()->GetAreaOfRegion(Region);
+        ASSERT_TRUE(area && area->Capital == Region && area->GetCapitalColonizer() == Borea);
+        ASSERT_EQ(Game->RegionCmns()->GetTopRivalColonizer(Region, Borea), Avalon);
+        UGlobVar::PreRolledDice.assign(400, 50);
+        UGlobVar::PreRolledCursor = 0;
+        Borea->QueueRegionDecision(Region, 0, 3);
+        ClearLog();
+        RunOn(3);
+        EXPECT_EQ(own->ColonialStatus, 3);
+        EXPECT_EQ(HasLogged(noCrisis), rivalPenetration == 60);
+    }
 }
 
 // ---- Advanced revolts ----

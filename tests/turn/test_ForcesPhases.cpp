@@ -238,16 +238,23 @@ TEST_F(ForcesPhasesTest, SiegeHitsStrikeABesiegedStackOnceAndOnlyUnderPressure) 
 TEST_F(ForcesPhasesTest, ASurrenderHandsOverVictoryPointsMoraleAndPrisoners) {
     USettings::sieWagonDepotProtectChance = 0;
     USettings::rulPrisoners = true;
+    // The morale points: the stack's victory points / 100 (at least 1),
+    // at most a tenth of the loser's morale.
     struct Case {
-        int32_t MoraleRule, DefenderMorale;
+        int32_t MoraleRule, DefenderMorale, VP, Points;
     };
-    for (const Case& c : {Case{1, 100}, Case{1, 20}, Case{-1, 100}}) {
+    for (const Case& c : {Case{1, 100, 250, 2}, Case{1, 20, 350, 2}, Case{-1, 100, 250, 0}}) {
         SCOPED_TRACE(c.MoraleRule * 1000 + c.DefenderMorale);
         USettings::rulNationalMorale = c.MoraleRule;
         UGlobVar::NumTurnsInRow = 1000; // the besieged cannot hold out
         TGameSim& game = War();
         TGroup* corps = Stack(Borovia, "Frontier Corps");
+        // The corps is worth the case's points: all of them on its commander.
+        for (TSubUnit* element : corps->SubUnitList) element->GetModel()->VPValue = 0;
+        ASSERT_NE(corps->GetLeader(), nullptr);
+        corps->GetLeader()->GetModel()->VPValue = c.VP;
         const int32_t vp = corps->GetVPValue(), prisoners = corps->GetConscriptValue(), units = corps->Count();
+        ASSERT_EQ(vp, c.VP);
         const int32_t uid = corps->UID;
         Borovia->SetMorale(c.DefenderMorale);
         const int32_t asterMorale = Aster->GetMorale(), asterVP = Aster->GetVP();
@@ -257,9 +264,7 @@ TEST_F(ForcesPhasesTest, ASurrenderHandsOverVictoryPointsMoraleAndPrisoners) {
         EXPECT_EQ(Borovia->GetGroupByUID(uid, true), nullptr);
         EXPECT_EQ(Aster->GetVP(), asterVP + vp);
         EXPECT_EQ(Aster->History->GetOverTurnsData(1062, game.CurrentTurn), vp);
-        const int32_t points = c.MoraleRule < 0 ? 0
-                                                : std::min(std::max(1, int32_t(std::nearbyint(vp / 100.0))),
-                                                           int32_t(std::nearbyint(c.DefenderMorale * 10 / 100.0)));
+        const int32_t points = c.Points;
         ASSERT_EQ(Events(Borovia, 40, 40).size(), 1u);
         ASSERT_EQ(Events(Aster, 41, 41).size(), 1u);
         for (const TGameEvent* event : {Events(Borovia, 40, 40)[0], Events(Aster, 41, 41)[0]}) {

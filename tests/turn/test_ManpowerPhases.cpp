@@ -298,3 +298,18 @@ TEST_F(ManpowerPhasesTest, AvailabilityLevelsByRatioAndByBalance) {
 }
 
 } // namespace
+
+namespace {
+
+// The levels of a running game come from the faction's own balance: the
+// production-site advisor asks for them afresh. Relics, which nobody
+// consumes, no asset and no contentment, stand at 4 whatever the stock.
+TEST_F(ManpowerPhasesTest, TheAdvisorWorksTheLevelsOutFromTheFactionsBalance) {
+    Borea->SetResource(Relics, 1000);
+    ASSERT_EQ(Borea->GetResourceLevel(Relics), 0);
+    TDoubleList list;
+    Borea->IdentifyProductionStrucsBuild(5, list, nullptr, true, false);
+    EXPECT_EQ(Borea->GetResourceLevel(Relics), 4);
+}
+
+} // namespace

@@ -778,3 +778,29 @@ TEST_F(OrderIntakeTest, AUnitNamingAnUnknownFactionIsFreedWithoutLeavingItsEleme
         for (int32_t u = 0; u < Five()->Get(g)->Count(); ++u)
             EXPECT_GT(Five()->Get(g)->GetUnit(u)->Count(), 0);
 }
+
+namespace {
+
+// A GHQ unit placed back from the orders has its leader for commander;
+// under the strict chain of command a unit without a GHQ element carries
+// no appointment.
+TEST_F(OrderIntakeTest, AGHQUnitKeepsItsLeaderAsCommanderAndOthersLoseTheirAppointment) {
+    const int32_t chain = USettings::rulCommandChain;
+    struct TRestore {
+        int32_t Chain;
+        ~TRestore() { USettings::rulCommandChain = Chain; }
+    } restore{chain};
+    USettings::rulCommandChain = 2;
+    TGroup* staff = StackOf(Five(), 7, {Corps});
+    TUnit* corps = staff->GetUnit(0);
+    corps->GHQName = "I";
+    ASSERT_NE(corps->GetLeader(), nullptr);
+    const int32_t corpsUID = corps->UID, leaderUID = corps->GetLeader()->UID;
+    const int32_t plainUID = UnitOf(A, 0)->UID;
+    UnitOf(A, 0)->AppointedLeader = 77;
+    ASSERT_TRUE(Intake([](TFaction&) {}));
+    EXPECT_EQ(Five()->GetUnitByUID(corpsUID, false)->AppointedLeader, leaderUID);
+    EXPECT_EQ(Five()->GetUnitByUID(plainUID, false)->AppointedLeader, -1);
+}
+
+} // namespace

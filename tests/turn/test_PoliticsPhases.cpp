@@ -151,6 +151,7 @@ TEST_F(PoliticsPhasesTest, AnEmptyOfficeReceivesTheLastGenericHolderOfTheKind) {
     WriteRuler(0, "XXX", 0, "Attributes = *GenericRulerMinor*\r\n");
     WriteRuler(1, "XXX", 0, "Attributes = *GenericRulerMinor*\r\n");
     WriteRuler(2, "XXX", 0, "Attributes = *GenericRulerMajor*\r\n");
+    WriteRuler(3, "XXX", 0, "Attributes = *GenericRulerTribal*\r\n");
     LoadRulers();
     USettings::rulPoliticalMode = 0;
     ASSERT_TRUE(Host().CheckPoliticalSystem());
@@ -161,9 +162,12 @@ TEST_F(PoliticsPhasesTest, AnEmptyOfficeReceivesTheLastGenericHolderOfTheKind) {
     EXPECT_EQ(F(0)->Rulers->Count(), 0);
     Game->TutorialScenario = false;
     F(1)->SetKind(0);
+    F(2)->SetKind(-1); // any kind but major, minor and unstable is served as tribal
     ASSERT_TRUE(Host().CheckPoliticalSystem());
     EXPECT_EQ(F(0)->Rulers->GetByPosition(0)->UID, 1);
     EXPECT_EQ(F(1)->Rulers->GetByPosition(0)->UID, 2);
+    ASSERT_NE(F(2)->Rulers->GetByPosition(0), nullptr);
+    EXPECT_EQ(F(2)->Rulers->GetByPosition(0)->UID, 3);
     EXPECT_EQ(F(0)->Rulers->GetByPosition(1), nullptr); // no generic prime minister
     EXPECT_EQ(F(4)->Rulers->Count(), 0);                // a tribe without units
     EXPECT_EQ(Traces("Starting CheckPoliticalSystem").size(), 1u);

@@ -275,9 +275,12 @@ TEST_F(PreTurnTest, TheDaysArePreparedWithAReconnaissanceDayAndTheNavalPoolOnlyG
     TTradeAreaInfo* trade = area.get();
     eco->Add(std::move(area));
     trade->MTBRegions.AddValue(6);
+    // The factions' naval pools, one outside every trade area, come first.
+    Game->Factions()->Get(0)->CommerceRegions.Add(3, 1);
+    Game->Factions()->Get(1)->CommerceRegions.Add(6, 1);
     WriteHostFile();
     ASSERT_TRUE(Host().StartProcess());
-    EXPECT_EQ(Host().NavalPoolRegions.ToText('|'), "6|");
+    EXPECT_EQ(Host().NavalPoolRegions.ToText('|'), "3|6|");
     trade->MTBRegions.Clear();
     trade->MTBRegions.AddValue(7);
     trade->MTBRegions.AddValue(6);
@@ -287,7 +290,7 @@ TEST_F(PreTurnTest, TheDaysArePreparedWithAReconnaissanceDayAndTheNavalPoolOnlyG
         ASSERT_TRUE(Host().StartProcess());
         days.push_back(Host().AirReconDay);
     }
-    EXPECT_EQ(Host().NavalPoolRegions.ToText('|'), "6|7|");
+    EXPECT_EQ(Host().NavalPoolRegions.ToText('|'), "3|6|7|");
     EXPECT_EQ(*std::min_element(days.begin(), days.end()) >= 2, true);
     EXPECT_LE(*std::max_element(days.begin(), days.end()), 29);
     EXPECT_GT(*std::max_element(days.begin(), days.end()), *std::min_element(days.begin(), days.end()));

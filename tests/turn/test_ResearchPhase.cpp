@@ -362,3 +362,53 @@ TEST_F(ResearchPhaseTest, TheEducationOfTheNationalRegionsAddsItsPart) {
     EXPECT_EQ(ProgressOf(F(0), Studied), 1);
     EXPECT_EQ(Traces("ModByEducation").size(), 1u);
 }
+
+// A research mastered in the run runs its event, which raises a brigade:
+// the research after it counts the nation's elements with the new ones.
+TEST_F(ResearchPhaseTest, ElementsRaisedByAMasteredResearchsEventCountForTheNextResearch) {
+    struct TSaved {
+        std::string Events = UGlobVar::EventsFolder, ResSct = UGlobVar::ResSctReportFile;
+        ~TSaved() {
+            UGlobVar::EventsFolder = Events;
+            UGlobVar::ResSctReportFile = ResSct;
+        }
+    } saved;
+    UGlobVar::EventsFolder = Dir.File("Events");
+    UGlobVar::ResSctReportFile = Dir.File("Reports");
+    Dir.Write("Events/Muster.sct", "StartEvent = Muster|1|0|NULL|NULL|NULL|NULL\r\nActions\r\nSelectRegion = 0\r\n"
+                                   "CreateGroup = Levy\r\nApply\r\nCreateUnit\r\nSetType = " +
+                                       std::to_string(Brigade) + "\r\nApply\r\nEndEvent\r\n");
+    // Both count the line infantry (family 23) at 100 % a head.
+    WriteDef(0, "Progressive = 1\r\nModBySUFamilyNb1 = 23|100\r\nAutoGiveDate = 1850/01/01\r\n"
+                "Triggers = Muster\r\nTemplateFile = Muster\r\n");
+    WriteDef(1, "Progressive = 1\r\nModBySUFamilyNb1 = 23|100\r\n");
+    LoadDefs();
+    StackOf(F(0), 1, {Brigade});
+    ASSERT_EQ(F(0)->GetGroup(0)->CountSubUnits(), 3);
+    Give(F(0), 0, 0);
+    Give(F(0), 1, 0);
+    ASSERT_TRUE(Host().CheckResearch());
+    ASSERT_EQ(ProgressOf(F(0), 0), 100);
+    ASSERT_EQ(F(0)->Count(), 2); // the levy
+    EXPECT_EQ(ProgressOf(F(0), 1), 6);
+}
+
+// A research made known by script starts at the progress given; the boosts
+// asked for make the research costs of the faction's balance.
+TEST_F(ResearchPhaseTest, ResearchMadeKnownByScriptAndTheCostsOfTheBoostsAskedFor) {
+    WriteDef(0, "Progressive = 1\r\nBoostCost = 0 500\r\n");
+    WriteDef(1, "Progressive = 1\r\nBoostCost = 0 40\r\n");
+    LoadDefs();
+    F(0)->MakeTechKnown(0, false, 30, false);
+    F(0)->MakeTechKnown(0, true, 20, false);
+    F(0)->MakeTechKnown(1, false, -1, false);
+    EXPECT_EQ(ProgressOf(F(0), 0), 50);
+    EXPECT_EQ(ProgressOf(F(0), 1), 0); // the definition's BasePerc
+    TAssetRec costs;
+    F(0)->GetResearchCosts(costs);
+    EXPECT_EQ(costs[astMoney], 0);
+    F(0)->Research->Fetch(0)->BoostRequested = true;
+    F(0)->Research->Fetch(1)->BoostRequested = true;
+    F(0)->GetResearchCosts(costs);
+    EXPECT_EQ(costs[astMoney], 540);
+}

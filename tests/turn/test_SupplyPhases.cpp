@@ -554,6 +554,26 @@ TEST_F(SupplyPhasesTest, SimpleRulesGiveFivePointsPerRegionPoint) {
     EXPECT_EQ(Cmn(3).Forage, 0); // no loyalty rule: nobody pillages
 }
 
+// A unit that foraged stays marked when a later resupply comes from a
+// structure: it still counts for the pillage of the region.
+TEST_F(SupplyPhasesTest, AForagingUnitFedFromAStructureStaysForaging) {
+    USettings::rulSupply = 1;
+    PlaceStructure(A, 3, ArsenalDef, 1);
+    Rebuild();
+    TGroup* group = StackWithSupply(A, 3, Brigade, 0);
+    TRegion* record = A->GetRegions().Find(3);
+    record->LocalSupply = 0;
+    record->SupplyLevel = 1;
+    ASSERT_TRUE(Host().CheckUnitsSupply());
+    ASSERT_EQ(SupplyOf(group), 5);
+    ASSERT_TRUE(group->GetUnit(0)->Foraging);
+    record->LocalSupply = 1;
+    record->SupplyLevel = 0;
+    ASSERT_TRUE(Host().CheckUnitsSupply());
+    EXPECT_EQ(SupplyOf(group), 10);
+    EXPECT_TRUE(group->GetUnit(0)->Foraging);
+}
+
 TEST_F(SupplyPhasesTest, RenewalRefreshesTheSimpleSupplyValues) {
     USettings::rulSupply = 1;
     PlaceStructure(A, 3, ArsenalDef, 1);

@@ -53,6 +53,16 @@ TEST_F(RegionColonialTest, TheMainColonizerHasTheHighestStatusThenPenetration) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(RegionColonialTest, TheTopRivalColonizerHasTheHighestPenetrationOfTheOthers) {
+    EXPECT_EQ(Cmns().GetTopRivalColonizer(2, Human), nullptr); // nobody present
+    Presence(2, Human, 4, 90);
+    EXPECT_EQ(Cmns().GetTopRivalColonizer(2, Human), nullptr); // only the faction itself
+    Presence(2, Computer, 1, 0);
+    EXPECT_EQ(Cmns().GetTopRivalColonizer(2, Human), Computer);
+    EXPECT_EQ(Cmns().GetTopRivalColonizer(2, Computer), Human);
+    EXPECT_EQ(Cmns().GetTopRivalColonizer(2, nullptr), Human);
+}
+
 TEST_F(RegionColonialTest, ALandRegionIsAColonyOfNobodyUntilItsColonizerStandsAboveStatusFour) {
     Presence(2, Human, 4, 50);
     Presence(6, Human, 4, 50);

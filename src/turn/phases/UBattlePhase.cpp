@@ -174,8 +174,10 @@ bool THost::RestoreAutoIntercept() {
                 group->SetDestPosY(group->Intercept.DestY);
                 group->RestoreMoveProgress();
                 TIntList& path = group->GetPathList();
+                group->SetPosGuard(true);
                 path.SetFromText(group->Intercept.Path);
                 if (path.Count() > 1) group->SetEndSubSpace(path.GetValue(path.Count() - 1));
+                group->SetPosGuard(false);
                 group->Intercept.OriginRegion = -1;
                 group->SetSpecOrder(OrderIntercept, false, true);
                 commons.Update(origin, 16);

@@ -177,11 +177,13 @@ void TBuilder::Structure(TRegion& record, TStructure& structure, int32_t index) 
             Complete(record, structure);
         }
     } else if (structure.UpgradeRequest != 0) {
-        if (Faction.CanUseStrucDef(structure.DefUID)) {
+        // Only a definition whose generation the faction has made obsolete
+        // is upgraded; until then the request waits.
+        if (!Faction.CanUseStrucDef(structure.DefUID)) {
+            structure.UpgradeRequest = 0;
+        } else if (Faction.IsStrucDefToUpgrade(structure.DefUID)) {
             Step = prefix + " upgrading step";
             if (!Upgrade(record, structure)) return;
-        } else {
-            structure.UpgradeRequest = 0;
         }
     }
     if (USettings::rulEconomyMode >= 2) {

@@ -82,6 +82,7 @@ bool ForcedMarchLosses(TFaction& faction, TGroup*& group) {
     UDamageRequest::InitDamageRequest(request);
     request.Amount = group->CountSubUnits() * UGlobVar::NumTurnsInRow;
     request.HitsPerPick = 1;
+    request.Attrition = 1; // the supply units absorb first
     faction.LossCause = ForcedMarchLoss;
     const bool destroyed = faction.DamageGroup(group, request);
     faction.LossCause = NoLoss;
@@ -469,7 +470,7 @@ void Promotions(TGameSim& game, TFaction& faction) {
             faction.FindSeniorLeader(leader->GetNationTag(), leader->GetLeaderRank(), domain, &listedUIDs);
         if (!senior || senior->GetSeniority() + SeniorityMargin >= leader->GetSeniority()) continue;
         const int32_t pol = senior->GetPOLValue();
-        const int32_t morale = Rounded(pol / 5 * 50 / 100.0);
+        const int32_t morale = Rounded(pol / 5.0 * 50 / 100.0);
         const int32_t vp = faction.ScaleByVP(pol);
         const int32_t region = leader->GetSubSpace();
         faction.GetGameEvents().MakePOLCostLowerSenNewRankEvent(senior->GetName(), leader->GetName(),

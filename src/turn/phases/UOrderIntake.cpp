@@ -412,6 +412,13 @@ bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUn
     unit.Name = ordered.Name;
     unit.MergeHistory = ordered.MergeHistory;
     unit.LdrFormationName = ordered.LdrFormationName;
+    // The commander of a GHQ unit is its appointed leader, judged on the
+    // unit's own designation before the order's replaces it; under the
+    // strict chain of command a unit without a GHQ element carries none.
+    if (const TSubUnit* leader = unit.IsGHQ() ? unit.GetLeader() : nullptr)
+        unit.AppointedLeader = leader->UID;
+    else if (!unit.HasGHQElement() && USettings::rulCommandChain == 2)
+        unit.AppointedLeader = -1;
     unit.GHQName = ordered.GHQName;
     unit.HQName = ordered.HQName;
     unit.FormationLevel = ordered.FormationLevel;

@@ -245,7 +245,10 @@ bool THost::CheckPoliticalSystem() {
         for (int32_t i = 0; i < factions.Count(); ++i) {
             TFaction& faction = *factions.Get(i);
             if (faction.IsTribal() && faction.GetUnitsList().empty()) continue;
-            const size_t kind = size_t(std::clamp(faction.GetKind(), 0, 3));
+            // Major, minor and unstable have their own holders; any other
+            // kind takes the tribal ones.
+            const int32_t factionKind = faction.GetKind();
+            const size_t kind = factionKind >= 0 && factionKind <= 2 ? size_t(factionKind) : 3;
             for (int32_t position = 0; position <= 1; ++position) {
                 if (faction.IsPositionEmpty(position)) {
                     // Without a generic holder of the faction's kind the

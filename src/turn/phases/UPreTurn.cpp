@@ -304,12 +304,21 @@ bool THost::PreHostProcess() {
     ProcessMessages();
     ApplyConsoleRequests();
 
-    // Sea regions of the trade areas' maritime trade; the list only grows.
+    // Sea regions of the factions' naval pools (their commerce region list,
+    // which also stands for the second one: the faction keeps one), then of
+    // the trade areas' maritime trade; the list only grows.
+    const auto addPoolRegion = [this](int32_t region) {
+        if (!NavalPoolRegions.Contains(region, false)) NavalPoolRegions.AddValue(region);
+    };
+    for (int32_t f = 0; f < world.Factions()->Count(); ++f) {
+        const TDoubleList& pools = world.Factions()->Get(f)->CommerceRegions;
+        for (int32_t r = 0; r < pools.GetCount(); ++r) addPoolRegion(pools.Keys.GetValue(r));
+    }
     if (TEcoModule* eco = world.EcoModule())
         for (int32_t a = 0; a < eco->Count(); ++a) {
             const TIntList& mtb = eco->Get(a)->MTBRegions;
             for (int32_t r = 0; r < mtb.Count(); ++r)
-                if (!NavalPoolRegions.Contains(mtb.GetValue(r), false)) NavalPoolRegions.AddValue(mtb.GetValue(r));
+                addPoolRegion(mtb.GetValue(r));
         }
 
     // A forced turn becomes the current one; the hosted turn keeps the

@@ -6,6 +6,7 @@
 
 #include "affairs/UAdvRevolts.h"
 #include "affairs/UColonialModule.h"
+#include "affairs/UDiplomacy.h"
 #include "affairs/UFactionHistory.h"
 #include "affairs/UGameEvent.h"
 #include "core/UGlobProc.h"
@@ -167,6 +168,12 @@ void ColonialEffects(const TPlay& p, TRegion& record, TRegionCmns& commons, TReg
                 if (p.Faction.GetRelationship(other, false) < 0) p.Faction.AlterRelationship(other, 0, false);
             }
         }
+        // The strongest rival colonizer of the region may contest the rise.
+        TFaction* rival = commons.GetTopRivalColonizer(p.Region, &p.Faction);
+        const TRegion* theirs = rival ? rival->GetRegions().Find(p.Region) : nullptr;
+        const int32_t rivalPenetration = theirs ? theirs->ColonialPenetration : 0;
+        if (rivalPenetration >= record.ColonialPenetration / 2 && rivalPenetration >= UGlobProc::Dice(100))
+            if (TDiplomacy* diplomacy = p.World.Diplomacy()) diplomacy->GenerateNewCrisis(rival, &p.Faction, p.Region);
         colonial->UpdateColonialStatus(area->UID, true);
         p.Own(def.Effect_Str_RiseOwnStatus, {p.RegionName, ULocalize::GetColonialTypeName(def.Effect_RiseOwnColStatusTo)});
     }

@@ -34,9 +34,10 @@ namespace UResearchPhase {
 
 constexpr int32_t ResearchProfilerSlot = 8;
 
-// One run of the phase. The element counts of a nation's stacks and its
-// structures do not change while it runs: each count and each list of
-// structure levels asked is kept for the run.
+// One run of the phase. Each count of a nation's elements and each list of
+// its structure levels asked is kept until a mastered research runs its
+// event, whose script may raise units and build structures: the counts are
+// then made afresh.
 class TResearchRun {
 public:
     TResearchRun(THost& host, TGameSim& world) : Host(host), World(world), Turn(world.CurrentTurn) {}
@@ -240,6 +241,7 @@ private:
                                                  -1, 5, def.Name, "", "", "");
             Step = "Apply Effects";
             item->ApplyEffects(true);
+            if (!def.Triggers.empty()) ForgetCounts();
         }
     }
 
@@ -420,8 +422,14 @@ private:
         return gain;
     }
 
+    void ForgetCounts() {
+        FamilyCounts.clear();
+        AbilityCounts.clear();
+        StructureLevels.clear();
+    }
+
     // The levels of the nation's structures (its region records, in order)
-    // that have the attribute; kept for the run.
+    // that have the attribute; kept until ForgetCounts.
     const std::vector<int32_t>& LevelsWith(const TFaction& nation, const std::string& attribute) {
         auto& byAttribute = StructureLevels[nation.UID];
         const auto found = byAttribute.find(attribute);

@@ -12,6 +12,7 @@
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UStrucDef.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -48,7 +49,7 @@ constexpr int32_t SalvageWSU = 25, SalvageConscripts = 75, SalvageMoney = 25;
 // Damaged railroads and the levels they are repaired to.
 constexpr int32_t DamagedRail1 = 131, DamagedRail2 = 132, Rail1 = 3, Rail2 = 4;
 // Message kind of the started and finished works, and the guns' model class.
-constexpr int32_t WorksMessageKind = 4, GunsFamily = 4;
+constexpr int32_t WorksMessageKind = 4, GunsClass = 4;
 constexpr int32_t UpdateStacks = 16;
 
 std::string GroupText(TGroup& group) { return std::to_string(group.UID) + " " + group.GetName(); }
@@ -283,7 +284,7 @@ bool TInstantOrders::SelfDestruct(TGroup*& group) {
         bool guns = false;
         for (int32_t e = 0; e < unit.Count() && !guns; ++e) {
             const TModel* model = unit.GetSubUnit(e)->GetModel();
-            guns = model && model->Family == GunsFamily;
+            guns = model && UUnitDef::ModelClass(*model) == GunsClass;
         }
         if (unit.GetKind() == 2)
             events.MakeShipsScuttledEvent(unit.GetName(), region);

@@ -153,8 +153,10 @@ private:
     std::string& Trace;
     TRandomBag PickBag, DestinationBag;
     TIntList Reach;
-    // Rail and river passes of each faction, worked out once per run.
+    // Rail and river passes of each faction, worked out from its stocks;
+    // forgotten whenever stock moves (ForgetPasses), as they read the stocks.
     std::map<const TFaction*, std::pair<int32_t, int32_t>> Passes;
+    void ForgetPasses() { Passes.clear(); }
 
     void Reset();
     int32_t PassCount() const;
@@ -339,6 +341,7 @@ void TDistribution::DrawRegion(TRegionCmn& source, TFaction& faction, int32_t ui
         SetStock(*common, k, Stock(*common, k) + q);
         source.SupplyFlow[LandSent(k)] += q;
         common->SupplyFlow[LandReceived(k)] += q;
+        ForgetPasses();
     }
 }
 
@@ -368,6 +371,7 @@ void TDistribution::DrawGroup(TRegionCmn& source, TFaction& faction, int32_t uid
         const int32_t q = share[size_t(k)];
         if (q <= 0) continue;
         const int32_t loaded = q - group->GiveSupplyPoints(k, q, true);
+        if (loaded != 0) ForgetPasses();
         SetStock(source, k, Stock(source, k) - loaded);
         source.SupplyFlow[LandSent(k)] += loaded;
         if (common) common->SupplyFlow[LandReceived(k)] += loaded;
@@ -665,8 +669,9 @@ bool TResupply::ServeAdvanced(TRegion& source, TRegion& target, TUnit& unit, boo
 }
 
 bool TResupply::ServeSimple(TRegion& source, TUnit& unit, bool neighbour) {
-    const bool fromStructure = source.ConsumeLocalSupply(1);
-    unit.Foraging = !fromStructure;
+    // A point from the country side marks the unit as foraging; a point
+    // from a structure does not take the mark away.
+    if (!source.ConsumeLocalSupply(1)) unit.Foraging = true;
     unit.AddSupply(0, SimpleSupplyPoints);
     if (source.HasAmmoResupplyStructure() && (!neighbour || unit.GetKind() == 0))
         unit.AddSupply(1, SimpleAmmoPoints);
