@@ -130,11 +130,9 @@ void TFaction::BuildPFLinks() {
         for (int32_t i = 0; i < links->Count(); ++i) __builtin_prefetch(&links->Get(i)->RegionID);
     };
     // The regions each region links to this turn, in the order of its
-    // links, in room kept from one building to the next.
-    thread_local std::vector<int32_t> targets;
-    thread_local std::vector<uint32_t> ends;
-    targets.clear();
-    ends.clear();
+    // links.
+    std::vector<int32_t> targets;
+    std::vector<uint32_t> ends;
     const TRegionLinks* current = linksOf(0);
     const TRegionLinks* next = linksOf(1);
     prefetchLinks(current);

@@ -145,7 +145,7 @@ bool THost::MoveGroups() {
     std::vector<int32_t> touched;
     // The stack and the operation under way, added to an exception's message.
     TStepText step;
-    thread_local TArrivalLine arrivalLine;
+    TArrivalLine arrivalLine;
     auto remove = [&removal](TGroup* group) {
         if (std::find(removal.begin(), removal.end(), group) == removal.end()) removal.push_back(group);
     };
