@@ -116,6 +116,7 @@ bool THost::PhaseFrame(const std::string& startName, const std::string& endName,
 
 void THost::AbortProcess(const std::string& phaseName) {
     Processing = false;
+    FolderLock.reset();
     if (GameSim) GameSim->Flush();
     UGameStateLink::GameStates().ToState(stMainMenu);
     UProfiler::WriteLog({"THost.AbortProcess", "Hosting aborted while performing", phaseName}, 2);
@@ -142,6 +143,23 @@ bool THost::StartProcess() {
     Log({"Starting Hosting Phase", "Turn", turn});
     LastTraceName.clear();
     TraceData("StartProcess", 0);
+
+    // The windowed host takes the game folder's lock as the background host
+    // does, and finishes or undoes a landing a killed host left there.
+    if (!UGameSim::BackgroundHosting && GameSim && GameSim->GameFileMode == 2) {
+        const std::string folder = FolderOf(GameSim->GameFileName);
+        FolderLock = std::make_unique<UPlatFiles::TFileLock>(folder);
+        if (!FolderLock->Held()) {
+            UProfiler::WriteLog(
+                {"THost.StartProcess", "The game folder is in use by another host:", folder, FolderLock->Reason()}, 2);
+            AbortProcess("LoadHostFile");
+            return false;
+        }
+        if (!RecoverLanding(folder)) {
+            AbortProcess("LoadHostFile");
+            return false;
+        }
+    }
 
     bool result = ProcessTurn();
     if (!result) AbortProcess("LoadHostFile");

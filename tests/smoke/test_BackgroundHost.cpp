@@ -21,6 +21,7 @@
 #include "platform/UPlatSystem.h"
 #include "script/UEventStates.h"
 #include "settings/USettings.h"
+#include "smoke/SmokeFiles.h"
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
@@ -53,9 +54,8 @@ const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 const std::string Stars(80, '*');
 
 std::string Line(const std::vector<std::string>& values) { return LogLines::Expected(0, values); }
-// The body of an error line, as the log and standard error get it.
-std::string ErrorLine(const std::vector<std::string>& values) { return LogLines::Expected(2, values); }
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using SmokeFiles::ErrorLine;
+using SmokeFiles::Holds;
 std::string BgLine(const std::string& text) { return Line({"BgHosting", text}); }
 
 bool HasFault(const std::vector<std::string>& lines) {
@@ -732,31 +732,9 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
     }
 }
 
-// The names and texts of every file below a folder.
-std::map<std::string, std::string> TreeOf(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[entry.path().string()] = entry.is_regular_file() ? TestSupport::ReadFile(entry.path().string()) : "/";
-    return files;
-}
-
-// Rewrites a game file with the lines given.
-void WriteLines(const std::string& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary);
-    for (const std::string& line : lines) out << line << "\r\n";
-}
-
-// The names of the files that differ between two trees (the texts are
-// too long to show).
-std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
-                                      const std::map<std::string, std::string>& after) {
-    std::vector<std::string> changed;
-    for (const auto& [name, text] : before)
-        if (!after.count(name) || after.at(name) != text) changed.push_back(name);
-    for (const auto& [name, text] : after)
-        if (!before.count(name)) changed.push_back(name);
-    return changed;
-}
+using SmokeFiles::ChangedFiles;
+using SmokeFiles::TreeOf;
+using SmokeFiles::WriteLines;
 
 // A turn that cannot be hosted: exit status 1, the reason on standard error
 // (the log's own line), the end line on standard output, and the game's
