@@ -15,6 +15,7 @@
 #include "settings/USettings.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,10 +192,12 @@ bool THost::RotateBackups(const std::string& folder, TGameFileSet* files) {
     std::vector<TMove> moves;
     int32_t found = 0;
     while (found < keep + 1 && UPlatFiles::DirExists(folder + numbered(found + 1))) ++found;
+    std::set<std::string> vacated;
     for (int32_t n = found; n >= 1; --n) {
         const std::string to = n == keep ? dropped : numbered(n + 1);
-        if (n != keep && UPlatFiles::PathExists(folder + to)) continue;
+        if (n != keep && !vacated.count(to) && UPlatFiles::PathExists(folder + to)) continue;
         moves.push_back({numbered(n), to});
+        vacated.insert(numbered(n));
     }
     moves.push_back({fresh, numbered(1)});
     for (const std::string& order : orders) moves.push_back({order, numbered(1) + "/" + order});

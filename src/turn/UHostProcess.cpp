@@ -148,6 +148,7 @@ bool THost::StartProcess() {
     // does, and finishes or undoes a landing a killed host left there.
     if (!UGameSim::BackgroundHosting && GameSim && GameSim->GameFileMode == 2) {
         const std::string folder = FolderOf(GameSim->GameFileName);
+        FolderLock.reset();
         FolderLock = std::make_unique<UPlatFiles::TFileLock>(folder);
         if (!FolderLock->Held()) {
             UProfiler::WriteLog(

@@ -738,9 +738,7 @@ using SmokeFiles::WriteLines;
 
 // A turn that cannot be hosted: exit status 1, the reason on standard error
 // (the log's own line), the end line on standard output, and the game's
-// files as they were. A refused order file leaves its faction's orders as
-// they were: the turn is hosted with an error, exit status 3. With the
-// cause gone the turn is hosted.
+// files as they were, also for a refused order file of a human player.
 TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExitStatus) {
     const std::string scenario = UGlobVar::ScensFolder + "/1850.scn";
     const std::string folder = PrepareGame(scenario) + "/";
@@ -829,8 +827,8 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
         c.Mend();
     }
 
-    // BBB's orders carrying AAA's UID: refused, BBB keeps its orders, and the
-    // turn is hosted with that error.
+    // BBB's orders carrying AAA's UID: refused, and the turn, which is not
+    // played without a human player's orders, is not hosted.
     SaveOrdersOfBBB(folder, title + ".hst");
     const std::string bbbOrders = folder + THost::GetOrdersFileName(title, bbb);
     std::vector<std::string> orders;
@@ -838,14 +836,13 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
     orders[1] = std::to_string(aaaUID);
     WriteLines(bbbOrders, orders);
     const int32_t turn = ReadFigures(hostFile).Turn;
-    EXPECT_EQ(RunHost(savedGame), 3);
+    EXPECT_EQ(RunHost(savedGame), 1);
     const std::string err = TestSupport::ReadFile(Dir.File("err.txt"));
     EXPECT_TRUE(Holds(err, ErrorLine({"THost.PreHostProcess", "Order file refused, it holds the faction UID",
                                       std::to_string(aaaUID)})))
         << err;
-    EXPECT_EQ(err.find("The turn was not hosted"), std::string::npos);
-    EXPECT_EQ(TestSupport::ReadFile(Dir.File("out.txt")).find("| Errors and critical entries: 0 |"), std::string::npos);
-    EXPECT_EQ(ReadFigures(hostFile).Turn, turn + 1);
+    EXPECT_TRUE(Holds(err, "The turn was not hosted")) << err;
+    EXPECT_EQ(ReadFigures(hostFile).Turn, turn);
 }
 
 TEST_F(BackgroundHostTest, AMissingSavedGameHostsNothing) {
