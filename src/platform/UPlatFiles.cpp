@@ -836,6 +836,13 @@ bool IsImmutable(const std::string& path) {
     return read && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
 }
 
+bool IsLink(const std::string& path) {
+    std::string p = NormalizePath(path);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    struct stat st {};
+    return !p.empty() && ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 TFileLock::TFileLock(const std::string& path) {
     FFile = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (FFile < 0) {

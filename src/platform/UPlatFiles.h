@@ -126,6 +126,8 @@ bool SyncPath(const std::string& path, std::string* reason = nullptr);
 // which stops its renaming and deletion (also by the superuser): false
 // where the file system keeps no such attributes.
 bool IsImmutable(const std::string& path);
+// The path itself is a symbolic link (whatever it leads to).
+bool IsLink(const std::string& path);
 // The system's text for an error number.
 std::string ErrorText(int error);
 // Tests make a synced write fail: when set, it is called with the path at

@@ -258,6 +258,29 @@ bool THost::ProcessTurn() {
             loaded = false;
             return;
         }
+        // A faction with a turn file in the game folder whose block the host
+        // file lacks would drop out of the game unseen.
+        {
+            const std::string folder = FolderOf(world.GameFileName);
+            const std::string head = ZUProcUtils::UpperAsciiText(GetGameTitle(world.GameFileName) + "~");
+            const std::string tail = ZUProcUtils::UpperAsciiText("." + UGlobVar::ExtTurn);
+            for (const UPlatFiles::TDirEntry& entry : UPlatFiles::ListDir(folder)) {
+                const std::string name = ZUProcUtils::UpperAsciiText(entry.Name);
+                if (entry.IsDir || name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0 ||
+                    name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+                    continue;
+                const std::string id = GetFactionIDFromFileName(entry.Name);
+                bool held = false;
+                for (int32_t i = 0; i < world.Factions()->Count() && !held; ++i)
+                    held = ZUProcUtils::UpperAsciiText(world.Factions()->Get(i)->GetFactionFileID()) ==
+                           ZUProcUtils::UpperAsciiText(id);
+                if (held) continue;
+                UProfiler::WriteLog(
+                    {"THost.ProcessTurn", "The host file holds no faction of the turn file", folder + entry.Name}, 2);
+                loaded = false;
+                return;
+            }
+        }
 
         AIFactionCount = 0;
         // The world is read again after the AI, which drops what was done to

@@ -315,6 +315,8 @@ TEST_F(HostTurnSafetyTest, ATurnThatCannotLandOrUseAPlayersOrdersLeavesTheGameAs
     ASSERT_EQ(Host("AAA"), 0) << Err();
     const int32_t asterUID = Read(HostFile()).GetFactionByTag("AAA")->UID;
     const int32_t turn = Game().CurrentTurn;
+    const int32_t boroviaUID = Game().GetFactionByTag("BBB")->UID;
+    const std::string hostText = TestSupport::ReadFile(HostFile());
     // Borovia's order file with its lines changed.
     const auto changeOrders = [&](const std::function<void(std::vector<std::string>&)>& change) {
         std::vector<std::string> lines;
@@ -342,6 +344,16 @@ TEST_F(HostTurnSafetyTest, ATurnThatCannotLandOrUseAPlayersOrdersLeavesTheGameAs
         {"a game folder that takes no more than new names", [&] { Freeze(Folder(), "+a"); },
          [&] { Thaw(Folder()); },
          ErrorLine({"THost.CheckBackupFolders", "The game folder is immutable or append-only:", Folder()})},
+        {"a host file without Borovia's block",
+         [&] {
+             std::vector<std::string> lines;
+             UPlatFiles::ReadLines(HostFile(), lines);
+             const auto [open, close] = FactionBlock(lines, boroviaUID, "  ");
+             lines.erase(lines.begin() + std::ptrdiff_t(open), lines.begin() + std::ptrdiff_t(close + 1));
+             WriteLines(HostFile(), lines);
+         },
+         [&] { std::ofstream(HostFile(), std::ios::binary) << hostText; },
+         ErrorLine({"THost.ProcessTurn", "The host file holds no faction of the turn file", TurnFile("BOR")})},
         {"orders of another turn",
          [&] { changeOrders([&](std::vector<std::string>& lines) { lines.at(16) = std::to_string(turn - 1); }); },
          [&] { SaveOrders("BOR"); },
@@ -509,4 +521,23 @@ TEST_F(HostTurnSafetyTest, NoBackupKeptCountsAsOne) {
     }
     EXPECT_TRUE(fs::is_directory(Folder() + "Backup1"));
     EXPECT_FALSE(fs::exists(Folder() + "Backup2"));
+}
+
+// The windowed host takes the game folder's lock as the background host
+// does: while Aster's player resolves the turn in the window, a background
+// host on the same game is refused, and the game is not touched by it.
+TEST_F(HostTurnSafetyTest, TheWindowedHostHoldsTheGameFolderAgainstABackgroundHost) {
+    MakeGame();
+    SaveOrders("BOR");
+    Game().OnLoadGame_FilePicked(TurnFile("AAA"));
+    ASSERT_TRUE(Game().CurrentFaction);
+    Game().EndTurn();
+    ASSERT_TRUE(Game().Host()->Processing);
+    auto before = TreeOf(Folder());
+    EXPECT_EQ(Host("BOR"), 1);
+    EXPECT_TRUE(Holds(Err(), ErrorLine({"BgHosting", "The game folder is in use by another host:", Folder()}))) << Err();
+    EXPECT_EQ(ChangedFiles(before, TreeOf(Folder())), std::vector<std::string>());
+    // Its turn ended, the folder is free again.
+    Reload();
+    EXPECT_EQ(Host("AAA"), 0) << Err();
 }
