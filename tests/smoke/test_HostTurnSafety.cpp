@@ -24,6 +24,7 @@
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
+#include "turn/UReplay.h"
 #include "world/UWeather.h"
 
 #include <gtest/gtest.h>
@@ -540,4 +541,24 @@ TEST_F(HostTurnSafetyTest, TheWindowedHostHoldsTheGameFolderAgainstABackgroundHo
     // Its turn ended, the folder is free again.
     Reload();
     EXPECT_EQ(Host("AAA"), 0) << Err();
+}
+
+// With replays on and plain files, the first backup keeps the replay of its
+// own turn: the replay of the next turn takes the file's place by rename
+// instead of being written into the file the backup shares.
+TEST_F(HostTurnSafetyTest, TheFirstBackupKeepsTheReplayOfItsTurn) {
+    SetGeneralOption("inoReplay", "1");
+    MakeGame();
+    Reload();
+    std::vector<int32_t> turns;
+    for (int run = 1; run <= 2; ++run) {
+        SaveOrders("BOR");
+        turns.push_back(Read(HostFile()).CurrentTurn);
+        ASSERT_EQ(Host("AAA"), 0) << Err();
+    }
+    TReplay now(Game().Weather()), kept(Game().Weather());
+    ASSERT_TRUE(now.Load(Folder() + "Replay_AAA.rpl"));
+    ASSERT_TRUE(kept.Load(Folder() + "Backup1/Replay_AAA.rpl"));
+    EXPECT_EQ(now.Infos->Turn, turns[1]);
+    EXPECT_EQ(kept.Infos->Turn, turns[0]);
 }
