@@ -9,6 +9,7 @@
 #include "core/LogLines.h"
 #include "core/UFileParser.h"
 #include "core/UProfiler.h"
+#include "core/UZulZip.h"
 #include "core/UGlobVar.h"
 #include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
@@ -19,6 +20,7 @@
 #include "platform/UPlatApp.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
+#include "platform/UPlatZip.h"
 #include "settings/USettings.h"
 #include "smoke/SmokeFiles.h"
 #include "support/TestSupport.h"
@@ -561,4 +563,61 @@ TEST_F(HostTurnSafetyTest, TheFirstBackupKeepsTheReplayOfItsTurn) {
     ASSERT_TRUE(kept.Load(Folder() + "Backup1/Replay_AAA.rpl"));
     EXPECT_EQ(now.Infos->Turn, turns[1]);
     EXPECT_EQ(kept.Infos->Turn, turns[0]);
+}
+
+// In a zipped game every game file is an archive of exactly one member,
+// encrypted with the game's password: an order file of two members or of an
+// open one, and a host file in plain text, are refused and the turn is not
+// hosted.
+TEST_F(HostTurnSafetyTest, AZippedGameTakesOnlyArchivesOfOneEncryptedMember) {
+    SetGeneralOption("UseZip", "1");
+    MakeGame();
+    Reload();
+    const std::string password = UZulZip::ArchivePassword();
+    std::string hostText;
+    ASSERT_TRUE(UZulZip::ReadZippedText(HostFile(), password, hostText));
+    const std::string zippedHost = TestSupport::ReadFile(HostFile());
+    // Borovia's orders packed again: the members named, each with its password.
+    const auto repack = [&](const std::vector<std::pair<std::string, std::string>>& members) {
+        std::string orders;
+        ASSERT_TRUE(UZulZip::ReadZippedText(OrderFile("BOR"), password, orders));
+        fs::remove(OrderFile("BOR"));
+        const std::string tmp = Dir.File("orders.tmp");
+        std::ofstream(tmp, std::ios::binary) << orders;
+        for (const auto& [name, key] : members) {
+            std::string error;
+            ASSERT_TRUE(UPlatZip::AddFile(OrderFile("BOR"), tmp, name, key, error)) << error;
+        }
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Spoil, Mend;
+        std::string Reason;
+    };
+    const std::vector<TCase> cases = {
+        {"orders of two members", [&] { repack({{"1850~BOR.tmp", password}, {"extra.tmp", password}}); }, [] {},
+         ErrorLine({"UZulZip.ExtractFromZip", "Archive refused:", OrderFile("BOR"),
+                    "the archive holds 2 members, not one"})},
+        {"orders not encrypted", [&] { repack({{"1850~BOR.tmp", ""}}); }, [] {},
+         ErrorLine({"UZulZip.ExtractFromZip", "Archive refused:", OrderFile("BOR"),
+                    "the archive's member is not encrypted"})},
+        {"a host file in plain text", [&] { std::ofstream(HostFile(), std::ios::binary) << hostText; },
+         [&] { std::ofstream(HostFile(), std::ios::binary) << zippedHost; },
+         ErrorLine({"THost.ProcessTurn", "The host file of a zipped game is not an archive:", HostFile()})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SaveOrders("BOR");
+        c.Spoil();
+        auto before = TreeOf(Folder());
+        before.erase(OrderFile("AAA"));
+        EXPECT_EQ(Host("AAA"), 1);
+        EXPECT_TRUE(Holds(Err(), c.Reason)) << Err();
+        auto after = TreeOf(Folder());
+        after.erase(OrderFile("AAA"));
+        EXPECT_EQ(ChangedFiles(before, after), std::vector<std::string>());
+        c.Mend();
+    }
+    SaveOrders("BOR");
+    EXPECT_EQ(Host("AAA"), 0) << Err();
 }
