@@ -37,13 +37,15 @@ CRASHES="$BUILD/crashes"
 mkdir -p "$CRASHES"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1"
-# The bundled module's files are seeds too, read where they are; those of
-# the targets that feed several readers are copied with the reader's name as
-# their first line.
+# The bundled module's files are seeds too: those that a target reads as
+# they are, read where they are; the others copied into build/fuzz/seeds,
+# with the reader's name as their first line for the targets that feed
+# several readers, or joined by a line "%%" for those that read two files.
 MODULE="$ROOT/modules/MOX"
 SEEDS="$BUILD/seeds"
 rm -rf "$SEEDS"
-# seed TARGET READER FILE...: the files joined by lines "%%" as one seed.
+# seed TARGET READER FILE...: the files joined by lines "%%" as one seed,
+# after a line naming the reader (none for "-").
 seed() {
   folder="$SEEDS/$1"
   mkdir -p "$folder"
@@ -51,7 +53,7 @@ seed() {
   reader=$2
   shift 2
   {
-    printf '%s\n' "$reader"
+    [ "$reader" = - ] || printf '%s\n' "$reader"
     first=1
     for f in "$@"; do
       [ $first = 1 ] || printf '\n%%%%\n'
@@ -61,8 +63,15 @@ seed() {
   } >"$out"
 }
 for ext in abi str ter fac dod mdl mer eth rel res dpl rul rgd fmd att fao ale aia; do
-  find "$MODULE/GameData" -name "*.$ext" | while read -r f; do seed defs $ext "$f"; done
+  find "$MODULE/GameData" -name "*.$ext" | while read -r f; do
+    seed defs $ext "$f"
+    seed parser - "$f"
+  done
 done
+model=$(find "$MODULE/GameData/Models" -name "*.mdl" | sort | head -1)
+for f in "$MODULE/Aliases/"*.ini; do seed parser - "$f" "$model"; done
+for f in "$MODULE/GameData/Regions/"*.rgn; do seed map - "$f" "$MODULE/GameData/Map.ini"; done
+seed localtexts - "$MODULE/Settings/LocalStrings.csv"
 seed defs Areas.ini "$MODULE/GameData/Areas.ini" "$MODULE/GameData/AreasExtInfos.ini"
 for f in "$MODULE/GameData/Weathers/"*.ini; do
   case $f in */WeatherAreas.ini) ;; *) seed lists WeatherAreas.ini "$MODULE/GameData/Weathers/WeatherAreas.ini" "$f" ;; esac
@@ -84,7 +93,7 @@ for t in $TARGETS; do
     gamesim) extra="$MODULE/Scens" ;;
     settings) extra="$MODULE/Settings" ;;
     unitdefs) extra="$MODULE/GameData/Units" ;;
-    defs | lists | probes) extra="$SEEDS/$t" ;;
+    defs | lists | probes | parser | map | localtexts) extra="$SEEDS/$t" ;;
   esac
   log="$BUILD/fuzz_$t.log"
   echo "fuzz_$t: $SECONDS_EACH s"
