@@ -296,7 +296,7 @@ void SetTickSource(std::function<uint32_t()> source) { gTickSource = std::move(s
 void SetLogWatcher(TLogWatcher watcher) { gWatcher = std::move(watcher); }
 
 bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, int32_t severity,
-                    TFunctionRef<TLogValues()> extra) {
+                    TFunctionRef<TLogValues()> extra, int32_t channel, TFunctionRef<TLogValues()> before) {
     std::string message;
     try {
         std::rethrow_exception(failure);
@@ -305,12 +305,17 @@ bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, i
     } catch (...) {
         message = "Unknown exception";
     }
-    TLogValues values{std::string(label), "Exception caught:", message};
+    TLogValues values{std::string(label), "Exception caught:"};
+    if (before) {
+        const TLogValues first = before();
+        values.insert(values.end(), first.begin(), first.end());
+    }
+    values.emplace_back(message);
     if (extra) {
         const TLogValues more = extra();
         values.insert(values.end(), more.begin(), more.end());
     }
-    WriteLog(values, severity);
+    WriteLog(values, severity, true, false, channel);
     return false;
 }
 
