@@ -85,6 +85,10 @@ protected:
         ClearLog();
     }
     void TearDown() override {
+        // Bad script values are the script's faults, never the log's.
+        UProfiler::FlushLog(0);
+        for (const std::string& line : Log())
+            EXPECT_TRUE(line.rfind("[Error", 0) != 0 && line.rfind("[Critical", 0) != 0) << line;
         UStrucDef::StrucDefs = nullptr;
         UGlobVar::RgnDecisionsFolder = SavedState.Decisions;
         UGlobVar::RulersFolder = SavedState.Rulers;
@@ -103,7 +107,7 @@ protected:
     static std::string Line(const TLogValues& values) { return "Line 0: " + Values(values); }
     // Every die of 100 rolls the value.
     static void Roll(int32_t value) {
-        UGlobVar::PreRolledDice.assign(4, value);
+        UGlobVar::PreRolledDice.assign(20, value);
         UGlobVar::PreRolledCursor = 0;
     }
     static std::string Status(int32_t status) { return ULocalize::GetColonialTypeName(status); }
@@ -455,9 +459,10 @@ TEST_F(ScriptNationConditionsTest, NationalThreatsRollOneDieForTheSituationAndWr
     for (const auto& [chance, roll, holds] : {std::tuple{100, 100, true}, std::tuple{0, 1, false},
                                              std::tuple{40, 40, true}, std::tuple{40, 41, false}}) {
         Roll(roll);
+        const uint64_t draws = UGlobProc::RandomDraws();
         EXPECT_EQ(Eval(&TScriptEngine::EvalNatThreats, {"0", "0", "0", std::to_string(chance)}), 0);
         EXPECT_EQ(Holds(), holds) << chance << " " << roll;
-        EXPECT_EQ(UGlobVar::PreRolledCursor, 1);
+        EXPECT_EQ(UGlobProc::RandomDraws(), draws + 1);
         EXPECT_TRUE(Engine->Report.empty());
     }
     // At war (a negative relationship), morale 50 or less: losing it.
@@ -467,9 +472,10 @@ TEST_F(ScriptNationConditionsTest, NationalThreatsRollOneDieForTheSituationAndWr
     ASSERT_TRUE(Avalon->IsLosingWar());
     for (const auto& [roll, holds] : {std::pair{60, true}, std::pair{61, false}}) {
         Roll(roll);
+        const uint64_t draws = UGlobProc::RandomDraws();
         EXPECT_EQ(Eval(&TScriptEngine::EvalNatThreats, {"60", "100", "100", "100"}), 0);
         EXPECT_EQ(Holds(), holds) << roll;
-        EXPECT_EQ(UGlobVar::PreRolledCursor, 1);
+        EXPECT_EQ(UGlobProc::RandomDraws(), draws + 1);
     }
     // At war and not losing: the chance at war.
     Avalon->SetMorale(90);
@@ -578,6 +584,7 @@ TEST_F(ScriptNationConditionsTest, RulersPrisonersAndInflation) {
 
 TEST_F(ScriptNationConditionsTest, AHeldCapitalCountsIntoTheActiveRegistry) {
     StrucDefs = LoadStructureDefs(Dir, {"Name = City\r\nKind = 2\r\nMaxLevel = 10\r\n"});
+    ClearLog(); // the short definition's own complaints
     PlaceStructure(Avalon, Home, 0, 2);
     Avalon->Capitals.Add(Home, 100);
     ASSERT_TRUE(Game->RegionCmns()->BaseUpdates());
