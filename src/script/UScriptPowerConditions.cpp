@@ -9,6 +9,7 @@
 #include "database/UArea.h"
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
+#include "forces/UGroup.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
@@ -157,6 +158,9 @@ int32_t TScriptEngine::EvalAreaPowerRatio(const std::vector<std::string>& params
     const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     if (errors > 0 || !commons) return errors;
     const TArea& area = *areas->Get(uid);
+    // An area holds many alike elements, and nothing changes them while the
+    // three sums ask each for its combat worth: alike ones share theirs.
+    const TCombatValueScope worths;
     const int32_t x = PowerRatio(*commons, area, *SelectedFaction, line);
     TestRelation(x, line.Operator, line.Ratio);
     AddReportLine({"EvalAreaPowerRatio", "In", uid, area.Name, "for", SelectedFaction->GetName(), "Test done:", x,
