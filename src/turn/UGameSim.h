@@ -324,7 +324,8 @@ public:
     TIntList RegionsAtStart; // the regions shown when a new game starts
     TIntList VisibleRegions;
     // The list of regions in view was rebuilt: the front end rebuilds its
-    // map elements (it clears the flag).
+    // map elements; the world's export clears the flag at the end of each
+    // frame.
     bool RegionsRecomputed = false;
     // Rebuilds VisibleRegions: every region definition, in index order, whose
     // bounding box meets the view; with the setting RegionsBorders each

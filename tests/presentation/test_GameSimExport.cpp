@@ -72,7 +72,7 @@ protected:
         USettings::EditorMode = false;
         USettings::aiFlushOnCalc = false;
         UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
-        UDisplayOptions::SoftwareCursor = true;
+        UDisplayOptions::ResetDefaults();
         UConsole::RandomMapJump = 0;
         UMain::ExceptionCount = 0;
         UPlatApp::SetCursorShape(0);
@@ -345,26 +345,33 @@ TEST_F(GameSimExportTest, TheFirstFrameNamesTheEngine) {
 TEST_F(GameSimExportTest, TheCursorFollowsTheDragTheFactionAndTheDisplaySetting) {
     TFactionDef* def = A->GetFactionDef();
     ASSERT_TRUE(def);
+    // The faction cursors are on with "Cursor = Software" in "Display.opt",
+    // or without the key.
     struct Case {
         const char* What;
-        bool Software, OverDraggable, Player;
+        std::string Display;
+        bool OverDraggable, Player;
         std::string Text;
         bool AIBusy;
         int32_t Before, After;
     };
+    const std::string software = "Cursor = Software\r\n";
     const std::vector<Case> cases = {
-        {"over a stack", true, true, true, "3", false, 0, 2},
-        {"no player", true, false, false, "3", false, 5, 0},
-        {"faction number", true, false, true, "3", false, 0, 3},
-        {"not a number", true, false, true, "abc", false, 4, 0},
-        {"hardware cursor", false, true, true, "3", false, 4, 0},
-        {"AI at work", true, true, true, "3", true, 4, 4},
-        {"hourglass", true, true, true, "3", false, TGameSim::crHourGlass, TGameSim::crHourGlass},
+        {"over a stack", software, true, true, "3", false, 0, 2},
+        {"no player", software, false, false, "3", false, 5, 0},
+        {"faction number", software, false, true, "3", false, 0, 3},
+        {"not a number", software, false, true, "abc", false, 4, 0},
+        {"no cursor key", "Windowed = 1\r\n", false, true, "3", false, 0, 3},
+        {"hardware cursor", "Cursor = Hardware\r\n", true, true, "3", false, 4, 0},
+        {"AI at work", software, true, true, "3", true, 4, 4},
+        {"hourglass", software, true, true, "3", false, TGameSim::crHourGlass, TGameSim::crHourGlass},
     };
     ASSERT_TRUE(Host().AIEngine);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        UDisplayOptions::SoftwareCursor = c.Software;
+        UDisplayOptions::ResetDefaults();
+        TFileParser::Release();
+        UDisplayOptions::LoadDisplayOptions(Dir.Write("Display.opt", c.Display));
         def->Cursor = c.Text;
         World->CurrentFaction = c.Player ? A : nullptr;
         Host().AIEngine->Busy = c.AIBusy;
