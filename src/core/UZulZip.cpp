@@ -97,32 +97,7 @@ bool SaveTextToZip(const std::string& file, const std::string& text, const std::
     return false;
 }
 
-namespace {
-
-// A game file's archive holds exactly one member, encrypted with the
-// password (when there is one): anything else is refused, with the reason.
-bool SealedSingleMember(const std::string& archive, const std::string& password, std::string& reason) {
-    int members = 0, encrypted = 0;
-    if (!UPlatZip::CountMembers(archive, members, encrypted, reason)) return false;
-    if (members != 1) {
-        reason = "the archive holds " + std::to_string(members) + " members, not one";
-        return false;
-    }
-    if (!password.empty() && encrypted != 1) {
-        reason = "the archive's member is not encrypted";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool ExtractFromZip(const std::string& archive, const std::string& password) {
-    std::string refusal;
-    if (!SealedSingleMember(archive, password, refusal)) {
-        UProfiler::WriteLog({"UZulZip.ExtractFromZip", "Archive refused:", archive, refusal}, 2);
-        return false;
-    }
     TPrivateFolder folder;
     if (folder.Path().empty()) {
         UProfiler::WriteLog({"UZulZip.ExtractFromZip", "Unable to create a temporary folder for", archive},
@@ -150,7 +125,6 @@ bool TryReadZippedText(const std::string& archive, const std::string& password, 
     text.clear();
     std::vector<std::pair<std::string, std::string>> files;
     std::string error;
-    if (!SealedSingleMember(archive, password, error)) return false;
     UPlatZip::ReadFiles(archive, password, "*.tmp", files, error);
     if (files.size() != 1) return false;
     text = std::move(files[0].second);
@@ -262,7 +236,6 @@ bool TryReadZippedLines(const std::string& archive, const std::string& password,
                         TTagLines& tags) {
     std::vector<std::pair<std::string, std::string>> files;
     std::string error;
-    if (!SealedSingleMember(archive, password, error)) return false;
     TSplitWhileUnpacked split;
     UPlatZip::ReadFiles(
         archive, password, "*.tmp", files, error,

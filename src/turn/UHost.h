@@ -82,6 +82,12 @@ public:
     // turn (the background host holds its own for the whole run): one host
     // at a time per game.
     std::unique_ptr<UPlatFiles::TFileLock> FolderLock;
+    // The order files missing when hosting started: those the AI writes for
+    // the computer factions go again when the turn is refused (its host file
+    // or orders cannot be used) or its files cannot land, so that the game
+    // folder is left as it was (RemoveOrderFilesMadeHere).
+    std::vector<std::string> OrderFilesMadeHere;
+    void RemoveOrderFilesMadeHere();
     // The day of the turn: -1 while the pre-turn sequence runs, 0 before the
     // first day, then 1 to the days per turn.
     int32_t Day = 0;

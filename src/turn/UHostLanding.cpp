@@ -94,9 +94,11 @@ bool ReadJournal(const std::string& file, std::vector<TMove>& moves) {
     return true;
 }
 
+// On the main log and the host log.
 void LogLanding(const char* what, const std::string& path, const std::string& reason) {
-    UProfiler::WriteLog({"THost.RotateBackups", what, path, reason.empty() ? std::string("unknown reason") : reason},
-                        2);
+    const TLogValues values{"THost.RotateBackups", what, path, reason.empty() ? std::string("unknown reason") : reason};
+    UProfiler::WriteLog(values, 2);
+    THost::Log(values, true, 2);
 }
 
 // The moves made, from the last back, undone; what was written for the

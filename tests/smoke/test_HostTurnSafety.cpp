@@ -60,6 +60,9 @@ using SmokeFiles::TreeOf;
 using SmokeFiles::WriteLines;
 // The log lines written while a test watches.
 std::vector<std::string> Watched;
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 // The lines of one "{Faction}" block of a game file (the one whose UID line
 // follows), indentation kept.
@@ -452,7 +455,12 @@ TEST_F(HostTurnSafetyTest, AHostKilledWhileTheFilesLandLeavesTheOldTurnOrTheNewO
         const auto Logged = [](const std::string& text) {
             return std::any_of(Watched.begin(), Watched.end(), [&](const std::string& line) { return Holds(line, text); });
         };
-        if (TreeOf(Folder()) == before) {
+        // The computer factions' order files, which the killed host's AI
+        // wrote before the days, are the only files more than before.
+        auto now = TreeOf(Folder());
+        for (auto it = now.begin(); it != now.end();)
+            it = before.count(it->first) == 0 && EndsWith(it->first, ".ord") ? now.erase(it) : std::next(it);
+        if (now == before) {
             ++undone;
             EXPECT_TRUE(Logged("The interrupted landing of the turn was undone in"));
         } else {
@@ -596,11 +604,9 @@ TEST_F(HostTurnSafetyTest, AZippedGameTakesOnlyArchivesOfOneEncryptedMember) {
     };
     const std::vector<TCase> cases = {
         {"orders of two members", [&] { repack({{"1850~BOR.tmp", password}, {"extra.tmp", password}}); }, [] {},
-         ErrorLine({"UZulZip.ExtractFromZip", "Archive refused:", OrderFile("BOR"),
-                    "the archive holds 2 members, not one"})},
+         ErrorLine({"THost.LoadGameFile", "Archive refused:", OrderFile("BOR"), "the archive holds 2 members, not one"})},
         {"orders not encrypted", [&] { repack({{"1850~BOR.tmp", ""}}); }, [] {},
-         ErrorLine({"UZulZip.ExtractFromZip", "Archive refused:", OrderFile("BOR"),
-                    "the archive's member is not encrypted"})},
+         ErrorLine({"THost.LoadGameFile", "Archive refused:", OrderFile("BOR"), "the archive's member is not encrypted"})},
         {"a host file in plain text", [&] { std::ofstream(HostFile(), std::ios::binary) << hostText; },
          [&] { std::ofstream(HostFile(), std::ios::binary) << zippedHost; },
          ErrorLine({"THost.ProcessTurn", "The host file of a zipped game is not an archive:", HostFile()})},

@@ -275,7 +275,10 @@ TEST_F(PostTurnTest, ATurnWhoseFilesCannotAllBeWrittenLeavesTheGameFolderAsItWas
             UPlatFiles::CreateDirs(GameFile(c.Blocker));
         WriteLines(GameFile("Campaign~BOR.ord"), OrdersOf(0, 3));
         StartHosting();
-        const auto before = Tree(Folder());
+        // As before the turn: the computer's order file its AI wrote for it
+        // goes with the turn.
+        auto before = Tree(Folder());
+        before.erase("Campaign~AAA.ord");
         FullDiskAt = c.FullAt;
         UPlatFiles::SyncedWriteFault = &FullDisk;
         EXPECT_FALSE(Host().PostHostProcess());

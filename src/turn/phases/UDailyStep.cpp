@@ -106,6 +106,7 @@ bool THost::MakeStep() {
                     result = false;
                 }
                 Processing = false;
+                OrderFilesMadeHere.clear();
                 FolderLock.reset();
                 Day = 0;
                 Log({"Finished hosting"}, true);

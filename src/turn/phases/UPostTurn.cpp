@@ -229,7 +229,9 @@ bool THost::PostHostProcess() {
                 TraceData("Before LoadTurn", 0);
                 PostStep = 450;
                 if (!generated) {
-                    // No stale turn file is read back.
+                    // No stale turn file is read back; the game folder is
+                    // left as before the turn.
+                    RemoveOrderFilesMadeHere();
                     UProfiler::WriteLog({"THost.PostHostProcess", "The files of the next turn were not written"}, 2);
                     result = false;
                     return;

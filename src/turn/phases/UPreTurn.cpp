@@ -244,6 +244,7 @@ void THost::ReadOrderFiles() {
             TLogValues values{"THost.PreHostProcess"};
             values.insert(values.end(), reason.begin(), reason.end());
             UProfiler::WriteLog(values, 2);
+            Log(values, true, 2);
             if (human) throw std::runtime_error("The orders of " + faction->GetName() + " cannot be used: " + file);
             lines.clear();
         };
