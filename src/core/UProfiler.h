@@ -116,6 +116,10 @@ void SetTickSource(std::function<uint32_t()> source);
 using TLogWatcher = std::function<void(int32_t severity, int32_t channel, const std::string& line)>;
 void SetLogWatcher(TLogWatcher watcher);
 
+// The message of a caught exception ("Unknown exception" for one that is
+// not a std::exception).
+std::string ExceptionMessage(const std::exception_ptr& failure);
+
 // Logs the failure of a guarded body as GuardedCall describes; false.
 bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, int32_t severity,
                     TFunctionRef<TLogValues()> extra);

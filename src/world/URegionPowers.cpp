@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,9 +60,17 @@ int32_t SumRelatedPower(const TRegionCmns& commons, const TIntList& regions, int
     const TFactions* factions = commons.GameSim ? commons.GameSim->Factions() : nullptr;
     const TFaction* faction = factions ? factions->GetFactionByUID(factionUID, false) : nullptr;
     if (!faction) return 0;
-    return SumPower(commons, regions, unitKind, pcts, [faction, hostile](const TGroup& group) {
+    // The relation of a faction is asked once per sum, not once per stack:
+    // the war test reads the diplomatic objects.
+    std::vector<std::pair<const TFaction*, bool>> asked;
+    return SumPower(commons, regions, unitKind, pcts, [faction, hostile, &asked](const TGroup& group) {
         const TFaction* other = group.GetFaction();
-        return other && (hostile ? faction->IsEnemyOf(other) : faction->IsAllyOf(other));
+        if (!other) return false;
+        for (const auto& [known, related] : asked)
+            if (known == other) return related;
+        const bool related = hostile ? faction->IsEnemyOf(other) : faction->IsAllyOf(other);
+        asked.emplace_back(other, related);
+        return related;
     });
 }
 

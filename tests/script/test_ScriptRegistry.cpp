@@ -319,7 +319,8 @@ void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
         return line == "// ---- Forces raised by the events ----" || line == "// ---- Frontier watch ----" ||
                line == "// ---- The fall of the capitals ----" || line == "// ---- Works ----" ||
                line == "// ---- Works and research ----" || line == "// ---- Invasion and the winter stores ----" ||
-               line == "// ---- Measures of the turn ----" || line == "// ---- The harvest fair ----" ||
+               line == "// ---- Measures of the turn ----" || line == "// ---- The state of the nation ----" ||
+               line == "// ---- The Kaldu prospects ----" || line == "// ---- The harvest fair ----" ||
                line == "// ---- Officers and leaders ----" || line == "// ---- Colonies and the war chest ----";
     };
     std::vector<std::string> kept;
