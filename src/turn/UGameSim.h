@@ -143,6 +143,9 @@ public:
 
     // The game is a tutorial scenario.
     bool TutorialScenario = false;
+    // The progress of the computer faction being processed, 0 to 100; -1
+    // once it is done.
+    int32_t Progress = 0;
     // The global supply production percentage ("GlobSupplyMod" of the game
     // file header; 100 when the header does not give it).
     int32_t GlobSupplyProdMod = 100;

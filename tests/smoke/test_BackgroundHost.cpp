@@ -609,7 +609,9 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
             }));
             for (const auto& [file, text] : before) EXPECT_EQ(TestSupport::ReadFile(file), text) << file;
         }
-        if (run > 1) SaveOrdersOfBBB(folder, title + ".hst");
+        // BBB's player saves its orders (the first turn hands a human
+        // faction without them to the computer).
+        SaveOrdersOfBBB(folder, title + ".hst");
         if (run == 1) OrderDepotOfAAA(turnFile(aaa));
 
         // The last turn records replays (off for play).
