@@ -306,13 +306,18 @@ std::string ExceptionMessage(const std::exception_ptr& failure) {
 }
 
 bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, int32_t severity,
-                    TFunctionRef<TLogValues()> extra) {
-    TLogValues values{std::string(label), "Exception caught:", ExceptionMessage(failure)};
+                    TFunctionRef<TLogValues()> extra, int32_t channel, TFunctionRef<TLogValues()> before) {
+    TLogValues values{std::string(label), "Exception caught:"};
+    if (before) {
+        const TLogValues first = before();
+        values.insert(values.end(), first.begin(), first.end());
+    }
+    values.emplace_back(ExceptionMessage(failure));
     if (extra) {
         const TLogValues more = extra();
         values.insert(values.end(), more.begin(), more.end());
     }
-    WriteLog(values, severity);
+    WriteLog(values, severity, true, false, channel);
     return false;
 }
 

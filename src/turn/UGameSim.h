@@ -143,6 +143,9 @@ public:
 
     // The game is a tutorial scenario.
     bool TutorialScenario = false;
+    // The progress of the computer faction being processed, 0 to 100; -1
+    // once it is done.
+    int32_t Progress = 0;
     // The global supply production percentage ("GlobSupplyMod" of the game
     // file header; 100 when the header does not give it).
     int32_t GlobSupplyProdMod = 100;
@@ -822,5 +825,10 @@ extern bool BackgroundHosting;
 // The weather harshness of the region in the world's weather; 0 without a
 // world or weather.
 int32_t HarshnessAt(int32_t region);
+
+// The scenario-creation scripts of the editor: the scripts of the batch
+// file (each line a ".ini" file of the scripts folder that exists), else
+// "Script.ini" alone.
+std::vector<std::string> CreationScripts();
 
 } // namespace UGameSim
