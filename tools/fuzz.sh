@@ -45,14 +45,14 @@ MODULE="$ROOT/modules/MOX"
 SEEDS="$BUILD/seeds"
 rm -rf "$SEEDS"
 # seed TARGET READER FILE...: the files joined by lines "%%" as one seed
-# named after the last, after a line naming the reader (none for "-").
+# named after them, after a line naming the reader (none for "-").
 seed() {
   folder="$SEEDS/$1"
   mkdir -p "$folder"
   reader=$2
   shift 2
-  for last; do :; done
-  out="$folder/$reader-$(basename "$last")"
+  out="$folder/$reader"
+  for f in "$@"; do out="$out-$(basename "$f")"; done
   {
     [ "$reader" = - ] || printf '%s\n' "$reader"
     first=1
