@@ -89,15 +89,14 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(bbb->GetFactionFileID(), "BOR");
 
         // The relationships stay; war and treaties are objects of the
-        // advanced diplomacy: in 1855 AAA and BBB are at war with CCC's
-        // support for AAA, in 1850 AAA holds a casus belli against BBB and
-        // an alliance with CCC.
+        // advanced diplomacy: AAA and BBB are at war, in 1855 with CCC's
+        // support for AAA, in 1850 with an alliance of AAA and CCC.
         EXPECT_EQ(game.RelationMatrix.GetValueByUID(aaa->UID, bbb->UID, 0), c.War);
         const bool late = c.Name == "1855";
         EXPECT_EQ(game.DiploObjects()->GetCount(), 2);
-        EXPECT_EQ(aaa->IsAtWarWith(bbb), late);
-        EXPECT_EQ(bbb->IsAtWarWith(aaa), late);
-        EXPECT_EQ(aaa->HasCBAgainst(bbb), !late);
+        EXPECT_TRUE(aaa->IsAtWarWith(bbb));
+        EXPECT_TRUE(bbb->IsAtWarWith(aaa));
+        EXPECT_FALSE(aaa->HasCBAgainst(bbb));
         EXPECT_EQ(aaa->IsMilitaryAllyOf(ccc), !late);
         EXPECT_EQ(aaa->HasTreatyAttribWith(ccc, "*DipSupport*", true, 1), late);
         EXPECT_FALSE(aaa->IsAtWarWith(ccc));
