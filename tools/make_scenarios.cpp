@@ -12,6 +12,7 @@
 #include "database/UModel.h"
 #include "database/URulerDef.h"
 
+#include "core/UGlobProc.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "factions/UFaction.h"
@@ -135,7 +136,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                      late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
     // In 1850 Borovian raiders without a commander have crossed into
     // Highmoor, where the Border Corps and the garrison stand: the first
-    // hosted day fights there.
+    // hosted day fights there (see AddHighmoorPickets).
     if (!late)
         plans.back().Stacks.push_back(
             {5, "Borovian Raiders", {BorovInfantry, Cavalry}, false, -1, false, -1, 0, {}, 0});
@@ -943,6 +944,23 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
     return true;
 }
 
+// In 1850 Aster's pickets in Highmoor, horsemen without a commander (no
+// activation roll holds them back), ride out against the Borovian raiders
+// every day: a raid that breaks off is attacked again until the battle is
+// fought. Placed last, so that no other object of the scenario changes its
+// UID.
+// The UID counter goes back afterwards, so that the scenarios built after
+// this one keep their UIDs too.
+bool AddHighmoorPickets(TGameSim& game, bool late) {
+    if (late) return true;
+    enum : int32_t { Highmoor = 5 };
+    const int32_t next = UGlobProc::GameUIDCounter;
+    const bool built = BuildNamedStack(game.GetFactionByTag("AAA"),
+                                       {Highmoor, "Highmoor Pickets", {Cavalry}, false, -1, false, -1, 0, {}, 0});
+    UGlobProc::GameUIDCounter = next;
+    return built;
+}
+
 // Runs the module's set-up script "Scripts/Setup<year>.ini" on the built
 // world as a scenario-creation run (it sets the scenario's names, calendar,
 // map and description, each major's map view, win level, objectives,
@@ -1065,7 +1083,7 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     SetActorPool(game, late);
     if (!AddQuickWorks(game, late) || !AddHighmoorForagers(game, late)) return false;
     if (!AddStandingOrders(game, late) || !AddMerrowRecruits(game, late)) return false;
-    if (!RunSetupScript(game, module, year, reportBase)) return false;
+    if (!RunSetupScript(game, module, year, reportBase) || !AddHighmoorPickets(game, late)) return false;
     const bool readFromScen = USettings::rulReadFromScen;
     USettings::rulReadFromScen = true;
     game.UnSerializeRules(ScenarioRules(rules, game.SerializeRules()));

@@ -155,8 +155,8 @@ int32_t ProgressOf(const TFaction& faction, int32_t research) {
 
 } // namespace
 
-// 1850 opens at war: the Borovian raiders in Highmoor fight Aster's Border
-// Corps and garrison on the first hosted turn. Then the README's second turn:
+// 1850 opens at war: the Borovian raiders in Highmoor fight Aster's pickets,
+// Border Corps and garrison on the first hosted turn. Then the README's second turn:
 // Borovia's player hosts BOR's turn file (its orders are saved, the turn
 // waits for Aster's) and Aster's player hosts the turn.
 TEST_F(MadeGameTest, The1850WarFightsInHighmoorOnTheFirstHostedTurn) {
@@ -192,15 +192,18 @@ TEST_F(MadeGameTest, The1850WarFightsInHighmoorOnTheFirstHostedTurn) {
     Read("1850/1850.hst");
     EXPECT_LT(HitsOf(*Faction("AAA"), aster), asterHits);
     EXPECT_LT(HitsOf(*Faction("BBB"), borovia), boroviaHits);
-    // One outcome each: a win against a loss, or a draw for both.
+    // Each battle's outcome for both: a win against a loss, or a draw for
+    // both (a raid that broke off may be fought again on a later day).
     const std::vector<int32_t> asterOutcome = OutcomesOf(*Faction("AAA"), Highmoor),
                                boroviaOutcome = OutcomesOf(*Faction("BBB"), Highmoor);
-    ASSERT_EQ(asterOutcome.size(), 1u);
-    ASSERT_EQ(boroviaOutcome.size(), 1u);
-    const std::pair<int32_t, int32_t> outcome{asterOutcome[0], boroviaOutcome[0]};
-    EXPECT_TRUE(outcome == std::make_pair(23, 24) || outcome == std::make_pair(24, 23) ||
-                outcome == std::make_pair(25, 25))
-        << outcome.first << " " << outcome.second;
+    ASSERT_FALSE(asterOutcome.empty());
+    ASSERT_EQ(asterOutcome.size(), boroviaOutcome.size());
+    for (size_t i = 0; i < asterOutcome.size(); ++i) {
+        const std::pair<int32_t, int32_t> outcome{asterOutcome[i], boroviaOutcome[i]};
+        EXPECT_TRUE(outcome == std::make_pair(23, 24) || outcome == std::make_pair(24, 23) ||
+                    outcome == std::make_pair(25, 25))
+            << outcome.first << " " << outcome.second;
+    }
     EXPECT_NE(Faction("AAA")->GetMoney(), money);
     EXPECT_GT(ProgressOf(*Faction("AAA"), RifledMuskets), 0);
     EXPECT_EQ(ZUProcUtils::GetField(Game().SerializeRules(), 26, '|', 0), "1"); // the simple economy

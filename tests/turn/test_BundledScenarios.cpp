@@ -120,14 +120,16 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         // Stacks: a GHQ army, a corps and a brigade with leaders of ranks
         // 3, 2 and 1, a fleet, a transport, the brigade it carries and a
         // shore battery, and the garrison of the border hills; in 1850 also
-        // the Larkfield Reserve next to Highmoor, the last stack; in 1855 also
+        // the Larkfield Reserve next to Highmoor and, last, the pickets in
+        // Highmoor; in 1855 also
         // the besiegers of Sturmfeld, the coast squadron with its landing
         // party, the merchantmen, the staff redeploying by rail, the
         // Outer Ocean's patrol, the reserves called up in Fennick, the Corby
         // invalids, the Ashford pioneers and the Merrow recruits.
-        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 18);
+        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 10 : 18);
         if (c.Turn == 1) {
             EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
+            EXPECT_EQ(aaa->GetGroup(9)->GetName(), "Highmoor Pickets");
         }
         TGroup* army = aaa->GetGroup(0);
         // The staff unit holds the army's general and is a valid GHQ; a
