@@ -13,7 +13,10 @@
 //   (every 50th event also a unit type conversion and a resource), pick a unit
 //   and store victory points and a mid area's hold (the conditions also
 //   test the selection, the player, units, an earlier event and an actor;
-//   every 50th a unique element, the map's cities and a unit type), change a
+//   every 50th a unique element, the map's cities and a unit type; then the
+//   nation's state: a relationship, inflation, capital, region owner's kind,
+//   an obsolete generation, prisoners, war and peace and the power ratio
+//   around its region, every 50th also over the largest area), change a
 //   relationship, count and alter the faction's elements in one region
 //   (every tenth also switches a modifier group on and off), and end with the
 //   event's message, a victory point and the event's count set back, then
@@ -258,6 +261,30 @@ std::vector<std::string> RareConditionLines(const TGameSim& game) {
     return {"EvalUnqUnit = " + element, "EvalStrucCount = MAP;FACALL;STRUCKIND 2;>=;0", "CountUnitDef = MAP;0;>=;0"};
 }
 
+// The conditions on the nation's state each event adds: faction 0's
+// relationship toward faction 1, its inflation, its capital (with NOT when
+// it holds none), the kind of its region's owner (its own), a generation
+// not obsolete, its prisoners, its war and peace, and its side's power
+// around its region; every 50th event also the power over the largest area
+// (1,000 regions). All hold.
+std::vector<std::string> StateConditionLines(const TGameSim& game, bool rare) {
+    const TFactions& factions = *game.Factions();
+    TFaction* faction = factions.Count() > 0 ? factions.Get(0) : nullptr;
+    const TFaction* other = factions.Count() > 1 ? factions.Get(1) : faction;
+    if (!faction || !other) return {};
+    std::vector<std::string> lines = {
+        "EvalFacRelationships = " + other->GetFactionTag() + ";>=;-1000",
+        "EvalInflation = >=;-90",
+        std::string("EvalHasCapital") + (faction->GetCapitalRgn(true, true) ? "" : " = NOT"),
+        "EvalRgnOwnerKind = " + std::to_string(faction->GetKind()),
+        "IsObsoleteModelGen = Gen;NOT",
+        "EvalPrisoners = XXX;>=;0",
+        "EvalNatThreats = 100;100;100;100",
+        "CheckPowerRatio = LAND;1;0;>=;0"};
+    if (rare) lines.push_back("EvalAreaPowerRatio = LAND;" + std::to_string(LargestArea()) + ";0;>=;0");
+    return lines;
+}
+
 // The unit and victory-point lines of the actions: a unit picked in the first
 // listed region, the faction's victory points and its hold on that region's
 // mid area, stored in an exposed variable.
@@ -274,6 +301,8 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
     std::vector<std::string> lines = {"# One turn of generated events", "RegInit = 900"};
     const std::vector<std::string> conditions = ConditionLines();
     const std::vector<std::string> rare = RareConditionLines(game);
+    const std::vector<std::string> commonState = StateConditionLines(game, false),
+                                   rareState = StateConditionLines(game, true);
     for (int32_t n = 0; n < GeneratedEvents; ++n) {
         const std::string counter = std::to_string(100 + n % 100);
         lines.push_back("// Event " + std::to_string(n));
@@ -281,6 +310,8 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         lines.push_back("Conditions");
         lines.insert(lines.end(), conditions.begin(), conditions.end());
         if (n % 50 == 0) lines.insert(lines.end(), rare.begin(), rare.end());
+        const std::vector<std::string>& state = n % 50 == 0 ? rareState : commonState;
+        lines.insert(lines.end(), state.begin(), state.end());
         lines.push_back("RegEvalNum = " + counter + ";" + (n % 5 == 0 ? "<;0" : ">=;0"));
         lines.push_back("Actions");
         lines.push_back("RegSumNum = " + counter + ";1");

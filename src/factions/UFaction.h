@@ -540,6 +540,8 @@ public:
     std::vector<TUnit*> GetAllUnits() const;
 
     // ---- Names of stacks (UFactionNames.cpp) -------------------------------------------------
+    // Every stack's automatic name worked out again, the last stack first.
+    void RenameGroups();
     // The automatic name of the stack: by its kind (land naming for a land
     // stack or when forced, else fleet naming), its commander and its command
     // cost, numbered unless a commander names it.
@@ -1883,6 +1885,10 @@ public:
     // added to out.
     int32_t CountGroupsInRegionList(const TIntList& regions, int32_t kind);
     void ListGroupsInRegionList(const TIntList& regions, TStringList& out, int32_t kind);
+    // The guide's land power and weight and naval power and transport
+    // anew from the stacks not fixed in place (land and naval power at least
+    // 1); nothing for a faction without guide.
+    void CalcGuidePowers();
     // The supply, ammunition and power stocks of the regions where the
     // faction holds a structure, blockaded ones (BlockState 2) left out.
     void CalcSupplyStocks();

@@ -378,6 +378,36 @@ public:
     // Also in Actions, where a failed comparison skips the remaining actions.
     int32_t EvalStrucProduction(const std::vector<std::string>& params);
     int32_t EvalStrucCount(const std::vector<std::string>& params);
+    // ---- Conditions on decisions, colonies, power and faction state -----------------------------
+    // The selected faction's uses left of a region decision, a decision (or
+    // one with an attribute) played in the selected region, and whether it
+    // may play one there now.
+    int32_t EvalRgnDecisionDef(const std::vector<std::string>& params);
+    int32_t EvalRgnDecisionAct(const std::vector<std::string>& params);
+    int32_t IsRgnDecisionActValid(const std::vector<std::string>& params);
+    // Colonial status in a region or an area's capital, sphere of influence
+    // in an area and colonial penetration in a region; without a selected
+    // faction the status and penetration keywords test the best any holds.
+    int32_t EvalColStatus(const std::vector<std::string>& params);
+    int32_t EvalColStatusArea(const std::vector<std::string>& params);
+    int32_t EvalSOI(const std::vector<std::string>& params);
+    int32_t EvalColPen(const std::vector<std::string>& params);
+    // A relationship, the ratio of the faction's side's power to its
+    // enemies' around the selected region or over an area, and a chance by
+    // war and peace.
+    int32_t EvalFacRelationships(const std::vector<std::string>& params);
+    int32_t CheckPowerRatio(const std::vector<std::string>& params);
+    int32_t EvalAreaPowerRatio(const std::vector<std::string>& params);
+    int32_t EvalNatThreats(const std::vector<std::string>& params);
+    // Obsolete generations, rulers, prisoners, inflation, the capital and
+    // the kind of the selected region's owner.
+    int32_t IsObsoleteModelGen(const std::vector<std::string>& params);
+    int32_t IsObsoleteStrucGen(const std::vector<std::string>& params);
+    int32_t EvalRuler(const std::vector<std::string>& params);
+    int32_t EvalPrisoners(const std::vector<std::string>& params);
+    int32_t EvalInflation(const std::vector<std::string>& params);
+    int32_t EvalHasCapital(const std::vector<std::string>& params);
+    int32_t EvalRgnOwnerKind(const std::vector<std::string>& params);
 
     // ---- Registries, exposed variables and bindings ---------------------------------------------
     // Kept for the engine's life, never reset by a run.

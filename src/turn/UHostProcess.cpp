@@ -249,6 +249,9 @@ bool THost::ProcessTurn() {
         // (TGameSim::StandInForReadingAgain) when the records logged nothing.
         const bool readAgain = USettings::AIActivated && !USettings::rulNoOrderFileForAI;
         std::vector<TFactionHistory::TSeries> readSeries;
+        // The AI levels as read: the AI gives each faction its level of the
+        // turn, which a second reading puts back.
+        std::vector<int32_t> levelsRead;
         bool recordsQuiet = true;
         TFactions& factions = *world.Factions();
         if (readAgain)
@@ -273,6 +276,7 @@ bool THost::ProcessTurn() {
             UProfiler::WriteLog({"Host: Starting AIs."}, 0);
             TraceData("Before AIs", 0);
             UProfiler::ProfilerStart(AISlot);
+            for (int32_t i = 0; i < factions.Count(); ++i) levelsRead.push_back(factions.Get(i)->AILevel);
             if (!AIEngine->Execute())
                 UProfiler::WriteLog({"THost.LoadHostFile", "One or more error while generating AI files. Check the logs"},
                                     2);
@@ -287,8 +291,10 @@ bool THost::ProcessTurn() {
         // The AI's work on the world is dropped: its orders come back from
         // the order files.
         if (readAgain) {
-            const bool asRead =
-                recordsQuiet && AIFactionCount == 0 && factions.Count() == int32_t(readSeries.size());
+            bool asRead = recordsQuiet && AIFactionCount == 0 && factions.Count() == int32_t(readSeries.size()) &&
+                          factions.Count() == int32_t(levelsRead.size());
+            for (int32_t i = 0; asRead && i < factions.Count(); ++i)
+                asRead = factions.Get(i)->AILevel == levelsRead[size_t(i)];
             if (asRead)
                 for (int32_t i = 0; i < factions.Count(); ++i)
                     factions.Get(i)->History->PutSeriesBack(std::move(readSeries[size_t(i)]));

@@ -910,6 +910,12 @@ public:
                                 int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
     int32_t GetFriendlyPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind, int32_t pct1,
                                    int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
+    // The stacks of the kind (-1 any) of the faction of the UID (hostile to
+    // it) standing in the listed regions; with skip, stacks whose every unit
+    // is of sub-type 5 or a lone leader left out. The count stops at the
+    // first region without commons, logged as critical ("Unknown region").
+    int32_t GetNumOfOwnedGroupsInArea(const TIntList& regions, int32_t factionUID, int32_t kind, bool skip) const;
+    int32_t GetNumOfEnemyGroupsInArea(const TIntList& regions, int32_t factionUID, int32_t kind, bool skip) const;
     int32_t GetEnemyPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind, int32_t pct1,
                                 int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
     // The friendly against the enemy land power within the steps around

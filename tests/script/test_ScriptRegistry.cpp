@@ -318,7 +318,8 @@ void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
         return line == "// ---- Forces raised by the events ----" || line == "// ---- Frontier watch ----" ||
                line == "// ---- The fall of the capitals ----" || line == "// ---- Works ----" ||
                line == "// ---- Works and research ----" || line == "// ---- Invasion and the winter stores ----" ||
-               line == "// ---- Measures of the turn ----";
+               line == "// ---- Measures of the turn ----" || line == "// ---- The state of the nation ----" ||
+               line == "// ---- The Kaldu prospects ----";
     };
     std::vector<std::string> kept;
     bool dropping = false;

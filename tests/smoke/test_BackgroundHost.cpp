@@ -504,6 +504,25 @@ protected:
             << file;
     }
 
+    // Aster weighs the border on the first run: it holds its capital, stands
+    // ill with Borovia, its line infantry's generation is not obsolete,
+    // Westhaven belongs to a kingdom, and its side's power is weighed around
+    // Westhaven (CheckEventScriptRun finds no error or warning line).
+    void CheckBorderWeighing(int32_t turn, int run) const {
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        for (const char* line : {"EvalHasCapital: Kingdom of Aster Has her capital under control True",
+                                 "EvalFacRelationships: Evaluating versus Borovian Empire",
+                                 "IsObsoleteModelGen: Checking if this Model Generation Tag is NOT obsolete",
+                                 "EvalRgnOwnerKind: 0 Westhaven owned by a faction kind of value 1 True",
+                                 "CheckPowerRatio Around 0 Westhaven Dist =  1 for Kingdom of Aster Test done:"})
+            EXPECT_TRUE(has(line)) << line << " in " << file;
+    }
+
     TestSupport::TTempDir Dir;
     std::unique_ptr<TModuleWorld> World;
     std::string SavedExe;
@@ -565,7 +584,9 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
             }));
             for (const auto& [file, text] : before) EXPECT_EQ(TestSupport::ReadFile(file), text) << file;
         }
-        if (run > 1) SaveOrdersOfBBB(folder, title + ".hst");
+        // BBB's player saves its orders (the first turn hands a human
+        // faction without them to the computer).
+        SaveOrdersOfBBB(folder, title + ".hst");
         if (run == 1) OrderDepotOfAAA(turnFile(aaa));
 
         // The last turn records replays (off for play).
@@ -655,6 +676,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckCalendarEvents(hosted.Turn);
         CheckMusterRoll(hosted.Turn, run);
         CheckFieldWorks(hosted.Turn, run, scenarioFortPool);
+        CheckBorderWeighing(hosted.Turn, run);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;
