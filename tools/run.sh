@@ -8,10 +8,5 @@ set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/tools/deps.sh"
 engine_install_packages >&2
-BUILD="$ROOT/build/release"
-JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
-  -DENGINE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target zul make_game >&2
-exec "$BUILD/bin/zul" "$@"
+engine_release_build zul make_game
+exec "$ROOT/build/release/bin/zul" "$@"
