@@ -120,43 +120,6 @@ void TGroup::CalcWeightPerTerrain() {
     }
 }
 
-bool TGroup::CargoWeightsLeaveNoTrace() {
-    // A fault the weather's read raises comes where the weights raise it.
-    WeatherOf(StartSubSpace);
-    const TGameSim* world = UGameSim::GameSim;
-    const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
-    const TStrucDefs* defs = UStrucDef::StrucDefs;
-    // The city scape of a stack's region: the first structure of its common
-    // whose definition says so; each definition read on the way is logged
-    // when out of range, and with FullDebug a common that is not its
-    // region's.
-    const auto cityScapeQuiet = [&](const TGroup* group) {
-        if (!group || !commons) return true;
-        if (!commons->FetchIsQuiet(group->StartSubSpace)) return false;
-        const TRegionCmn* common = commons->Get(group->StartSubSpace);
-        if (!common || !defs) return true;
-        for (int32_t s = 0; s < common->Structures.Count(); ++s) {
-            const int32_t def = common->Structures.Get(s)->DefUID;
-            if (def < 0 || def >= defs->Count()) return false;
-            if (defs->Item(def)->IsCityScape) return true;
-        }
-        return true;
-    };
-    const TGroup* asked = nullptr;
-    for (int32_t u = 0; u < Count(); ++u) {
-        const TUnit* unit = GetUnit(u);
-        for (int32_t e = 0; e < unit->Count(); ++e) {
-            const TSubUnit* element = unit->Get(e);
-            const TModel* model = element->GetModel();
-            if (!model || model->MoveType < 0 || model->MoveType >= UTerrainDef::MoveTypeCount) return false;
-            const TGroup* group = element->GetGroup();
-            if (group != asked && !cityScapeQuiet(group)) return false;
-            asked = group;
-        }
-    }
-    return true;
-}
-
 int32_t TGroup::GetCargoWeightForTerrain(int32_t terrainType) {
     if (FCargoWeights.empty()) CalcWeightPerTerrain();
     if (terrainType < 0 || size_t(terrainType) >= FCargoWeights.size()) return 0;

@@ -316,13 +316,6 @@ public:
     // The cohesion in percent of the max (turn-start values with the flag);
     // 100 without cohesion rules and for a pure leader.
     int32_t GetCohesionPercent(bool turnStart);
-    // Reading the cohesion maximum and the home area of the element (as the
-    // profile of its unit's step costs reads them) logs nothing and fixes no
-    // lazily computed value.
-    bool StepProfileReadIsQuiet() const {
-        const TModel* model = GetModel();
-        return model && MaxCohesionLeavesNoTrace() && HomeAreaLookupIsQuiet(*model);
-    }
 
     // ---- Leader ratings and assault (USubUnitRatings.cpp) -----------------------------------
     // GetSeniority: with the leaders' prevalence (USubUnitLeader.cpp).

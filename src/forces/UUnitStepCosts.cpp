@@ -187,19 +187,15 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     // The first step evaluated fixes the turn's cohesion divisor; a step
     // answered from the table must leave it fixed too. A path costing's
     // steps may all be answered without an evaluation: there the profile is
-    // only read of a divisor already fixed, and only where reading it logs
-    // nothing.
-    if (costing && USettings::rulCohesion &&
-        ((mover->TurnMaxCohesion == 0 && !mover->IsPureLeader()) || !mover->StepProfileReadIsQuiet()))
-        return false;
+    // only read of a divisor already fixed.
+    if (costing && USettings::rulCohesion && mover->TurnMaxCohesion == 0 && !mover->IsPureLeader()) return false;
     // While the host resolves a turn a step cost takes the cohesion percent
     // of the turn's start over the fixed divisor, never over the current
-    // maximum: the two turn values are what it reads. A search fixes the
-    // divisor here and reads the maximum as it always did, for what reading
-    // them may leave behind (a log line, a legacy morale stock moved); a
-    // path costing has found the divisor fixed and both reads quiet, so it
-    // leaves them out.
-    if (!costing) {
+    // maximum: the two turn values are what it reads. The profile reads them
+    // as a step does, for what reading them may leave behind (a log line, a
+    // legacy morale stock moved); a search fixes the divisor here. A path
+    // costing without the cohesion rules reads no cohesion.
+    if (!costing || USettings::rulCohesion) {
         mover->GetCohesionPercent(true);
         mover->MaxCohesion();
     }
@@ -266,9 +262,7 @@ bool TUnit::AwaitsCohesionDivisor() {
     USubUnitValues::TPathUnit reads(*this, group);
     const TSubUnit* mover = reads.MoveSubUnit();
     const TModel* model = mover ? mover->GetModel() : nullptr;
-    // Where reading the profile may leave a trace (its read of the home area
-    // logs), it is read, and refused, as soon as it is wanted.
-    return model && mover->TurnMaxCohesion == 0 && !mover->IsPureLeader() && mover->StepProfileReadIsQuiet();
+    return model && mover->TurnMaxCohesion == 0 && !mover->IsPureLeader();
 }
 
 void TUnit::AddStackPart(std::vector<int32_t>& profile, TGroup& group) {
@@ -326,8 +320,7 @@ TStepCostShare::TSteps* TUnit::FindSharedSteps(TPathStepShare* costing) {
     const THost* host = world ? world->Host() : nullptr;
     TFaction* faction = GetFaction();
     if (!host || !host->Processing || !host->MovingGroups || !faction) return nullptr;
-    // The profile is made in room kept from one look-up to the next.
-    thread_local std::vector<int32_t> profile;
+    std::vector<int32_t> profile;
     if (!GetStepCostProfile(profile, costing)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
     const TRegionCmns* cmns = world->RegionCmns();

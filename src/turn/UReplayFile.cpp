@@ -27,7 +27,6 @@ static_assert(std::endian::native == std::endian::little, "the replay file is wr
 // The bytes of a file being written.
 class TReplayWriter {
 public:
-    void Reserve(size_t size) { FData.reserve(size); }
     void Int(int32_t value) { Raw(&value, sizeof value); }
     void Flag(bool value) { Int(value ? 1 : 0); }
     void Real(double value) { Raw(&value, sizeof value); }
@@ -315,11 +314,7 @@ void TReplay::Save(const std::string& fileName) {
     UProfiler::GuardedCall(
         "TReplay.Save",
         [&] {
-            // Replays of one game are alike in size: the last one's size is
-            // room enough for the next, mostly.
-            static size_t lastSize = 0;
             TReplayWriter out;
-            out.Reserve(lastSize);
             out.Bytes(Magic, MagicSize);
             WriteInfos(out, *Infos);
             out.Int(Count());
@@ -331,7 +326,6 @@ void TReplay::Save(const std::string& fileName) {
                 WriteItem(out, empty, written);
             }
             for (int32_t i = 0; i < Count(); ++i) WriteItem(out, *Get(i), written);
-            lastSize = out.Data().size();
             if (!USettings::UseZip) {
                 if (!UPlatFiles::WriteFile(fileName, out.Data())) throw std::runtime_error("Unable to write " + fileName);
                 return;

@@ -1125,10 +1125,6 @@ public:
     void SetLegitOwnersFromControllers();
 
 private:
-    // Presence records freed by the last full rebuild, handed out again by
-    // the next one instead of allocating 50,000 records every turn.
-    std::vector<std::unique_ptr<TRegionInfos>> FSpareInfos;
-
     // The level of the record's harbour when it operates, else 0.
     static int32_t GetHarborLaneValue(const TRegion* record);
     // 0 unless the region's TransportLvl is 3 or 4; else the level + 1 of
