@@ -425,6 +425,9 @@ void SaveTurnReplays(const TGameSim& world) {
     std::string folder = UPlatFiles::NormalizePath(world.GameFileName);
     const size_t slash = folder.rfind('/');
     folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    // The replays of one game are alike in size: each file is made in the
+    // room of the one before.
+    std::string room;
     for (int32_t i = 0; i < Replays.Count(); ++i) {
         TReplay* replay = Replays.Get(i);
         const TFactionDef* def =
@@ -436,7 +439,7 @@ void SaveTurnReplays(const TGameSim& world) {
                                 2);
             continue;
         }
-        replay->Save(folder + ReplayFileName(def->FactionFileID));
+        replay->Save(folder + ReplayFileName(def->FactionFileID), room);
     }
     Replays.Clear();
     DayCache.reset();

@@ -236,6 +236,9 @@ public:
     // ---- The file (UReplayFile.cpp) ----
     // Writes the file, zipped under UseZip; errors are logged as critical.
     void Save(const std::string& fileName);
+    // The same, the file's bytes made in `room` (emptied first): a caller
+    // that saves several replays writes each into the room of the last.
+    void Save(const std::string& fileName, std::string& room);
     // Reads header and snapshots into the replay (emptied first); the
     // replay view's last day becomes the number of daily snapshots - 1.
     bool Load(const std::string& fileName);

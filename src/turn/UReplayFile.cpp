@@ -24,9 +24,10 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the replay file is written as the memory holds it");
 
-// The bytes of a file being written.
+// The bytes of a file being written, into the room given (emptied first).
 class TReplayWriter {
 public:
+    explicit TReplayWriter(std::string& room) : FData(room) { FData.clear(); }
     void Int(int32_t value) { Raw(&value, sizeof value); }
     void Flag(bool value) { Int(value ? 1 : 0); }
     void Real(double value) { Raw(&value, sizeof value); }
@@ -48,7 +49,7 @@ public:
 
 private:
     void Raw(const void* value, size_t size) { FData.append(static_cast<const char*>(value), size); }
-    std::string FData;
+    std::string& FData;
 };
 
 // The bytes of a file being read. Every read is checked against what is
@@ -311,10 +312,15 @@ void ReadItem(TReplayReader& in, TReplayItem& item, TReadStructures& kept) {
 } // namespace
 
 void TReplay::Save(const std::string& fileName) {
+    std::string room;
+    Save(fileName, room);
+}
+
+void TReplay::Save(const std::string& fileName, std::string& room) {
     UProfiler::GuardedCall(
         "TReplay.Save",
         [&] {
-            TReplayWriter out;
+            TReplayWriter out(room);
             out.Bytes(Magic, MagicSize);
             WriteInfos(out, *Infos);
             out.Int(Count());
