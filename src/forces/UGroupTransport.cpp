@@ -98,16 +98,24 @@ void TGroup::CalcWeightPerTerrain() {
     // cannot cross. On each terrain, the weight of the elements that cannot
     // cross it; a weightless element among them makes the terrain
     // impassable by any carrier (INT32_MAX), and the sum stops below it.
+    // What each element's day cost reads besides the terrain is read once
+    // for all the terrains; they are asked terrain by terrain, as before.
     const int32_t weather = WeatherOf(StartSubSpace);
     const int32_t terrains = TerrainCount();
     FCargoWeights.assign(size_t(terrains), 0);
+    std::vector<TSubUnit::TDayCostReads> reads;
+    const auto readsOf = [&](size_t at, TSubUnit& element) -> const TSubUnit::TDayCostReads& {
+        if (at == reads.size()) reads.push_back(element.ReadDayCostBasis());
+        return reads[at];
+    };
     for (int32_t t = 0; t < terrains; ++t) {
         int64_t weight = 0;
+        size_t at = 0;
         for (int32_t u = 0; u < Count() && weight != INT32_MAX; ++u) {
             TUnit* unit = GetUnit(u);
-            for (int32_t e = 0; e < unit->Count(); ++e) {
+            for (int32_t e = 0; e < unit->Count(); ++e, ++at) {
                 TSubUnit* element = unit->GetSubUnit(e);
-                if (element->GetTerrainDayCost(t, weather) < Impossible) continue;
+                if (element->GetTerrainDayCost(t, weather, readsOf(at, *element)) < Impossible) continue;
                 const TModel* model = element->GetModel();
                 if (!model || model->Weight == WeightlessMark) {
                     weight = INT32_MAX;

@@ -287,6 +287,19 @@ public:
     // The day cost of the terrain type in the weather for the model's move
     // type, with the river, city-scape and pure-leader corrections.
     int32_t GetTerrainDayCost(int32_t terrainType, int32_t weather);
+    // What GetTerrainDayCost reads of the element and its stack besides the
+    // terrain, the weather and the city scape (the model, the unit, the river
+    // move, the pure-leader cap), read once for a row of calls on several
+    // terrains that change none of it (TGroup::CalcWeightPerTerrain).
+    struct TDayCostReads {
+        const TModel* Model = nullptr;
+        const TGroup* Group = nullptr;
+        bool InUnit = false, Shallow = false, LeaderCap = false;
+        bool PathCosted = false; // a path of the stack is being costed: each call reads for itself
+    };
+    TDayCostReads ReadDayCostBasis();
+    // GetTerrainDayCost with those reads.
+    int32_t GetTerrainDayCost(int32_t terrainType, int32_t weather, const TDayCostReads& reads);
     // Days to enter the region (of the terrain type) from regionLeft (-1
     // none); landing is set for a step that may put a carried stack ashore.
     int32_t GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft);

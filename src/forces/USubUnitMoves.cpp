@@ -608,6 +608,31 @@ int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather) {
     return TerrainDayCostIn(terrainType, weather, reads);
 }
 
+TSubUnit::TDayCostReads TSubUnit::ReadDayCostBasis() {
+    TDayCostReads reads;
+    reads.PathCosted = PathReadsFor(GetGroup()) != nullptr;
+    if (reads.PathCosted) return reads;
+    const TModel& model = Model();
+    const TDayCostBasis basis = DayCostBasis(*this, model);
+    reads.Model = &model;
+    reads.Group = basis.Group;
+    reads.InUnit = basis.InUnit;
+    reads.Shallow = basis.Shallow;
+    reads.LeaderCap = model.Hits <= 1 && IsLeader() && !ProbeMark;
+    return reads;
+}
+
+int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather, const TDayCostReads& reads) {
+    if (reads.PathCosted) return GetTerrainDayCost(terrainType, weather);
+    const TTerrainDef* terrain = Terrain(terrainType);
+    if (!terrain) return Impossible;
+    // The city scape is looked up by each call that needs it, as above.
+    TDayCostBasis basis{*reads.Model, reads.Group, reads.InUnit, reads.Shallow};
+    int32_t c = UncappedDayCost(*terrain, weather, basis);
+    if (reads.LeaderCap && c < Impossible) c = std::min(c, USettings::terLeaderCostOther);
+    return c;
+}
+
 int32_t TSubUnit::TerrainDayCostIn(int32_t terrainType, int32_t weather, TStepReads& reads) {
     const TTerrainDef* terrain = Terrain(terrainType);
     if (!terrain) return Impossible;
