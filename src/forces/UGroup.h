@@ -64,7 +64,12 @@ class TStepControlScope;
 class TGameSim;
 namespace USubUnitValues {
 class TPathCostScope;
-}
+// What a path costing of a stack reads once (USubUnitValues.h).
+struct TPathReads;
+struct TPathReadsDeleter {
+    void operator()(TPathReads* reads) const;
+};
+} // namespace USubUnitValues
 
 // What a stack is created from; InitGroupStruc gives the defaults.
 struct TGroupStruc {
@@ -249,11 +254,13 @@ public:
     bool SuspendUpdate = false;
     // The stretches open for this stack that read something once for all
     // its elements or steps (UStackAbilityScope.h, UStepControlScope.h,
-    // USubUnitValues.h), innermost; null where none is open.
+    // USubUnitValues.h), innermost; null where none is open. The reads of
+    // the stack's last path costing are kept for the next one.
     struct TOpenScopes {
         TStackAbilityScope* Abilities = nullptr;
         TStepControlScope* StepControl = nullptr;
         USubUnitValues::TPathCostScope* PathCost = nullptr;
+        std::unique_ptr<USubUnitValues::TPathReads, USubUnitValues::TPathReadsDeleter> PathReads;
     };
     mutable TOpenScopes OpenScopes;
     // Made by a script's object builder: updated once after the run.

@@ -104,6 +104,9 @@ void TGroup::CalcWeightPerTerrain() {
     const int32_t terrains = TerrainCount();
     FCargoWeights.assign(size_t(terrains), 0);
     std::vector<TSubUnit::TDayCostReads> reads;
+    size_t elements = 0;
+    for (int32_t u = 0; u < Count(); ++u) elements += size_t(GetUnit(u)->Count());
+    reads.reserve(elements);
     const auto readsOf = [&](size_t at, TSubUnit& element) -> const TSubUnit::TDayCostReads& {
         if (at == reads.size()) reads.push_back(element.ReadDayCostBasis());
         return reads[at];

@@ -153,7 +153,7 @@ int32_t AILevelAddition(const TFaction* faction) {
 
 // What one path costing has read. The stack is the scope's; units and
 // elements are few, so their lists are searched.
-struct USubUnitValues::TPathCostScope::TReads {
+struct USubUnitValues::TPathReads {
     static constexpr int32_t NotRead = INT32_MIN;
     using TUnitReads = TPathUnitReads;
     struct TElementReads {
@@ -297,8 +297,20 @@ int32_t CommandPenaltyOf(TGroup& group) {
 
 } // namespace
 
+void USubUnitValues::TPathReadsDeleter::operator()(TPathReads* reads) const {
+    delete reads;
+}
+
 USubUnitValues::TPathCostScope::TPathCostScope(const TGroup& group)
-    : FGroup(group), FOuter(group.OpenScopes.PathCost), FReads(std::make_unique<TReads>()) {
+    : FGroup(group), FOuter(group.OpenScopes.PathCost) {
+    auto& kept = group.OpenScopes.PathReads;
+    if (FOuter) {
+        FOwnReads.reset(new TReads);
+        FReads = FOwnReads.get();
+    } else {
+        if (!kept) kept.reset(new TReads);
+        FReads = kept.get();
+    }
     FReads->Start(group);
     group.OpenScopes.PathCost = this;
 }
@@ -309,7 +321,7 @@ USubUnitValues::TPathCostScope::~TPathCostScope() {
 
 USubUnitValues::TPathCostScope::TReads* USubUnitValues::TPathCostScope::Of(const TGroup* group) {
     const TPathCostScope* open = group ? group->OpenScopes.PathCost : nullptr;
-    return open ? open->FReads.get() : nullptr;
+    return open ? open->FReads : nullptr;
 }
 
 USubUnitValues::TPathUnit::TPathUnit(TUnit& unit, const TGroup* group)

@@ -171,6 +171,11 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     if (!mover || !mover->GetModel() || !last || (mover->GetUnit() && mover->GetUnit() != this)) return false;
     const TFaction* faction = GetFaction();
     const TFaction* groupFaction = group->GetFaction();
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t terrainCount = terrains ? terrains->Count() : 0;
+    // Room for the whole profile at once: the unit's and its mover's fields
+    // (some 20), two bonuses a terrain type and the stack's part (some 10).
+    profile.reserve(32 + 2 * size_t(terrainCount));
     // The unit.
     profile.push_back(faction ? faction->UID : -1);
     profile.push_back(groupFaction ? groupFaction->UID : -1);
@@ -202,8 +207,6 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     profile.push_back(mover->TurnStartCohesion);
     profile.push_back(mover->TurnMaxCohesion);
     // The bonuses by terrain type of the element and the unit.
-    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
-    const int32_t terrainCount = terrains ? terrains->Count() : 0;
     // Written in place, in room made once.
     const size_t bonuses = profile.size();
     profile.resize(bonuses + 2 * size_t(terrainCount));
