@@ -28,6 +28,13 @@
 // The main thread's time in those audio calls per frame is reported as
 // "audio", in milliseconds.
 //
+// The world's share of a frame (BM_FrameWorldExport): the full-size game
+// with the renderer's view state (1280 x 1024, the main map under the
+// pointer), each frame TGameSim::ExportData into an emptied list with the
+// export steps built so far, one tooltip of three lines and 40 text blocks
+// of three lines with marked numbers in a real font; the counter "elements"
+// is the list's size.
+//
 // The module is read from the folder named by the environment variable
 // ENGINE_BENCH_MODULE when it is set, else it is generated once into a
 // temporary folder.
@@ -39,11 +46,13 @@
 #include "platform/UPlatScreen.h"
 #include "platform/UPlatWindow.h"
 #include "core/UFontHandler.h"
+#include "core/UGameRecords.h"
 #include "shell/UDataParser.h"
 #include "shell/UMediaLibrarian.h"
 #include "shell/URenderer.h"
 #include "shell/UThing.h"
 #include "turn/UGameSim.h"
+#include "ui/UFrontEnd.h"
 #include "world/UMap.h"
 
 #include <benchmark/benchmark.h>
@@ -359,5 +368,73 @@ static void BM_FrameWholeAudio(benchmark::State& state) {
         frames > 0 ? double(audioTicks) * 1000.0 / double(UPlatSystem::PerfFrequency()) / double(frames) : 0;
 }
 BENCHMARK(BM_FrameWholeAudio)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The world's share of a frame: the full-size game with the renderer's view
+// state of a 1280 x 1024 view centred on the map, the main map under the
+// pointer and one font; each frame the world's export into an emptied list
+// (the steps built so far), a tooltip of three lines and 40 text blocks of
+// three lines with marked numbers.
+struct TWorldExportBench {
+    TBenchGame Game;
+    TZUFonts Fonts;
+    TRenderInfos View;
+    TFrontEnd FrontEnd;
+    TListThings List;
+    const std::vector<std::string> Tip{"Highmoor", "Men: @12000 in @4 stacks", "Supply @85%"};
+    const std::vector<std::string> Block{"Strength @1200 of @1500", "Cohesion @75, entrenchment @2",
+                                         "Moving to Highmoor in @3 days"};
+
+    TWorldExportBench() {
+        auto font = std::make_unique<TZUFont>();
+        font->FaceName = "DejaVu Sans";
+        font->Size = 9;
+        Fonts.Add(std::move(font));
+        UFontHandler::FontTable = &Fonts;
+        View.ViewWidth = FrameWidth;
+        View.ViewHeight = FrameHeight;
+        View.ScrollX = -(USettings::sysGameSimWidth - FrameWidth) / 2;
+        View.ScrollY = -(USettings::sysGameSimHeight - FrameHeight) / 2;
+        TGameSim& game = Game.Game();
+        game.RenderInfos = &View;
+        game.CurrentFaction = game.Factions()->Get(0);
+        game.MouseX = FrameWidth / 2;
+        game.MouseY = FrameHeight / 2;
+        game.CursorMapX = FrameWidth / 2 - View.ScrollX;
+        game.CursorMapY = FrameHeight / 2 - View.ScrollY;
+        UGameSim::GameSim = &game;
+        FrontEnd.FrontEndUnderMouse = UGameSim::MAINMAP;
+        UFrontEnd::FrontEnd = &FrontEnd;
+        UThing::SkipBitmapCheck = true;
+    }
+    ~TWorldExportBench() {
+        UThing::SkipBitmapCheck = false;
+        UFrontEnd::FrontEnd = nullptr;
+        UGameSim::GameSim = nullptr;
+        UFontHandler::FontTable = nullptr;
+    }
+    void Frame() {
+        TGameSim& game = Game.Game();
+        List.Clear();
+        game.ExportData(&List);
+        game.ExportToolTip(&List, Tip, false);
+        for (int32_t i = 0; i < 40; ++i) {
+            int32_t width = 0, lines = 0;
+            game.ExportTextBlock(&List, width, lines, Block, 20, 20 + 40 * i, 120, "0", 0xFFFFFFFFu, 80, false,
+                                 false, true, false);
+        }
+        ++View.FrameNumber;
+    }
+};
+
+} // namespace
+
+static void BM_FrameWorldExport(benchmark::State& state) {
+    static TWorldExportBench bench;
+    for (auto _ : state) bench.Frame();
+    state.counters["elements"] = double(bench.List.Count());
+}
+BENCHMARK(BM_FrameWorldExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

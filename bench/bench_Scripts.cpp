@@ -13,7 +13,10 @@
 //   (every 50th event also a unit type conversion and a resource), pick a unit
 //   and store victory points and a mid area's hold (the conditions also
 //   test the selection, the player, units, an earlier event and an actor;
-//   every 50th a unique element, the map's cities and a unit type), change a
+//   every 50th a unique element, the map's cities and a unit type; then the
+//   nation's state: a relationship, inflation, capital, region owner's kind,
+//   an obsolete generation, prisoners, war and peace and the power ratio
+//   around its region, every 50th also over the largest area), change a
 //   relationship, count and alter the faction's elements in one region
 //   (every tenth also switches a modifier group on and off), and end with the
 //   event's message, a victory point and the event's count set back, then
@@ -23,7 +26,8 @@
 //   every faction, a structure pool, the levels and breaches of the
 //   selected region's forts) under the advanced economy, the exploration
 //   rule and the research, then the description and faction record lines
-//   (AddRecordLines); the event states are made afresh outside the timing,
+//   (AddRecordLines) and the colony, decision, politics and hazard lines
+//   (AddColonyAndPoliticsLines); the event states are made afresh outside the timing,
 //   so every turn meets the events new;
 // - BM_FinalizeParsing: the refresh after a run alone.
 #include "BenchSupport.h"
@@ -217,6 +221,27 @@ void AddRecordLines(std::vector<std::string>& lines, int32_t n, const TGameSim& 
                                "SetBlockades = " + region + ";1", "SetBlockades = " + region + ";0"});
 }
 
+// The colony, decision, politics and hazard lines of generated event n, on
+// the faction and region its selection lines chose, each undone in the
+// same event where it would pile up: one more use of decision 0, the
+// region's pillage mark cleared, a tax rate of 10, an area closed to
+// decisions and opened again, research 0 made known by nothing more, and a
+// hazard laid on an area and lifted; every tenth event also a dynamic
+// graphic drawn in its first listed region and removed.
+void AddColonyAndPoliticsLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const int32_t areas = UArea::Areas ? std::max(1, UArea::Areas->Count()) : 1;
+    const std::string area = std::to_string(n % areas);
+    lines.insert(lines.end(), {"ChgRgnDecisionFP = 0|1", "SetPillage = 0", "SetTaxes = 0;" + std::to_string(n % 6) + ";10",
+                               "AddRgnDecisionExcl = " + area, "RemRgnDecisionExcl = " + area,
+                               "MakeTechKnown = 0;Change;0", "AddMapAlea = " + area + ";0;0",
+                               "RemMapAlea = " + area + ";0"});
+    if (n % 10 == 0) {
+        const std::string region = std::to_string(ListedRegion(n, 0, game.RegionCmns()->Count()));
+        lines.push_back("AddDynGraphic = " + region + ";BenchCamp.png;BenchCampSnow.png;NULL;100;200;strBench");
+        lines.push_back("RemDynGraphic = " + region + ";BenchCamp.png");
+    }
+}
+
 // The conditions each generated event opens with: faction 0 selected again
 // (the actions of the event before chose another), the calendar, a chance
 // that always holds, the faction's money and a region it controls,
@@ -258,6 +283,30 @@ std::vector<std::string> RareConditionLines(const TGameSim& game) {
     return {"EvalUnqUnit = " + element, "EvalStrucCount = MAP;FACALL;STRUCKIND 2;>=;0", "CountUnitDef = MAP;0;>=;0"};
 }
 
+// The conditions on the nation's state each event adds: faction 0's
+// relationship toward faction 1, its inflation, its capital (with NOT when
+// it holds none), the kind of its region's owner (its own), a generation
+// not obsolete, its prisoners, its war and peace, and its side's power
+// around its region; every 50th event also the power over the largest area
+// (1,000 regions). All hold.
+std::vector<std::string> StateConditionLines(const TGameSim& game, bool rare) {
+    const TFactions& factions = *game.Factions();
+    TFaction* faction = factions.Count() > 0 ? factions.Get(0) : nullptr;
+    const TFaction* other = factions.Count() > 1 ? factions.Get(1) : faction;
+    if (!faction || !other) return {};
+    std::vector<std::string> lines = {
+        "EvalFacRelationships = " + other->GetFactionTag() + ";>=;-1000",
+        "EvalInflation = >=;-90",
+        std::string("EvalHasCapital") + (faction->GetCapitalRgn(true, true) ? "" : " = NOT"),
+        "EvalRgnOwnerKind = " + std::to_string(faction->GetKind()),
+        "IsObsoleteModelGen = Gen;NOT",
+        "EvalPrisoners = XXX;>=;0",
+        "EvalNatThreats = 100;100;100;100",
+        "CheckPowerRatio = LAND;1;0;>=;0"};
+    if (rare) lines.push_back("EvalAreaPowerRatio = LAND;" + std::to_string(LargestArea()) + ";0;>=;0");
+    return lines;
+}
+
 // The unit and victory-point lines of the actions: a unit picked in the first
 // listed region, the faction's victory points and its hold on that region's
 // mid area, stored in an exposed variable.
@@ -274,6 +323,8 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
     std::vector<std::string> lines = {"# One turn of generated events", "RegInit = 900"};
     const std::vector<std::string> conditions = ConditionLines();
     const std::vector<std::string> rare = RareConditionLines(game);
+    const std::vector<std::string> commonState = StateConditionLines(game, false),
+                                   rareState = StateConditionLines(game, true);
     for (int32_t n = 0; n < GeneratedEvents; ++n) {
         const std::string counter = std::to_string(100 + n % 100);
         lines.push_back("// Event " + std::to_string(n));
@@ -281,6 +332,8 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         lines.push_back("Conditions");
         lines.insert(lines.end(), conditions.begin(), conditions.end());
         if (n % 50 == 0) lines.insert(lines.end(), rare.begin(), rare.end());
+        const std::vector<std::string>& state = n % 50 == 0 ? rareState : commonState;
+        lines.insert(lines.end(), state.begin(), state.end());
         lines.push_back("RegEvalNum = " + counter + ";" + (n % 5 == 0 ? "<;0" : ">=;0"));
         lines.push_back("Actions");
         lines.push_back("RegSumNum = " + counter + ";1");
@@ -293,6 +346,7 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         AddScenarioActions(lines, n);
         AddActorAndMapActions(lines, n, game);
         AddRecordLines(lines, n, game);
+        AddColonyAndPoliticsLines(lines, n, game);
         // Last: the pick moves the selected stack and region.
         AddMeasureLines(lines, n, game);
         lines.push_back("EndEvent");

@@ -1,15 +1,68 @@
-// The computer opponent of the whole game, one per turn host. So far it holds
-// the planning state that the path costs of stacks read: while Busy is set
-// they apply its passability tables and danger tests.
+// The computer opponent of the whole game, one per turn host. Once a hosted
+// turn, Execute gives every faction its AI level and runs the process of each
+// computer faction (UAIProcess.cpp), which writes the faction's order file as
+// a player's own save would. The engine also holds the planning state that
+// the AI's steps share during one faction's turn: while Busy is set the path
+// costs of stacks apply its passability tables and danger tests.
+//
+// This is the engine's one header: each AI topic adds its members here and
+// its code in a source file of its own.
 #pragma once
 
 #include "core/UGlobClasses.h"
+#include "core/UProfiler.h"
 
+#include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class THost;
 class TGameSim;
+class TFaction;
+class TArea;
+class TGroup;
+
+// The frame every AI step runs in (TAIEngine::RunStep): its opening and
+// closing lines on the AI log, its stopwatch, and how a failure is logged.
+struct TAIStepFrame {
+    // Where the closing line goes when the body fails.
+    enum TClosingAfterError : int32_t { caeNone, caeAfter, caeBefore };
+
+    // Logged first; empty: no opening line.
+    std::string Opening;
+    // The profiler stopwatch started for the step; -1 none.
+    int32_t Slot = 5;
+    // The closing line; empty: none.
+    std::string Closing;
+    // The closing line ends with the stopwatch's milliseconds and "ms".
+    bool ClosingTime = true;
+    // The error line's label ("TAIEngine.<Step>"), also the key of the
+    // step's time in StepMicros.
+    std::string ErrorLabel;
+    // The error line's channel and severity.
+    int32_t ErrorChannel = 0;
+    int32_t ErrorSeverity = 2;
+    // Values between "Exception caught:" and the message, and after it.
+    TLogValues ErrorBefore;
+    TLogValues ErrorExtra;
+    int32_t ClosingAfterError = caeNone;
+    // Set by the body: no closing line this time.
+    bool SkipClosing = false;
+
+    // A frame that only guards and times its body: no lines, no stopwatch.
+    static TAIStepFrame Guard(std::string label) {
+        TAIStepFrame frame;
+        frame.Slot = -1;
+        frame.ErrorLabel = std::move(label);
+        return frame;
+    }
+};
 
 class TAIEngine : public TObject {
 public:
@@ -18,6 +71,9 @@ public:
     // Host", "TAIEngine.Create, pGameSim is not a GameSim") and creation goes
     // on.
     explicit TAIEngine(THost* host);
+    ~TAIEngine() override;
+    TAIEngine(const TAIEngine&) = delete;
+    TAIEngine& operator=(const TAIEngine&) = delete;
 
     // Set while the engine plans a faction's turn.
     bool Busy = false;
@@ -33,15 +89,146 @@ public:
     std::vector<bool> AnyPassable;
     THost* Host;
     TGameSim* GameSim = nullptr;
+    // Index of a theater in the faction's theater list to its prevalence,
+    // sorted so that the theater loops visit the most prevalent first.
+    TDoubleList TheaterOrder;
+    // Scratch list of the steps, cleared each faction turn.
+    TList<TObject> WorkList;
+    // The path costs of the faction turn, cleared each faction turn.
+    TListGen PathCache;
     // 1 when FullDebug was on at creation, else 0: the severity of the AI's
     // own error lines.
     int32_t DebugSeverity;
+    // Own and hostile land and naval power summed over the faction's
+    // theaters.
+    int32_t AllOwnPowLand = 0, AllOppPowLand = 0, AllOwnPowNav = 0, AllOppPowNav = 0;
+    // The current faction's progress, 0 to 100; -1 once done.
+    int32_t Progress = 0;
+    // Counters of one faction turn (strategic redeployment).
+    int32_t Counter1 = 0, Counter2 = 0, Counter3 = 0;
+    // Regions chosen for railroad repair in the faction turn.
+    TIntList RailRepairRgns;
+    // The faction is at war with nobody.
+    bool AtPeace = false;
+    // At peace, and no negative relationship with a tribal faction either way.
+    bool FullyAtPeace = false;
+    // The faction sits this turn out (no military step, no progress frames).
+    bool Dormant = false;
+    // The spending budgets of the faction turn by merchandise.
+    TDoubleList MilBudget, CivBudget;
+    // Strategic redeployment candidates and the agents of the faction turn
+    // (owned elsewhere).
+    TList<TGroup> RedeployList;
+    TList<TObject> AgentList;
+    // Microseconds spent in each step frame since Execute began, by the
+    // frame's error label.
+    std::map<std::string, int64_t> StepMicros;
 
-    // The AI turn of the computer factions: each faction computed gets its
-    // order file and raises the host's AI faction count. The planning of a
-    // faction's turn is not built yet, so no faction is computed: no order
-    // file is written and the count stays as it is; the hosting then takes
-    // every computer faction's current state for its orders. False when a
-    // faction failed.
+    // ---- Turn driver (UAIEngine.cpp) ----
+    // The AI turn: every faction's level, the computer factions' processes
+    // and order files, the resource dumps. With a speed-hosting level
+    // nothing is done. False when a faction's process failed; the other
+    // factions are processed all the same.
     bool Execute();
+    // One line of the AI log (channel 3).
+    void Log(const TLogValues& values, int32_t severity = 0);
+    // Progress := min(Progress + step, ceiling), then as SetProgress.
+    void StepProgress(int32_t step, int32_t ceiling);
+    // Progress := value, copied into the world root; unless the faction is
+    // dormant, one frame drawn inside a raised busy counter.
+    void SetProgress(int32_t value);
+    // Tests watch the progress here: each value set, and whether a frame
+    // was drawn for it.
+    static inline std::function<void(int32_t progress, bool frame)> ProgressProbe;
+    // The file of a dump in the AI dump folder: "/", "\", ":" and bytes below
+    // 32 of the name (made of module data) become "_".
+    static std::string DumpFileName(const std::string& name);
+
+    // Runs body(frame) in the step frame: the opening line, the stopwatch,
+    // the body, the closing line (unless the body set SkipClosing). An
+    // exception leaving the body is logged through UProfiler::GuardedCall as
+    // ErrorLabel, "Exception caught:", ErrorBefore, the message, ErrorExtra,
+    // with the closing line after, before or not at all, and the step gives
+    // `failure`. The time goes to StepMicros under ErrorLabel.
+    template <class TBody, class TResult = std::invoke_result_t<TBody&, TAIStepFrame&>>
+    TResult RunStep(TAIStepFrame frame, TBody&& body, TResult failure = TResult{}) {
+        const int64_t start = BeginStep(frame);
+        std::exception_ptr caught;
+        try {
+            TResult result = body(frame);
+            EndStep(frame, start, nullptr);
+            return result;
+        } catch (...) {
+            caught = std::current_exception();
+        }
+        EndStep(frame, start, &caught);
+        return failure;
+    }
+
+    // ---- One faction's AI turn (UAIProcess.cpp) ----
+    // The faction's AI turn; a human faction only logs its header (and dumps
+    // with aiAllDumps). False when the faction is unknown, its data analysis
+    // or agenda resolution failed, its order file could not be written, or
+    // after a caught exception.
+    bool Process(int32_t factionUID);
+    // The faction's block in its orders form saved as its order file, in the
+    // player's name and form (zipped with UseZip); the AI level is kept.
+    // False when the file could not be written.
+    bool WriteOrderFile(TFaction& faction);
+
+    // The steps of a faction's turn, in the order they run. A step whose
+    // member is empty is not built: it writes nothing, the progress still
+    // moves.
+    using TFactionStep = bool (TAIEngine::*)(TFaction&);
+    using TTheaterStep = bool (TAIEngine::*)(TFaction&, TArea&);
+    // A theater step that is also told whether the theater is the most
+    // prevalent one.
+    using TFirstTheaterStep = bool (TAIEngine::*)(TFaction&, TArea&, bool);
+    struct TFactionRow {
+        const char* Name;
+        // Progress step and ceiling after the step (step 0: none); a set
+        // value (not -1) replaces the progress instead.
+        int32_t Step, Ceiling, Set;
+        TFactionStep Run;
+        // 1: only with rulRegionalBuild on, -1: only with it off, 0: always.
+        int32_t RegionalBuild = 0;
+    };
+    struct TTheaterRow {
+        const char* Name;
+        TTheaterStep Run;
+        TFirstTheaterStep RunFirst = nullptr;
+    };
+    static const std::vector<TFactionRow> FactionWideRows;
+    static const std::vector<TFactionRow> MilitaryRows;
+    static const std::array<TTheaterRow, 25> TheaterRows;
+    static const TTheaterRow ExtendedRows[1];
+    static const TTheaterRow NavalRow;
+    // The data analysis of a faction's turn; the search for a stack to
+    // attack or defend a region of the main algorithm; the resolution of
+    // the stacks' agendas into their orders.
+    static const TFactionStep InitAndDumpDataStep;
+    using TRegionStep = bool (TAIEngine::*)(TFaction&, TArea&, int32_t region);
+    static const TRegionStep CheckRegionForOperationStep;
+    static const TFactionStep ApplyAgendaStep;
+
+private:
+    // RunStep's two halves: the opening line and the stopwatches (the
+    // start tick for StepMicros back); the closing and error lines.
+    int64_t BeginStep(const TAIStepFrame& frame);
+    void EndStep(TAIStepFrame& frame, int64_t start, const std::exception_ptr* failure);
+    // One faction of the second pass: its level, and unless skipped its
+    // process; false when the process failed.
+    bool ExecuteFaction(TFaction& faction);
+    // Appends the faction's resources under the caption to the turn's CSV.
+    void DumpResources(TFaction& faction, const std::string& caption);
+    // Process's steps 2 to 10 on the found faction.
+    bool ProcessFaction(TFaction& faction);
+    // The main attack-defense algorithm over the faction's theaters.
+    void MainAttackDefense(TFaction& faction);
+    void MainAttackDefenseOn(TFaction& faction, TArea& theater);
+    // Runs a row: its step when built, then its progress.
+    void RunRow(const TFactionRow& row, TFaction& faction);
+
+    // The resource CSV of the turn, written once after the second pass.
+    std::string FResourcesCsv;
 };

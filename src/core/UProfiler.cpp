@@ -295,22 +295,29 @@ void SetTickSource(std::function<uint32_t()> source) { gTickSource = std::move(s
 
 void SetLogWatcher(TLogWatcher watcher) { gWatcher = std::move(watcher); }
 
-bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, int32_t severity,
-                    TFunctionRef<TLogValues()> extra) {
-    std::string message;
+std::string ExceptionMessage(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        message = e.what();
+        return e.what();
     } catch (...) {
-        message = "Unknown exception";
+        return "Unknown exception";
     }
-    TLogValues values{std::string(label), "Exception caught:", message};
+}
+
+bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, int32_t severity,
+                    TFunctionRef<TLogValues()> extra, int32_t channel, TFunctionRef<TLogValues()> before) {
+    TLogValues values{std::string(label), "Exception caught:"};
+    if (before) {
+        const TLogValues first = before();
+        values.insert(values.end(), first.begin(), first.end());
+    }
+    values.emplace_back(ExceptionMessage(failure));
     if (extra) {
         const TLogValues more = extra();
         values.insert(values.end(), more.begin(), more.end());
     }
-    WriteLog(values, severity);
+    WriteLog(values, severity, true, false, channel);
     return false;
 }
 

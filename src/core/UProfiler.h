@@ -116,21 +116,28 @@ void SetTickSource(std::function<uint32_t()> source);
 using TLogWatcher = std::function<void(int32_t severity, int32_t channel, const std::string& line)>;
 void SetLogWatcher(TLogWatcher watcher);
 
+// The message of a caught exception ("Unknown exception" for one that is
+// not a std::exception).
+std::string ExceptionMessage(const std::exception_ptr& failure);
+
 // Logs the failure of a guarded body as GuardedCall describes; false.
 bool GuardedFailure(std::string_view label, const std::exception_ptr& failure, int32_t severity,
-                    TFunctionRef<TLogValues()> extra);
+                    TFunctionRef<TLogValues()> extra, int32_t channel = 0,
+                    TFunctionRef<TLogValues()> before = nullptr);
 
 // The one catch-all frame of the engine: runs body; an exception that leaves
 // it is logged at `severity` as label, "Exception caught:" and the
 // exception's message, then the values of `extra` when given (read at the
-// moment of the failure, such as a step number). True when the body ran to
-// its end, false after a caught exception.
+// moment of the failure, such as a step number), on the log's `channel`;
+// the values of `before` stand between "Exception caught:" and the message.
+// True when the body ran to its end, false after a caught exception.
 //
 // The body runs in the caller's frame (no call through a reference), since
 // some guarded functions are asked millions of times a turn; the failure is
 // logged out of line.
-template <class TBody, class TExtra = std::nullptr_t>
-inline bool GuardedCall(std::string_view label, TBody&& body, int32_t severity = 3, TExtra&& extra = nullptr) {
+template <class TBody, class TExtra = std::nullptr_t, class TBefore = std::nullptr_t>
+inline bool GuardedCall(std::string_view label, TBody&& body, int32_t severity = 3, TExtra&& extra = nullptr,
+                        int32_t channel = 0, TBefore&& before = nullptr) {
     std::exception_ptr failure;
     try {
         body();
@@ -138,7 +145,8 @@ inline bool GuardedCall(std::string_view label, TBody&& body, int32_t severity =
     } catch (...) {
         failure = std::current_exception();
     }
-    return GuardedFailure(label, failure, severity, TFunctionRef<TLogValues()>(extra));
+    return GuardedFailure(label, failure, severity, TFunctionRef<TLogValues()>(extra), channel,
+                          TFunctionRef<TLogValues()>(before));
 }
 
 } // namespace UProfiler

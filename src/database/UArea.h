@@ -22,7 +22,10 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+class TRegion;
 
 class TArea : public TIntList {
 public:
@@ -54,6 +57,29 @@ public:
     double NavRatio = 1.0;
     double LandCoreRatio = 1.0;
     double NavCoreRatio = 1.0;
+    // The AI's values of a faction's theater (its region list holds the
+    // theater's regions and those within a few steps, ExtraRegions the
+    // theater's own regions, IsAllWater marks a theater without land),
+    // worked out afresh on each AI turn of the faction.
+    int32_t OwnPowLand = 0, OwnPowNav = 0;  // own power over the region list
+    int32_t OppPowLand = 0, OppPowNav = 0;  // hostile power there, by the detection level
+    // The same over the own regions; CoreOwnPowLandRaw unweighted.
+    int32_t CoreOwnPowLand = 0, CoreOwnPowNav = 0, CoreOwnPowLandRaw = 0, CoreOppPowLand = 0, CoreOppPowNav = 0;
+    // Leader elements, elements of sub-types 0 to 3 and of 4 and 5 in the
+    // own regions.
+    int32_t CoreLeaderCount = 0, CoreSubTypeA = 0, CoreSubTypeB = 0;
+    int32_t TransportPoints = 0;   // of the faction's stacks over the region list
+    int32_t CorePowPerElement = 0; // CoreOwnPowLandRaw per element of sub-types 0 to 5
+    int32_t InitialThreat = 0;     // the theater's threat weighted by the regions' values
+    // The theater's special regions (records of the faction); none when 0.
+    TRegion *MaxNeedRgn = nullptr, *MaxValRgn = nullptr, *MaxPickRgn = nullptr, *HQRgn = nullptr,
+            *NavalGatherRgn = nullptr;
+    bool AmphibPlanned = false;    // an amphibious operation leaves from NavalGatherRgn
+    // Strategic values of the own regions, as the faction and as all
+    // factions see them.
+    int32_t StratValOwn = 0, StratValAll = 0;
+    // The faction's other theaters of the same group that share a region.
+    std::vector<TArea*> OverlapTheaters;
 
     bool ContainsRegion(int32_t region) const { return Contains(region, false); }
     int32_t GetRegionCount() const { return Count(); }
@@ -122,7 +148,7 @@ public:
     void GetAdjacentAreasOfUIDs(const TArea& area, const TIntList& candidateUIDs, TAreaRefs& output,
                                 int32_t hierarchy) const;
     // The largest CachePriority of the areas holding the region; 0 for a
-    // region in none, negative or past the table.
+    // region in none, negative, or of no priority above 0.
     int32_t GetCachePriority(int32_t region) const;
 
 private:
@@ -130,7 +156,7 @@ private:
     void ResolveSubAreas();
     void BuildCachePriorities();
 
-    std::vector<int32_t> FCachePriorities;
+    std::unordered_map<int32_t, int32_t> FCachePriorities; // region UID -> priority above 0
 };
 
 // The areas of hierarchy 1, in area order; references to areas owned by a TAreas.

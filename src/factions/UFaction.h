@@ -176,9 +176,12 @@ public:
     // Overrides of the definition's texts. The display tag is used when it
     // is exactly 3 characters long; the name, group naming and colour texts
     // (fields separated by "|", each a localisation key) when they are longer
-    // than 10 characters. Setting a text does not clear what was resolved
-    // from the former one.
+    // than 10 characters. A field is resolved once and kept: whoever sets
+    // one of the texts calls ClearDisplayCaches.
     std::string DisplayTagText, NameText, GroupNamesText, ColorText;
+    // Forgets every name, stack name and colour resolved from the texts, so
+    // that the next read resolves them from the texts as they stand.
+    void ClearDisplayCaches();
 
     // Names by field of the name text, else the definition's.
     std::string GetName() const;
@@ -540,6 +543,8 @@ public:
     std::vector<TUnit*> GetAllUnits() const;
 
     // ---- Names of stacks (UFactionNames.cpp) -------------------------------------------------
+    // Every stack's automatic name worked out again, the last stack first.
+    void RenameGroups();
     // The automatic name of the stack: by its kind (land naming for a land
     // stack or when forced, else fleet naming), its commander and its command
     // cost, numbered unless a commander names it.
@@ -1883,6 +1888,10 @@ public:
     // added to out.
     int32_t CountGroupsInRegionList(const TIntList& regions, int32_t kind);
     void ListGroupsInRegionList(const TIntList& regions, TStringList& out, int32_t kind);
+    // The guide's land power and weight and naval power and transport
+    // anew from the stacks not fixed in place (land and naval power at least
+    // 1); nothing for a faction without guide.
+    void CalcGuidePowers();
     // The supply, ammunition and power stocks of the regions where the
     // faction holds a structure, blockaded ones (BlockState 2) left out.
     void CalcSupplyStocks();

@@ -90,3 +90,7 @@ int32_t TFaction::GetFreeGroupNumber(TGroup& group) const {
     while (numbers.count(n)) ++n;
     return n;
 }
+
+void TFaction::RenameGroups() {
+    for (int32_t g = Count() - 1; g >= 0; --g) Get(g)->CalcName();
+}

@@ -9,6 +9,7 @@
 #include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
+#include "ai/UAIFactionGuide.h"
 #include "forces/UGroup.h"
 #include "world/URegion.h"
 
@@ -124,4 +125,24 @@ void TFaction::ListGroupsInRegionList(const TIntList& regions, TStringList& out,
         out.Add(std::to_string(group->UID) + " " + group->GetName() + " (Pow." + std::to_string(group->GetPower()) +
                 ")");
     }
+}
+
+void TFaction::CalcGuidePowers() {
+    TAIFactionGuide* guide = AIGuide.get();
+    if (!guide) return;
+    guide->LandPower = guide->LandWeight = guide->NavPower = guide->NavTransport = 0;
+    for (int32_t g = 0; g < Count(); ++g) {
+        TGroup* group = Get(g);
+        if (group->IsFixed(false, 0)) continue;
+        const int32_t kind = group->GetKind();
+        if (kind == UGroup::LandKind) {
+            guide->LandPower += group->GetPower();
+            guide->LandWeight += group->GetWeight();
+        } else if (kind == UGroup::NavalKind) {
+            guide->NavPower += group->GetPower();
+            guide->NavTransport += group->GetTransportCapacity();
+        }
+    }
+    guide->LandPower = std::max(1, guide->LandPower);
+    guide->NavPower = std::max(1, guide->NavPower);
 }

@@ -375,6 +375,36 @@ public:
     // Also in Actions, where a failed comparison skips the remaining actions.
     int32_t EvalStrucProduction(const std::vector<std::string>& params);
     int32_t EvalStrucCount(const std::vector<std::string>& params);
+    // ---- Conditions on decisions, colonies, power and faction state -----------------------------
+    // The selected faction's uses left of a region decision, a decision (or
+    // one with an attribute) played in the selected region, and whether it
+    // may play one there now.
+    int32_t EvalRgnDecisionDef(const std::vector<std::string>& params);
+    int32_t EvalRgnDecisionAct(const std::vector<std::string>& params);
+    int32_t IsRgnDecisionActValid(const std::vector<std::string>& params);
+    // Colonial status in a region or an area's capital, sphere of influence
+    // in an area and colonial penetration in a region; without a selected
+    // faction the status and penetration keywords test the best any holds.
+    int32_t EvalColStatus(const std::vector<std::string>& params);
+    int32_t EvalColStatusArea(const std::vector<std::string>& params);
+    int32_t EvalSOI(const std::vector<std::string>& params);
+    int32_t EvalColPen(const std::vector<std::string>& params);
+    // A relationship, the ratio of the faction's side's power to its
+    // enemies' around the selected region or over an area, and a chance by
+    // war and peace.
+    int32_t EvalFacRelationships(const std::vector<std::string>& params);
+    int32_t CheckPowerRatio(const std::vector<std::string>& params);
+    int32_t EvalAreaPowerRatio(const std::vector<std::string>& params);
+    int32_t EvalNatThreats(const std::vector<std::string>& params);
+    // Obsolete generations, rulers, prisoners, inflation, the capital and
+    // the kind of the selected region's owner.
+    int32_t IsObsoleteModelGen(const std::vector<std::string>& params);
+    int32_t IsObsoleteStrucGen(const std::vector<std::string>& params);
+    int32_t EvalRuler(const std::vector<std::string>& params);
+    int32_t EvalPrisoners(const std::vector<std::string>& params);
+    int32_t EvalInflation(const std::vector<std::string>& params);
+    int32_t EvalHasCapital(const std::vector<std::string>& params);
+    int32_t EvalRgnOwnerKind(const std::vector<std::string>& params);
 
     // ---- Registries, exposed variables and bindings ---------------------------------------------
     // Kept for the engine's life, never reset by a run.
@@ -659,6 +689,48 @@ public:
     int32_t RemFacModifiers(const std::vector<std::string>& params);
     int32_t SetFAOverride(const std::vector<std::string>& params);
     int32_t RemFAOverride(const std::vector<std::string>& params);
+
+    // ---- Colonies and revolts, regional decisions, politics, map hazards and faction display ----
+    // Spheres of influence (an optional faction tag first), the colonial
+    // status of an area, the advanced revolt record and a revolt raised
+    // around SelectedRegion.
+    int32_t SetSOIVals(const std::vector<std::string>& params);
+    int32_t ChgSOIVals(const std::vector<std::string>& params);
+    int32_t SetColStatusArea(const std::vector<std::string>& params);
+    int32_t SetAdvRevolt(const std::vector<std::string>& params);
+    int32_t SetAdvRevoltFP(const std::vector<std::string>& params);
+    int32_t SetAdvRevoltLoc(const std::vector<std::string>& params);
+    int32_t TriggerTribalRevolt(const std::vector<std::string>& params);
+    // Uses left of regional decisions, decisions queued in SelectedRegion,
+    // areas closed to decisions and the region's pillage mark.
+    int32_t ChgRgnDecisionFP(const std::vector<std::string>& params);
+    int32_t AddRgnDecisionAct(const std::vector<std::string>& params);
+    int32_t RemRgnDecisionAct(const std::vector<std::string>& params);
+    int32_t AddRgnDecisionExcl(const std::vector<std::string>& params);
+    int32_t RemRgnDecisionExcl(const std::vector<std::string>& params);
+    int32_t SetPillage(const std::vector<std::string>& params);
+    // Mobilization, elections, rulers, research made known, leaders and taxes.
+    int32_t Mobilize(const std::vector<std::string>& params);
+    int32_t Demobilize(const std::vector<std::string>& params);
+    int32_t SetNextElection(const std::vector<std::string>& params);
+    int32_t SetRulerItemActiveState(const std::vector<std::string>& params);
+    int32_t MakeTechKnown(const std::vector<std::string>& params);
+    int32_t AddRulerToFac(const std::vector<std::string>& params);
+    int32_t ChangeLeadersPool(const std::vector<std::string>& params);
+    int32_t AddProvLeaders(const std::vector<std::string>& params);
+    int32_t RemProvLeaders(const std::vector<std::string>& params);
+    int32_t SetAllFacTaxes(const std::vector<std::string>& params);
+    int32_t SetTaxes(const std::vector<std::string>& params);
+    // Map hazards, dynamic graphics and the selected faction's display tag,
+    // names, force names and colours.
+    int32_t AddMapAlea(const std::vector<std::string>& params);
+    int32_t RemMapAlea(const std::vector<std::string>& params);
+    int32_t AddDynGraphic(const std::vector<std::string>& params);
+    int32_t RemDynGraphic(const std::vector<std::string>& params);
+    int32_t ChgFacDisplayTag(const std::vector<std::string>& params);
+    int32_t SetFacDisplayNames(const std::vector<std::string>& params);
+    int32_t SetFacDisplayFrcNames(const std::vector<std::string>& params);
+    int32_t SetFacDisplayColors(const std::vector<std::string>& params);
 
 private:
     // The world root's event states.

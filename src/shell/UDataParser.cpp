@@ -88,6 +88,7 @@ void TDataParser::BuildDisplayList() {
     // 3, 4: the world's elements and the widgets follow, from a list of
     // their own (freed also when an export raises).
     auto added = std::make_unique<TListThings>();
+    if (world) world->ExportData(added.get());
     DisplayList->AddFrom(added);
 }
 

@@ -60,6 +60,8 @@ class TZulComponentManager;
 class TTreatyMatrix;
 class TEventStates;
 class TMapAleas;
+class TListThings;
+class TGameElt;
 
 class TGameSim : public TObject {
 public:
@@ -142,6 +144,9 @@ public:
 
     // The game is a tutorial scenario.
     bool TutorialScenario = false;
+    // The progress of the computer faction being processed, 0 to 100; -1
+    // once it is done.
+    int32_t Progress = 0;
     // The global supply production percentage ("GlobSupplyMod" of the game
     // file header; 100 when the header does not give it).
     int32_t GlobSupplyProdMod = 100;
@@ -323,7 +328,8 @@ public:
     TIntList RegionsAtStart; // the regions shown when a new game starts
     TIntList VisibleRegions;
     // The list of regions in view was rebuilt: the front end rebuilds its
-    // map elements (it clears the flag).
+    // map elements; the world's export clears the flag at the end of each
+    // frame.
     bool RegionsRecomputed = false;
     // Rebuilds VisibleRegions: every region definition, in index order, whose
     // bounding box meets the view; with the setting RegionsBorders each
@@ -433,6 +439,9 @@ public:
     // Draws the system UIDs of the fixed display objects and rebuilds the
     // structure templates (made once, by the creation of the world).
     void BindSysObjects();
+    // The cursor the screen shows, by number, and another one shown.
+    static int32_t GetScreenCursor();
+    static void SetScreenCursor(int32_t cursor);
     // Remembers the screen cursor and shows the given one.
     void PushCursor(int32_t cursor);
     // Shows the cursor pushed last and forgets it; with all, the one pushed
@@ -645,6 +654,79 @@ public:
     // line ended by CR LF, as Serialize gives it as lines.
     void Serialize(TLineWriter& out, TFaction* viewer);
 
+    // ---- Presentation: frame export (presentation/UGameSimExport.cpp, UGameSimPrimitives.cpp) ----
+    // The world's share of a frame: the export steps of presentation/UExportSteps
+    // run in their fixed order into the list (the frame's own list, which
+    // the caller empties and owns). A step that raises ends the world's
+    // export for this frame only (logged as critical with the step's name);
+    // what the earlier steps added stays.
+    void ExportData(TListThings* list);
+    // The first step and the world's per-frame housekeeping: clears the
+    // list, drives the turn host's daily step on every third frame while a
+    // turn is processed, the frame rate, automatic turns and the debug
+    // switches, music, the map-view and wheel flags, the region under the
+    // pointer and the click flags. A fault after the list is cleared is
+    // logged with its stage and leaves the next step to run.
+    void PreExport(TListThings* list);
+    // While a turn is processed, moves the pending battle message index on
+    // to the next battle message of the player (kinds 23 to 25).
+    void CheckPendingEvents();
+    // The pointer rests on a stack or unit that can be dragged (cleared at
+    // the start of every export).
+    void SetOverDraggable(bool value);
+    bool IsOverDraggable() const;
+    // The later steps of the sequence that this file defines: the mouse
+    // cursor, the per-frame resets after the test images, the music resume
+    // and the switch to the map with the random map jumps.
+    void ExportCursor();
+    void ExportTestImages(TListThings* list);
+    void ExportMusicResume();
+    void ExportSwitchAndJump();
+
+    // The export primitives every step draws through. The element made is
+    // already appended to the list, which owns it. Image "." is
+    // "NothingBitmap.bmp"; UID -2 draws a new system UID; validate asks the
+    // element to log a missing UID or subspace.
+    TGameElt* ExportEltEx(TListThings* list, int32_t uid, int32_t frontEnd, int32_t subspace, int32_t layer,
+                          int32_t x, int32_t y, const std::string& image, const std::string& caption,
+                          int32_t value1, int32_t value2, int32_t facing, int32_t frame, bool validate, uint8_t red,
+                          uint8_t green, uint8_t blue, uint8_t alpha);
+    // The short form: no UID, front end or subspace, caption "{None}",
+    // values -1, not validated.
+    TGameElt* ExportElt(TListThings* list, int32_t layer, int32_t x, int32_t y, const std::string& image,
+                        int32_t frame, int32_t facing, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+    // The lines as a tooltip beside the pointer (layers 200 and 201), once
+    // the pointer has rested ToolTipDelay x ToolTipDelayInc milliseconds;
+    // kept inside the screen.
+    void ExportToolTip(TListThings* list, const std::vector<std::string>& lines, bool useNewWindows);
+    // The lines as a block of text sub-elements on one anchor element at
+    // (x, y): split at section signs, wrapped at wrapLength characters
+    // where a line has a break character, numbers marked by "@" drawn in
+    // colToolTipNb. Width and lineCount receive the widest line's pixel
+    // width and the number of lines.
+    TGameElt* ExportTextBlock(TListThings* list, int32_t& width, int32_t& lineCount,
+                              const std::vector<std::string>& lines, int32_t x, int32_t y, int32_t layer,
+                              const std::string& font, uint32_t colour, int32_t wrapLength, bool rightAlign,
+                              bool centre, bool darkShadow, bool lightShadow);
+
+    // Consecutive frames with the same region under the pointer (1 on the
+    // frame it changes).
+    int32_t CursorRegionFrames = 0;
+    // Set by an export step that found the pointer on something draggable.
+    bool OverDraggable = false;
+    // Debug switches: every faction's stacks shown as the player's own (set
+    // while AllAI is), and no resupply; both cleared every frame without
+    // FullDebug.
+    bool RevealAll = false;
+    bool NoReSupply = false;
+    // The tick count (milliseconds) at which a message window paused the
+    // music; 0 when none. The music resumes 5 s after it.
+    int64_t MusicPauseTick = 0;
+    // The front end of the test images; -1 when the module has none.
+    int32_t TestFrontEnd = -1;
+    // Frames between two music starts (the last interval MusicDelay chose).
+    int32_t MusicInterval = 1000;
+
 private:
     // UnSerialize over a list of strings or of views.
     template <class TList> bool UnSerializeList(TList* lines, TTagLines* tags);
@@ -732,5 +814,10 @@ extern bool BackgroundHosting;
 // The weather harshness of the region in the world's weather; 0 without a
 // world or weather.
 int32_t HarshnessAt(int32_t region);
+
+// The scenario-creation scripts of the editor: the scripts of the batch
+// file (each line a ".ini" file of the scripts folder that exists), else
+// "Script.ini" alone.
+std::vector<std::string> CreationScripts();
 
 } // namespace UGameSim

@@ -133,9 +133,13 @@ void TGameSim::BindSysObjects() {
         2, [&] { return TLogValues{"DebugStep:", step}; });
 }
 
+int32_t TGameSim::GetScreenCursor() { return CursorOfShape(UPlatApp::GetCursorShape()); }
+
+void TGameSim::SetScreenCursor(int32_t cursor) { UPlatApp::SetCursorShape(ShapeOfCursor(cursor)); }
+
 void TGameSim::PushCursor(int32_t cursor) {
-    CursorStack.AddValue(CursorOfShape(UPlatApp::GetCursorShape()));
-    UPlatApp::SetCursorShape(ShapeOfCursor(cursor));
+    CursorStack.AddValue(GetScreenCursor());
+    SetScreenCursor(cursor);
 }
 
 void TGameSim::PopCursor(bool all) {
@@ -146,7 +150,7 @@ void TGameSim::PopCursor(bool all) {
         CursorStack.Clear();
     else
         CursorStack.Delete(index);
-    UPlatApp::SetCursorShape(ShapeOfCursor(cursor));
+    SetScreenCursor(cursor);
 }
 
 void TGameSim::SetProcessingTip(const std::string& prefix, const std::string& suffix, bool pick) {

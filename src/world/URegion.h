@@ -64,7 +64,26 @@ public:
     TListRegions* List;
     std::vector<TRegion*> Neighbours; // the faction's records of the linked regions
     int32_t WasBesieged = 0;
+    // The AI's values of the region for this faction, worked out afresh on
+    // each of its AI turns. AIValue is the region's value to the faction
+    // (saved with the record), AITargetValue its attractiveness as an
+    // objective, 0 to 100 (0: no candidate).
     int32_t AIValue = 0;
+    int32_t AIOwnVal = 0;          // its value to its controller, by this faction's guide
+    int32_t AIBaseThreat = 0;      // threat before it spreads
+    int32_t AIThreat = 0;          // threat spread and with the fog-of-war floor
+    int32_t AIThreatSpill = 0;     // scratch of one spreading round
+    int32_t AIOwnPower = 0;        // own and friendly land power here
+    int32_t AIOppPower = 0;        // hostile power here
+    int32_t AIGarrisonVal = 0;     // power of the garrisons committed here this turn
+    int32_t AINeed = 0;            // force the region still needs
+    int32_t AIOwnHarbor = 0, AIOppHarbor = 0; // friendly and hostile harbour value
+    int32_t AIBlockadeCheck = -1;  // blockade verdict: -1 not tested this turn, 0 no, 1 yes
+    int32_t AISelfNav = 0;         // naval value
+    int32_t AINavSpill = 0;        // scratch of the naval spread
+    int32_t AILocalThreatMin = 0;
+    double LocalRatio = 1.0;       // friendly against hostile power around, clamped
+    int32_t AILandingVal = 0;      // value as a planned landing
     TAssetRec AssetsProduction; // first field INT32_MIN: not computed
     int32_t LastReconTurn = 0;
     // The nation (a faction, or a faction definition standing in for one)

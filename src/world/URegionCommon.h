@@ -410,6 +410,10 @@ public:
     void DropSuspendedGroup(int32_t regionUID, const TGroup* group);
     // The full turn rebuild of every region; false after a caught fault.
     bool BaseUpdates();
+    // Every region's lists of the factions' stacks, structures and presence
+    // emptied: before a faction's records are read anew over the ones the
+    // lists refer to. BaseUpdates fills them again.
+    void DropFactionReferences();
     // The lane traffic of every region from the map's lanes; false after a
     // caught fault.
     bool ZulLanesUpdates();
@@ -910,6 +914,12 @@ public:
                                 int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
     int32_t GetFriendlyPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind, int32_t pct1,
                                    int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
+    // The stacks of the kind (-1 any) of the faction of the UID (hostile to
+    // it) standing in the listed regions; with skip, stacks whose every unit
+    // is of sub-type 5 or a lone leader left out. The count stops at the
+    // first region without commons, logged as critical ("Unknown region").
+    int32_t GetNumOfOwnedGroupsInArea(const TIntList& regions, int32_t factionUID, int32_t kind, bool skip) const;
+    int32_t GetNumOfEnemyGroupsInArea(const TIntList& regions, int32_t factionUID, int32_t kind, bool skip) const;
     int32_t GetEnemyPowerInArea(const TIntList& regions, int32_t factionUID, int32_t unitKind, int32_t pct1,
                                 int32_t pct2, int32_t pct3, int32_t pct4, int32_t pctOther) const;
     // The friendly against the enemy land power within the steps around

@@ -3,6 +3,7 @@
 // control hostile factions hold in a region.
 #include "world/URegionCommon.h"
 
+#include "core/UProfiler.h"
 #include "database/URegionDefs.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,10 +61,48 @@ int32_t SumRelatedPower(const TRegionCmns& commons, const TIntList& regions, int
     const TFactions* factions = commons.GameSim ? commons.GameSim->Factions() : nullptr;
     const TFaction* faction = factions ? factions->GetFactionByUID(factionUID, false) : nullptr;
     if (!faction) return 0;
-    return SumPower(commons, regions, unitKind, pcts, [faction, hostile](const TGroup& group) {
+    // The relation of a faction is asked once per sum, not once per stack:
+    // the war test reads the diplomatic objects.
+    std::vector<std::pair<const TFaction*, bool>> asked;
+    return SumPower(commons, regions, unitKind, pcts, [faction, hostile, &asked](const TGroup& group) {
         const TFaction* other = group.GetFaction();
-        return other && (hostile ? faction->IsEnemyOf(other) : faction->IsAllyOf(other));
+        if (!other) return false;
+        for (const auto& [known, related] : asked)
+            if (known == other) return related;
+        const bool related = hostile ? faction->IsEnemyOf(other) : faction->IsAllyOf(other);
+        asked.emplace_back(other, related);
+        return related;
     });
+}
+
+// The stacks of the listed regions that count passes; stops at the first
+// region without commons (logged under the label).
+template <typename Counts>
+int32_t CountGroups(const TRegionCmns& commons, const TIntList& regions, int32_t kind, bool skip, const char* label,
+                    Counts counts) {
+    int32_t count = 0;
+    for (int32_t r = 0; r < regions.Count(); ++r) {
+        const int32_t uid = regions.GetValue(r);
+        const TRegionCmn* common = commons.Get(uid);
+        if (!common) {
+            UProfiler::WriteLog({label, "Unknown region", uid}, 3);
+            break;
+        }
+        for (int32_t g = 0; g < common->Groups.Count(); ++g) {
+            TGroup* group = common->Groups.Get(g);
+            if ((kind != -1 && group->GetKind() != kind) || !counts(*group)) continue;
+            if (skip) {
+                bool support = true;
+                for (int32_t u = 0; u < group->Count() && support; ++u) {
+                    TUnit* unit = group->GetUnit(u);
+                    support = unit->IsLoneLeader() || unit->GetSubType() == 5;
+                }
+                if (support) continue;
+            }
+            ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -104,4 +145,22 @@ int32_t TRegionCmns::GetHostileControl(const TFaction* faction, int32_t regionUI
         if (faction->IsEnemyOf(infos->Faction)) control += infos->Control;
     }
     return int32_t(control);
+}
+
+int32_t TRegionCmns::GetNumOfOwnedGroupsInArea(const TIntList& regions, int32_t factionUID, int32_t kind,
+                                               bool skip) const {
+    return CountGroups(*this, regions, kind, skip, "TRegionCmns.GetNumOfOwnedGroupsInArea",
+                       [factionUID](const TGroup& group) { return group.FactionUID == factionUID; });
+}
+
+int32_t TRegionCmns::GetNumOfEnemyGroupsInArea(const TIntList& regions, int32_t factionUID, int32_t kind,
+                                               bool skip) const {
+    const TFactions* factions = GameSim ? GameSim->Factions() : nullptr;
+    const TFaction* faction = factions ? factions->GetFactionByUID(factionUID, false) : nullptr;
+    if (!faction) return 0;
+    return CountGroups(*this, regions, kind, skip, "TRegionCmns.GetNumOfEnemyGroupsInArea",
+                       [faction](const TGroup& group) {
+                           const TFaction* other = group.GetFaction();
+                           return other && faction->IsEnemyOf(other);
+                       });
 }

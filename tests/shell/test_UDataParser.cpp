@@ -327,13 +327,15 @@ TEST_F(DataParserTest, AFrameAfterAScrollLooksAtTheRegionsInViewAgain) {
     EXPECT_EQ(Parser.DisplayList->Count(), 0);
     EXPECT_EQ(FrontEnd.Elements, Parser.DisplayList.get());
     EXPECT_EQ(World->VisibleRegions.Count(), 2);
-    EXPECT_TRUE(World->RegionsRecomputed);
+    // The front ends read the flag; the world's export, after them, clears it.
+    EXPECT_FALSE(World->RegionsRecomputed);
 
+    // A scroll the view does not report changes nothing.
     Infos.ViewChanged = false;
     Infos.ScrollX = -250;
-    World->RegionsRecomputed = false;
     Parser.BuildDisplayList();
-    EXPECT_FALSE(World->RegionsRecomputed);
+    ASSERT_EQ(World->VisibleRegions.Count(), 2);
+    EXPECT_EQ(World->VisibleRegions.GetValue(0), 0);
     Infos.ZoomChanged = true;
     Parser.BuildDisplayList();
     ASSERT_EQ(World->VisibleRegions.Count(), 2);

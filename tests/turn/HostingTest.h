@@ -38,6 +38,10 @@ protected:
         NewGame();
         UPlatFiles::CreateDirs(Folder());
         UProfiler::LogFileNames[1] = Dir.File("host.txt");
+        // The player's program saves the player's orders before a turn is
+        // hosted; the tests that host one without them keep the player
+        // human instead of handing the faction to the computer.
+        USettings::AIDoTakeOver = false;
         ClearLog();
     }
     // The world of the game made anew.
@@ -63,6 +67,7 @@ protected:
         UGlobVar::ExtTurn = Saved.Turn;
         UGlobVar::ExtOrders = Saved.Orders;
         USettings::FoWActivated = Saved.FoW;
+        USettings::AIDoTakeOver = Saved.TakeOver;
         USettings::sysPerfCounterHosting = Saved.PerfCounter;
         USettings::sysMemoryUsage = Saved.MemoryUsage;
         UGlobProc::DaysPerTurn = Saved.DaysPerTurn;
@@ -79,7 +84,13 @@ protected:
     // 5 (the world read from it stands as it is).
     void WriteHostFile() {
         std::vector<std::string> lines;
-        ASSERT_TRUE(Game->Serialize(&lines, nullptr));
+        // A game's file, which keeps the game's first turn (a scenario's
+        // would start the game anew on the current turn).
+        const int32_t mode = Game->GameFileMode;
+        Game->GameFileMode = 1;
+        const bool written = Game->Serialize(&lines, nullptr);
+        Game->GameFileMode = mode;
+        ASSERT_TRUE(written);
         WriteLines(Folder() + "/Campaign.hst", lines);
         LoadTurnFile();
     }
@@ -124,6 +135,7 @@ private:
     struct {
         std::string Host = UGlobVar::ExtHost, Turn = UGlobVar::ExtTurn, Orders = UGlobVar::ExtOrders;
         bool FoW = USettings::FoWActivated;
+        bool TakeOver = USettings::AIDoTakeOver;
         bool PerfCounter = USettings::sysPerfCounterHosting;
         bool MemoryUsage = USettings::sysMemoryUsage;
         int32_t DaysPerTurn = UGlobProc::DaysPerTurn;

@@ -209,3 +209,41 @@ TEST_F(BundledVictoryTest, TheFallOfACapitalFiresOnceForItsConqueror) {
         ULocalize::FreeLocalStrings();
     }
 }
+
+// Both scripts weigh Aster's state every turn: its capital, its standing
+// with Borovia (at odds in 1850, at war in 1855), its muskets, prisoners,
+// prices, Westhaven's owner and the power around it; 1855 also weighs the
+// Kaldu tribal lands, where Aster holds a colony at the capital, Kaldu
+// Hills, and prospects its hills for ore. No line is an error.
+TEST_F(BundledVictoryTest, TheScriptsWeighAstersStateAndTheKalduProspects) {
+    for (const std::string& name : Scenarios) {
+        SCOPED_TRACE(name);
+        TGameSim& game = Load(name);
+        LoadModuleStrings();
+        const std::vector<std::string> report = RunEventScript(game, name);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(),
+                               [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        const TFaction* aaa = game.GetFactionByTag("AAA");
+        const int32_t relation = aaa->GetRelationship(game.GetFactionByTag("BBB"), false);
+        EXPECT_EQ(relation, name == "1850" ? -50 : -85);
+        for (const std::string& line :
+             {std::string("EvalHasCapital: Kingdom of Aster Has her capital under control True"),
+              "EvalFacRelationships: Kingdom of Aster relationships with: Borovian Empire is " +
+                  std::to_string(relation) + " Evaluating " + std::to_string(relation) + " < 0 : True",
+              std::string("IsObsoleteModelGen: Checking if this Model Generation Tag is NOT obsolete"),
+              std::string("EvalRgnOwnerKind: 0 Westhaven owned by a faction kind of value 1 True"),
+              std::string("CheckPowerRatio Around 0 Westhaven Dist =  1 for Kingdom of Aster Test done:")})
+            EXPECT_TRUE(has(line)) << line;
+        if (name != "1855") continue;
+        for (const std::string& line :
+             {std::string("EvalSOI 11 Kaldu Tribal Lands for Kingdom of Aster Test done: 100 >= 1 : True"),
+              "EvalColStatus 28 Kaldu Hills for Kingdom of Aster Test done: " + ULocalize::GetColonialTypeName(2) +
+                  " >= " + ULocalize::GetColonialTypeName(1) + " : True",
+              std::string("EvalRgnDecisionAct: Kingdom of Aster on attribute *Prospector* in region 28 Kaldu Hills "
+                          "THERE Result: True"),
+              std::string("Entering triggered actions for event Kaldu Prospects")})
+            EXPECT_TRUE(has(line)) << line;
+    }
+}

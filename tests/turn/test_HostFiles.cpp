@@ -89,15 +89,6 @@ TEST_F(HostFilesTest, TheWorldRootsHostOwnsItsEnginesAndOrderFactionsAndStartsId
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(HostFilesTest, TheAIEngineComputesNoFactionYet) {
-    World.Factions()->Add(TFaction::CreateForLoad(World.Factions(), 5));
-    World.Factions()->Get(0)->AILevel = 4;
-    THost& host = *World.Host();
-    EXPECT_TRUE(host.AIEngine->Execute());
-    EXPECT_EQ(host.AIFactionCount, 0);
-    EXPECT_TRUE(Log().empty());
-}
-
 TEST_F(HostFilesTest, AHostOfAnOwnerThatIsNotAWorldRootIsLoggedAsCritical) {
     USettings::FullDebug = true;
     TObject stranger;

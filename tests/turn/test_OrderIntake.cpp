@@ -413,6 +413,8 @@ TEST_F(OrderIntakeTest, UnknownElementsAreTakenOnlyIntoAUnitRaisedThisTurnThatAw
         {"a new unit that awaits no payment", true, false, 2},
         {"a new unit that awaits payment", true, true, 3},
     };
+    const bool savedAI = USettings::AIActivated;
+    USettings::AIActivated = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Rebuild();
@@ -440,6 +442,7 @@ TEST_F(OrderIntakeTest, UnknownElementsAreTakenOnlyIntoAUnitRaisedThisTurnThatAw
             EXPECT_EQ(UnitOf(A, 2)->AwaitingPayment, 1);
         }
     }
+    USettings::AIActivated = savedAI;
 }
 
 TEST_F(OrderIntakeTest, UnitsTheOrdersCannotPlaceGoBackUnlessTheirRecruitmentWasCancelled) {

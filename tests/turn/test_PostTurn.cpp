@@ -51,7 +51,7 @@ TEST_F(PostTurnTest, ATurnEndsWithTheNextTurnsFilesItsBackupAndThePlayersNewTurn
     EXPECT_EQ(Entries(Folder()),
               (std::vector<std::string>{"Backup1", "Campaign.hst", "Campaign~AAA.trn", "Campaign~BOR.trn"}));
     EXPECT_EQ(Entries(GameFile("Backup1")),
-              (std::vector<std::string>{"Campaign - Turn3.tag", "Campaign.hst", "Campaign~BOR.ord"}));
+              (std::vector<std::string>{"Campaign - Turn3.tag", "Campaign.hst", "Campaign~AAA.ord", "Campaign~BOR.ord"}));
 
     const std::vector<std::string> host = HostLog();
     EXPECT_TRUE(Has(host, HostLine(" Starting PostHostProcess")));
@@ -148,7 +148,8 @@ TEST_F(PostTurnTest, AFailedRowAbortsUnderItsNameWithoutFiles) {
         EXPECT_EQ(Aborts(), std::vector<std::string>{Abort(name)});
         EXPECT_FALSE(Host().Processing);
         EXPECT_FALSE(Game->GameLoaded);
-        EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"Campaign.hst"});
+        // The computer's order file of the turn stays; no file of the next turn.
+        EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"Campaign.hst", "Campaign~AAA.ord"}));
     }
 }
 
@@ -300,7 +301,7 @@ TEST_F(PostTurnTest, ATurnWhoseFilesCannotAllBeWrittenLeavesTheGameFolderAsItWas
         EXPECT_EQ(Game->CurrentTurn, 4);
         EXPECT_EQ(Game->GameFileName, GameFile("Campaign~BOR.trn"));
         EXPECT_EQ(Entries(GameFile("Backup1")),
-                  (std::vector<std::string>{"Campaign - Turn3.tag", "Campaign.hst", "Campaign~BOR.ord"}));
+                  (std::vector<std::string>{"Campaign - Turn3.tag", "Campaign.hst", "Campaign~AAA.ord", "Campaign~BOR.ord"}));
         EXPECT_EQ(Entries(GameFile("Backup2")), std::vector<std::string>{"old"});
         EXPECT_FALSE(UPlatFiles::PathExists(GameFile("Campaign~BOR.ord")));
     }

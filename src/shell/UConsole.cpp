@@ -1,0 +1,7 @@
+#include "shell/UConsole.h"
+
+namespace UConsole {
+
+int32_t RandomMapJump = 0;
+
+} // namespace UConsole
