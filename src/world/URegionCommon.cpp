@@ -592,7 +592,7 @@ TRegion* TRegionCmns::FetchForRebuild(TFaction* faction, int32_t regionUID) cons
 
 void TRegionCmns::DropFactionReferences() {
     for (int32_t j = 0; j < Count(); ++j)
-        ClearRebuiltLists(*Get(j), &FSpareInfos);
+        ClearRebuiltLists(*Get(j));
 }
 
 bool TRegionCmns::BaseUpdates() {
