@@ -28,6 +28,13 @@
 // The main thread's time in those audio calls per frame is reported as
 // "audio", in milliseconds.
 //
+// The world's share of a frame (BM_FrameWorldExport): the full-size game
+// with the renderer's view state (1280 x 1024, the main map under the
+// pointer), each frame TGameSim::ExportData into an emptied list with the
+// export steps built so far, one tooltip of three lines and 40 text blocks
+// of three lines with marked numbers in a real font; the counter "elements"
+// is the list's size.
+//
 // The module is read from the folder named by the environment variable
 // ENGINE_BENCH_MODULE when it is set, else it is generated once into a
 // temporary folder.

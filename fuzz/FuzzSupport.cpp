@@ -102,6 +102,32 @@ std::vector<std::string> SplitLines(const uint8_t* data, size_t size) {
     return UPlatFiles::SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
+size_t PickReader(const uint8_t* data, size_t size, const std::vector<std::string_view>& names,
+                  std::string_view& rest) {
+    rest = std::string_view(reinterpret_cast<const char*>(data), size);
+    if (names.empty() || size == 0) return 0;
+    const size_t end = rest.find('\n');
+    if (end != std::string_view::npos) {
+        std::string_view first = rest.substr(0, end);
+        if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (first == names[i]) {
+                rest.remove_prefix(end + 1);
+                return i;
+            }
+        rest.remove_prefix(end + 1);
+    }
+    return size_t(data[0]) % names.size();
+}
+
+std::string FreshFolder(const std::string& name) {
+    const std::string path = gFuzzFolder + "/" + name;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
 std::string BundledModule() { return std::string(ENGINE_SOURCE_DIR) + "/modules/MOX"; }
 
 TModuleWorld& BundledWorld() {

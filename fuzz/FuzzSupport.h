@@ -38,6 +38,27 @@ void SplitAtMark(const uint8_t* data, size_t size, std::string_view& first, std:
 std::string WriteText(const std::string& name, std::string_view text);
 // The bytes split into lines as the game-file readers split them.
 std::vector<std::string> SplitLines(const uint8_t* data, size_t size);
+// The reader of a target that feeds several: the input's first line names
+// it (one of `names`); an input whose first line names none goes to the
+// reader of its first byte. `rest` is the text after the first line (the
+// whole input when it has a single line). The seeds of such a target are
+// module files with the reader's name put before them as a line.
+size_t PickReader(const uint8_t* data, size_t size, const std::vector<std::string_view>& names,
+                  std::string_view& rest);
+// A global folder or file name pointed elsewhere for one input, and put back.
+class TRedirect {
+public:
+    TRedirect(std::string& global, std::string value) : FGlobal(global), FSaved(global) { FGlobal = std::move(value); }
+    ~TRedirect() { FGlobal = FSaved; }
+    TRedirect(const TRedirect&) = delete;
+    TRedirect& operator=(const TRedirect&) = delete;
+
+private:
+    std::string& FGlobal;
+    std::string FSaved;
+};
+// The folder of that name in the private folder, emptied (or made); its path.
+std::string FreshFolder(const std::string& name);
 // The bundled module's folder.
 std::string BundledModule();
 // The bundled module's definitions and world root, loaded on the first call.

@@ -2,18 +2,24 @@
 // folders given as the argument (fuzz/corpus): the 1850 game's turn file of
 // its first faction and a small game cut from it, that faction's order
 // file, every faction block of the 1855 game, a few message blocks and a
-// game-file archive with and without the password.
+// game-file archive with and without the password; and the definition
+// caches of the bundled module as a first start with the cache setting on
+// writes them ("Models.Cached", "Units.Cached"), with a "Regions.Cached"
+// made of its region files (the program reads that cache, never writes it).
 #include "FuzzSupport.h"
 
 #include "../tools/ModuleWorld.h"
 
 #include "affairs/UGameEvent.h"
 #include "core/UZulZip.h"
+#include "database/UModels.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "platform/UPlatFiles.h"
 #include "turn/UGameSim.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +56,42 @@ std::vector<std::string> SmallGame(const std::vector<std::string>& lines) {
     }
     small.push_back(lines.back());
     return small;
+}
+
+// A seed of a target that feeds several readers: the reader's name as the
+// first line, then the file.
+void WriteReaderSeed(const std::string& file, const std::string& reader, const std::string& text) {
+    UPlatFiles::WriteFile(file, reader + "\n" + text);
+}
+
+// The cache that the database writes on a first start over a copy of the
+// bundled folder; its text.
+template <typename T> std::string FirstStartCache(const std::string& name, const std::string& cacheName) {
+    const std::string folder = UFuzzSupport::Folder() + "/" + name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(UFuzzSupport::BundledModule() + "/GameData/" + name, folder,
+                          std::filesystem::copy_options::recursive);
+    USettings::sysCachedModels = true;
+    { T defs(folder); }
+    UFuzzSupport::KeepFuzzSettings();
+    std::string text;
+    UPlatFiles::ReadWhole(folder + "/" + cacheName, text);
+    return text;
+}
+
+void WriteCacheSeeds(const std::string& corpus) {
+    WriteReaderSeed(corpus + "/caches/Models.Cached", "Models.Cached", FirstStartCache<TModels>("Models", "Models.Cached"));
+    WriteReaderSeed(corpus + "/caches/Units.Cached", "Units.Cached", FirstStartCache<TListUnitDefs>("Units", "Units.Cached"));
+    std::string regions;
+    for (const auto& entry : std::filesystem::directory_iterator(UFuzzSupport::BundledModule() + "/GameData/Regions")) {
+        if (entry.path().extension() != ".rgn") continue;
+        std::string text;
+        UPlatFiles::ReadWhole(entry.path().string(), text);
+        regions += "#RegionStart#\r\n" + text;
+        if (!text.empty() && text.back() != '\n') regions += "\r\n";
+        regions += "#RegionEnd#\r\n";
+    }
+    WriteReaderSeed(corpus + "/caches/Regions.Cached", "Regions.Cached", regions);
 }
 
 } // namespace
@@ -106,5 +148,8 @@ int main(int argc, char** argv) {
     const std::string text = "{Gamesim}\r\n1000001\r\n1\r\n{/Gamesim}\r\n";
     UZulZip::SaveTextToZip(member, text, corpus + "/zip/plain.zip", "", false);
     UZulZip::SaveTextToZip(member, text, corpus + "/zip/password.zip", UZulZip::ArchivePassword(), false);
+
+    std::filesystem::create_directories(corpus + "/caches");
+    WriteCacheSeeds(corpus);
     return 0;
 }

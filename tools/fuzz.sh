@@ -1,17 +1,23 @@
 #!/bin/sh
-# Builds the fuzz targets of fuzz/ with clang (build/fuzz) and runs each for
-# the given number of seconds (default 10) from its corpus. Exits non-zero
-# when a target crashes, a sanitizer reports, memory leaks or one input takes
-# more than 10 s; the input is then left in build/fuzz/crashes/.
+# Builds the fuzz targets of fuzz/ with clang (build/fuzz) and runs each from
+# its corpus: for the given number of seconds each ("sh tools/fuzz.sh 600"),
+# or, without one, for a share of FUZZ_TOTAL seconds (default 120) among the
+# targets run, so that the short run of the test command keeps its time as
+# targets are added. Exits non-zero when a target crashes, a sanitizer
+# reports, memory leaks or one input takes more than 10 s; the input is then
+# left in build/fuzz/crashes/.
 # FUZZ_TARGETS="parser zip" runs only those; JOBS=N sets the compilers.
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-SECONDS_EACH=${1:-10}
 . "$ROOT/tools/deps.sh"
 engine_install_packages clang-14 libclang-rt-14-dev
 BUILD="$ROOT/build/fuzz"
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-TARGETS=${FUZZ_TARGETS:-"parser settings localtexts unitdefs map zip gamesim orders faction event script replay"}
+TARGETS=${FUZZ_TARGETS:-"parser settings localtexts unitdefs map zip gamesim orders faction event script replay
+  defs caches lists probes"}
+count=$(echo $TARGETS | wc -w)
+SECONDS_EACH=${1:-$(( ${FUZZ_TOTAL:-120} / count ))}
+[ "$SECONDS_EACH" -ge 3 ] || SECONDS_EACH=3
 
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
@@ -31,8 +37,53 @@ CRASHES="$BUILD/crashes"
 mkdir -p "$CRASHES"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1"
-# The bundled module's files are seeds too, read where they are.
+# The bundled module's files are seeds too: those that a target reads as
+# they are, read where they are; the others copied into build/fuzz/seeds,
+# with the reader's name as their first line for the targets that feed
+# several readers, or joined by a line "%%" for those that read two files.
 MODULE="$ROOT/modules/MOX"
+SEEDS="$BUILD/seeds"
+rm -rf "$SEEDS"
+# seed TARGET READER FILE...: the files joined by lines "%%" as one seed,
+# after a line naming the reader (none for "-").
+seed() {
+  folder="$SEEDS/$1"
+  mkdir -p "$folder"
+  out="$folder/$2-$(basename "$3")"
+  reader=$2
+  shift 2
+  {
+    [ "$reader" = - ] || printf '%s\n' "$reader"
+    first=1
+    for f in "$@"; do
+      [ $first = 1 ] || printf '\n%%%%\n'
+      first=0
+      cat "$f"
+    done
+  } >"$out"
+}
+for ext in abi str ter fac dod mdl mer eth rel res dpl rul rgd fmd att fao ale aia; do
+  find "$MODULE/GameData" -name "*.$ext" | while read -r f; do
+    seed defs $ext "$f"
+    seed parser - "$f"
+  done
+done
+model=$(find "$MODULE/GameData/Models" -name "*.mdl" | sort | head -1)
+for f in "$MODULE/Aliases/"*.ini; do seed parser - "$f" "$model"; done
+for f in "$MODULE/GameData/Regions/"*.rgn; do seed map - "$f" "$MODULE/GameData/Map.ini"; done
+seed localtexts - "$MODULE/Settings/LocalStrings.csv"
+seed defs Areas.ini "$MODULE/GameData/Areas.ini" "$MODULE/GameData/AreasExtInfos.ini"
+for f in "$MODULE/GameData/Weathers/"*.ini; do
+  case $f in */WeatherAreas.ini) ;; *) seed lists WeatherAreas.ini "$MODULE/GameData/Weathers/WeatherAreas.ini" "$f" ;; esac
+done
+seed lists TradeAreas.ini "$MODULE/GameData/TradeAreas.ini"
+seed lists ColonialAreas.ini "$MODULE/GameData/ColonialAreas.ini"
+seed lists Fonts.ini "$MODULE/Fonts/Fonts.ini"
+seed lists scriptbatch.ini "$MODULE/Scripts/scriptbatch.ini"
+seed lists Cursors.ini "$MODULE/Graphics/Cursors/Cursors.ini"
+for f in "$MODULE/Graphics/"*.ini; do seed lists Picture.ini "$f"; done
+for f in "$MODULE/Scens/"*.scn "$ROOT/fuzz/corpus/gamesim/small-1850.trn"; do seed probes probe "$f"; done
+seed probes orders "$ROOT/fuzz/corpus/orders/orders-1850.ord"
 status=0
 for t in $TARGETS; do
   work="$BUILD/corpus/$t"
@@ -42,6 +93,7 @@ for t in $TARGETS; do
     gamesim) extra="$MODULE/Scens" ;;
     settings) extra="$MODULE/Settings" ;;
     unitdefs) extra="$MODULE/GameData/Units" ;;
+    defs | lists | probes | parser | map | localtexts) extra="$SEEDS/$t" ;;
   esac
   log="$BUILD/fuzz_$t.log"
   echo "fuzz_$t: $SECONDS_EACH s"

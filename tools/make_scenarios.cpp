@@ -12,6 +12,7 @@
 #include "database/UModel.h"
 #include "database/URulerDef.h"
 
+#include "core/UGlobProc.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "factions/UFaction.h"
@@ -135,7 +136,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                      late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
     // In 1850 Borovian raiders without a commander have crossed into
     // Highmoor, where the Border Corps and the garrison stand: the first
-    // hosted day fights there.
+    // hosted day fights there (see AddHighmoorPickets).
     if (!late)
         plans.back().Stacks.push_back(
             {5, "Borovian Raiders", {BorovInfantry, Cavalry}, false, -1, false, -1, 0, {}, 0});
@@ -359,10 +360,11 @@ void SetRelations(TGameSim& game, bool late) {
     both(uid("BBB"), uid("KLD"), -20);
 }
 
-// The diplomatic objects in effect (the game-wide list): in 1855 Aster and
-// Borovia are at war with Cadmea's support behind Aster; in 1850 Aster holds
-// a casus belli against Borovia and an alliance with Cadmea. Each major
-// claims the border lands of the other.
+// The diplomatic objects in effect (the game-wide list): Aster and Borovia
+// are at war in both years, in 1855 with Cadmea's support behind Aster, in
+// 1850 with Aster allied to Cadmea (the war has just broken out: Borovian
+// raiders stand in Highmoor). Each major claims the border lands of the
+// other.
 bool SetDiplomacy(TGameSim& game, bool late) {
     TFaction* aster = game.GetFactionByTag("AAA");
     TFaction* borovia = game.GetFactionByTag("BBB");
@@ -402,7 +404,7 @@ bool SetDiplomacy(TGameSim& game, bool late) {
     for (int32_t region : {14, 20}) aster->BaseClaimedRgns.AddValue(region);
     for (int32_t region : {5, 14}) borovia->BaseClaimedRgns.AddValue(region);
     if (late) return add(aster, borovia, "*War*") && add(game.GetFactionByTag("CCC"), aster, "*DipSupport*");
-    return add(aster, borovia, "*AutoCB*") && add(aster, game.GetFactionByTag("CCC"), "*Military*");
+    return add(aster, borovia, "*War*") && add(aster, game.GetFactionByTag("CCC"), "*Military*");
 }
 
 // The move orders of the plans: each ordered stack gets its destination and
@@ -942,6 +944,23 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
     return true;
 }
 
+// In 1850 Aster's pickets in Highmoor, horsemen without a commander (no
+// activation roll holds them back), ride out against the Borovian raiders
+// every day: a raid that breaks off is attacked again until the battle is
+// fought. Placed last, so that no other object of the scenario changes its
+// UID.
+// The UID counter goes back afterwards, so that the scenarios built after
+// this one keep their UIDs too.
+bool AddHighmoorPickets(TGameSim& game, bool late) {
+    if (late) return true;
+    enum : int32_t { Highmoor = 5 };
+    const int32_t next = UGlobProc::GameUIDCounter;
+    const bool built = BuildNamedStack(game.GetFactionByTag("AAA"),
+                                       {Highmoor, "Highmoor Pickets", {Cavalry}, false, -1, false, -1, 0, {}, 0});
+    UGlobProc::GameUIDCounter = next;
+    return built;
+}
+
 // Runs the module's set-up script "Scripts/Setup<year>.ini" on the built
 // world as a scenario-creation run (it sets the scenario's names, calendar,
 // map and description, each major's map view, win level, objectives,
@@ -969,7 +988,28 @@ bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, con
     return false;
 }
 
-bool MakeScenario(const std::string& module, int32_t year, const std::string& reportBase) {
+// The rules line a scenario plays: every rule the scenario's build set to
+// another value than the tool started with is the scenario's own; every other
+// rule is the module's, as its settings files give it (the module reads the
+// rules line of its scenarios, so the line must hold all of them).
+struct TRuleLines {
+    std::string Start;  // the rules as the tool started
+    std::string Module; // the rules as the module's settings give them
+};
+
+std::string ScenarioRules(const TRuleLines& rules, const std::string& built) {
+    std::string line;
+    const int32_t fields = ZUProcUtils::CountFields(built, '|');
+    for (int32_t n = 1; n <= fields; ++n) {
+        const std::string own = ZUProcUtils::GetField(built, n, '|', 0);
+        const bool chosen = own != ZUProcUtils::GetField(rules.Start, n, '|', 0);
+        if (n > 1) line += '|';
+        line += chosen ? own : ZUProcUtils::GetField(rules.Module, n, '|', 0);
+    }
+    return line;
+}
+
+bool MakeScenario(const std::string& module, int32_t year, const std::string& reportBase, const TRuleLines& rules) {
     TModuleWorld world(module);
     TGameSim& game = *world.Game;
     const bool late = year >= 1855;
@@ -1022,8 +1062,11 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     // rules line is written from the settings.
     USettings::rulSupply = late ? 2 : 1;
     USettings::rulSupplyDecay = late;
-    // ... and the advanced economy with the market and the population taxes.
-    USettings::rulEconomyMode = USettings::rulCommerceMode = USettings::rulSocialMode = late ? 2 : 0;
+    // ... and the advanced economy with the market and the population taxes;
+    // 1850 plays the simple economy, which pays the region owners their
+    // regions' production.
+    USettings::rulCommerceMode = USettings::rulSocialMode = late ? 2 : 0;
+    USettings::rulEconomyMode = late ? 2 : 1;
     // Both scenarios charge the upkeep of the units.
     USettings::rulUnitMaintainance = 1;
     if (!AddLarkfieldReserve(game, year)) return false;
@@ -1040,7 +1083,11 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     SetActorPool(game, late);
     if (!AddQuickWorks(game, late) || !AddHighmoorForagers(game, late)) return false;
     if (!AddStandingOrders(game, late) || !AddMerrowRecruits(game, late)) return false;
-    if (!RunSetupScript(game, module, year, reportBase)) return false;
+    if (!RunSetupScript(game, module, year, reportBase) || !AddHighmoorPickets(game, late)) return false;
+    const bool readFromScen = USettings::rulReadFromScen;
+    USettings::rulReadFromScen = true;
+    game.UnSerializeRules(ScenarioRules(rules, game.SerializeRules()));
+    USettings::rulReadFromScen = readFromScen;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     // Written as the editor saves a scenario: only the title of the
@@ -1050,19 +1097,35 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
                                  ZUProcUtils::JoinCRLF(lines));
 }
 
+// The settings the scenarios are built with.
+void SetToolSettings() {
+    // Faults are reported below rather than ending the program.
+    USettings::FullDebug = true;
+    USettings::rulDiplomacyMode = 2;
+    USettings::rulSimpleLoyalty = false;
+    USettings::YearFirstTurn = 1850;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string module = argc > 1 ? argv[1] : std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
     const std::string logs = UPlatFiles::CreateTempDir();
     UProfiler::LogFileNames[0] = logs + "/log.txt";
-    // Faults are reported below rather than ending the program.
-    USettings::FullDebug = true;
-    USettings::rulDiplomacyMode = 2;
-    USettings::rulSimpleLoyalty = false;
-    USettings::YearFirstTurn = 1850;
+    SetToolSettings();
+    TRuleLines rules;
+    {
+        // The module's rules, read on a world of their own; every setting
+        // goes back to how the tool started before the scenarios are built.
+        TModuleWorld world(module);
+        rules.Start = world.Game->SerializeRules();
+        USettings::LoadSettings(module + "/Settings");
+        rules.Module = world.Game->SerializeRules();
+        USettings::ResetToDefaults();
+        SetToolSettings();
+    }
     bool ok = true;
-    for (int32_t year : {1850, 1855}) ok = MakeScenario(module, year, logs + "/ScriptReport") && ok;
+    for (int32_t year : {1850, 1855}) ok = MakeScenario(module, year, logs + "/ScriptReport", rules) && ok;
     UProfiler::CloseLogs();
     std::ifstream log(logs + "/log.txt");
     std::string line;

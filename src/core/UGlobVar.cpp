@@ -76,10 +76,7 @@ void ResolveModule() {
         } else if (up.find("MOD") != std::string::npos) {
             ModuleFolder = (p.size() > 4 ? p.substr(4, 255) : std::string()) + "/";
         } else {
-            std::string modPath = (UserFolderMode ? UserFolder : ProgramFolder) + "ModPath.ini";
-            std::vector<std::string> lines;
-            if (UPlatFiles::FileExists(modPath) && UPlatFiles::ReadLines(modPath, lines) && !lines.empty())
-                ModuleFolder = lines[0] + "/";
+            ModuleFolder = ModuleFolderOfModPath((UserFolderMode ? UserFolder : ProgramFolder) + "ModPath.ini");
         }
         if (ModuleFolder.empty()) ModuleFolder = "MOX/";
         ModuleFolder = UPlatFiles::NormalizePath(ModuleFolder);
@@ -88,6 +85,13 @@ void ResolveModule() {
     USettings::SpecOrder.assign(35, 0);
     for (auto& row : USettings::AIAffinity)
         for (auto& cell : row) cell = -1;
+}
+
+std::string ModuleFolderOfModPath(const std::string& modPath) {
+    std::vector<std::string> lines;
+    if (UPlatFiles::FileExists(modPath) && UPlatFiles::ReadLines(modPath, lines) && !lines.empty())
+        return lines[0] + "/";
+    return "";
 }
 
 std::string ModuleFolderProblem() {

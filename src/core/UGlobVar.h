@@ -64,6 +64,9 @@ extern int32_t ReplayLastDay;
 std::string FallbackFolder();
 
 void ResolveModule();
+// The module folder that a "ModPath.ini" names: its first line and "/";
+// empty when the file is missing, unreadable or empty.
+std::string ModuleFolderOfModPath(const std::string& modPath);
 // Empty when the resolved module can be used; otherwise one line telling why
 // not, naming the folder looked for: a relative module folder must stay
 // inside the program folder (no ".." step) and the module root must exist.

@@ -350,18 +350,18 @@ void TAreas::LoadExtendedInfos(const std::string& file) {
 }
 
 void TAreas::BuildCachePriorities() {
-    int32_t highest = -1;
-    for (const auto& area : FItems)
-        for (int32_t i = 0; i < area->Count(); ++i)
-            highest = std::max(highest, area->GetValue(i));
-    FCachePriorities.assign(size_t(int64_t(highest) + 1), 0);
-    for (const auto& area : FItems)
+    // Only the regions of a priority above 0, by UID: an area may list any
+    // UID, and a table up to the largest would be of any size.
+    FCachePriorities.clear();
+    for (const auto& area : FItems) {
+        if (area->CachePriority <= 0) continue;
         for (int32_t i = 0; i < area->Count(); ++i) {
             const int32_t region = area->GetValue(i);
             if (region < 0) continue;
-            int32_t& entry = FCachePriorities[size_t(region)];
+            int32_t& entry = FCachePriorities[region];
             entry = std::max(entry, area->CachePriority);
         }
+    }
 }
 
 // ---- TAreas: look-ups ------------------------------------------------------------------
@@ -473,7 +473,8 @@ void TAreas::GetAdjacentAreasOfUIDs(const TArea& area, const TIntList& candidate
 }
 
 int32_t TAreas::GetCachePriority(int32_t region) const {
-    return region >= 0 && region < int32_t(FCachePriorities.size()) ? FCachePriorities[size_t(region)] : 0;
+    const auto found = FCachePriorities.find(region);
+    return found == FCachePriorities.end() ? 0 : found->second;
 }
 
 // ---- TTheaters ---------------------------------------------------------------------------

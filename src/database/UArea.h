@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TRegion;
@@ -150,7 +151,7 @@ public:
     void GetAdjacentAreasOfUIDs(const TArea& area, const TIntList& candidateUIDs, TAreaRefs& output,
                                 int32_t hierarchy) const;
     // The largest CachePriority of the areas holding the region; 0 for a
-    // region in none, negative or past the table.
+    // region in none, negative, or of no priority above 0.
     int32_t GetCachePriority(int32_t region) const;
 
 private:
@@ -158,7 +159,7 @@ private:
     void ResolveSubAreas();
     void BuildCachePriorities();
 
-    std::vector<int32_t> FCachePriorities;
+    std::unordered_map<int32_t, int32_t> FCachePriorities; // region UID -> priority above 0
 };
 
 // The areas of hierarchy 1, in area order; references to areas owned by a TAreas.

@@ -415,6 +415,46 @@ template <typename T> void ReadLine(std::string_view line, T& def, const std::ve
 
 constexpr std::string_view LineEnd = "\r\n";
 
+// The number of fields of a line, runs of "&" counting as one.
+int32_t CountLineFields(std::string_view line) {
+    int32_t count = 0;
+    bool inField = false;
+    for (char c : line) {
+        if (c == '&') {
+            inField = false;
+        } else if (!inField) {
+            inField = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Why the cache's text is no cache the writer made: empty, cut short (the
+// writer ends every line, the last too, with CR LF, and every field with
+// "&"; a cache edited by hand may end its lines with CR or LF alone), or a
+// line with another number of fields than its table; empty when it is
+// whole. `line` is the number of the line at fault (from 1).
+std::string CacheFault(const std::string& data, const std::vector<std::string>& lines, int32_t fields,
+                       int32_t& line) {
+    line = 0;
+    if (data.empty()) return "it is empty";
+    if (data.back() != '\n' && data.back() != '\r') {
+        line = int32_t(lines.size());
+        return "its last line is cut short";
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        line = int32_t(i) + 1;
+        if (lines[i].back() != '&') return "a line is cut short";
+        const int32_t count = CountLineFields(lines[i]);
+        if (count != fields)
+            return "a line holds " + std::to_string(count) + " fields instead of " + std::to_string(fields);
+    }
+    line = 0;
+    return "";
+}
+
 } // namespace
 
 // ---- UDefCache --------------------------------------------------------------------------
@@ -486,19 +526,20 @@ void TListUnitDefs::Unserialize(const TStringList& lines) {
 
 // ---- TDefCache ------------------------------------------------------------------------------
 
-TDefCache::TDefCache(const std::string& folder, const std::string& fileName, const std::string& logName)
-    : FLogName(logName), FActive(USettings::sysCachedModels) {
+TDefCache::TDefCache(const std::string& folder, const std::string& fileName, const std::string& logName,
+                     int32_t fieldCount)
+    : FLogName(logName), FFieldCount(fieldCount), FActive(USettings::sysCachedModels) {
     FFile = folder;
     ZUProcUtils::IncludeTrailingBackslash(FFile);
     FFile += fileName;
 }
 
 TDefCache TDefCache::ForModels(const std::string& folder) {
-    return TDefCache(folder, UDefCache::ModelsCacheName, "TModels.Create");
+    return TDefCache(folder, UDefCache::ModelsCacheName, "TModels.Create", UDefCache::ModelFieldCount);
 }
 
 TDefCache TDefCache::ForUnitDefs(const std::string& folder) {
-    return TDefCache(folder, UDefCache::UnitsCacheName, "TListUnitDefs.Create");
+    return TDefCache(folder, UDefCache::UnitsCacheName, "TListUnitDefs.Create", UDefCache::UnitDefFieldCount);
 }
 
 bool TDefCache::Read(TStringList& lines) {
@@ -515,7 +556,20 @@ bool TDefCache::Read(TStringList& lines) {
                             1);
         return false;
     }
-    for (std::string& line : UPlatFiles::SplitLines(data))
+    std::vector<std::string> split = UPlatFiles::SplitLines(data);
+    int32_t at = 0;
+    const std::string fault = CacheFault(data, split, FFieldCount, at);
+    if (!fault.empty()) {
+        // A damaged cache would start the game on definitions that no load
+        // made: the files are read instead, and the cache written anew.
+        FFound = false;
+        UProfiler::WriteLog({FLogName, "The cache", FFile, "is refused:",
+                             at > 0 ? fault + " (line " + std::to_string(at) + ")" : fault,
+                             "- the definition files are read and the cache is written anew"},
+                            1);
+        return false;
+    }
+    for (std::string& line : split)
         lines.Add(std::move(line));
     return true;
 }

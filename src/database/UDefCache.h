@@ -24,12 +24,15 @@
 // "_". No check or correction of the loaders runs on a cached definition:
 // the values they produced when the cache was written are kept.
 //
-// Nothing checks, refreshes or deletes a cache: while the file exists it is
-// read, whatever changed in the definition files, the aliases, the language
-// or the settings since it was written; deleting it makes the next start
-// parse the files and write it anew. A cache file that cannot be read is
-// logged and left as it is: the definition files are read and no cache is
-// written over it. A cache is written whole into "<cache>.tmp" beside it,
+// Nothing refreshes or deletes a cache: while the file exists it is read,
+// whatever changed in the definition files, the aliases, the language or
+// the settings since it was written; deleting it makes the next start parse
+// the files and write it anew. A cache file that cannot be read is logged
+// and left as it is: the definition files are read and no cache is written
+// over it. A cache that the writer cannot have made (empty, its last line
+// without its line end, a line not ending with "&" or with another number
+// of fields than its table) is refused with one warning line: the
+// definition files are read and the cache is written anew from them. A cache is written whole into "<cache>.tmp" beside it,
 // then moved in place, so that no reader ever meets half a cache; and it is
 // not written when the definitions fail their UID check, since a cached
 // start checks nothing.
@@ -84,12 +87,13 @@ public:
 
     // With the setting sysCachedModels on and the cache file there: true,
     // its lines in `lines`. A cache file that cannot be read is logged as a
-    // warning and left as it is: false. False with the setting off or
-    // without cache file.
+    // warning and left as it is: false. A damaged cache (see above) is
+    // logged as a warning and refused: false, and WriteDue. False with the
+    // setting off or without cache file.
     bool Read(TStringList& lines);
 
     // True when the load from the files is to write the cache: the setting
-    // is on and Read found no cache file.
+    // is on and Read found no cache file, or refused a damaged one.
     bool WriteDue() const { return FActive && !FFound; }
 
     // Writes the lines with CR LF. False, with a warning, when the file
@@ -97,10 +101,12 @@ public:
     bool Write(const TStringList& lines);
 
 private:
-    TDefCache(const std::string& folder, const std::string& fileName, const std::string& logName);
+    TDefCache(const std::string& folder, const std::string& fileName, const std::string& logName,
+              int32_t fieldCount);
 
     std::string FFile;    // the cache file
     std::string FLogName; // opens the cache's log lines
+    int32_t FFieldCount;  // the fields of each line
     bool FActive = false; // the setting was on
     bool FFound = false;  // Read found the cache file
 };

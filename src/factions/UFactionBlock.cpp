@@ -23,6 +23,7 @@
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
 #include "world/URegion.h"
+#include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
 #include <algorithm>
@@ -496,8 +497,13 @@ bool TFaction::UnSerialize(TLineView lines) {
             ++index;
             std::unique_ptr<TRegion> region = TRegion::CreateFromBlock(record, FRegions.get());
             if (!region) continue;
-            if (TRegion* old = FRegions->Fetch(region->UID, false)) FRegions->RemoveRegion(old);
+            const int32_t regionUID = region->UID;
+            TRegion* old = FRegions->Fetch(regionUID, false);
+            if (old) FRegions->RemoveRegion(old);
             FRegions->AddRegion(std::move(region));
+            // The region's lists may refer to the structures of the record
+            // replaced: they are made again from the records as they are.
+            if (old) URegionCommon::RequestUpdate(regionUID, 16);
         }
         // Stacks.
         Clear();

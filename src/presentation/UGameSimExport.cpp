@@ -217,7 +217,7 @@ void TGameSim::PreExport(TListThings* list) {
 
             // 12: the first frame names the engine.
             stage = 90;
-            if (frame == 0) UProfiler::WriteLog({"Game Engine version:", ULocalize::VersionCaption}, 0);
+            if (view && frame == 0) UProfiler::WriteLog({"Game Engine version:", ULocalize::VersionCaption}, 0);
 
             // 13: the map editor rereads each region's display points once
             // in 100 frames.

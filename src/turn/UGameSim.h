@@ -826,4 +826,9 @@ extern bool BackgroundHosting;
 // world or weather.
 int32_t HarshnessAt(int32_t region);
 
+// The scenario-creation scripts of the editor: the scripts of the batch
+// file (each line a ".ini" file of the scripts folder that exists), else
+// "Script.ini" alone.
+std::vector<std::string> CreationScripts();
+
 } // namespace UGameSim

@@ -25,6 +25,7 @@
 #include "settings/USettings.h"
 #include "turn/UHost.h"
 #include "turn/UGameStateLink.h"
+#include "world/URegionCommon.h"
 
 #include <chrono>
 #include <string>
@@ -286,6 +287,17 @@ bool TGameSim::LoadOrdersFile(const std::string& file) {
             if (!CurrentFaction || lines.size() <= OrdersTurnLine ||
                 ZUProcUtils::SafeStrToInt(lines[OrdersTurnLine], true, 0) != CurrentTurn)
                 return;
+            // The regions' lists refer to the records and stacks that the
+            // faction's reading frees: they are emptied first, and rebuilt
+            // below or, when the load stops before, on the way out.
+            struct TRebuild {
+                TGameSim* World;
+                bool Due = true;
+                ~TRebuild() {
+                    if (Due && World->RegionCmns()) World->RegionCmns()->BaseUpdates();
+                }
+            } rebuild{this};
+            if (RegionCmns()) RegionCmns()->DropFactionReferences();
             CurrentFaction->UnSerialize(TLineView(lines).WithTagLines(&tags));
             if (zipped && !CurrentFaction->CheckPassword(USettings::Password)) {
                 ShowZipWarning();
@@ -293,6 +305,7 @@ bool TGameSim::LoadOrdersFile(const std::string& file) {
                 GameStates().ToState(stFilePick);
                 return;
             }
+            rebuild.Due = false;
             CalcRegionCommons(16);
             RefreshCurrentFactionEconomy();
             CalcDecisionLookups();

@@ -116,9 +116,9 @@ int32_t RunCreationScript(TGameSim& world, const std::string& reportFile) {
     return engine ? engine->Parse(reportFile) : 0;
 }
 
-// The scripts of the batch file (each line a ".ini" file of the scripts
-// folder that exists), else "Script.ini" alone.
-std::vector<std::string> CreationScripts() {
+} // namespace
+
+std::vector<std::string> UGameSim::CreationScripts() {
     std::vector<std::string> scripts;
     if (!UPlatFiles::FileExists(UGlobVar::ScriptBatchFile)) {
         scripts.push_back(UGlobVar::ScriptIniFile);
@@ -136,8 +136,6 @@ std::vector<std::string> CreationScripts() {
     }
     return scripts;
 }
-
-} // namespace
 
 // ---- Delete and revert ----------------------------------------------------------------------
 
@@ -252,7 +250,7 @@ bool TGameSim::CheckScript() {
     bool built = false;
     UProfiler::GuardedCall("TGameSim.CheckScript", [&] {
         LoyaltyRule = true;
-        const std::vector<std::string> scripts = CreationScripts();
+        const std::vector<std::string> scripts = UGameSim::CreationScripts();
         for (size_t i = 0; i < scripts.size(); ++i) {
             if (!LoadCreationScript(*this, scripts[i])) continue;
             ScenarioScriptDone = true;

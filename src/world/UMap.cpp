@@ -205,6 +205,9 @@ public:
         return true;
     }
 
+    // The number of lines of the record.
+    size_t LineCount() const { return FLines.size(); }
+
     const bool Cached;        // a record of "Regions.Cached"
     const std::string Source; // the record text (cut to 255 characters) or the file's path
 
@@ -307,6 +310,13 @@ void ReadRegionKeys(TRegionDef& def, const TRegionRecord& record, const std::str
     if (!record.Find("DisplayNb", value) || !PlainInt(value, displayCount)) {
         UProfiler::WriteLog({LoaderName, "Display Nb is not a numeric in file", record.Source}, 3);
         displayCount = 0;
+    }
+    // A count beyond the record's lines names keys that cannot all be
+    // there: only as many as it has lines are looked for.
+    if (size_t(std::max(displayCount, 0)) > record.LineCount()) {
+        UProfiler::WriteLog({LoaderName, "Display Nb", displayCount, "is more than the lines of file", record.Source},
+                            3);
+        displayCount = int32_t(record.LineCount());
     }
     std::string joined;
     for (int32_t i = 0; i < displayCount; ++i) {
@@ -464,6 +474,7 @@ void TRegionDef::ReloadDisplayPoints() {
     const TRegionRecord record(lines, false, file);
     int32_t count = 0;
     if (PlainInt(record.TextView("DisplayNb", "0"), count)) {
+        count = std::min(count, int32_t(record.LineCount())); // no more keys than lines
         std::string joined, value;
         for (int32_t i = 0; i < count; ++i)
             if (record.Numbered("Coo", i, value)) joined += value + "&";

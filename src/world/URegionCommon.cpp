@@ -613,6 +613,11 @@ TRegion* TRegionCmns::FetchForRebuild(TFaction* faction, int32_t regionUID) cons
     return records.IndexHoldsNone(regionUID) ? nullptr : records.Find(regionUID);
 }
 
+void TRegionCmns::DropFactionReferences() {
+    for (int32_t j = 0; j < Count(); ++j)
+        ClearRebuiltLists(*Get(j), &FSpareInfos);
+}
+
 bool TRegionCmns::BaseUpdates() {
     if (UpdatesSuspended) return true;
     // The step named in a failure line: a fixed text, or the faction being

@@ -410,6 +410,10 @@ public:
     void DropSuspendedGroup(int32_t regionUID, const TGroup* group);
     // The full turn rebuild of every region; false after a caught fault.
     bool BaseUpdates();
+    // Every region's lists of the factions' stacks, structures and presence
+    // emptied: before a faction's records are read anew over the ones the
+    // lists refer to. BaseUpdates fills them again.
+    void DropFactionReferences();
     // The lane traffic of every region from the map's lanes; false after a
     // caught fault.
     bool ZulLanesUpdates();

@@ -16,6 +16,8 @@ file(REMOVE ${caches})
 # Starts the program and leaves its main log in `text`. A clean start says
 # nothing on standard error and ends with one line on standard output: the
 # module folder, the main log, no error and the global load time of the log.
+# A regular expression as argument names the lines that standard error may
+# hold besides.
 function(start_program)
   file(REMOVE "${log}")
   execute_process(COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/run_until_loaded.sh" "${log}" "${PROGRAM}"
@@ -30,6 +32,9 @@ function(start_program)
   set(text "${main_text}" PARENT_SCOPE)
   string(REGEX MATCH "Global Load Time: ([0-9]+) ms" found "${main_text}")
   set(summary "Module: ${PROGRAM_DIR}/MOX | Main log: ${log} | Errors and critical entries: 0 | Global load time: ${CMAKE_MATCH_1} ms\n")
+  if(ARGC GREATER 0)
+    string(REGEX REPLACE "[^\n]*${ARGV0}[^\n]*\n" "" err "${err}")
+  endif()
   if(NOT found OR NOT out STREQUAL summary OR NOT err STREQUAL "")
     message(FATAL_ERROR "standard output '${out}', expected '${summary}'; standard error '${err}'")
   endif()
@@ -134,6 +139,36 @@ foreach(unexpected "models loaded, out of" "UnitDef loaded, out of" "The cache "
   endif()
 endforeach()
 expect_no_fault_in_log()
+
+# A models cache cut short and a unit cache with a line of one field too
+# many: the next start refuses each with one warning, reads the definition
+# files and writes the caches anew, as the first start wrote them.
+list(GET caches 0 models_cache)
+list(GET caches 1 units_cache)
+file(READ "${models_cache}" models_whole)
+file(READ "${units_cache}" units_whole)
+string(LENGTH "${models_whole}" length)
+math(EXPR length "${length} - 40")
+string(SUBSTRING "${models_whole}" 0 ${length} cut)
+file(WRITE "${models_cache}" "${cut}")
+string(REGEX REPLACE "^([^\n]*&)" "\\199&" forged "${units_whole}")
+file(WRITE "${units_cache}" "${forged}")
+start_program("\\[Warning *\\] +T[A-Za-z]+\\.Create +The cache [^\n]* is refused: ")
+expect_in_log(" 33  models loaded, out of  33  models files in " " 33  UnitDef loaded, out of  33  UnitDef files in ")
+foreach(refused "TModels.Create +The cache +${models_cache} +is refused: +its last line is cut short"
+        "TListUnitDefs.Create +The cache +${units_cache} +is refused: +a line holds +35 fields instead of +34")
+  string(REGEX MATCHALL "\\[Warning *\\] +${refused}[^\n]*\n" found "${text}")
+  list(LENGTH found count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "the start logged ${count} lines '${refused}':\n${text}")
+  endif()
+endforeach()
+expect_no_fault_in_log()
+file(READ "${models_cache}" models_again)
+file(READ "${units_cache}" units_again)
+if(NOT models_again STREQUAL models_whole OR NOT units_again STREQUAL units_whole)
+  message(FATAL_ERROR "the refused caches were not written anew as the first start wrote them")
+endif()
 
 # The windowed start-up's stages come in their order, each timed as label,
 # whole milliseconds and "ms"; the splash and the librarian between them.

@@ -277,13 +277,16 @@ TEST_F(AreaTest, MissingFiles) {
 TEST_F(AreaTest, CachePriorityOfARegionIsTheLargestOfItsAreas) {
     const std::string ext = "{Area}\r\nUID = 0\r\nCachePriority = 2\r\n{/Area}\r\n"
                             "{Area}\r\nUID = 1\r\nCachePriority = 5\r\n{/Area}\r\n";
-    auto areas =
-        Load(Record("0", "Low", "0", "1|2") + Record("1", "High", "0", "2|3") + Record("2", "None", "0", "6"),
-             ext);
+    // An area may list any UID: one far past the others costs no table up to it.
+    auto areas = Load(Record("0", "Low", "0", "1|2") + Record("1", "High", "0", "2|3|2000000000") +
+                          Record("2", "None", "0", "6|1999999999"),
+                      ext);
     EXPECT_EQ(areas->GetCachePriority(2), 5);
     EXPECT_EQ(areas->GetCachePriority(1), 2);
+    EXPECT_EQ(areas->GetCachePriority(2000000000), 5);
     EXPECT_EQ(areas->GetCachePriority(4), 0); // in no area
-    EXPECT_EQ(areas->GetCachePriority(7), 0); // past the table
+    EXPECT_EQ(areas->GetCachePriority(6), 0); // in an area of no priority
+    EXPECT_EQ(areas->GetCachePriority(7), 0);
     EXPECT_EQ(areas->GetCachePriority(-1), 0);
 }
 

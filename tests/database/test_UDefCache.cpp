@@ -507,19 +507,19 @@ TEST_F(DefCacheTest, WhileTheCachesExistEditedDefinitionsChangeNothing) {
 }
 
 TEST_F(DefCacheTest, CachesWrittenByHandLoadAsTheyStand) {
-    // Lines split at CR LF, CR or LF; empty lines skipped; a line cut short
-    // reads its missing fields as 0 or empty; the models keep the order of
-    // their lines, the unit types are sorted.
+    // Lines split at CR LF, CR or LF; empty lines skipped; the models keep
+    // the order of their lines, the unit types are sorted.
     const std::string model1 =
         "1&0&Hand made&NULL&0&a.bmp&b.bmp&Hand&10&20&30&40&AAA&NULL&Guard&" + Repeat("2&", 32) +
         "1&0&2&100&2&2&1&1&1&0&-1&-1&5&22&0&0&0&0&0&20&0&1&10000&0&0&0&0&0&0&NULL&0&0&0&" + Repeat("0&", 6) +
         "1&" + Repeat("0&", 6) + "0|7|&1|-1|&" + Repeat("0|", 32) + "&2|First|2|Second|&" + "NULL&NULL&-1&" +
         Repeat("0&", 7) + "-1&0001\\01\\01&NULL&4&NULL&" + Repeat("0&", 6) + "100&100&";
-    Dir.Write("Models/Models.Cached",
-              model1 + "\n\r\n0&0&Short&Cut at eight fields, here&0&x.bmp&y.bmp&S&\r");
-    Dir.Write("Units/Units.Cached", "1&Corps&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&-1&-1&-1&2&2&"
-                                    "255&255&255&255&1&0&-1&-1&0&0&0&-1&0|3|&NULL&NULL&100&-1&\r\n"
-                                    "0&Army&NULL&\n");
+    std::string model0 = model1;
+    model0.replace(0, std::string("1&0&Hand made&").size(), "0&0&Second hand&");
+    Dir.Write("Models/Models.Cached", model1 + "\n\r\n" + model0 + "\r");
+    const std::string unitFields = "NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&NULL&-1&-1&-1&2&2&"
+                                   "255&255&255&255&1&0&-1&-1&0&0&0&-1&0|3|&NULL&NULL&100&-1&";
+    Dir.Write("Units/Units.Cached", "1&Corps&" + unitFields + "\r\n0&Army&" + unitFields + "\n");
     const std::string models = TestSupport::ReadFile(ModelsCache());
     ASSERT_EQ(UDefCache::ModelFieldCount, int32_t(Fields(model1).size()) - 1);
     const TModels& cached = LoadModels();
@@ -537,18 +537,67 @@ TEST_F(DefCacheTest, CachesWrittenByHandLoadAsTheyStand) {
     EXPECT_EQ(hand.Abilities.Get(0)->AbilityUID, 1);
     ASSERT_EQ(hand.CustomNames.GetCount(), 2);
     EXPECT_EQ(hand.CustomNames.Texts.Get(1), "Second");
-    const TModel& cut = *cached.Item(1);
-    EXPECT_EQ(cut.UID, 0);
-    EXPECT_EQ(cut.Text, "Cut at eight fields, here");
-    EXPECT_EQ(cut.Hits, 0);
-    EXPECT_EQ(cut.Color, 0u);
-    EXPECT_EQ(cut.Abilities.Count(), 0);
+    const TModel& second = *cached.Item(1);
+    EXPECT_EQ(second.UID, 0);
+    EXPECT_EQ(second.Name, "Second hand");
+    EXPECT_EQ(second.Family, 22);
     ASSERT_EQ(units.Count(), 2);
     EXPECT_EQ(units.Get(0)->Name, "Army");
     EXPECT_EQ(units.Get(1)->Name, "Corps");
     EXPECT_EQ(units.Get(1)->Area, 2);
     EXPECT_EQ(units.Get(1)->GetElementCount(), 3);
     EXPECT_EQ(TestSupport::ReadFile(ModelsCache()), models);
+}
+
+TEST_F(DefCacheTest, ADamagedCacheIsRefusedAndWrittenAnewFromTheFiles) {
+    Model(0, "Name = Line\r\nFamily = 23\r\n");
+    Model(1, "Name = Staff\r\nFamily = 0\r\n");
+    Unit("a", 0, "Name = Brigade\r\nModelType0 = 0|12\r\n");
+    LoadModels();
+    LoadUnits();
+    const std::string models = TestSupport::ReadFile(ModelsCache());
+    const std::string units = TestSupport::ReadFile(UnitsCache());
+    const std::string firstModel = models.substr(0, models.find("\r\n"));
+    const std::string unit = units.substr(0, units.find("\r\n"));
+    struct TCase {
+        bool Models;
+        std::string Text;
+        std::string Fault;
+    };
+    const std::vector<TCase> cases = {
+        {true, "", "it is empty"},
+        {true, models.substr(0, models.size() - 30), "its last line is cut short (line 2)"},
+        {true, firstModel.substr(0, firstModel.size() - 1) + "\r\n", "a line is cut short (line 1)"},
+        {true, "\r\n" + firstModel.substr(0, firstModel.rfind('&', firstModel.size() - 2) + 1) + "\r\n",
+         "a line holds 119 fields instead of 120 (line 2)"},
+        {true, models + firstModel + "7&\r\n", "a line holds 121 fields instead of 120 (line 3)"},
+        {false, unit + "&&2&\r\n", "a line holds 35 fields instead of 34 (line 1)"},
+        {false, unit.substr(0, unit.find('&') + 1) + "\n", "a line holds 1 fields instead of 34 (line 1)"},
+    };
+    for (const TCase& c : cases) {
+        const std::string cache = c.Models ? ModelsCache() : UnitsCache();
+        Dir.Write(c.Models ? "Models/Models.Cached" : "Units/Units.Cached", c.Text);
+        ClearLog();
+        if (c.Models) {
+            EXPECT_EQ(LoadModels().Get(1)->Name, "Staff") << c.Fault;
+        } else {
+            EXPECT_EQ(LoadUnits().Get(0)->GetElementCount(), 12) << c.Fault;
+        }
+        const std::string what = c.Models ? "TModels.Create" : "TListUnitDefs.Create";
+        EXPECT_EQ(UntimedLog(),
+                  (std::vector<std::string>{
+                      Line(1, {what, "The cache", cache, "is refused:", c.Fault,
+                               "- the definition files are read and the cache is written anew"}),
+                      c.Models ? ModelsSummary(2, 2) : UnitsSummary(1, 1)}))
+            << c.Fault;
+        EXPECT_EQ(TestSupport::ReadFile(cache), c.Models ? models : units) << c.Fault;
+        EXPECT_FALSE(UPlatApp::TerminateRequested()) << c.Fault;
+    }
+    // Written anew, the caches serve the next start.
+    ClearLog();
+    LoadModels();
+    LoadUnits();
+    EXPECT_EQ(UntimedLog(), (std::vector<std::string>{CachedModels(2), CachedUnits(1)}));
 }
 
 TEST_F(DefCacheTest, ACacheThatCannotBeReadIsLoggedAndLeftAsItIs) {

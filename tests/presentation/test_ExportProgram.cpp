@@ -123,6 +123,10 @@ TEST_F(ExportProgramTest, TheFramesDriveTheHostAndDrawTheTooltipBesideThePointer
     for (int32_t d = firstDay + 1; d <= firstDay + 10; ++d)
         EXPECT_NE(log.find("Processing day: " + std::to_string(d) + "/30"), std::string::npos) << d;
     EXPECT_EQ(log.find("[Critical ]"), std::string::npos) << log;
+    // The program's first frame named the engine, once.
+    const size_t version = log.find("Game Engine version:");
+    EXPECT_NE(version, std::string::npos);
+    EXPECT_EQ(log.find("Game Engine version:", version + 1), std::string::npos);
 
     // The same frame without and with a tooltip beside the pointer at (200, 200).
     host.BusyCount = 1; // no more days: the frames stay alike

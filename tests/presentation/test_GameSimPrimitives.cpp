@@ -97,6 +97,20 @@ TEST_F(PrimitivesTest, TheTooltipWaitsForThePointerToRest) {
         World->ExportToolTip(&List, {"abcd"}, false);
         EXPECT_EQ(List.Count(), c.Shown ? 2 : 0);
     }
+
+    // Under the new windows a caller that asks for them opens the tooltip
+    // window instead; one that does not still draws its own.
+    USettings::ToolTipDelay = 0;
+    const bool newWindows = USettings::inoUseNewWindowsCW;
+    USettings::inoUseNewWindowsCW = true;
+    List.Clear();
+    World->ExportToolTip(&List, {"abcd"}, true);
+    EXPECT_EQ(List.Count(), 0);
+    EXPECT_TRUE(States.IsInState(stGUITooltip));
+    World->ExportToolTip(&List, {"abcd"}, false);
+    EXPECT_EQ(List.Count(), 2);
+    USettings::inoUseNewWindowsCW = newWindows;
+    EXPECT_EQ(LogWith("Error"), std::vector<std::string>{});
 }
 
 TEST_F(PrimitivesTest, TheTooltipStandsBesideThePointerAndOffTheEdges) {

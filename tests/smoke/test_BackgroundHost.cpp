@@ -390,11 +390,12 @@ protected:
         EXPECT_TRUE(const_cast<TFaction*>(bbb)->FM_GetModifierGroups().Contains(1, false));
     }
 
-    // The first turn's defence of Aster's homeland: 1850 opens at peace, so
-    // nothing attacks it and Homeland Invaded, woken only by Aster's attack
-    // rule, sleeps; the militia of the muster holds its ground; the host
-    // file keeps Aster's garrison entry and its attack rule, read back as
-    // area and event.
+    // The first turn's defence of Aster's homeland: 1850 opens at war in
+    // Highmoor; when the Borovian raiders strike first (Aster's pickets may
+    // strike before them), Aster's attack rule wakes Homeland Invaded (one
+    // more occurrence for each attack), which then runs once; the militia of
+    // the muster holds its ground; the host file keeps Aster's garrison
+    // entry and its attack rule, read back as area and event.
     void CheckHomelandDefence(int32_t turn, int run) {
         if (run != 1) return;
         const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
@@ -402,7 +403,7 @@ protected:
         const auto has = [&](const std::string& text) {
             return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
         };
-        EXPECT_FALSE(has("Entering triggered actions for event Homeland Invaded")) << file;
+        const bool invadedRan = has("Entering triggered actions for event Homeland Invaded");
         EXPECT_TRUE(has("Entering triggered actions for event Militia Holds Its Ground")) << file;
         EXPECT_TRUE(has("has now this fixation value:  2 in region")) << file;
         const TFaction* aaa = Game().Factions()->GetFactionByFactionTag("AAA", true);
@@ -413,8 +414,8 @@ protected:
         EXPECT_EQ(aaa->AttackRules.Get(1), "Homeland Invaded");
         const TEventState* invaded = Game().EventStates()->FindByName("Homeland Invaded");
         ASSERT_NE(invaded, nullptr);
-        EXPECT_EQ(invaded->Occurences, 0);
-        EXPECT_EQ(invaded->MaxOccurs, 0);
+        EXPECT_EQ(invaded->Occurences, invadedRan ? 1 : 0);
+        EXPECT_GE(invaded->MaxOccurs, invaded->Occurences);
     }
 
     // The events of the people and their lands on the first run: Aster's
@@ -617,12 +618,12 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
 
         const std::vector<std::string> hostLog = HostLog();
         if (run == 1) {
-            // 1850 opens at peace: Aster holds only a casus belli against
-            // Borovia, so the Borovian raiders and Aster's stacks in
-            // Highmoor do not fight.
+            // 1850 opens at war: the Borovian raiders and Aster's stacks in
+            // Highmoor fight (tests/smoke/test_MadeGames.cpp follows the
+            // battle on a game made by make_game).
             const std::string battle =
                 std::string(UProfiler::SeverityTags[0]) + "  A battle occurs in region Highmoor at day ";
-            EXPECT_FALSE(std::any_of(hostLog.begin(), hostLog.end(),
+            EXPECT_TRUE(std::any_of(hostLog.begin(), hostLog.end(),
                                      [&](const std::string& line) { return line.rfind(battle, 0) == 0; }));
             EXPECT_FALSE(HasFault(hostLog));
             // AAA's ordered depot is paid and built.

@@ -141,6 +141,16 @@ TEST_F(UMapTest, FaultsOfRegionFilesAreLoggedAndCorrected) {
          [](const TRegionDef& r) {
              EXPECT_EQ(Points(r.DisplayCoos), (std::vector<std::string>{"1|1|0|", "3|3|0|"}));
          }},
+        // A forged count looks for no more keys than the record has lines.
+        {"UID = 0\r\nName = A\r\nx = 1\r\ny = 2\r\nxc = 3\r\nyc = 4\r\nDisplayNb = 2000000000\r\n"
+         "Coo0 = 1|1|0\r\n",
+         [] {
+             std::vector<std::vector<std::string>> lines = {
+                 {"3", "Display Nb", "2000000000", "is more than the lines of file", "@"}};
+             for (int i = 1; i < 8; ++i) lines.push_back({"3", "Undefined Coordinate #", std::to_string(i), "into file", "@"});
+             return lines;
+         }(),
+         [](const TRegionDef& r) { EXPECT_EQ(Points(r.DisplayCoos), (std::vector<std::string>{"1|1|0|"})); }},
         {"UID = 0\r\nName = A\r\n" + coordinates + "TerrainType = abc\r\n",
          {},
          [](const TRegionDef& r) { EXPECT_EQ(r.GetTerrainType(), 0); }},
