@@ -23,7 +23,6 @@
 #include "script/UScriptEngine.h"
 #include "core/ZUProcUtils.h"
 #include "core/UGlobVar.h"
-#include "world/UMapAleas.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
@@ -48,9 +47,6 @@ enum : int32_t {
     TransportFlotilla = 17, BalloonSection = 18, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25,
     AsterColonel = 26, AsterSiegeGeneral = 31
 };
-// Map hazard definitions and the areas they are laid on.
-enum : int32_t { MarshFever = 0, WinterGales = 1 };
-enum : int32_t { WesternMarches = 4, NorthernWaters = 7 };
 // The special order of shore batteries firing on passing fleets.
 constexpr int32_t BombardOrder = 12;
 // The special orders of a forced march and of an ambush.
@@ -489,13 +485,6 @@ void SetMarkets(TGameSim& game) {
     }
 }
 
-// The hazards in play: marsh fever over the western marches, out of season
-// in January, and the winter gales of the northern waters, in season.
-void SetHazards(TGameSim& game) {
-    game.MapAleas()->Add(std::make_unique<TMapAlea>(game.MapAleas(), false, WesternMarches, MarshFever));
-    game.MapAleas()->Add(std::make_unique<TMapAlea>(game.MapAleas(), true, NorthernWaters, WinterGales));
-}
-
 void SetWeather(TGameSim& game, bool late) {
     // January: snow in the east, mud on the border, frozen hills.
     game.Weather()->SetWeather(15, 2);
@@ -707,8 +696,8 @@ bool SetRaisingAndPower(TGameSim& game, bool late) {
 // Decisions and revolts in 1855 under the colonial rules: Aster has the
 // upper hand in Ravenmoor and prospects Kaldu Hills for ore, where ore lies
 // hidden;
-// the Kaldu tribes keep a revolt record for their two regions, raising
-// militia.
+// the Kaldu tribes keep a revolt record raising militia (its force pool and
+// its two regions come from the set-up script).
 enum : int32_t { KalduHills = 28, Ravenmoor = 29, Minerals = 18, ProspectForOre = 0 };
 
 void SetDecisionsAndRevolts(TGameSim& game, bool late) {
@@ -726,8 +715,6 @@ void SetDecisionsAndRevolts(TGameSim& game, bool late) {
     revolt.RegenAmount = 10;
     revolt.MaxRegen = 20;
     revolt.CountryUp = Militia;
-    revolt.RevoltForcePool.Add(Militia, 2);
-    for (int32_t region : {KalduHills, Ravenmoor}) revolt.Locations.Add(region, 100);
 }
 
 // The ground of a crisis in 1855: Cadmea is of kind 0 (the kind that starts
@@ -783,19 +770,19 @@ bool AddRailRedeployment(TGameSim& game, bool late) {
     return true;
 }
 
-// Aster's sphere of influence in 1855 reaches over the Kaldu tribal lands,
-// where its traders keep a trading post in the hills. Kaldu Hills, the
+// Aster's sphere of influence in 1855 reaches over the Kaldu tribal lands
+// (the set-up script writes it), where its traders keep a trading post in
+// the hills. Kaldu Hills, the
 // colonial area's capital, is an Asterish colony (status 2, with the
 // capital's least penetration of a colony; the record saves both), so the
 // colonial phase charges Aster the colony's upkeep from the first turn. A
 // penetration of 101 would make it an integrated region (status 5), which
 // costs no upkeep.
-enum : int32_t { KalduTribalLands = 11, TradingPost = 9, ColonyStatus = 2 };
+enum : int32_t { TradingPost = 9, ColonyStatus = 2 };
 
 bool SetKalduInfluence(TGameSim& game, bool late) {
     if (!late) return true;
     TFaction* aaa = game.GetFactionByTag("AAA");
-    aaa->SOIList.Add(KalduTribalLands, 100);
     TRegion* hills = aaa->GetRegions().Fetch(KalduHills, true);
     hills->SetColonialStatus(ColonyStatus);
     if (hills->ColonialPenetration < USettings::colMinCPCapitalColo) {
@@ -1039,7 +1026,6 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     SetCommons(game);
     SetMarkets(game);
     SetWeather(game, late);
-    SetHazards(game);
     if (late) SetMarket(game);
     SetResearch(game, late);
     if (late && !SetForcesWar(game)) return false;

@@ -12,6 +12,7 @@
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
 #include "core/ZUProcUtils.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -523,6 +524,28 @@ protected:
             EXPECT_TRUE(has(line)) << line << " in " << file;
     }
 
+    // The war levy Aster may order once more and Borovia's officer corps,
+    // both of the first run: their report lines, and in the host file (read
+    // last) Borovia's leaders allowed by rank and its provisional leaders.
+    void CheckLevyAndOfficers(int32_t turn, int run, int32_t scenarioRankOne,
+                              const std::string& scenarioProvLeaders) const {
+        const TFaction* bbb = Game().Factions()->GetFactionByFactionTag("BBB", true);
+        ASSERT_NE(bbb, nullptr);
+        EXPECT_EQ(bbb->LeaderPool.GetValue(1), scenarioRankOne + 1);
+        EXPECT_EQ(bbb->ProvLeaders.ToFieldText(), scenarioProvLeaders + "3|");
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        EXPECT_TRUE(has(":  Current Region Decisions allowed Levy War Taxes ")) << file;
+        EXPECT_TRUE(has(":  Number allowed for rank 1 : " + std::to_string(scenarioRankOne + 1))) << file;
+        EXPECT_TRUE(has(":  AddProvLeaders " + bbb->GetName() + " Leader 3 " + UUnitDef::ListUnitDefs->Get(3)->Name +
+                        " added."))
+            << file;
+    }
+
     TestSupport::TTempDir Dir;
     std::unique_ptr<TModuleWorld> World;
     std::string SavedExe;
@@ -537,6 +560,9 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
     ASSERT_TRUE(Game().UnSerialize(&scenarioLines));
     int32_t scenarioFortPool = 0;
     Game().Factions()->GetFactionByFactionTag("AAA", true)->StructurePool.TryGetValue(1, scenarioFortPool, 0);
+    const TFaction* scenarioBorovia = Game().Factions()->GetFactionByFactionTag("BBB", true);
+    const int32_t scenarioRankOne = scenarioBorovia->LeaderPool.GetValue(1);
+    const std::string scenarioProvLeaders = scenarioBorovia->ProvLeaders.ToFieldText();
     // The stacks with a move order, with their paths.
     std::map<int32_t, std::vector<int32_t>> moving;
     for (int32_t i = 0; i < Game().Factions()->Count(); ++i) {
@@ -677,6 +703,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckMusterRoll(hosted.Turn, run);
         CheckFieldWorks(hosted.Turn, run, scenarioFortPool);
         CheckBorderWeighing(hosted.Turn, run);
+        CheckLevyAndOfficers(hosted.Turn, run, scenarioRankOne, scenarioProvLeaders);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;
