@@ -1049,12 +1049,21 @@ public:
     // The text matches the password slot: true for an empty slot; an old
     // slot without the digest prefix is compared in clear.
     bool CheckPassword(const std::string& text) const;
+    // The password slot of an order file proves that its player knows the
+    // password: true for an empty slot of this faction, else only when the
+    // order slot holds the proof made from the password with the stored
+    // digest's salt (never the stored digest itself).
+    bool AcceptsOrderPassword(const std::string& orderSlot) const;
 
 private:
     // The password slot for writing: the player faction's setting as a salted
     // digest (kept while it still matches the setting), an old clear slot
     // digested. Not saved: the text last digested.
     void RefreshPasswordSlot();
+    // The password slot an order file of the player faction carries: the
+    // proof of the setting under the stored digest's salt ("" without a
+    // password).
+    std::string OrderPasswordSlot() const;
     std::string FPasswordDigested;
     // The block integers and text slots, in block order; the UID's line is
     // read from and into uidSlot.
@@ -1799,6 +1808,20 @@ public:
     // religion); -1 without capital, 0 when the capital has none.
     int32_t GetCapitalMainReligion() const;
     int32_t GetCapitalMainGroup() const { return GetCapitalMainReligion(); }
+
+    // ---- The AI's theaters (UFactionAITheaters.cpp) ----
+    // Rebuilds Theaters for the AI turn: the theaters the faction is
+    // concerned with, their region lists widened by link steps (ExtraRegions
+    // their own regions), powers and ratios; every region's record made and
+    // its AI values reset, its own and hostile power and local ratio. False
+    // after a caught fault (logged with the step reached).
+    bool AIInitTheaters();
+    // The theater of Theaters whose own regions hold the region; nothing
+    // when none.
+    TArea* GetTheaterOfRegion(int32_t regionUID);
+    // VPTheaters anew; the game's area of each gets own and hostile land
+    // power (at least 1) and their ratio within 0.20..5.00.
+    void UpdateVPTheaterRatios();
 
     // ---- Theater leader bonuses (UFactionTheaters.cpp) ----
     // The leader ability kind that lets a faction see through the fog of

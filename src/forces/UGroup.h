@@ -248,6 +248,14 @@ public:
 
     // ---- Run-time state ----------------------------------------------------------------------
     TAIAgendas Agendas;
+    // The computer opponent's per-turn state, cleared at the start of each of
+    // its turns: the path costs asked (region UID to days), the command
+    // margin of leaders sent to the stack, the stack handled, a fleet called
+    // for it.
+    TDoubleList PathCostMemo;
+    int32_t PendingCommand = 0;
+    bool AIDone = false;
+    bool CallingFleet = false;
     TIntList SpecOrders;
     int32_t PrevTargetFactionUID = -1;
     // While set, Update does nothing (bulk changes of the units).

@@ -369,6 +369,8 @@ public:
     int32_t HideOverride = 0;
     int32_t Fixed = 0;            // not 0: held in place
     int32_t BesiegedIn = -1;
+    // Strategically redeployed during the computer opponent's current turn.
+    bool RedeployedMark = false;
     int32_t PrivFormation = 0;    // 1 for a privileged formation
     int32_t LeaderOrderRegion = -1;
     int32_t PrevTarget = -1;

@@ -489,8 +489,19 @@ int32_t TUnit::GetNodeCost(TPathNode* fromNode, TPathNode* toNode) {
         const auto blocked = [n](const std::vector<bool>& table) {
             return n >= 0 && size_t(n) < table.size() && !table[size_t(n)];
         };
+        // The danger tests leave the searched region and the one the unit
+        // stands in alone; they read the faction's AI values of the node.
+        const bool dangerous = group && n != ai->PathTargetRgn && n != group->StartSubSpace;
+        TFaction* faction = dangerous ? group->GetFaction() : nullptr;
+        const TRegion* node = faction ? faction->GetRegions().Find(n) : nullptr;
+        const TRegionDefs* defs = URegionDefs::RegionDefs;
+        const bool landNode = defs && defs->IsLandRegion(n);
+        if (node && landNode && group->GetPower() < node->AIThreat - node->AIOwnPower) return Impossible;
         if (group && group->GetKind() == 0 && blocked(ai->LandPassable)) return Impossible;
         if (blocked(ai->AnyPassable)) return Impossible;
+        if (node && !ai->IgnoreNavalDanger && Count() > 0 && (group->GetKind() == 2 || group->HasSpecOrder(21)) &&
+            group->GetPower() < node->AIOppPower)
+            return Impossible;
     }
     // A probe (the supply network's stack, a redeployment's test transport)
     // keeps to the regions its faction's passable table lets it enter.
