@@ -2,6 +2,8 @@
 
 #include "core/UProfiler.h"
 #include "shell/UThing.h"
+#include "ui/UZulDxComponents.h"
+#include "ui/UZulMainForm.h"
 #include "world/UPictureSizes.h"
 
 #include <utility>
@@ -134,6 +136,29 @@ void TFrontEnd::ExportData(TListThings* list) {
     }
     list->Clear();
     Elements = list;
+}
+
+TFrontEnd::TFrontEnd(const std::string& folder, int32_t viewHeight, int32_t viewWidth) : TFrontEnd() {
+    ViewWidth = viewWidth;
+    ViewHeight = viewHeight;
+    Widgets = std::make_unique<TZulDxComponentList>(this, viewWidth, folder);
+}
+
+void TFrontEnd::ResetScrollPositions() {
+    for (const auto& def : FItems) def->ScrollPos = 0;
+}
+
+bool TFrontEnd::CanScrollUp(int32_t uid) const {
+    if (const TZulMainForm* form = Widgets ? Widgets->GetFormByUID(uid) : nullptr) return form->ScrollPos > 0;
+    const TFrontEndDef* def = GetFEDByUID(uid, false);
+    return def && def->ScrollPos > 0;
+}
+
+bool TFrontEnd::CanScrollDown(int32_t uid) const {
+    if (const TZulMainForm* form = Widgets ? Widgets->GetFormByUID(uid) : nullptr)
+        return form->ScrollPos < form->RowCount - form->VisibleRows;
+    const TFrontEndDef* def = GetFEDByUID(uid, false);
+    return def && def->ScrollPos < def->ItemCount - def->Capacity;
 }
 
 TFrontEnd::~TFrontEnd() {

@@ -13,10 +13,12 @@
 #include "database/URegionTexture.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TFrontEnd;
 class TListThings;
+class TZulDxComponentList;
 
 // One front end.
 class TFrontEndDef : public TObject {
@@ -33,6 +35,8 @@ public:
     int32_t ScrollPos = 0;                   // first visible row of a scrollable front end
     int32_t OpenedFrom = -1;                 // front end a picker was opened from, -1 none
     std::string Action = "NoActionCoded";    // action a picker serves
+    int32_t Capacity = 0;                    // element coordinates; the visible rows of a scrolling one
+    int32_t ItemCount = 0;                   // rows of a scrollable front end, set by the code that fills it
 
     // Coordinate `index` of VariousCoos; both 0x80000000 for -1 (silently)
     // and for an index outside the list (logged as an error).
@@ -45,8 +49,16 @@ public:
 
 class TFrontEnd : public TObjectList<TFrontEndDef>, public TRegionTextureSource {
 public:
+    // An empty database without widgets (tests and tools).
     TFrontEnd();
+    // The database of the program: the widget list reads every layout
+    // file of the folder, then the definitions are read.
+    TFrontEnd(const std::string& folder, int32_t viewHeight, int32_t viewWidth);
     ~TFrontEnd() override;
+
+    // Every widget of every layout file.
+    std::unique_ptr<TZulDxComponentList> Widgets;
+    int32_t ViewWidth = 0, ViewHeight = 0; // the main view's client size at start-up
 
     // The main map's background texture (its text parameter 0), which the
     // export sets to "NothingBitmap.bmp" when no texture is drawn.
@@ -68,6 +80,13 @@ public:
     // The first definition with the UID; nothing when none, logged as
     // critical when `report` is set.
     TFrontEndDef* GetFEDByUID(int32_t uid, bool report) const;
+
+    // Every definition back to its first row.
+    void ResetScrollPositions();
+    // A form with the UID scrolls by its rows, else the definition with it;
+    // false when neither exists.
+    bool CanScrollUp(int32_t uid) const;
+    bool CanScrollDown(int32_t uid) const;
 };
 
 namespace UGameSim {
