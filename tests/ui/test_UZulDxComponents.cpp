@@ -59,11 +59,12 @@ protected:
         UPictureSizes::Pictures = &Pictures;
         Pictures.Sizes = {{"YesNoBack.png", {400, 200}}, {"Icon.png", {32, 32}},   {"bg1280.png", {600, 300}},
                           {"bg1600.png", {700, 350}},    {"Back.png", {500, 400}}, {"Flag.png", {24, 16}}};
-        SavedKinds = {UFrontEnd::YESNODIALOG, UFrontEnd::OPTIONS};
+        SavedKinds = {UFrontEnd::YESNODIALOG, UFrontEnd::OPTIONS, UFrontEnd::LEDGER};
     }
     void TearDown() override {
         UFrontEnd::YESNODIALOG = SavedKinds[0];
         UFrontEnd::OPTIONS = SavedKinds[1];
+        UFrontEnd::LEDGER = SavedKinds[2];
         UDataSet::Clear();
         UPictureSizes::Pictures = nullptr;
         ExportTest::TearDown();
