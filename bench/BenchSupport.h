@@ -3,6 +3,7 @@
 // own, removed afterwards.
 #pragma once
 
+#include "../tools/FullSizeGame.h"
 #include "../tools/ModuleWorld.h"
 
 #include "core/UProfiler.h"
@@ -129,9 +130,10 @@ public:
     const std::string& Root() const { return FRoot; }
 
     // The generator's options: its full-size defaults (regions and stacks
-    // scaled by BenchWorldSize), and the regions also in one cache file.
+    // scaled by BenchWorldSize), and the regions also in one cache file; no
+    // scenario (the benchmarks build their game themselves).
     static std::string Options() {
-        std::string options = "--region-cache";
+        std::string options = "--region-cache --no-scenario";
         if (BenchWorldSize != 1.0) {
             const auto scaled = [](double count) { return std::to_string(std::max<long>(1, std::lround(count * BenchWorldSize))); };
             options += " --regions " + scaled(2500) + " --stacks " + scaled(3000);
@@ -217,90 +219,30 @@ private:
     bool FSavedCached = USettings::sysCachedModels;
 };
 
-// The full-size game on the generated module: every faction of the module
-// (20), a record of every region for the faction that holds it (region n
-// held by faction n mod 20, full control) with one structure (a city in
-// every fifth region, a depot in the others), 3,000 stacks of a leader and
-// two units spread over the land regions, every region common with stocks,
-// and the weather of a winter turn. The module's databases and the world
-// root live as long as the object; nothing is written into the module.
+// The full-size game on the generated module (tools/FullSizeGame.h: every
+// faction of the module, 2,500 regions held with one structure each, 3,000
+// stacks of a leader and two units, stocks and a winter turn's weather). The
+// module's databases and the world root live as long as the object; nothing
+// is written into the module.
 class TBenchGame {
 public:
-    // The stacks placed unless the module's "Cached/Stacks.ini" (written by
-    // tools/gen_module.py) names another count.
-    static constexpr int32_t StackCount = 3000;
+    static constexpr int32_t StackCount = UFullSizeGame::StackCount;
 
     TBenchGame() {
-        const int32_t stackCount = StacksOf(Folder.Root());
+        const int32_t stackCount = UFullSizeGame::StacksOf(Folder.Root());
         USettings::FullDebug = true;
         USettings::rulDiplomacyMode = 1;
         World = std::make_unique<TModuleWorld>(Folder.Root());
-        TGameSim& game = *World->Game;
-        game.GameFileMode = 2;
-        game.ScenarioName = "Full size";
-        game.CurrentTurn = game.FirstTurn = 1;
-        game.LastTurn = 240;
-        game.MapBounds = TGameSim::DefaultMapBounds();
-        const TFactionDefs& defs = *World->FactionDefs;
-        for (int32_t i = 0; i < defs.Count(); ++i) game.CreateFactionFromTag(defs.Item(i)->FactionTag);
-        const int32_t factions = game.Factions()->Count();
-        for (int32_t i = 0; i < factions; ++i)
-            for (int32_t j = 0; j < factions; ++j)
-                if (i != j)
-                    game.RelationMatrix.SetValueByUID(i + j == 1 ? -50 : 10, game.Factions()->Get(i)->UID,
-                                                      game.Factions()->Get(j)->UID);
-        const int32_t regions = World->Map->Count();
-        for (int32_t r = 0; r < regions; ++r) {
-            TFaction* faction = game.Factions()->Get(r % factions);
-            TRegion* record = faction->GetRegions().Fetch(r, true);
-            record->SetControl(100);
-            TStructureStruc rec;
-            UStructures::InitStructureStruc(r % 5 == 0 ? 0 : 2, faction->UID, rec);
-            std::unique_ptr<TStructure> structure = TStructure::Create(&record->GetStructures(), rec);
-            if (structure) record->AddStructure(structure);
-            TRegionCmn* common = game.RegionCmns()->Get(r);
-            common->SetSupplyStock(20 + r % 50);
-            common->SetAmmoStock(r % 30);
-            common->TransportLvl = r % 5;
-            if (r % 7 == 0) game.Weather()->SetWeather(r, 1 + r % 4);
-        }
-        for (int32_t g = 0, placed = 0; placed < stackCount && g < stackCount * 4; ++g) {
-            const int32_t region = (g * 7) % regions;
-            TFaction* faction = game.Factions()->Get(g % factions);
-            faction->GetRegions().Fetch(region, true);
-            TGroup* group = faction->CreateGroup(region, -2, "_genName", 0, 0, false, 1);
-            if (!group) continue;
-            for (int32_t type : {0, 5, 9})
-                if (TUnit* unit = group->CreateUnit(type, -2, 0, "_genName")) unit->CreateSubUnitsFromDef(-1, -1, 0, -1);
-            group->Update(4);
-            ++placed;
-        }
-        for (int32_t i = 0; i < factions; ++i) {
-            game.Factions()->Get(i)->SetMoney(500 + i);
-            game.Factions()->Get(i)->SetResource(4, 300);
-        }
-        game.CurrentFaction = game.Factions()->Get(0);
+        UFullSizeGame::Build(*World->Game, *World->FactionDefs, World->Map->Count(), stackCount);
     }
     ~TBenchGame() { World.reset(); }
     TBenchGame(const TBenchGame&) = delete;
     TBenchGame& operator=(const TBenchGame&) = delete;
 
     TGameSim& Game() { return *World->Game; }
-    int32_t Stacks() const {
-        int32_t count = 0;
-        for (int32_t i = 0; i < World->Game->Factions()->Count(); ++i) count += World->Game->Factions()->Get(i)->Count();
-        return count;
-    }
+    int32_t Stacks() const { return UFullSizeGame::StacksIn(*World->Game); }
 
 private:
-    static int32_t StacksOf(const std::string& module) {
-        std::string text;
-        if (!UPlatFiles::ReadFile(module + "/Cached/Stacks.ini", text)) return StackCount;
-        const size_t equals = text.find('=');
-        const int32_t stacks = equals == std::string::npos ? 0 : std::atoi(text.c_str() + equals + 1);
-        return stacks > 0 ? stacks : StackCount;
-    }
-
     TGeneratedFolder Folder;
     std::unique_ptr<TModuleWorld> World;
 };

@@ -67,6 +67,9 @@ struct TBackgroundHostBench {
         UPlatFiles::CreateDirs(Module + "/Settings");
         TFileParser::WriteValue(Module + "/Settings/General.opt", "FocusDelay", "0", false);
         TFileParser::Release();
+        // The module reads the rules line of its games: the game's files
+        // carry the module's rules, as a game made on it would.
+        USettings::LoadSettings(Module + "/Settings");
 
         // The game's first files, as a new game has them; the first faction plays.
         UGlobVar::SavesFolder = Module + "/Saves";

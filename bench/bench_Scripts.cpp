@@ -26,7 +26,8 @@
 //   every faction, a structure pool, the levels and breaches of the
 //   selected region's forts) under the advanced economy, the exploration
 //   rule and the research, then the description and faction record lines
-//   (AddRecordLines); the event states are made afresh outside the timing,
+//   (AddRecordLines) and the colony, decision, politics and hazard lines
+//   (AddColonyAndPoliticsLines); the event states are made afresh outside the timing,
 //   so every turn meets the events new;
 // - BM_FinalizeParsing: the refresh after a run alone.
 #include "BenchSupport.h"
@@ -220,6 +221,27 @@ void AddRecordLines(std::vector<std::string>& lines, int32_t n, const TGameSim& 
                                "SetBlockades = " + region + ";1", "SetBlockades = " + region + ";0"});
 }
 
+// The colony, decision, politics and hazard lines of generated event n, on
+// the faction and region its selection lines chose, each undone in the
+// same event where it would pile up: one more use of decision 0, the
+// region's pillage mark cleared, a tax rate of 10, an area closed to
+// decisions and opened again, research 0 made known by nothing more, and a
+// hazard laid on an area and lifted; every tenth event also a dynamic
+// graphic drawn in its first listed region and removed.
+void AddColonyAndPoliticsLines(std::vector<std::string>& lines, int32_t n, const TGameSim& game) {
+    const int32_t areas = UArea::Areas ? std::max(1, UArea::Areas->Count()) : 1;
+    const std::string area = std::to_string(n % areas);
+    lines.insert(lines.end(), {"ChgRgnDecisionFP = 0|1", "SetPillage = 0", "SetTaxes = 0;" + std::to_string(n % 6) + ";10",
+                               "AddRgnDecisionExcl = " + area, "RemRgnDecisionExcl = " + area,
+                               "MakeTechKnown = 0;Change;0", "AddMapAlea = " + area + ";0;0",
+                               "RemMapAlea = " + area + ";0"});
+    if (n % 10 == 0) {
+        const std::string region = std::to_string(ListedRegion(n, 0, game.RegionCmns()->Count()));
+        lines.push_back("AddDynGraphic = " + region + ";BenchCamp.png;BenchCampSnow.png;NULL;100;200;strBench");
+        lines.push_back("RemDynGraphic = " + region + ";BenchCamp.png");
+    }
+}
+
 // The conditions each generated event opens with: faction 0 selected again
 // (the actions of the event before chose another), the calendar, a chance
 // that always holds, the faction's money and a region it controls,
@@ -324,6 +346,7 @@ std::vector<std::string> GeneratedScript(const TGameSim& game) {
         AddScenarioActions(lines, n);
         AddActorAndMapActions(lines, n, game);
         AddRecordLines(lines, n, game);
+        AddColonyAndPoliticsLines(lines, n, game);
         // Last: the pick moves the selected stack and region.
         AddMeasureLines(lines, n, game);
         lines.push_back("EndEvent");

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when missing.
-# Sourced by tools/run.sh and tools/test.sh. python3 runs the module generator
+# Installs the Debian packages the build and the tests need, when missing,
+# and builds the plain optimised build. Sourced by tools/run.sh and
+# tools/test.sh (and run by tools/gen_module.py for the scenario tool). python3 runs the module generator
 # (tools/gen_module.py), which a test and the benchmarks use; xvfb, xauth and
 # xdotool run the tests of a real X11 window.
 ENGINE_PACKAGES="g++ cmake ninja-build ccache pkg-config python3 libgtest-dev libbenchmark-dev \
@@ -44,4 +45,15 @@ engine_install_packages() {
     engine_apt_get update
     engine_apt_get install -y --no-install-recommends $missing
   fi
+}
+
+# Configures the plain optimised build (build/release, no tests) and builds the
+# targets given. What the build prints goes to standard error. ROOT is the
+# clone; JOBS sets how many compilations run at once.
+engine_release_build() {
+  build="$ROOT/build/release"
+  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+    -DENGINE_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "$@" >&2
 }

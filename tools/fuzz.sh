@@ -44,14 +44,15 @@ export UBSAN_OPTIONS="print_stacktrace=1"
 MODULE="$ROOT/modules/MOX"
 SEEDS="$BUILD/seeds"
 rm -rf "$SEEDS"
-# seed TARGET READER FILE...: the files joined by lines "%%" as one seed,
-# after a line naming the reader (none for "-").
+# seed TARGET READER FILE...: the files joined by lines "%%" as one seed
+# named after them, after a line naming the reader (none for "-").
 seed() {
   folder="$SEEDS/$1"
   mkdir -p "$folder"
-  out="$folder/$2-$(basename "$3")"
   reader=$2
   shift 2
+  out="$folder/$reader"
+  for f in "$@"; do out="$out-$(basename "$f")"; done
   {
     [ "$reader" = - ] || printf '%s\n' "$reader"
     first=1

@@ -4,7 +4,7 @@ the bundled module (its settings, strings, fonts and every database) grown
 with generated regions, areas, factions, element models and unit types.
 
     gen_module.py OUT [--regions N] [--factions N] [--models N] [--units N]
-                      [--stacks N] [--region-cache]
+                      [--stacks N] [--region-cache] [--no-scenario]
 
 The counts are totals, the bundled module's own entries included (defaults:
 2500 regions, 20 factions, 3000 element models, 1500 unit types); a count
@@ -27,16 +27,25 @@ OUT/Cached/Regions.Cached   with --region-cache: every region in one cache
 OUT/Cached/Stacks.ini       "Stacks = N": the stacks the benchmarks' game
                             places on the map (default 3000 for 2500 regions,
                             as many per region for another size)
+OUT/Scens/FullSize.scn      unless --no-scenario: the benchmarks' game as a
+                            scenario (every faction, every region held, the
+                            stacks above), written by the engine's own tool
+                            make_full_scenario; the plain optimised build
+                            (build/release) is brought up to date for it, or
+                            the tool named by the environment variable
+                            MAKE_FULL_SCENARIO is run
 
 Start the program on it with: sh tools/run.sh modpath OUT (an absolute path).
 Files are written with CR LF in Windows-1252; the module is generated, never
-committed. The same arguments always give the same files.
+committed. The same arguments always give the same files. What was written
+is printed at the end.
 """
 import argparse
 import os
 import random
 import re
 import shutil
+import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -298,6 +307,22 @@ def region_cache(out):
     write(os.path.join(out, "Cached", "Regions.Cached"), lines)
 
 
+def scenario(out):
+    """Writes OUT/Scens/FullSize.scn with make_full_scenario; the line it
+    printed."""
+    tool = os.environ.get("MAKE_FULL_SCENARIO")
+    if not tool:
+        tool = os.path.join(ROOT, "build", "release", "bin", "make_full_scenario")
+        build = subprocess.run(["sh", "-c", '. "$1/tools/deps.sh" && ROOT="$1" && engine_install_packages >&2 && '
+                                'engine_release_build make_full_scenario', "sh", ROOT])
+        if build.returncode != 0:
+            sys.exit("the scenario tool could not be built (see above); --no-scenario writes the module alone")
+    made = subprocess.run([tool, out], stdout=subprocess.PIPE, universal_newlines=True)
+    if made.returncode != 0:
+        sys.exit("%s could not write the scenario of %s" % (tool, out))
+    return made.stdout.strip()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("out", help="the module folder to write: a new or empty folder")
@@ -308,6 +333,7 @@ def main():
     parser.add_argument("--stacks", type=int, default=None,
                         help="stacks of the benchmarks' game (default: 3000 per 2500 regions)")
     parser.add_argument("--region-cache", action="store_true")
+    parser.add_argument("--no-scenario", action="store_true", help="write no Scens/FullSize.scn")
     args = parser.parse_args()
     if args.stacks is None:
         args.stacks = max(1, round(3000 * args.regions / 2500))
@@ -324,6 +350,15 @@ def main():
     write(os.path.join(out, "Cached", "Stacks.ini"), ["Stacks = %d" % args.stacks])
     if args.region_cache:
         region_cache(out)
+    print("%s: a module of %d regions, %d factions, %d element models, %d unit types" %
+          (out, count_files(os.path.join(out, "GameData", "Regions"), ".rgn"), len(tags),
+           count_files(os.path.join(out, "GameData", "Models"), ".mdl"),
+           count_files(os.path.join(out, "GameData", "Units"), ".uni")))
+    if not args.no_scenario:
+        print(scenario(out))
+        print("Make a game of it and host it: echo %s > build/release/bin/ModPath.ini, then "
+              "build/release/bin/make_game FullSize %s and sh tools/run.sh host FullSize/FullSize~%s.trn "
+              "(delete ModPath.ini to go back to the bundled module)" % (out, tags[0], tags[0]))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "database/UModel.h"
 #include "database/URulerDef.h"
 
+#include "core/UGlobProc.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "factions/UFaction.h"
@@ -22,7 +23,6 @@
 #include "script/UScriptEngine.h"
 #include "core/ZUProcUtils.h"
 #include "core/UGlobVar.h"
-#include "world/UMapAleas.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
@@ -47,9 +47,6 @@ enum : int32_t {
     TransportFlotilla = 17, BalloonSection = 18, AsterMajGen = 20, BorovGeneral = 21, AsterDivision = 24, RangerCompany = 25,
     AsterColonel = 26, AsterSiegeGeneral = 31
 };
-// Map hazard definitions and the areas they are laid on.
-enum : int32_t { MarshFever = 0, WinterGales = 1 };
-enum : int32_t { WesternMarches = 4, NorthernWaters = 7 };
 // The special order of shore batteries firing on passing fleets.
 constexpr int32_t BombardOrder = 12;
 // The special orders of a forced march and of an ambush.
@@ -135,7 +132,7 @@ std::vector<TFactionPlan> Plans(int32_t year) {
                      late ? 850 : 550, 380, 180, 55, late ? 30 : 18});
     // In 1850 Borovian raiders without a commander have crossed into
     // Highmoor, where the Border Corps and the garrison stand: the first
-    // hosted day fights there.
+    // hosted day fights there (see AddHighmoorPickets).
     if (!late)
         plans.back().Stacks.push_back(
             {5, "Borovian Raiders", {BorovInfantry, Cavalry}, false, -1, false, -1, 0, {}, 0});
@@ -359,10 +356,11 @@ void SetRelations(TGameSim& game, bool late) {
     both(uid("BBB"), uid("KLD"), -20);
 }
 
-// The diplomatic objects in effect (the game-wide list): in 1855 Aster and
-// Borovia are at war with Cadmea's support behind Aster; in 1850 Aster holds
-// a casus belli against Borovia and an alliance with Cadmea. Each major
-// claims the border lands of the other.
+// The diplomatic objects in effect (the game-wide list): Aster and Borovia
+// are at war in both years, in 1855 with Cadmea's support behind Aster, in
+// 1850 with Aster allied to Cadmea (the war has just broken out: Borovian
+// raiders stand in Highmoor). Each major claims the border lands of the
+// other.
 bool SetDiplomacy(TGameSim& game, bool late) {
     TFaction* aster = game.GetFactionByTag("AAA");
     TFaction* borovia = game.GetFactionByTag("BBB");
@@ -402,7 +400,7 @@ bool SetDiplomacy(TGameSim& game, bool late) {
     for (int32_t region : {14, 20}) aster->BaseClaimedRgns.AddValue(region);
     for (int32_t region : {5, 14}) borovia->BaseClaimedRgns.AddValue(region);
     if (late) return add(aster, borovia, "*War*") && add(game.GetFactionByTag("CCC"), aster, "*DipSupport*");
-    return add(aster, borovia, "*AutoCB*") && add(aster, game.GetFactionByTag("CCC"), "*Military*");
+    return add(aster, borovia, "*War*") && add(aster, game.GetFactionByTag("CCC"), "*Military*");
 }
 
 // The move orders of the plans: each ordered stack gets its destination and
@@ -485,13 +483,6 @@ void SetMarkets(TGameSim& game) {
         faction->SetMinistryAlloc2(10);
         faction->SetMinistryAlloc3(10);
     }
-}
-
-// The hazards in play: marsh fever over the western marches, out of season
-// in January, and the winter gales of the northern waters, in season.
-void SetHazards(TGameSim& game) {
-    game.MapAleas()->Add(std::make_unique<TMapAlea>(game.MapAleas(), false, WesternMarches, MarshFever));
-    game.MapAleas()->Add(std::make_unique<TMapAlea>(game.MapAleas(), true, NorthernWaters, WinterGales));
 }
 
 void SetWeather(TGameSim& game, bool late) {
@@ -705,8 +696,8 @@ bool SetRaisingAndPower(TGameSim& game, bool late) {
 // Decisions and revolts in 1855 under the colonial rules: Aster has the
 // upper hand in Ravenmoor and prospects Kaldu Hills for ore, where ore lies
 // hidden;
-// the Kaldu tribes keep a revolt record for their two regions, raising
-// militia.
+// the Kaldu tribes keep a revolt record raising militia (its force pool and
+// its two regions come from the set-up script).
 enum : int32_t { KalduHills = 28, Ravenmoor = 29, Minerals = 18, ProspectForOre = 0 };
 
 void SetDecisionsAndRevolts(TGameSim& game, bool late) {
@@ -724,8 +715,6 @@ void SetDecisionsAndRevolts(TGameSim& game, bool late) {
     revolt.RegenAmount = 10;
     revolt.MaxRegen = 20;
     revolt.CountryUp = Militia;
-    revolt.RevoltForcePool.Add(Militia, 2);
-    for (int32_t region : {KalduHills, Ravenmoor}) revolt.Locations.Add(region, 100);
 }
 
 // The ground of a crisis in 1855: Cadmea is of kind 0 (the kind that starts
@@ -781,19 +770,19 @@ bool AddRailRedeployment(TGameSim& game, bool late) {
     return true;
 }
 
-// Aster's sphere of influence in 1855 reaches over the Kaldu tribal lands,
-// where its traders keep a trading post in the hills. Kaldu Hills, the
+// Aster's sphere of influence in 1855 reaches over the Kaldu tribal lands
+// (the set-up script writes it), where its traders keep a trading post in
+// the hills. Kaldu Hills, the
 // colonial area's capital, is an Asterish colony (status 2, with the
 // capital's least penetration of a colony; the record saves both), so the
 // colonial phase charges Aster the colony's upkeep from the first turn. A
 // penetration of 101 would make it an integrated region (status 5), which
 // costs no upkeep.
-enum : int32_t { KalduTribalLands = 11, TradingPost = 9, ColonyStatus = 2 };
+enum : int32_t { TradingPost = 9, ColonyStatus = 2 };
 
 bool SetKalduInfluence(TGameSim& game, bool late) {
     if (!late) return true;
     TFaction* aaa = game.GetFactionByTag("AAA");
-    aaa->SOIList.Add(KalduTribalLands, 100);
     TRegion* hills = aaa->GetRegions().Fetch(KalduHills, true);
     hills->SetColonialStatus(ColonyStatus);
     if (hills->ColonialPenetration < USettings::colMinCPCapitalColo) {
@@ -942,6 +931,23 @@ bool AddMerrowRecruits(TGameSim& game, bool late) {
     return true;
 }
 
+// In 1850 Aster's pickets in Highmoor, horsemen without a commander (no
+// activation roll holds them back), ride out against the Borovian raiders
+// every day: a raid that breaks off is attacked again until the battle is
+// fought. Placed last, so that no other object of the scenario changes its
+// UID.
+// The UID counter goes back afterwards, so that the scenarios built after
+// this one keep their UIDs too.
+bool AddHighmoorPickets(TGameSim& game, bool late) {
+    if (late) return true;
+    enum : int32_t { Highmoor = 5 };
+    const int32_t next = UGlobProc::GameUIDCounter;
+    const bool built = BuildNamedStack(game.GetFactionByTag("AAA"),
+                                       {Highmoor, "Highmoor Pickets", {Cavalry}, false, -1, false, -1, 0, {}, 0});
+    UGlobProc::GameUIDCounter = next;
+    return built;
+}
+
 // Runs the module's set-up script "Scripts/Setup<year>.ini" on the built
 // world as a scenario-creation run (it sets the scenario's names, calendar,
 // map and description, each major's map view, win level, objectives,
@@ -969,7 +975,28 @@ bool RunSetupScript(TGameSim& game, const std::string& module, int32_t year, con
     return false;
 }
 
-bool MakeScenario(const std::string& module, int32_t year, const std::string& reportBase) {
+// The rules line a scenario plays: every rule the scenario's build set to
+// another value than the tool started with is the scenario's own; every other
+// rule is the module's, as its settings files give it (the module reads the
+// rules line of its scenarios, so the line must hold all of them).
+struct TRuleLines {
+    std::string Start;  // the rules as the tool started
+    std::string Module; // the rules as the module's settings give them
+};
+
+std::string ScenarioRules(const TRuleLines& rules, const std::string& built) {
+    std::string line;
+    const int32_t fields = ZUProcUtils::CountFields(built, '|');
+    for (int32_t n = 1; n <= fields; ++n) {
+        const std::string own = ZUProcUtils::GetField(built, n, '|', 0);
+        const bool chosen = own != ZUProcUtils::GetField(rules.Start, n, '|', 0);
+        if (n > 1) line += '|';
+        line += chosen ? own : ZUProcUtils::GetField(rules.Module, n, '|', 0);
+    }
+    return line;
+}
+
+bool MakeScenario(const std::string& module, int32_t year, const std::string& reportBase, const TRuleLines& rules) {
     TModuleWorld world(module);
     TGameSim& game = *world.Game;
     const bool late = year >= 1855;
@@ -999,7 +1026,6 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     SetCommons(game);
     SetMarkets(game);
     SetWeather(game, late);
-    SetHazards(game);
     if (late) SetMarket(game);
     SetResearch(game, late);
     if (late && !SetForcesWar(game)) return false;
@@ -1022,8 +1048,11 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     // rules line is written from the settings.
     USettings::rulSupply = late ? 2 : 1;
     USettings::rulSupplyDecay = late;
-    // ... and the advanced economy with the market and the population taxes.
-    USettings::rulEconomyMode = USettings::rulCommerceMode = USettings::rulSocialMode = late ? 2 : 0;
+    // ... and the advanced economy with the market and the population taxes;
+    // 1850 plays the simple economy, which pays the region owners their
+    // regions' production.
+    USettings::rulCommerceMode = USettings::rulSocialMode = late ? 2 : 0;
+    USettings::rulEconomyMode = late ? 2 : 1;
     // Both scenarios charge the upkeep of the units.
     USettings::rulUnitMaintainance = 1;
     if (!AddLarkfieldReserve(game, year)) return false;
@@ -1040,7 +1069,11 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     SetActorPool(game, late);
     if (!AddQuickWorks(game, late) || !AddHighmoorForagers(game, late)) return false;
     if (!AddStandingOrders(game, late) || !AddMerrowRecruits(game, late)) return false;
-    if (!RunSetupScript(game, module, year, reportBase)) return false;
+    if (!RunSetupScript(game, module, year, reportBase) || !AddHighmoorPickets(game, late)) return false;
+    const bool readFromScen = USettings::rulReadFromScen;
+    USettings::rulReadFromScen = true;
+    game.UnSerializeRules(ScenarioRules(rules, game.SerializeRules()));
+    USettings::rulReadFromScen = readFromScen;
     std::vector<std::string> lines;
     if (!game.Serialize(&lines, nullptr)) return false;
     // Written as the editor saves a scenario: only the title of the
@@ -1050,19 +1083,35 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
                                  ZUProcUtils::JoinCRLF(lines));
 }
 
+// The settings the scenarios are built with.
+void SetToolSettings() {
+    // Faults are reported below rather than ending the program.
+    USettings::FullDebug = true;
+    USettings::rulDiplomacyMode = 2;
+    USettings::rulSimpleLoyalty = false;
+    USettings::YearFirstTurn = 1850;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string module = argc > 1 ? argv[1] : std::string(ENGINE_SOURCE_DIR) + "/modules/MOX";
     const std::string logs = UPlatFiles::CreateTempDir();
     UProfiler::LogFileNames[0] = logs + "/log.txt";
-    // Faults are reported below rather than ending the program.
-    USettings::FullDebug = true;
-    USettings::rulDiplomacyMode = 2;
-    USettings::rulSimpleLoyalty = false;
-    USettings::YearFirstTurn = 1850;
+    SetToolSettings();
+    TRuleLines rules;
+    {
+        // The module's rules, read on a world of their own; every setting
+        // goes back to how the tool started before the scenarios are built.
+        TModuleWorld world(module);
+        rules.Start = world.Game->SerializeRules();
+        USettings::LoadSettings(module + "/Settings");
+        rules.Module = world.Game->SerializeRules();
+        USettings::ResetToDefaults();
+        SetToolSettings();
+    }
     bool ok = true;
-    for (int32_t year : {1850, 1855}) ok = MakeScenario(module, year, logs + "/ScriptReport") && ok;
+    for (int32_t year : {1850, 1855}) ok = MakeScenario(module, year, logs + "/ScriptReport", rules) && ok;
     UProfiler::CloseLogs();
     std::ifstream log(logs + "/log.txt");
     std::string line;

@@ -176,9 +176,12 @@ public:
     // Overrides of the definition's texts. The display tag is used when it
     // is exactly 3 characters long; the name, group naming and colour texts
     // (fields separated by "|", each a localisation key) when they are longer
-    // than 10 characters. Setting a text does not clear what was resolved
-    // from the former one.
+    // than 10 characters. A field is resolved once and kept: whoever sets
+    // one of the texts calls ClearDisplayCaches.
     std::string DisplayTagText, NameText, GroupNamesText, ColorText;
+    // Forgets every name, stack name and colour resolved from the texts, so
+    // that the next read resolves them from the texts as they stand.
+    void ClearDisplayCaches();
 
     // Names by field of the name text, else the definition's.
     std::string GetName() const;

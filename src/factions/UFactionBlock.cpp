@@ -353,6 +353,8 @@ void TFaction::ReadReplacements() {
 }
 
 void TFaction::ReadBlockSlots() {
+    // The display texts are read with the other slots.
+    ClearDisplayCaches();
     // A pair list, read unless its slot is empty.
     const auto pairs = [](const std::string& slot, TDoubleList& list) {
         if (!ZUProcUtils::Trim(slot).empty()) list.UnSerialize(slot, true);

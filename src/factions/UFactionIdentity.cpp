@@ -53,6 +53,12 @@ uint32_t TFaction::ColorField(int32_t field, uint32_t TFactionDef::*key) const {
     return cache;
 }
 
+void TFaction::ClearDisplayCaches() {
+    FNameCache.fill(std::string());
+    FGroupNameCache.fill(std::string());
+    FColorCache.fill(0);
+}
+
 std::string TFaction::GetName() const { return NameField(1, &TFactionDef::Name); }
 std::string TFaction::GetShortName() const { return NameField(2, &TFactionDef::ShortName); }
 std::string TFaction::GetAdjectiveM() const { return NameField(4, &TFactionDef::AdjectiveM); }

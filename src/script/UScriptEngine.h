@@ -693,6 +693,48 @@ public:
     int32_t SetFAOverride(const std::vector<std::string>& params);
     int32_t RemFAOverride(const std::vector<std::string>& params);
 
+    // ---- Colonies and revolts, regional decisions, politics, map hazards and faction display ----
+    // Spheres of influence (an optional faction tag first), the colonial
+    // status of an area, the advanced revolt record and a revolt raised
+    // around SelectedRegion.
+    int32_t SetSOIVals(const std::vector<std::string>& params);
+    int32_t ChgSOIVals(const std::vector<std::string>& params);
+    int32_t SetColStatusArea(const std::vector<std::string>& params);
+    int32_t SetAdvRevolt(const std::vector<std::string>& params);
+    int32_t SetAdvRevoltFP(const std::vector<std::string>& params);
+    int32_t SetAdvRevoltLoc(const std::vector<std::string>& params);
+    int32_t TriggerTribalRevolt(const std::vector<std::string>& params);
+    // Uses left of regional decisions, decisions queued in SelectedRegion,
+    // areas closed to decisions and the region's pillage mark.
+    int32_t ChgRgnDecisionFP(const std::vector<std::string>& params);
+    int32_t AddRgnDecisionAct(const std::vector<std::string>& params);
+    int32_t RemRgnDecisionAct(const std::vector<std::string>& params);
+    int32_t AddRgnDecisionExcl(const std::vector<std::string>& params);
+    int32_t RemRgnDecisionExcl(const std::vector<std::string>& params);
+    int32_t SetPillage(const std::vector<std::string>& params);
+    // Mobilization, elections, rulers, research made known, leaders and taxes.
+    int32_t Mobilize(const std::vector<std::string>& params);
+    int32_t Demobilize(const std::vector<std::string>& params);
+    int32_t SetNextElection(const std::vector<std::string>& params);
+    int32_t SetRulerItemActiveState(const std::vector<std::string>& params);
+    int32_t MakeTechKnown(const std::vector<std::string>& params);
+    int32_t AddRulerToFac(const std::vector<std::string>& params);
+    int32_t ChangeLeadersPool(const std::vector<std::string>& params);
+    int32_t AddProvLeaders(const std::vector<std::string>& params);
+    int32_t RemProvLeaders(const std::vector<std::string>& params);
+    int32_t SetAllFacTaxes(const std::vector<std::string>& params);
+    int32_t SetTaxes(const std::vector<std::string>& params);
+    // Map hazards, dynamic graphics and the selected faction's display tag,
+    // names, force names and colours.
+    int32_t AddMapAlea(const std::vector<std::string>& params);
+    int32_t RemMapAlea(const std::vector<std::string>& params);
+    int32_t AddDynGraphic(const std::vector<std::string>& params);
+    int32_t RemDynGraphic(const std::vector<std::string>& params);
+    int32_t ChgFacDisplayTag(const std::vector<std::string>& params);
+    int32_t SetFacDisplayNames(const std::vector<std::string>& params);
+    int32_t SetFacDisplayFrcNames(const std::vector<std::string>& params);
+    int32_t SetFacDisplayColors(const std::vector<std::string>& params);
+
 private:
     // The world root's event states.
     TEventStates* States() const;

@@ -730,7 +730,21 @@ void TMain::LoadCursors() {
         UProfiler::WriteLog({"TMain.LoadCursors", "Incorrect File format Cursors.ini !"}, 2, true, false, 0);
         return;
     }
-    for (int32_t i = 1; i <= number; ++i) {
+    // Only an index that a line's key names can load a cursor: the indexes
+    // are looked up to the last of them. Past it, up to the number, the
+    // cursors the table holds are reset, and no entry is made for each
+    // index, so that a number of any size costs nothing.
+    int32_t lastKeyed = 9;
+    TFileParser::PreLoad(file);
+    for (const std::string& line : TFileParser::GetLines()) {
+        std::string_view key;
+        int32_t index = 0;
+        if (UFileParser::LineKey(line, key) && ZUProcUtils::TryStrToIntDef(std::string(key), index, 0) &&
+            index <= number)
+            lastKeyed = std::max(lastKeyed, index);
+    }
+    for (auto it = Cursors.upper_bound(lastKeyed); it != Cursors.end() && it->first <= number;) reset((it++)->first);
+    for (int32_t i = 1; i <= lastKeyed; ++i) {
         const std::string key = std::to_string(i);
         if (!TFileParser::HasKey(file, key)) {
             if (i > 9) reset(i);

@@ -49,8 +49,10 @@ bool TMapAlea::UnSerialize(const std::string& text) {
 void TMapAlea::SetActive(bool active) { Active = active; }
 
 TMapAleaDef* TMapAlea::GetDef() const {
-    if (!Owner || !Owner->Owner || !Owner->Owner->MapAleaDefs()) return nullptr;
-    return Owner->Owner->MapAleaDefs()->Get(TypeUID);
+    const TMapAleaDefs* defs = Owner && Owner->Owner ? Owner->Owner->MapAleaDefs() : nullptr;
+    // A type outside the definitions (a script may name any) has none.
+    if (!defs || TypeUID < 0 || TypeUID >= defs->Count()) return nullptr;
+    return defs->Get(TypeUID);
 }
 
 void TMapAlea::TakeDefName() {

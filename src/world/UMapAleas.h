@@ -32,7 +32,8 @@ public:
     // Reads the ten fields; false (logged) for another count of fields.
     bool UnSerialize(const std::string& text);
     void SetActive(bool active);
-    // The definition of its type; nothing without definitions.
+    // The definition of its type; nothing without definitions or for a type
+    // outside them (such a hazard never strikes).
     TMapAleaDef* GetDef() const;
 
     // Strikes the stack (nothing: every stack there) in the region, or with

@@ -19,7 +19,7 @@ set(ENV{SDL_VIDEODRIVER} "offscreen")
 set(ENV{LSAN_OPTIONS} "suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp:print_suppressions=0")
 
 execute_process(COMMAND "${PYTHON}" "${SOURCE_DIR}/tools/gen_module.py" "${module}"
-                        --regions 60 --factions 9 --models 40 --units 30
+                        --regions 60 --factions 9 --models 40 --units 30 --no-scenario
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the generator failed (${rc}): ${err}")

@@ -1,6 +1,6 @@
 // The bundled module's battle data: the frontage of the hills of Highmoor,
 // the Border Corps commander's broad front, the Northern Army marshal's
-// guard, and a battle of Highmoor in 1850, once Aster declared war,
+// guard, and a battle of Highmoor in 1850, where the war has broken out,
 // committing its elements round by round; the leaders' combat death
 // chances and the commodore who closes to boarding range; the Home Fleet's
 // weather gauge and Aster's naval pool outside the sea lanes.
@@ -73,9 +73,9 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleCommitsElementsWithinItsHillsFron
                             [](const TSubUnit* e) { return e->HasAttribute("*guard*"); }),
               1);
 
-    // In 1850 Aster holds a casus belli against Borovia; it declares war
-    // and its raiders attack the garrison of Highmoor: every round commits.
-    ASSERT_TRUE(aaa->DeclareWarTo(bbb));
+    // In 1850 Aster and Borovia are at war: the Borovian raiders attack the
+    // garrison of Highmoor and every round commits.
+    ASSERT_TRUE(aaa->IsAtWarWith(bbb));
     std::vector<TFaction*> fought;
     EXPECT_TRUE(game.RegionCmns()->HasHostileGroups(5, false));
     EXPECT_TRUE(aaa->IsEnemyOf(bbb));
@@ -90,13 +90,13 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleCommitsElementsWithinItsHillsFron
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
-// Once at war, Highmoor's battle is fought to the end: elements drawn by
+// Highmoor's battle is fought to the end: elements drawn by
 // initiative act, both sides lose hits, and each side reads the outcome.
 TEST_F(BundledRoundSubListTest, HighmoorsBattleIsFoughtWithLossesAndScored) {
     TGameSim& game = Load("1850");
     TFaction* aaa = game.GetFactionByTag("AAA");
     TFaction* bbb = game.GetFactionByTag("BBB");
-    ASSERT_TRUE(aaa->DeclareWarTo(bbb));
+    ASSERT_TRUE(aaa->IsAtWarWith(bbb));
     const auto hits = [&](TFaction* faction) {
         int32_t total = 0;
         const TRegionCmn* common = game.RegionCmns()->Get(5);
@@ -142,7 +142,7 @@ TEST_F(BundledRoundSubListTest, HighmoorsBattleLooksForTacticalAirSupport) {
     TGameSim& game = Load("1850");
     TFaction* aaa = game.GetFactionByTag("AAA");
     TFaction* bbb = game.GetFactionByTag("BBB");
-    ASSERT_TRUE(aaa->DeclareWarTo(bbb));
+    ASSERT_TRUE(aaa->IsAtWarWith(bbb));
     ASSERT_NE(game.AirModule(), nullptr);
     TGroup* balloons = Stack(bbb, "Observation Section");
     ASSERT_NE(balloons, nullptr);

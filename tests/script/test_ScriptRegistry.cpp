@@ -310,8 +310,9 @@ TEST_F(ScriptRegistryTest, RegistryLinesActInEveryStateOfAnEventAndTheirErrorsCo
 }
 
 // The sections of the bundled event scripts that select the module's own
-// regions, areas and stacks need its map and run in the smoke test: here,
-// on the small test map, they are taken out (up to the next section).
+// regions, areas, stacks and research need its map and run in the smoke
+// test: here, on the small test map, they are taken out (up to the next
+// section).
 namespace {
 void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
     const auto mapSection = [](const std::string& line) {
@@ -319,7 +320,8 @@ void DropSectionsOnTheModulesMap(std::vector<std::string>& lines) {
                line == "// ---- The fall of the capitals ----" || line == "// ---- Works ----" ||
                line == "// ---- Works and research ----" || line == "// ---- Invasion and the winter stores ----" ||
                line == "// ---- Measures of the turn ----" || line == "// ---- The state of the nation ----" ||
-               line == "// ---- The Kaldu prospects ----";
+               line == "// ---- The Kaldu prospects ----" || line == "// ---- The harvest fair ----" ||
+               line == "// ---- Officers and leaders ----" || line == "// ---- Colonies and the war chest ----";
     };
     std::vector<std::string> kept;
     bool dropping = false;

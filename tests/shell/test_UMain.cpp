@@ -183,6 +183,17 @@ TEST_F(MainWindowTest, CursorTableFollowsCursorsIni) {
         EXPECT_EQ(main.Cursors[i].File, graphics + "/Cursors/Set/C" + std::to_string(i) + ".cur") << i;
         EXPECT_TRUE(main.Cursors[i].Cursor) << i;
     }
+
+    // A number far past the keys: the cursors of the table past the last
+    // key are reset, no entry is made for the others, and the keys load.
+    TFileParser::Release();
+    Dir.Write("Graphics/Cursors/Cursors.ini", "number = 2000000000\r\n40 = Cursors\\Set\\C2.cur\r\n");
+    preset(500);
+    main.LoadCursors();
+    EXPECT_EQ(main.Cursors[40].File, graphics + "/Cursors/Set/C2.cur");
+    EXPECT_EQ(main.Cursors[500].File, "");
+    EXPECT_EQ(main.Cursors.count(41), 0u);
+    EXPECT_EQ(main.Cursors.count(1000000), 0u);
     TFileParser::Release();
 }
 

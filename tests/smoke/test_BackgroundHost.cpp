@@ -12,6 +12,7 @@
 #include "core/UGlobVar.h"
 #include "core/ULocalize.h"
 #include "core/ZUProcUtils.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -390,11 +391,12 @@ protected:
         EXPECT_TRUE(const_cast<TFaction*>(bbb)->FM_GetModifierGroups().Contains(1, false));
     }
 
-    // The first turn's defence of Aster's homeland: 1850 opens at peace, so
-    // nothing attacks it and Homeland Invaded, woken only by Aster's attack
-    // rule, sleeps; the militia of the muster holds its ground; the host
-    // file keeps Aster's garrison entry and its attack rule, read back as
-    // area and event.
+    // The first turn's defence of Aster's homeland: 1850 opens at war in
+    // Highmoor; when the Borovian raiders strike first (Aster's pickets may
+    // strike before them), Aster's attack rule wakes Homeland Invaded (one
+    // more occurrence for each attack), which then runs once; the militia of
+    // the muster holds its ground; the host file keeps Aster's garrison
+    // entry and its attack rule, read back as area and event.
     void CheckHomelandDefence(int32_t turn, int run) {
         if (run != 1) return;
         const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
@@ -402,7 +404,7 @@ protected:
         const auto has = [&](const std::string& text) {
             return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
         };
-        EXPECT_FALSE(has("Entering triggered actions for event Homeland Invaded")) << file;
+        const bool invadedRan = has("Entering triggered actions for event Homeland Invaded");
         EXPECT_TRUE(has("Entering triggered actions for event Militia Holds Its Ground")) << file;
         EXPECT_TRUE(has("has now this fixation value:  2 in region")) << file;
         const TFaction* aaa = Game().Factions()->GetFactionByFactionTag("AAA", true);
@@ -413,8 +415,8 @@ protected:
         EXPECT_EQ(aaa->AttackRules.Get(1), "Homeland Invaded");
         const TEventState* invaded = Game().EventStates()->FindByName("Homeland Invaded");
         ASSERT_NE(invaded, nullptr);
-        EXPECT_EQ(invaded->Occurences, 0);
-        EXPECT_EQ(invaded->MaxOccurs, 0);
+        EXPECT_EQ(invaded->Occurences, invadedRan ? 1 : 0);
+        EXPECT_GE(invaded->MaxOccurs, invaded->Occurences);
     }
 
     // The events of the people and their lands on the first run: Aster's
@@ -522,6 +524,28 @@ protected:
             EXPECT_TRUE(has(line)) << line << " in " << file;
     }
 
+    // The war levy Aster may order once more and Borovia's officer corps,
+    // both of the first run: their report lines, and in the host file (read
+    // last) Borovia's leaders allowed by rank and its provisional leaders.
+    void CheckLevyAndOfficers(int32_t turn, int run, int32_t scenarioRankOne,
+                              const std::string& scenarioProvLeaders) const {
+        const TFaction* bbb = Game().Factions()->GetFactionByFactionTag("BBB", true);
+        ASSERT_NE(bbb, nullptr);
+        EXPECT_EQ(bbb->LeaderPool.GetValue(1), scenarioRankOne + 1);
+        EXPECT_EQ(bbb->ProvLeaders.ToFieldText(), scenarioProvLeaders + "3|");
+        if (run != 1) return;
+        const std::string file = Root() + "/MOX/Scripts/ScriptReport" + std::to_string(turn) + ".txt";
+        const std::vector<std::string> report = TestSupport::ReadLines(file);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(report.begin(), report.end(), [&](const std::string& line) { return Holds(line, text); });
+        };
+        EXPECT_TRUE(has(":  Current Region Decisions allowed Levy War Taxes ")) << file;
+        EXPECT_TRUE(has(":  Number allowed for rank 1 : " + std::to_string(scenarioRankOne + 1))) << file;
+        EXPECT_TRUE(has(":  AddProvLeaders " + bbb->GetName() + " Leader 3 " + UUnitDef::ListUnitDefs->Get(3)->Name +
+                        " added."))
+            << file;
+    }
+
     TestSupport::TTempDir Dir;
     std::unique_ptr<TModuleWorld> World;
     std::string SavedExe;
@@ -536,6 +560,9 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
     ASSERT_TRUE(Game().UnSerialize(&scenarioLines));
     int32_t scenarioFortPool = 0;
     Game().Factions()->GetFactionByFactionTag("AAA", true)->StructurePool.TryGetValue(1, scenarioFortPool, 0);
+    const TFaction* scenarioBorovia = Game().Factions()->GetFactionByFactionTag("BBB", true);
+    const int32_t scenarioRankOne = scenarioBorovia->LeaderPool.GetValue(1);
+    const std::string scenarioProvLeaders = scenarioBorovia->ProvLeaders.ToFieldText();
     // The stacks with a move order, with their paths.
     std::map<int32_t, std::vector<int32_t>> moving;
     for (int32_t i = 0; i < Game().Factions()->Count(); ++i) {
@@ -617,12 +644,12 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
 
         const std::vector<std::string> hostLog = HostLog();
         if (run == 1) {
-            // 1850 opens at peace: Aster holds only a casus belli against
-            // Borovia, so the Borovian raiders and Aster's stacks in
-            // Highmoor do not fight.
+            // 1850 opens at war: the Borovian raiders and Aster's stacks in
+            // Highmoor fight (tests/smoke/test_MadeGames.cpp follows the
+            // battle on a game made by make_game).
             const std::string battle =
                 std::string(UProfiler::SeverityTags[0]) + "  A battle occurs in region Highmoor at day ";
-            EXPECT_FALSE(std::any_of(hostLog.begin(), hostLog.end(),
+            EXPECT_TRUE(std::any_of(hostLog.begin(), hostLog.end(),
                                      [&](const std::string& line) { return line.rfind(battle, 0) == 0; }));
             EXPECT_FALSE(HasFault(hostLog));
             // AAA's ordered depot is paid and built.
@@ -676,6 +703,7 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
         CheckMusterRoll(hosted.Turn, run);
         CheckFieldWorks(hosted.Turn, run, scenarioFortPool);
         CheckBorderWeighing(hosted.Turn, run);
+        CheckLevyAndOfficers(hosted.Turn, run, scenarioRankOne, scenarioProvLeaders);
         // One replay per human faction, named by its file identifier (BBB's
         // is BOR), with the turn's start and each day.
         std::vector<std::string> replays;

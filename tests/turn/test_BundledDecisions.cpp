@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ private:
 };
 
 TEST_F(BundledDecisionsTest, AsterProspectsKalduHillsAndTheTribesKeepTheirRevoltRisk) {
+    // The module's settings read the scenario's rules line (Settings/Rules.opt);
+    // tests/smoke/test_MadeGames.cpp hosts 1855 from make_game through zul host.
     USettings::rulReadFromScen = true;
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;
@@ -72,6 +76,40 @@ TEST_F(BundledDecisionsTest, AsterProspectsKalduHillsAndTheTribesKeepTheirRevolt
     EXPECT_EQ(game.RegionCmns()->GetController(Ravenmoor), kld);
     const TFaction* atRisk = game.ColonialModule()->RevoltFactions[Ravenmoor];
     EXPECT_TRUE(atRisk == nullptr || atRisk == kld) << atRisk->GetFactionTag();
+}
+
+// The once-only Colonial Rivalry of the 1855 script: Borovia's traders
+// reach into the Kaldu tribal lands, Aster raises its excise to 15 and lays
+// a war levy on Saltmouth, which the next turn plays.
+TEST_F(BundledDecisionsTest, TheColonialRivalryLaysAWarLevyOnSaltmouthThatTheNextTurnPlays) {
+    constexpr int32_t Saltmouth = 7, LevyWarTaxes = 2, Kaldu = 11, Excise = 2;
+    USettings::rulReadFromScen = true;
+    TGameSim& game = Load("1855");
+    USettings::rulReadFromScen = false;
+    HostScenarioTurn(game, "Turn1");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    // The script runs in the turn it writes: the levy starts there.
+    const int32_t turn = game.CurrentTurn;
+    const std::vector<std::string>& report = game.ScriptEngine()->Report;
+    const std::string saltmouth = game.RegionCmns()->Get(Saltmouth)->Name;
+    const std::string queued = " AddRgnDecisionAct The decision Levy War Taxes is now active in 7 " + saltmouth +
+                               " with a start turn of " + std::to_string(turn) + " (current turn is: " +
+                               std::to_string(turn) + " )";
+    EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                            [&](const std::string& line) { return line.find(queued) != std::string::npos; }),
+              1);
+    TFaction* aaa = game.GetFactionByTag("AAA");
+    TFaction* bbb = game.GetFactionByTag("BBB");
+    EXPECT_EQ(aaa->GetMinistryAllocs().GetValue(Excise), 15);
+    EXPECT_EQ(bbb->SOIList.GetValue(Kaldu), 10);
+    EXPECT_EQ(aaa->GetQueuedDecisionDate(Saltmouth, LevyWarTaxes), turn);
+    for (const std::string& text : Keyed(aaa, "strRGDMsgTaxesOngoing")) ADD_FAILURE() << "already played: " << text;
+
+    HostScenarioTurn(game, "Turn2");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    aaa = game.GetFactionByTag("AAA");
+    EXPECT_EQ(Keyed(aaa, "strRGDMsgTaxesOngoing"), std::vector<std::string>{saltmouth});
+    EXPECT_NE(aaa->FindQueuedDecision(Saltmouth, LevyWarTaxes), -1);
 }
 
 } // namespace

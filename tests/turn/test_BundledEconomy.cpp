@@ -65,6 +65,8 @@ private:
 TEST_F(BundledEconomyTest, The1855ScenarioCarriesTheAdvancedEconomyAndItsMarket) {
     for (const std::string& name : Scenarios) {
         SCOPED_TRACE(name);
+        // The module's settings read the scenario's rules line (Settings/Rules.opt);
+        // tests/smoke/test_MadeGames.cpp hosts 1855 from make_game through zul host.
         USettings::rulReadFromScen = true;
         TGameSim& game = Load(name);
         USettings::rulReadFromScen = false;
@@ -133,6 +135,8 @@ TEST_F(BundledEconomyTest, HostedTurnsOf1855TradeTaxAndPayTransportFees) {
     // change who works the structures): the figures below are the economy's.
     USettings::stcPopDynamicFreq = 0;
     USettings::stcPopMiliContFreq = 0;
+    // The module's settings read the scenario's rules line (Settings/Rules.opt);
+    // tests/smoke/test_MadeGames.cpp hosts 1855 from make_game through zul host.
     USettings::rulReadFromScen = true;
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;

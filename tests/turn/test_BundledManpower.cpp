@@ -39,6 +39,8 @@ private:
 
 TEST_F(BundledManpowerTest, TheRaisingTurnsOf1855RaiseMilitiaAndPayThePowerShortfall) {
     USettings::rulPowerUsage = 1; // the module's setting
+    // The module's settings read the scenario's rules line (Settings/Rules.opt);
+    // tests/smoke/test_MadeGames.cpp hosts 1855 from make_game through zul host.
     USettings::rulReadFromScen = true;
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;

@@ -55,7 +55,9 @@ TEST_F(BundledMarketsTest, BothScenariosChargeTheUnitsUpkeep) {
     for (const std::string& name : Scenarios) {
         SCOPED_TRACE(name);
         USettings::rulUnitMaintainance = 0;
-        USettings::rulReadFromScen = true; // the scenario's rules line
+        // The scenario's rules line, read as the module's settings read it
+        // (tests/smoke/test_MadeGames.cpp hosts the scenarios that way).
+        USettings::rulReadFromScen = true;
         TGameSim& game = Load(name);
         USettings::rulReadFromScen = false;
         EXPECT_EQ(USettings::rulUnitMaintainance, 1);
@@ -85,7 +87,7 @@ TEST_F(BundledMarketsTest, BothScenariosChargeTheUnitsUpkeep) {
 // Borovia sell from the stocks and pay taxes and capital.
 TEST_F(BundledMarketsTest, The1855HomeMarketsSellToThePopulation) {
     USettings::LoadSettings(BundledModule + "/Settings"); // the population's needs
-    USettings::rulReadFromScen = true;
+    ASSERT_TRUE(USettings::rulReadFromScen); // the module reads the scenario's rules line
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;
     ASSERT_EQ(USettings::rulEconomyMode + USettings::rulCommerceMode + USettings::rulSocialMode, 6);

@@ -40,6 +40,8 @@ private:
 };
 
 TEST_F(BundledPoliticalOfficesTest, AHostedTurnFillsTheOfficesAndGrantsAstersOptions) {
+    // The module's settings read the scenario's rules line (Settings/Rules.opt);
+    // tests/smoke/test_MadeGames.cpp hosts 1855 from make_game through zul host.
     USettings::rulReadFromScen = true;
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;

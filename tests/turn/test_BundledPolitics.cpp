@@ -246,10 +246,10 @@ TEST_F(BundledPoliticsTest, TheGovernorDoublesHighmoorsPoliceAndBoroviaConvertsS
         // The Border Corps' 57 (its sappers 1) and the garrison's 26, doubled by its
         // governor's ability (Param0 150): martial law never fails there.
         // In 1850 the Borovian raiders standing there add their 28, and the
-        // balloon section behind them its 1; in 1855 the Borovian foragers
-        // there their 3.
-        const int32_t raiders = name.find("1850") != std::string::npos ? 28 + 1 : 3;
-        EXPECT_EQ(commons.GetPoliceValue(5, aaa->UID, false), 57 + 2 * 26 + raiders);
+        // balloon section behind them its 1, and Aster's pickets their 3; in
+        // 1855 the Borovian foragers there their 3.
+        const int32_t others = name.find("1850") != std::string::npos ? 28 + 1 + 3 : 3;
+        EXPECT_EQ(commons.GetPoliceValue(5, aaa->UID, false), 57 + 2 * 26 + others);
         const TSubUnit* governor = commons.GetLeaderByAbiInRegion(aaa->UID, 5, PoliceKind);
         ASSERT_NE(governor, nullptr);
         EXPECT_EQ(governor->ModelUID, 28);

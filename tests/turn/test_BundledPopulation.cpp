@@ -38,7 +38,7 @@ protected:
 
 TEST_F(BundledPopulationTest, The1855FirstTurnMovesThePopulation) {
     USettings::LoadSettings(BundledModule + "/Settings");
-    USettings::rulReadFromScen = true;
+    ASSERT_TRUE(USettings::rulReadFromScen); // the module reads the scenario's rules line
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;
     ASSERT_EQ(USettings::rulSocialMode, 2);

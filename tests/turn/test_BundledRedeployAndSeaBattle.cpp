@@ -48,7 +48,9 @@ protected:
 enum : int32_t { Westhaven = 0, Ashford = 2, KalduHills = 28, OuterOcean = 38 };
 
 TEST_F(BundledRedeployAndSeaBattleTest, AHostedTurnOf1855RedeploysByRailAndFightsAtSea) {
-    USettings::rulReadFromScen = true; // the scenario's rules line: rail moves
+    // The module's settings read the scenario's rules line (Settings/Rules.opt);
+    // tests/smoke/test_MadeGames.cpp hosts 1855 from make_game through zul host.
+    USettings::rulReadFromScen = true;
     TGameSim& game = Load("1855");
     USettings::rulReadFromScen = false;
     TFaction* aaa = game.GetFactionByTag("AAA");

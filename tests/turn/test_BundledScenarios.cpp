@@ -89,15 +89,14 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         EXPECT_EQ(bbb->GetFactionFileID(), "BOR");
 
         // The relationships stay; war and treaties are objects of the
-        // advanced diplomacy: in 1855 AAA and BBB are at war with CCC's
-        // support for AAA, in 1850 AAA holds a casus belli against BBB and
-        // an alliance with CCC.
+        // advanced diplomacy: AAA and BBB are at war, in 1855 with CCC's
+        // support for AAA, in 1850 with an alliance of AAA and CCC.
         EXPECT_EQ(game.RelationMatrix.GetValueByUID(aaa->UID, bbb->UID, 0), c.War);
         const bool late = c.Name == "1855";
         EXPECT_EQ(game.DiploObjects()->GetCount(), 2);
-        EXPECT_EQ(aaa->IsAtWarWith(bbb), late);
-        EXPECT_EQ(bbb->IsAtWarWith(aaa), late);
-        EXPECT_EQ(aaa->HasCBAgainst(bbb), !late);
+        EXPECT_TRUE(aaa->IsAtWarWith(bbb));
+        EXPECT_TRUE(bbb->IsAtWarWith(aaa));
+        EXPECT_FALSE(aaa->HasCBAgainst(bbb));
         EXPECT_EQ(aaa->IsMilitaryAllyOf(ccc), !late);
         EXPECT_EQ(aaa->HasTreatyAttribWith(ccc, "*DipSupport*", true, 1), late);
         EXPECT_FALSE(aaa->IsAtWarWith(ccc));
@@ -121,14 +120,16 @@ TEST_F(BundledScenariosTest, EachScenarioLoadsAndKeepsItsValues) {
         // Stacks: a GHQ army, a corps and a brigade with leaders of ranks
         // 3, 2 and 1, a fleet, a transport, the brigade it carries and a
         // shore battery, and the garrison of the border hills; in 1850 also
-        // the Larkfield Reserve next to Highmoor, the last stack; in 1855 also
+        // the Larkfield Reserve next to Highmoor and, last, the pickets in
+        // Highmoor; in 1855 also
         // the besiegers of Sturmfeld, the coast squadron with its landing
         // party, the merchantmen, the staff redeploying by rail, the
         // Outer Ocean's patrol, the reserves called up in Fennick, the Corby
         // invalids, the Ashford pioneers and the Merrow recruits.
-        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 9 : 18);
+        ASSERT_EQ(aaa->Count(), c.Turn == 1 ? 10 : 18);
         if (c.Turn == 1) {
             EXPECT_EQ(aaa->GetGroup(8)->GetName(), "Larkfield Reserve");
+            EXPECT_EQ(aaa->GetGroup(9)->GetName(), "Highmoor Pickets");
         }
         TGroup* army = aaa->GetGroup(0);
         // The staff unit holds the army's general and is a valid GHQ; a
