@@ -29,16 +29,16 @@ void WriteBlocks(benchmark::State& state, bool fog) {
     USettings::FoWActivated = fog;
     THost& host = *game.Host();
     TFactions& factions = *game.Factions();
-    host.Hosting = true;
-    host.TurnFileFactionUID = factions.Get(0)->UID;
     size_t lines = 0;
-    for (auto _ : state) {
-        TLineWriter out;
-        for (int32_t f = 0; f < factions.Count(); ++f) factions.Get(f)->Serialize(out);
-        lines = out.TakeText().size();
+    {
+        // The first faction's turn file, as the host writes it.
+        const THost::TTurnFileView view(host, factions.Get(0));
+        for (auto _ : state) {
+            TLineWriter out;
+            for (int32_t f = 0; f < factions.Count(); ++f) factions.Get(f)->Serialize(out);
+            lines = out.TakeText().size();
+        }
     }
-    host.Hosting = false;
-    host.TurnFileFactionUID = -1;
     USettings::FoWActivated = savedFoW;
     state.counters["text_kb"] = double(lines) / 1024.0;
 }

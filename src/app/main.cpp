@@ -20,16 +20,22 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 #include "shell/UMain.h"
+#include "turn/UHost.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const char* const ProgramName = "zul";
+// The exit status of a process the landing test hook ended.
+constexpr int LandingStopStatus = 75;
 
 // What the end-of-run line reports, gathered from the log as it is written.
 struct TRunSummary {
@@ -78,6 +84,14 @@ void PrintSummary() {
 // SIGTERM and SIGINT end the frame loop orderly.
 void ZulStopSignal(int) { UMain::RequestStop(); }
 
+// For the tests of an interrupted landing: ZUL_TEST_LANDING_STOP=N ends the
+// process at once, as a kill would, when the landing of a turn has made N
+// of its moves.
+int32_t gLandingStop = -1;
+void StopLandingAt(int32_t moves) {
+    if (moves == gLandingStop) ::_exit(LandingStopStatus);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +116,10 @@ int main(int argc, char** argv) {
     // A process ended at once (a log file that cannot be written, a critical
     // question answered Yes) still prints its summary.
     UPlatApp::AddBeforeHaltHandler(PrintSummary);
+    if (const char* stop = std::getenv("ZUL_TEST_LANDING_STOP"); stop && *stop) {
+        gLandingStop = std::atoi(stop);
+        THost::LandingProbe = StopLandingAt;
+    }
     std::signal(SIGTERM, ZulStopSignal);
     std::signal(SIGINT, ZulStopSignal);
     int code = UMain::RunStartup();

@@ -1049,12 +1049,21 @@ public:
     // The text matches the password slot: true for an empty slot; an old
     // slot without the digest prefix is compared in clear.
     bool CheckPassword(const std::string& text) const;
+    // The password slot of an order file proves that its player knows the
+    // password: true for an empty slot of this faction, else only when the
+    // order slot holds the proof made from the password with the stored
+    // digest's salt (never the stored digest itself).
+    bool AcceptsOrderPassword(const std::string& orderSlot) const;
 
 private:
     // The password slot for writing: the player faction's setting as a salted
     // digest (kept while it still matches the setting), an old clear slot
     // digested. Not saved: the text last digested.
     void RefreshPasswordSlot();
+    // The password slot an order file of the player faction carries: the
+    // proof of the setting under the stored digest's salt ("" without a
+    // password).
+    std::string OrderPasswordSlot() const;
     std::string FPasswordDigested;
     // The block integers and text slots, in block order; the UID's line is
     // read from and into uidSlot.

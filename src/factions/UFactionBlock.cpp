@@ -42,23 +42,31 @@ const THost* HostOf(const TGameSim* world) {
     return world ? world->Host() : nullptr;
 }
 
-// Slot 30: "PBKDF2:", iterations, ":", salt, ":", digest, all but the
-// iterations in hex.
-const char* const DigestPrefix = "PBKDF2:";
+// Slot 30 holds a salted digest of the password: "PBKDF2V:", iterations,
+// ":", salt, ":", verifier, all but the iterations in hex. The proof of the
+// password is its PBKDF2-HMAC-SHA256 digest with that salt; the verifier is
+// the proof's own one-round digest with the salt, so that the stored slot
+// does not give the proof away. An order file's slot carries the proof,
+// "PROOF:", iterations, ":", salt, ":", proof: the host checks it against the
+// verifier, and a copy of the stored slot proves nothing. Slots written
+// before the verifier ("PBKDF2:" with the proof as digest) are still read.
+const char* const DigestPrefix = "PBKDF2V:";
+const char* const LegacyDigestPrefix = "PBKDF2:";
+const char* const ProofPrefix = "PROOF:";
 constexpr int32_t DigestIterations = 10000;
 
 struct TPasswordDigest {
     int32_t Iterations = 0;
     std::string Salt, Digest;
+    // A slot of the older form: its digest is the proof itself.
+    bool Legacy = false;
 };
 
-// The parts of a digest slot; false for a slot without the prefix or with
-// malformed parts.
-bool ParseDigest(const std::string& slot, TPasswordDigest& digest) {
-    if (slot.rfind(DigestPrefix, 0) != 0) return false;
-    const std::vector<std::string> parts = [&slot] {
+bool ParseSlot(const std::string& slot, const char* prefix, TPasswordDigest& digest) {
+    if (slot.rfind(prefix, 0) != 0) return false;
+    const std::vector<std::string> parts = [&slot, prefix] {
         std::vector<std::string> result;
-        size_t start = std::string(DigestPrefix).size();
+        size_t start = std::string(prefix).size();
         for (size_t colon; (colon = slot.find(':', start)) != std::string::npos; start = colon + 1)
             result.push_back(slot.substr(start, colon - start));
         result.push_back(slot.substr(start));
@@ -68,17 +76,45 @@ bool ParseDigest(const std::string& slot, TPasswordDigest& digest) {
     digest.Iterations = ZUProcUtils::SafeStrToInt(parts[0], true, 0);
     digest.Salt = parts[1];
     digest.Digest = parts[2];
-    return digest.Iterations > 0 && !digest.Digest.empty();
+    return digest.Iterations > 0 && digest.Iterations <= 10 * DigestIterations && !digest.Digest.empty();
+}
+
+// The parts of a stored digest slot (either form); false for a slot without
+// a digest prefix or with malformed parts.
+bool ParseDigest(const std::string& slot, TPasswordDigest& digest) {
+    if (ParseSlot(slot, DigestPrefix, digest)) return true;
+    digest.Legacy = ParseSlot(slot, LegacyDigestPrefix, digest);
+    return digest.Legacy;
+}
+
+bool IsDigestSlot(const std::string& slot) {
+    return slot.rfind(DigestPrefix, 0) == 0 || slot.rfind(LegacyDigestPrefix, 0) == 0;
+}
+
+std::string Proof(const std::string& password, const TPasswordDigest& digest) {
+    return UPlatCrypto::Pbkdf2Sha256Hex(password, digest.Salt, digest.Iterations);
+}
+
+std::string Verifier(const std::string& proof, const std::string& salt) {
+    return UPlatCrypto::Pbkdf2Sha256Hex(proof, salt, 1);
 }
 
 std::string MakeDigestSlot(const std::string& password) {
-    const std::string salt = UPlatCrypto::RandomHex(16);
-    return DigestPrefix + std::to_string(DigestIterations) + ":" + salt + ":" +
-           UPlatCrypto::Pbkdf2Sha256Hex(password, salt, DigestIterations);
+    TPasswordDigest digest;
+    digest.Salt = UPlatCrypto::RandomHex(16);
+    digest.Iterations = DigestIterations;
+    return DigestPrefix + std::to_string(DigestIterations) + ":" + digest.Salt + ":" +
+           Verifier(Proof(password, digest), digest.Salt);
+}
+
+// The proof matches the stored digest.
+bool ProofMatches(const TPasswordDigest& digest, const std::string& proof) {
+    if (proof.empty()) return false;
+    return UPlatCrypto::SameText(digest.Legacy ? proof : Verifier(proof, digest.Salt), digest.Digest);
 }
 
 bool Matches(const TPasswordDigest& digest, const std::string& text) {
-    return UPlatCrypto::SameText(UPlatCrypto::Pbkdf2Sha256Hex(text, digest.Salt, digest.Iterations), digest.Digest);
+    return ProofMatches(digest, Proof(text, digest));
 }
 
 } // namespace
@@ -129,7 +165,27 @@ bool TFaction::CheckPassword(const std::string& text) const {
     if (Password.empty()) return true;
     TPasswordDigest digest;
     if (ParseDigest(Password, digest)) return Matches(digest, text);
-    return Password.rfind(DigestPrefix, 0) != 0 && UPlatCrypto::SameText(Password, text);
+    return !IsDigestSlot(Password) && Password.rfind(ProofPrefix, 0) != 0 && UPlatCrypto::SameText(Password, text);
+}
+
+bool TFaction::AcceptsOrderPassword(const std::string& orderSlot) const {
+    if (Password.empty()) return true;
+    TPasswordDigest stored, proof;
+    if (!ParseDigest(Password, stored)) {
+        // An old slot in clear is made a digest whenever it is written.
+        return !IsDigestSlot(Password) && Password.rfind(ProofPrefix, 0) != 0 && !orderSlot.empty() &&
+               ParseSlot(orderSlot, ProofPrefix, proof) &&
+               UPlatCrypto::SameText(proof.Digest, UPlatCrypto::Pbkdf2Sha256Hex(Password, proof.Salt, proof.Iterations));
+    }
+    return ParseSlot(orderSlot, ProofPrefix, proof) && proof.Iterations == stored.Iterations &&
+           proof.Salt == stored.Salt && ProofMatches(stored, proof.Digest);
+}
+
+std::string TFaction::OrderPasswordSlot() const {
+    TPasswordDigest digest;
+    if (USettings::Password.empty() || !ParseDigest(Password, digest)) return std::string();
+    return ProofPrefix + std::to_string(digest.Iterations) + ":" + digest.Salt + ":" +
+           Proof(USettings::Password, digest);
 }
 
 void TFaction::RefreshPasswordSlot() {
@@ -150,8 +206,10 @@ void TFaction::RefreshPasswordSlot() {
         FPasswordDigested = setting;
         return;
     }
-    // An old slot in clear is stored as its digest.
-    if (!Password.empty() && Password.rfind(DigestPrefix, 0) != 0) Password = MakeDigestSlot(Password);
+    // An old slot in clear is stored as its digest; a proof read from an
+    // order file is no stored password.
+    if (Password.rfind(ProofPrefix, 0) == 0) Password.clear();
+    if (!Password.empty() && !IsDigestSlot(Password)) Password = MakeDigestSlot(Password);
 }
 
 void TFaction::RefreshBlockSlots() {
@@ -273,7 +331,11 @@ void TFaction::WriteBlockHead(TLineWriter& out, bool slotsMade) {
     });
     // A turn file for one faction carries no other faction's password.
     const bool hidePassword = hosting && host->TurnFileFactionUID > 0 && host->TurnFileFactionUID != UID;
-    out.TextOrNull(hidePassword ? std::string_view() : std::string_view(Password));
+    // The player's order file proves the password instead of carrying the
+    // stored digest.
+    const bool orders = OrdersMode && World && World->CurrentFaction == this;
+    const std::string proof = orders ? OrderPasswordSlot() : std::string();
+    out.TextOrNull(hidePassword || orders ? std::string_view(proof) : std::string_view(Password));
     out.Block(&Password, [&] {
         makeSlots();
         textLines(password + 1, slots.size());
@@ -468,11 +530,15 @@ bool TFaction::UnSerialize(TLineView lines) {
             ++line;
         }
         UID = uid;
+        const std::string stored = Password;
         for (std::string* slot : BlockSlots()) {
             if (line >= block.size()) break;
             if (!URecordFields::ReadTextLine(block[line], *slot)) break;
             ++line;
         }
+        // The player's own order file read back proves the password; the
+        // faction keeps the digest it had.
+        if (!OrdersMode && Password.rfind(ProofPrefix, 0) == 0) Password = stored;
 
         UGlobProc::MakeGameUID(UID, false);
         GetGameEvents().FactionUID = UID;

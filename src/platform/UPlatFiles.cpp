@@ -28,6 +28,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +141,9 @@ bool ReadFolderNames(const std::string& folder, std::vector<TDirEntry>& entries)
         } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
             struct stat st {};
             entry.IsDir = ::stat((prefix + entry.Name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            struct stat own {};
+            entry.IsLink = e->d_type == DT_LNK ||
+                           (::lstat((prefix + entry.Name).c_str(), &own) == 0 && S_ISLNK(own.st_mode));
         }
         entries.push_back(std::move(entry));
     }
@@ -820,6 +825,22 @@ bool SyncPath(const std::string& path, std::string* reason) {
     const int error = errno;
     ::close(fd);
     return synced || SyncedFailure(reason, error);
+}
+
+bool IsImmutable(const std::string& path) {
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return read && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
+bool IsLink(const std::string& path) {
+    std::string p = NormalizePath(path);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    struct stat st {};
+    return !p.empty() && ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 TFileLock::TFileLock(const std::string& path) {

@@ -16,6 +16,8 @@ namespace UPlatFiles {
 struct TDirEntry {
     std::string Name; // name inside the folder, as the file system spells it
     bool IsDir = false;
+    // The entry is a symbolic link (IsDir tells what it leads to).
+    bool IsLink = false;
 };
 
 // Backslashes to '/'.
@@ -120,6 +122,12 @@ bool LinkFile(const std::string& from, const std::string& to, std::string* reaso
 // An existing file or folder flushed to the disk (a folder: the names in
 // it, after renames). False with the reason.
 bool SyncPath(const std::string& path, std::string* reason = nullptr);
+// The file or folder carries the immutable or the append-only attribute,
+// which stops its renaming and deletion (also by the superuser): false
+// where the file system keeps no such attributes.
+bool IsImmutable(const std::string& path);
+// The path itself is a symbolic link (whatever it leads to).
+bool IsLink(const std::string& path);
 // The system's text for an error number.
 std::string ErrorText(int error);
 // Tests make a synced write fail: when set, it is called with the path at

@@ -573,6 +573,32 @@ int ReadFiles(const std::string& archive, const std::string& password, const std
     return ReadFiles(archive, password, mask, files, error, nullptr);
 }
 
+bool CountMembers(const std::string& archive, int& members, int& encrypted, std::string& error) {
+    members = encrypted = 0;
+    error.clear();
+    int code = 0;
+    zip_t* zip = zip_open(UPlatFiles::ResolvePath(archive).c_str(), ZIP_RDONLY, &code);
+    if (!zip) {
+        error = ErrorText(code);
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat) != 0) {
+            ++members;
+            continue;
+        }
+        const std::string name = (stat.valid & ZIP_STAT_NAME) && stat.name ? stat.name : "";
+        if (!name.empty() && (name.back() == '/' || name.back() == '\\')) continue; // a folder entry
+        ++members;
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) ++encrypted;
+    }
+    zip_discard(zip);
+    return true;
+}
+
 int ReadFiles(const std::string& archive, const std::string& password, const std::string& mask,
               std::vector<std::pair<std::string, std::string>>& files, std::string& error,
               const TUnpacked& unpacked) {

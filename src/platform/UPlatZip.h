@@ -52,4 +52,9 @@ int ReadFiles(const std::string& archive, const std::string& password, const std
               std::vector<std::pair<std::string, std::string>>& files, std::string& error,
               const TUnpacked& unpacked);
 
+// The number of file members of the archive (folder entries left out) and
+// how many of them are encrypted; false (with `error`) when the archive
+// cannot be opened.
+bool CountMembers(const std::string& archive, int& members, int& encrypted, std::string& error);
+
 } // namespace UPlatZip

@@ -362,6 +362,8 @@ bool RunBackgroundHost(const std::string& savedGame) {
         const std::string hostFile = folder + THost::GetHostFileName(savedGame);
         if (!lock.Held()) {
             refuse({"The game folder is in use by another host:", folder, lock.Reason()});
+        } else if (!THost::RecoverLanding(folder)) {
+            refuse({"The interrupted landing of the last turn cannot be resolved in", folder});
         } else if (!THost::CheckBackupFolders(folder)) {
             refuse({"The backups of the game cannot be made in", folder});
         } else if (!UPlatFiles::FileExists(hostFile)) {

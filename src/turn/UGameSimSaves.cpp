@@ -25,6 +25,7 @@
 #include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,13 +86,19 @@ bool IsPlainName(const std::string& name) {
     return name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
 }
 
-// The files below the folder, as paths relative to it.
-void ListRelativeFiles(const std::string& folder, const std::string& prefix, std::vector<std::string>& files) {
+// The files below the folder, as paths relative to it. A link is never
+// entered: it is listed as an entry of its own (renamed as the link it is)
+// unless only files to copy are asked for, which leave links out.
+void ListRelativeFiles(const std::string& folder, const std::string& prefix, std::vector<std::string>& files,
+                       bool withLinks) {
     for (const UPlatFiles::TDirEntry& entry : UPlatFiles::ListDir(folder)) {
-        if (entry.IsDir)
-            ListRelativeFiles(folder + "/" + entry.Name, prefix + entry.Name + "/", files);
-        else
+        if (entry.IsLink) {
+            if (withLinks) files.push_back(prefix + entry.Name);
+        } else if (entry.IsDir) {
+            ListRelativeFiles(folder + "/" + entry.Name, prefix + entry.Name + "/", files, withLinks);
+        } else {
             files.push_back(prefix + entry.Name);
+        }
     }
 }
 
@@ -132,7 +139,13 @@ std::vector<std::string> UGameSim::CreationScripts() {
         const std::string file = UGlobVar::ScriptsFolder + "/" + name;
         const size_t dot = name.rfind('.');
         if (dot == std::string::npos || !(ZUProcUtils::UpperAsciiText(name.substr(dot)) == ".INI")) continue;
-        if (UPlatFiles::FileExists(file)) scripts.push_back(file);
+        if (!UPlatFiles::FileExists(file)) continue;
+        // The list names scripts of the scripts folder, never a file elsewhere.
+        if (!LiesInside(UPlatFiles::RealPath(file), UGlobVar::ScriptsFolder)) {
+            UProfiler::WriteLog({"TGameSim.CheckScript", "Script outside the scripts folder refused:", name}, 2);
+            continue;
+        }
+        scripts.push_back(file);
     }
     return scripts;
 }
@@ -153,13 +166,12 @@ void TGameSim::DeleteSavedGameFolder(const std::string& file) {
     UProfiler::GuardedCall("TGameSim.DeleteSavedGameFolder", [&] {
         const std::string folder = QualifiedFolder(*this, file, "TGameSim.DeleteSavedGameFolder");
         if (folder.empty()) return;
-        // The backups first, then the folder with whatever is left.
-        const std::vector<std::string> files = UPlatFiles::SplitLines(ZUProcUtils::ListFiles(folder + "/*", true));
-        for (const std::string& path : files) {
-            const std::string holder = GameFolderOf(path);
-            if (holder.find(UGlobVar::BackupFolderName) != std::string::npos && UPlatFiles::DirExists(holder))
-                ZUProcUtils::DeleteFolderTree(holder);
-        }
+        // The backups first, then the folder with whatever is left. A link
+        // is removed as the link it is, never entered.
+        for (const UPlatFiles::TDirEntry& entry : UPlatFiles::ListDir(folder))
+            if (entry.IsDir && !entry.IsLink &&
+                ("/" + entry.Name).rfind(UGlobVar::BackupFolderName, 0) == 0)
+                ZUProcUtils::DeleteFolderTree(folder + "/" + entry.Name);
         ZUProcUtils::DeleteFolderTree(folder);
     }, 2);
     FileListRefresh = true;
@@ -181,11 +193,20 @@ void TGameSim::RevertSavedGameFolder(const std::string& file) {
         const std::string folder = QualifiedFolder(*this, file, "TGameSim.RevertSavedGameFolder");
         if (folder.empty() || !UPlatFiles::DirExists(BackupFolder(folder, 1))) return;
         const std::string newest = BackupFolder(folder, 1);
+        // A backup that is a link leads out of the game: it is not one.
+        if (UPlatFiles::IsLink(newest)) {
+            UProfiler::WriteLog({"TGameSim.RevertSavedGameFolder", "The backup is a link, not reverted:", newest}, 2);
+            return;
+        }
         for (const UPlatFiles::TDirEntry& entry : UPlatFiles::ListDir(newest))
-            if (!entry.IsDir && entry.Name.find("tag") == std::string::npos)
-                ZUProcUtils::CopyFileTo(newest + "/" + entry.Name, folder + "/" + entry.Name, true);
+            if (!entry.IsDir && !entry.IsLink && entry.Name.find("tag") == std::string::npos) {
+                // A link in the game's place is replaced, never written through.
+                const std::string target = folder + "/" + entry.Name;
+                if (UPlatFiles::IsLink(target)) UPlatFiles::DeleteFile(target);
+                ZUProcUtils::CopyFileTo(newest + "/" + entry.Name, target, true);
+            }
         ZUProcUtils::DeleteFolderTree(newest);
-        for (int32_t n = 2; n <= USettings::sysBackupNum; ++n) {
+        for (int32_t n = 2; n <= std::max(USettings::sysBackupNum, 1); ++n) {
             if (!UPlatFiles::DirExists(BackupFolder(folder, n))) break;
             UPlatFiles::RenamePath(BackupFolder(folder, n), BackupFolder(folder, n - 1));
         }
@@ -209,7 +230,7 @@ void TGameSim::RenameSavedGame(int32_t index) {
         for (int32_t n = 0; UPlatFiles::PathExists(newFolder); ++n) newFolder = base + std::to_string(n);
 
         std::vector<std::string> files;
-        ListRelativeFiles(oldFolder, "", files);
+        ListRelativeFiles(oldFolder, "", files, index != -1);
         auto renamed = [&](const std::string& relative) {
             const size_t slash = relative.rfind('/');
             const std::string dir = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);

@@ -19,11 +19,26 @@ THost::THost(TObject* owner) : GameSim(dynamic_cast<TGameSim*>(owner)) {
 }
 
 THost::~THost() {
+    FolderLock.reset();
     OrderFactions.reset();
     LimboUnits.clear();
     BattleEngine.reset();
     AIEngine.reset();
     NavalPoolRegions.Clear();
+}
+
+THost::TTurnFileView::TTurnFileView(THost& host, const TFaction* faction)
+    : FHost(host), FHosting(host.Hosting), FWritingHostFile(host.WritingHostFile),
+      FFactionUID(host.TurnFileFactionUID) {
+    host.Hosting = true;
+    host.WritingHostFile = faction == nullptr;
+    host.TurnFileFactionUID = faction ? int32_t(faction->UID) : -1;
+}
+
+THost::TTurnFileView::~TTurnFileView() {
+    FHost.Hosting = FHosting;
+    FHost.WritingHostFile = FWritingHostFile;
+    FHost.TurnFileFactionUID = FFactionUID;
 }
 
 // ---- Game files ------------------------------------------------------------------------------

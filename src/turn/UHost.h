@@ -31,6 +31,9 @@ class TSupplyInfo;
 class TTagLines;
 class TTextLines;
 class TUnit;
+namespace UPlatFiles {
+class TFileLock;
+}
 
 class THost : public TObject {
 public:
@@ -75,6 +78,16 @@ public:
     // Set while a turn is being resolved: the move-cost cache fills only
     // then.
     bool Processing = false;
+    // The game folder's lock, held by the windowed host while it resolves a
+    // turn (the background host holds its own for the whole run): one host
+    // at a time per game.
+    std::unique_ptr<UPlatFiles::TFileLock> FolderLock;
+    // The order files missing when hosting started: those the AI writes for
+    // the computer factions go again when the turn is refused (its host file
+    // or orders cannot be used) or its files cannot land, so that the game
+    // folder is left as it was (RemoveOrderFilesMadeHere).
+    std::vector<std::string> OrderFilesMadeHere;
+    void RemoveOrderFilesMadeHere();
     // The day of the turn: -1 while the pre-turn sequence runs, 0 before the
     // first day, then 1 to the days per turn.
     int32_t Day = 0;
@@ -104,9 +117,26 @@ public:
     std::unique_ptr<TAIEngine> AIEngine;
     // Factions whose orders the AI engine computed in this hosting.
     int32_t AIFactionCount = 0;
-    // Set while the program hosts the game (resolves turns and writes the
-    // players' turn files).
+    // Set while the host writes the game files of a turn: the faction
+    // blocks then filter each turn file down to what its faction may see.
     bool Hosting = false;
+    // The host's view while one game file is written (TTurnFileView): the
+    // host file (faction nullptr), with every faction in full, or the turn
+    // file of the faction, which holds of the other factions only the
+    // stacks it sees, none of their messages and none of their passwords.
+    // Everything is set back when the view ends.
+    class TTurnFileView {
+    public:
+        TTurnFileView(THost& host, const TFaction* faction);
+        ~TTurnFileView();
+        TTurnFileView(const TTurnFileView&) = delete;
+        TTurnFileView& operator=(const TTurnFileView&) = delete;
+
+    private:
+        THost& FHost;
+        bool FHosting, FWritingHostFile;
+        int32_t FFactionUID;
+    };
 
     // ---- Game files (UHost.cpp) ----
     // "title.scn", "title.hst"; no folder.
@@ -460,14 +490,29 @@ public:
     // recorded as their change; the events themselves only at speed-hosting
     // levels 0 and 1.
     bool RunEventsWithRecords();
-    // Moves the backups of the game folder (ending with '/') up by one,
-    // dropping the oldest kept, with a new first backup holding copies of
-    // the folder's files and the tag file of the turn just resolved; the
-    // order files then leave the folder. The new backup is made whole, each
-    // copy checked, before any backup moves: false (logged with the file
-    // and the system's reason) when a copy, the tag file or a move failed,
-    // every backup and file then as it was.
-    bool RotateBackups(const std::string& folder);
+    // Lands a turn as one step (UHostLanding.cpp): the backups of the game
+    // folder (ending with '/') move up by one, dropping the oldest kept, a
+    // new first backup holds copies of the folder's files (second names of
+    // the game files, which are only ever replaced by rename) and the tag
+    // file of the turn just resolved, the order files move into it, and the
+    // written files of the set (when given) take their places. The new
+    // backup is made whole, each copy checked, and every file and folder
+    // that moves is tested (immutable or append-only) before anything
+    // moves; the moves are listed in a journal in the game folder first, so
+    // that any failure on the way, or a host killed there, undoes them all:
+    // false (logged with the file and the system's reason), every backup and
+    // file then as before.
+    bool RotateBackups(const std::string& folder, TGameFileSet* files = nullptr);
+    // A journal of a landing left in the game folder (a host killed while
+    // the files took their places) finished when every move was made, else
+    // undone; one warning says which. False (logged) when a journal is
+    // there but cannot be read or carried out: the game is not hosted then.
+    static bool RecoverLanding(const std::string& folder);
+    // The journal's name in the game folder.
+    static constexpr const char* LandingJournal = "Landing.journal";
+    // Tests set this to stop a landing: called with the count of moves made
+    // so far before each next one, and once more when all are made.
+    static inline void (*LandingProbe)(int32_t moves) = nullptr;
     // False, each logged as an error, when a Backup1 .. BackupN (N one past
     // the number kept) of the game folder (ending with '/') exists but is
     // not a folder.

@@ -458,11 +458,7 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, TGameFileSet* set) 
             host.TextOnly();
             host.Reserve(LastHostTextBytes, LastHostTextLines);
             {
-                struct THostFileFlag {
-                    bool& Flag;
-                    explicit THostFileFlag(bool& flag) : Flag(flag) { Flag = true; }
-                    ~THostFileFlag() { Flag = false; }
-                } flag(WritingHostFile);
+                const TTurnFileView view(*this, nullptr);
                 world.Serialize(host, nullptr);
             }
             // The host file is saved after the pause that follows its text;
@@ -479,15 +475,11 @@ bool THost::GenerateTurnFiles(const std::string& gameFolder, TGameFileSet* set) 
             if (USettings::sysNFS) return;
             for (int32_t i = 0; i < factions.Count(); ++i) {
                 TFaction* faction = factions.Get(i);
-                TurnFileFactionUID = faction->UID;
                 const std::string turnFile = base + GetTurnFileName(world.GameFileName, faction->GetFactionFileID());
                 const bool wanted = !USettings::rulNoTurnFileForAI || faction->AILevel == 0 || world.MultiplayerGame;
                 if (wanted && faction->IsFullFaction()) {
                     // The faction's view ends with its file, also on a fault.
-                    struct TTurnFileFaction {
-                        int32_t& UID;
-                        ~TTurnFileFaction() { UID = -1; }
-                    } turnFileFaction{TurnFileFactionUID};
+                    const TTurnFileView view(*this, faction);
                     const bool zipped = ZipGameFiles() || world.MultiplayerGame;
                     TLineWriter& turn = files.NextWriter();
                     PostStep = 110;

@@ -16,6 +16,7 @@
 #include "factions/UFaction.h"
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
+#include "platform/UPlatZip.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "turn/UGameStateLink.h"
@@ -116,6 +117,7 @@ bool THost::PhaseFrame(const std::string& startName, const std::string& endName,
 
 void THost::AbortProcess(const std::string& phaseName) {
     Processing = false;
+    FolderLock.reset();
     if (GameSim) GameSim->Flush();
     UGameStateLink::GameStates().ToState(stMainMenu);
     UProfiler::WriteLog({"THost.AbortProcess", "Hosting aborted while performing", phaseName}, 2);
@@ -143,6 +145,30 @@ bool THost::StartProcess() {
     LastTraceName.clear();
     TraceData("StartProcess", 0);
 
+    // The windowed host takes the game folder's lock as the background host
+    // does, and finishes or undoes a landing a killed host left there.
+    if (!UGameSim::BackgroundHosting && GameSim && GameSim->GameFileMode == 2) {
+        const std::string folder = FolderOf(GameSim->GameFileName);
+        FolderLock.reset();
+        FolderLock = std::make_unique<UPlatFiles::TFileLock>(folder);
+        if (!FolderLock->Held()) {
+            UProfiler::WriteLog(
+                {"THost.StartProcess", "The game folder is in use by another host:", folder, FolderLock->Reason()}, 2);
+            AbortProcess("LoadHostFile");
+            return false;
+        }
+        if (!RecoverLanding(folder)) {
+            AbortProcess("LoadHostFile");
+            return false;
+        }
+    }
+
+    OrderFilesMadeHere.clear();
+    if (GameSim && GameSim->GameFileMode == 2)
+        for (int32_t i = 0; i < GameSim->Factions()->Count(); ++i) {
+            const std::string file = GameSim->OrdersFileOf(*GameSim->Factions()->Get(i));
+            if (!UPlatFiles::PathExists(file)) OrderFilesMadeHere.push_back(file);
+        }
     bool result = ProcessTurn();
     if (!result) AbortProcess("LoadHostFile");
 
@@ -157,8 +183,17 @@ bool THost::StartProcess() {
     }
 
     if (result) result = PreHostProcess();
-    if (!result) AbortProcess("PreHostProcess");
+    if (!result) {
+        AbortProcess("PreHostProcess");
+        RemoveOrderFilesMadeHere();
+    }
     return result;
+}
+
+void THost::RemoveOrderFilesMadeHere() {
+    for (const std::string& file : OrderFilesMadeHere)
+        if (UPlatFiles::FileExists(file)) UPlatFiles::DeleteFile(file);
+    OrderFilesMadeHere.clear();
 }
 
 bool THost::ProcessTurn() {
@@ -198,6 +233,15 @@ bool THost::ProcessTurn() {
             return;
         }
         world.GameFileMode = 1;
+        // A zipped game's host file is an archive: a plain one was put there
+        // by someone else than its host.
+        if (USettings::UseZip && !USettings::EditorMode &&
+            ZUProcUtils::DetectFileKind(world.GameFileName) != ZUProcUtils::FileKindZip) {
+            UProfiler::WriteLog(
+                {"THost.ProcessTurn", "The host file of a zipped game is not an archive:", world.GameFileName}, 2);
+            loaded = false;
+            return;
+        }
         LoadGameFile(world.GameFileName, lines, tags);
         UGameStateLink::GameStates().ShowBattleReport(false);
         world.ShowStatusText(ULocalTexts::strLoadingHostFile, 0, 0);
@@ -238,6 +282,29 @@ bool THost::ProcessTurn() {
                                 2);
             loaded = false;
             return;
+        }
+        // A faction with a turn file in the game folder whose block the host
+        // file lacks would drop out of the game unseen.
+        {
+            const std::string folder = FolderOf(world.GameFileName);
+            const std::string head = ZUProcUtils::UpperAsciiText(GetGameTitle(world.GameFileName) + "~");
+            const std::string tail = ZUProcUtils::UpperAsciiText("." + UGlobVar::ExtTurn);
+            for (const UPlatFiles::TDirEntry& entry : UPlatFiles::ListDir(folder)) {
+                const std::string name = ZUProcUtils::UpperAsciiText(entry.Name);
+                if (entry.IsDir || name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0 ||
+                    name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+                    continue;
+                const std::string id = GetFactionIDFromFileName(entry.Name);
+                bool held = false;
+                for (int32_t i = 0; i < world.Factions()->Count() && !held; ++i)
+                    held = ZUProcUtils::UpperAsciiText(world.Factions()->Get(i)->GetFactionFileID()) ==
+                           ZUProcUtils::UpperAsciiText(id);
+                if (held) continue;
+                UProfiler::WriteLog(
+                    {"THost.ProcessTurn", "The host file holds no faction of the turn file", folder + entry.Name}, 2);
+                loaded = false;
+                return;
+            }
         }
 
         AIFactionCount = 0;
@@ -323,6 +390,23 @@ namespace {
 // unpacked beside it, through load(name); the text of an archive's single
 // ".tmp" member through read(file), which is false when the archive holds
 // none or several, or when that text is an archive again.
+// A game file's archive holds exactly one member, encrypted with the
+// archive password: anything else was not written by a player or a host of
+// the game, and is refused (the reason in `reason`).
+bool SealedArchive(const std::string& file, std::string& reason) {
+    int members = 0, encrypted = 0;
+    if (!UPlatZip::CountMembers(file, members, encrypted, reason)) return false;
+    if (members != 1) {
+        reason = "the archive holds " + std::to_string(members) + " members, not one";
+        return false;
+    }
+    if (!UZulZip::ArchivePassword().empty() && encrypted != 1) {
+        reason = "the archive's member is not encrypted";
+        return false;
+    }
+    return true;
+}
+
 template <class TLoad, class TRead> void LoadGameText(const std::string& file, TLoad load, TRead read) {
     if (ZUProcUtils::DetectFileKind(file) != ZUProcUtils::FileKindZip) {
         load(file);
@@ -333,6 +417,10 @@ template <class TLoad, class TRead> void LoadGameText(const std::string& file, T
         const std::string& File;
         ~TRemove() { UPlatFiles::DeleteFile(File); }
     } remove{tmp};
+    if (std::string reason; !SealedArchive(file, reason)) {
+        UProfiler::WriteLog({"THost.LoadGameFile", "Archive refused:", file, reason}, 2);
+        return;
+    }
     // The text of the archive's single ".tmp" member is the text the file
     // unpacked beside the archive would hold: it is cut into lines in memory.
     // Any other archive (none or several such members, or one that holds an
@@ -374,6 +462,8 @@ bool THost::ReadGameFileAhead(const std::string& file, const std::string& passwo
     tags.Assign(nullptr, {});
     std::string text;
     zipped = ZUProcUtils::DetectFileKind(file) == ZUProcUtils::FileKindZip;
+    // A refused archive is left to LoadGameFile, which logs it.
+    if (std::string reason; zipped && !SealedArchive(file, reason)) return false;
     const bool read = zipped ? UZulZip::TryReadZippedText(file, password, text)
                              : UPlatFiles::ReadWhole(file, text) == UPlatFiles::TReadResult::Read;
     // A plain file that holds an archive, or an archive that holds one, is

@@ -12,6 +12,7 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
+#include "turn/UHost.h"
 #include "world/UStructures.h"
 
 #include <algorithm>
@@ -333,7 +334,14 @@ void TReplay::Save(const std::string& fileName) {
             for (int32_t i = 0; i < Count(); ++i) WriteItem(out, *Get(i), written);
             lastSize = out.Data().size();
             if (!USettings::UseZip) {
-                if (!UPlatFiles::WriteFile(fileName, out.Data())) throw std::runtime_error("Unable to write " + fileName);
+                // Written whole under another name, then renamed over the
+                // file, as the other game files: the backup's second name of
+                // the replay before keeps its bytes.
+                const std::string writing = fileName + THost::WritingSuffix;
+                if (!UPlatFiles::WriteFile(writing, out.Data()) || !UPlatFiles::RenamePath(writing, fileName)) {
+                    UPlatFiles::DeleteFile(writing);
+                    throw std::runtime_error("Unable to write " + fileName);
+                }
                 return;
             }
             // The file goes into an archive of its own name as its ".tmp"

@@ -256,7 +256,7 @@ TEST_F(FactionBlockTest, ThePasswordSlotHoldsASaltedDigest) {
     World.CurrentFaction = Human;
     USettings::Password = "s3cret";
     const std::string slot = Write(Human)[61 + 30];
-    EXPECT_EQ(slot.rfind("PBKDF2:10000:", 0), 0u) << slot;
+    EXPECT_EQ(slot.rfind("PBKDF2V:10000:", 0), 0u) << slot;
     EXPECT_EQ(slot.find("s3cret"), std::string::npos);
     EXPECT_TRUE(Human->CheckPassword("s3cret"));
     EXPECT_FALSE(Human->CheckPassword("s3cre"));
@@ -277,12 +277,60 @@ TEST_F(FactionBlockTest, ThePasswordSlotHoldsASaltedDigest) {
     EXPECT_TRUE(copy->CheckPassword("anything"));
 }
 
+// The player's order file proves the password with the stored digest's
+// salt: the host takes that proof, but neither the stored digest itself nor
+// the proof of another password; a digest of the older form (whose digest
+// is the proof) still checks.
+TEST_F(FactionBlockTest, AnOrderFileProvesThePasswordWithoutItsDigest) {
+    World.CurrentFaction = Human;
+    USettings::Password = "s3cret";
+    const std::string digest = Write(Human)[61 + 30];
+    Human->OrdersMode = true;
+    const std::string proof = Write(Human)[61 + 30];
+    Human->OrdersMode = false;
+    EXPECT_EQ(Human->Password, digest);
+    const size_t saltAt = digest.find(':', 8) + 1;
+    const std::string salt = digest.substr(saltAt, digest.find(':', saltAt) - saltAt);
+    EXPECT_EQ(proof.rfind("PROOF:10000:" + salt + ":", 0), 0u) << proof;
+    EXPECT_EQ(proof.find(digest.substr(digest.rfind(':') + 1)), std::string::npos);
+    EXPECT_TRUE(Human->AcceptsOrderPassword(proof));
+    for (const std::string& forged : {digest, std::string(), "PROOF:10000:" + salt + ":" + digest.substr(digest.rfind(':') + 1)})
+        EXPECT_FALSE(Human->AcceptsOrderPassword(forged)) << forged;
+    USettings::Password = "other";
+    Human->OrdersMode = true;
+    const std::string wrong = Write(Human)[61 + 30];
+    Human->OrdersMode = false;
+    // (The player's own world took the new password; the host's keeps the old.)
+    Human->Password = digest;
+    EXPECT_FALSE(Human->AcceptsOrderPassword(wrong));
+    // Read back into the faction from the player's own order file, the
+    // proof leaves the stored digest in place.
+    USettings::Password = "s3cret";
+    Human->OrdersMode = true;
+    const std::vector<std::string> orders = Write(Human);
+    Human->OrdersMode = false;
+    Human->Password = digest;
+    ASSERT_TRUE(Human->UnSerialize(TLineView(&orders)));
+    EXPECT_EQ(Human->Password, digest);
+
+    // The older form: "PBKDF2:", its digest the proof itself.
+    const std::string legacy = "PBKDF2:10000:" + salt + ":" + proof.substr(proof.rfind(':') + 1);
+    Computer->Password = legacy;
+    EXPECT_TRUE(Computer->CheckPassword("s3cret"));
+    EXPECT_FALSE(Computer->CheckPassword("other"));
+    EXPECT_TRUE(Computer->AcceptsOrderPassword(proof));
+    EXPECT_FALSE(Computer->AcceptsOrderPassword(wrong));
+    // No faction without a password asks for one.
+    Computer->Password.clear();
+    EXPECT_TRUE(Computer->AcceptsOrderPassword(""));
+}
+
 TEST_F(FactionBlockTest, AnOldClearPasswordIsCheckedInClearAndStoredAsDigest) {
     Computer->Password = "opensesame";
     EXPECT_TRUE(Computer->CheckPassword("opensesame"));
     EXPECT_FALSE(Computer->CheckPassword("OPENSESAME"));
     const std::string slot = Write(Computer)[61 + 30];
-    EXPECT_EQ(slot.rfind("PBKDF2:", 0), 0u);
+    EXPECT_EQ(slot.rfind("PBKDF2V:", 0), 0u);
     EXPECT_TRUE(Computer->CheckPassword("opensesame"));
     // The human's turn file leaves the computer's slot empty.
     World.Host()->Hosting = true;

@@ -22,6 +22,7 @@
 #include "platform/UPlatSystem.h"
 #include "script/UEventStates.h"
 #include "settings/USettings.h"
+#include "smoke/SmokeFiles.h"
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
@@ -54,9 +55,8 @@ const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 const std::string Stars(80, '*');
 
 std::string Line(const std::vector<std::string>& values) { return LogLines::Expected(0, values); }
-// The body of an error line, as the log and standard error get it.
-std::string ErrorLine(const std::vector<std::string>& values) { return LogLines::Expected(2, values); }
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using SmokeFiles::ErrorLine;
+using SmokeFiles::Holds;
 std::string BgLine(const std::string& text) { return Line({"BgHosting", text}); }
 
 bool HasFault(const std::vector<std::string>& lines) {
@@ -782,37 +782,13 @@ TEST_F(BackgroundHostTest, ThreeTurnsAreHostedFromTheCommandLine) {
     }
 }
 
-// The names and texts of every file below a folder.
-std::map<std::string, std::string> TreeOf(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[entry.path().string()] = entry.is_regular_file() ? TestSupport::ReadFile(entry.path().string()) : "/";
-    return files;
-}
-
-// Rewrites a game file with the lines given.
-void WriteLines(const std::string& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary);
-    for (const std::string& line : lines) out << line << "\r\n";
-}
-
-// The names of the files that differ between two trees (the texts are
-// too long to show).
-std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
-                                      const std::map<std::string, std::string>& after) {
-    std::vector<std::string> changed;
-    for (const auto& [name, text] : before)
-        if (!after.count(name) || after.at(name) != text) changed.push_back(name);
-    for (const auto& [name, text] : after)
-        if (!before.count(name)) changed.push_back(name);
-    return changed;
-}
+using SmokeFiles::ChangedFiles;
+using SmokeFiles::TreeOf;
+using SmokeFiles::WriteLines;
 
 // A turn that cannot be hosted: exit status 1, the reason on standard error
 // (the log's own line), the end line on standard output, and the game's
-// files as they were. A refused order file leaves its faction's orders as
-// they were: the turn is hosted with an error, exit status 3. With the
-// cause gone the turn is hosted.
+// files as they were, also for a refused order file of a human player.
 TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExitStatus) {
     const std::string scenario = UGlobVar::ScensFolder + "/1850.scn";
     const std::string folder = PrepareGame(scenario) + "/";
@@ -901,8 +877,8 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
         c.Mend();
     }
 
-    // BBB's orders carrying AAA's UID: refused, BBB keeps its orders, and the
-    // turn is hosted with that error.
+    // BBB's orders carrying AAA's UID: refused, and the turn, which is not
+    // played without a human player's orders, is not hosted.
     SaveOrdersOfBBB(folder, title + ".hst");
     const std::string bbbOrders = folder + THost::GetOrdersFileName(title, bbb);
     std::vector<std::string> orders;
@@ -910,14 +886,13 @@ TEST_F(BackgroundHostTest, EachFailureEndsWithItsReasonOnStandardErrorAndItsExit
     orders[1] = std::to_string(aaaUID);
     WriteLines(bbbOrders, orders);
     const int32_t turn = ReadFigures(hostFile).Turn;
-    EXPECT_EQ(RunHost(savedGame), 3);
+    EXPECT_EQ(RunHost(savedGame), 1);
     const std::string err = TestSupport::ReadFile(Dir.File("err.txt"));
     EXPECT_TRUE(Holds(err, ErrorLine({"THost.PreHostProcess", "Order file refused, it holds the faction UID",
                                       std::to_string(aaaUID)})))
         << err;
-    EXPECT_EQ(err.find("The turn was not hosted"), std::string::npos);
-    EXPECT_EQ(TestSupport::ReadFile(Dir.File("out.txt")).find("| Errors and critical entries: 0 |"), std::string::npos);
-    EXPECT_EQ(ReadFigures(hostFile).Turn, turn + 1);
+    EXPECT_TRUE(Holds(err, "The turn was not hosted")) << err;
+    EXPECT_EQ(ReadFigures(hostFile).Turn, turn);
 }
 
 TEST_F(BackgroundHostTest, AMissingSavedGameHostsNothing) {

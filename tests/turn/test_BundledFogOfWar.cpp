@@ -28,14 +28,12 @@ protected:
     // The stacks the faction's block holds when written into the turn file
     // of the recipient (-1: the host file).
     static std::vector<std::string> WrittenStacks(TGameSim& game, TFaction* faction, int32_t recipient) {
-        THost& host = *game.Host();
-        host.Hosting = true;
-        host.TurnFileFactionUID = recipient;
-        host.WritingHostFile = recipient == -1;
         std::vector<std::string> lines;
-        EXPECT_TRUE(faction->Serialize(&lines));
-        host.Hosting = host.WritingHostFile = false;
-        host.TurnFileFactionUID = -1;
+        {
+            const THost::TTurnFileView view(*game.Host(),
+                                            recipient == -1 ? nullptr : game.Factions()->GetFactionByUID(recipient, false));
+            EXPECT_TRUE(faction->Serialize(&lines));
+        }
         std::vector<std::string> names;
         for (int32_t g = 0; g < faction->Count(); ++g) {
             const std::string name = faction->GetGroup(g)->GetName();

@@ -52,13 +52,9 @@ protected:
     // The world written on its own: the host file (viewer nullptr) or the
     // viewer's turn file.
     static std::string WrittenAlone(TGameSim& game, TFaction* viewer) {
-        THost& host = *game.Host();
-        host.WritingHostFile = viewer == nullptr;
-        host.TurnFileFactionUID = viewer ? viewer->UID : -1;
+        const THost::TTurnFileView view(*game.Host(), viewer);
         TLineWriter out;
         game.Serialize(out, viewer);
-        host.WritingHostFile = false;
-        host.TurnFileFactionUID = -1;
         return out.TakeText();
     }
 
@@ -84,9 +80,9 @@ TEST_F(BundledTurnFilesTest, EveryFileHoldsTheBytesOfItsTextWrittenAlone) {
         game.GameFileName = folder + "/Campaign.hst";
         game.GameFileMode = 1;
         THost& host = *game.Host();
-        host.Hosting = true;
         ASSERT_TRUE(host.GenerateTurnFiles(folder));
         EXPECT_EQ(host.TurnFileFactionUID, -1);
+        EXPECT_FALSE(host.Hosting);
 
         EXPECT_EQ(FileText(folder + "/Campaign.hst", zipped), WrittenAlone(game, nullptr));
         int32_t turnFiles = 0;
@@ -99,7 +95,6 @@ TEST_F(BundledTurnFilesTest, EveryFileHoldsTheBytesOfItsTextWrittenAlone) {
             ++turnFiles;
             EXPECT_EQ(FileText(file, zipped), WrittenAlone(game, faction));
         }
-        host.Hosting = false;
         // More files than the turn texts the host keeps in hand at once.
         EXPECT_GE(turnFiles, 5);
         EXPECT_EQ(Faults(), std::vector<std::string>{});
@@ -123,7 +118,6 @@ TEST_F(BundledTurnFilesTest, AFailedSaveIsTriedAgainWithItsOwnTextAndTheHostFile
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(UPlatFiles::CreateDirs(folder + "/Campaign~" + first->GetFactionFileID() + ".tmp"));
     THost& host = *game.Host();
-    host.Hosting = true;
     const auto start = std::filesystem::file_time_type::clock::now();
     ASSERT_TRUE(host.GenerateTurnFiles(folder));
 
@@ -141,7 +135,6 @@ TEST_F(BundledTurnFilesTest, AFailedSaveIsTriedAgainWithItsOwnTextAndTheHostFile
         const std::string file = folder + "/Campaign~" + faction->GetFactionFileID() + ".trn";
         EXPECT_EQ(FileText(file, faction != first), WrittenAlone(game, faction));
     }
-    host.Hosting = false;
     // The failed save's turn text was wanted again after more texts than
     // the host keeps in hand at once.
     EXPECT_GE(turnFiles, 5);

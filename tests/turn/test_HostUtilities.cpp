@@ -238,7 +238,10 @@ TEST(HostGameFile, AZippedFileReadsTheLinesOfItsTextAndLeavesNoTmpFileBeside) {
 
     std::string inner;
     ASSERT_TRUE(UPlatFiles::ReadFile(Zip(dir, "Inner.zip", {{"Inner.tmp", text}}), inner));
-    const std::string noText = LogLines::Expected(2, {"UZulZip.ExtractFromZip", "None or more than one extracted file"});
+    const auto twoMembers = [&](const std::string& stem) {
+        return LogLines::Expected(2, {"THost.LoadGameFile", "Archive refused:", dir.File(stem + ".hst"),
+                                      "the archive holds 2 members, not one"});
+    };
     const struct {
         const char* Stem;
         std::vector<std::pair<std::string, std::string>> Members;
@@ -246,9 +249,10 @@ TEST(HostGameFile, AZippedFileReadsTheLinesOfItsTextAndLeavesNoTmpFileBeside) {
         std::vector<std::string> Log;
     } cases[] = {
         {"One", {{"One.tmp", text}}, plain, {}},
-        {"Other", {{"notes.txt", "no game"}, {"Saved.tmp", text}}, plain, {}},
         {"Nested", {{"Nested.tmp", inner}}, plain, {}},
-        {"Two", {{"a.tmp", text}, {"b.tmp", text}}, {}, {noText}},
+        // A game file's archive holds exactly one member: any other is refused.
+        {"Other", {{"notes.txt", "no game"}, {"Saved.tmp", text}}, {}, {twoMembers("Other")}},
+        {"Two", {{"a.tmp", text}, {"b.tmp", text}}, {}, {twoMembers("Two")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stem);
@@ -283,7 +287,7 @@ TEST(HostGameFile, AReadAheadGivesTheLinesAndTagsOfTheLoadOrLeavesTheFileToIt) {
     } cases[] = {
         {"Plain", dir.Write("Plain.ord", text), true, false},
         {"One", Zip(dir, "One.ord", {{"One.tmp", text}}), true, true},
-        {"Other", Zip(dir, "Other.ord", {{"notes.txt", "no game"}, {"Saved.tmp", text}}), true, true},
+        {"Other", Zip(dir, "Other.ord", {{"notes.txt", "no game"}, {"Saved.tmp", text}}), false, true},
         {"Nested", Zip(dir, "Nested.ord", {{"Nested.tmp", inner}}), false, true},
         {"Two", Zip(dir, "Two.ord", {{"a.tmp", text}, {"b.tmp", text}}), false, true},
         {"Missing", dir.File("Missing.ord"), false, false},

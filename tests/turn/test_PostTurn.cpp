@@ -255,8 +255,8 @@ TEST_F(PostTurnTest, ATurnWhoseFilesCannotAllBeWrittenLeavesTheGameFolderAsItWas
          {"THost.GenerateTurnFiles", "Unable to write", GameFile("Campaign~AAA.trn"), noSpace}},
         {"the copy of the host file", "Backup.part/Campaign.hst", "",
          {"THost.RotateBackups", "Unable to copy", GameFile("Campaign.hst"), noSpace}},
-        {"the copy of the orders", "Backup.part/Campaign~BOR.ord", "",
-         {"THost.RotateBackups", "Unable to copy", GameFile("Campaign~BOR.ord"), noSpace}},
+        {"the journal of the landing", THost::LandingJournal, "",
+         {"THost.RotateBackups", "Unable to write", GameFile(THost::LandingJournal), noSpace}},
         {"the tag file", ".tag", "",
          {"THost.RotateBackups", "Unable to write", GameFile("Backup.part/Campaign - Turn3.tag"), noSpace}},
         {"a folder in the place of a turn file", "", "Campaign~AAA.trn",
@@ -275,7 +275,10 @@ TEST_F(PostTurnTest, ATurnWhoseFilesCannotAllBeWrittenLeavesTheGameFolderAsItWas
             UPlatFiles::CreateDirs(GameFile(c.Blocker));
         WriteLines(GameFile("Campaign~BOR.ord"), OrdersOf(0, 3));
         StartHosting();
-        const auto before = Tree(Folder());
+        // As before the turn: the computer's order file its AI wrote for it
+        // goes with the turn.
+        auto before = Tree(Folder());
+        before.erase("Campaign~AAA.ord");
         FullDiskAt = c.FullAt;
         UPlatFiles::SyncedWriteFault = &FullDisk;
         EXPECT_FALSE(Host().PostHostProcess());

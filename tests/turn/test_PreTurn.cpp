@@ -153,16 +153,18 @@ TEST_F(PreTurnTest, SpeedHostingSkipsTheSupplyRowsAndTheirTracePoints) {
     }
 }
 
+// Faction 5 is played by a person: its orders of another turn stop the turn
+// (it is not played without them).
 TEST_F(PreTurnTest, OrdersOfTheTurnAreReadPlainOrZippedAndOrdersOfAnotherTurnAreDropped) {
     struct Case {
         const char* Name;
         int32_t Turn;
         bool Zipped;
-        int32_t AILevel; // faction 5's AI level once the orders are read
+        int32_t AILevel; // faction 5's AI level once the orders are read; -1: the turn stops
     };
     const Case cases[] = {
         {"orders of the turn", 3, false, 2},
-        {"orders of the previous turn", 2, false, 0},
+        {"a person's orders of the previous turn", 2, false, -1},
         {"zipped orders of the turn", 3, true, 2},
     };
     for (const Case& c : cases) {
@@ -182,6 +184,16 @@ TEST_F(PreTurnTest, OrdersOfTheTurnAreReadPlainOrZippedAndOrdersOfAnotherTurnAre
         } else {
             WriteLines(orders, lines);
         }
+        if (c.AILevel < 0) {
+            EXPECT_FALSE(Host().StartProcess());
+            EXPECT_TRUE(Has(Log(), Line(2, {"THost.PreHostProcess", "Order file refused, it holds the orders of turn",
+                                            "2", "instead of", "3", orders})));
+            EXPECT_EQ(Aborts(), (std::vector<std::string>{Abort("PreHostProcess")}));
+            EXPECT_TRUE(UPlatFiles::FileExists(orders));
+            EXPECT_FALSE(UGlobProc::GameUIDFrozen);
+            NewGame();
+            continue;
+        }
         ASSERT_TRUE(Host().StartProcess());
         EXPECT_EQ(Game->Factions()->Get(0)->AILevel, c.AILevel);
         EXPECT_EQ(Host().OrderFactions->Count(), 2);
@@ -197,8 +209,9 @@ TEST_F(PreTurnTest, OrdersOfTheTurnAreReadPlainOrZippedAndOrdersOfAnotherTurnAre
 
 // An order file comes from another player: it is taken only when it holds
 // the UID of the faction it is named for and, when the host file holds a
-// password for that faction, the same password. A refused file is logged
-// with its name and the faction keeps its current orders.
+// password for that faction, the proof of that password. A refused file is
+// logged with its name; a person's (faction 5's) stops the turn, a
+// computer's (faction 6's) leaves the faction its current orders.
 TEST_F(PreTurnTest, AnOrderFileOfAnotherFactionOrPasswordIsRefusedAndTheFactionKeepsItsOrders) {
     struct Case {
         const char* Name;
@@ -225,23 +238,39 @@ TEST_F(PreTurnTest, AnOrderFileOfAnotherFactionOrPasswordIsRefusedAndTheFactionK
         const std::string orders = Folder() + "/Campaign~" + c.File + ".ord";
         UPlatFiles::DeleteFile(Folder() + "/Campaign~BOR.ord");
         UPlatFiles::DeleteFile(Folder() + "/Campaign~AAA.ord");
-        // The orders hand the faction to the computer at level 7.
-        if (std::string(c.Password) != "secret") six->Password = c.Password;
+        // The orders hand the faction to the computer at level 7. Its player
+        // saves them with the password entered; the host's world keeps its
+        // digest.
+        const std::string digest = six->Password;
+        TFaction* const player = Game->CurrentFaction;
+        const std::string setting = USettings::Password;
+        Game->CurrentFaction = six;
+        USettings::Password = c.Password;
         six->AILevel = 7;
+        six->OrdersMode = true;
         WriteLines(orders, OrdersOf(c.Block, 3));
+        six->OrdersMode = false;
         six->AILevel = 4;
+        six->Password = digest;
+        Game->CurrentFaction = player;
+        USettings::Password = setting;
 
-        ASSERT_TRUE(Host().StartProcess());
+        const bool stops = std::string(c.File) == "BOR";
+        ASSERT_EQ(Host().StartProcess(), !stops);
         const bool taken = c.Refusal.empty();
+        std::vector<std::string> refusal{"THost.PreHostProcess"};
+        refusal.insert(refusal.end(), c.Refusal.begin(), c.Refusal.end());
+        refusal.push_back(orders);
+        EXPECT_EQ(Has(Log(), Line(2, refusal)), !taken);
+        if (stops) {
+            EXPECT_EQ(Aborts(), (std::vector<std::string>{Abort("PreHostProcess")}));
+            continue;
+        }
         EXPECT_EQ(Game->Factions()->Get(0)->AILevel, 0);
         EXPECT_EQ(Game->Factions()->Get(1)->AILevel, taken ? 7 : 4);
         ASSERT_EQ(Host().OrderFactions->Count(), 2);
         EXPECT_EQ(Host().OrderFactions->Get(0)->UID, 5);
         EXPECT_EQ(Host().OrderFactions->Get(1)->UID, 6);
-        std::vector<std::string> refusal{"THost.PreHostProcess"};
-        refusal.insert(refusal.end(), c.Refusal.begin(), c.Refusal.end());
-        refusal.push_back(orders);
-        EXPECT_EQ(Has(Log(), Line(2, refusal)), !taken);
         EXPECT_TRUE(Aborts().empty());
     }
 }

@@ -203,6 +203,43 @@ TEST_F(SavedGamesTest, ACopyTakesTheFirstFreeNameAndLeavesTheGame) {
     EXPECT_FALSE(UPlatFiles::PathExists(Dir.File("Saves/a")));
 }
 
+// Links inside a game folder lead elsewhere: a first backup that is a link
+// to a folder outside, and a linked sub-folder and file beside the game
+// files. Deleting the game removes the links as links, reverting takes
+// nothing through them, renaming renames the links themselves and nothing
+// behind them, and a copy leaves them out: the folder outside stays whole.
+TEST_F(SavedGamesTest, LinksInAGameFolderAreNeverFollowed) {
+    Dir.Write("Outside/Sub/Demo~AAA.trn", "outside turn");
+    Dir.Write("Outside/Demo.hst", "outside host");
+    const auto outside = Tree(Dir.File("Outside"));
+    const auto linkAll = [&] {
+        std::filesystem::remove_all(Dir.File("Saves/Demo/Backup1"));
+        std::filesystem::create_directory_symlink(Dir.File("Outside"), Dir.File("Saves/Demo/Backup1"));
+        std::filesystem::create_directory_symlink(Dir.File("Outside/Sub"), Dir.File("Saves/Demo/Linked"));
+        std::filesystem::create_symlink(Dir.File("Outside/Demo.hst"), Dir.File("Saves/Demo/Demo~CCC.trn"));
+    };
+    linkAll();
+    List(0, DemoFile);
+    ClearLog();
+    Game->RevertSavedGame(0);
+    EXPECT_EQ(TestSupport::ReadFile(Dir.File("Saves/Demo/Demo.hst")), "now Demo.hst");
+    EXPECT_TRUE(Has(Log(), Line(2, {"TGameSim.RevertSavedGameFolder", "The backup is a link, not reverted:",
+                                    UPlatFiles::RealPath(Dir.File("Saves/Demo")) + "/Backup1"})));
+    Game->SavedGameName = "Copy";
+    Game->GameFileName = DemoFile;
+    Game->RenameSavedGame(-1);
+    EXPECT_FALSE(UPlatFiles::PathExists(Dir.File("Saves/Copy/Linked")));
+    EXPECT_FALSE(UPlatFiles::PathExists(Dir.File("Saves/Copy/Backup1")));
+    Game->SavedGameName = "Moved";
+    Game->RenameSavedGame(0);
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("Saves/Moved/Moved~CCC.trn")));
+    EXPECT_EQ(Tree(Dir.File("Outside")), outside);
+    List(0, Dir.File("Saves/Moved/Moved~AAA.trn"));
+    Game->DeleteSavedGame(0);
+    EXPECT_FALSE(UPlatFiles::PathExists(Dir.File("Saves/Moved")));
+    EXPECT_EQ(Tree(Dir.File("Outside")), outside);
+}
+
 // ---- Creation scripts ---------------------------------------------------------------------------
 
 TEST_F(SavedGamesTest, ASingleCreationScriptActsOnceAndIsNotSaved) {
@@ -223,7 +260,11 @@ TEST_F(SavedGamesTest, ASingleCreationScriptActsOnceAndIsNotSaved) {
 TEST_F(SavedGamesTest, ABatchOfTwoScriptsSavesEachAndEmptiesTheWorldBetweenThem) {
     Dir.Write("Scripts/One.ini", "");
     Dir.Write("Scripts/Two.ini", "");
-    Dir.Write("Scripts/scriptbatch.ini", "One.ini\r\nMissing.ini\r\nNotes.txt\r\nTwo.ini\r\n");
+    // A line leading out of the scripts folder is refused (an absolute
+    // one names a file below the scripts folder, which is not there).
+    Dir.Write("Outside.ini", "");
+    Dir.Write("Scripts/scriptbatch.ini",
+              "One.ini\r\nMissing.ini\r\nNotes.txt\r\n../Outside.ini\r\n" + Dir.File("Outside.ini") + "\r\nTwo.ini\r\n");
     Dir.Write("Scripts/Notes.txt", "");
     USettings::EditorMode = true;
     Game->GameFileName = Dir.File("Scens/Built.scn");
@@ -234,6 +275,8 @@ TEST_F(SavedGamesTest, ABatchOfTwoScriptsSavesEachAndEmptiesTheWorldBetweenThem)
     size_t saves = 0;
     for (const std::string& line : Log()) saves += line.find("saved Built") != std::string::npos;
     EXPECT_EQ(saves, 2u);
+    EXPECT_TRUE(Has(Log(), Line(2, {"TGameSim.CheckScript", "Script outside the scripts folder refused:",
+                                    "../Outside.ini"})));
     // The second script started from an emptied world.
     EXPECT_EQ(Game->Factions()->Count(), 0);
 }

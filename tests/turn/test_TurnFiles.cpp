@@ -303,7 +303,8 @@ TEST_F(TurnFilesTest, ABackupThatCannotBeMadeLeavesEveryBackupAndOrderFileAsThey
         std::string Failed;
     };
     const std::vector<TCase> cases = {
-        {"the copy of the orders", "/Campaign~BOR.ord", "Unable to copy", "Campaign~BOR.ord"},
+        {"the copy of the host file", "Backup.part/Campaign.hst", "Unable to copy", "Campaign.hst"},
+        {"the journal", THost::LandingJournal, "Unable to write", THost::LandingJournal},
         {"the tag file", ".tag", "Unable to write", "Backup.part/Campaign - Turn3.tag"},
     };
     for (const TCase& c : cases) {

@@ -3,6 +3,8 @@
 // post-turn sequence and ends the turn.
 #include "turn/UHost.h"
 
+#include "platform/UPlatFiles.h"
+
 #include "core/UGlobProc.h"
 #include "core/UProfiler.h"
 #include "settings/USettings.h"
@@ -104,6 +106,8 @@ bool THost::MakeStep() {
                     result = false;
                 }
                 Processing = false;
+                OrderFilesMadeHere.clear();
+                FolderLock.reset();
                 Day = 0;
                 Log({"Finished hosting"}, true);
             }

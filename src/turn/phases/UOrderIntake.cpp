@@ -24,6 +24,7 @@
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
+#include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
@@ -197,11 +198,55 @@ std::unique_ptr<TSubUnit> Claim(TIntake::TElements& known, int32_t uid, TIntakeE
     return taken;
 }
 
+// The order file of the faction, as the host reads it.
+std::string OrderFileOf(const TFaction& faction) {
+    const std::string host = faction.World ? UPlatFiles::NormalizePath(faction.World->GameFileName) : std::string();
+    const size_t slash = host.rfind('/');
+    return (slash == std::string::npos ? std::string() : host.substr(0, slash + 1)) +
+           THost::GetOrdersFileName(host, faction.GetFactionFileID());
+}
+
+// A unit raised this turn gets the elements its unit type gives, made as
+// raising makes them; the new elements the order lists take their names
+// from it model for model. One the type does not give is refused.
+void RaiseElements(TIntake& intake, TFaction& world, TUnit& to, std::vector<std::unique_ptr<TSubUnit>>& ordered) {
+    const int32_t first = to.Count();
+    to.CreateSubUnitsFromDef(-1, -1, 0, -1);
+    std::vector<TSubUnit*> made;
+    for (int32_t e = first; e < to.Count(); ++e) made.push_back(to.Get(e));
+    if (!to.IsLoneLeader())
+        for (TSubUnit* element : made) {
+            element->SetCohesion(1);
+            element->SetHits(1);
+            element->Raising = 1;
+        }
+    // Listed last first: taken in the order's order.
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        std::unique_ptr<TSubUnit>& element = *it;
+        const auto match = std::find_if(made.begin(), made.end(), [&](const TSubUnit* m) {
+            return m && m->ModelUID == element->ModelUID;
+        });
+        if (match != made.end()) {
+            if (!element->Name.empty() && element->Name != "_genName") (*match)->Name = element->Name;
+            *match = nullptr;
+        } else {
+            UProfiler::WriteLog({"THost.CheckUnits", "Order file", OrderFileOf(world), "raises unit", to.UID,
+                                 to.GetName(), "with an element its unit type does not give, refused:", element->UID,
+                                 element->Name},
+                                2);
+        }
+        intake.Spent.push_back(std::move(element));
+    }
+    ordered.clear();
+}
+
 // The elements of the order unit into the world unit, last first, each as
 // the world faction holds it with the order's name; then sorted.
 void MoveElements(TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
     const bool raisedHere = intake.CreatedUnits.count(&to) > 0 && to.AwaitingPayment == 1;
     TIntake::TElements& known = intake.Elements[world.UID];
+    // The new elements of a unit raised here, in the order's order.
+    std::vector<std::unique_ptr<TSubUnit>> raised;
     for (int32_t i = from.Count() - 1; i >= 0; --i) {
         std::unique_ptr<TSubUnit> ordered = from.Extract(i);
         // The record of a claimed element: the one its UID finds.
@@ -210,8 +255,8 @@ void MoveElements(TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
         if (element) {
             element->Name = ordered->Name;
         } else if (raisedHere) {
-            element = std::move(ordered);
-            element->UID = UGlobProc::MakeGameUID(-2, false);
+            raised.push_back(std::move(ordered));
+            continue;
         } else {
             THost::Log({"Faction", world.GetName(), UnitLabel, to.UID, to.GetName(), "SubUnit (UID/Name)",
                         ordered->UID, ordered->Name, "unknown to GameSim, dropped"},
@@ -228,6 +273,9 @@ void MoveElements(TIntake& intake, TFaction& world, TUnit& from, TUnit& to) {
             continue;
         }
         if (record) record->Holder = &to;
+    }
+    if (raisedHere) {
+        RaiseElements(intake, world, to, raised);
     }
     to.SortSubUnits();
 }

@@ -145,6 +145,11 @@ bool THost::CheckBackupFolders(const std::string& folder) {
     const std::string backup = folder.substr(0, folder.size() - 1) + UGlobVar::BackupFolderName;
     const int32_t last = std::max(USettings::sysBackupNum, 1) + 1;
     bool usable = true;
+    // Nothing could be renamed or removed in it.
+    if (UPlatFiles::IsImmutable(folder)) {
+        UProfiler::WriteLog({"THost.CheckBackupFolders", "The game folder is immutable or append-only:", folder}, 2);
+        usable = false;
+    }
     for (int32_t n = 1; n <= last; ++n) {
         const std::string path = backup + std::to_string(n);
         if (!UPlatFiles::PathExists(path) || UPlatFiles::DirExists(path)) continue;
@@ -152,80 +157,6 @@ bool THost::CheckBackupFolders(const std::string& folder) {
         usable = false;
     }
     return usable;
-}
-
-bool THost::RotateBackups(const std::string& folder) {
-    const std::string backup = folder.substr(0, folder.size() - 1) + UGlobVar::BackupFolderName;
-    const int32_t keep = USettings::sysBackupNum;
-    const auto numbered = [&](int32_t n) { return backup + std::to_string(n); };
-    // The new first backup is made complete under a name of its own, and the
-    // oldest one kept goes aside until the others have moved: a failure on
-    // the way leaves every backup as it was.
-    const std::string fresh = backup + WritingSuffix;
-    const std::string dropped = backup + ".old";
-    for (const std::string& leftover : {fresh, dropped}) {
-        UPlatFiles::DeleteFile(leftover);
-        UPlatFiles::RemoveTree(leftover);
-    }
-    const auto fail = [&](const char* what, const std::string& path, const std::string& reason) {
-        UProfiler::WriteLog({"THost.RotateBackups", what, path, reason.empty() ? std::string("unknown reason") : reason},
-                            2);
-        UPlatFiles::RemoveTree(fresh);
-        return false;
-    };
-    std::string reason;
-    if (!UPlatFiles::CreateDirs(fresh)) return fail("Unable to create", fresh, "");
-    std::vector<std::string> orders;
-    for (const UPlatFiles::TDirEntry& entry : UPlatFiles::ListDir(folder)) {
-        // Files being written are no part of the game.
-        if (entry.IsDir || UPlatFiles::MatchMask(entry.Name, std::string("*") + WritingSuffix))
-            continue;
-        // The game folder's files are only ever replaced whole (renamed
-        // over), never written in place: a second name keeps this turn's
-        // bytes in the backup without copying them; a copy, checked, where
-        // the file system has no such names.
-        const std::string file = folder + entry.Name;
-        const std::string copy = fresh + "/" + entry.Name;
-        if (!(UPlatFiles::LinkFile(file, copy, &reason) && UPlatFiles::FileSize(copy) == UPlatFiles::FileSize(file)) &&
-            !UPlatFiles::CopyFileSynced(file, copy, &reason))
-            return fail("Unable to copy", file, reason);
-        if (UPlatFiles::MatchMask(entry.Name, "*." + UGlobVar::ExtOrders)) orders.push_back(file);
-        ProcessMessages();
-    }
-    const std::string tag = fresh + "/" + GetGameTitle(GameSim->GameFileName) + " - Turn" +
-                            std::to_string(GameSim->CurrentTurn - 1) + ".tag";
-    if (!UPlatFiles::WriteFileSynced(tag, {}, &reason) || !UPlatFiles::SyncPath(fresh, &reason))
-        return fail("Unable to write", tag, reason);
-
-    // The backups that follow each other from the first, at most one past
-    // the number kept, each moved up by one; the one numbered as the number
-    // kept is dropped. The moves made are undone when one fails.
-    int32_t found = 0;
-    while (found < keep + 1 && UPlatFiles::DirExists(numbered(found + 1))) ++found;
-    std::vector<std::pair<std::string, std::string>> moved;
-    const auto undo = [&] {
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it) UPlatFiles::RenamePath(it->second, it->first);
-    };
-    for (int32_t n = found; n >= 1; --n) {
-        const std::string from = numbered(n);
-        const std::string to = n == keep ? dropped : numbered(n + 1);
-        if (n != keep && UPlatFiles::PathExists(to)) continue;
-        if (!UPlatFiles::RenamePath(from, to, &reason)) {
-            undo();
-            return fail("Unable to rename", from, reason);
-        }
-        moved.emplace_back(from, to);
-    }
-    if (!UPlatFiles::RenamePath(fresh, numbered(1), &reason)) {
-        undo();
-        return fail("Unable to rename", fresh, reason);
-    }
-    UPlatFiles::RemoveTree(dropped);
-    // The order files have their copies in the new backup: they leave the
-    // game folder.
-    for (const std::string& file : orders) UPlatFiles::DeleteFile(file);
-    UPlatFiles::SyncPath(folder);
-    return true;
 }
 
 bool THost::PostHostProcess() {
@@ -292,13 +223,15 @@ bool THost::PostHostProcess() {
                 // before that leaves the game folder as it was.
                 TraceData("Before Turn Files", 0);
                 TGameFileSet files;
-                const bool generated = CheckBackupFolders(folder) && GenerateTurnFiles(folder, &files) &&
-                                       (RotateBackups(folder) || (files.Discard(), false)) && files.Land();
+                const bool generated =
+                    CheckBackupFolders(folder) && GenerateTurnFiles(folder, &files) && RotateBackups(folder, &files);
                 TraceData("After Turn Files", 0);
                 TraceData("Before LoadTurn", 0);
                 PostStep = 450;
                 if (!generated) {
-                    // No stale turn file is read back.
+                    // No stale turn file is read back; the game folder is
+                    // left as before the turn.
+                    RemoveOrderFilesMadeHere();
                     UProfiler::WriteLog({"THost.PostHostProcess", "The files of the next turn were not written"}, 2);
                     result = false;
                     return;

@@ -236,40 +236,58 @@ void THost::ReadOrderFiles() {
         };
         TFaction* order = newOrderFaction();
         bool indexed = false;
+        // A human player's orders that cannot be used stop the turn: it is
+        // not played without them. A computer faction's keep its current
+        // orders instead.
+        const bool human = faction->AILevel == 0 && faction->IsFullFaction();
+        const auto refuse = [&](const TLogValues& reason) {
+            TLogValues values{"THost.PreHostProcess"};
+            values.insert(values.end(), reason.begin(), reason.end());
+            UProfiler::WriteLog(values, 2);
+            Log(values, true, 2);
+            if (human) throw std::runtime_error("The orders of " + faction->GetName() + " cannot be used: " + file);
+            lines.clear();
+        };
         if (UPlatFiles::FileExists(file)) {
             if (!ahead.Take(size_t(i), file, lines, tags)) LoadGameFile(file, lines, tags);
             indexed = !lines.empty() && tags.Base() == lines.Lines().data();
-            // Orders given for another turn are dropped.
-            if (lines.size() <= OrderTurnLine)
+            if (lines.size() <= OrderTurnLine) {
+                if (human) refuse({"Order file refused, it cannot be read or ends before its turn line", file});
                 throw std::out_of_range("Order file " + file + " ends before its turn line");
-            if (ZUProcUtils::SafeStrToInt(lines[OrderTurnLine], true, 0) != world.CurrentTurn) lines.clear();
+            }
+            // Orders given for another turn are dropped (a human player's
+            // stop the turn).
+            const int32_t turn = ZUProcUtils::SafeStrToInt(lines[OrderTurnLine], true, 0);
+            if (turn != world.CurrentTurn) {
+                if (human)
+                    refuse({"Order file refused, it holds the orders of turn", turn, "instead of",
+                            int32_t(world.CurrentTurn), file});
+                lines.clear();
+            }
             // The file comes from another player's computer: it must be the
             // block of the faction it is named for.
             int32_t uid = -1;
-            if (!lines.empty() && (!URecordFields::ReadIntegerLine(lines[OrderUIDLine], uid) || uid != faction->UID)) {
-                UProfiler::WriteLog({"THost.PreHostProcess", "Order file refused, it holds the faction UID", uid,
-                                     "instead of", int32_t(faction->UID), file},
-                                    2);
-                lines.clear();
-            }
+            if (!lines.empty() && (!URecordFields::ReadIntegerLine(lines[OrderUIDLine], uid) || uid != faction->UID))
+                refuse({"Order file refused, it holds the faction UID", uid, "instead of", int32_t(faction->UID), file});
         }
         ProcessMessages();
         if (!lines.empty()) {
             order->UnSerialize(indexed ? TLineView(lines).WithTagLines(&tags) : TLineView(lines));
-            // A faction that holds a password takes orders made with it only.
-            if (!faction->Password.empty() && order->Password != faction->Password) {
-                UProfiler::WriteLog(
-                    {"THost.PreHostProcess", "Order file refused, its password is not the faction's", file}, 2);
+            // A faction that holds a password takes orders made with it only:
+            // the file must prove the password, not repeat its digest.
+            if (!faction->AcceptsOrderPassword(order->Password)) {
                 OrderFactions->Extract(OrderFactions->Count() - 1);
                 order = newOrderFaction();
-                lines.clear();
+                refuse({"Order file refused, its password is not the faction's", file});
             }
         }
         if (lines.empty()) {
             // The faction's current state stands for its orders.
+            // (written in full, as its own file holds it).
             TurnFileFactionUID = faction->UID;
             current.clear();
             faction->Serialize(&current);
+            TurnFileFactionUID = -1;
             order->UnSerialize(TLineView(&current));
         }
         faction->AILevel = order->AILevel;
@@ -296,11 +314,10 @@ bool THost::PreHostProcess() {
     Day = -1;
     if (TRegionCmns* commons = world.RegionCmns()) commons->ClearSupplyMarks();
     // The view's regions are looked at again; the players' messages of the
-    // turn start empty.
-    if (!UGameSim::BackgroundHosting) {
-        world.CalcVisibleRegions(true);
-        for (int32_t i = 0; i < world.Factions()->Count(); ++i) world.Factions()->Get(i)->GetGameEvents().Clear();
-    }
+    // turn start empty, also in the background host (else every turn file
+    // would carry every message since the first turn).
+    if (!UGameSim::BackgroundHosting) world.CalcVisibleRegions(true);
+    for (int32_t i = 0; i < world.Factions()->Count(); ++i) world.Factions()->Get(i)->GetGameEvents().Clear();
     ProcessMessages();
     ApplyConsoleRequests();
 
