@@ -152,32 +152,6 @@ void TFactionHistory::FreeSeries() {
     TurnSeries.clear();
 }
 
-namespace {
-
-DataHistoryStore_Type CopySeries(const DataHistoryStore_Type& series) {
-    DataHistoryStore_Type copy(series.size());
-    for (size_t i = 0; i < series.size(); ++i) {
-        if (!series[i]) continue;
-        copy[i] = std::make_unique<TDoubleList>();
-        copy[i]->Assign(*series[i], true);
-    }
-    return copy;
-}
-
-} // namespace
-
-TFactionHistory::TSeries TFactionHistory::TakeSeriesLeavingCopies() {
-    TSeries taken{std::move(YearSeries), std::move(TurnSeries)};
-    YearSeries = CopySeries(taken.Year);
-    TurnSeries = CopySeries(taken.Turn);
-    return taken;
-}
-
-void TFactionHistory::PutSeriesBack(TSeries series) {
-    YearSeries = std::move(series.Year);
-    TurnSeries = std::move(series.Turn);
-}
-
 void TFactionHistory::ClearCombatTotals() {
     ScoredByFamily.Clear();
     SufferedByFamily.Clear();

@@ -61,17 +61,6 @@ public:
     void EnsureCapacity(int32_t turn);
     // Frees every series list and empties both series.
     void FreeSeries();
-    // The year and turn series, taken out of a history.
-    struct TSeries {
-        DataHistoryStore_Type Year;
-        DataHistoryStore_Type Turn;
-    };
-    // Takes the series out and leaves copies of them in their place: what is
-    // recorded meanwhile goes into the copies, and PutSeriesBack brings the
-    // series back as they were taken.
-    TSeries TakeSeriesLeavingCopies();
-    // Puts taken series back in place of those the history holds.
-    void PutSeriesBack(TSeries series);
     // Empties the four combat totals.
     void ClearCombatTotals();
 

@@ -4,6 +4,7 @@
 #include "core/ZUProcUtils.h"
 #include "settings/USettings.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -113,3 +114,22 @@ void TAIAgendas::UnSerialize(int32_t ownerUID, const std::string& text) {
 TAgendaDefs::TAgendaDefs(TGameSim* /*gameSim*/) {}
 
 TAgendaDefs::~TAgendaDefs() = default;
+
+int32_t TAIAgendas::GetMaxLock() const {
+    int32_t lock = 0;
+    for (int32_t i = 0; i < Count(); ++i) lock = std::max(lock, Get(i)->Lock);
+    return lock;
+}
+
+int32_t TAIAgendas::CountLockAtLeast(int32_t lock) const {
+    int32_t count = 0;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Get(i)->Lock >= lock) ++count;
+    return count;
+}
+
+bool TAIAgendas::HasKindIn(const TAgendaKinds& kinds) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (kinds.Has(Get(i)->Kind)) return true;
+    return false;
+}

@@ -12,8 +12,10 @@
 
 #include "core/UGlobClasses.h"
 
+#include <bitset>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -50,10 +52,38 @@ public:
     void UnSerialize(const std::string& text);
 };
 
+// A set of agenda kinds; a code outside 0..255 is in no set.
+class TAgendaKinds {
+public:
+    static constexpr int32_t Size = 256;
+    TAgendaKinds() = default;
+    TAgendaKinds(std::initializer_list<int32_t> kinds) {
+        for (const int32_t kind : kinds) Add(kind);
+    }
+    // A code outside the range is not added.
+    void Add(int32_t kind) {
+        if (kind >= 0 && kind < Size) Bits.set(size_t(kind));
+    }
+    bool Has(int32_t kind) const { return kind >= 0 && kind < Size && Bits.test(size_t(kind)); }
+    bool Empty() const { return Bits.none(); }
+    // The set holds the kind and no other.
+    bool IsOnly(int32_t kind) const { return Has(kind) && Bits.count() == 1; }
+
+private:
+    std::bitset<Size> Bits;
+};
+
 class TAIAgendas : public TUIDObjectList {
 public:
     int32_t Add(std::unique_ptr<TAIAgenda> agenda) { return TUIDObjectList::Add(std::move(agenda)); }
     TAIAgenda* Get(int32_t index) const { return static_cast<TAIAgenda*>(TUIDObjectList::Get(index)); }
+    // The highest Lock of the list; 0 for an empty list or when all are
+    // negative.
+    int32_t GetMaxLock() const;
+    // The agendas whose Lock is at least the value.
+    int32_t CountLockAtLeast(int32_t lock) const;
+    // Some agenda's kind is in the set, whatever its value.
+    bool HasKindIn(const TAgendaKinds& kinds) const;
     std::string Serialize() const;
     // Empties the list and reads the agendas of the text for the stack.
     void UnSerialize(int32_t ownerUID, const std::string& text);

@@ -93,6 +93,17 @@ void TAIEngine::EndStep(TAIStepFrame& frame, int64_t start, const std::exception
     }
     if (frame.ClosingAfterError == TAIStepFrame::caeBefore) closing();
     const std::exception_ptr caught = *failure;
+    if (!frame.ErrorHead.empty()) {
+        TLogValues values{frame.ErrorLabel};
+        values.insert(values.end(), frame.ErrorHead.begin(), frame.ErrorHead.end());
+        values.emplace_back("Exception caught:");
+        values.insert(values.end(), frame.ErrorBefore.begin(), frame.ErrorBefore.end());
+        values.emplace_back(UProfiler::ExceptionMessage(caught));
+        values.insert(values.end(), frame.ErrorExtra.begin(), frame.ErrorExtra.end());
+        UProfiler::WriteLog(values, frame.ErrorSeverity, true, false, frame.ErrorChannel);
+        if (frame.ClosingAfterError == TAIStepFrame::caeAfter) closing();
+        return;
+    }
     UProfiler::GuardedCall(
         frame.ErrorLabel, [&] { std::rethrow_exception(caught); }, frame.ErrorSeverity,
         [&] { return frame.ErrorExtra; }, frame.ErrorChannel, [&] { return frame.ErrorBefore; });

@@ -27,6 +27,8 @@ class TGameSim;
 class TFaction;
 class TArea;
 class TGroup;
+class TRegion;
+class TAgendaKinds;
 
 // The frame every AI step runs in (TAIEngine::RunStep): its opening and
 // closing lines on the AI log, its stopwatch, and how a failure is logged.
@@ -48,6 +50,9 @@ struct TAIStepFrame {
     // The error line's channel and severity.
     int32_t ErrorChannel = 0;
     int32_t ErrorSeverity = 2;
+    // Values between the label and "Exception caught:" (a step that names
+    // what it was working on ahead of the failure).
+    TLogValues ErrorHead;
     // Values between "Exception caught:" and the message, and after it.
     TLogValues ErrorBefore;
     TLogValues ErrorExtra;
@@ -63,6 +68,57 @@ struct TAIStepFrame {
         return frame;
     }
 };
+
+// Criteria of TAIEngine::PickGroup: which stacks are candidates, their base
+// weight (the first of CombatUnits, Class4Units, SupplyUnits, Power,
+// SqrtPower, GHQPower, Flat present) and what scales it.
+constexpr uint32_t gpcNearRequester = 0x1;   // the best kept, discounted by the requester's travel
+constexpr uint32_t gpcNearCenter = 0x2;      // the same by the candidate's travel to the centre
+constexpr uint32_t gpcCombatUnits = 0x4;     // weighted combat units x 100
+constexpr uint32_t gpcClass4Units = 0x8;     // units of class 4 x 100
+constexpr uint32_t gpcPower = 0x10;          // power
+constexpr uint32_t gpcThreatShortfall = 0x20; // scaled down by the shortfall against the region's threat
+constexpr uint32_t gpcThreatWeight = 0x40;   // scaled by the region's threat, percent
+constexpr uint32_t gpcFlat = 0x80;           // 1
+constexpr uint32_t gpcSqrtPower = 0x100;     // round(sqrt(power))
+constexpr uint32_t gpcActiveOnly = 0x200;    // stacks free to act only (with an activation level)
+constexpr uint32_t gpcCmdPenalty = 0x400;    // scaled by the command penalty; stacks with command room out
+constexpr uint32_t gpcCommandFit = 0x800;    // nations and leaders fitting the requester; command room out
+constexpr uint32_t gpcSupplyUnits = 0x1000;  // supply units x 100
+constexpr uint32_t gpcGHQPower = 0x2000;     // GHQ stacks only, power with child headquarters
+constexpr uint32_t gpcNoPlain = 0x4000;      // plain stacks out
+constexpr uint32_t gpcPlainOnly = 0x8000;    // plain stacks only
+
+// Criteria of TAIEngine::PickRegion: which regions are candidates (the first
+// of AddAllLand, FriendlyStruc, HostileStruc, AddAllWater, OwnHarbor or
+// HarborFlat, OppHarbor, Supply present) and what multiplies their weight.
+constexpr uint32_t rpcAddAllLand = 0x1;      // land regions, 100
+constexpr uint32_t rpcAddAllWater = 0x2;     // water regions, 100
+constexpr uint32_t rpcSupply = 0x4;          // friendly regions with supply, round(sqrt(supply))
+constexpr uint32_t rpcOwnHarbor = 0x8;       // friendly harbours, their value
+constexpr uint32_t rpcOppHarbor = 0x10;      // hostile harbours, their value
+constexpr uint32_t rpcPathCost = 0x20;       // the best kept, discounted by the stack's travel
+constexpr uint32_t rpcThreat = 0x40;         // x round(sqrt(threat))
+constexpr uint32_t rpcLowThreat = 0x80;      // x 1000, or 1000 / sqrt(threat)
+constexpr uint32_t rpcNeed = 0x100;          // x round(sqrt(need))
+constexpr uint32_t rpcSelfVal = 0x200;       // x round(sqrt(value))
+constexpr uint32_t rpcOwnVal = 0x400;        // x round(sqrt(owner value))
+constexpr uint32_t rpcAdjWater = 0x800;      // each replaced by a linked water region the stack can enter
+constexpr uint32_t rpcOwnPower = 0x1000;     // x round(sqrt(own power))
+constexpr uint32_t rpcHarborFlat = 0x2000;   // friendly harbours, 100
+constexpr uint32_t rpcFriendlyStruc = 0x4000; // regions with an allied structure, 100
+constexpr uint32_t rpcHostileStruc = 0x8000; // regions with a hostile structure, 100
+
+// Small helpers of the AI's texts and map tests.
+namespace UAIShared {
+// The value formatted "0.00".
+std::string Fixed2(double value);
+// The text padded on the right with blanks to the width; a longer text is
+// not cut.
+std::string PadRight(std::string text, size_t width);
+// The region is a land region of the map (false without a map).
+bool IsLand(int32_t regionUID);
+} // namespace UAIShared
 
 class TAIEngine : public TObject {
 public:
@@ -206,10 +262,103 @@ public:
     // The data analysis of a faction's turn; the search for a stack to
     // attack or defend a region of the main algorithm; the resolution of
     // the stacks' agendas into their orders.
-    static const TFactionStep InitAndDumpDataStep;
+    // Tests of the later steps switch the analysis off (nullptr) to keep
+    // the theaters and region values they set by hand.
+    static TFactionStep InitAndDumpDataStep;
     using TRegionStep = bool (TAIEngine::*)(TFaction&, TArea&, int32_t region);
     static const TRegionStep CheckRegionForOperationStep;
     static const TFactionStep ApplyAgendaStep;
+
+    // ---- The AI's picture of the world (UAIRegionData.cpp) ----
+    // The data analysis of the faction's turn: its theaters, stacks' marks,
+    // passability tables, theater order, threat, theater values and special
+    // regions, and the data dump. False only when its theaters could not be
+    // built.
+    bool InitAndDumpData(TFaction& faction);
+    // TheaterOrder anew: the faction's theaters by prevalence (their ratio,
+    // strategic values and the guide's percentage), highest first; each
+    // theater's strategic sums rewritten, the order logged.
+    void OrderTheatersByPrevalence(TFaction& faction);
+    // Every record's threat before it spreads: half the hostile force there.
+    void CalcBaseThreat(TFaction& faction);
+    // The threat spread over four rounds into the land neighbours, then the
+    // fog-of-war floor over the own regions of the theaters of the order.
+    void SpreadThreat(TFaction& faction, const TDoubleList& order);
+    // The text of the data dump: a header, then a line per region in play.
+    std::string DataDumpText(TFaction& faction);
+
+    // ---- Theater preparation and evaluation (UAITheaters.cpp) ----
+    // The land values, harbours, needs and pick values of the theater's own
+    // land regions; false after a caught fault.
+    bool PrepareLandTheater(TFaction& faction, TArea& theater);
+    // The force the land region needs, total being the theater's enemy
+    // owner value.
+    int64_t CalcRegionNeed(TFaction& faction, TArea& theater, int32_t total, TRegion& region);
+    // The naval values of the theater's regions (and its evaluation file
+    // with FullDebug).
+    void CalcNavalValues(TFaction& faction, TArea& theater);
+    // The land theater's special regions, logged, and its evaluation file
+    // with FullDebug; false when one could not be found or after a fault.
+    bool CalcMaxRegionsAndDump(TFaction& faction, TArea& theater);
+
+    // ---- Land region values (UAIRegionValues.cpp) ----
+    // The region's value to its controller (ownerValue) and to the faction
+    // (selfValue); false after a caught fault.
+    bool CalcLandRegionValues(TArea& theater, TFaction& faction, double& ownerValue, double& selfValue,
+                              TRegion& region);
+    // The pick values (0 to 100) of the theater's own land regions; with
+    // detail and FullDebug each is logged. False after a caught fault.
+    bool CalcLandPickValues(TFaction& faction, TArea& theater, bool detail);
+
+    // ---- Shared routines (UAIShared.cpp) ----
+    // Friendly (dockable) and hostile harbour levels of the region in play.
+    void CalcHarborValues(TFaction& faction, const TRegion& region, int32_t& hostile, int32_t& friendly);
+    // Sum over the theater's own regions of threat x value / 100, rounded.
+    int32_t CalcInitialThreat(TFaction& faction, TArea& theater);
+    // The average owner value of the enemy-held own land regions.
+    int32_t CalcAvgEnemyOwnerVal(TFaction& faction, TArea& theater);
+    // Their summed owner value, those at or below discardPct of the average
+    // left out.
+    int32_t CalcEnemyOwnerVal(TFaction& faction, TArea& theater, int32_t discardPct);
+    // The land region of the highest need (value, pick value) above 0;
+    // nothing when none.
+    TRegion* PickMaxNeedRegion(TFaction& faction, const TIntList& regions);
+    TRegion* PickMaxValRegion(TFaction& faction, TArea& theater);
+    TRegion* PickMaxPickRegion(TFaction& faction, TArea& theater);
+    // The headquarters region of the theater (with overlap, of its first
+    // overlapping theater as the last resort); nothing when none.
+    TRegion* PickHQRegion(TFaction& faction, TArea& theater, bool overlap);
+    // The best land region of the theater to gather a fleet at; nothing
+    // when none.
+    TRegion* PickNavalGatherRegion(TFaction& faction, TArea& theater);
+    // The land power of the stacks at war with the faction in the region
+    // (seen ones under the fog of war), weighed by their leaders.
+    int32_t CalcEnemyPresence(TFaction& faction, int32_t regionUID);
+
+    // ---- Path costs (UAIPathCost.cpp) ----
+    // The cost of a region a stack cannot reach, in days.
+    static constexpr int32_t NoPathCost = 3000;
+    // Searches made by GetPathCost since the engine was made.
+    int64_t PathSearches = 0;
+    // The days the stack needs to reach the region, 3000 when it cannot:
+    // memoised per stack and in PathCache. refresh forgets the stack's
+    // memo entry first; keepPath leaves the found path on the stack and
+    // lifts the peace restriction; useCache consults PathCache.
+    int32_t GetPathCost(TGroup& stack, int32_t regionUID, bool refresh, bool keepPath, bool useCache);
+    // Lowers the value by pct percent per turn of the days (a part turn in
+    // proportion).
+    void ApplyDecay(int32_t days, int32_t pct, double& value) const;
+    // How far apart in percent the arrival times of two moving stacks are;
+    // 0 when neither moves, MaxInt when not comparable.
+    int32_t GetPathTimeGap(TGroup& a, TGroup& b);
+
+    // ---- Group and region picking (UAIPickers.cpp) ----
+    TGroup* PickGroup(TFaction& faction, TGroup* requester, int32_t centerRegion, int32_t radius, int32_t kind,
+                      int32_t maxLock, const TAgendaKinds& kinds, uint32_t criteria, const TIntList* excluded);
+    TRegion* PickRegion(TFaction& faction, const TIntList& regions, TGroup* stack, uint32_t criteria,
+                        const TIntList* excluded);
+    TRegion* PickRegionAround(TFaction& faction, int32_t centerRegion, int32_t radius, TGroup* stack,
+                              uint32_t criteria, const TIntList* excluded);
 
 private:
     // RunStep's two halves: the opening line and the stopwatches (the
@@ -231,4 +380,7 @@ private:
 
     // The resource CSV of the turn, written once after the second pass.
     std::string FResourcesCsv;
+    // Set by CalcMaxRegionsAndDump when a special region was missing (an
+    // ordinary outcome, unlike a fault).
+    bool FSpecialRegionMissing = false;
 };

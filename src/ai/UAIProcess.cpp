@@ -83,11 +83,13 @@ const std::array<TAIEngine::TTheaterRow, 25> TAIEngine::TheaterRows = {{
 const TAIEngine::TTheaterRow TAIEngine::ExtendedRows[1] = {{"DistantGarrison", nullptr}};
 const TAIEngine::TTheaterRow TAIEngine::NavalRow = {"AssignFleetsOperations", nullptr};
 
-const TAIEngine::TFactionStep TAIEngine::InitAndDumpDataStep = nullptr;
+TAIEngine::TFactionStep TAIEngine::InitAndDumpDataStep = &TAIEngine::InitAndDumpData;
 const TAIEngine::TRegionStep TAIEngine::CheckRegionForOperationStep = nullptr;
 const TAIEngine::TFactionStep TAIEngine::ApplyAgendaStep = nullptr;
 
 namespace {
+
+using UAIShared::Fixed2;
 
 // The main algorithm: at most DrawFactor x n + 1 draws for n free land
 // stacks; a region outside the theater's own regions keeps OuterWeightPct
@@ -97,11 +99,6 @@ constexpr int32_t OuterWeightPct = 35;
 // Stopwatches of the main algorithm: its theaters and their draws.
 constexpr int32_t TheaterSlot = 3, DrawSlot = 4;
 
-std::string Fixed2(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 } // namespace
 

@@ -29,7 +29,7 @@ namespace UBattleEngine {
 
 constexpr int32_t BattleChannel = 2;
 constexpr int32_t LongRangeKind = -4;
-constexpr int32_t OrderStayWithFleet = 29;
+using UGroup::OrderEvade;
 constexpr int32_t CrossingApproach = 7, LandingApproach = 8;
 constexpr int32_t OffensivePosture = 0;
 constexpr double LeaderXPChance = 0.05, ElementXPChance = 0.25;
@@ -285,7 +285,7 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
         for (TGroup* group : present) {
             group->ResetTarget();
             if (TFaction* faction = group->GetFaction()) faction->Routed = false;
-            if (land && group->IsMixedLandNaval() && !group->HasSpecOrder(OrderStayWithFleet) &&
+            if (land && group->IsMixedLandNaval() && !group->HasSpecOrder(OrderEvade) &&
                 commons->HasHostileGroups(regionUID, true)) {
                 group->SplitLandFromNav(BattleChannel);
                 common->Update(16);

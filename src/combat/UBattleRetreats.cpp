@@ -20,7 +20,8 @@
 
 namespace UBattleRetreats {
 
-constexpr int32_t OrderAssault = 6, OrderStayWithFleet = 29;
+using UGroup::OrderAssault;
+using UGroup::OrderEvade;
 constexpr int32_t PassivePosture = 2, DefensivePosture = 1;
 constexpr int32_t StanceRetreat = 0, StanceAutoRetreat = 1, StanceRout = 5;
 constexpr int32_t FlavourRout = 4, FlavourAutoRetreat = 5, FlavourRetreated = 6, FlavourHeld = 7;
@@ -49,7 +50,7 @@ void UndoBattleLinks(const TRegion& record) {
         const std::vector<TGroup*> stacks = RecordStacks(record);
         for (auto it = stacks.rbegin(); it != stacks.rend(); ++it) {
             TGroup* group = *it;
-            if (!group->GetLinkedGroup() || group->HasSpecOrder(OrderStayWithFleet)) continue;
+            if (!group->GetLinkedGroup() || group->HasSpecOrder(OrderEvade)) continue;
             const int32_t role = group->GetTransportRole();
             group->ClearBothLinking(role != 4 && role != 6);
             found = true;

@@ -25,7 +25,8 @@ using UActionValues::R2;
 
 constexpr int32_t OffensivePosture = 0, PassivePosture = 2;
 constexpr int32_t HeldInBattleState = 4;
-constexpr int32_t ForcedMarchOrder = 7, AmbushOrder = 8;
+using UGroup::OrderForcedMarch;
+using UGroup::OrderAmbush;
 constexpr int32_t LandKind = 0;
 constexpr int32_t ArtillerySubType = 4;
 constexpr int32_t TQBase = 5, TQStepPercent = 5, TerrainTQCohesionBonus = 10;
@@ -42,7 +43,7 @@ constexpr int32_t ArtilleryKeyLevel = 2;
 // The receiver's stack ambushes the striker's: it has the ambush order and
 // the striker's stack is less aware than its ambush rating.
 bool Ambushed(const TGroup& striker, const TGroup& receiver) {
-    return receiver.HasSpecOrder(AmbushOrder) && striker.Awareness < receiver.AmbushRating;
+    return receiver.HasSpecOrder(OrderAmbush) && striker.Awareness < receiver.AmbushRating;
 }
 
 // A land stack with supply units of its own, or inside the structure while
@@ -129,7 +130,7 @@ void TActionValues::StrikerFiring() {
         Flavour(SupplyKey, StrikerFaction, Striker->GetName());
         Counter(StrikerUnit, 20, 1);
     }
-    const bool forcedMarch = s.HasSpecOrder(ForcedMarchOrder);
+    const bool forcedMarch = s.HasSpecOrder(OrderForcedMarch);
     if (forcedMarch) {
         v = R2(ForcedMarchFirePercent * v / 100);
         Trace("Force Marching, Firer value: ", v);
@@ -198,7 +199,7 @@ void TActionValues::StrikerAssaulting() {
         Flavour(UnsuppliedKey, StrikerFaction, Striker->GetName());
     }
     Counter(StrikerUnit, 18, unsupplied ? 1 : 0);
-    const bool forcedMarch = s.HasSpecOrder(ForcedMarchOrder);
+    const bool forcedMarch = s.HasSpecOrder(OrderForcedMarch);
     if (forcedMarch) {
         t = R2(ForcedMarchTQPercent * t / 100);
         Trace("Force Marching, Assaulter value: ", t);
@@ -282,7 +283,7 @@ void TActionValues::ReceiverUnderAssault() {
         Trace("Lacking general supplies, Receiver value: ", t);
     }
     Counter(ReceiverUnit, 18, unsupplied ? 1 : 0);
-    const bool forcedMarch = r.HasSpecOrder(ForcedMarchOrder);
+    const bool forcedMarch = r.HasSpecOrder(OrderForcedMarch);
     if (forcedMarch) {
         t = R2(ForcedMarchTQPercent * t / 100);
         Trace("Force Marching, Reicever value: ", t);

@@ -23,7 +23,9 @@ namespace UOperationalReserves {
 constexpr int32_t HeadquartersMode = 2;
 constexpr int32_t RequiredLeaderRank = 2;
 constexpr int32_t LandDomain = 0;
-constexpr int32_t OrderRail = 20, OrderRiver = 21, OrderEvade = 29;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
+using UGroup::OrderEvade;
 constexpr int32_t PassivePosture = 2, OffensivePosture = 0;
 constexpr int32_t PassiveROE = 3;
 constexpr int32_t CommonsRefresh = 16;
@@ -80,12 +82,12 @@ int32_t MissingControl(const TFaction& faction, int32_t regionUID) {
 // count with the rail and river orders it may use; they are back as they
 // were on return.
 bool GetReserveChance(TGroup& group, int32_t homeUID, int32_t battleRegionUID, int32_t& chance) {
-    const bool rail = group.HasSpecOrder(OrderRail), river = group.HasSpecOrder(OrderRiver);
-    for (const int32_t order : {OrderRail, OrderRiver})
+    const bool rail = group.HasSpecOrder(OrderRailMove), river = group.HasSpecOrder(OrderRiverMove);
+    for (const int32_t order : {OrderRailMove, OrderRiverMove})
         if (!group.HasSpecOrder(order) && group.CanUseSpecOrder(order)) group.SetSpecOrder(order, true, true);
     const auto restoreOrders = [&] {
-        if (group.HasSpecOrder(OrderRail) != rail) group.SetSpecOrder(OrderRail, rail, true);
-        if (group.HasSpecOrder(OrderRiver) != river) group.SetSpecOrder(OrderRiver, river, true);
+        if (group.HasSpecOrder(OrderRailMove) != rail) group.SetSpecOrder(OrderRailMove, rail, true);
+        if (group.HasSpecOrder(OrderRiverMove) != river) group.SetSpecOrder(OrderRiverMove, river, true);
     };
     const std::string planned = group.GetPathList().ToFieldText();
     const bool reachable = group.PathExists(battleRegionUID, true, false, false);

@@ -68,7 +68,8 @@ namespace URegionBattleSetup {
 
 constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
 constexpr int32_t LandKind = 0, NavalKind = 2;
-constexpr int32_t OrderAssault = 6, OrderEvade = 29;
+using UGroup::OrderAssault;
+using UGroup::OrderEvade;
 constexpr int32_t RetreatOut = 3, RetreatHeld = 4, NotRetreating = 2;
 constexpr double AttackPressure = 1.5;
 constexpr int32_t EvasionFactor = 5;

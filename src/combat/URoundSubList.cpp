@@ -34,7 +34,7 @@ constexpr int32_t FrontageAbilityKind = 3, LeaderAppliance = 3;
 constexpr int32_t OffensiveFrontageParam = 15, DefensiveFrontageParam = 16;
 constexpr int32_t FrontageLevelStep = 5;
 constexpr int32_t SubListOffensive = 0, SubListPassive = 2;
-constexpr int32_t AmbushOrder = 8;
+using UGroup::OrderAmbush;
 constexpr int32_t LeaderSupportSubType = 5;
 constexpr int32_t CommittedField = 9;
 
@@ -253,7 +253,7 @@ void TBattleEngine::GetRoundSubList(const std::vector<TFaction*>& factions, cons
                 initiative = SurprisePercent * initiative / 100;
                 if (DebugMode)
                     Log({"Surprising/Ambushing enemy", element->GetName(), "initiative:", NearestEven(initiative)});
-            } else if (group->AmbushRating < 0 && group->HasSpecOrder(AmbushOrder)) {
+            } else if (group->AmbushRating < 0 && group->HasSpecOrder(OrderAmbush)) {
                 initiative = FailedAmbushPercent * initiative / 100;
                 if (DebugMode) Log({"Failed to ambush enemy", element->GetName(), "initiative:", NearestEven(initiative)});
             } else if (group->AmbushRating > 0 && DebugMode) {

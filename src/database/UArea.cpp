@@ -123,6 +123,17 @@ void TArea::ResetWorkValues() {
     LandRatio = NavRatio = LandCoreRatio = NavCoreRatio = 1.0;
 }
 
+void TArea::ResetAIValues() {
+    ResetWorkValues();
+    OwnPowLand = OwnPowNav = OppPowLand = OppPowNav = 0;
+    CoreOwnPowLand = CoreOwnPowNav = CoreOwnPowLandRaw = CoreOppPowLand = CoreOppPowNav = 0;
+    CoreLeaderCount = CoreSubTypeA = CoreSubTypeB = 0;
+    TransportPoints = CorePowPerElement = InitialThreat = 0;
+    MaxNeedRgn = MaxValRgn = MaxPickRgn = HQRgn = NavalGatherRgn = nullptr;
+    AmphibPlanned = false;
+    StratValOwn = StratValAll = 0;
+}
+
 // ---- TAreas: loading ------------------------------------------------------------------
 
 TAreas::TAreas(const std::string& areasFile, const std::string& extInfosFile) {

@@ -104,6 +104,9 @@ public:
     void CopyFrom(const TIntList& source) override;
     // The AI working factors to 1.0.
     void ResetWorkValues();
+    // The AI's values of the area: powers, counts and sums 0, the four
+    // ratios 1.0, no special region, no amphibious plan.
+    void ResetAIValues();
     // NavRatio for an area without land region, else LandRatio.
     double GetWorkFactor() const { return IsAllWater ? NavRatio : LandRatio; }
 };

@@ -1809,6 +1809,20 @@ public:
     int32_t GetCapitalMainReligion() const;
     int32_t GetCapitalMainGroup() const { return GetCapitalMainReligion(); }
 
+    // ---- The AI's theaters (UFactionAITheaters.cpp) ----
+    // Rebuilds Theaters for the AI turn: the theaters the faction is
+    // concerned with, their region lists widened by link steps (ExtraRegions
+    // their own regions), powers and ratios; every region's record made and
+    // its AI values reset, its own and hostile power and local ratio. False
+    // after a caught fault (logged with the step reached).
+    bool AIInitTheaters();
+    // The theater of Theaters whose own regions hold the region; nothing
+    // when none.
+    TArea* GetTheaterOfRegion(int32_t regionUID);
+    // VPTheaters anew; the game's area of each gets own and hostile land
+    // power (at least 1) and their ratio within 0.20..5.00.
+    void UpdateVPTheaterRatios();
+
     // ---- Theater leader bonuses (UFactionTheaters.cpp) ----
     // The leader ability kind that lets a faction see through the fog of
     // war, and the sub-types (categories) it may apply to.

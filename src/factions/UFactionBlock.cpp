@@ -579,7 +579,7 @@ bool TFaction::UnSerialize(TLineView lines) {
         while (marks.NextRecord(GroupOpen, GroupClose, index, record)) {
             ++index;
             // Every stack kept is recalculated in full below.
-            std::unique_ptr<TGroup> group = TGroup::CreateFromTextForFullRecalc(record);
+            std::unique_ptr<TGroup> group = TGroup::CreateFromText(record);
             if (!group) continue;
             TGroup* stack = group.get();
             AddGroup(std::move(group));

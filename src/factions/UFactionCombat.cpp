@@ -26,7 +26,8 @@
 
 namespace UFactionCombat {
 
-constexpr int32_t OrderAssault = 6, OrderForcedMarch = 7;
+using UGroup::OrderAssault;
+using UGroup::OrderForcedMarch;
 constexpr int32_t Offensive = 0;
 constexpr int32_t ExcludedSubType = 5;
 constexpr int32_t CrossingApproach = 7, LandingApproach = 8;

@@ -103,7 +103,7 @@ void TFaction::BuildPathNodes() {
     FPathFinder->Reserve(FPathFinder->Count() + defs->Count());
     for (int32_t r = 0; r < defs->Count(); ++r) {
         const TRegionDef* def = defs->Get(r);
-        std::unique_ptr<TPathNode> node(new (*FPathFinder) TPathNode(FPathFinder.get()));
+        auto node = std::make_unique<TPathNode>(FPathFinder.get());
         node->UID = r;
         node->Name = def->Name;
         node->X = def->X;

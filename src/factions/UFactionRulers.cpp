@@ -215,7 +215,7 @@ void TFaction::HoldElection(int32_t position) {
         const TRulerDef* def = DefAt(defs, LastElection.Keys.GetValue(i));
         if (!def || def->Position != position) continue;
         const int32_t fitness = LastElection.Values.GetValue(i);
-        LastElection.Values.SetValue(i, sum == 0 ? 0 : Round(double(fitness) / double(sum) * 100.0));
+        LastElection.Values.SetValue(i, sum == 0 ? 0 : UFactionRulers::Round(double(fitness) / double(sum) * 100.0));
     }
     if (best < 0 || !winner) {
         HostLog({GetName(), "No valid candidate to win the election. Something is suspicious! MaxFitness =", best}, 2);
@@ -237,18 +237,18 @@ int32_t TFaction::CalcElectionFitness(int32_t rulerDefUID) {
     int32_t step = 0;
     auto add = [&](const char* tag, int32_t score) {
         ++step;
-        if (def->HasElectionAttribute(tag)) score *= Round(def->GetElectionAttributeValue(tag) / 100.0);
+        if (def->HasElectionAttribute(tag)) score *= UFactionRulers::Round(def->GetElectionAttributeValue(tag) / 100.0);
         total += score;
         HostLog({GetName(), def->Name, step, int32_t(total)});
     };
     // 1: how light the six taxes are against their ceilings.
     int32_t taxes = 0;
     for (int32_t key = 0; key < 6; ++key) taxes += GetTaxLevel(key) == 0 ? 33 : GetTaxLevel(key) == 1 ? 66 : 100;
-    add("*eaTaxes*", Round(taxes / 600.0 * 100.0));
+    add("*eaTaxes*", UFactionRulers::Round(taxes / 600.0 * 100.0));
     add("*eaAntiSlavery*", GetAvgSocialPerc(0, true));
     int32_t land = 0, naval = 0;
     GetForcePoolUsage(land, naval);
-    add("*eaMilitarism*", std::min(Round((double(land) + naval) / 1000.0), 100));
+    add("*eaMilitarism*", std::min(UFactionRulers::Round((double(land) + naval) / 1000.0), 100));
     // 4: the commerce capacity against the highest of the major factions; a
     // highest capacity of 0 scores 0.
     int32_t highest = NoFitness;
@@ -258,14 +258,14 @@ int32_t TFaction::CalcElectionFitness(int32_t rulerDefUID) {
             if (other->GetKind() == 0) highest = std::max(highest, other->GetCommerceCapacity());
         }
     const int32_t capacity = GetCommerceCapacity();
-    add("*eaFreeTrade*", highest == 0 ? 0 : std::min(Round(double(capacity) / highest) * 100, 100));
+    add("*eaFreeTrade*", highest == 0 ? 0 : std::min(UFactionRulers::Round(double(capacity) / highest) * 100, 100));
     const int32_t ethnic = std::max(0, GetStateEthnic());
     add("*eaMinorities*", 100 - GetAvgEthnicPerc(ethnic, true));
     add("*eaWorldProjection*", WorldProjectionScore(CountMilitaryObjects(*this)));
     int32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
     if (world && world->ColonialModule()) world->ColonialModule()->CountAreasByStatus(this, s0, s1, s2, s3, s4);
-    add("*eaColonialism*", std::min(Round((2.0 * (s2 + s3 + s4) + s1) / 100.0), 100));
-    add("*eaOfficialOpposition*", Round((militancy + 100 - contentment) / 2.0));
-    add("*eaOfficialCandidate*", Round((contentment - militancy + 100) / 2.0));
+    add("*eaColonialism*", std::min(UFactionRulers::Round((2.0 * (s2 + s3 + s4) + s1) / 100.0), 100));
+    add("*eaOfficialOpposition*", UFactionRulers::Round((militancy + 100 - contentment) / 2.0));
+    add("*eaOfficialCandidate*", UFactionRulers::Round((contentment - militancy + 100) / 2.0));
     return int32_t(total);
 }

@@ -26,7 +26,7 @@ namespace UFactionStance {
 
 constexpr int32_t StanceRetreat = 0, StanceAutoRetreat = 1, StanceStay = 2, StanceRout = 5;
 constexpr int32_t BattleLogChannel = 2;
-constexpr int32_t OrderAmbush = 8;
+using UGroup::OrderAmbush;
 constexpr int32_t PassivePosture = 2, DefensivePosture = 1;
 constexpr int32_t AmmunitionSupply = 1;
 constexpr double InflictedPowerPercent = 200.0;

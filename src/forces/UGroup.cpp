@@ -40,10 +40,6 @@ const std::string UnitStart = "{Unit}";
 const std::string UnitEnd = "{/Unit}";
 const char* const Prefix = "Group (UID, Name):";
 
-// Set while a stack is read for a reader that recalculates it in full
-// afterwards (TGroup::CreateFromTextForFullRecalc).
-thread_local bool FullRecalcFollows = false;
-
 // Opens the position-edit guard of a stack for one scope and restores it.
 class TPosGuardScope {
 public:
@@ -56,40 +52,6 @@ private:
     TGroup& FGroup;
     bool FWas;
 };
-
-// The family code that stands for a whole faction in the faction
-// modifiers; under FullDebug a modifier asked for it is logged.
-constexpr int32_t FactionWideFamily = 199;
-
-// False when the quick recalculation of a stack holding the unit would log
-// a fault of the unit's data: a unit type outside the unit definitions
-// (every look-up of it is logged), an element whose model has a sub-type or
-// move type out of range (the sub-type and day-cost look-ups log them) or,
-// under FullDebug, the faction-wide family (the modifier look-up logs it),
-// or a home area outside the areas (the home-area test logs it). Such a
-// unit is read with the recalculation after each unit, as any unit taken in.
-bool QuietForRecalc(const TUnit& unit) {
-    const TListUnitDefs* defs = UUnitDef::ListUnitDefs;
-    if (defs && unit.UnitType >= defs->Count()) return false;
-    const TAreas* areas = UArea::Areas;
-    for (int32_t e = 0; e < unit.Count(); ++e) {
-        const TSubUnit* element = unit.Get(e);
-        if (const TModel* model = element->GetModel())
-            if (model->ModelSubType > 6 || model->MoveType < 0 || model->MoveType >= UTerrainDef::MoveTypeCount ||
-                (USettings::FullDebug && model->Family == FactionWideFamily))
-                return false;
-        const int32_t area = element->GetHomeArea();
-        if (areas && area != -1 && (area < 0 || area >= areas->Count())) return false;
-    }
-    return true;
-}
-
-// False when the quick recalculation's look-up of the region common at the
-// stack's region would be logged (FullDebug, another region's record).
-bool RegionQuietForRecalc(int32_t region) {
-    const TGameSim* world = UGameSim::GameSim;
-    return !world || !world->RegionCmns() || world->RegionCmns()->FetchIsQuiet(region);
-}
 
 int32_t NoZero(int32_t value) {
     return value == 0 ? -1 : value;
@@ -220,15 +182,6 @@ std::unique_ptr<TGroup> TGroup::CreateFromText(TLineView lines) {
     std::unique_ptr<TGroup> group(new TGroup());
     if (!group->UnSerialize(lines)) return nullptr;
     return group;
-}
-
-std::unique_ptr<TGroup> TGroup::CreateFromTextForFullRecalc(TLineView lines) {
-    struct TFollows {
-        bool Was = FullRecalcFollows;
-        ~TFollows() { FullRecalcFollows = Was; }
-    } follows;
-    FullRecalcFollows = true;
-    return CreateFromText(lines);
 }
 
 // ---- Positions ---------------------------------------------------------------------------------
@@ -486,36 +439,9 @@ bool TGroup::UnSerialize(TLineView lines) {
         PrevInCity = InCity == 1;
         FKind = -1;
         Clear();
-        // Taking a unit in recalculates the stack's quick values (depth 2).
-        // While the units are read, that recalculation is made once, after
-        // the last unit, instead of after each one: every value it sets
-        // (commander, kind, transport capacity, cargo weights, most numerous
-        // types, bombardment range, the assault order under a posture) is
-        // worked out afresh from the units held, and the caches it fills in
-        // the elements (experience level) depend on the element, its faction
-        // and the stack's region only, none of which the reading of the
-        // other units changes; between two units nothing reads those values.
-        // A unit whose data would make those steps write a log line (see
-        // QuietForRecalc) switches back to the recalculation after each
-        // unit, so that the log keeps every line it had.
-        const bool suspended = SuspendUpdate;
-        struct TResume {
-            bool& Flag;
-            bool Was;
-            ~TResume() { Flag = Was; }
-        } resume{SuspendUpdate, suspended};
-        bool deferred = !suspended && RegionQuietForRecalc(StartSubSpace);
-        // A reader that recalculates the stack in full before anything reads
-        // it (a faction's load) is left the deferred recalculation as well:
-        // its own first steps set every value this one would, from the same
-        // units. Until then each value stays "not worked out", so a stack
-        // that asks for it meanwhile works it out from those same units, as
-        // this recalculation would have. Its other traces are made again
-        // there before any is read: the units' caches are emptied, an assault
-        // order under a posture is dropped. Being quiet, it logs nothing.
-        const bool recalcFollows = FullRecalcFollows;
         // The records one after the other, as the record search finds them
-        // from the line after each closing line.
+        // from the line after each closing line; taking a unit in
+        // recalculates the stack's quick values (depth 2).
         TRecordWalk records(block, UnitStart, UnitEnd, int32_t(line));
         TLineView record;
         while (records.Next(record)) {
@@ -523,12 +449,8 @@ bool TGroup::UnSerialize(TLineView lines) {
             if (!unit || unit->Count() == 0) continue;
             // The unit belongs to this block's stack, whatever UID it names.
             if (unit->ParentGroupUID != UID) unit->SetParentGroupUID(-1);
-            if (deferred && !QuietForRecalc(*unit)) deferred = false;
-            SuspendUpdate = suspended || deferred;
             AddUnit(unit, 2);
         }
-        SuspendUpdate = suspended;
-        if (deferred && !recalcFollows) Update(2);
     });
 }
 
@@ -586,13 +508,6 @@ bool TGroup::HasRoomForUnit() const {
     }
     // A full stack refuses silently.
     return MaxUnits != Count();
-}
-
-bool TGroup::QuickRecalcIsQuiet(const TUnit* joining) const {
-    if (!RegionQuietForRecalc(StartSubSpace) || (joining && !QuietForRecalc(*joining))) return false;
-    for (int32_t u = 0; u < Count(); ++u)
-        if (!QuietForRecalc(*GetUnit(u))) return false;
-    return true;
 }
 
 bool TGroup::AddUnit(std::unique_ptr<TUnit>& unit, int32_t depth) {
@@ -982,47 +897,27 @@ void TGroup::Update(int32_t depth) {
     // A recalculation inside another one's stretch of kept combat worths may
     // change what they were worked out from.
     TCombatValueScope::Forget();
-    const TTheaterLookupScope theaters;
     int32_t step = 0;
     UProfiler::GuardedCall(
         "TGroup.Update",
         [&] {
             step = 100;
             for (int32_t u = 0; u < Count(); ++u) GetUnit(u)->ResetCaches();
-            // The commander's choice works the kind out where none is kept.
-            // The steps up to the kind's own change nothing it reads (the
-            // units, their types and elements' models), so a kind worked out
-            // there without a log line is not worked out again.
-            const bool kindUnknown = FKind == -1;
-            const uint64_t logged = UProfiler::EntriesMade();
             CalcLeader();
-            const bool kindFresh = kindUnknown && FKind != -1 && UProfiler::EntriesMade() == logged;
             step = 110;
             CalcTransportCapacity();
             step = 120;
-            // A caller that takes another unit in first has these two worked
-            // out then, where leaving them now leaves no trace.
-            const bool moreUnits = depth <= 2 && MoreUnitsFollow;
-            if (moreUnits && CargoWeightsLeaveNoTrace())
-                FCargoWeights.clear();
-            else
-                CalcWeightPerTerrain();
+            CalcWeightPerTerrain();
             FGroupTerrainBonus.clear();
             step = 130;
             CalcMostNumerousUnitDefs();
             step = 160;
-            if (!kindFresh || FKind == -1) CalcKind();
+            CalcKind();
             step = 180;
-            if (Posture != 0) SetSpecOrder(6, false, false);
+            if (Posture != 0) SetSpecOrder(UGroup::OrderAssault, false, false);
             step = 190;
             ResetQueryCaches();
-            // A full recalculation forgets the range again with the other
-            // query caches (ResetCache below). Where working it out leaves
-            // no trace it is left to the first reader: one in between (a
-            // special order's test) works out the same range from the same
-            // elements, without a trace either.
-            const bool rangeForgotten = depth > 2 || moreUnits;
-            if (!rangeForgotten || !BombardRangeLeavesNoTrace()) CalcBombardRange();
+            CalcBombardRange();
             step = 200;
             if (depth <= 2) return;
             step = 250;

@@ -59,6 +59,17 @@ class TTheaters;
 class TFactionDef;
 class TTerrainDef;
 class TGroup;
+class TStackAbilityScope;
+class TStepControlScope;
+class TGameSim;
+namespace USubUnitValues {
+class TPathCostScope;
+// What a path costing of a stack reads once (USubUnitValues.h).
+struct TPathReads;
+struct TPathReadsDeleter {
+    void operator()(TPathReads* reads) const;
+};
+} // namespace USubUnitValues
 
 // What a stack is created from; InitGroupStruc gives the defaults.
 struct TGroupStruc {
@@ -104,21 +115,28 @@ constexpr int32_t LandKind = 0, AirKind = 1, NavalKind = 2;
 // The postures of a stack (`TGroup::Posture`).
 constexpr int32_t Offensive = 0, Defensive = 1, Passive = 2;
 
-// The special-order codes the rules name.
+// The special-order codes the rules name: every file names a code by these.
 constexpr int32_t OrderEnterCity = 1;
+constexpr int32_t OrderEntrench = 2;
 constexpr int32_t OrderBuildFort = 3, OrderBuildDepot = 4;
 constexpr int32_t OrderLeaveCity = 5;
 constexpr int32_t OrderAssault = 6;
 constexpr int32_t OrderForcedMarch = 7;
 constexpr int32_t OrderAmbush = 8;
+constexpr int32_t OrderDestroyFort = 9, OrderDestroyStructure = 10;
 constexpr int32_t OrderWait = 11;
 constexpr int32_t OrderNavalBombardment = 12;
 constexpr int32_t OrderSynchronisedMove = 13;
+constexpr int32_t OrderDistantUnload = 14;
 constexpr int32_t OrderGrounded = 15;
 constexpr int32_t OrderRailMove = 20, OrderRiverMove = 21;
+constexpr int32_t OrderBuildRailway = 22;
 constexpr int32_t OrderPromote = 26, OrderDestroyRailway = 27;
 constexpr int32_t OrderEvade = 29;
 constexpr int32_t OrderPrivilegedFormation = 30;
+constexpr int32_t OrderStrategicRedeployment = 31;
+constexpr int32_t OrderNavalInterception = 32;
+constexpr int32_t OrderSelfDestruct = 33, OrderSurrender = 34;
 
 // The element holds an ability of the kind and appliance, one that
 // TSubUnit::GetAbilities looks at: asking an element that holds none finds
@@ -185,10 +203,6 @@ public:
     static std::unique_ptr<TGroup> Create(const TGroupStruc& rec, int32_t namingKind);
     // A stack read from its block; nothing when the block is refused.
     static std::unique_ptr<TGroup> CreateFromText(TLineView lines);
-    // The same for a reader that recalculates in full (depth 4) every stack
-    // it keeps before any of them is read: the quick recalculation after the
-    // units, which that one makes again, is left to it.
-    static std::unique_ptr<TGroup> CreateFromTextForFullRecalc(TLineView lines);
 
     // ---- Saved integers, in block order --------------------------------------------------
     int32_t UID = 0;
@@ -234,25 +248,31 @@ public:
 
     // ---- Run-time state ----------------------------------------------------------------------
     TAIAgendas Agendas;
+    // The computer opponent's per-turn state, cleared at the start of each of
+    // its turns: the path costs asked (region UID to days), the command
+    // margin of leaders sent to the stack, the stack handled, a fleet called
+    // for it.
+    TDoubleList PathCostMemo;
+    int32_t PendingCommand = 0;
+    bool AIDone = false;
+    bool CallingFleet = false;
     TIntList SpecOrders;
     int32_t PrevTargetFactionUID = -1;
     // While set, Update does nothing (bulk changes of the units).
     bool SuspendUpdate = false;
+    // The stretches open for this stack that read something once for all
+    // its elements or steps (UStackAbilityScope.h, UStepControlScope.h,
+    // USubUnitValues.h), innermost; null where none is open. The reads of
+    // the stack's last path costing are kept for the next one.
+    struct TOpenScopes {
+        TStackAbilityScope* Abilities = nullptr;
+        TStepControlScope* StepControl = nullptr;
+        USubUnitValues::TPathCostScope* PathCost = nullptr;
+        std::unique_ptr<USubUnitValues::TPathReads, USubUnitValues::TPathReadsDeleter> PathReads;
+    };
+    mutable TOpenScopes OpenScopes;
     // Made by a script's object builder: updated once after the run.
     bool MadeByScript = false;
-    // Set by a caller that takes another unit into the stack (recalculated
-    // at depth 2 or more) before anything reads the stack's cargo weights
-    // per terrain or its bombardment range. While set, a recalculation at
-    // depth 2 leaves each of the two "not worked out" where working it out
-    // would write no log line and keep nothing else (CargoWeightsLeaveNoTrace,
-    // BombardRangeLeavesNoTrace): the next recalculation works it out from
-    // the units it then holds.
-    bool MoreUnitsFollow = false;
-    // True when the quick recalculation (depth 2) of the stack, holding the
-    // joining unit as well when one is given, would write no log line: the
-    // stack's region common is looked up quietly and every unit is quiet
-    // for it.
-    bool QuickRecalcIsQuiet(const TUnit* joining = nullptr) const;
     // Set while the stack is read from a block and while its faction
     // recalculates it after loading.
     bool Loading = false;
@@ -506,13 +526,6 @@ public:
     // (the integer maximum when one of them has no weight), cached.
     void CalcWeightPerTerrain();
     int32_t GetCargoWeightForTerrain(int32_t terrainType);
-    // Working the cargo weights out would write no log line: every element's
-    // model known with a move type in range (one out of range is costed and
-    // logged terrain by terrain), and the city scape look-up of its stack's
-    // region quiet (with FullDebug the region common is its region's; no
-    // structure definition read out of range). The weather of the region is
-    // read first, as the weights read it.
-    bool CargoWeightsLeaveNoTrace();
     // A naval stack whose capacity covers its cargo for the terrain type.
     bool CanCarryFor(int32_t terrainType);
     // The units except leaveOut, then the partner's, can be carried into the
@@ -940,12 +953,6 @@ public:
     // their elements of a model kind other than 0), cached.
     int32_t GetBombardRange();
     void CalcBombardRange();
-    // Working the bombardment range out would write no log line and keep
-    // nothing: every element's experience level already known (working one
-    // out keeps it in the element, read in the stack's region) and, under
-    // FullDebug, no element of a model without a family or of the
-    // faction-wide one (its modifier look-ups are logged).
-    bool BombardRangeLeavesNoTrace() const;
     // Forgets the cached detection, concealment, patrol and weight values.
     void ResetQueryCaches();
 
@@ -1474,30 +1481,6 @@ private:
     bool FWas;
 };
 
-// For one scope, the theater of a region is looked up once
-// (TSubUnit::GetCICModOf): a stack's recalculation asks the theater of its
-// region for each element again and again. The theaters and the regions'
-// grand areas are module data, read at start-up and not changed by play.
-// It remembers one region; a scope opened inside another leaves the outer
-// one in charge.
-class TTheaterLookupScope {
-public:
-    TTheaterLookupScope();
-    ~TTheaterLookupScope();
-    TTheaterLookupScope(const TTheaterLookupScope&) = delete;
-    TTheaterLookupScope& operator=(const TTheaterLookupScope&) = delete;
-
-    // The theater of the region among the theaters: remembered by the open
-    // scope, looked up when none is open.
-    static TArea* TheaterOf(const TTheaters& theaters, int32_t region);
-
-private:
-    bool FOpened; // false inside another scope
-    const TTheaters* FTheaters = nullptr;
-    int32_t FRegion = -1;
-    TArea* FTheater = nullptr;
-};
-
 // What an element's combat worth is summed from besides its hits, cohesion
 // and ammunition (TSubUnit::GetCombatValue), as the sums read them. The troop
 // quality is kept before its cohesion term: the model's value with the
@@ -1517,7 +1500,8 @@ struct TCombatWorthTerms {
 // is kept only where working it out leaves no trace and reads nothing of the
 // stack's unit list; it is given again only while the element, its unit and
 // its stack read as they did. A recalculation started inside the stretch
-// (of any stack) ends the keeping of the outer one.
+// (of any stack) ends the keeping of the outer one. The world root holds the
+// open scope (TGameSim::OpenCombatValues); without a world nothing is kept.
 // The maximum cohesion the worth read is kept with it: the stack's cohesion
 // percent, read at the end of the stretch, reads it from there.
 // An element that reads as the element of the last worth kept (the same unit,
@@ -1603,6 +1587,7 @@ private:
     // The slot of the element in FSlots: its own or the empty one it takes.
     uint32_t& SlotOf(const TSubUnit* element) const;
 
+    TGameSim* FWorld; // the world whose open scope this is; none keeps nothing
     TCombatValueScope* FOuter;
     bool FLive = true;
     std::vector<TKept> FKept; // in the order first kept

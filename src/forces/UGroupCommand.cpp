@@ -6,7 +6,6 @@
 
 #include "core/UGlobProc.h"
 #include "core/UGlobTypes.h"
-#include "core/UKeptRoom.h"
 #include "core/UProfiler.h"
 #include "core/URandomBag.h"
 #include "core/URound.h"
@@ -98,11 +97,7 @@ int32_t TGroup::GetAbiCommandBonus(bool chainOnly, int32_t region) {
         "TGroup.GetAbiCommandBonus",
         [&] {
             TSubUnit* leader = GetLeader();
-            // Every full recalculation of a stack comes here: the list
-            // reuses the thread's room.
-            thread_local std::vector<TAbiSubU*> room;
-            TKeptRoom<TAbiSubU*> kept(room);
-            std::vector<TAbiSubU*>& abilities = kept.List();
+            std::vector<TAbiSubU*> abilities;
             if (leader) GetDistinctLeaderAbilities(CommandAbilityKind, abilities);
             for (TAbiSubU* ability : abilities) {
                 const TAbiDef* def = ability->Def;

@@ -3,7 +3,6 @@
 // protection of the stack and the unit, and steam ships.
 #include "forces/UGroup.h"
 
-#include "core/UKeptRoom.h"
 #include "database/UAbiDef.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
@@ -31,11 +30,7 @@ int32_t WeatherProtectionOf(const std::vector<TAbiSubU*>& abilities, int32_t har
 } // namespace
 
 TAbiSubU* TGroup::GetBestLeaderAbility(int32_t kind, TSubUnit* element) {
-    // A stack's evasion asks this for every element: the list reuses the
-    // thread's room.
-    thread_local std::vector<TAbiSubU*> room;
-    TKeptRoom<TAbiSubU*> kept(room);
-    std::vector<TAbiSubU*>& list = kept.List();
+    std::vector<TAbiSubU*> list;
     GetLeaderAbilities(kind, list, element);
     TAbiSubU* best = nullptr;
     for (TAbiSubU* ability : list)

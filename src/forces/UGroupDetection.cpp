@@ -123,10 +123,8 @@ int32_t TGroup::GetHideValue(int32_t weather) {
 
 int32_t TGroup::GetLowestUnitEvasion() const {
     // Each element's evasion asks for the stack's reconnaissance abilities;
-    // the elements' evasions change nothing those are found from. Each also
-    // asks the theater of the stack's region (module data).
+    // the elements' evasions change nothing those are found from.
     const TStackAbilityScope stackAbilities(*this, ReconKind);
-    const TTheaterLookupScope theaters;
     int32_t lowest = INT32_MAX;
     for (int32_t u = 0; u < Count(); ++u) lowest = std::min(lowest, GetUnit(u)->GetAverageEvasion());
     return lowest == INT32_MAX ? 1 : std::max(1, lowest);
@@ -246,23 +244,6 @@ void TGroup::CalcBombardRange() {
         }
     }
     FBombardRange = range;
-}
-
-bool TGroup::BombardRangeLeavesNoTrace() const {
-    // Under FullDebug a modifier asked with no family or the faction-wide
-    // one is logged.
-    constexpr int32_t FactionWideFamily = 199;
-    for (int32_t u = 0; u < Count(); ++u) {
-        const TUnit* unit = GetUnit(u);
-        for (int32_t e = 0; e < unit->Count(); ++e) {
-            const TSubUnit* element = unit->Get(e);
-            if (!element->ExperienceLevelKnown()) return false;
-            const TModel* model = element->GetModel();
-            if (!model) return false;
-            if (USettings::FullDebug && (model->Family == -1 || model->Family == FactionWideFamily)) return false;
-        }
-    }
-    return true;
 }
 
 int32_t TGroup::GetBombardRange() {

@@ -12,7 +12,10 @@ constexpr int32_t UncountedSubType = 5;
 
 // Forced march, river and rail moves, synchronised move, assault, naval
 // bombardment and evasion, in the order they are switched on.
-constexpr int32_t CopiedSpecOrders[] = {7, 21, 20, 13, 6, 12, 29};
+constexpr int32_t CopiedSpecOrders[] = {UGroup::OrderForcedMarch,      UGroup::OrderRiverMove,
+                                        UGroup::OrderRailMove,         UGroup::OrderSynchronisedMove,
+                                        UGroup::OrderAssault,          UGroup::OrderNavalBombardment,
+                                        UGroup::OrderEvade};
 
 } // namespace
 

@@ -178,52 +178,9 @@ void TGroup::KeepLeaderTerrainMoveBonuses(int32_t count) {
 
 int32_t TGroup::GetLeaderAbilities(int32_t kind, std::vector<TAbiSubU*>& list, TSubUnit* element) {
     list.clear();
-    // Within a scope the commander and its abilities are looked up once; the
-    // levels that set stand until the scope ends, as nothing it is opened
-    // around changes them. Each ability is listed as often as below.
-    const auto* kept = TStackAbilityScope::KeptLeader(*this, kind, [&](auto& found) {
-        found.clear();
-        const uint64_t entries = UProfiler::EntriesMade();
-        if (TSubUnit* leader = GetLeader()) {
-            std::vector<TAbiSubU*> own;
-            leader->GetAbilities(LeaderAppliance, kind, true, &own);
-            const int32_t terrain = TerrainOf(StartSubSpace);
-            for (TAbiSubU* ability : own)
-                if (ability->Def)
-                    found.push_back({ability, ability->Def->IsInListParams(terrain), ability->Def->IsInArea(StartSubSpace)});
-        }
-        return UProfiler::EntriesMade() == entries;
-    });
-    if (kept) {
-        for (const TStackAbilityScope::TLeaderAbility& held : *kept) {
-            if (held.OnTerrain) list.push_back(held.Ability);
-            if (held.InArea) list.push_back(held.Ability);
-            if (element && AppliesTo(*held.Ability->Def, element)) list.push_back(held.Ability);
-        }
-        return int32_t(list.size());
-    }
     TSubUnit* leader = GetLeader();
     if (!leader) return 0;
-    // The leader's abilities of the kind, in a list the thread keeps between
-    // calls (a call made while it is in use has its own): a stack's
-    // recalculation asks this for every stack, most often allocating
-    // nothing.
-    struct TScratch {
-        std::vector<TAbiSubU*> List;
-        bool Busy = false;
-    };
-    thread_local TScratch shared;
-    std::vector<TAbiSubU*> spare;
-    const bool borrowed = !shared.Busy;
-    std::vector<TAbiSubU*>& own = borrowed ? shared.List : spare;
-    struct TRelease {
-        TScratch& Scratch;
-        bool Borrowed;
-        ~TRelease() {
-            if (Borrowed) Scratch.Busy = false;
-        }
-    } release{shared, borrowed};
-    if (borrowed) shared.Busy = true;
+    std::vector<TAbiSubU*> own;
     leader->GetAbilities(LeaderAppliance, kind, true, &own);
     const int32_t terrain = TerrainOf(StartSubSpace);
     for (TAbiSubU* ability : own) {

@@ -3,7 +3,6 @@
 #include "forces/UGroup.h"
 
 #include "core/UGlobProc.h"
-#include "core/UKeptRoom.h"
 #include "core/UProfiler.h"
 #include "database/UAbiDef.h"
 #include "database/UModels.h"
@@ -144,11 +143,7 @@ void TGroup::CalcAbilityFlags() {
     };
     static_assert(UUnit::AbilityFlagCount <= 32, "one bit per ability kind");
 
-    // Every full recalculation of a stack comes here: the list reuses the
-    // thread's room.
-    thread_local std::vector<TAbiSubU*> room;
-    TKeptRoom<TAbiSubU*> kept(room);
-    std::vector<TAbiSubU*>& own = kept.List();
+    std::vector<TAbiSubU*> own;
     GroupAbilityFlags.fill(false);
     TSubUnit* leader = GetLeader();
     const uint32_t leaderKinds = leader ? kindsOf(*leader, LeaderAppliance) : 0;

@@ -98,16 +98,27 @@ void TGroup::CalcWeightPerTerrain() {
     // cannot cross. On each terrain, the weight of the elements that cannot
     // cross it; a weightless element among them makes the terrain
     // impassable by any carrier (INT32_MAX), and the sum stops below it.
+    // What each element's day cost reads besides the terrain is read once
+    // for all the terrains; they are asked terrain by terrain, as before.
     const int32_t weather = WeatherOf(StartSubSpace);
     const int32_t terrains = TerrainCount();
     FCargoWeights.assign(size_t(terrains), 0);
+    std::vector<TSubUnit::TDayCostReads> reads;
+    size_t elements = 0;
+    for (int32_t u = 0; u < Count(); ++u) elements += size_t(GetUnit(u)->Count());
+    reads.reserve(elements);
+    const auto readsOf = [&](size_t at, TSubUnit& element) -> const TSubUnit::TDayCostReads& {
+        if (at == reads.size()) reads.push_back(element.ReadDayCostBasis());
+        return reads[at];
+    };
     for (int32_t t = 0; t < terrains; ++t) {
         int64_t weight = 0;
+        size_t at = 0;
         for (int32_t u = 0; u < Count() && weight != INT32_MAX; ++u) {
             TUnit* unit = GetUnit(u);
-            for (int32_t e = 0; e < unit->Count(); ++e) {
+            for (int32_t e = 0; e < unit->Count(); ++e, ++at) {
                 TSubUnit* element = unit->GetSubUnit(e);
-                if (element->GetTerrainDayCost(t, weather) < Impossible) continue;
+                if (element->GetTerrainDayCost(t, weather, readsOf(at, *element)) < Impossible) continue;
                 const TModel* model = element->GetModel();
                 if (!model || model->Weight == WeightlessMark) {
                     weight = INT32_MAX;
@@ -118,43 +129,6 @@ void TGroup::CalcWeightPerTerrain() {
         }
         FCargoWeights[size_t(t)] = int32_t(weight);
     }
-}
-
-bool TGroup::CargoWeightsLeaveNoTrace() {
-    // A fault the weather's read raises comes where the weights raise it.
-    WeatherOf(StartSubSpace);
-    const TGameSim* world = UGameSim::GameSim;
-    const TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
-    const TStrucDefs* defs = UStrucDef::StrucDefs;
-    // The city scape of a stack's region: the first structure of its common
-    // whose definition says so; each definition read on the way is logged
-    // when out of range, and with FullDebug a common that is not its
-    // region's.
-    const auto cityScapeQuiet = [&](const TGroup* group) {
-        if (!group || !commons) return true;
-        if (!commons->FetchIsQuiet(group->StartSubSpace)) return false;
-        const TRegionCmn* common = commons->Get(group->StartSubSpace);
-        if (!common || !defs) return true;
-        for (int32_t s = 0; s < common->Structures.Count(); ++s) {
-            const int32_t def = common->Structures.Get(s)->DefUID;
-            if (def < 0 || def >= defs->Count()) return false;
-            if (defs->Item(def)->IsCityScape) return true;
-        }
-        return true;
-    };
-    const TGroup* asked = nullptr;
-    for (int32_t u = 0; u < Count(); ++u) {
-        const TUnit* unit = GetUnit(u);
-        for (int32_t e = 0; e < unit->Count(); ++e) {
-            const TSubUnit* element = unit->Get(e);
-            const TModel* model = element->GetModel();
-            if (!model || model->MoveType < 0 || model->MoveType >= UTerrainDef::MoveTypeCount) return false;
-            const TGroup* group = element->GetGroup();
-            if (group != asked && !cityScapeQuiet(group)) return false;
-            asked = group;
-        }
-    }
-    return true;
 }
 
 int32_t TGroup::GetCargoWeightForTerrain(int32_t terrainType) {

@@ -1,17 +1,17 @@
 // A stack's stack-wide abilities of one kind found once for a stretch.
 #include "forces/UStackAbilityScope.h"
 
+#include "forces/UGroup.h"
+
 TStackAbilityScope::TStackAbilityScope(const TGroup& group, int32_t kind)
-    : FGroup(&group), FKind(kind), FOuter(Current()) {
-    Current() = this;
+    : FGroup(&group), FKind(kind), FOuter(group.OpenScopes.Abilities) {
+    group.OpenScopes.Abilities = this;
 }
 
 TStackAbilityScope::~TStackAbilityScope() {
-    Current() = FOuter;
+    FGroup->OpenScopes.Abilities = FOuter;
 }
 
-TStackAbilityScope*& TStackAbilityScope::Current() {
-    // Per thread: a stack asked on another thread walks its own elements.
-    thread_local TStackAbilityScope* current = nullptr;
-    return current;
+TStackAbilityScope* TStackAbilityScope::Open(const TGroup& group) {
+    return group.OpenScopes.Abilities;
 }

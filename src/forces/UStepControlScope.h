@@ -11,8 +11,9 @@ class TRegion;
 // stack (TGroup::CanPassFront, TGroup::GetMoveAttritionMods) is kept and
 // given to the next read of that record for the stack. Opened around a
 // stretch that changes none of what the control reads: the region's
-// presences and the factions' alliances. A scope opened inside another
-// leaves the outer one out until it ends.
+// presences and the factions' alliances. The stack holds its open scope; a
+// scope opened inside another of the same stack leaves the outer one out
+// until it ends.
 class TStepControlScope {
 public:
     explicit TStepControlScope(const TGroup& group);
@@ -25,7 +26,6 @@ public:
     static int32_t FriendlyControl(const TGroup& group, const TRegion* record);
 
 private:
-    static TStepControlScope*& Current();
     const TGroup* FGroup;
     TStepControlScope* FOuter;
     const TRegion* FRecord = nullptr;

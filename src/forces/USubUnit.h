@@ -287,6 +287,19 @@ public:
     // The day cost of the terrain type in the weather for the model's move
     // type, with the river, city-scape and pure-leader corrections.
     int32_t GetTerrainDayCost(int32_t terrainType, int32_t weather);
+    // What GetTerrainDayCost reads of the element and its stack besides the
+    // terrain, the weather and the city scape (the model, the unit, the river
+    // move, the pure-leader cap), read once for a row of calls on several
+    // terrains that change none of it (TGroup::CalcWeightPerTerrain).
+    struct TDayCostReads {
+        const TModel* Model = nullptr;
+        const TGroup* Group = nullptr;
+        bool InUnit = false, Shallow = false, LeaderCap = false;
+        bool PathCosted = false; // a path of the stack is being costed: each call reads for itself
+    };
+    TDayCostReads ReadDayCostBasis();
+    // GetTerrainDayCost with those reads.
+    int32_t GetTerrainDayCost(int32_t terrainType, int32_t weather, const TDayCostReads& reads);
     // Days to enter the region (of the terrain type) from regionLeft (-1
     // none); landing is set for a step that may put a carried stack ashore.
     int32_t GetDayCost(int32_t region, int32_t terrainType, bool landing, int32_t regionLeft);
@@ -316,13 +329,6 @@ public:
     // The cohesion in percent of the max (turn-start values with the flag);
     // 100 without cohesion rules and for a pure leader.
     int32_t GetCohesionPercent(bool turnStart);
-    // Reading the cohesion maximum and the home area of the element (as the
-    // profile of its unit's step costs reads them) logs nothing and fixes no
-    // lazily computed value.
-    bool StepProfileReadIsQuiet() const {
-        const TModel* model = GetModel();
-        return model && MaxCohesionLeavesNoTrace() && HomeAreaLookupIsQuiet(*model);
-    }
 
     // ---- Leader ratings and assault (USubUnitRatings.cpp) -----------------------------------
     // GetSeniority: with the leaders' prevalence (USubUnitLeader.cpp).

@@ -70,9 +70,8 @@ template <typename TVisit> void VisitReconAbilities(TSubUnit& su, TGroup& group,
     const auto applies = [&](const TAbiSubU& ability) {
         return (Param(ability, 5) != 1 || moving) && (Param(ability, 6) != 1 || group.EntrenchLevel != 0);
     };
-    // Each look-up below empties the list first; none of them, nor the
-    // visitors (which only reckon), comes back here while it is in use.
-    thread_local std::vector<TAbiSubU*> list;
+    // Each look-up below empties the list first.
+    std::vector<TAbiSubU*> list;
     if (group.GroupAbilityFlags[ReconKind]) {
         group.GetGroupAbilities(ReconKind, list, &su);
         for (const TAbiSubU* ability : list)

@@ -105,17 +105,12 @@ int32_t TQOf(const TCombatWorthTerms& terms, int64_t cohesion, int32_t maxCohesi
     return std::max(1, ScaledByFamily(v + terms.TQCommand, 38, faction, family) + terms.TQExperience);
 }
 
-// The open theater look-up scope of the thread.
-thread_local TTheaterLookupScope* OpenTheaterScope = nullptr;
-
-// The innermost open worth-keeping scope of the thread.
-thread_local TCombatValueScope* OpenCombatValueScope = nullptr;
-
-// The storage of the last closed worth-keeping scope of the thread, handed
-// to the next one opened: a recalculation then allocates nothing for it.
-// The slots are handed over empty.
-thread_local std::vector<TCombatValueScope::TKept> SpareCombatValues;
-thread_local std::vector<uint32_t> SpareCombatValueSlots;
+// The innermost open worth-keeping scope of the world in play; none
+// without a world.
+TCombatValueScope* OpenCombatValueScope() {
+    const TGameSim* world = UGameSim::GameSim;
+    return world ? world->OpenCombatValues : nullptr;
+}
 
 // The ability kinds of the stack-wide cohesion abilities: while the stack
 // holds one, the maximum cohesion reads the stack's units and commander.
@@ -124,49 +119,18 @@ constexpr int32_t HomeCohesionAbilityKind = 6;
 
 } // namespace
 
-// ---- Theater look-up scope -------------------------------------------------------------------------
-
-TTheaterLookupScope::TTheaterLookupScope() : FOpened(!OpenTheaterScope) {
-    if (FOpened) OpenTheaterScope = this;
-}
-
-TTheaterLookupScope::~TTheaterLookupScope() {
-    if (FOpened) OpenTheaterScope = nullptr;
-}
-
-TArea* TTheaterLookupScope::TheaterOf(const TTheaters& theaters, int32_t region) {
-    TTheaterLookupScope* scope = OpenTheaterScope;
-    if (!scope) return theaters.GetTheaterOfRegion(region);
-    if (scope->FTheaters != &theaters || scope->FRegion != region) {
-        scope->FTheater = theaters.GetTheaterOfRegion(region);
-        scope->FTheaters = &theaters;
-        scope->FRegion = region;
-    }
-    return scope->FTheater;
-}
-
 // ---- Kept combat worth -----------------------------------------------------------------------------
 
-TCombatValueScope::TCombatValueScope() : FOuter(OpenCombatValueScope) {
-    OpenCombatValueScope = this;
-    FKept.swap(SpareCombatValues);
-    FSlots.swap(SpareCombatValueSlots);
+TCombatValueScope::TCombatValueScope() : FWorld(UGameSim::GameSim), FOuter(OpenCombatValueScope()) {
+    if (FWorld) FWorld->OpenCombatValues = this;
 }
 
 TCombatValueScope::~TCombatValueScope() {
-    OpenCombatValueScope = FOuter;
-    if (FKept.capacity() > SpareCombatValues.capacity()) {
-        FKept.clear();
-        FKept.swap(SpareCombatValues);
-    }
-    if (FSlots.size() > SpareCombatValueSlots.size()) {
-        std::fill(FSlots.begin(), FSlots.end(), 0);
-        FSlots.swap(SpareCombatValueSlots);
-    }
+    if (FWorld) FWorld->OpenCombatValues = FOuter;
 }
 
 void TCombatValueScope::Forget() {
-    if (TCombatValueScope* open = OpenCombatValueScope) {
+    if (TCombatValueScope* open = OpenCombatValueScope()) {
         open->FLive = false;
         open->FKept.clear();
         std::fill(open->FSlots.begin(), open->FSlots.end(), 0);
@@ -188,7 +152,7 @@ int32_t TCombatValueScope::MoraleProdPercOf(TFaction& faction) {
 }
 
 TCombatValueScope* TCombatValueScope::Keeping() {
-    TCombatValueScope* open = OpenCombatValueScope;
+    TCombatValueScope* open = OpenCombatValueScope();
     return open && open->FLive ? open : nullptr;
 }
 
@@ -345,7 +309,7 @@ int32_t TSubUnit::ScaleByFacMod(int32_t value, int32_t kind, const TFaction* fac
 
 int32_t TSubUnit::GetCICModOf(const TFaction* faction, int32_t region, int32_t slot) {
     const TTheaters* theaters = UArea::Theaters;
-    const TArea* theater = faction && theaters ? TTheaterLookupScope::TheaterOf(*theaters, region) : nullptr;
+    const TArea* theater = faction && theaters ? theaters->GetTheaterOfRegion(region) : nullptr;
     return theater ? faction->GetCICAbiMod(theater->UID, slot) : 0;
 }
 
@@ -660,10 +624,8 @@ double TSubUnit::GetCombatValue() {
     return Guarded("TSubUnit.GetCombatValue", *this, 0.0, [&] {
         const TModel& model = Model();
         if (model.Family == SupplyFamily || IsPureLeader() || model.Hits == 0) return 0.0;
-        // The terms read the element's faction, looked up once here, and
-        // the theater of its stack's region, once in the scope.
+        // The terms read the element's faction, looked up once here.
         TFaction* faction = GetFaction();
-        const TTheaterLookupScope theaters;
         const uint64_t logged = UProfiler::EntriesMade();
         TCombatValueScope::TTerms terms;
         std::optional<int32_t> maxCohesion;

@@ -153,7 +153,7 @@ int32_t AILevelAddition(const TFaction* faction) {
 
 // What one path costing has read. The stack is the scope's; units and
 // elements are few, so their lists are searched.
-struct USubUnitValues::TPathCostScope::TReads {
+struct USubUnitValues::TPathReads {
     static constexpr int32_t NotRead = INT32_MIN;
     using TUnitReads = TPathUnitReads;
     struct TElementReads {
@@ -194,7 +194,6 @@ struct USubUnitValues::TPathCostScope::TReads {
     };
 
     const TGroup* Group = nullptr;
-    TReads* Outer = nullptr;
     TFaction* Faction = nullptr; // the stack's
     bool FactionRead = false;
     // The stack's command penalty on the move ratio (CommandPenaltyOf), and
@@ -208,12 +207,9 @@ struct USubUnitValues::TPathCostScope::TReads {
     TTerrainDef* Crossing = nullptr;
     bool CrossingKept = false;
 
-    // Nothing read yet for the stack. The reads of a closed scope are used
-    // again: the first of a turn's many path costings make the room the
-    // later ones fill.
-    void Start(const TGroup& group, TReads* outer) {
+    // Nothing read yet for the stack.
+    void Start(const TGroup& group) {
         Group = &group;
-        Outer = outer;
         Faction = nullptr;
         FactionRead = false;
         CommandPenalty = NotRead;
@@ -262,12 +258,9 @@ private:
 
 namespace {
 
-// Per thread: a path costed on another thread reads its own.
-thread_local USubUnitValues::TPathCostScope::TReads* CurrentPath = nullptr;
-
-// The reads of the path being costed when the stack is the scope's.
+// The reads of the path being costed for the stack.
 USubUnitValues::TPathCostScope::TReads* PathReadsFor(const TGroup* group) {
-    return CurrentPath && group && CurrentPath->Group == group ? CurrentPath : nullptr;
+    return USubUnitValues::TPathCostScope::Of(group);
 }
 
 // The special orders are asked without a trace; no step changes them.
@@ -304,25 +297,31 @@ int32_t CommandPenaltyOf(TGroup& group) {
 
 } // namespace
 
-namespace {
+void USubUnitValues::TPathReadsDeleter::operator()(TPathReads* reads) const {
+    delete reads;
+}
 
-// Per thread, the reads of the open scopes, innermost last, and of closed
-// ones kept for their room.
-thread_local std::vector<std::unique_ptr<USubUnitValues::TPathCostScope::TReads>> ScopeReads;
-thread_local size_t OpenScopes = 0;
-
-} // namespace
-
-USubUnitValues::TPathCostScope::TPathCostScope(const TGroup& group) {
-    if (OpenScopes == ScopeReads.size()) ScopeReads.push_back(std::make_unique<TReads>());
-    FReads = ScopeReads[OpenScopes++].get();
-    FReads->Start(group, CurrentPath);
-    CurrentPath = FReads;
+USubUnitValues::TPathCostScope::TPathCostScope(const TGroup& group)
+    : FGroup(group), FOuter(group.OpenScopes.PathCost) {
+    auto& kept = group.OpenScopes.PathReads;
+    if (FOuter) {
+        FOwnReads.reset(new TReads);
+        FReads = FOwnReads.get();
+    } else {
+        if (!kept) kept.reset(new TReads);
+        FReads = kept.get();
+    }
+    FReads->Start(group);
+    group.OpenScopes.PathCost = this;
 }
 
 USubUnitValues::TPathCostScope::~TPathCostScope() {
-    CurrentPath = FReads->Outer;
-    --OpenScopes;
+    FGroup.OpenScopes.PathCost = FOuter;
+}
+
+USubUnitValues::TPathCostScope::TReads* USubUnitValues::TPathCostScope::Of(const TGroup* group) {
+    const TPathCostScope* open = group ? group->OpenScopes.PathCost : nullptr;
+    return open ? open->FReads : nullptr;
 }
 
 USubUnitValues::TPathUnit::TPathUnit(TUnit& unit, const TGroup* group)
@@ -619,6 +618,31 @@ int32_t TSubUnit::GetCohesionPercent(bool turnStart) {
 int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather) {
     TStepReads reads;
     return TerrainDayCostIn(terrainType, weather, reads);
+}
+
+TSubUnit::TDayCostReads TSubUnit::ReadDayCostBasis() {
+    TDayCostReads reads;
+    reads.PathCosted = PathReadsFor(GetGroup()) != nullptr;
+    if (reads.PathCosted) return reads;
+    const TModel& model = Model();
+    const TDayCostBasis basis = DayCostBasis(*this, model);
+    reads.Model = &model;
+    reads.Group = basis.Group;
+    reads.InUnit = basis.InUnit;
+    reads.Shallow = basis.Shallow;
+    reads.LeaderCap = model.Hits <= 1 && IsLeader() && !ProbeMark;
+    return reads;
+}
+
+int32_t TSubUnit::GetTerrainDayCost(int32_t terrainType, int32_t weather, const TDayCostReads& reads) {
+    if (reads.PathCosted) return GetTerrainDayCost(terrainType, weather);
+    const TTerrainDef* terrain = Terrain(terrainType);
+    if (!terrain) return Impossible;
+    // The city scape is looked up by each call that needs it, as above.
+    TDayCostBasis basis{*reads.Model, reads.Group, reads.InUnit, reads.Shallow};
+    int32_t c = UncappedDayCost(*terrain, weather, basis);
+    if (reads.LeaderCap && c < Impossible) c = std::min(c, USettings::terLeaderCostOther);
+    return c;
 }
 
 int32_t TSubUnit::TerrainDayCostIn(int32_t terrainType, int32_t weather, TStepReads& reads) {

@@ -5,6 +5,7 @@
 
 #include "core/UProfiler.h"
 #include "core/URound.h"
+#include "forces/UGroup.h"
 #include "forces/USubUnit.h"
 
 #include <algorithm>
@@ -62,8 +63,11 @@ T Guarded(const char* label, const TSubUnit& su, T neutral, F&& body) {
 // of each unit, whether an element is outside its home area, and its cohesion
 // percent where reading that leaves no trace in the log; and what the units
 // of one step read alike of the region entered and of the link taken.
-// Costing a path changes none of what these read. An inner scope (of any
-// stack) hides the outer one until it ends.
+// Costing a path changes none of what these read. The stack holds its open
+// scope; an inner scope of the same stack hides the outer one until it ends.
+// The stack keeps the reads of its last scope for the next one, which
+// starts them afresh in the room they have; a scope inside another of the
+// same stack has reads of its own.
 class TPathCostScope {
 public:
     explicit TPathCostScope(const TGroup& group);
@@ -71,10 +75,15 @@ public:
     TPathCostScope(const TPathCostScope&) = delete;
     TPathCostScope& operator=(const TPathCostScope&) = delete;
 
-    struct TReads;
+    using TReads = TPathReads;
+    // The reads of the scope open for the stack, or null.
+    static TReads* Of(const TGroup* group);
 
 private:
-    TReads* FReads; // the thread's, used again once the scope ends
+    const TGroup& FGroup;
+    TPathCostScope* FOuter;
+    std::unique_ptr<TReads, TPathReadsDeleter> FOwnReads; // only inside another scope of the stack
+    TReads* FReads;
 };
 
 // What the units of a stack read of the region a step enters is the same for

@@ -45,6 +45,7 @@ class TModel;
 class TPathFinder;
 class TPathNode;
 class TRegion;
+class TSearchRegions;
 class TTerrainDef;
 class TUnitDef;
 class TLineWriter;
@@ -368,6 +369,8 @@ public:
     int32_t HideOverride = 0;
     int32_t Fixed = 0;            // not 0: held in place
     int32_t BesiegedIn = -1;
+    // Strategically redeployed during the computer opponent's current turn.
+    bool RedeployedMark = false;
     int32_t PrivFormation = 0;    // 1 for a privileged formation
     int32_t LeaderOrderRegion = -1;
     int32_t PrevTarget = -1;
@@ -623,6 +626,12 @@ public:
     enum class TPathShare : uint8_t { None, Wanted, Costing };
     TPathShare PathShare = TPathShare::None;
     TPathStepShare* PathShareScope = nullptr; // the costing, while not None
+    // The route search of this unit under way (UUnitMoves.cpp), or null.
+    TSearchRegions* RouteSearch = nullptr;
+    // Set by a step cost of this unit that read where stacks stand (a
+    // siege), which changes as stacks arrive: that answer is not shared
+    // with other units.
+    bool StepReadStacks = false;
     // Sets the finder's step costs for one search of this unit: through the
     // shared steps while the host resolves a turn, where the answers kept
     // without a move-block reason last for every search of the same table.

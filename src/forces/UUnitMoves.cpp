@@ -64,22 +64,6 @@ bool IsLand(int32_t region) {
     return defs && defs->IsRegion(region) && defs->IsLandRegion(region);
 }
 
-// The faction has no definition or one its index finds in range.
-bool DefinitionInRange(const TFaction& faction) {
-    const TFactionDefs* defs = UFactionDef::FactionDefs;
-    return faction.DefIndex < 0 || !defs || faction.DefIndex < defs->Count();
-}
-
-// TFaction::MayEnterRegion leaves no line in the log: the relationship it
-// may ask of the region's owner looks both definitions up in range.
-bool EntryIsQuiet(const TFaction& faction, int32_t region) {
-    const TGameSim* world = faction.GetWorld();
-    const TRegionCmns* cmns = world ? world->RegionCmns() : nullptr;
-    const TRegionCmn* common = cmns ? cmns->Get(region) : nullptr;
-    const TFaction* owner = common ? common->Owner : nullptr;
-    return !owner || owner == &faction || (DefinitionInRange(*owner) && DefinitionInRange(faction));
-}
-
 } // namespace
 
 int32_t TUnit::MoveCostKeyValue(int32_t from, int32_t to) {
@@ -117,11 +101,6 @@ int32_t TUnit::GetMoveType() {
 }
 
 namespace {
-
-// Set by a step cost that read where stacks stand (a siege), which changes
-// as stacks arrive: that answer is not shared with other units. Per thread:
-// a step costed on another thread sets its own.
-thread_local bool StepReadStacks = false;
 
 // TUnit::IsRegionBlocked with the unit's reads of the step looked up by the
 // caller, who reads them too.
@@ -173,8 +152,9 @@ bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& re
         if (kept && kept->MayEnter != NotRead && kept->EntryFaction == faction) {
             mayEnter = kept->MayEnter == 1;
         } else {
+            const uint64_t logged = UProfiler::EntriesMade();
             mayEnter = faction->MayEnterRegion(region, naval, loneLeader);
-            if (kept && EntryIsQuiet(*faction, region)) {
+            if (kept && UProfiler::EntriesMade() == logged) {
                 kept->EntryFaction = faction;
                 kept->MayEnter = mayEnter ? 1 : 0;
             }
@@ -183,11 +163,13 @@ bool RegionBlockedFor(TUnit& unit, int32_t region, USubUnitValues::TPathUnit& re
     }
     if ((kind == 0 && !land() && group && group->HasSpecOrder(OrderRiverMove)) || canal) {
         const TRegion* record = faction ? faction->GetRegions().Fetch(region, false) : nullptr;
-        StepReadStacks = true;
+        unit.StepReadStacks = true;
         return record && record->IsBesieged(false, false);
     }
     return false;
 }
+
+} // namespace
 
 // What RegionBlockedFor answered for each region during one route search of
 // a unit: a search enters a region over each of its links, and the answer
@@ -198,21 +180,16 @@ class TSearchRegions {
 public:
     enum : int8_t { NotAsked = -1, Open = 0, Blocked = 1, Refused = 2 };
 
-    TSearchRegions(const TUnit& unit, int32_t regions) : FUnit(unit), FOuter(Current) {
-        // The room of the last search on the thread is taken over.
-        FAnswers.swap(Spare);
-        FAnswers.assign(size_t(std::max(regions, 0)), NotAsked);
-        Current = this;
+    TSearchRegions(TUnit& unit, int32_t regions)
+        : FUnit(unit), FOuter(unit.RouteSearch), FAnswers(size_t(std::max(regions, 0)), NotAsked) {
+        unit.RouteSearch = this;
     }
-    ~TSearchRegions() {
-        Current = FOuter;
-        FAnswers.swap(Spare);
-    }
+    ~TSearchRegions() { FUnit.RouteSearch = FOuter; }
     TSearchRegions(const TSearchRegions&) = delete;
     TSearchRegions& operator=(const TSearchRegions&) = delete;
 
-    // The search under way on the thread for the unit, else null.
-    static TSearchRegions* Of(const TUnit& unit) { return Current && &Current->FUnit == &unit ? Current : nullptr; }
+    // The search under way for the unit, else null.
+    static TSearchRegions* Of(const TUnit& unit) { return unit.RouteSearch; }
 
     // RegionBlockedFor, its kept answer replayed: a blocked region leaves
     // the stack's move-block reason as the first answer left it.
@@ -223,30 +200,22 @@ public:
                 if (TGroup* group = unit.GetParentGroup()) group->ImpossibleMoveReason = 0;
             return *kept != Open;
         }
-        const bool readStacks = StepReadStacks;
-        StepReadStacks = false;
+        const bool readStacks = unit.StepReadStacks;
+        unit.StepReadStacks = false;
         const uint64_t logged = UProfiler::EntriesMade();
         bool leftReason = false;
         const bool blocked = RegionBlockedFor(unit, region, reads, &leftReason);
-        const bool quiet = !StepReadStacks && UProfiler::EntriesMade() == logged;
-        StepReadStacks = readStacks || StepReadStacks;
+        const bool quiet = !unit.StepReadStacks && UProfiler::EntriesMade() == logged;
+        unit.StepReadStacks = readStacks || unit.StepReadStacks;
         if (kept && quiet) *kept = !blocked ? Open : leftReason ? Blocked : Refused;
         return blocked;
     }
 
 private:
-    const TUnit& FUnit;
+    TUnit& FUnit;
     TSearchRegions* FOuter;
     std::vector<int8_t> FAnswers;
-
-    static thread_local TSearchRegions* Current;
-    static thread_local std::vector<int8_t> Spare;
 };
-
-thread_local TSearchRegions* TSearchRegions::Current = nullptr;
-thread_local std::vector<int8_t> TSearchRegions::Spare;
-
-} // namespace
 
 bool TUnit::IsRegionBlocked(int32_t region) {
     USubUnitValues::TPathUnit reads(*this, GetParentGroup());
@@ -520,8 +489,19 @@ int32_t TUnit::GetNodeCost(TPathNode* fromNode, TPathNode* toNode) {
         const auto blocked = [n](const std::vector<bool>& table) {
             return n >= 0 && size_t(n) < table.size() && !table[size_t(n)];
         };
+        // The danger tests leave the searched region and the one the unit
+        // stands in alone; they read the faction's AI values of the node.
+        const bool dangerous = group && n != ai->PathTargetRgn && n != group->StartSubSpace;
+        TFaction* faction = dangerous ? group->GetFaction() : nullptr;
+        const TRegion* node = faction ? faction->GetRegions().Find(n) : nullptr;
+        const TRegionDefs* defs = URegionDefs::RegionDefs;
+        const bool landNode = defs && defs->IsLandRegion(n);
+        if (node && landNode && group->GetPower() < node->AIThreat - node->AIOwnPower) return Impossible;
         if (group && group->GetKind() == 0 && blocked(ai->LandPassable)) return Impossible;
         if (blocked(ai->AnyPassable)) return Impossible;
+        if (node && !ai->IgnoreNavalDanger && Count() > 0 && (group->GetKind() == 2 || group->HasSpecOrder(21)) &&
+            group->GetPower() < node->AIOppPower)
+            return Impossible;
     }
     // A probe (the supply network's stack, a redeployment's test transport)
     // keeps to the regions its faction's passable table lets it enter.

@@ -171,6 +171,11 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     if (!mover || !mover->GetModel() || !last || (mover->GetUnit() && mover->GetUnit() != this)) return false;
     const TFaction* faction = GetFaction();
     const TFaction* groupFaction = group->GetFaction();
+    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
+    const int32_t terrainCount = terrains ? terrains->Count() : 0;
+    // Room for the whole profile at once: the unit's and its mover's fields
+    // (some 20), two bonuses a terrain type and the stack's part (some 10).
+    profile.reserve(32 + 2 * size_t(terrainCount));
     // The unit.
     profile.push_back(faction ? faction->UID : -1);
     profile.push_back(groupFaction ? groupFaction->UID : -1);
@@ -187,27 +192,21 @@ bool TUnit::GetStepCostProfile(std::vector<int32_t>& profile, TPathStepShare* co
     // The first step evaluated fixes the turn's cohesion divisor; a step
     // answered from the table must leave it fixed too. A path costing's
     // steps may all be answered without an evaluation: there the profile is
-    // only read of a divisor already fixed, and only where reading it logs
-    // nothing.
-    if (costing && USettings::rulCohesion &&
-        ((mover->TurnMaxCohesion == 0 && !mover->IsPureLeader()) || !mover->StepProfileReadIsQuiet()))
-        return false;
+    // only read of a divisor already fixed.
+    if (costing && USettings::rulCohesion && mover->TurnMaxCohesion == 0 && !mover->IsPureLeader()) return false;
     // While the host resolves a turn a step cost takes the cohesion percent
     // of the turn's start over the fixed divisor, never over the current
-    // maximum: the two turn values are what it reads. A search fixes the
-    // divisor here and reads the maximum as it always did, for what reading
-    // them may leave behind (a log line, a legacy morale stock moved); a
-    // path costing has found the divisor fixed and both reads quiet, so it
-    // leaves them out.
-    if (!costing) {
+    // maximum: the two turn values are what it reads. The profile reads them
+    // as a step does, for what reading them may leave behind (a log line, a
+    // legacy morale stock moved); a search fixes the divisor here. A path
+    // costing without the cohesion rules reads no cohesion.
+    if (!costing || USettings::rulCohesion) {
         mover->GetCohesionPercent(true);
         mover->MaxCohesion();
     }
     profile.push_back(mover->TurnStartCohesion);
     profile.push_back(mover->TurnMaxCohesion);
     // The bonuses by terrain type of the element and the unit.
-    const TTerrainDefs* terrains = UTerrainDef::TerrainDefs;
-    const int32_t terrainCount = terrains ? terrains->Count() : 0;
     // Written in place, in room made once.
     const size_t bonuses = profile.size();
     profile.resize(bonuses + 2 * size_t(terrainCount));
@@ -266,9 +265,7 @@ bool TUnit::AwaitsCohesionDivisor() {
     USubUnitValues::TPathUnit reads(*this, group);
     const TSubUnit* mover = reads.MoveSubUnit();
     const TModel* model = mover ? mover->GetModel() : nullptr;
-    // Where reading the profile may leave a trace (its read of the home area
-    // logs), it is read, and refused, as soon as it is wanted.
-    return model && mover->TurnMaxCohesion == 0 && !mover->IsPureLeader() && mover->StepProfileReadIsQuiet();
+    return model && mover->TurnMaxCohesion == 0 && !mover->IsPureLeader();
 }
 
 void TUnit::AddStackPart(std::vector<int32_t>& profile, TGroup& group) {
@@ -326,8 +323,7 @@ TStepCostShare::TSteps* TUnit::FindSharedSteps(TPathStepShare* costing) {
     const THost* host = world ? world->Host() : nullptr;
     TFaction* faction = GetFaction();
     if (!host || !host->Processing || !host->MovingGroups || !faction) return nullptr;
-    // The profile is made in room kept from one look-up to the next.
-    thread_local std::vector<int32_t> profile;
+    std::vector<int32_t> profile;
     if (!GetStepCostProfile(profile, costing)) return nullptr;
     if (!faction->StepCostShare) faction->StepCostShare = std::make_shared<TStepCostShare>();
     const TRegionCmns* cmns = world->RegionCmns();

@@ -94,19 +94,6 @@ TGameSim* TScriptEngine::World() const {
 
 // ---- Region placement ------------------------------------------------------------------------
 
-bool TScriptEngine::CanBeThreatened(const TFaction* faction) {
-    // The siege test finds a record threatened only where a stack of a
-    // faction hostile to the record's stands, or under the world's loyalty
-    // rule.
-    const TGameSim* world = UGameSim::GameSim;
-    if (!world) return false;
-    if (world->LoyaltyRule) return true;
-    const TFactions* factions = world->Factions();
-    for (int32_t i = 0; factions && i < factions->Count(); ++i)
-        if (factions->Get(i)->IsHostileAtLevel(faction, TFaction::RelHostileLevel)) return true;
-    return false;
-}
-
 std::string TScriptEngine::TRegionWeights::Serialize() const {
     if (Pairs.empty()) return "NULL";
     std::string text;
@@ -199,24 +186,6 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
     }
     const bool squared = has("Squared");
     const bool landArea = area->IsLandArea();
-    // NotEnemy only removes candidates, so where it is applied does not
-    // change the outcome. Alone (or before OwnedCitiesEmptyFirst, whose
-    // fallback starts from the list NotEnemy left) it is applied as each
-    // candidate enters, while the region's data is at hand; with other rules
-    // that may thin the list it is applied after them, to fewer regions. For
-    // a faction that nothing can threaten it is not applied at all.
-    const bool notEnemy = has("NotEnemy") && CanBeThreatened(faction);
-    const bool otherRules = has("OpenHarbor") || has("WarSupplies") || has("OwnedVPCities") || has("OwnedFort") ||
-                            has("HasRR") || has("OwnedObjCities") || has("OwnedCities") || has("WildTerrains");
-    const bool siegeTestFirst = notEnemy && (!otherRules || has("OwnedCitiesEmptyFirst"));
-    const bool siegeTestLast = notEnemy && !siegeTestFirst;
-    // No stack in the region: the siege test answers "not threatened" at
-    // once, so the record is not read (when it reads the same commons).
-    const bool sameCommons = UGameSim::GameSim && UGameSim::GameSim->RegionCmns() == commons;
-    const auto notThreatened = [&](TCandidate& c) {
-        if (sameCommons && commons->Get(c.UID)->Groups.Count() == 0) return true;
-        return !c.Record->IsBesieged(true, false);
-    };
     std::vector<TCandidate> list;
     list.reserve(size_t(area->Count()));
     for (int32_t r = 0; r < area->Count(); ++r) {
@@ -226,9 +195,9 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
         if (defs->IsLandRegion(uid) != landArea) continue;
         TRegion* record = faction->GetRegions().Fetch(uid, true);
         if (!record) continue;
-        TCandidate candidate{uid, 1, record};
-        if (!siegeTestFirst || notThreatened(candidate)) list.push_back(candidate);
+        list.push_back(TCandidate{uid, 1, record});
     }
+    if (has("NotEnemy")) ApplyRule(list, [](TCandidate& c) { return !c.Record->IsBesieged(true, false); });
     const auto wsuOf = [&](const TCandidate& c) {
         return commons->Get(c.UID)->GetWSUProd() + (c.Record->GetStructures().HasKind(ProductionSiteKind) ? 10 : 0);
     };
@@ -311,7 +280,6 @@ int32_t TScriptEngine::SelectRegInArea(const std::vector<std::string>& params, b
             const TRegionDef* def = static_cast<const TMap*>(defs)->Get(c.UID);
             return def && IsWildTerrainType(def->GetTerrainType());
         });
-    if (siegeTestLast) ApplyRule(list, notThreatened);
     if (list.empty()) {
         LastWeights.Clear();
         LastScaledWeights.Clear();

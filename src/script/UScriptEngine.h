@@ -209,9 +209,6 @@ public:
         // "uid|weight|" for each pair, "NULL" for none.
         std::string Serialize() const;
     };
-    // False when no record of the faction can be threatened (no faction is
-    // hostile to it, and the loyalty rule is off): NotEnemy then tests none.
-    static bool CanBeThreatened(const TFaction* faction);
     // The candidates of the last SelectRegInArea that came to the scaling:
     // region UID to the weight its rules gave, and to that weight scaled.
     TRegionWeights LastWeights, LastScaledWeights;

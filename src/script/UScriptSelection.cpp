@@ -195,7 +195,6 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
     TRegionCmns* commons = world ? world->RegionCmns() : nullptr;
     const auto has = [&params](const char* option) { return !FindOption(option, params).empty(); };
     const bool notEnemy = has("NotEnemy"), allowBlocked = has("AllowBlocked"), noBias = has("NoBasicBias");
-    const bool testSieges = notEnemy && CanBeThreatened(faction);
     // The options in the order their factors apply.
     const bool localRatio = has("FavorLocalRatio"), lackLocalRatio = has("FavorLackLocalRatio");
     const bool cityLevel = has("FavorCityLevel"), harborLevel = has("FavorHarborLevel");
@@ -212,7 +211,7 @@ int32_t TScriptEngine::PickFromRegList(const std::vector<std::string>& params) {
         TRegion* record = faction->GetRegions().Fetch(uid, true);
         const TRegionCmn* common = commons->Get(uid);
         if (!record || !common) continue;
-        if (testSieges && IsThreatened(*record)) continue;
+        if (notEnemy && IsThreatened(*record)) continue;
         if (common->BlockState != 0 && !allowBlocked) continue;
         int64_t weight = noBias ? 100 : basicWeight(i);
         if (localRatio || lackLocalRatio) {

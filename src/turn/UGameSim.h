@@ -36,6 +36,7 @@ class THost;
 class TEcoModule;
 
 class TGroup;
+class TCombatValueScope;
 class TLineWriter;
 class TUnit;
 class TSubUnit;
@@ -376,6 +377,9 @@ public:
     // The tips already shown (their numbers from 1).
     TIntList TipsShown;
     std::vector<TGroup*> DrawnGroups; // the stacks drawn this frame
+    // The innermost open stretch of a stack's recalculation that keeps its
+    // elements' combat worths (TCombatValueScope), or null.
+    TCombatValueScope* OpenCombatValues = nullptr;
 
     // Game management.
     std::string GameFileName;  // the game file in use
@@ -509,14 +513,6 @@ public:
     bool UnSerialize(std::vector<std::string>* lines, TTagLines* tags);
     // The same over lines kept as views of their text.
     bool UnSerialize(TTextLines* lines, TTagLines* tags);
-    // Stands in for reading the world again from the lines it was last read
-    // from, where that reading would give the world as it stands: the last
-    // reading was whole, logged nothing but its closing line, drew no random
-    // number and left the rules as it found them, and since then no random
-    // number was drawn and no UID made. The caller vouches that nothing else
-    // changed the world since. Writes the reading's closing line and answers
-    // true; false, with nothing done, when the lines must be read again.
-    bool StandInForReadingAgain();
     // Empties the world before a load: factions, current faction, the
     // region commons' view of them, GameLoaded and the view state. The
     // factions taken out are freed, the last first.
@@ -736,13 +732,6 @@ private:
     template <class TList> bool UnSerializeList(TList* lines, TTagLines* tags);
     // The closing line of a reading, with the time since its start.
     void LogLoaded() const;
-    // What StandInForReadingAgain asks of the last reading: whether it may
-    // stand for another, and the draw count and next UID it left.
-    struct TLastRead {
-        bool MayStandIn = false;
-        uint64_t Draws = 0;
-        int32_t NextUID = 0;
-    } FLastRead;
     std::unique_ptr<TMerchandises> FMerchandises;
     std::unique_ptr<TModels> FModels;         // global: UModels::Models
     std::unique_ptr<TListUnitDefs> FUnitDefs; // global: UUnitDef::ListUnitDefs

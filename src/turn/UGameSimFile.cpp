@@ -84,21 +84,6 @@ constexpr int32_t RuleFieldsTotal = 49;
 constexpr int32_t RuleFieldsRead = 40;
 constexpr int32_t FieldSupplyFrequency = 36, FieldUnitMaintainance = 37, FieldProductionIndexes = 38;
 
-// The settings the rules line reads, as they stand, for a comparison (read
-// without writing the line, which sets an empty text of its own).
-std::pair<std::vector<int32_t>, std::string> RulesInForce() {
-    std::vector<int32_t> values;
-    values.reserve(RuleSettings);
-    const TRuleField* fields = RuleFields();
-    for (int32_t n = 0; n < RuleSettings; ++n) {
-        if (fields[n].Flag)
-            values.push_back(*fields[n].Flag ? 1 : 0);
-        else if (fields[n].Value)
-            values.push_back(*fields[n].Value);
-    }
-    return {std::move(values), rulProductionIndexes};
-}
-
 } // namespace
 
 
@@ -271,25 +256,8 @@ void TGameSim::LogLoaded() const {
         SeverityReport);
 }
 
-bool TGameSim::StandInForReadingAgain() {
-    if (!FLastRead.MayStandIn || !GameLoaded || UGlobProc::RandomDraws() != FLastRead.Draws ||
-        UGlobProc::GameUIDCounter != FLastRead.NextUID)
-        return false;
-    UProfiler::ProfilerStart(LoadStopwatch);
-    LogLoaded();
-    return true;
-}
-
 template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* tags) {
     const char* const label = "TGameSim.UnSerialize";
-    // Whether this reading may stand for another of the same lines: a
-    // reading that logs nothing but its closing line, draws no random number
-    // and reads the rules in force before it (lines 23 to 26 follow them)
-    // reads the same world from the same lines whatever came before it.
-    FLastRead.MayStandIn = false;
-    const uint64_t entriesBefore = UProfiler::EntriesMade();
-    const uint64_t drawsBefore = UGlobProc::RandomDraws();
-    const auto rulesBefore = RulesInForce();
     Loading = true;
     PushCursor(crHourGlass);
     UProfiler::ProfilerStart(LoadStopwatch);
@@ -489,12 +457,7 @@ template <class TList> bool TGameSim::UnSerializeList(TList* lines, TTagLines* t
             step = 100;
         },
         SeverityError, [&step]() -> TLogValues { return {"DebugStep:", step}; });
-    const bool read = finish();
-    FLastRead.Draws = UGlobProc::RandomDraws();
-    FLastRead.NextUID = UGlobProc::GameUIDCounter;
-    FLastRead.MayStandIn = read && UProfiler::EntriesMade() == entriesBefore + 1 && FLastRead.Draws == drawsBefore &&
-                           RulesInForce() == rulesBefore;
-    return read;
+    return finish();
 }
 
 void TGameSim::RankFactions() {
@@ -520,7 +483,6 @@ void TGameSim::RankFactions() {
 // ---- Emptying and finishing --------------------------------------------------------------------
 
 void TGameSim::Flush() {
-    FLastRead.MayStandIn = false;
     int32_t step = 10;
     UProfiler::GuardedCall(
         "TGameSim.Flush",

@@ -309,27 +309,10 @@ bool THost::ProcessTurn() {
 
         AIFactionCount = 0;
         // The world is read again after the AI, which drops what was done to
-        // it meanwhile. Where no AI faction is computed, the VP records of
-        // this turn are all that is done: they are made on copies of the
-        // factions' series, and with the series as read put back the world
-        // stands as a second reading would give it, which is then spared
-        // (TGameSim::StandInForReadingAgain) when the records logged nothing.
+        // it meanwhile.
         const bool readAgain = USettings::AIActivated && !USettings::rulNoOrderFileForAI;
-        std::vector<TFactionHistory::TSeries> readSeries;
-        // The AI levels as read: the AI gives each faction its level of the
-        // turn, which a second reading puts back.
-        std::vector<int32_t> levelsRead;
-        bool recordsQuiet = true;
-        TFactions& factions = *world.Factions();
-        if (readAgain)
-            for (int32_t i = 0; i < factions.Count(); ++i)
-                readSeries.push_back(factions.Get(i)->History->TakeSeriesLeavingCopies());
         const int32_t vpIndex = UMerchandise::AssetMercIndex[UMerchandise::mercVP];
-        if (vpIndex >= 0) {
-            const uint64_t entries = UProfiler::EntriesMade();
-            RecordFactionsHistory(VPHistoryUID, vpIndex, true);
-            recordsQuiet = UProfiler::EntriesMade() == entries;
-        }
+        if (vpIndex >= 0) RecordFactionsHistory(VPHistoryUID, vpIndex, true);
 
         {
             world.ShowStatusText(ULocalTexts::strGenAIFiles, 0, 0);
@@ -343,7 +326,6 @@ bool THost::ProcessTurn() {
             UProfiler::WriteLog({"Host: Starting AIs."}, 0);
             TraceData("Before AIs", 0);
             UProfiler::ProfilerStart(AISlot);
-            for (int32_t i = 0; i < factions.Count(); ++i) levelsRead.push_back(factions.Get(i)->AILevel);
             if (!AIEngine->Execute())
                 UProfiler::WriteLog({"THost.LoadHostFile", "One or more error while generating AI files. Check the logs"},
                                     2);
@@ -357,20 +339,9 @@ bool THost::ProcessTurn() {
 
         // The AI's work on the world is dropped: its orders come back from
         // the order files.
-        if (readAgain) {
-            bool asRead = recordsQuiet && AIFactionCount == 0 && factions.Count() == int32_t(readSeries.size()) &&
-                          factions.Count() == int32_t(levelsRead.size());
-            for (int32_t i = 0; asRead && i < factions.Count(); ++i)
-                asRead = factions.Get(i)->AILevel == levelsRead[size_t(i)];
-            if (asRead)
-                for (int32_t i = 0; i < factions.Count(); ++i)
-                    factions.Get(i)->History->PutSeriesBack(std::move(readSeries[size_t(i)]));
-            if (asRead && world.StandInForReadingAgain()) {
-                afterRead();
-            } else if (!readWorld()) {
-                loaded = false;
-                return;
-            }
+        if (readAgain && !readWorld()) {
+            loaded = false;
+            return;
         }
         UProfiler::WriteLog({"THost.ProcessTurn", "Host file loaded, # of entries:", int32_t(entries)}, 0);
         UProfiler::WriteLog({"THost.ProcessTurn", "Starting hosting of turn", world.CurrentTurn, "-",

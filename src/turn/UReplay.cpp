@@ -167,97 +167,11 @@ std::unique_ptr<TStructures> CopyStructures(const std::vector<std::string>& line
 
 } // namespace UReplay
 
-// The detection of one snapshot: whether TRegionCmns::GetDetectionLevel
-// gives the faction a level above 0 in a region, with each region's
-// presence record of the faction looked up once and the faction's own
-// record of a region fetched once. Nothing a snapshot does changes those
-// records or their detection values, so reading them once per snapshot
-// gives the same answers as asking again for every region and neighbour.
-// The neighbours can only raise the level, so they are not read once the
-// region's own value and air reconnaissance give one above 0; the faction's
-// records that the reads create are kept in UID order whatever the order
-// they are made in, and every region's record is made as before.
-class TReplayDetection {
-public:
-    TReplayDetection(TRegionCmns& commons, const TFaction& faction, TReplayDayCache* cache)
-        : FCommons(commons), FFaction(faction), FCache(cache), FInfos(size_t(commons.Count()), nullptr),
-          FInfosRead(size_t(commons.Count()), false), FAirReco(size_t(commons.Count()), Unread) {}
-
-    // The level of the region (a region common's index, as the commons
-    // take it) for the land (0) or naval (2) kind is above 0.
-    bool Detects(int32_t region, int32_t kind) {
-        int32_t level = Value(region, kind);
-        const TRegionCmn* common = FCommons.Get(region);
-        if (!common) return false;
-        const int32_t air = AirReco(region);
-        if (level + air > 0) return true;
-        if (const TRegionDef* def = common->GetDef())
-            for (int32_t l = 0; l < def->Links.Count(); ++l) {
-                const int32_t linked = def->Links.Get(l)->RegionID;
-                if (FCommons.Get(linked)) level = std::max(level, Value(linked, kind) - 1);
-            }
-        return level + air > 0;
-    }
-
-private:
-    static constexpr int32_t Unread = INT32_MIN;
-    // TRegionCmns::GetDetectionValue, its presence record looked up once.
-    int32_t Value(int32_t region, int32_t kind) {
-        if ((kind != 0 && kind != 2) || region < 0 || region >= FCommons.Count())
-            return FCommons.GetDetectionValue(region, &FFaction, kind);
-        if (!FInfosRead[size_t(region)]) {
-            FInfos[size_t(region)] = FCache ? FCache->PresenceOf(FCommons, region, FFaction)
-                                            : FCommons.GetRegionInfos(region, &FFaction);
-            FInfosRead[size_t(region)] = true;
-        }
-        TRegionInfos* infos = FInfos[size_t(region)];
-        if (!infos) return 0;
-        return kind == 0 ? infos->GetLandDetection() : infos->GetNavalDetection();
-    }
-    int32_t AirReco(int32_t region) {
-        int32_t& slot = FAirReco[size_t(region)];
-        if (slot == Unread) slot = FCommons.GetAirRecoMod(region, &FFaction);
-        return slot;
-    }
-    TRegionCmns& FCommons;
-    const TFaction& FFaction;
-    TReplayDayCache* FCache;
-    std::vector<TRegionInfos*> FInfos;
-    std::vector<bool> FInfosRead;
-    std::vector<int32_t> FAirReco;
-};
-
 void TReplayDayCache::StartDay(int32_t day) {
     if (day == FDay) return;
     FDay = day;
     FEarlierGroups.clear();
     FEarlierGroups.swap(FGroups);
-}
-
-TRegionInfos* TReplayDayCache::PresenceOf(TRegionCmns& commons, int32_t region, const TFaction& faction) {
-    TRegionCmn* common = commons.Get(region);
-    if (!common || region < 0) return commons.GetRegionInfos(region, &faction);
-    if (FPresence.size() <= size_t(region)) {
-        FPresence.resize(size_t(region) + 1);
-        FPresenceDay.resize(size_t(region) + 1, INT32_MIN);
-    }
-    std::vector<const TFaction*>& present = FPresence[size_t(region)];
-    if (FPresenceDay[size_t(region)] != FDay) {
-        present.clear();
-        for (int32_t i = 0; i < common->Presence.Count(); ++i) present.push_back(common->Presence.Get(i)->Faction);
-        FPresenceDay[size_t(region)] = FDay;
-    }
-    // The list read earlier in the day still stands when it has the same
-    // length and the entry found is still the faction's; else it is looked
-    // up again.
-    const auto found = std::find(present.begin(), present.end(), &faction);
-    if (found == present.end()) {
-        if (int32_t(present.size()) == common->Presence.Count()) return nullptr;
-    } else if (const int32_t at = int32_t(found - present.begin());
-               at < common->Presence.Count() && common->Presence.Get(at)->Faction == &faction) {
-        return common->Presence.Get(at);
-    }
-    return commons.GetRegionInfos(region, &faction);
 }
 
 const TReplayItem* TReplayItem::Earlier() const {
@@ -278,9 +192,8 @@ void TReplayItem::TakeShot(int32_t day, TFaction* faction, TRegionCmns* commons,
         [&] {
             if (cache) cache->StartDay(day);
             const TReplayItem* earlier = cache ? Earlier() : nullptr;
-            TReplayDetection detection(*commons, *faction, cache);
             for (; index < commons->Count(); ++index)
-                RecordRegion(index, *faction, *commons, keepBattles, cache, earlier, detection);
+                RecordRegion(index, *faction, *commons, keepBattles, cache, earlier);
         },
         2,
         [&]() -> TLogValues { return {"Day:", day, "Faction:", faction->GetName(), "RegionCmn:", index}; });
@@ -322,7 +235,7 @@ void TReplayItem::RecordStructures(TRpRegion& region, TRegionCmn& common, TRegio
 }
 
 void TReplayItem::RecordRegion(int32_t index, TFaction& faction, TRegionCmns& commons, bool keepBattles,
-                               TReplayDayCache* cache, const TReplayItem* earlier, TReplayDetection& detection) {
+                               TReplayDayCache* cache, const TReplayItem* earlier) {
     TRegionCmn* common = commons.Get(index);
     auto record = std::make_shared<TRpRegion>();
     TRpRegion& region = *record;
@@ -331,7 +244,8 @@ void TReplayItem::RecordRegion(int32_t index, TFaction& faction, TRegionCmns& co
     const TFactionDef* controllerDef = controller ? controller->GetFactionDef() : nullptr;
     region.Owner = controllerDef ? controllerDef->UID : -1;
     region.Weather = Replay && Replay->Weather ? Replay->Weather->GetWeather(common->UID) : 0;
-    region.Hidden = !detection.Detects(common->UID, 0) && !detection.Detects(common->UID, 2);
+    region.Hidden = commons.GetDetectionLevel(common->UID, &faction, 0) <= 0 &&
+                    commons.GetDetectionLevel(common->UID, &faction, 2) <= 0;
 
     RecordStructures(region, *common, commons, cache);
     const TStructures& copy = *region.Structures;
@@ -511,6 +425,9 @@ void SaveTurnReplays(const TGameSim& world) {
     std::string folder = UPlatFiles::NormalizePath(world.GameFileName);
     const size_t slash = folder.rfind('/');
     folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    // The replays of one game are alike in size: each file is made in the
+    // room of the one before.
+    std::string room;
     for (int32_t i = 0; i < Replays.Count(); ++i) {
         TReplay* replay = Replays.Get(i);
         const TFactionDef* def =
@@ -522,7 +439,7 @@ void SaveTurnReplays(const TGameSim& world) {
                                 2);
             continue;
         }
-        replay->Save(folder + ReplayFileName(def->FactionFileID));
+        replay->Save(folder + ReplayFileName(def->FactionFileID), room);
     }
     Replays.Clear();
     DayCache.reset();

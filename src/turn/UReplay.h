@@ -28,7 +28,6 @@ class TRegionCmn;
 class TRegionCmns;
 class TRegionInfos;
 class TReplay;
-class TReplayDetection;
 class TStructures;
 class TWeather;
 
@@ -170,11 +169,6 @@ public:
 
 private:
     friend class TReplayItem;
-    friend class TReplayDetection;
-    // The faction's presence record of the region (a common's index), as
-    // TRegionCmns::GetRegionInfos finds it: each region's list of present
-    // factions is read once a day for every faction's snapshot.
-    TRegionInfos* PresenceOf(TRegionCmns& commons, int32_t region, const TFaction& faction);
     struct TRegionShare {
         std::shared_ptr<const std::string> Text;
         std::shared_ptr<const TStructures> Copy;
@@ -182,10 +176,6 @@ private:
     };
     int32_t FDay = INT32_MIN;
     std::vector<TRegionShare> FRegions;
-    // By region index: the factions of its presence list in list order,
-    // read on the day FPresenceDay gives.
-    std::vector<std::vector<const TFaction*>> FPresence;
-    std::vector<int32_t> FPresenceDay;
     // The stack records of the day and of the day before, by stack UID.
     std::unordered_map<int32_t, std::shared_ptr<const TRpGroup>> FGroups, FEarlierGroups;
 };
@@ -217,7 +207,7 @@ public:
 
 private:
     void RecordRegion(int32_t index, TFaction& faction, TRegionCmns& commons, bool keepBattles,
-                      TReplayDayCache* cache, const TReplayItem* earlier, TReplayDetection& detection);
+                      TReplayDayCache* cache, const TReplayItem* earlier);
     void RecordStructures(TRpRegion& region, TRegionCmn& common, TRegionCmns& commons, TReplayDayCache* cache);
     void RecordGroup(TGroup& group, int32_t region, TReplayDayCache* cache);
     // The replay's snapshot before this one; nothing for the first.
@@ -246,6 +236,9 @@ public:
     // ---- The file (UReplayFile.cpp) ----
     // Writes the file, zipped under UseZip; errors are logged as critical.
     void Save(const std::string& fileName);
+    // The same, the file's bytes made in `room` (emptied first): a caller
+    // that saves several replays writes each into the room of the last.
+    void Save(const std::string& fileName, std::string& room);
     // Reads header and snapshots into the replay (emptied first); the
     // replay view's last day becomes the number of daily snapshots - 1.
     bool Load(const std::string& fileName);

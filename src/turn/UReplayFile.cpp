@@ -25,10 +25,10 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the replay file is written as the memory holds it");
 
-// The bytes of a file being written.
+// The bytes of a file being written, into the room given (emptied first).
 class TReplayWriter {
 public:
-    void Reserve(size_t size) { FData.reserve(size); }
+    explicit TReplayWriter(std::string& room) : FData(room) { FData.clear(); }
     void Int(int32_t value) { Raw(&value, sizeof value); }
     void Flag(bool value) { Int(value ? 1 : 0); }
     void Real(double value) { Raw(&value, sizeof value); }
@@ -50,7 +50,7 @@ public:
 
 private:
     void Raw(const void* value, size_t size) { FData.append(static_cast<const char*>(value), size); }
-    std::string FData;
+    std::string& FData;
 };
 
 // The bytes of a file being read. Every read is checked against what is
@@ -313,14 +313,15 @@ void ReadItem(TReplayReader& in, TReplayItem& item, TReadStructures& kept) {
 } // namespace
 
 void TReplay::Save(const std::string& fileName) {
+    std::string room;
+    Save(fileName, room);
+}
+
+void TReplay::Save(const std::string& fileName, std::string& room) {
     UProfiler::GuardedCall(
         "TReplay.Save",
         [&] {
-            // Replays of one game are alike in size: the last one's size is
-            // room enough for the next, mostly.
-            static size_t lastSize = 0;
-            TReplayWriter out;
-            out.Reserve(lastSize);
+            TReplayWriter out(room);
             out.Bytes(Magic, MagicSize);
             WriteInfos(out, *Infos);
             out.Int(Count());
@@ -332,7 +333,6 @@ void TReplay::Save(const std::string& fileName) {
                 WriteItem(out, empty, written);
             }
             for (int32_t i = 0; i < Count(); ++i) WriteItem(out, *Get(i), written);
-            lastSize = out.Data().size();
             if (!USettings::UseZip) {
                 // Written whole under another name, then renamed over the
                 // file, as the other game files: the backup's second name of

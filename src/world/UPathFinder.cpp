@@ -6,16 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 
 // The largest ceiling for which the open nodes are kept by total.
 constexpr int32_t MaxBuckets = 1 << 16;
-
-// The callbacks of the finders asked on this thread so far, plus one: what
-// a callback may change, ReasonField is asked again for after it.
-thread_local uint64_t CallbacksAsked = 1;
 
 // Sums wrap as 32-bit integers.
 int32_t Wrap(int64_t value) {
@@ -33,50 +28,10 @@ void SetParent(TPathNode* node, TPathNode* parent, int32_t pathCost) {
 
 } // namespace
 
-// The distance mark before a node of a finder's room (see
-// TPathNode::operator new): a node of its own block is 1 to a line past the
-// block's start, so its mark is 0 .. 63.
-constexpr uint8_t FinderRoomMark = 0xFF;
-static_assert(alignof(TPathNode) <= FinderRoomMark);
-// The room a node takes in its finder's block: the node and the line before.
-constexpr std::ptrdiff_t NodeStride = std::ptrdiff_t(sizeof(TPathNode) + alignof(TPathNode));
-
 // A slot's mark of a lasting cost is one bit of a 32-bit mask.
 static_assert(TPathNode::MaxNeighbours <= 32);
 
 // ---- TPathNode -------------------------------------------------------------------
-
-void* TPathNode::operator new(std::size_t size) {
-    constexpr uintptr_t line = alignof(TPathNode);
-    char* block = static_cast<char*>(::operator new(size + line));
-    // At least one byte before the start, where its distance from the
-    // block's start (1 to a line) is kept.
-    char* start = block + (line - reinterpret_cast<uintptr_t>(block) % line);
-    start[-1] = char(uint8_t(start - block - 1));
-    return start;
-}
-
-void TPathNode::operator delete(void* node) {
-    if (!node) return;
-    char* start = static_cast<char*>(node);
-    // A node in its finder's room is freed with the room.
-    if (uint8_t(start[-1]) == FinderRoomMark) return;
-    ::operator delete(start - (size_t(uint8_t(start[-1])) + 1));
-}
-
-void* TPathNode::operator new(std::size_t size, TPathFinder& finder) {
-    if (size != sizeof(TPathNode) || finder.FNodeEnd - finder.FNodePlace < NodeStride) return operator new(size);
-    // A line before each node, its last byte marking the node as the
-    // room's.
-    char* start = finder.FNodePlace + alignof(TPathNode);
-    start[-1] = char(FinderRoomMark);
-    finder.FNodePlace += NodeStride;
-    return start;
-}
-
-void TPathNode::operator delete(void* node, TPathFinder&) {
-    operator delete(node);
-}
 
 TPathNode::TPathNode(TPathFinder* finder) : Finder(finder) {
     UID = -1;
@@ -167,7 +122,7 @@ int32_t TPathNode::GetNodeCost(TPathNode* from) {
     // A one-way link: asked each time. Without a step cost every step costs
     // 1 here too.
     if (!Finder || !Finder->OnGetNodeCost) return 1;
-    ++CallbacksAsked;
+    ++Finder->FCallbacksAsked;
     return Finder->OnGetNodeCost(from, this);
 }
 
@@ -203,7 +158,7 @@ int32_t TPathNode::GetSlotCost(size_t i, TPathNode* from) {
     if ((FReasonSlots >> i & 1u) && Finder->KeptCosts.Read && Finder->CostTable != 0) {
         const TPathFinder::TKeptCosts& keptCosts = Finder->KeptCosts;
         const TReasonStep& step = FReasonSteps[FReasonPlaces[i]];
-        ++CallbacksAsked;
+        ++Finder->FCallbacksAsked;
         if (keptCosts.LeaveReason(keptCosts.Context, Finder->CostTable, step.Reason)) {
             StepCosts[i] = step.Cost;
             FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
@@ -219,7 +174,7 @@ int32_t TPathNode::AskSlotCost(size_t i, TPathNode* from) {
         const TPathFinder::TKeptCosts& keptCosts = Finder->KeptCosts;
         bool lasting = false;
         int32_t reason = TPathFinder::NoKeptReason;
-        ++CallbacksAsked;
+        ++Finder->FCallbacksAsked;
         const int32_t kept = keptCosts.Read(keptCosts.Context, from->UID, UID, lasting, reason);
         if (kept != NoStepCost) {
             StepCosts[i] = kept;
@@ -232,7 +187,7 @@ int32_t TPathNode::AskSlotCost(size_t i, TPathNode* from) {
         }
     }
     Finder->LastingCost = false;
-    ++CallbacksAsked;
+    ++Finder->FCallbacksAsked;
     StepCosts[i] = Finder->OnGetNodeCost(from, this);
     FCachedSlots = std::max(FCachedSlots, uint8_t(i + 1));
     if (Finder->LastingCost && Finder->CostTable != 0) FLastingSlots |= 1u << i;
@@ -481,7 +436,7 @@ inline int32_t TPathFinder::StepInto(TPathNode* from, size_t i) {
             return cost;
         // A step whose kept answer left a reason, while the place of the
         // reason is known, most often the next most common.
-        if (FReasonFieldAsked == CallbacksAsked && FReasonField && KeptReasonLasts(to, slot))
+        if (FReasonFieldAsked == FCallbacksAsked && FReasonField && KeptReasonLasts(to, slot))
             return LeaveKeptReason(to, slot, FReasonField);
         return StepIntoUncached(to, slot, from);
     }
@@ -593,13 +548,13 @@ bool TPathFinder::Search(TPathNode* start, TPathNode* end, std::vector<TPathNode
 }
 
 int32_t* TPathFinder::ReasonField() {
-    if (FReasonFieldAsked != CallbacksAsked) {
+    if (FReasonFieldAsked != FCallbacksAsked) {
         // GetSlotCost leaves a kept reason only with a step cost, a table
         // and kept costs to read.
         const bool leaves = KeptCosts.ReasonField && KeptCosts.LeaveReason && KeptCosts.Read && CostTable != 0 &&
                             OnGetNodeCost;
         FReasonField = leaves ? KeptCosts.ReasonField(KeptCosts.Context, CostTable) : nullptr;
-        FReasonFieldAsked = CallbacksAsked;
+        FReasonFieldAsked = FCallbacksAsked;
     }
     return FReasonField;
 }
@@ -689,12 +644,6 @@ TPathFinder::~TPathFinder() {
 
 void TPathFinder::Reserve(int32_t count) {
     FItems.reserve(size_t(std::max(count, 0)));
-    const std::ptrdiff_t wanted = std::ptrdiff_t(count) - Count();
-    if (wanted <= (FNodeEnd - FNodePlace) / NodeStride) return;
-    constexpr uintptr_t line = alignof(TPathNode);
-    auto& block = FNodeBlocks.emplace_back(new char[size_t(wanted * NodeStride) + line]);
-    FNodePlace = block.get() + (line - reinterpret_cast<uintptr_t>(block.get()) % line) % line;
-    FNodeEnd = FNodePlace + wanted * NodeStride;
 }
 
 void TPathFinder::DropLastingCosts() {

@@ -75,19 +75,6 @@ public:
     // A node of the finder with UID -1, every slot empty and no cached cost.
     explicit TPathNode(TPathFinder* finder);
 
-    // A faction's finder makes its nodes one by one, thousands at a time: a
-    // node takes a plain block, a line longer, and starts at the first line
-    // boundary within it, as the library's aligned allocation is several
-    // times slower.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* node);
-    // A node in the room the finder made for its nodes (see
-    // TPathFinder::Reserve), else as the plain new: a finder builds its
-    // thousands of nodes with no allocation each. A node so made is freed
-    // with the finder's room, never on its own (the delete above leaves it).
-    static void* operator new(std::size_t size, TPathFinder& finder);
-    static void operator delete(void* node, TPathFinder& finder);
-
     int32_t PathCost = 0;             // from the start along the parents
     int32_t TotalCost = NotEvaluated; // path cost plus estimate
     TPathNode* Parent = nullptr;      // best predecessor found so far
@@ -166,7 +153,6 @@ using TNodeCostEvent = std::function<int32_t(TPathNode* from, TPathNode* to)>;
 class TPathFinder : public TObjectList<TPathNode> {
 public:
     TPathFinder(float distanceFactor, int32_t impossibleCost, bool useEstimate);
-    // Frees the nodes before the room they may stand in.
     ~TPathFinder() override;
     // The nodes point back at their finder: it stays where it was made.
     TPathFinder(const TPathFinder&) = delete;
@@ -239,9 +225,7 @@ public:
     // 0 .. n - 1, each at its own index, given n lists: false, and nothing
     // done, for any other.
     bool RelinkAll(const std::vector<int32_t>& targets, const std::vector<uint32_t>& ends);
-    // Room for that many nodes: in the list, and for the nodes beyond those
-    // held, one block their placed new (new (finder) TPathNode) takes them
-    // from. The nodes made there stay in the finder (none is extracted).
+    // Room for that many nodes in the list.
     void Reserve(int32_t count);
     // Asks the memory for what expanding the node reads, its first links
     // and their back slots, which linking it reads too (a null is skipped:
@@ -259,11 +243,6 @@ public:
 
 private:
     friend class TPathNode;
-    // The blocks of room for nodes, and the next free place and the end of
-    // the last block.
-    std::vector<std::unique_ptr<char[]>> FNodeBlocks;
-    char* FNodePlace = nullptr;
-    char* FNodeEnd = nullptr;
     // Stamps of the current search and of the current age of the cached
     // step costs: a node stamped otherwise holds the reset state, or no
     // cached cost (see TPathNode::FSearchStamp).
@@ -320,6 +299,9 @@ private:
     // once anything was asked of the caller since.
     int32_t* FReasonField = nullptr;
     uint64_t FReasonFieldAsked = 0;
+    // The callbacks of this finder asked so far, plus one: what a callback
+    // may change, ReasonField is asked again for after it.
+    uint64_t FCallbacksAsked = 1;
 
     // The cost of the step from the node into its neighbour in slot i.
     [[gnu::always_inline]] inline int32_t StepInto(TPathNode* from, size_t i);

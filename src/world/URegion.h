@@ -375,6 +375,7 @@ public:
     void CalcOperatingHarbor();
     // The harbour does not operate (also without harbour).
     bool IsBlockaded() const { return !HarborOperating; }
+    bool IsFreeOfBlockade() const { return HarborOperating; }
     // The blockade level less the friendly naval combat elements here, the
     // bombardment next to the region counted as in the blockade test.
     int32_t GetBlockadeMargin() const;

@@ -297,8 +297,6 @@ void TRegionCmn::RebuildDynGraphics() {
 
 namespace {
 
-using TSpareInfos = std::vector<std::unique_ptr<TRegionInfos>>;
-
 // The stacks and structures of a faction's record added to its region's
 // common.
 void AddRecordLists(TRegionCmn& common, const TRegion& record) {
@@ -308,23 +306,6 @@ void AddRecordLists(TRegionCmn& common, const TRegion& record) {
     const TStructures& structures = record.GetStructures();
     for (int32_t i = 0; i < structures.Count(); ++i)
         common.Structures.Add(structures.Get(i));
-}
-
-// Presence records that rebuilds on this thread no longer needed, handed out
-// again when a presence list grows: the turn rebuild leaves records over, and
-// the rebuilds of single regions need as many again, one at a time. The pool
-// never holds more records than were in use at once.
-thread_local TSpareInfos SparePresence;
-
-// A fresh presence record of the common: a spare one (from spare when it has
-// one, else from the pool) made as new, else a new one.
-std::unique_ptr<TRegionInfos> NewPresence(TRegionCmn& common, TSpareInfos* spare) {
-    TSpareInfos& from = spare && !spare->empty() ? *spare : SparePresence;
-    if (from.empty()) return std::make_unique<TRegionInfos>(&common);
-    std::unique_ptr<TRegionInfos> infos = std::move(from.back());
-    from.pop_back();
-    *infos = TRegionInfos(&common);
-    return infos;
 }
 
 // A presence record filled from a faction's record of its region.
@@ -338,11 +319,10 @@ void FillPresence(TRegionInfos& infos, TFaction* faction, const TRegion& record)
     infos.ColonialStatus = record.ColonialStatus;
 }
 
-// The presence entry of a faction's record in its region's common; its
-// record comes from spare when one is there.
-void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareInfos* spare = nullptr) {
+// The presence entry of a faction's record in its region's common.
+void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record) {
     AddRecordLists(common, record);
-    std::unique_ptr<TRegionInfos> infos = NewPresence(common, spare);
+    auto infos = std::make_unique<TRegionInfos>(&common);
     FillPresence(*infos, faction, record);
     common.Presence.Add(std::move(infos));
 }
@@ -351,7 +331,7 @@ void AddPresence(TRegionCmn& common, TFaction* faction, TRegion& record, TSpareI
 // its region (in faction order, nothing where a faction has none), with the
 // stacks and structures of the records. The old presence records are filled
 // again in their places rather than freed and allocated anew; those left
-// over go to the pool once the list is made, or when making it stops half-way.
+// over are freed once the list is made, or when making it stops half-way.
 // stepFaction follows the faction being read.
 void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std::span<TRegion* const> records,
                     const TFaction*& stepFaction) {
@@ -359,7 +339,7 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
         TObjectList<TRegionInfos>& List;
         int32_t Filled = 0;
         ~TTrimPresence() {
-            while (List.Count() > Filled) SparePresence.push_back(List.Extract(List.Count() - 1));
+            while (List.Count() > Filled) List.Delete(List.Count() - 1);
         }
     } presence{common.Presence};
     for (size_t k = 0; k < records.size(); ++k) {
@@ -373,7 +353,7 @@ void RefillPresence(TRegionCmn& common, std::span<TFaction* const> factions, std
             infos = TRegionInfos(&common);
             FillPresence(infos, faction, *record);
         } else {
-            std::unique_ptr<TRegionInfos> infos = NewPresence(common, nullptr);
+            auto infos = std::make_unique<TRegionInfos>(&common);
             FillPresence(*infos, faction, *record);
             common.Presence.Add(std::move(infos));
         }
@@ -395,12 +375,9 @@ void ClearReferenceLists(TRegionCmn& common) {
         for (int32_t i = common.Structures.Count(); i > 0; --i) common.Structures.Remove(common.Structures.Get(i - 1));
 }
 
-// Empties the rebuilt lists; the presence records go to spare when given.
-void ClearRebuiltLists(TRegionCmn& common, TSpareInfos* spare = nullptr) {
+// Empties the rebuilt lists.
+void ClearRebuiltLists(TRegionCmn& common) {
     ClearReferenceLists(common);
-    if (spare)
-        while (common.Presence.Count() > 0)
-            spare->push_back(common.Presence.Extract(common.Presence.Count() - 1));
     common.Presence.Clear();
 }
 
@@ -615,7 +592,7 @@ TRegion* TRegionCmns::FetchForRebuild(TFaction* faction, int32_t regionUID) cons
 
 void TRegionCmns::DropFactionReferences() {
     for (int32_t j = 0; j < Count(); ++j)
-        ClearRebuiltLists(*Get(j), &FSpareInfos);
+        ClearRebuiltLists(*Get(j));
 }
 
 bool TRegionCmns::BaseUpdates() {
@@ -628,7 +605,7 @@ bool TRegionCmns::BaseUpdates() {
         "TRegionCmns.BaseUpdates",
         [&] {
             for (int32_t j = 0; j < Count(); ++j)
-                ClearRebuiltLists(*Get(j), &FSpareInfos);
+                ClearRebuiltLists(*Get(j));
             const int32_t factions = Factions ? Factions->Count() : 0;
             // Every region's entries come in faction-list order whichever loop
             // is outside; walking one faction's records at a time keeps its
@@ -647,13 +624,9 @@ bool TRegionCmns::BaseUpdates() {
                     if (!record) record = FetchForRebuild(faction, j);
                     if (!record) continue;
                     if (TRegionCmn* common = Get(record->UID))
-                        AddPresence(*common, faction, *record, &FSpareInfos);
+                        AddPresence(*common, faction, *record);
                 }
             }
-            // The records left over serve the rebuilds of single regions.
-            for (std::unique_ptr<TRegionInfos>& infos : FSpareInfos)
-                SparePresence.push_back(std::move(infos));
-            FSpareInfos.clear();
             stepFaction = nullptr;
             for (int32_t k = 0; k < factions; ++k) {
                 TFaction* faction = Factions->Get(k);

@@ -527,6 +527,12 @@ public:
     // the UID: with ownerOnly its structure owner, else any structure's
     // owner. False without structures.
     bool HasHostileStructure(int32_t factionUID, int32_t regionUID, bool ownerOnly) const;
+    // The level of the region's main structure when its owner is hostile to
+    // the faction; 0 otherwise.
+    int32_t GetHostileStructureLevel(const TFaction* faction, int32_t regionUID) const;
+    // The transport capacity of the faction's stacks standing in the
+    // regions of the list in play (BlockState 0).
+    int32_t GetTransportPointsInArea(const TIntList& regions, int32_t factionUID) const;
 
     // ---- Supply-using units (URegionSupplyUnits.cpp) ----
     // The faction's presence record's count; 0 without one.
@@ -1135,10 +1141,6 @@ public:
     void SetLegitOwnersFromControllers();
 
 private:
-    // Presence records freed by the last full rebuild, handed out again by
-    // the next one instead of allocating 50,000 records every turn.
-    std::vector<std::unique_ptr<TRegionInfos>> FSpareInfos;
-
     // The level of the record's harbour when it operates, else 0.
     static int32_t GetHarborLaneValue(const TRegion* record);
     // 0 unless the region's TransportLvl is 3 or 4; else the level + 1 of

@@ -234,8 +234,6 @@ void TRegionCmns::MoraleEventOnCaptureRegion(TFaction* gainer, TFaction* loser, 
 // ---- Transfer ----------------------------------------------------------------------------------
 
 bool TRegionCmns::ExpelFromCity(const TFaction* faction, int32_t regionUID, bool linked) {
-    // The stack's order to enter the city of its region.
-    constexpr int32_t EnterCityOrder = 1;
     TRegionCmn* common = Get(regionUID);
     if (!common || !faction) return false;
     bool expelled = false;
@@ -245,7 +243,7 @@ bool TRegionCmns::ExpelFromCity(const TFaction* faction, int32_t regionUID, bool
         if (!owner || group->InCity == 0) continue;
         if (owner != faction && !(linked && faction->IsAllyOf(owner))) continue;
         group->SetInCity(0);
-        group->SetSpecOrder(EnterCityOrder, false, false);
+        group->SetSpecOrder(UGroup::OrderEnterCity, false, false);
         expelled = true;
     }
     if (expelled) Update(regionUID, 16);

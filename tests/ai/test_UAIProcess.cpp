@@ -166,7 +166,17 @@ TEST_F(AIEngineTurnTest, AComputerFactionLogsTheSkeletonOfItsProcessAndTheMainAl
             expected.push_back(Timed({"Ended Main Attack-Defense Algorithm (_MAD_)"}));
         }
         expected.push_back(Timed({"AI Process done in "}));
-        const std::vector<std::string> log = From(AILog(), Line(0, {"Processing ", "6", "Avalon"}));
+        // The data analysis stands between the header and the faction-wide
+        // steps; its own lines are its tests'.
+        std::vector<std::string> log;
+        bool analysis = false;
+        for (const std::string& line : From(AILog(), Line(0, {"Processing ", "6", "Avalon"}))) {
+            if (line == Line(0, {"Entering InitAndDumpData (_IAD_)"})) analysis = true;
+            if (!analysis) log.push_back(line);
+            if (line == Timed({"Ended InitAndDumpData Avalon"})) analysis = false;
+        }
+        EXPECT_TRUE(Holds(AILog(), "Entering InitAndDumpData (_IAD_)"));
+        EXPECT_TRUE(Holds(AILog(), "Ended InitAndDumpData Avalon"));
         EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::ptrdiff_t(std::min(log.size(), expected.size()))),
                   expected);
         // The human faction only logs its header.
@@ -190,7 +200,9 @@ TEST_F(AIEngineTurnTest, TheProgressStepsThroughTheRowsAndADormantFactionDrawsNo
         EXPECT_GT(Host().BusyCount, 0);
     };
     ASSERT_TRUE(AI().Process(6));
-    EXPECT_EQ(progress, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 25, 77, 97, 98, 100, -1}));
+    // The data analysis moves it to 5, then to 10 after the threat.
+    EXPECT_EQ(progress, (std::vector<int32_t>{0, 1, 5, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 25, 77, 97,
+                                              98, 100, -1}));
     EXPECT_EQ(frames, progress);
     EXPECT_EQ(rendered, int32_t(progress.size()));
     EXPECT_EQ(Game->Progress, -1);
@@ -205,7 +217,7 @@ TEST_F(AIEngineTurnTest, TheProgressStepsThroughTheRowsAndADormantFactionDrawsNo
     frames.clear();
     ClearAILog();
     ASSERT_TRUE(AI().Process(6));
-    EXPECT_EQ(progress, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 98, 100, -1}));
+    EXPECT_EQ(progress, (std::vector<int32_t>{0, 1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 98, 100, -1}));
     // The two frames before the header follow the faction processed before.
     EXPECT_EQ(frames, (std::vector<int32_t>{0, 1}));
     EXPECT_TRUE(Holds(AILog(), "Dormant YES"));
@@ -219,6 +231,8 @@ class MainAlgorithmTest : public AIProcessTest {
 protected:
     void SetUp() override {
         AIProcessTest::SetUp();
+        // The theater and its values are set by hand: no data analysis.
+        TAIEngine::InitAndDumpDataStep = nullptr;
         WriteLines(OrderFile("BOR"), {"orders"});
         Six()->AILevel = 2;
         // One land theater over regions 0 to 5 and 7, its own regions 0 to 2.
@@ -251,6 +265,10 @@ protected:
             if (line.find("Region") != std::string::npos && line.find("evaluation skipped") != std::string::npos)
                 skipped.push_back(line);
         return skipped;
+    }
+    void TearDown() override {
+        TAIEngine::InitAndDumpDataStep = &TAIEngine::InitAndDumpData;
+        AIProcessTest::TearDown();
     }
     TArea* Theater = nullptr;
 };

@@ -150,7 +150,7 @@ TEST_F(FogOfWarTest, TheTheaterTableHoldsTheBestLeadersAbilityPerCategory) {
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(FogOfWarTest, TheTheaterLookUpScopeAnswersAsTheLookUp) {
+TEST_F(FogOfWarTest, TheTheaterModifierIsThatOfTheTheaterOfTheRegion) {
     // The theater modifiers of the faction: slot 6 is 2 in the first theater
     // and 5 in the second.
     for (const auto& [theater, value] : {std::pair{Areas.Get(0)->UID, 2}, std::pair{Areas.Get(1)->UID, 5}}) {
@@ -167,22 +167,13 @@ TEST_F(FogOfWarTest, TheTheaterLookUpScopeAnswersAsTheLookUp) {
     ASSERT_EQ(plain, (std::vector<int32_t>{2, 5, 2, 0, 2, 2, 5, 0, 0, 2}));
     TTheaters second; // the second theater only
     second.Add(Areas.Get(1));
-    {
-        const TTheaterLookupScope scope;
-        std::vector<int32_t> scoped;
-        for (int32_t region : regions) {
-            const TTheaterLookupScope inner; // left to the outer scope
-            scoped.push_back(TSubUnit::GetCICModOf(Human, region, 6));
-        }
-        EXPECT_EQ(scoped, plain);
-        // Other theaters in place: looked up in them, not remembered.
-        UArea::Theaters = &second;
-        EXPECT_EQ(TSubUnit::GetCICModOf(Human, 3, 6), 0);
-        EXPECT_EQ(TSubUnit::GetCICModOf(Human, 7, 6), 5);
-        UArea::Theaters = &Theaters;
-        EXPECT_EQ(TSubUnit::GetCICModOf(Human, 7, 6), 5);
-        EXPECT_EQ(TSubUnit::GetCICModOf(Human, 3, 6), 2);
-    }
+    // Other theaters in place: looked up in them.
+    UArea::Theaters = &second;
+    EXPECT_EQ(TSubUnit::GetCICModOf(Human, 3, 6), 0);
+    EXPECT_EQ(TSubUnit::GetCICModOf(Human, 7, 6), 5);
+    UArea::Theaters = &Theaters;
+    EXPECT_EQ(TSubUnit::GetCICModOf(Human, 7, 6), 5);
+    EXPECT_EQ(TSubUnit::GetCICModOf(Human, 3, 6), 2);
     EXPECT_EQ(TSubUnit::GetCICModOf(Human, 3, 6), 2);
     EXPECT_EQ(TSubUnit::GetCICModOf(nullptr, 3, 6), 0);
     EXPECT_TRUE(Log().empty());

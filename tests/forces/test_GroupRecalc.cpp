@@ -188,10 +188,10 @@ TEST_F(RecalcTest, UpdateDropsTheAssaultOrderOutOfOffensivePostureAndKeepsThePat
     EXPECT_EQ(Stack.EndSubSpace, 4);
 }
 
-TEST_F(RecalcTest, WhileMoreUnitsFollowTheRangeIsStillWorkedOutWhereItKeepsExperienceLevels) {
+TEST_F(RecalcTest, TakingAUnitInWorksTheRangeOutWhichKeepsExperienceLevels) {
     // Working the bombardment range out keeps the elements' experience
-    // levels: a unit whose levels are not known yet has it worked out even
-    // while more units follow, with and without FullDebug.
+    // levels: a unit whose levels are not known yet has them worked out when
+    // it is taken in, with and without FullDebug.
     const bool savedDebug = USettings::FullDebug;
     for (const bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "FullDebug" : "quiet");
@@ -207,9 +207,7 @@ TEST_F(RecalcTest, WhileMoreUnitsFollowTheRangeIsStillWorkedOutWhereItKeepsExper
             ASSERT_FALSE(element->ExperienceLevelKnown());
         }
         USettings::FullDebug = debug;
-        Stack.MoreUnitsFollow = true;
         const bool added = Stack.AddUnit(unit, 2);
-        Stack.MoreUnitsFollow = false;
         USettings::FullDebug = savedDebug;
         ASSERT_TRUE(added);
         for (int32_t e = 0; e < taken->Count(); ++e)

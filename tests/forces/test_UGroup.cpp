@@ -279,69 +279,6 @@ TEST_F(GroupTest, ReadingAStackMatchesTakingItsUnitsInOneByOne) {
                           built->GetUnit(u)->GetSubUnit(e)->GetExperienceLevel());
         ClearLog();
         EXPECT_EQ(Written(*read), Written(*built));
-
-        // Read for a reader that recalculates it in full afterwards (the
-        // quick recalculation left to it): once recalculated, as a stack read
-        // and recalculated, with the same log.
-        const auto readAndRecalc = [&](bool forFull) {
-            ClearLog();
-            UGlobProc::ResetGameUIDs();
-            std::unique_ptr<TGroup> group =
-                forFull ? TGroup::CreateFromTextForFullRecalc(lines) : TGroup::CreateFromText(lines);
-            if (group) {
-                const TGroupLoadingScope loading(*group);
-                group->Update(4);
-            }
-            return std::make_pair(std::move(group), Log());
-        };
-        const auto [plain, plainLog] = readAndRecalc(false);
-        const auto [left, leftLog] = readAndRecalc(true);
-        ASSERT_TRUE(plain && left);
-        EXPECT_EQ(leftLog, plainLog);
-        EXPECT_EQ(left->SpecOrders.ToFieldText(), plain->SpecOrders.ToFieldText());
-        EXPECT_EQ(left->SpecOrderDays, plain->SpecOrderDays);
-        EXPECT_EQ(left->GetLeader() ? left->GetLeader()->UID : -1, plain->GetLeader() ? plain->GetLeader()->UID : -1);
-        EXPECT_EQ(left->GetKind(), plain->GetKind());
-        EXPECT_EQ(left->GetTransportCapacity(), plain->GetTransportCapacity());
-        EXPECT_EQ(left->GetBombardRange(), plain->GetBombardRange());
-        for (int32_t terrain = 0; terrain < 3; ++terrain)
-            EXPECT_EQ(left->GetCargoWeightForTerrain(terrain), plain->GetCargoWeightForTerrain(terrain));
-        ClearLog();
-        EXPECT_EQ(Written(*left), Written(*plain));
-    }
-}
-
-// A placement leaves the quick recalculation to a later one only where it
-// would write no log line: the stack's answer, for a joining or a held unit
-// of an unknown type or neither, is quiet exactly where taking the unit in
-// with the quick recalculation logs nothing.
-TEST_F(GroupTest, TheQuickRecalculationIsQuietExactlyWhereTakingAUnitInLogsNothing) {
-    struct TCase {
-        const char* Name;
-        bool UnknownHeld, UnknownJoining, Quiet;
-    };
-    const TCase cases[] = {
-        {"known types", false, false, true},
-        {"held of an unknown type", true, false, false},
-        {"joining of an unknown type", false, true, false},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TGroup stack;
-        stack.UID = 900;
-        stack.FactionUID = 5;
-        stack.StartSubSpace = stack.EndSubSpace = 7;
-        Put(stack, LoneGeneral, "Staff");
-        TUnit* held = Put(stack, Brigade, "Held");
-        if (c.UnknownHeld) held->UnitType = 99;
-        std::unique_ptr<TUnit> joining = FilledUnit(Train, "Joining");
-        if (c.UnknownJoining) joining->UnitType = 99;
-        ClearLog();
-        const bool quiet = stack.QuickRecalcIsQuiet(joining.get());
-        EXPECT_EQ(Log(), std::vector<std::string>{}); // asking logs nothing
-        EXPECT_EQ(quiet, c.Quiet);
-        ASSERT_TRUE(stack.AddUnit(joining, 2));
-        EXPECT_EQ(Log().empty(), quiet);
     }
 }
 

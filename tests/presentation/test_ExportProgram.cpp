@@ -106,19 +106,22 @@ TEST_F(ExportProgramTest, TheFramesDriveTheHostAndDrawTheTooltipBesideThePointer
     THost& host = *UGameSim::GameSim->Host();
     TRenderInfos& view = *main->Renderer->Infos;
 
-    // 30 frames: a day on every frame whose number is a multiple of 3.
+    // A day on every frame whose number is a multiple of 3, and on no other.
+    // A day's step may draw frames of its own (the host repaints while it
+    // works, with its busy count raised, so those frames step nothing): the
+    // loop goes on until ten days have passed.
     std::vector<int32_t> stepped;
     const int32_t firstDay = host.Day;
-    for (int32_t i = 0; i < 30; ++i) {
+    for (int32_t i = 0; i < 60 && stepped.size() < 10; ++i) {
         const int32_t frame = view.FrameNumber, day = host.Day;
         main->RenderFrame();
+        EXPECT_EQ(host.Day != day, frame % 3 == 0) << frame;
         if (host.Day != day) {
             EXPECT_EQ(host.Day, day + 1);
             stepped.push_back(frame);
         }
     }
     ASSERT_EQ(stepped.size(), 10u) << StartLog();
-    for (int32_t frame : stepped) EXPECT_EQ(frame % 3, 0) << frame;
     const std::string log = StartLog();
     for (int32_t d = firstDay + 1; d <= firstDay + 10; ++d)
         EXPECT_NE(log.find("Processing day: " + std::to_string(d) + "/30"), std::string::npos) << d;

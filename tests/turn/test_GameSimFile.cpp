@@ -371,54 +371,6 @@ TEST_F(GameFileTest, SeedAndMapBoundsFollowTheirSettings) {
     EXPECT_EQ(UGlobProc::Random(1000000), drawn);
 }
 
-// A reading stands in for another of the same lines only while the world
-// stands as that reading gave it: not once a random number was drawn or a
-// UID made since, nor after a reading that drew a number (a new seed),
-// logged more than its closing line, found other rules in force than the
-// file's, or failed, nor once the world was emptied. Standing in writes the
-// reading's closing line; refusing writes nothing.
-TEST_F(GameFileTest, AReadingStandsInForAnotherOfTheSameLinesOnlyWhileTheWorldStandsAsRead) {
-    USettings::rulReadFromScen = true;
-    const std::vector<std::string> lines = Write();
-    // Writing the rules line gave the empty production indexes a text of
-    // their own, which a reading takes back: the rules in force change.
-    ASSERT_TRUE(Read(lines));
-    const auto standsIn = [&] {
-        ClearLog();
-        const bool stood = Game->StandInForReadingAgain();
-        if (stood)
-            EXPECT_TRUE(LogOfLoad().empty());
-        else
-            EXPECT_TRUE(Log().empty());
-        return stood;
-    };
-    ASSERT_TRUE(Read(lines));
-    EXPECT_TRUE(standsIn());
-    EXPECT_TRUE(standsIn());
-    UGlobProc::Random(10);
-    EXPECT_FALSE(standsIn());
-    ASSERT_TRUE(Read(lines));
-    UGlobProc::MakeGameUID(-2, false);
-    EXPECT_FALSE(standsIn());
-    ASSERT_TRUE(Read(lines));
-    Game->Flush();
-    EXPECT_FALSE(standsIn());
-
-    USettings::RenewSeed = true;
-    ASSERT_TRUE(Read(lines));
-    EXPECT_FALSE(standsIn());
-    USettings::RenewSeed = false;
-    ASSERT_TRUE(Read(WithLine(1, "-1"))); // logs that there is no current faction
-    EXPECT_FALSE(standsIn());
-    USettings::rulSupply += 1; // the file's rules differ from those in force
-    ASSERT_TRUE(Read(lines));
-    EXPECT_FALSE(standsIn());
-    ASSERT_TRUE(Read(lines)); // the same rules now
-    EXPECT_TRUE(standsIn());
-    EXPECT_FALSE(Read({"{Gamesim}"}));
-    EXPECT_FALSE(standsIn());
-}
-
 TEST_F(GameFileTest, AnUnknownCurrentFaction) {
     USettings::FullDebug = true;
     ClearLog();

@@ -908,47 +908,6 @@ TEST_F(PathFinderTest, NodesStartOnACacheLineAndAreFreedWholeHoweverTheyAreHeld)
     NewFinder();
 }
 
-TEST_F(PathFinderTest, NodesMadeInTheFindersRoomStandApartAndAreFreedWithTheFinder) {
-    // Room for 5 nodes, then 7 made (the last two beyond the room, as plain
-    // nodes), one of the room's deleted early, then room for 4 more: every
-    // node starts on a line, none overlaps another, each keeps its state,
-    // and the finder frees them all (a wrong or doubled free, or a leak, is
-    // reported by the address checks of the tests).
-    std::vector<TPathNode*> made;
-    const auto makeNodes = [&](int32_t from, int32_t count) {
-        for (int32_t uid = from; uid < from + count; ++uid) {
-            std::unique_ptr<TPathNode> node(new (*PF) TPathNode(PF.get()));
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(node.get()) % 64, 0u) << uid;
-            EXPECT_EQ(node->StepCosts[31], TPathNode::NoStepCost);
-            EXPECT_EQ(node->Neighbours[31], nullptr);
-            node->UID = uid;
-            node->Name = std::string(size_t(uid * 5 % 40), 'n');
-            made.push_back(node.get());
-            ASSERT_GE(PF->Add(node, true), 0);
-        }
-    };
-    PF->Reserve(5);
-    makeNodes(0, 7);
-    PF->Delete(3);
-    made.erase(made.begin() + 3);
-    PF->Reserve(PF->Count() + 4);
-    makeNodes(7, 4);
-    std::vector<TPathNode*> sorted = made;
-    std::sort(sorted.begin(), sorted.end());
-    for (size_t i = 1; i < sorted.size(); ++i)
-        EXPECT_GE(reinterpret_cast<char*>(sorted[i]) - reinterpret_cast<char*>(sorted[i - 1]),
-                  std::ptrdiff_t(sizeof(TPathNode)));
-    for (int32_t i = 0; i < PF->Count(); ++i) {
-        EXPECT_EQ(PF->GetNode(i), made[size_t(i)]);
-        EXPECT_EQ(PF->GetNode(i)->Name, std::string(size_t(PF->GetNode(i)->UID * 5 % 40), 'n'));
-    }
-    // Linked and searched as any nodes.
-    for (int32_t uid = 0; uid + 1 < 11; ++uid)
-        if (uid != 3 && uid + 1 != 3) Link(uid, uid + 1);
-    EXPECT_EQ(SearchAnswer(*PF, 4, 10, true, true), "found 4/0 5/1 6/2 7/3 8/4 9/5 10/6 | | 4 5 6 7 8 9 10");
-    NewFinder();
-}
-
 TEST_F(PathFinderTest, TheEstimateIsTheTruncatedDistanceTimesTheFactor) {
     struct Case {
         float factor;

@@ -76,8 +76,7 @@ TEST_F(RegionCmnsTest, RebuildMakesPresenceRecordsAndLegitOwners) {
 
 // A rebuild of one region fills its old presence records again: the list
 // follows the records as they come and go, as a full rebuild makes it, and
-// every record it holds is as new (records it no longer needs are handed out
-// again later, with the caches they had).
+// every record it holds is as new.
 TEST_F(RegionCmnsTest, RegionRebuildFollowsRecordsThatComeAndGo) {
     struct TStep {
         const char* Name;

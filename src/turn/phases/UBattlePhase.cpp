@@ -31,7 +31,8 @@
 
 namespace UBattlePhase {
 
-constexpr int32_t OrderLeaveCity = 5, OrderIntercept = 32;
+using UGroup::OrderLeaveCity;
+using UGroup::OrderNavalInterception;
 constexpr int32_t LandKind = 0, NavalKind = 2;
 constexpr int32_t RelationOwn = 0, RelationHostile = 3;
 constexpr int32_t OutsideCity = 2, AnyPosition = 0;
@@ -84,8 +85,8 @@ bool THost::CheckAutoIntercept() {
             step = "Naval Intercept Segment, Region: " + std::to_string(r);
             for (int32_t g = common->Groups.Count() - 1; g >= 0; --g) {
                 TGroup* group = common->Groups.Get(g);
-                if (group->GetKind() != NavalKind || !group->HasSpecOrder(OrderIntercept) ||
-                    !group->CanUseSpecOrder(OrderIntercept) || HostileFleetsBeside(commons, group, r) != 0)
+                if (group->GetKind() != NavalKind || !group->HasSpecOrder(OrderNavalInterception) ||
+                    !group->CanUseSpecOrder(OrderNavalInterception) || HostileFleetsBeside(commons, group, r) != 0)
                     continue;
                 const double weight = double(group->GetLowestUnitEvasion()) * group->GetPatrolValue() / 100.0;
                 interceptors.Add(group->UID, std::clamp(weight, 1.0, 255.0), false);
@@ -122,7 +123,7 @@ bool THost::CheckAutoIntercept() {
             TGroup* target = GameSim->Factions()->GetGroupByUID(targets.Draw(true, true));
             if (!target) continue;
             const int32_t chance =
-                target->HasSpecOrder(OrderIntercept)
+                target->HasSpecOrder(OrderNavalInterception)
                     ? 100
                     : UGlobProc::RandomRound(std::pow(double(group->GetPatrolValue()) / std::max(1, target->GetEvasion()), 0.8));
             if (UGlobProc::Dice(100) > chance) continue;
@@ -179,7 +180,7 @@ bool THost::RestoreAutoIntercept() {
                 if (path.Count() > 1) group->SetEndSubSpace(path.GetValue(path.Count() - 1));
                 group->SetPosGuard(false);
                 group->Intercept.OriginRegion = -1;
-                group->SetSpecOrder(OrderIntercept, false, true);
+                group->SetSpecOrder(OrderNavalInterception, false, true);
                 commons.Update(origin, 16);
                 commons.Update(r, 16);
             }

@@ -431,8 +431,13 @@ constexpr int32_t DamagedRail3 = 131, DamagedRail4 = 132, RepairedRail3 = 3, Rep
 constexpr int32_t RailRepairFamily = 75, RailRepairPerElement = 10;
 constexpr int32_t HousekeepingMessageKind = 4;
 // Special orders reset at the end of the turn.
-constexpr int32_t ResetEnterCityOrder = 1, OrderForcedMarch = 7, OrderAmbush = 8, OrderEleven = 11, OrderRailMove = 20,
-                  OrderRiverMove = 21, OrderTwentyTwo = 22;
+using UGroup::OrderEnterCity;
+using UGroup::OrderForcedMarch;
+using UGroup::OrderAmbush;
+using UGroup::OrderWait;
+using UGroup::OrderRailMove;
+using UGroup::OrderRiverMove;
+using UGroup::OrderBuildRailway;
 constexpr int32_t NavalStackKind = 2;
 // Per-turn attrition in percent, and the range of national morale.
 constexpr int32_t RailAttritionPerc = 2, TransportAttritionPerc = 1, PrisonersAttritionPerc = 1;
@@ -518,16 +523,16 @@ bool THost::UpdateVariousGameObjects() {
                     step = "Updating|" + faction.GetName() + "|" + group->GetName();
                     const int32_t region = group->StartSubSpace;
                     group->SetSpecOrder(OrderForcedMarch, false, false);
-                    group->SetSpecOrder(OrderEleven, false, false);
-                    if (group->HasSpecOrder(OrderTwentyTwo) && !group->CanUseSpecOrder(OrderTwentyTwo))
-                        group->SetSpecOrder(OrderTwentyTwo, false, false);
+                    group->SetSpecOrder(OrderWait, false, false);
+                    if (group->HasSpecOrder(OrderBuildRailway) && !group->CanUseSpecOrder(OrderBuildRailway))
+                        group->SetSpecOrder(OrderBuildRailway, false, false);
                     if (!group->HasMoveOrder()) {
                         group->SetSpecOrder(OrderRailMove, false, false);
                         if (defs && defs->IsLandOrClosedWater(region, group->GetWeather()))
                             group->SetSpecOrder(OrderRiverMove, false, false);
                     }
                     if (group->InCity != 0) {
-                        group->SetSpecOrder(ResetEnterCityOrder, false, false);
+                        group->SetSpecOrder(OrderEnterCity, false, false);
                         if (!commons.HasCityScape(region)) group->SetInCity(0);
                     }
                     if (group->HasSpecOrder(OrderAmbush)) group->SetPosture(group->InitialPosture);

@@ -27,8 +27,7 @@
 
 namespace UNavalPhases {
 
-// The bombardment special order.
-constexpr int32_t BombardOrder = 12;
+using UGroup::OrderNavalBombardment;
 // Damage requests of the bombardment: hits per pick, and the hits floor of
 // the shots at the target and of the return fire.
 constexpr int32_t BombardHitsPerPick = 10, TargetHitsFloor = 50, ReturnHitsFloor = 0;
@@ -123,7 +122,7 @@ void TBombardment::FillBag(TGroup& fleet) {
                 USettings::bmbAllowFreeFireAnyCoastal || (USettings::bmbAllowSupportAnyCoastal && supports) ||
                 (supports && candidate.GetKind() == 0 && inCity && enemyHarbour) ||
                 (!supports && USettings::rulExtFortFiring && candidate.CanBombard() &&
-                 (candidate.HasSpecOrder(BombardOrder) || (inCity && fort)));
+                 (candidate.HasSpecOrder(OrderNavalBombardment) || (inCity && fort)));
             if (target) Bag.Add(candidate.UID, candidate.Count(), false);
         }
     }
@@ -321,7 +320,7 @@ bool THost::CheckBombardment() {
                 for (int32_t g = common->Groups.Count() - 1; g >= 0; --g) {
                     if (g >= common->Groups.Count()) continue;
                     TGroup* fleet = common->Groups.Get(g);
-                    if (fleet->HasSpecOrder(UNavalPhases::BombardOrder) && fleet->CanFleetBombard())
+                    if (fleet->HasSpecOrder(UNavalPhases::OrderNavalBombardment) && fleet->CanFleetBombard())
                         bombardment.Fire(fleet);
                 }
             }

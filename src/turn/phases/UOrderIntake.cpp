@@ -391,25 +391,10 @@ void MatchGroups(THost& host, TFaction& order, TFaction& world) {
     }
 }
 
-// The stack of the world faction that step 2 of the unit intake puts the
-// unit of limbo into for certain, as its order names it; nothing when it may
-// refuse the unit (a stack with a limit of units among them) or the unit
-// stays in limbo. Nothing is logged.
-TGroup* CertainPlacement(const TLimboEntry& entry, TFactions& factions, TFactions& orders,
-                         const std::map<int32_t, TUnitsByUID>& orderUnits, TGroupsByUID& groups) {
-    TFaction* world = factions.GetFactionByUID(entry.Unit->FactionUID, false);
-    if (!world || !orders.GetFactionByUID(world->UID, false)) return nullptr;
-    const auto units = orderUnits.find(world->UID);
-    const TUnit* ordered = units == orderUnits.end() ? nullptr : units->second.Find(entry.Unit->UID);
-    TGroup* group = ordered ? groups.Find(*world, ordered->ParentGroupUID, true) : nullptr;
-    return group && group->StartSubSpace == ordered->SubSpace && group->MaxUnits == -1 ? group : nullptr;
-}
-
 // Step 2 of the unit intake: one unit of limbo into the stack its order
-// names; false when it stays in limbo. moreUnitsFollow: a later unit of
-// limbo goes into that stack for certain.
+// names; false when it stays in limbo.
 bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUnitsByUID* orderUnits,
-                     TGroupsByUID& groups, TFaction& world, TFaction* order, bool moreUnitsFollow) {
+                     TGroupsByUID& groups, TFaction& world, TFaction* order) {
     TUnit& unit = *entry.Unit;
     if (!order) {
         THost::Log({"Faction", world.GetName(), "not found, check if created by host"});
@@ -445,17 +430,7 @@ bool PlaceFromOrders(THost& host, TIntake& intake, TLimboEntry& entry, const TUn
         unit.Bind(group);
     else
         unit.SetParentGroupUID(group->UID);
-    group->MoreUnitsFollow = moreUnitsFollow;
-    // Between two placements nothing reads a stack but its own
-    // recalculation, and the quick recalculation after the later unit works
-    // every value out afresh from the units it then holds (see
-    // TGroup::UnSerialize): the one after this unit is left to it where it
-    // would write no log line.
-    const bool suspended = group->SuspendUpdate;
-    if (moreUnitsFollow && group->QuickRecalcIsQuiet(&unit)) group->SuspendUpdate = true;
     const bool added = group->AddUnit(entry.Owned, 2);
-    group->SuspendUpdate = suspended;
-    group->MoreUnitsFollow = false;
     if (!added) return refuse("can't be attached to group, source group is full", 0);
     unit.Name = ordered.Name;
     unit.MergeHistory = ordered.MergeHistory;
@@ -841,16 +816,6 @@ bool THost::CheckUnits() {
             {
                 // Placing units gains, loses and reorders no stack of any faction.
                 TGroupsByUID groups;
-                // The units after which another goes into the same stack:
-                // their stack's recalculation may leave what the next one
-                // works out again (TGroup::MoreUnitsFollow). Between two
-                // placements nothing reads a stack but its own recalculation.
-                std::vector<char> moreUnitsFollow(intake.Limbo.size(), 0);
-                std::unordered_set<const TGroup*> takesMore;
-                for (size_t i = intake.Limbo.size(); i-- > 0;)
-                    if (const TGroup* group =
-                            CertainPlacement(intake.Limbo[i], factions, *OrderFactions, orderUnits, groups))
-                        moreUnitsFollow[i] = !takesMore.insert(group).second;
                 for (size_t i = 0; i < intake.Limbo.size(); ++i) {
                     TLimboEntry& entry = intake.Limbo[i];
                     TFaction* world = factions.GetFactionByUID(entry.Unit->FactionUID, true);
@@ -858,7 +823,7 @@ bool THost::CheckUnits() {
                     TFaction* order = OrderFactions->GetFactionByUID(world->UID, false);
                     const auto units = orderUnits.find(world->UID);
                     const TUnitsByUID* ordered = units == orderUnits.end() ? nullptr : &units->second;
-                    PlaceFromOrders(*this, intake, entry, ordered, groups, *world, order, moreUnitsFollow[i] != 0);
+                    PlaceFromOrders(*this, intake, entry, ordered, groups, *world, order);
                 }
             }
 

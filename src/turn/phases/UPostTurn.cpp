@@ -316,7 +316,8 @@ bool THost::CalcWeatherPatterns() {
 
 namespace {
 
-constexpr int32_t StratRedeployOrder = 31, RedeployMessageKind = 2;
+using UGroup::OrderStrategicRedeployment;
+constexpr int32_t RedeployMessageKind = 2;
 
 std::string RedeployRegionName(const TRegionCmns* commons, int32_t regionUID) {
     const TRegionCmn* common = commons ? commons->Get(regionUID) : nullptr;
@@ -325,7 +326,7 @@ std::string RedeployRegionName(const TRegionCmns* commons, int32_t regionUID) {
 
 void EndRedeployOrder(TGroup& group) {
     group.RedeployTarget = -1;
-    group.SetSpecOrder(StratRedeployOrder, false, false);
+    group.SetSpecOrder(OrderStrategicRedeployment, false, false);
 }
 
 } // namespace
@@ -341,7 +342,7 @@ bool THost::CheckStratRedeployments() {
             for (int32_t g = 0; g < faction.Count(); ++g) {
                 TGroup& group = *faction.Get(g);
                 const int32_t target = group.RedeployTarget;
-                if (target <= 0 || !group.HasSpecOrder(StratRedeployOrder)) {
+                if (target <= 0 || !group.HasSpecOrder(OrderStrategicRedeployment)) {
                     EndRedeployOrder(group);
                     continue;
                 }

@@ -30,9 +30,17 @@
 namespace USpecOrderDays {
 
 // Special orders.
-constexpr int32_t OrderEntrench = 2, OrderFort = 3, OrderDepot = 4, OrderLeaveCity = 5, OrderAmbush = 8,
-                  OrderRazeFort = 9, OrderBurnDepot = 10, OrderDistantUnload = 14, OrderRepairRail = 22,
-                  OrderSelfDestruct = 33, OrderSurrender = 34;
+using UGroup::OrderEntrench;
+using UGroup::OrderBuildFort;
+using UGroup::OrderBuildDepot;
+using UGroup::OrderLeaveCity;
+using UGroup::OrderAmbush;
+using UGroup::OrderDestroyFort;
+using UGroup::OrderDestroyStructure;
+using UGroup::OrderDistantUnload;
+using UGroup::OrderBuildRailway;
+using UGroup::OrderSelfDestruct;
+using UGroup::OrderSurrender;
 // Waits of the destruction and repair orders.
 constexpr int32_t RazeFortDays = 15, BurnDepotDays = 5, RepairDays = 10, EngineerRepairDays = 5;
 // An engineer: an element with the ability or of the family.
@@ -120,19 +128,19 @@ void TTimeOrders::Check(TGroup& group) {
         group.SetInCity(0);
         group.SetPosture(0);
     }
-    for (const int32_t order : {OrderFort, OrderDepot})
+    for (const int32_t order : {OrderBuildFort, OrderBuildDepot})
         if (group.HasSpecOrder(order) && group.CanBuildStruc(order, false) == 0) group.SetSpecOrder(order, false, false);
 }
 
 bool TTimeOrders::StartBuilding(TGroup*& group, int32_t order, const char* key) {
     const int32_t region = group->StartSubSpace;
     group->MarkUnitsBusy();
-    if (order == OrderDepot) WorksMessage(Faction, key, region);
+    if (order == OrderBuildDepot) WorksMessage(Faction, key, region);
     group->BuildStructure(order);
     group->SetSpecOrder(order, false, false);
     const TStrucDef* def = UStrucDef::StrucDefs ? UStrucDef::StrucDefs->GetSpecOpStruc(order) : nullptr;
     group->SpecOrderDays = def ? def->Cost[astDays] : 0;
-    if (order == OrderFort) WorksMessage(Faction, key, region);
+    if (order == OrderBuildFort) WorksMessage(Faction, key, region);
     if (group->Count() == 0) {
         Faction.KillGroup(group, true);
         return false;
@@ -142,17 +150,17 @@ bool TTimeOrders::StartBuilding(TGroup*& group, int32_t order, const char* key) 
 
 bool TTimeOrders::Start(TGroup*& group) {
     Step = GroupText(*group) + " - order initiated";
-    if (group->HasSpecOrder(OrderFort) && group->CanBuildStruc(OrderFort, false) != 0)
-        return StartBuilding(group, OrderFort, "strStrucFortStarted");
-    if (group->Count() > 0 && group->HasSpecOrder(OrderDepot) && group->CanBuildStruc(OrderDepot, false) != 0)
-        return StartBuilding(group, OrderDepot, "strStrucDepotStarted");
-    if (group->HasSpecOrder(OrderRazeFort)) {
+    if (group->HasSpecOrder(OrderBuildFort) && group->CanBuildStruc(OrderBuildFort, false) != 0)
+        return StartBuilding(group, OrderBuildFort, "strStrucFortStarted");
+    if (group->Count() > 0 && group->HasSpecOrder(OrderBuildDepot) && group->CanBuildStruc(OrderBuildDepot, false) != 0)
+        return StartBuilding(group, OrderBuildDepot, "strStrucDepotStarted");
+    if (group->HasSpecOrder(OrderDestroyFort)) {
         group->MarkUnitsBusy();
         group->SpecOrderDays = RazeFortDays;
-    } else if (group->HasSpecOrder(OrderBurnDepot)) {
+    } else if (group->HasSpecOrder(OrderDestroyStructure)) {
         group->MarkUnitsBusy();
         group->SpecOrderDays = BurnDepotDays;
-    } else if (group->HasSpecOrder(OrderRepairRail) && group->CanUseSpecOrder(OrderRepairRail)) {
+    } else if (group->HasSpecOrder(OrderBuildRailway) && group->CanUseSpecOrder(OrderBuildRailway)) {
         group->MarkUnitsBusy();
         group->SpecOrderDays = HasEngineer(*group) ? EngineerRepairDays : RepairDays;
     } else if (group->GetKind() == 0 && group->EntrenchLevel < group->GetMaxEntrenchLevel() &&
@@ -176,15 +184,15 @@ void TTimeOrders::Advance(TGroup& group) {
     if (last && group.HasSpecOrder(OrderEntrench)) {
         group.SetEntrenchLevel(std::min(group.EntrenchLevel + 1, group.GetMaxEntrenchLevel()));
         group.SetSpecOrder(OrderEntrench, false, false);
-    } else if (last && group.HasSpecOrder(OrderRepairRail) && group.CanUseSpecOrder(OrderRepairRail)) {
+    } else if (last && group.HasSpecOrder(OrderBuildRailway) && group.CanUseSpecOrder(OrderBuildRailway)) {
         if (common && (common->TransportLvl == DamagedRail1 || common->TransportLvl == DamagedRail2)) {
             common->TransportLvl = common->TransportLvl == DamagedRail1 ? Rail1 : Rail2;
             WorksMessage(Faction, "strStrucRailRepaired", region);
             Faction.SetWSU(Faction.GetWSU() - RepairWSU);
         }
-        group.SetSpecOrder(OrderRepairRail, false, false);
-    } else if (last && group.HasSpecOrder(OrderRazeFort)) {
-        group.SetSpecOrder(OrderRazeFort, false, false);
+        group.SetSpecOrder(OrderBuildRailway, false, false);
+    } else if (last && group.HasSpecOrder(OrderDestroyFort)) {
+        group.SetSpecOrder(OrderDestroyFort, false, false);
         TStructure* fort = record ? record->GetFort() : nullptr;
         if (fort && fort->CanBeRazed()) {
             Raze(group, *record, fort, Day);
@@ -192,8 +200,8 @@ void TTimeOrders::Advance(TGroup& group) {
             RecordHistory(Faction, ProductionVPHistory, RazeFortVP);
             AfterRaze(region);
         }
-    } else if (last && group.HasSpecOrder(OrderBurnDepot)) {
-        group.SetSpecOrder(OrderBurnDepot, false, false);
+    } else if (last && group.HasSpecOrder(OrderDestroyStructure)) {
+        group.SetSpecOrder(OrderDestroyStructure, false, false);
         TStructure* target = record ? record->GetDepot() : nullptr;
         if (!target && record) target = record->GetCity();
         if (target && target->CanBeRazed()) {
@@ -227,8 +235,8 @@ void TTimeOrders::Visit(TGroup*& group) {
     }
     Step = GroupText(*group) + " - Entrench request removal";
     if (group->HasSpecOrder(OrderEntrench) && group->SpecOrderDays > UGlobProc::DaysPerTurn / 2 &&
-        (group->HasSpecOrder(OrderFort) || group->HasSpecOrder(OrderDepot) || group->HasSpecOrder(OrderRepairRail) ||
-         group->HasSpecOrder(OrderRazeFort) || group->HasSpecOrder(OrderBurnDepot))) {
+        (group->HasSpecOrder(OrderBuildFort) || group->HasSpecOrder(OrderBuildDepot) || group->HasSpecOrder(OrderBuildRailway) ||
+         group->HasSpecOrder(OrderDestroyFort) || group->HasSpecOrder(OrderDestroyStructure))) {
         group->SetSpecOrder(OrderEntrench, false, false);
         group->SpecOrderDays = 0;
     }
