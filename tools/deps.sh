@@ -2,10 +2,11 @@
 # Installs the Debian packages the build and the tests need, when missing,
 # and builds the plain optimised build. Sourced by tools/run.sh and
 # tools/test.sh (and run by tools/gen_module.py for the scenario tool). python3 runs the module generator
-# (tools/gen_module.py), which a test and the benchmarks use.
+# (tools/gen_module.py), which a test and the benchmarks use; xvfb, xauth and
+# xdotool run the tests of a real X11 window.
 ENGINE_PACKAGES="g++ cmake ninja-build ccache pkg-config python3 libgtest-dev libbenchmark-dev \
 libzip-dev zlib1g-dev zip unzip libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libssl-dev \
-libopenal-dev libsndfile1-dev"
+libopenal-dev libsndfile1-dev xvfb xauth xdotool"
 
 # Runs apt-get with the arguments; while another installation holds the
 # package manager's lock it waits (up to about ten minutes) instead of failing.

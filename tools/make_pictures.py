@@ -27,6 +27,11 @@ MODULE/Graphics/SoftMarker.png/.ini 32 x 32 disc whose alpha fades to the
 MODULE/Graphics/Flag.png/.ini       16 x 24 flag on a pole; OffSetX -2,
                                     OffSetY -24 (its foot at the position)
 MODULE/Graphics/MapMarker.png       64 x 64 map marker
+MODULE/Graphics/Interface/          the screen layouts' pictures, each one
+                                    flat colour inside a darker 2-pixel
+                                    frame (INTERFACE below lists sizes and
+                                    colours); "YesNoBack.png" and
+                                    "YesNoIcon.png" are flat, without frame
 
 Only the standard library is used: PNG written with zlib, CUR files as one
 32-bit image with its AND mask.
@@ -147,6 +152,37 @@ def pictures(graphics):
     for name, fill in STACK_TABS:
         png(os.path.join(graphics, name + ".png"), 48, 20, stack_tab(fill, False), alpha=True)
         png(os.path.join(graphics, name + "On.png"), 48, 20, stack_tab(fill, True), alpha=True)
+
+
+# The pictures of the front-end folder's layouts: name, size, colour and
+# whether a darker frame runs round the edge. Tests read these colours back
+# from drawn frames.
+INTERFACE = [
+    ("MapBack64.png", 64, 64, (24, 56, 96), False),        # the tile under the map
+    ("MenuBack64.png", 64, 64, (70, 52, 36), False),       # the main menu's background tile
+    ("Logo.png", 128, 64, (200, 170, 90), True),
+    ("YesNoBack.png", 400, 200, (46, 72, 120), False),     # the yes/no dialog
+    ("YesNoIcon.png", 32, 32, (230, 190, 40), False),      # its icon
+    ("MenuPanel.png", 240, 340, (90, 70, 50), True),
+    ("MenuPanel1280.png", 280, 400, (90, 70, 50), True),
+    ("MainBar.png", 1024, 40, (60, 60, 70), True),
+    ("MinimapFrame.png", 216, 225, (50, 50, 50), True),
+    ("MessagesPanel.png", 240, 340, (40, 44, 52), True),
+    ("StackPanel.png", 352, 160, (66, 60, 48), True),
+    ("PickerPanel.png", 400, 300, (52, 58, 66), True),
+]
+
+
+def interface(graphics):
+    folder = os.path.join(graphics, "Interface")
+    os.makedirs(folder, exist_ok=True)
+    for name, width, height, colour, framed in INTERFACE:
+        dark = tuple(c // 2 for c in colour)
+
+        def pixel(x, y, width=width, height=height, colour=colour, dark=dark, framed=framed):
+            edge = x < 2 or y < 2 or x >= width - 2 or y >= height - 2
+            return dark if framed and edge else colour
+        png(os.path.join(folder, name), width, height, pixel)
 
 
 def land(x, y, cx, cy, r, wobble):
@@ -280,6 +316,7 @@ def main():
     png(os.path.join(graphics, "FirstScreen.png"), 640, 480, first_screen)
     png(os.path.join(graphics, "Splash.png"), 403, 301, splash)
     pictures(graphics)
+    interface(graphics)
     lines = ["// The cursors of the bundled module: the number of cursors, then each",
              "// cursor's file, relative to the Graphics folder.",
              "number = %d" % len(CURSORS)]

@@ -27,6 +27,8 @@
 #include "turn/UHost.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulDxComponents.h"
+#include "ui/UZulMainForm.h"
 
 #include <algorithm>
 #include <string>
@@ -198,6 +200,16 @@ void TGameSim::PreExport(TListThings* list) {
             // 9: the wheel's movement is spent each frame; the windows and
             // track bars that scroll by it take it here.
             stage = 50;
+            if (view && view->WheelDelta != 0) {
+                TFrontEnd* frontEnd = UFrontEnd::FrontEnd;
+                const int32_t under = frontEnd ? frontEnd->FrontEndUnderMouse : -1;
+                TZulMainForm* form =
+                    frontEnd && frontEnd->Widgets && under != -1 ? frontEnd->Widgets->GetFormByUID(under) : nullptr;
+                if (form && view->WheelDelta > 0 && frontEnd->CanScrollUp(under) && form->OnScrollUp)
+                    form->OnScrollUp(this);
+                else if (form && view->WheelDelta < 0 && frontEnd->CanScrollDown(under) && form->OnScrollDown)
+                    form->OnScrollDown(this);
+            }
             if (view) view->WheelDelta = 0;
 
             // 10: a pending scenario-creation script.

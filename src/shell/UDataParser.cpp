@@ -9,6 +9,7 @@
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulDxComponents.h"
 #include "world/UPictureSizes.h"
 #include "world/URegion.h"
 #include "world/UStructures.h"
@@ -89,6 +90,7 @@ void TDataParser::BuildDisplayList() {
     // their own (freed also when an export raises).
     auto added = std::make_unique<TListThings>();
     if (world) world->ExportData(added.get());
+    if (UFrontEnd::FrontEnd && UFrontEnd::FrontEnd->Widgets) UFrontEnd::FrontEnd->Widgets->DrawAll(added.get());
     DisplayList->AddFrom(added);
 }
 

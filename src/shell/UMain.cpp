@@ -135,8 +135,8 @@ public:
         FListButtons = std::make_unique<TListButtons>(UGlobVar::FrontEndFolder, width, height);
         UButtonDefs::ListButtons = FListButtons.get();
     }
-    void CreateFrontEnd() {
-        FFrontEnd = std::make_unique<TFrontEnd>();
+    void CreateFrontEnd(int32_t width, int32_t height) {
+        FFrontEnd = std::make_unique<TFrontEnd>(UGlobVar::FrontEndFolder, height, width);
         UFrontEnd::FrontEnd = FFrontEnd.get();
     }
     TDataParser& CreateDataParser() {
@@ -642,7 +642,7 @@ bool TMain::Create() {
     StartStage();
     Splash->lbLoadStatus.Caption = ULocalize::Localize("strLoadingData") + " 3/3 ";
     Splash->Pump();
-    FObjects->CreateFrontEnd();
+    FObjects->CreateFrontEnd(clientWidth, clientHeight);
     LogStage("Frontends Initializations");
 
     // 24: the world root.

@@ -781,6 +781,9 @@ private:
     void CreateTooltips();
     void FreeTooltips();
     void CreateWindowManager();
+    // The front end's definitions scroll back to their first row (defined
+    // with the interface, ui/UGameSimWindows.cpp).
+    void ResetFrontEndScrolls();
     void FreeWindowManager();
     std::vector<std::vector<int32_t>> FSysUIDs;
     std::vector<std::vector<int32_t>> FBattleModelSlots; // parallel to the battle-report slot UIDs, -1

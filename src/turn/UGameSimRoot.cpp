@@ -49,8 +49,8 @@ void TGameSim::ResetVariables() {
             MessageCategory = 8;
             RecruitList.Clear();
             FirstFrame = true;
-            // The front end's screens scroll back to the top with the
-            // interface (step 20).
+            step = 20;
+            ResetFrontEndScrolls();
             step = 30;
             std::fill(ViewIndexes.begin() + 4, ViewIndexes.begin() + 8, -1);
             step = 32;

@@ -12,28 +12,61 @@
 #include "core/UGlobClasses.h"
 #include "database/URegionTexture.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class TFrontEnd;
+class TThing;
 class TListThings;
+class TZulDxComponentList;
 
-// One front end.
+// One front end: a fixed screen area read from a definition file.
 class TFrontEndDef : public TObject {
 public:
+    TListCoo EltCoos;                 // element coordinates ("Coo1" .. "Coo<Capacity>")
+    TListCoo BtnCoos;                 // button slot positions ("Btn" keys)
+    std::vector<std::string> BtnSlots; // the button UID placed in each slot, "-1" while empty
+    TListCoo SlaveCoos;               // positions of the slave pictures
+    std::vector<std::string> SlaveImages;
     TListCoo VariousCoos; // the "Caption" and "Various" coordinates
+    std::vector<int32_t> Params;
+    std::vector<std::string> StrParams;
+    int32_t ScrollPos = 0; // first visible row of a scrollable front end
     int32_t UID = -1;
     std::string Name;   // the definition file's name without folder and extension
+    int32_t Caller = -1; // front end it was opened from: the main map
     std::string Bitmap; // the area's picture
-    TFrontEnd* FrontEnd = nullptr;
-    int32_t X = 0, Y = 0;                    // position on the screen
-    bool CanBeMoved = false;                 // the player may drag it
+    int32_t Z = 0;      // layer
+    std::string DragDrop;
+    int32_t Capacity = 0; // element coordinates; the visible rows of a scrolling one
+    int32_t CapacityAtLoad = 0;
+    int32_t Opacity = 255;
+    std::string Anchor;
     std::string GameState = "NoActionCoded"; // name of the game state that shows it
-    bool Shown = false;                      // displayed this frame (the game-state handler decides)
-    int32_t ScrollPos = 0;                   // first visible row of a scrollable front end
-    int32_t OpenedFrom = -1;                 // front end a picker was opened from, -1 none
-    std::string Action = "NoActionCoded";    // action a picker serves
+    TFrontEnd* FrontEnd = nullptr;
+    int32_t MulScrollAmount = 1; // rows a wheel step scrolls
+    bool CanBeMoved = false;     // the player may drag it
+    int32_t X = 0, Y = 0;        // position on the screen, the anchor applied
+    int32_t Reserved = 0;
+    bool Shown = false;                   // displayed this frame (the game-state handler decides)
+    int32_t ItemCount = 0;                // rows of a scrollable front end, set by the code that fills it
+    int32_t OpenedFrom = -1;              // front end a picker was opened from, -1 none
+    std::string Action = "NoActionCoded"; // action a picker serves
+    std::unique_ptr<TObject> Extra = std::make_unique<TObject>();
 
+    // Element coordinate `index`; none (logged as an error) outside the list.
+    TCoo* GetCooElt(int32_t index) const;
+    // Its x and y; the outputs untouched when there is none.
+    void GetCooEltXY(int32_t index, int32_t& x, int32_t& y) const;
+    // Button slot position `index`; none (logged as an error) outside.
+    TCoo* GetCooBtn(int32_t index) const;
+    // Params[index], else 0, logged only with report.
+    int32_t GetParam(int32_t index, bool report) const;
+    // StrParams[index], else empty (always logged).
+    std::string GetStrParam(int32_t index) const;
     // Coordinate `index` of VariousCoos; both 0x80000000 for -1 (silently)
     // and for an index outside the list (logged as an error).
     void GetVariousCoo(int32_t index, int32_t& x, int32_t& y) const;
@@ -41,12 +74,42 @@ public:
     // critical).
     int32_t GetWidth() const;
     int32_t GetHeight() const;
+    void SetScrollPos(int32_t row) { ScrollPos = row; }
+    // The picker's caller and action; true.
+    bool SetAction(int32_t openedFrom, const std::string& action);
+    // Places the interface buttons of this front end's kind into its free
+    // slots, in the buttons' order; records the minimap button.
+    void BindButtons();
 };
 
 class TFrontEnd : public TObjectList<TFrontEndDef>, public TRegionTextureSource {
 public:
+    // An empty database without widgets (tests and tools).
     TFrontEnd();
+    // The database of the program: the widget list reads every layout
+    // file of the folder, then the definitions are read.
+    TFrontEnd(const std::string& folder, int32_t viewHeight, int32_t viewWidth);
     ~TFrontEnd() override;
+
+    // Every widget of every layout file.
+    std::unique_ptr<TZulDxComponentList> Widgets;
+    int32_t ViewWidth = 0, ViewHeight = 0; // the main view's client size at start-up
+    int32_t StackCapacity = 0;             // the stack window's capacity (classic windows)
+    TSegments BorderSegments, RailSegments, RailCopy; // caches of the export
+    std::string MenuBackTexture;                      // the main-menu background's tile
+    int32_t MinimapButtonUID = -1;                    // the button showing "Minimap.bmp"
+    int32_t MinimapX = 0, MinimapY = 0, MinimapWidth = 0, MinimapHeight = 0;
+    std::vector<int32_t> CommerceRegions;                // the main map's text parameter 2
+    std::array<std::vector<int32_t>, 13> ColonialRegions; // its text parameters 3 to 15
+
+    // One definition file, through its variant for the view width W; false
+    // when it was left out (every fault logged as critical).
+    bool fteLoadFrontEnd(const std::string& file, int32_t viewWidth, int32_t viewHeight);
+    // The first element of Elements with the UID (a front-end element by
+    // its definition's UID); a miss is logged as critical unless silent.
+    TThing* GetFEEByUID(int32_t uid, bool silent) const;
+    // The map point (map units) moved onto the minimap's rectangle.
+    void MinimapPoint(int32_t& x, int32_t& y) const;
 
     // The main map's background texture (its text parameter 0), which the
     // export sets to "NothingBitmap.bmp" when no texture is drawn.
@@ -68,6 +131,13 @@ public:
     // The first definition with the UID; nothing when none, logged as
     // critical when `report` is set.
     TFrontEndDef* GetFEDByUID(int32_t uid, bool report) const;
+
+    // Every definition back to its first row.
+    void ResetScrollPositions();
+    // A form with the UID scrolls by its rows, else the definition with it;
+    // false when neither exists.
+    bool CanScrollUp(int32_t uid) const;
+    bool CanScrollDown(int32_t uid) const;
 };
 
 namespace UGameSim {

@@ -21,6 +21,10 @@ void TGameSim::FreeWindowManager() {
     FWindowManager = nullptr;
 }
 
+void TGameSim::ResetFrontEndScrolls() {
+    if (UFrontEnd::FrontEnd) UFrontEnd::FrontEnd->ResetScrollPositions();
+}
+
 void TGameSim::SetSelGroup(TGroup* group) {
     if (group == SelGroup) return;
     SelGroup = group;
