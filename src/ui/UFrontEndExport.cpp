@@ -51,7 +51,7 @@ void TFrontEnd::ExportData(TListThings* list) {
         if (!def->Shown) continue;
         // 2.3: its element.
         TThingStruc struc;
-        UThing::FillThingStruc(list, def->X, def->Y, def->UID, def->Caller, -1, 0, def->Bitmap, def->Z, -1, true,
+        UThing::FillThingStruc(list, def->X, def->Y, def->UID, def->Caller, 0, 0, def->Bitmap, def->Z, -1, true,
                                255, 255, 255, uint8_t(def->Opacity), struc);
         auto element = std::make_unique<TFrontEndElt>(struc);
         element->Caption = def->DragDrop;
