@@ -3,8 +3,6 @@
 // the program folder: what each player's turn file holds, order files that
 // cannot be used, and a turn whose files cannot all take their places (or
 // whose host is killed while they do) leaving the game as it was.
-#include "../../tools/ModuleWorld.h"
-
 #include "affairs/UGameEvent.h"
 #include "core/LogLines.h"
 #include "core/UFileParser.h"
@@ -22,6 +20,7 @@
 #include "platform/UPlatSystem.h"
 #include "platform/UPlatZip.h"
 #include "settings/USettings.h"
+#include "smoke/ProgramFolderTest.h"
 #include "smoke/SmokeFiles.h"
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
@@ -48,8 +47,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string ProgramFolder = TestSupport::ProgramDir();
-const std::string SourceModule = TestSupport::SourceDir() + "/modules/MOX";
 const std::string Title = "1850";
 const std::string Secret = "s3cret";
 
@@ -76,55 +73,16 @@ std::pair<size_t, size_t> FactionBlock(const std::vector<std::string>& lines, in
     return {open, close};
 }
 
-class HostTurnSafetyTest : public ::testing::Test {
+class HostTurnSafetyTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        TestSupport::ResetLogger(Dir.File("test log.txt"));
-        fs::create_directories(Root());
-        for (const char* program : {"zul", "make_game"}) {
-            std::error_code linked;
-            fs::create_hard_link(ProgramFolder + "/" + program, Root() + "/" + program, linked);
-            if (linked) fs::copy_file(ProgramFolder + "/" + program, Root() + "/" + program);
-        }
-        fs::copy(SourceModule, Root() + "/MOX", fs::copy_options::recursive);
-        // An enemy arrival seen by the player would wait for the map; the
-        // players' password protects their factions.
-        SetGeneralOption("FocusDelay", "0");
-        SetGeneralOption("Password", Secret);
-        SavedExe = UPlatSystem::ExecutablePath();
-        UPlatSystem::SetExecutablePath(Root() + "/zul");
-        UPlatApp::SetCommandLine({});
-        Reload();
-    }
+    HostTurnSafetyTest() : ProgramFolderTest({"zul", "make_game"}) {}
+
+    // The players' password protects their factions.
+    void PrepareFolder() override { SetGeneralOption("Password", Secret); }
     void TearDown() override {
         for (const std::string& path : Frozen) std::system(("chattr -ia '" + path + "' 2>/dev/null").c_str());
-        World.reset();
-        UGlobVar::GameFolder.clear();
-        UPlatSystem::SetExecutablePath(SavedExe);
-        TFileParser::Release();
-        TestSupport::ResetLogger();
+        ProgramFolderTest::TearDown();
     }
-    // This program's engine with the program folder's settings.
-    void Reload() {
-        World.reset();
-        UGlobVar::InitPaths();
-        USettings::LoadSettings(UGlobVar::SettingsFolder);
-        World = std::make_unique<TModuleWorld>(Root() + "/MOX");
-    }
-    // A line "key = value" of the program folder's "General.opt", replaced or added.
-    void SetGeneralOption(const std::string& key, const std::string& value) {
-        const std::string general = Root() + "/MOX/Settings/General.opt";
-        std::string text = TestSupport::ReadFile(general);
-        const std::regex line("\n" + key + " *=[^\n]*");
-        if (std::regex_search(text, line))
-            text = std::regex_replace(text, line, "\n" + key + " = " + value);
-        else
-            text += "\n" + key + " = " + value + "\n";
-        std::ofstream(general, std::ios::binary) << text;
-    }
-
-    std::string Root() const { return Dir.File("program"); }
-    TGameSim& Game() const { return *World->Game; }
     std::string Folder() const { return Root() + "/MOX/Saves/" + Title + "/"; }
     std::string HostFile() const { return Folder() + Title + ".hst"; }
     std::string TurnFile(const std::string& id) const { return Folder() + THost::GetTurnFileName(Title, id); }
@@ -179,9 +137,6 @@ protected:
     }
     void Thaw(const std::string& path) { std::system(("chattr -ia '" + path + "'").c_str()); }
 
-    TestSupport::TTempDir Dir;
-    std::unique_ptr<TModuleWorld> World;
-    std::string SavedExe;
     std::vector<std::string> Frozen;
 };
 
