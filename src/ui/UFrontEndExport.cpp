@@ -3,6 +3,7 @@
 // interface buttons in their slots.
 #include "ui/UFrontEnd.h"
 
+#include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"

@@ -1,5 +1,6 @@
 #include "ui/UZulButton.h"
 
+#include "core/UGameRecords.h"
 #include "core/UGlobProc.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
