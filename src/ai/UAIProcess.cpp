@@ -273,8 +273,10 @@ void TAIEngine::MainAttackDefenseOn(TFaction& faction, TArea& theater) {
     const int32_t n = faction.CountGroupsInRegionList(theater, UGroup::LandKind);
     Log({""});
     UProfiler::ProfilerStart(DrawSlot);
-    // 4. The land regions weighted by their pick value.
-    TRandomBag bag;
+    // 4. The land regions weighted by their pick value. Each draw takes every
+    // copy of the region it drew: the bag keeps each region's copies as one
+    // run, which draws as a bag of single copies does.
+    TRandomRunBag bag;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     for (int32_t r = 0; r < theater.Count(); ++r) {
         const int32_t uid = theater.GetValue(r);

@@ -134,8 +134,11 @@ void TAIEngine::CalcNavalValues(TFaction& faction, TArea& theater) {
         // 1.
         Log({"Making Naval Values Map:", theater.UID, theater.Name, "Overall power(self):", theater.OwnPowNav,
              "Overall power (enemies):", theater.OppPowNav, "Nav Ratio:", Fixed2(theater.NavRatio)});
-        std::string text = "Theater: " + std::to_string(theater.UID) + " " + theater.InternalName +
-                           " Nav Ratio: " + Fixed2(theater.NavRatio) + "\n";
+        // The evaluation's text is made only where step 7 writes it.
+        const bool dump = USettings::FullDebug && !UGlobVar::AILogsFolder.empty();
+        std::string text = dump ? "Theater: " + std::to_string(theater.UID) + " " + theater.InternalName +
+                                      " Nav Ratio: " + Fixed2(theater.NavRatio) + "\n"
+                                : std::string();
         // 2.
         std::vector<TRegion*> regions;
         const double r = theater.NavRatio;
@@ -186,6 +189,7 @@ void TAIEngine::CalcNavalValues(TFaction& faction, TArea& theater) {
             region->AISelfNav = valued ? int32_t(int64_t(region->AINavSpill) * region->AINavSpill / NavalValueDivisor)
                                        : 0;
             region->AINavSpill = 0;
+            if (!dump) continue;
             text += PadRight(std::to_string(region->UID) + " " + region->GetName(), 25) +
                     PadRight(" NavalVal:" + std::to_string(region->AISelfNav), 15) +
                     PadRight(" FrdHarbor:" + std::to_string(region->AIOwnHarbor), 15) +
@@ -194,7 +198,7 @@ void TAIEngine::CalcNavalValues(TFaction& faction, TArea& theater) {
         // 6.
         if (!theater.IsLandArea()) theater.HQRgn = bestHarbor;
         // 7.
-        if (USettings::FullDebug && !UGlobVar::AILogsFolder.empty())
+        if (dump)
             UPlatFiles::WriteFile(DumpFileName("!" + faction.GetFactionTag() + std::to_string(GameSim->CurrentTurn) +
                                                "_" + theater.InternalName + "_NavalEvaluation.txt"),
                                   text);

@@ -101,11 +101,12 @@ bool TFaction::AIInitTheaters() {
         // 3. A record of every region, its AI values reset.
         TListRegions& records = GetRegions();
         const int32_t regionCount = cmns->Count();
+        std::vector<int32_t> mapped;
+        for (int32_t uid = 0; uid < regionCount; ++uid)
+            if (cmns->Get(uid)) mapped.push_back(uid);
+        const std::vector<TRegion*> fetched = records.FetchAll(mapped);
         std::vector<TRegion*> byUID(size_t(std::max(0, regionCount)), nullptr);
-        for (int32_t uid = 0; uid < regionCount; ++uid) {
-            if (!cmns->Get(uid)) continue;
-            byUID[size_t(uid)] = records.Fetch(uid, true);
-        }
+        for (size_t i = 0; i < mapped.size(); ++i) byUID[size_t(mapped[i])] = fetched[i];
         for (int32_t i = 0; i < records.Count(); ++i) ResetRegionAIValues(*records.Get(i));
         // 4. The guide's powers grow on what CalcGuidePowers set.
         std::vector<bool> stackRegion(size_t(std::max(0, regionCount)), false);
@@ -202,8 +203,11 @@ bool TFaction::AIInitTheaters() {
             Theaters.GetOverlappingAreas(theater, overlaps);
             theater.OverlapTheaters = overlaps;
         }
-        // 9. Powers.
+        // 9. Powers. The theaters overlap and each is summed several ways:
+        // every element's combat worth is worked out once and kept while
+        // the powers are read (nothing here changes what it depends on).
         step = 25;
+        const TCombatValueScope worths;
         for (int32_t t = 0; t < Theaters.Count(); ++t) {
             TArea& a = *Theaters.Get(t);
             const TIntList& core = a.ExtraRegions;

@@ -870,6 +870,39 @@ void TListRegions::CreateNeighbourRecords() {
     ListChanged();
 }
 
+std::vector<TRegion*> TListRegions::FetchAll(const std::vector<int32_t>& regionUIDs) {
+    std::vector<TRegion*> records(regionUIDs.size(), nullptr);
+    const auto notAscending = [](int32_t a, int32_t b) { return a >= b; };
+    const bool strict =
+        std::adjacent_find(regionUIDs.begin(), regionUIDs.end(), notAscending) == regionUIDs.end() &&
+        std::adjacent_find(FItems.begin(), FItems.end(),
+                           [](const auto& a, const auto& b) { return a->UID >= b->UID; }) == FItems.end();
+    if (!strict) {
+        for (size_t i = 0; i < regionUIDs.size(); ++i) records[i] = Fetch(regionUIDs[i], true);
+        return records;
+    }
+    // Each UID is held once, before and after: a look-up finds what it
+    // would find after the insertions of the UIDs before it.
+    std::vector<std::unique_ptr<TRegion>> made;
+    for (size_t i = 0; i < regionUIDs.size(); ++i) {
+        const int32_t uid = regionUIDs[i];
+        if ((records[i] = FindRecord(uid))) continue;
+        UProfiler::GuardedCall("TListRegions.Fetch", [&] {
+            made.push_back(std::make_unique<TRegion>(uid, this));
+            records[i] = made.back().get();
+        });
+    }
+    if (made.empty()) return records;
+    std::vector<std::unique_ptr<TRegion>> merged;
+    merged.reserve(FItems.size() + made.size());
+    std::merge(std::make_move_iterator(FItems.begin()), std::make_move_iterator(FItems.end()),
+               std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()), std::back_inserter(merged),
+               [](const std::unique_ptr<TRegion>& a, const std::unique_ptr<TRegion>& b) { return a->UID < b->UID; });
+    FItems.swap(merged);
+    ListChanged();
+    return records;
+}
+
 bool TListRegions::HasStructureNamed(const std::string& name) const {
     for (int32_t i = 0; i < Count(); ++i) {
         const TStructures& structures = Get(i)->GetStructures();

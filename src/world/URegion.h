@@ -527,6 +527,12 @@ public:
     // Fetches, with creation, the records of the regions linked to every
     // record that is not empty.
     void CreateNeighbourRecords();
+    // Fetch(uid, true) of each listed UID in turn, the records in the order
+    // of the list (nothing for one that cannot be made). On a list in
+    // strictly ascending UID order, fetched in strictly ascending order, the
+    // missing records are made first and put in place in one merge instead
+    // of one insertion each.
+    std::vector<TRegion*> FetchAll(const std::vector<int32_t>& regionUIDs);
     bool HasStructureNamed(const std::string& name) const;
     // Asks the memory for the record of the region ahead of a Fetch of it,
     // when the list is indexed: a caller about to fetch the records of one
