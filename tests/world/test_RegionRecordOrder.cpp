@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -205,4 +207,58 @@ TEST_F(NeighbourRecords, ALaterRoundTakesTheRecordsMadeOrHeldSince) {
     round("records held since");
     round("another round");
     for (int32_t i = 0; i < made.Count(); ++i) EXPECT_EQ(made.Fetch(made.Get(i)->UID, false), made.Get(i));
+}
+
+// The records of many regions fetched at once are the records Fetch gives
+// one after the other: those held come back as they are, the others are
+// made, the list stays in UID order and each is found again. Asked in
+// another order, or of a list that holds a UID twice, the records
+// are fetched one by one, so the answer is still Fetch's.
+TEST_F(NeighbourRecords, FetchedAtOnceAreTheRecordsOfOneFetchEach) {
+    const int32_t count = URegionDefs::RegionDefs->Count();
+    ASSERT_GT(count, 40);
+    struct Case {
+        const char* Name;
+        std::vector<int32_t> Held, Asked;
+    };
+    std::vector<int32_t> all, reversed;
+    for (int32_t uid = 0; uid < count; ++uid) all.push_back(uid);
+    reversed.assign(all.rbegin(), all.rend());
+    const Case cases[] = {
+        {"every region, a few held", {31, 7, 14, 40}, all},
+        {"some regions, none held", {}, {3, 9, 10, 11, 38}},
+        {"in reverse order", {31, 7}, reversed},
+        {"a UID held twice", {7, 7, 12}, {6, 7, 8, 12, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TListRegions atOnce(nullptr), oneByOne(nullptr);
+        for (TListRegions* list : {&atOnce, &oneByOne})
+            for (const int32_t uid : c.Held) list->AddRegion(std::make_unique<TRegion>(uid, list));
+        // The records held before, by UID (of a UID held once).
+        std::map<int32_t, TRegion*> held;
+        for (int32_t i = 0; i < atOnce.Count(); ++i)
+            if (std::count(c.Held.begin(), c.Held.end(), atOnce.Get(i)->UID) == 1)
+                held[atOnce.Get(i)->UID] = atOnce.Get(i);
+        std::vector<TRegion*> expected;
+        for (const int32_t uid : c.Asked) expected.push_back(oneByOne.Fetch(uid, true));
+        const std::vector<TRegion*> records = atOnce.FetchAll(c.Asked);
+        ASSERT_EQ(records.size(), c.Asked.size());
+        EXPECT_EQ(UIDs(atOnce), UIDs(oneByOne));
+        for (size_t i = 0; i < records.size(); ++i) {
+            ASSERT_NE(records[i], nullptr) << c.Asked[i];
+            EXPECT_EQ(records[i]->UID, c.Asked[i]);
+            EXPECT_EQ(records[i]->Name, expected[i]->Name);
+            EXPECT_EQ(records[i]->List, &atOnce);
+            // The same record of the list as Fetch gave, also of a UID held
+            // twice.
+            EXPECT_EQ(atOnce.IndexOf(records[i]), oneByOne.IndexOf(expected[i]));
+            if (std::count(c.Held.begin(), c.Held.end(), c.Asked[i]) < 2) {
+                EXPECT_EQ(atOnce.Fetch(c.Asked[i], false), records[i]);
+            }
+            if (const auto at = held.find(c.Asked[i]); at != held.end()) {
+                EXPECT_EQ(records[i], at->second);
+            }
+        }
+    }
 }
