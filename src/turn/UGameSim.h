@@ -62,6 +62,11 @@ class TEventStates;
 class TMapAleas;
 class TListThings;
 class TGameElt;
+class TModel;
+class TUnitDef;
+class TRgnDecisionDef;
+class TBattleSummary;
+class TReplay;
 
 class TGameSim : public TObject {
 public:
@@ -215,6 +220,70 @@ public:
     // recorded before (unless it is the text-entry dialog) closes first
     // (UGameSimWindows.cpp).
     void SetModalFrontEnd(int32_t uid);
+    // The multiple selection: its size, the unit at an index (none past the
+    // end, logged as critical "Index too high") and the index of a unit (-1).
+    int32_t GetSelUnitsCount() const { return int32_t(SelUnits.size()); }
+    TUnit* GetSelUnits(int32_t index) const;
+    int32_t IndexOfSelUnit(const TUnit* unit) const;
+    void SetSelUnit(TUnit* unit) { SelUnit = unit; }
+    TModel* SelModel = nullptr;               // the model shown in the model detail window
+    TRgnDecisionDef* SelDecision = nullptr;   // the decision chosen in the decision list
+    TUnitDef* SelUnitDef = nullptr;           // the unit type chosen in the recruitment list
+    TRgnDecisionDef* GetSelDecision() const { return SelDecision; }
+    void SetSelDecision(TRgnDecisionDef* decision) {
+        if (SelDecision != decision) SelDecision = decision;
+    }
+    int32_t LastSelectedUID = -1;             // the element last selected on a press
+    int32_t MessageLine = -1;                 // the line of the message list pressed last
+    // The structures of the region's structure panel or the build list, and
+    // the decision definitions of the decision list (filled by the export).
+    std::vector<TStructure*> ShownStructures;
+    TIntList DecisionList;
+    // Toggles the unit in the multiple selection: added at the end, or
+    // removed unless it is the only one. A UID that is no unit of the
+    // player's faction, or an empty selection, is logged as an error.
+    void OnMultiSelect(int32_t unitUID);
+    // The model object a display element stands for; none, logged as
+    // critical with the element's values, when it is not found.
+    TGroup* GetGroupFromGME(const TGameElt& element) const;
+    TUnit* GetUnitFromGME(const TGameElt& element) const;
+    TSubUnit* GetSubUnitFromGME(const TGameElt& element) const;
+    TModel* GetModelFromGME(const TGameElt& element) const;
+    TStructure* GetStrucFromGME(const TGameElt& element) const;
+    // The structure of the UID among the visible regions' structures; none.
+    TStructure* FindVisibleStructure(int32_t uid) const;
+    // A display point serves the purpose in the sub-state for the first
+    // region record of the player's faction (or of the first faction that
+    // has one); false when no faction has region records.
+    bool GetDefaultCooSlot(int32_t subState, int32_t purpose);
+    // The point with each coordinate truncated toward zero to a multiple of 10.
+    static void SnapToGrid(int32_t& x, int32_t& y);
+    // The distance of the two points snapped to the grid, to the nearest integer.
+    static int32_t GetGridDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // 0 <= x <= sysGameSimWidth and 0 <= y <= sysGameSimHeight.
+    static bool IsInsideWorld(int32_t x, int32_t y);
+    // The region's bounding box lies out of the map view (true without a view).
+    bool IsRegionOutOfView(int32_t regionUID) const;
+    bool IsVisibleRegion(int32_t regionUID) const { return VisibleRegions.Contains(regionUID, false); }
+    // The cityscape tier (1, 2 or 3) of a structure kind code.
+    static int32_t GetStructureTier(int32_t kind);
+    // A press on the element may select it (shell/input/UGameSimSelect.cpp).
+    bool CanSelectGameElt(const TGameElt& element);
+    // Selects what a press on the element means; the UID to drag from it.
+    int32_t SelectGameElt(TGameElt& element);
+    // The picked file's index in the file list (-1 the game in use).
+    int32_t PickedFileIndex = -1;
+    // The map view saved when the text-entry dialog opened over the map:
+    // centre x, centre y, the zoom, the zoom percentage.
+    std::array<int32_t, 4> SavedMapView{};
+    // The map's display mode (11 the land trade view) and the region the
+    // trade boxes look at (-1 none).
+    int32_t MapDisplayMode = 0;
+    int32_t RegionUnderView = -1;
+    // The battle the battle report shows (not owned).
+    TBattleSummary* ShownBattle = nullptr;
+    // The replays being viewed, one per faction.
+    std::vector<std::unique_ptr<TReplay>> ReplayList;
 
     // ---- Mouse input, written by the data parser -----------------------------------------
     int32_t DragCandidate = -1;    // the element a press marked for dragging, -1 none
@@ -256,6 +325,19 @@ public:
     int32_t GameMode = 0;
     // The map view offsets of the local player.
     int32_t MapOffsetX = 0, MapOffsetY = 0;
+
+    // ---- Click dispatcher (shell/input/UGameSimClicks.cpp) ----
+    // The forces-list ledger page's two views (-100 the first, 100 the
+    // second), their saved scroll positions, the first view's sort column
+    // (0..13) and class toggle (0..23, -1 none), the second view's column
+    // (0..8) and toggle (0..8, -1 none).
+    int32_t ForcesView = -100;
+    int32_t ForcesScroll = 0, Forces2Scroll = 0;
+    int32_t ForcesSortColumn = 0, ForcesClassFilter = -1;
+    int32_t Forces2SortColumn = 0, Forces2Filter = -1;
+    // Page offsets of the replay-options, military-options and
+    // diplomacy-options ledger pages.
+    int32_t RplPage = 0, MilOptionsPage = 0, DipOptionsPage = 0;
 
     // ---- Game-file probes (UGameSimProbes.cpp) ----
     // What the game-file lists ask of a file without loading it. The forms
