@@ -67,6 +67,7 @@ class TUnitDef;
 class TRgnDecisionDef;
 class TBattleSummary;
 class TReplay;
+class TButtonDef;
 
 class TGameSim : public TObject {
 public:
@@ -338,6 +339,53 @@ public:
     // Page offsets of the replay-options, military-options and
     // diplomacy-options ledger pages.
     int32_t RplPage = 0, MilOptionsPage = 0, DipOptionsPage = 0;
+    // What a click released on the element means (the data parser hands
+    // over the UID of the element clicked): a list row, a world button, a
+    // map structure, a queued decision or a front-end button by its action.
+    void DispatchEvent(int32_t uid);
+    // The hint of the front-end button under the pointer, as a tooltip.
+    void ExportButtonToolTip(TListThings* list);
+    // The slot families and single UIDs of the clickable elements the
+    // world's export draws (the groups of BindSysObjects).
+    const std::vector<int32_t>& BuildFilterSlots() const { return SysSlotFamily(2); }
+    const std::vector<int32_t>& RecruitFilterSlots() const { return SysSlotFamily(3); }
+    const std::vector<int32_t>& SubFactionFilterSlots() const { return SysSlotFamily(4); }
+    const std::vector<int32_t>& PostureSlots() const { return SysSlotFamily(10); }
+    const std::vector<int32_t>& ROESlots() const { return SysSlotFamily(11); }
+    const std::vector<int32_t>& SpecOrderSlots() const { return SysSlotFamily(25); }
+    const std::vector<int32_t>& OptionSlots() const { return SysSlotFamily(26); }
+    const std::vector<int32_t>& ForcesColumnSlots() const { return SysSlotFamily(28); }
+    const std::vector<int32_t>& ForcesClassSlots() const { return SysSlotFamily(29); }
+    const std::vector<int32_t>& Forces2ColumnSlots() const { return SysSlotFamily(30); }
+    const std::vector<int32_t>& Forces2FilterSlots() const { return SysSlotFamily(31); }
+    const std::vector<int32_t>& LedgerOptionSlots() const { return SysSlotFamily(38); }
+    const std::vector<int32_t>& LedgerTabSlots() const { return SysSlotFamily(40); }
+    const std::vector<int32_t>& MessageFilterSlots() const { return SysSlotFamily(41); }
+    // Numbered 1 to 4 (slot 0 unused).
+    const std::vector<int32_t>& MultiChoiceSlots() const { return SysSlotFamily(42); }
+    const std::vector<int32_t>& ReplaySlots() const { return SysSlotFamily(44); }
+    const std::vector<int32_t>& QueuedDecisionSlots() const { return SysSlotFamily(47); }
+    const std::vector<int32_t>& UnitLineSlots() const { return SysSlotFamily(48); }
+    int32_t FactionFlagUID() const { return SysSlotUID(0, 0); }
+    int32_t CapitalUID() const { return SysSlotUID(0, 1); }
+    int32_t YesButtonUID() const { return SysSlotUID(0, 2); }
+    int32_t EditOkUID() const { return SysSlotUID(0, 3); }
+    int32_t CommercialUID() const { return SysSlotUID(0, 4); }
+    int32_t ColonialUID() const { return SysSlotUID(0, 5); }
+    int32_t ReplayBattleUID() const { return SysSlotUID(0, 6); }
+    int32_t ForcesSwitchUID() const { return SysSlotUID(32, 0); }
+    int32_t Forces2SwitchUID() const { return SysSlotUID(32, 1); }
+    int32_t RplPrevUID() const { return SysSlotUID(39, 0); }
+    int32_t RplNextUID() const { return SysSlotUID(39, 1); }
+    int32_t MilPrevUID() const { return SysSlotUID(39, 2); }
+    int32_t MilNextUID() const { return SysSlotUID(39, 3); }
+    int32_t DipPrevUID() const { return SysSlotUID(39, 4); }
+    int32_t DipNextUID() const { return SysSlotUID(39, 5); }
+    // UID `index` of group `group` of BindSysObjects; -2 (no element's) when none.
+    int32_t SysSlotUID(size_t group, size_t index) const {
+        const std::vector<int32_t>& family = SysSlotFamily(group);
+        return index < family.size() ? family[index] : -2;
+    }
 
     // ---- Game-file probes (UGameSimProbes.cpp) ----
     // What the game-file lists ask of a file without loading it. The forms
@@ -866,7 +914,20 @@ private:
     // The front end's definitions scroll back to their first row (defined
     // with the interface, ui/UGameSimWindows.cpp).
     void ResetFrontEndScrolls();
+    // The window manager's windows that show the game rebuild at their next
+    // refresh (after a load; ui/UGameSimWindows.cpp).
+    void UnInitDynWindows();
     void FreeWindowManager();
+    // The click dispatcher's steps (shell/input/UGameSimClicks.cpp).
+    const TButtonDef* ClickedButton(int32_t uid) const;
+    void CentreMapOn(int32_t regionUID);
+    bool DispatchStructurePanel(int32_t uid, int32_t row, bool left);
+    // False when the click ends here.
+    bool DispatchWorldButton(int32_t uid);
+    void ValidateStringEdit();
+    void UnqueueClickedDecision(int32_t index);
+    void DispatchButton(int32_t uid, const TButtonDef& button);
+    void EmptyFileList();
     std::vector<std::vector<int32_t>> FSysUIDs;
     std::vector<std::vector<int32_t>> FBattleModelSlots; // parallel to the battle-report slot UIDs, -1
     // ---- Game text file (UGameSimFile.cpp) ----

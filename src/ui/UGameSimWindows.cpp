@@ -21,6 +21,10 @@ void TGameSim::FreeWindowManager() {
     FWindowManager = nullptr;
 }
 
+void TGameSim::UnInitDynWindows() {
+    if (FWindowManager) FWindowManager->UnInitDynComponents();
+}
+
 void TGameSim::ResetFrontEndScrolls() {
     if (UFrontEnd::FrontEnd) UFrontEnd::FrontEnd->ResetScrollPositions();
 }

@@ -100,9 +100,15 @@ void TZulComponentManager::RefreshResearchWin() {
 }
 
 void TZulComponentManager::OnCloseWindowClick(TZulDxComponent* sender) {
-    if (!sender || !UFrontEnd::FrontEnd) return;
-    if (TFrontEndDef* def = UFrontEnd::FrontEnd->GetFEDByUID(sender->UID, true))
-        UGameStatesHandler::GameStates().CloseFrontEnd(*def);
+    TFrontEnd* frontEnds = UFrontEnd::FrontEnd;
+    if (!sender || !frontEnds) return;
+    TGameStatesHandler& states = UGameStatesHandler::GameStates();
+    // A window made of widgets is closed by its form.
+    TZulMainForm* form = sender->Form && sender->Form->UID == sender->UID ? sender->Form : nullptr;
+    if (TFrontEndDef* def = frontEnds->GetFEDByUID(sender->UID, form == nullptr))
+        states.CloseFrontEnd(*def);
+    else if (form)
+        states.CloseForm(*form);
 }
 
 void TZulComponentManager::OnQuitConfirmed(TZulDxComponent* /*sender*/) {
