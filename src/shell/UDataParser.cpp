@@ -233,8 +233,8 @@ void TDataParser::OnMouseUp(const TParamsGen& params) {
     if (world->DragUID >= 0 && (!USettings::StickDrop || left)) {
         OnThingMouseUp();
     } else if (world->DragUID == -1 && (left || right)) {
-        if (const TThing* slave = DisplayList->FindSlaveByUID(uid))
-            world->DispatchEvent(slave->UID);
+        if (const TSlaveThing* slave = DisplayList->FindSlaveByUID(uid))
+            world->DispatchEvent(slave->StaticUID);
         else if (const TThing* element = FindElement(uid))
             world->DispatchEvent(element->UID);
     }

@@ -140,6 +140,9 @@ void TGameStatesHandler::ShowWindow(int32_t state, bool on) {
 bool TGameStatesHandler::ShowSimple(TGameState state, bool on, int32_t keep, bool keepOnClose,
                                     const int32_t* frontEndKind, int32_t slot, bool unInit) {
     if (IsInState(state) == on) return false;
+    // A window that closes leaves the set first: the windows it closes with
+    // it may close it in turn.
+    if (!on) SetState(state, false);
     if (keep != NoKeep && (on || keepOnClose)) CloseExclusiveWindows(TGameState(keep));
     SetState(state, on);
     if (on) {
@@ -221,6 +224,7 @@ void TGameStatesHandler::ShowModelDetail(bool on) {
 void TGameStatesHandler::ShowBattleReport(bool on) {
     UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowBattleReport", on});
     if (IsInState(stBattleReport) == on) return;
+    if (!on) SetState(stBattleReport, false);
     CloseExclusiveWindows(stNone);
     TGameSim* world = World();
     if (on) {
@@ -242,6 +246,7 @@ void TGameStatesHandler::ShowBattleReport(bool on) {
 
 void TGameStatesHandler::ShowLedger(bool on) {
     if (IsInState(stLedger) == on) return;
+    if (!on) SetState(stLedger, false);
     CloseExclusiveWindows(stLedger);
     TGameSim* world = World();
     if (on) {

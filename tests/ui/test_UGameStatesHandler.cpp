@@ -192,7 +192,7 @@ TEST_F(GameStatesTest, SubStatesNeedTheMultiModeAndTheirButtonsSwitchTheAlternat
 TEST_F(GameStatesTest, TheMainMenuClosesTheMapAndItsWindows) {
     States.ToMilitary();
     // Windows open together (their own routines would close one another).
-    for (TGameState w : {stLedger, stWarmap, stTutorWin, stBattleLog})
+    for (TGameState w : {stLedger, stWarmap, stBattleLog})
         States.States.set(w);
     // The ledger is no window of the map's: it stays.
     States.ToMPMenu();
@@ -209,11 +209,11 @@ TEST_F(GameStatesTest, TheMainMenuClosesTheMapAndItsWindows) {
 }
 
 TEST_F(GameStatesTest, ExclusiveWindowsCloseButTheKeptOne) {
-    for (TGameState w :
-         {stArmyOutliner, stLedger, stWarmap, stResearchWin, stResearchTreeWin, stScoreWin, stCredits})
+    for (TGameState w : {stLedger, stResearchWin, stResearchTreeWin, stObjectives, stCredits})
         States.States.set(w);
-    // The research tree closes with the research window.
-    States.CloseExclusiveWindows(stWarmap);
+    // The war map closes the others; the research tree goes with the
+    // research window.
+    States.ShowWarmap(true);
     EXPECT_EQ(Shown(), (std::vector<int32_t>{stMainMenu, stCredits, stWarmap}));
     States.States.set(stArmyOutliner);
     States.CloseExclusiveWindows(stArmyOutliner);
