@@ -13,9 +13,6 @@ using namespace UZulDxComponents;
 
 namespace {
 
-const std::string FormNothingPicture = "NothingBitmap.bmp";
-constexpr int32_t FormWidgetFacing = 225;
-
 const char* const StorageKeys[16] = {"za_storageval1",  "zb_storageval2",  "zc_storageval3",  "zd_storageval4",
                                      "ze_storageval5",  "zf_storageval6",  "zg_storageval7",  "zh_storageval8",
                                      "zi_storageval9",  "zj_storageval10", "zk_storageval11", "zl_storageval12",
@@ -72,8 +69,8 @@ void TZulMainForm::DrawClass(TListThings* list) {
     Y += OffsetYKey;
     // 2: a plain rectangle.
     if (PlainRect) {
-        TGameElt* element = world->ExportEltEx(list, UID, UID, 0, Layer, X, Y, FormNothingPicture, "{None}", -1, -1,
-                                               FormWidgetFacing, -1, true, 255, 255, 255, 255);
+        TGameElt* element = world->ExportEltEx(list, UID, UID, 0, Layer, X, Y, NothingPicture, "{None}", -1, -1,
+                                               WidgetFacing, -1, true, 255, 255, 255, 255);
         element->AddRectangle(0, 0, Width, Height, RectOutline, RectFill, RectAlpha);
         Thing = element;
         return;
@@ -86,7 +83,7 @@ void TZulMainForm::DrawClass(TListThings* list) {
     for (const auto& [above, picture] : sized)
         if (view > above && !picture->empty()) choice = *picture;
     // 4: a new picture gives the form its size.
-    if (choice != CurrentBackground && choice != FormNothingPicture) {
+    if (choice != CurrentBackground && choice != NothingPicture) {
         CurrentBackground = choice;
         if (TPictureSizes* pictures = UPictureSizes::Pictures) {
             Width = pictures->GetTileWidth(choice);
@@ -94,6 +91,6 @@ void TZulMainForm::DrawClass(TListThings* list) {
         }
     }
     // 5: the form's element, which its widgets draw into.
-    Thing = world->ExportEltEx(list, UID, UID, 0, Layer, X, Y, choice, "{None}", -1, -1, FormWidgetFacing, -1, true, 255,
+    Thing = world->ExportEltEx(list, UID, UID, 0, Layer, X, Y, choice, "{None}", -1, -1, WidgetFacing, -1, true, 255,
                                255, 255, 255);
 }
