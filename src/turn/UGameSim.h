@@ -384,6 +384,7 @@ public:
     int32_t CommercialUID() const { return SysSlotUID(0, 4); }
     int32_t ColonialUID() const { return SysSlotUID(0, 5); }
     int32_t ReplayBattleUID() const { return SysSlotUID(0, 6); }
+    int32_t SeaTradeUID() const { return SysSlotUID(0, 7); }
     int32_t ForcesSwitchUID() const { return SysSlotUID(32, 0); }
     int32_t Forces2SwitchUID() const { return SysSlotUID(32, 1); }
     int32_t RplPrevUID() const { return SysSlotUID(39, 0); }

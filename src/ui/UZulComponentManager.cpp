@@ -1,12 +1,15 @@
 #include "ui/UZulComponentManager.h"
 
 #include "affairs/UBattleLog.h"
+#include "core/UGlobProc.h"
+#include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGUIWindow.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulButton.h"
 #include "ui/UZulDxComponents.h"
 #include "ui/UZulMainForm.h"
 
@@ -123,4 +126,25 @@ void TZulComponentManager::OnMissingOrdersConfirmed(TZulDxComponent* /*sender*/)
 void TZulComponentManager::OnRevertConfirmed(TZulDxComponent* /*sender*/) {
     if (FGameSim) FGameSim->RevertSavedGame(FGameSim->PickedFileIndex);
     UGameStatesHandler::GameStates().ShowYesNoDialog(false);
+}
+
+void TZulComponentManager::BindLedgerTabs(const std::string& formName) {
+    TZulDxComponentList* widgets = UZulComponentManager::Widgets();
+    if (!widgets) return;
+    const std::string caption = ULocalize::Localize("$strGUI_Ledger");
+    for (int32_t i = 0; i <= 999; ++i) {
+        auto* tab = dynamic_cast<TZulGraphicButton*>(
+            widgets->GetComponentByName(formName + ".imgLedgerTab" + std::to_string(i), false));
+        if (!tab) return;
+        if (i <= USettings::ledBookmarkNb - 1) {
+            // Its click handler comes with the ledger's keys.
+            tab->WindowIndex = i;
+            tab->SetHint("F" + std::to_string(i + 1));
+            tab->SetCaption(caption + std::to_string(i + 1));
+            tab->SetFontColor(UGlobProc::MakeARGB(0, 0, 0, 255));
+        } else {
+            tab->SetAllImages("blank");
+            tab->SetCaption("");
+        }
+    }
 }

@@ -3,12 +3,14 @@
 // controller pattern every window follows.
 #include "database/DbTest.h"
 
+#include "core/ULocalize.h"
 #include "platform/UPlatApp.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGUIWindow.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulButton.h"
 #include "ui/UZulComponentManager.h"
 #include "ui/UZulDxComponents.h"
 #include "ui/UZulMainForm.h"
@@ -152,6 +154,49 @@ TEST_F(ZulComponentManagerTest, AfterALoadTheWindowsOfTheGameRebuild) {
     EXPECT_FALSE(manager.UnInitDynComponents());
     EXPECT_EQ(Log(), (std::vector<std::string>{Line(2, {"TZulComponentManager.UnInitDynComponents",
                                                          "Exception caught:", "broken window"})}));
+}
+
+TEST_F(ZulComponentManagerTest, LedgerTabsOpenTheFirstPagesAndTheRestAreBlanked) {
+    const int32_t savedBookmarks = USettings::ledBookmarkNb;
+    USettings::ledBookmarkNb = 10;
+    std::vector<TZulGraphicButton*> tabs;
+    for (int32_t i = 0; i < 12; ++i) {
+        auto tab = std::make_unique<TZulGraphicButton>();
+        tab->Name = "GUIForcesList.imgLedgerTab" + std::to_string(i);
+        tab->SetAllImages("Tab.png");
+        tabs.push_back(tab.get());
+        FrontEnds.Widgets->Add(std::move(tab));
+    }
+    // A form whose tabs start at 1 gets none.
+    auto late = std::make_unique<TZulGraphicButton>();
+    late->Name = "GUIObjectives.imgLedgerTab1";
+    TZulGraphicButton* lateTab = late.get();
+    FrontEnds.Widgets->Add(std::move(late));
+
+    TZulComponentManager manager(&World);
+    manager.BindLedgerTabs("GUIForcesList");
+    manager.BindLedgerTabs("GUIObjectives");
+    const std::string ledger = ULocalize::Localize("$strGUI_Ledger");
+    for (int32_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tabs[size_t(i)]->WindowIndex, i);
+        EXPECT_EQ(tabs[size_t(i)]->Hint, "F" + std::to_string(i + 1));
+        EXPECT_EQ(tabs[size_t(i)]->Caption, ledger + std::to_string(i + 1));
+        EXPECT_EQ(tabs[size_t(i)]->FontColor, 0xFF000000u);
+        EXPECT_EQ(tabs[size_t(i)]->DefaultImage, "Tab.png");
+    }
+    for (TZulGraphicButton* blank : {tabs[10], tabs[11]}) {
+        EXPECT_EQ(blank->DefaultImage, "blank");
+        EXPECT_EQ(blank->OverImage, "blank");
+        EXPECT_EQ(blank->DownImage, "blank");
+        EXPECT_EQ(blank->DisabledImage, "blank");
+        EXPECT_EQ(blank->Caption, "");
+        EXPECT_EQ(blank->Hint, "");
+    }
+    EXPECT_EQ(lateTab->Hint, "");
+    EXPECT_EQ(lateTab->WindowIndex, 0);
+    EXPECT_TRUE(Log().empty());
+    USettings::ledBookmarkNb = savedBookmarks;
 }
 
 } // namespace
