@@ -296,6 +296,7 @@ void TGameStatesHandler::ShowScoreWin(bool on) {
 }
 
 void TGameStatesHandler::ShowTutorWin(bool on) {
+    if (IsInState(stTutorWin) == on) return;
     UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowTutorWin", on});
     const bool cw = USettings::inoUseNewWindowsCW;
     ShowSimple(stTutorWin, on, stArmyOutliner, true, nullptr, cw ? wsTutorWin : 0, true);
@@ -345,16 +346,13 @@ void TGameStatesHandler::ShowMilitaryProd(bool on) {
 }
 
 void TGameStatesHandler::ShowArmyOutliner(bool on) {
+    if (IsInState(stArmyOutliner) == on) return;
     UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowArmyOutliner", on});
     if (!on) {
         if (IsInState(stArmyOutliner)) SetState(stArmyOutliner, false);
         return;
     }
-    if (!USettings::inoArmyOutlinerDefined) {
-        SetState(stArmyOutliner, false);
-        return;
-    }
-    if (IsInState(stArmyOutliner)) return;
+    if (!USettings::inoArmyOutlinerDefined) return;
     SetState(stArmyOutliner, true);
     if (USettings::inoArmyOutlinerStatus > 0) UpdateSlot(wsArmyOutliner);
 }

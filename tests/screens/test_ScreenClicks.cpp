@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -63,15 +66,20 @@ protected:
         while (!printed.empty() && (printed.back() == '\n' || printed.back() == '\r')) printed.pop_back();
         return ModuleFolder() + "/Saves/" + printed;
     }
+    // The program on its main menu, the 1850 game its last game played.
+    void StartOnTheMenu() {
+        Start();
+        UGameStatesHandler::GameStates().ToState(stMainMenu);
+        const std::string game = MakeGame();
+        ASSERT_TRUE(UPlatFiles::FileExists(game)) << game;
+        USettings::LastPlayedGame = game;
+    }
 };
 
 TEST_F(ScreenClicksTest, TheMenuAndTheMainBarDriveTheGameAndClosingAsksFirst) {
-    Start();
+    StartOnTheMenu();
+    if (HasFatalFailure()) return;
     TGameStatesHandler& states = UGameStatesHandler::GameStates();
-    states.ToState(stMainMenu);
-    const std::string game = MakeGame();
-    ASSERT_TRUE(UPlatFiles::FileExists(game)) << game;
-    USettings::LastPlayedGame = game;
 
     // "ContinueGame": the last game played, on its map.
     Frames(2);
@@ -112,6 +120,44 @@ TEST_F(ScreenClicksTest, TheMenuAndTheMainBarDriveTheGameAndClosingAsksFirst) {
     EXPECT_TRUE(UPlatApp::TerminateRequested());
     UPlatApp::ClearTerminateRequest();
     states.ShowYesNoDialog(false);
+    states.ToState(stMainMenu);
+}
+
+// Run by CTest under xvfb-run with ENGINE_SCREEN_DRIVER=x11: the same
+// clicks through a real pointer.
+TEST_F(ScreenClicksTest, XvfbARealPointerContinuesTheGameAndEndsTheTurn) {
+    const char* driver = std::getenv("ENGINE_SCREEN_DRIVER");
+    if (!driver || std::string(driver) != "x11" || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a real X11 display (ENGINE_SCREEN_DRIVER=x11 under xvfb-run)";
+    StartOnTheMenu();
+    if (HasFatalFailure()) return;
+    TGameStatesHandler& states = UGameStatesHandler::GameStates();
+    // Without a window manager xdotool places the pointer from the screen's
+    // corner: the window goes there.
+    UMain::Main->Window->SetPosition(0, 0);
+    UMain::Main->ProcessMessages();
+    Frames(2);
+    auto click = [&](int32_t x, int32_t y) {
+        std::ostringstream command;
+        command << "xdotool search --sync --onlyvisible --pid " << ::getpid() << " \"\" mousemove --window %1 " << x
+                << " " << y << " sleep 0.1 click 1";
+        ASSERT_EQ(std::system(command.str().c_str()), 0) << command.str();
+        for (int i = 0; i < 20; ++i) {
+            UMain::Main->ProcessMessages();
+            Frames(1);
+            ::usleep(10000);
+        }
+    };
+    click(ContinueX, ContinueY);
+    if (HasFatalFailure()) return;
+    TGameSim& world = *UGameSim::GameSim;
+    ASSERT_TRUE(world.CurrentFaction);
+    EXPECT_TRUE(states.IsInState(stMilitary));
+    EXPECT_EQ(ScreenTest::Rgb(Pixel(700, BarY + 20)), MainBarColour);
+    click(EndTurnX, BarButtonY);
+    EXPECT_TRUE(UPlatFiles::FileExists(world.OrdersFileOf(*world.CurrentFaction)));
+    EXPECT_TRUE(world.Host()->Processing || world.CurrentTurn > world.FirstTurn);
+    for (int32_t frame = 0; frame < 600 && world.Host()->Processing; ++frame) Frames(1);
     states.ToState(stMainMenu);
 }
 
