@@ -11,7 +11,9 @@
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulButton.h"
 #include "ui/UZulImage.h"
+#include "ui/UZulLabel.h"
 #include "ui/UZulMainForm.h"
 
 #include <algorithm>
@@ -19,15 +21,11 @@
 
 namespace UZulDxComponents {
 
-namespace {
-
-std::string Lower(std::string text) {
+std::string LowerAscii(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = char(c + 32);
     return text;
 }
-
-} // namespace
 
 std::string GetKeyPart(const std::string& text, char separator) {
     const size_t at = text.find(separator);
@@ -72,7 +70,7 @@ bool LayoutBool(const std::string& value) { return value == "True"; }
 
 bool IsObjectLine(const std::string& line) {
     if (line.find(':') == std::string::npos) return false;
-    return Lower(ZUProcUtils::Trim(std::string_view(line).substr(0, 6))) == "object";
+    return LowerAscii(ZUProcUtils::Trim(std::string_view(line).substr(0, 6))) == "object";
 }
 
 int32_t ViewWidth() {
@@ -169,7 +167,7 @@ void TZulDxComponent::ReadObject(TLayoutCursor cursor,
         if (line.find(':') != std::string::npos) return;
         const size_t equal = line.find('=');
         if (equal == std::string::npos) continue;
-        readKey(Lower(GetKeyPart(line, '=')), GetValuePart(line, '='));
+        readKey(LowerAscii(GetKeyPart(line, '=')), GetValuePart(line, '='));
     }
 }
 
@@ -232,7 +230,7 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
     if (!Lines || CurrentLine < 0 || CurrentLine >= int32_t(Lines->size())) return false;
     const std::vector<std::string>& lines = *Lines;
     const std::string objectLine = ZUProcUtils::Trim(lines[size_t(CurrentLine)]);
-    const std::string word = Lower(GetValuePart(objectLine, ':'));
+    const std::string word = LowerAscii(GetValuePart(objectLine, ':'));
     const char* tag = "";
     bool made = false;
     const bool ok = UProfiler::GuardedCall(
@@ -262,9 +260,15 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
                 }
             } else if (word == "tzulimaged") {
                 tag = "ZUL IMAGE";
-                auto image = std::make_unique<TZulImage>(cursor);
-                if (CurrentForm >= 0) image->FormIndex = CurrentForm;
-                Add(std::move(image));
+                AddWidget(std::make_unique<TZulImage>(cursor));
+                made = true;
+            } else if (word == "tzullabeld") {
+                tag = "ZUL LABEL";
+                AddWidget(std::make_unique<TZulLabel>(cursor));
+                made = true;
+            } else if (word == "tzulbuttond") {
+                tag = "ZUL BUTTON";
+                AddWidget(std::make_unique<TZulGraphicButton>(cursor));
                 made = true;
             }
         },
@@ -274,9 +278,9 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
 }
 
 TZulDxComponent* TZulDxComponentList::GetComponentByName(const std::string& name, bool report) const {
-    const std::string wanted = Lower(name);
+    const std::string wanted = LowerAscii(name);
     for (const auto& widget : FItems)
-        if (Lower(widget->Name) == wanted) return widget.get();
+        if (LowerAscii(widget->Name) == wanted) return widget.get();
     if (report) UProfiler::WriteLog({"TZulDxComponentList.GetComponentByName", "Could not Find:", name}, 2);
     return nullptr;
 }
@@ -290,8 +294,17 @@ TZulMainForm* TZulDxComponentList::GetFormByUID(int32_t uid) const {
 void TZulDxComponentList::DrawAll(TListThings* list) {
     // Last frame's elements are gone with last frame's list.
     for (const auto& widget : FItems) widget->Thing = nullptr;
-    for (const auto& widget : FItems)
-        if (widget->IsInGameState()) widget->Draw(list);
+    for (const auto& widget : FItems) {
+        if (!widget->IsInGameState()) continue;
+        if (widget->Visible)
+            if (auto* button = dynamic_cast<TZulGraphicButton*>(widget.get())) button->StoreHoverTag();
+        widget->Draw(list);
+    }
+}
+
+void TZulDxComponentList::AddWidget(std::unique_ptr<TZulDxComponent> widget) {
+    if (CurrentForm >= 0) widget->FormIndex = CurrentForm;
+    Add(std::move(widget));
 }
 
 bool TZulDxComponentList::Remove(TZulDxComponent* widget) {

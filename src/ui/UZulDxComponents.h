@@ -33,6 +33,12 @@ using TZulScrollEvent = std::function<void(TGameSim*)>;
 
 namespace UZulDxComponents {
 
+// The picture that shows nothing, and the facing every widget element has.
+inline const std::string NothingPicture = "NothingBitmap.bmp";
+constexpr int32_t WidgetFacing = 225;
+// The text with ASCII capitals lowered.
+std::string LowerAscii(std::string text);
+
 // The layout file's lines with the cursor on the line being read.
 struct TLayoutCursor {
     const std::vector<std::string>& Lines;
@@ -178,4 +184,8 @@ public:
     // Takes the widget out of the list and frees it; false when it is not
     // in the list.
     bool Remove(TZulDxComponent* widget);
+
+private:
+    // Appends a widget read from a layout file, on the current form.
+    void AddWidget(std::unique_ptr<TZulDxComponent> widget);
 };
