@@ -181,7 +181,7 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
             for (const auto& [bonus, label] : {std::pair{&v.StrikerBonus, "Leader Battle Bonus (attacker):"},
                                                std::pair{&v.ReceiverBonus, "Leader Battle Bonus (receiver):"}})
                 if (bonus->IsModified())
-                    Log([&] {
+                    Log([&, bonus = bonus, label = label] {
                         return TLogValues{
                             label,          "OffFire(%):",      bonus->OffFire,  "DefFire(%):",
                             bonus->DefFire, "Assault(%):",      bonus->Assault,  "TQ Bonus(pts):",
