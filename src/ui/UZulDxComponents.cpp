@@ -11,8 +11,17 @@
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulChart.h"
+#include "ui/UZulCheckBox.h"
+#include "ui/UZulComboBox.h"
+#include "ui/UZulEditBox.h"
+#include "ui/UZulGripBar.h"
 #include "ui/UZulImage.h"
 #include "ui/UZulMainForm.h"
+#include "ui/UZulRadioGroup.h"
+#include "ui/UZulScrollBar.h"
+#include "ui/UZulStringGrid.h"
+#include "ui/UZulTrackBar.h"
 
 #include <algorithm>
 #include <charconv>
@@ -88,6 +97,26 @@ int32_t ViewHeight() {
 int32_t HoverUID() { return UGameSim::GameSim ? UGameSim::GameSim->HoverUID : -1; }
 
 bool LeftOrRightHeld() { return UMain::Main && (UMain::Main->HeldButtons & 0x3u) != 0; }
+
+int32_t PointerX() { return UGameSim::GameSim ? UGameSim::GameSim->MouseX : 0; }
+
+int32_t PointerY() { return UGameSim::GameSim ? UGameSim::GameSim->MouseY : 0; }
+
+bool LeftHeld() { return UMain::Main && (UMain::Main->HeldButtons & 0x1u) != 0; }
+
+int32_t FrameNumber() {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->RenderInfos ? world->RenderInfos->FrameNumber : 0;
+}
+
+bool CtrlHeld() {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->RenderInfos && world->RenderInfos->CtrlDown;
+}
+
+int32_t FormX(const TZulDxComponent& widget) { return widget.Form ? widget.Form->X : 0; }
+
+int32_t FormY(const TZulDxComponent& widget) { return widget.Form ? widget.Form->Y : 0; }
 
 } // namespace UZulDxComponents
 
@@ -260,12 +289,35 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
                     widget->Thing = form->Thing;
                     if (widget.get() != form) widget->SetForm(form);
                 }
-            } else if (word == "tzulimaged") {
-                tag = "ZUL IMAGE";
-                auto image = std::make_unique<TZulImage>(cursor);
-                if (CurrentForm >= 0) image->FormIndex = CurrentForm;
-                Add(std::move(image));
-                made = true;
+            } else {
+                // The widget classes read from their own object lines.
+                using TMaker = std::unique_ptr<TZulDxComponent> (*)(TLayoutCursor);
+                struct TFactoryRow {
+                    const char* Word;
+                    const char* Tag;
+                    TMaker Make;
+                };
+                static const TFactoryRow rows[] = {
+                    {"tzulimaged", "ZUL IMAGE", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulImage>(c); }},
+                    {"tzuleditboxd", "ZUL EDIT BOX", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulEditBox>(c); }},
+                    {"tzulscrollbard", "ZUL SCROLL BAR", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulScrollBar>(c); }},
+                    {"tzulgripbard", "ZUL GRIP BAR", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulGripBar>(c); }},
+                    {"tzulstringgridd", "ZUL STRING GRID", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulStringGrid>(c); }},
+                    {"tzulradiogroupd", "ZUL RADIO GROUP", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulRadioGroup>(c); }},
+                    {"tzulcheckboxd", "ZUL CHECKBOX", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulCheckBox>(c); }},
+                    {"tzultrackbard", "ZUL TRACK BAR", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulTrackBar>(c); }},
+                    {"tzulcomboboxd", "ZUL COMBOBOX", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulComboBox>(c); }},
+                    {"tzulchartd", "ZUL CHART", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulChart>(c); }},
+                };
+                for (const TFactoryRow& row : rows) {
+                    if (word != row.Word) continue;
+                    tag = row.Tag;
+                    std::unique_ptr<TZulDxComponent> widget = row.Make(cursor);
+                    if (CurrentForm >= 0) widget->FormIndex = CurrentForm;
+                    Add(std::move(widget));
+                    made = true;
+                    break;
+                }
             }
         },
         2, [&]() -> TLogValues { return {fileName + " " + objectLine + " " + tag}; });
@@ -292,6 +344,27 @@ void TZulDxComponentList::DrawAll(TListThings* list) {
     for (const auto& widget : FItems) widget->Thing = nullptr;
     for (const auto& widget : FItems)
         if (widget->IsInGameState()) widget->Draw(list);
+}
+
+TZulTrackBar* TZulDxComponentList::GetOverTrackBar() const {
+    // Only a bar that is drawn can be under the pointer.
+    for (const auto& widget : FItems)
+        if (auto* bar = dynamic_cast<TZulTrackBar*>(widget.get());
+            bar && bar->Visible && bar->IsInGameState() && bar->PointerTest())
+            return bar;
+    return nullptr;
+}
+
+TZulEditBox* TZulDxComponentList::GetFocusedEditBox() const {
+    for (const auto& widget : FItems)
+        if (auto* box = dynamic_cast<TZulEditBox*>(widget.get()); box && box->Focused) return box;
+    return nullptr;
+}
+
+void TZulDxComponentList::ClearEditFocus() {
+    // At most one box has the focus; every one is cleared all the same.
+    for (const auto& widget : FItems)
+        if (auto* box = dynamic_cast<TZulEditBox*>(widget.get())) box->Focused = false;
 }
 
 bool TZulDxComponentList::Remove(TZulDxComponent* widget) {

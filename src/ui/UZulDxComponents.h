@@ -24,6 +24,8 @@ class TListThings;
 class TThing;
 class TZulMainForm;
 class TZulDxComponent;
+class TZulEditBox;
+class TZulTrackBar;
 
 using TZulNotifyEvent = std::function<void(TZulDxComponent*)>;
 // The point where the press began and the pointer's position.
@@ -32,6 +34,10 @@ using TZulDragEvent = std::function<void(TZulDxComponent*, int32_t startX, int32
 using TZulScrollEvent = std::function<void(TGameSim*)>;
 
 namespace UZulDxComponents {
+
+// The picture that shows nothing, and the facing every widget element has.
+inline const std::string NothingPicture = "NothingBitmap.bmp";
+constexpr int32_t WidgetFacing = 225;
 
 // The layout file's lines with the cursor on the line being read.
 struct TLayoutCursor {
@@ -66,6 +72,17 @@ int32_t ViewHeight();
 // left or the right mouse button is held.
 int32_t HoverUID();
 bool LeftOrRightHeld();
+// The pointer of the frame in window pixels (0, 0 without a world root) and
+// the left mouse button held.
+int32_t PointerX();
+int32_t PointerY();
+bool LeftHeld();
+// The renderer's frame count and the Control key of the last key event.
+int32_t FrameNumber();
+bool CtrlHeld();
+// The form's place of this frame (0, 0 without a form).
+int32_t FormX(const TZulDxComponent& widget);
+int32_t FormY(const TZulDxComponent& widget);
 
 } // namespace UZulDxComponents
 
@@ -172,6 +189,14 @@ public:
     // with report is logged as an error ("Could not Find:").
     TZulDxComponent* GetComponentByName(const std::string& name, bool report) const;
     TZulMainForm* GetFormByUID(int32_t uid) const;
+    // The first shown track bar the pointer is over, or nothing; the world
+    // root's export gives it the mouse wheel.
+    TZulTrackBar* GetOverTrackBar() const;
+    // The edit box with the keyboard focus, or nothing; typed characters go
+    // to it.
+    TZulEditBox* GetFocusedEditBox() const;
+    // No box has the focus (every mouse release, before it is handled).
+    void ClearEditFocus();
     // The draw pass: every widget whose game state is displayed, in list
     // order.
     void DrawAll(TListThings* list);

@@ -14,13 +14,6 @@
 
 using namespace UZulDxComponents;
 
-namespace {
-
-const std::string NothingPicture = "NothingBitmap.bmp";
-constexpr int32_t WidgetFacing = 225;
-
-} // namespace
-
 TZulImage::TZulImage() : ImageUID(UGlobProc::MakeSystemUID(-2)) {}
 
 TZulImage::TZulImage(TLayoutCursor cursor) : TZulImage() {
