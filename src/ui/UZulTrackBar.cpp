@@ -38,6 +38,8 @@ TZulTrackBar::TZulTrackBar(TLayoutCursor cursor) : TZulTrackBar() {
         else if (key == "orientation") Orientation = value == "trVertical" ? 1 : 0;
         else if (key == "tickmarks") TickMarks = value == "tmBottomRight" ? 0 : value == "tmTopLeft" ? 1 : 2;
     });
+    // A range that starts above 0 starts at its first value.
+    Position = std::clamp(Position, std::min(Min, Max), std::max(Min, Max));
 }
 
 TZulTrackBar::~TZulTrackBar() = default;

@@ -112,8 +112,8 @@ protected:
     }
     void Point(int32_t uid, int32_t x, int32_t y) {
         World->HoverUID = uid;
-        World->MouseX = x;
-        World->MouseY = y;
+        World->MouseX = Infos.MouseX = x;
+        World->MouseY = Infos.MouseY = y;
     }
     void Press() { Main.FormMouseDown(UPlatWindow::mbLeft, 0, World->MouseX, World->MouseY); }
     void Release() { Main.FormMouseUp(UPlatWindow::mbLeft, 0, World->MouseX, World->MouseY); }
@@ -363,6 +363,405 @@ TEST_F(ZulWidgetKindsTest, AGripBarMovesItsFormAndTheLinkedFormsForGoodWhenRelea
     EXPECT_EQ(form->Top, FormTop + 25);
     EXPECT_EQ(form->OffsetX, 0);
     EXPECT_EQ(other->Left, FormLeft + 60);
+}
+
+// ---- String grid ------------------------------------------------------------------------
+
+TEST_F(ZulWidgetKindsTest, AGridFillsItsCellsRowByRowFromItsSlotAndRebuildsOnlyOnANewText) {
+    Load(Object("sgTable", "TZulStringGridD",
+                {"Left = 10", "Top = 20", "Width = 240", "Height = 60", "ColCount = 3", "RowCount = 2",
+                 "DataSetIdx = 12", "FontColor = '255|0|0|255'", "BgTexture = 'Cell.png'",
+                 "BgHeadTexture = 'Head.png'"}));
+    TZulStringGrid* grid = Widget<TZulStringGrid>("sgTable");
+    ASSERT_TRUE(grid);
+    // The first picture fixes the cells' size; the header picture of
+    // another size is logged and used anyway.
+    EXPECT_EQ(grid->DefaultColWidth, 80);
+    EXPECT_EQ(grid->DefaultRowHeight, 30);
+    EXPECT_EQ(grid->BgHeadTexture, "Head.png");
+    EXPECT_TRUE(grid->Textured);
+    EXPECT_EQ(LogSays("TZulStringGrid.SetBgHeadTexture Incorrect Image Size !").size(), 1u) << LogText();
+
+    UDataSet::DataSet[12] = "a\r\nb\r\nc\r\nd\r\n@Pic.png|A picture\r\n@@Pic.png";
+    Draw();
+    ASSERT_EQ(grid->Cells.size(), 2u);
+    ASSERT_TRUE(grid->Cells[1][0].Label);
+    EXPECT_EQ(grid->Cells[1][0].Label->Caption, "d");
+    EXPECT_EQ(grid->Cells[0][2].Label->Caption, "c");
+    for (int32_t column : {1, 2}) {
+        const TZulSGCellule& cell = grid->Cells[1][size_t(column)];
+        ASSERT_TRUE(cell.Image) << column;
+        EXPECT_EQ(cell.Image->Image, "Pic.png") << column;
+    }
+    EXPECT_EQ(grid->Cells[1][1].Hint, "A picture");
+    EXPECT_EQ(grid->Cells[1][1].Image->Hint, "A picture");
+
+    // The vertical lines at each column's start, in the font's colour.
+    for (int32_t x : {10, 90, 170, 250})
+        EXPECT_EQ(Lines("&LineTo& (0,0) p=" + std::to_string(x) + ",20," + std::to_string(x) +
+                        ",80,255,0,0,255,1").size(),
+                  1u)
+            << x << ::testing::PrintToString(Dump());
+    // The header cells (row 0, column 0) on the header picture.
+    EXPECT_EQ(Lines("Head.png (10,20)").size(), 1u);
+    EXPECT_EQ(Lines("Cell.png (90,50)").size(), 1u);
+    EXPECT_EQ(Lines("Head.png (10,50)").size(), 1u);
+
+    // The same text again builds nothing; a text short of a line a cell
+    // leaves the content, new UIDs aside.
+    const int32_t uid = grid->Cells[0][0].UID;
+    Draw();
+    EXPECT_EQ(grid->Cells[0][0].UID, uid);
+    UDataSet::DataSet[12] = "1\r\n2\r\n3\r\n4\r\n5";
+    Draw();
+    EXPECT_NE(grid->Cells[0][0].UID, uid);
+    EXPECT_EQ(grid->Cells[1][0].Label->Caption, "d");
+    const int32_t rebuilt = grid->Cells[0][0].UID;
+    Draw();
+    EXPECT_EQ(grid->Cells[0][0].UID, rebuilt);
+
+    // Without grid lines none is drawn.
+    grid->GridLineWidth = 0;
+    Draw();
+    EXPECT_TRUE(Lines("&LineTo&").empty());
+}
+
+TEST_F(ZulWidgetKindsTest, AHeldPressOnATextCellClicksOnceAndPressesEveryFrame) {
+    Load(Object("sgPlain", "TZulStringGridD",
+                {"Headers = False", "ColCount = 2", "RowCount = 1", "BgTexture = 'Cell.png'", "Text = 'one'"}));
+    TZulStringGrid* grid = Widget<TZulStringGrid>("sgPlain");
+    ASSERT_TRUE(grid && grid->Textured);
+    grid->Text = "one\r\ntwo";
+    grid->BuildCells();
+    TZulSGCellule& cell = grid->Cells[0][1];
+    int clicks = 0, presses = 0, idles = 0;
+    cell.OnClick = [&](TZulDxComponent* sender) {
+        EXPECT_EQ(sender, grid);
+        ++clicks;
+    };
+    cell.OnPress = [&](TZulDxComponent*) { ++presses; };
+    cell.OnIdle = [&](TZulDxComponent*) { ++idles; };
+    Point(cell.UID, FormLeft + 100, FormTop + 5);
+    Press();
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 3);
+    Release();
+    Draw();
+    EXPECT_EQ(idles, 1);
+    Press();
+    Draw();
+    EXPECT_EQ(clicks, 2);
+}
+
+// ---- Radio group, check box, track bar ---------------------------------------------------
+
+TEST_F(ZulWidgetKindsTest, ARadioGroupLaysItsItemsOutInColumnsAndChecksTheClickedOne) {
+    Load(Object("rgChoice", "TZulRadioGroupD",
+                {"Left = 20", "Top = 30", "Width = 200", "Height = 100", "Columns = 2", "RbDefaultImg = 'Rb.png'",
+                 "RbCheckedImg = 'RbOn.png'", "Items.Strings = (", "  'First: one'", "  'Second'", "  'Third'",
+                 "  'Fourth = 4'", "  'Fifth')"}) +
+         Object("rgLines", "TZulRadioGroupD",
+                {"Items.Strings = (", "  'Alpha'", "  'Beta'", "  'Gamma')"}));
+    TZulRadioGroup* group = Widget<TZulRadioGroup>("rgChoice");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->Items, (std::vector<std::string>{"First: one", "Second", "Third", "Fourth = 4", "Fifth"}));
+    EXPECT_EQ(Widget<TZulRadioGroup>("rgLines")->Items, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    Widget<TZulRadioGroup>("rgLines")->Hide();
+    Draw();
+    ASSERT_EQ(group->ItemButtons.size(), 5u);
+    // 3 rows of 33: item 4 alone in row 2, its button centred in the row.
+    TZulGraphicButton* fifth = group->GetItemButton(4);
+    EXPECT_EQ(fifth->Top, 30 + (33 - 16) / 2 + 66);
+    EXPECT_EQ(fifth->Left, 20);
+    EXPECT_EQ(group->GetItemButton(1)->Left, 20 + 100);
+    EXPECT_EQ(group->GetItemButton(5), nullptr);
+    EXPECT_EQ(group->ItemLabels[1]->Left, 20 + 100 + 16 + 2);
+
+    int clicks = 0;
+    group->OnClick = [&](TZulDxComponent* sender) {
+        EXPECT_EQ(sender, group);
+        ++clicks;
+    };
+    EXPECT_EQ(group->ItemIndex, 0);
+    Click(group->GetItemButton(2)->ButtonUID, FormLeft + 25, FormTop + 70);
+    EXPECT_EQ(group->ItemIndex, 2);
+    EXPECT_EQ(clicks, 1);
+    Point(UGameSim::MAINMAP, 0, 0);
+    Draw();
+    // Only item 2 shows its checked picture.
+    EXPECT_EQ(Lines("RbOn.png").size(), 1u) << ::testing::PrintToString(Dump());
+    EXPECT_EQ(Lines("RbOn.png (20,").size(), 1u);
+    EXPECT_EQ(Lines("Rb.png").size(), 4u);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(group->GetItemButton(i)->Checked, i == 2) << i;
+    group->SetItemIndex(7);
+    EXPECT_EQ(group->ItemIndex, 2);
+    group->SetItemIndex(-1);
+    EXPECT_EQ(group->ItemIndex, -1);
+}
+
+TEST_F(ZulWidgetKindsTest, AGroupWithoutColumnsOrItemsLaysOutAsOneColumn) {
+    Load(Object("rgBare", "TZulRadioGroupD", {"Height = 90", "RbDefaultImg = 'Rb.png'"}) +
+         Object("rgOne", "TZulRadioGroupD",
+                {"Height = 90", "RbDefaultImg = 'Rb.png'", "Items.Strings = (", "'A'", "'B'", "'C')"}));
+    Draw();
+    TZulRadioGroup* one = Widget<TZulRadioGroup>("rgOne");
+    ASSERT_EQ(one->ItemButtons.size(), 3u);
+    EXPECT_EQ(one->GetItemButton(2)->Top, (30 - 16) / 2 + 60);
+    EXPECT_TRUE(Widget<TZulRadioGroup>("rgBare")->ItemButtons.empty());
+}
+
+TEST_F(ZulWidgetKindsTest, ACheckBoxStartsUncheckedAndEveryClickFlipsIt) {
+    Load(Object("cbRemember", "TZulCheckBoxD",
+                {"Left = 40", "Top = 60", "Width = 150", "CbDefaultImg = 'Cb.png'", "CbCheckedImg = 'CbOn.png'",
+                 "Caption = 'Remember me'"}));
+    TZulCheckBox* box = Widget<TZulCheckBox>("cbRemember");
+    ASSERT_TRUE(box);
+    int clicks = 0;
+    box->OnClick = [&](TZulDxComponent*) { ++clicks; };
+    EXPECT_FALSE(box->Checked);
+    Draw();
+    EXPECT_EQ(box->CaptionLabel->Left, 40 + 16 + 2);
+    Click(box->Box->ButtonUID, FormLeft + 45, FormTop + 65);
+    EXPECT_TRUE(box->Checked);
+    Point(UGameSim::MAINMAP, 0, 0);
+    Draw();
+    EXPECT_EQ(Lines("CbOn.png (40,60)").size(), 1u) << ::testing::PrintToString(Dump());
+    Click(box->Box->ButtonUID, FormLeft + 45, FormTop + 65);
+    EXPECT_FALSE(box->Checked);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ZulWidgetKindsTest, TrackBarTicksPositionsDragsAndTheWheel) {
+    const std::vector<std::string> common = {"Top = 100", "Width = 210", "Height = 20", "TrackBarImage = 'Track.png'",
+                                             "CursorDefaultImage = 'Knob.png'", "TickMarks = tmBottomRight",
+                                             "PageSize = 5"};
+    auto bar = [&](const std::string& name, std::vector<std::string> keys) {
+        keys.insert(keys.end(), common.begin(), common.end());
+        return Object(name, "TZulTrackBarD", keys);
+    };
+    Load(bar("tbValue", {"Left = 20", "Frequency = 10"}) + bar("tbRange", {"Left = 250", "Min = 10", "Max = 20"}));
+    TZulTrackBar* value = Widget<TZulTrackBar>("tbValue");
+    TZulTrackBar* range = Widget<TZulTrackBar>("tbRange");
+    ASSERT_TRUE(value && range);
+    range->Hide();
+    Point(UGameSim::MAINMAP, 0, 0);
+    Draw();
+    // Ticks every (210 - 10) div (100 div 10) = 20 pixels from x 5 to 205,
+    // 6 pixels high at the bottom.
+    auto ticks = [&] {
+        std::vector<int32_t> xs;
+        for (const std::string& line : Lines("&LineTo&")) xs.push_back(std::stoi(line.substr(line.find("p=") + 2)) - 20);
+        return xs;
+    };
+    std::vector<int32_t> expected;
+    for (int32_t x = 5; x <= 205; x += 20) expected.push_back(x);
+    EXPECT_EQ(ticks(), expected);
+    EXPECT_EQ(Lines("&LineTo& (0,0) p=25,114,25,120,0,0,0,255,1").size(), 1u);
+    // Frequency 1 would space them 2 pixels: 5 at least.
+    value->Frequency = 1;
+    Draw();
+    EXPECT_EQ(ticks().size(), 41u);
+    EXPECT_EQ(ticks()[1], 10);
+    value->Frequency = 0;
+    Draw();
+    EXPECT_EQ(ticks(), (std::vector<int32_t>{5, 205})); // one tick step over the range
+    value->Frequency = 10;
+
+    // SetPosition limits the value; the same value again changes nothing.
+    int changes = 0, scrolls = 0;
+    value->OnChange = [&](TZulDxComponent*) { ++changes; };
+    Form()->OnScroll = [&](TZulDxComponent*) { ++scrolls; };
+    value->SetPosition(150);
+    EXPECT_EQ(value->Position, 100);
+    value->SetPosition(150);
+    EXPECT_EQ(changes, 1);
+    value->SetPosition(0);
+    Draw();
+    EXPECT_EQ(value->Cursor->Left, 20);
+
+    // The cursor taken at its left edge (a press on the bar sets the value
+    // under the pointer first) and dragged 100 pixels right:
+    // round(100 x 100 / 200).
+    auto drag = [&](TZulTrackBar& bar, int32_t from, int32_t by) {
+        Point(bar.Cursor->ButtonUID, from, FormTop + 110);
+        Press();
+        Draw();
+        Point(bar.Cursor->ButtonUID, from + by, FormTop + 110);
+        Draw();
+        Release();
+        Draw();
+    };
+    drag(*value, FormLeft + 20, 100);
+    EXPECT_EQ(value->Position, 50);
+    EXPECT_FALSE(value->Dragging);
+    Draw();
+    EXPECT_EQ(value->Cursor->Left, 20 + 100);
+
+    // The wheel over the bar moves it by PageSize, elsewhere not at all; the
+    // form hears of it either way.
+    auto wheel = [&](int32_t x) {
+        Point(FormUID, x, FormTop + 110);
+        Infos.WheelDelta = 120;
+        List.Clear();
+        World->PreExport(&List);
+    };
+    scrolls = 0;
+    wheel(FormLeft + 60);
+    EXPECT_EQ(value->Position, 55);
+    EXPECT_EQ(scrolls, 1);
+    wheel(FormLeft + 400);
+    EXPECT_EQ(value->Position, 55);
+    EXPECT_EQ(Infos.WheelDelta, 0);
+
+    // SetMax lowers a frequency above the range.
+    value->Frequency = 25;
+    value->SetMax(20);
+    EXPECT_EQ(value->Max, 20);
+    EXPECT_EQ(value->Frequency, 20);
+    EXPECT_EQ(value->Position, 55); // kept until set again
+
+    // A range from 10: the middle of the track is 15.
+    value->Hide();
+    range->Show();
+    Point(UGameSim::MAINMAP, 0, 0);
+    Draw();
+    EXPECT_EQ(range->Cursor->Left, 250);
+    drag(*range, FormLeft + 250, 100);
+    EXPECT_EQ(range->Position, 15);
+}
+
+// ---- Combo box and chart -----------------------------------------------------------------
+
+TEST_F(ZulWidgetKindsTest, AComboBoxOpensOnAClickChoosesARowAndClosesWhenLeft) {
+    Load(Object("cmbKind", "TZulComboBoxD", {"Left = 30", "Top = 40", "FontColor = '0|0|0|255'"}));
+    TZulComboBox* combo = Widget<TZulComboBox>("cmbKind");
+    ASSERT_TRUE(combo);
+    // Without its textures it says so every frame and draws nothing.
+    ClearLog();
+    Draw();
+    Draw();
+    EXPECT_EQ(LogSays("TZulComboBox.Draw Missing Texture definition").size(), 2u) << LogText();
+    EXPECT_TRUE(Lines("CbTop").empty());
+    combo->SetBgTopTexture("CbTop.png");
+    combo->SetBgDropDownTexture("CbRow.png");
+    combo->SetDownArrowTexture("CbDown.png");
+    combo->SetGrayedDownArrowTexture("CbGrey.png");
+    combo->SetUpArrowTexture("CbUp.png");
+    combo->SetSelectionTexture("");
+    EXPECT_FALSE(combo->Textured);
+    combo->SetSelectionTexture("CbSel.png");
+    ASSERT_TRUE(combo->Textured);
+    EXPECT_EQ(combo->Width, 116);
+    EXPECT_EQ(combo->Height, 20);
+
+    auto slave = [&](const std::string& picture) -> const TSlaveThing* {
+        for (int32_t i = 0; i < List.Count(); ++i)
+            for (int32_t k = 0; k < List.Get(i)->Slaves.Count(); ++k)
+                if (List.Get(i)->Slaves.Get(k)->Bitmap == picture) return List.Get(i)->Slaves.Get(k);
+        return nullptr;
+    };
+    // One item: the grey arrow and a top that cannot be clicked; a text
+    // wider than the area is cut and ends with ".".
+    combo->Items = {"A very long item name here"};
+    Draw();
+    ASSERT_TRUE(slave("CbGrey.png"));
+    ASSERT_TRUE(slave("CbTop.png"));
+    EXPECT_FALSE(slave("CbTop.png")->EventHandler);
+    const std::vector<std::string> texts = Lines("&Text&");
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string shown = texts[0].substr(texts[0].find("t0=") + 3, texts[0].find(" t1=") - texts[0].find("t0=") - 3);
+    EXPECT_EQ(shown.back(), '.') << shown;
+    EXPECT_LT(int32_t(shown.size()) * CharWidth, 100) << shown;
+    EXPECT_EQ(shown.substr(0, 6), "A very");
+
+    // Two items: the arrow that opens; a click opens the list.
+    combo->Items = {"North", "South"};
+    int drops = 0, selects = 0, closes = 0;
+    combo->OnDropDown = [&](TZulDxComponent*) { ++drops; };
+    combo->OnSelect = [&](TZulDxComponent*) { ++selects; };
+    combo->OnCloseUp = [&](TZulDxComponent*) { ++closes; };
+    Draw();
+    ASSERT_TRUE(slave("CbDown.png"));
+    EXPECT_EQ(slave("CbTop.png")->StaticUID, combo->ElementUIDs[0]);
+    Click(combo->ElementUIDs[0], FormLeft + 35, FormTop + 45);
+    EXPECT_TRUE(combo->DroppedDown);
+    EXPECT_EQ(drops, 1);
+    ASSERT_TRUE(slave("CbUp.png"));
+    EXPECT_EQ(Lines("CbRow.png").size(), 2u);
+    // A click on row 2 chooses it and closes the list.
+    Click(combo->ElementUIDs[2], FormLeft + 35, FormTop + 85);
+    EXPECT_EQ(combo->ItemIndex, 1);
+    EXPECT_FALSE(combo->DroppedDown);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(closes, 1);
+
+    // The pointer leaving the open list closes it once.
+    Click(combo->ElementUIDs[0], FormLeft + 35, FormTop + 45);
+    ASSERT_TRUE(combo->DroppedDown);
+    Point(UGameSim::MAINMAP, 900, 700);
+    Draw();
+    Draw();
+    EXPECT_FALSE(combo->DroppedDown);
+    EXPECT_EQ(closes, 2);
+
+    // Twenty items, twenty rows of their own UIDs; the one under the
+    // pointer highlighted.
+    combo->Items.clear();
+    for (int32_t i = 0; i < 20; ++i) combo->Items.push_back("Item " + std::to_string(i));
+    Click(combo->ElementUIDs[0], FormLeft + 35, FormTop + 45);
+    Point(combo->ElementUIDs[20], FormLeft + 35, FormTop + 45 + 20 * 20);
+    Draw();
+    std::vector<int32_t> rows;
+    for (int32_t i = 0; i < List.Count(); ++i)
+        for (int32_t k = 0; k < List.Get(i)->Slaves.Count(); ++k)
+            if (List.Get(i)->Slaves.Get(k)->Bitmap == "CbRow.png") rows.push_back(List.Get(i)->Slaves.Get(k)->StaticUID);
+    EXPECT_EQ(rows, std::vector<int32_t>(combo->ElementUIDs.begin() + 1, combo->ElementUIDs.end()));
+    ASSERT_TRUE(slave("CbSel.png"));
+    EXPECT_EQ(slave("CbSel.png")->StaticUID, combo->ElementUIDs[20]);
+    EXPECT_EQ(slave("CbSel.png")->Y, 40 + 20 * 20);
+}
+
+TEST_F(ZulWidgetKindsTest, AChartSortsItsSectorsAndNamesTheOneUnderThePointer) {
+    Load(Object("chShares", "TZulChartD",
+                {"Left = 10", "Top = 20", "Width = 100", "Height = 100", "DataSetIdx = 30", "EdgeWidth = 0"}));
+    TZulChart* chart = Widget<TZulChart>("chShares");
+    ASSERT_TRUE(chart);
+    UDataSet::DataSet[30] = "50*255|0|0|255*k1\r\n30*0|255|0|255*k2\r\n20\r\n0*0|0|255|255*k3\r\nmany*1|1|1|1*k4";
+    Point(UGameSim::MAINMAP, 0, 0);
+    Draw();
+    ASSERT_EQ(chart->ChartItems.Count(), 3);
+    EXPECT_EQ(chart->Radius, 50);
+    const std::vector<std::pair<int32_t, std::string>> sectors = {{20, ""}, {30, "k2"}, {50, "k1"}};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(chart->ChartItems.Get(i)->Percent, sectors[size_t(i)].first);
+        EXPECT_EQ(chart->ChartItems.Get(i)->Hint, sectors[size_t(i)].second);
+    }
+    EXPECT_EQ(chart->ChartItems.Get(0)->Color, 0xFFFFFFFFu);
+    EXPECT_EQ(chart->Sections[1].first, 0xFF00FF00u);
+    EXPECT_FLOAT_EQ(chart->Sections[2].second, 0.5f);
+    // The pie on the chart's own element at the form's place: radius,
+    // triangles, edge width, centre.
+    const std::string uid = std::to_string(chart->ChartUID);
+    EXPECT_EQ(Lines("U" + uid + " (110,70) NothingBitmap.bmp").size(), 1u) << ::testing::PrintToString(Dump());
+    EXPECT_EQ(Lines("&PieChart& (0,0) p=50,32,255,255,255,255,0,50,50").size(), 1u) << ::testing::PrintToString(Dump());
+
+    // atan2(0.48, -0.64) / 2 pi = 0.398: the 30 sector (sums 0.2, 0.5).
+    const int32_t cx = FormLeft + 10 + 50, cy = FormTop + 20 + 50;
+    Point(chart->ChartUID, cx + 32, cy - 24);
+    Draw();
+    EXPECT_EQ(Lines("t0=k2").size(), 1u) << ::testing::PrintToString(Dump());
+    Point(chart->ChartUID, cx - 20, cy - 15); // f 0.1
+    Draw();
+    EXPECT_TRUE(Lines("t0=k").empty());
+    Point(chart->ChartUID, cx, cy + 25); // f 0.75
+    Draw();
+    EXPECT_EQ(Lines("t0=k1").size(), 1u);
+
+    // Nothing but zero percents: no element at all.
+    UDataSet::DataSet[30] = "0*255|0|0|255*k1\r\n0";
+    Draw();
+    EXPECT_TRUE(Lines("U" + uid).empty());
 }
 
 } // namespace
