@@ -41,6 +41,8 @@ constexpr int32_t RadioX = 200, RadioY = 240;      // rgChoice0, 200 x 100, 2 co
 constexpr int32_t ComboX = 20, ComboY = 170;       // cmbKind, rows of 20
 constexpr int32_t ChartX = 800, ChartY = 200;      // chShares' centre, radius 50
 const char* const RadioOnColour = "220,120,40";   // tools/make_pictures.py: WRadioOn.png
+const char* const TrackCursorColour = "220,200,120"; // WTrackCursor.png
+const char* const ScrollCursorColour = "170,170,190"; // WScrollCursor.png
 
 class ScreenWidgetsTest : public TScreenTest {
 protected:
@@ -80,6 +82,22 @@ protected:
         Release(x, y);
         Frames(1);
     }
+    // What both runs leave: the values and the pixels that show them.
+    void ExpectFinalState() {
+        EXPECT_EQ(Widget<TZulEditBox>("edPlain")->GetText(), "Ab:cdxyz");
+        EXPECT_EQ(Widget<TZulTrackBar>("tbValue0")->Position, 55);
+        EXPECT_EQ(Widget<TZulRadioGroup>("rgChoice0")->ItemIndex, 2);
+        EXPECT_EQ(UFrontEnd::FrontEnd->Widgets->GetFormByUID(50580)->ScrollPos, 17);
+        EXPECT_EQ(Widget<TZulComboBox>("cmbKind")->ItemIndex, 1);
+        Move(700, 650);
+        Frames(2);
+        EXPECT_EQ(ScreenTest::Rgb(Pixel(RadioX + 8, RadioY + 33 + (33 - 16) / 2 + 8)), RadioOnColour);
+        EXPECT_EQ(ScreenTest::Rgb(Pixel(TrackX + 110 + 5, TrackY + 10)), TrackCursorColour);
+        EXPECT_EQ(ScreenTest::Rgb(Pixel(ChartX - 20, ChartY - 15)), "255,255,255");
+        EXPECT_EQ(ScreenTest::Rgb(Pixel(ChartX + 15, ChartY - 20)), "0,255,0");
+        EXPECT_EQ(ScreenTest::Rgb(Pixel(ChartX, ChartY + 25)), "255,0,0");
+        EXPECT_EQ(ScreenTest::Rgb(Pixel(ScrollX + 8, ScrollY + 16 + 126 + 10)), ScrollCursorColour);
+    }
     void Type(const std::string& text) {
         for (char c : text) {
             char key = c;
@@ -117,6 +135,14 @@ TEST_F(ScreenWidgetsTest, TheWidgetWindowTakesTypingClicksDragsAndDrawsItsChart)
     Type("Ab:c d");
     EXPECT_EQ(box->GetText(), "Ab:cd");
     EXPECT_EQ(UDataSet::DataSet[1500], "Ab:cd");
+    // Ctrl+V: the Control key's press, then the character it makes.
+    UPlatWindow::SetClipboardText("xy z");
+    int32_t control = 17;
+    UMain::Main->Window->Events.OnKeyDown(control, UPlatWindow::ssCtrl);
+    Type("\x16");
+    int32_t released = 17;
+    UMain::Main->Window->Events.OnKeyUp(released, 0);
+    EXPECT_EQ(box->GetText(), "Ab:cdxyz");
     // A release elsewhere ends the entry: the keys go on to the shortcuts.
     ClickAt(700, 650);
     EXPECT_FALSE(box->Focused);
@@ -167,6 +193,71 @@ TEST_F(ScreenWidgetsTest, TheWidgetWindowTakesTypingClicksDragsAndDrawsItsChart)
     ClickAt(ComboX + 10, ComboY + 2 * 20 + 10);
     EXPECT_FALSE(combo->DroppedDown);
     EXPECT_EQ(combo->ItemIndex, 1);
+    ExpectFinalState();
+}
+
+// Run by CTest under xvfb-run with ENGINE_SCREEN_DRIVER=x11: the same steps
+// with the pointer and the keys of xdotool.
+TEST_F(ScreenWidgetsTest, XvfbTheWidgetWindowTakesARealPointerAndKeyboard) {
+    const char* driver = std::getenv("ENGINE_SCREEN_DRIVER");
+    if (!driver || std::string(driver) != "x11" || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a real X11 display (ENGINE_SCREEN_DRIVER=x11 under xvfb-run)";
+    Start("Widgets");
+    ShowWindow();
+    // Without a window manager xdotool places the pointer from the screen's
+    // corner: the window goes there.
+    UMain::Main->Window->SetPosition(0, 0);
+    UMain::Main->ProcessMessages();
+    // Each command, then the events pumped and a few frames drawn.
+    auto xdotool = [&](const std::string& actions, int32_t frames = 3) {
+        std::ostringstream command;
+        command << "xdotool search --sync --onlyvisible --pid " << ::getpid() << " \"\" " << actions;
+        ASSERT_EQ(std::system(command.str().c_str()), 0) << command.str();
+        for (int32_t i = 0; i < frames; ++i) {
+            for (int32_t k = 0; k < 5; ++k) {
+                UMain::Main->ProcessMessages();
+                ::usleep(4000);
+            }
+            Frames(1);
+        }
+    };
+    auto at = [](int32_t x, int32_t y) {
+        return "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y);
+    };
+    // The widgets see the button in the frames they draw: a click held
+    // for a few frames, as a hand holds it.
+    auto click = [&](int32_t x, int32_t y) {
+        xdotool(at(x, y));
+        xdotool("mousedown 1");
+        xdotool("mouseup 1");
+    };
+
+    click(EditX + 10, EditY + 10);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Widget<TZulEditBox>("edPlain")->Focused);
+    xdotool("type --delay 20 \"Ab:c d\"");
+    EXPECT_EQ(Widget<TZulEditBox>("edPlain")->GetText(), "Ab:cd");
+    UPlatWindow::SetClipboardText("xy z");
+    // Ctrl+V through the X server's test extension: the keys go to the window
+    // under the pointer, with the modifier's state.
+    ASSERT_EQ(std::system("xdotool key ctrl+v"), 0);
+    xdotool(at(EditX + 20, EditY + 10));
+    EXPECT_EQ(Widget<TZulEditBox>("edPlain")->GetText(), "Ab:cdxyz");
+
+    xdotool(at(TrackX + 1, TrackY + 10));
+    xdotool("mousedown 1");
+    for (int32_t x = TrackX + 6; x <= TrackX + 101; x += 5) xdotool(at(x, TrackY + 10), 1);
+    xdotool("mouseup 1");
+    EXPECT_EQ(Widget<TZulTrackBar>("tbValue0")->Position, 50);
+    xdotool(at(TrackX + 150, TrackY + 5) + " click 4");
+    EXPECT_EQ(Widget<TZulTrackBar>("tbValue0")->Position, 55);
+
+    click(RadioX + 4, RadioY + 33 + 10);
+    click(ScrollX + 8, ScrollY + 150);
+    click(ComboX + 10, ComboY + 10);
+    EXPECT_TRUE(Widget<TZulComboBox>("cmbKind")->DroppedDown);
+    click(ComboX + 10, ComboY + 2 * 20 + 10);
+    ExpectFinalState();
 }
 
 } // namespace
