@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <utility>
@@ -762,6 +763,45 @@ TEST_F(ZulWidgetKindsTest, AChartSortsItsSectorsAndNamesTheOneUnderThePointer) {
     UDataSet::DataSet[30] = "0*255|0|0|255*k1\r\n0";
     Draw();
     EXPECT_TRUE(Lines("U" + uid).empty());
+}
+
+// ---- Faults --------------------------------------------------------------------------------
+
+TEST_F(ZulWidgetKindsTest, BarsWithoutAWindowFormSaySoAndTakeNoInput) {
+    Load("");
+    auto grip = std::make_unique<TZulGripBar>();
+    auto track = std::make_unique<TZulTrackBar>();
+    for (TZulDxComponent* widget : {static_cast<TZulDxComponent*>(grip.get()), static_cast<TZulDxComponent*>(track.get())}) {
+        widget->GameState = stYesNoDialog;
+        widget->UID = 50590;
+        widget->Width = 200;
+        widget->Height = 20;
+    }
+    TZulGripBar* g = grip.get();
+    TZulTrackBar* t = track.get();
+    FrontEnd.Widgets->Add(std::move(grip));
+    FrontEnd.Widgets->Add(std::move(track));
+    Point(50590, 50, 10);
+    Press();
+    ClearLog();
+    Draw();
+    EXPECT_EQ(LogSays("TZulGripBar.CheckMoves Incorrect Classe Name").size(), 1u) << LogText();
+    EXPECT_EQ(LogSays("TZulTrackBar.CheckOver Incorrect Classe Name").size(), 1u) << LogText();
+    EXPECT_FALSE(g->Dragging);
+    EXPECT_EQ(t->Position, 0);
+    Release();
+
+    // A form whose scroll handler fails: the bar logs it and goes on.
+    Load(Object("tbFail", "TZulTrackBarD",
+                {"Width = 210", "Height = 20", "TrackBarImage = 'Track.png'", "CursorDefaultImage = 'Knob.png'"}));
+    Form()->OnScroll = [](TZulDxComponent*) { throw std::runtime_error("no handler"); };
+    Draw();
+    Point(FormUID, FormLeft + 100, FormTop + 10);
+    Press();
+    ClearLog();
+    Draw();
+    EXPECT_EQ(Widget<TZulTrackBar>("tbFail")->Position, 50);
+    EXPECT_EQ(LogSays("TZulTrackBar.CheckOver Main Form has no update event? no handler").size(), 1u) << LogText();
 }
 
 } // namespace
