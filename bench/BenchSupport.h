@@ -6,6 +6,7 @@
 #include "../tools/FullSizeGame.h"
 #include "../tools/ModuleWorld.h"
 
+#include "core/UGlobVar.h"
 #include "core/UProfiler.h"
 #include "database/UFactionDef.h"
 #include "database/UModels.h"
@@ -14,13 +15,13 @@
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/UUnit.h"
+#include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
+#include "settings/USettings.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
 #include "world/UWeather.h"
-#include "platform/UPlatFiles.h"
-#include "platform/UPlatSystem.h"
-#include "settings/USettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +100,32 @@ inline bool BenchWorldSizeArgument(int& argc, char** argv) {
         --i;
     }
     return true;
+}
+
+// The main of a benchmark of the generated world at any size: "--size=F"
+// (BenchWorldSizeArgument), the other arguments the benchmark library's.
+inline int RunSizedBenchmarks(int argc, char** argv) {
+    if (!BenchWorldSizeArgument(argc, argv)) return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// The game files of a hosted turn named as the program names them: the
+// extensions it sets at start-up, plain files (zip off), and a file
+// identifier for every faction definition. The generated factions name
+// none: each takes its tag, so that every faction has an order file and a
+// turn file of its own.
+inline void BenchHostedGameFiles() {
+    UGlobVar::ExtHost = "hst";
+    UGlobVar::ExtTurn = "trn";
+    UGlobVar::ExtOrders = "ord";
+    USettings::UseZip = false;
+    TFactionDefs& defs = *UFactionDef::FactionDefs;
+    for (int32_t i = 0; i < defs.Count(); ++i)
+        if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
 }
 
 class TGeneratedFolder {

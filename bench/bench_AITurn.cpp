@@ -40,11 +40,8 @@ double ThreadSeconds() {
 struct TAITurnBench {
     TAITurnBench() {
         TGameSim& game = Game.Game();
-        UGlobVar::ExtHost = "hst";
-        UGlobVar::ExtTurn = "trn";
-        UGlobVar::ExtOrders = "ord";
+        BenchHostedGameFiles();
         USettings::FullDebug = false;
-        USettings::UseZip = false;
         USettings::Verbosity_AIAssets = true;
         USettings::AIActivated = true;
         USettings::AIDoTakeOver = true;
@@ -52,10 +49,6 @@ struct TAITurnBench {
         USettings::AIDiffLevel = 2;
         USettings::sysDeleteAILogs = false;
         USettings::rulNoOrderFileForAI = false;
-        // Each faction its own order file.
-        TFactionDefs& defs = *UFactionDef::FactionDefs;
-        for (int32_t i = 0; i < defs.Count(); ++i)
-            if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
         // Two camps at war.
         TFactions& factions = *game.Factions();
         for (int32_t i = 0; i < factions.Count(); ++i) {
@@ -157,10 +150,5 @@ BENCHMARK(BM_AITurn)->Unit(benchmark::kMillisecond)->UseManualTime();
 // "--size=F" runs the turn of a world F times the full size (0.5, 1 and 2
 // are the sizes measured); the other arguments are the benchmark library's.
 int main(int argc, char** argv) {
-    if (!BenchWorldSizeArgument(argc, argv)) return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunSizedBenchmarks(argc, argv);
 }
