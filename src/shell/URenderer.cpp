@@ -304,24 +304,19 @@ int32_t TRenderer::GetThingUIDAtPos(int32_t x, int32_t y, std::string& name, boo
                 continue;
             }
             const int32_t sx = slave.X + ex - ox, sy = slave.Y + ey - oy;
+            bool over;
             if (slave.Bitmap == "&PieChart&") {
-                // The pie is hit inside its disc.
+                // A pie is hit inside its disc (P0 its radius, P7 and P8 its centre).
                 const int64_t dx = px - (sx + slave.Params[7]), dy = py - (sy + slave.Params[8]);
                 const int64_t r = slave.Params[0];
-                if (r > 0 && dx * dx + dy * dy <= r * r) {
-                    result = slave.StaticUID;
-                    name = slave.Bitmap;
-                    v.HoverSlaveUID = slave.StaticUID;
-                    v.HoverUID = thing.UID;
-                    hit = Slave;
-                    break;
-                }
-                continue;
+                over = r > 0 && dx * dx + dy * dy <= r * r;
+            } else {
+                const int32_t w = Librarian ? Librarian->GetTileWidth(slave.Bitmap) : 0;
+                const int32_t h = Librarian ? Librarian->GetTileHeight(slave.Bitmap) : 0;
+                over = sx <= px && px <= sx + w && sy <= py && py <= sy + h &&
+                       !(Librarian && Librarian->IsTransparentAt(slave.Bitmap, px - sx, py - sy, FrameCount, facing));
             }
-            const int32_t w = Librarian ? Librarian->GetTileWidth(slave.Bitmap) : 0;
-            const int32_t h = Librarian ? Librarian->GetTileHeight(slave.Bitmap) : 0;
-            if (sx <= px && px <= sx + w && sy <= py && py <= sy + h &&
-                !(Librarian && Librarian->IsTransparentAt(slave.Bitmap, px - sx, py - sy, FrameCount, facing))) {
+            if (over) {
                 result = slave.StaticUID;
                 name = slave.Bitmap;
                 v.HoverSlaveUID = slave.StaticUID;

@@ -19,12 +19,8 @@ TZulChart::TZulChart() : ChartUID(UGlobProc::MakeSystemUID(-2)) {}
 
 TZulChart::TZulChart(TLayoutCursor cursor) : TZulChart() {
     ReadObject(cursor, [this](const std::string& key, const std::string& value) {
-        if (ReadPlacementKey(key, value)) return;
-        if (key == "datasetidx") DataSetIdx = LenientInt(value);
-        else if (key == "leveloffset") LevelOffset = LenientInt(value);
-        else if (key == "hint") SetHint(value);
-        else if (key == "zulanchors") Anchor = StrToAnchor(value);
-        else if (key == "edgecolor") EdgeColor = UGlobProc::StrToColor(value);
+        if (ReadPlacementKey(key, value) || ReadSharedKey(key, value)) return;
+        if (key == "edgecolor") EdgeColor = UGlobProc::StrToColor(value);
         else if (key == "trianglescount") TrianglesCount = LenientInt(value);
         else if (key == "edgewidth") EdgeWidth = LenientInt(value);
     });
@@ -70,13 +66,9 @@ const TChartItem* TZulChart::ItemAtFraction(double f) const {
 
 void TZulChart::DrawClass(TListThings* list) {
     if (!IsInGameState()) return;
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the chart");
+    TGameSim* world = &ExportWorld();
     // 1: the followed slot.
-    if (DataSetIdx > 0 && DataSetIdx < UDataSet::SlotCount && Text != UDataSet::DataSet[size_t(DataSetIdx)]) {
-        Text = UDataSet::DataSet[size_t(DataSetIdx)];
-        Rebuild();
-    }
+    if (FollowSlot(Text)) Rebuild();
     // 2: the pie, on an element of its own (at the form's place for a chart
     // kept relative to its form).
     UpdatePosition();

@@ -24,12 +24,8 @@ TZulCheckBox::TZulCheckBox() : Box(std::make_unique<TZulGraphicButton>()), Capti
 
 TZulCheckBox::TZulCheckBox(TLayoutCursor cursor) : TZulCheckBox() {
     ReadObject(cursor, [this](const std::string& key, const std::string& value) {
-        if (ReadPlacementKey(key, value)) return;
-        if (key == "hint") SetHint(value);
-        else if (key == "datasetidx") DataSetIdx = LenientInt(value);
-        else if (key == "leveloffset") LevelOffset = LenientInt(value);
-        else if (key == "zulanchors") Anchor = StrToAnchor(value);
-        else if (key == "cbdefaultimg") Box->SetDefaultImage(value);
+        if (ReadPlacementKey(key, value) || ReadSharedKey(key, value)) return;
+        if (key == "cbdefaultimg") Box->SetDefaultImage(value);
         else if (key == "cbcheckedimg") Box->SetDownImage(value);
         else if (key == "cbdisableimg") Box->SetDisabledImage(value);
         else if (key == "caption") {
@@ -54,8 +50,7 @@ void TZulCheckBox::OnBoxClick(TZulDxComponent*) {
 
 void TZulCheckBox::DrawClass(TListThings* list) {
     if (!IsInGameState()) return;
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the check box");
+    TGameSim* world = &ExportWorld();
     Thing = Form && Form->Thing ? Form->Thing : nullptr;
     UpdatePosition();
     if (!Thing)
@@ -64,13 +59,8 @@ void TZulCheckBox::DrawClass(TListThings* list) {
     const int32_t x = X - (LevelOffset != 0 ? FormX(*this) : 0), y = Y - (LevelOffset != 0 ? FormY(*this) : 0);
     TZulGraphicButton& box = *Box;
     TZulLabel& label = *CaptionLabel;
-    for (TZulDxComponent* part : {static_cast<TZulDxComponent*>(&box), static_cast<TZulDxComponent*>(&label)}) {
-        part->Form = Form;
-        part->UID = UID;
-        part->GameState = GameState;
-        part->Layer = Layer;
-        part->LevelOffset = LevelOffset;
-    }
+    ShareOwner(box);
+    ShareOwner(label);
     box.ToggleByCode = true;
     box.Checked = Checked;
     box.Left = x;

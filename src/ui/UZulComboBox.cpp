@@ -97,8 +97,7 @@ void TZulComboBox::DrawClass(TListThings* list) {
         UProfiler::WriteLog({"TZulComboBox.Draw", "Missing Texture definition"}, 2);
         return;
     }
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the combo box");
+    TGameSim* world = &ExportWorld();
     const int32_t rows = std::min<int32_t>(int32_t(Items.size()), MaxRows);
     const int32_t count = int32_t(Items.size());
 

@@ -9,6 +9,7 @@
 #include "shell/UMain.h"
 #include "shell/UThing.h"
 #include "turn/UGameSim.h"
+#include "ui/UDataSet.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
 #include "ui/UZulChart.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 namespace UZulDxComponents {
 
@@ -118,6 +120,16 @@ int32_t FormX(const TZulDxComponent& widget) { return widget.Form ? widget.Form-
 
 int32_t FormY(const TZulDxComponent& widget) { return widget.Form ? widget.Form->Y : 0; }
 
+TGameSim& ExportWorld() {
+    if (!UGameSim::GameSim) throw std::runtime_error("No world root to export the widget");
+    return *UGameSim::GameSim;
+}
+
+void GrabPoint(const TZulDxComponent& knob, int32_t x, int32_t y, int32_t& grabX, int32_t& grabY) {
+    grabX = x - (FormX(knob) + knob.Left);
+    grabY = y - (FormY(knob) + knob.Top);
+}
+
 } // namespace UZulDxComponents
 
 using namespace UZulDxComponents;
@@ -208,6 +220,30 @@ bool TZulDxComponent::ReadPlacementKey(const std::string& key, const std::string
     else if (key == "width") Width = LenientInt(value);
     else if (key == "height") Height = LenientInt(value);
     else return false;
+    return true;
+}
+
+bool TZulDxComponent::ReadSharedKey(const std::string& key, const std::string& value) {
+    if (key == "datasetidx") DataSetIdx = LenientInt(value);
+    else if (key == "leveloffset") LevelOffset = LenientInt(value);
+    else if (key == "hint") SetHint(value);
+    else if (key == "zulanchors") Anchor = StrToAnchor(value);
+    else return false;
+    return true;
+}
+
+void TZulDxComponent::ShareOwner(TZulDxComponent& part) const {
+    part.Form = Form;
+    part.UID = UID;
+    part.GameState = GameState;
+    part.Layer = Layer;
+    part.LevelOffset = LevelOffset;
+}
+
+bool TZulDxComponent::FollowSlot(std::string& text) const {
+    if (DataSetIdx <= 0 || DataSetIdx >= UDataSet::SlotCount || text == UDataSet::DataSet[size_t(DataSetIdx)])
+        return false;
+    text = UDataSet::DataSet[size_t(DataSetIdx)];
     return true;
 }
 

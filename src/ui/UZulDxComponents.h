@@ -83,6 +83,12 @@ bool CtrlHeld();
 // The form's place of this frame (0, 0 without a form).
 int32_t FormX(const TZulDxComponent& widget);
 int32_t FormY(const TZulDxComponent& widget);
+// The world root the widgets export through; throws without one (the
+// draw pass logs it with the widget).
+TGameSim& ExportWorld();
+// Where, inside a knob placed on its form, a drag that began at (x, y)
+// took hold.
+void GrabPoint(const TZulDxComponent& knob, int32_t x, int32_t y, int32_t& grabX, int32_t& grabY);
 
 } // namespace UZulDxComponents
 
@@ -162,6 +168,15 @@ protected:
     // The keys every class reads ("top", "left", "width", "height"); true
     // when the key was one of them.
     bool ReadPlacementKey(const std::string& key, const std::string& value);
+    // The other keys most classes share ("datasetidx", "leveloffset",
+    // "hint", "zulanchors"); true when the key was one of them.
+    bool ReadSharedKey(const std::string& key, const std::string& value);
+    // A part drawn by this widget takes its form, UID, game state, layer
+    // and level.
+    void ShareOwner(TZulDxComponent& part) const;
+    // The text of the followed data-set slot when it differs from the given
+    // one; true when the text changed.
+    bool FollowSlot(std::string& text) const;
 };
 
 class TZulDxComponentList : public TObjectList<TZulDxComponent> {

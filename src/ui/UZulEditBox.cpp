@@ -29,12 +29,8 @@ TZulEditBox::TZulEditBox()
 
 TZulEditBox::TZulEditBox(TLayoutCursor cursor) : TZulEditBox() {
     ReadObject(cursor, [this](const std::string& key, const std::string& value) {
-        if (ReadPlacementKey(key, value)) return;
-        if (key == "hint") SetHint(value);
-        else if (key == "datasetidx") DataSetIdx = LenientInt(value);
-        else if (key == "leveloffset") LevelOffset = LenientInt(value);
-        else if (key == "zulanchors") Anchor = StrToAnchor(value);
-        else if (key == "image") SetImage(value);
+        if (ReadPlacementKey(key, value) || ReadSharedKey(key, value)) return;
+        if (key == "image") SetImage(value);
         else if (key == "text") SetText(value);
         else if (key == "fontid") SetFontId(value);
         else if (key == "fontcolor") SetFontColor(UGlobProc::StrToColor(value));
@@ -100,8 +96,7 @@ bool TZulEditBox::DeleteLastChar() {
 
 void TZulEditBox::DrawClass(TListThings* list) {
     if (!IsInGameState()) return;
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the edit box");
+    TGameSim* world = &ExportWorld();
     // 2: the form's element, or an element of the box's own.
     Thing = Form && Form->Thing ? Form->Thing : nullptr;
     UpdatePosition();
@@ -110,21 +105,13 @@ void TZulEditBox::DrawClass(TListThings* list) {
                                    255, 255, 255, 255);
     // 3: the parts.
     TZulGraphicButton& back = *Background;
-    back.Form = Form;
-    back.UID = UID;
-    back.GameState = GameState;
-    back.Layer = Layer;
-    back.LevelOffset = LevelOffset;
+    ShareOwner(back);
     back.Left = X - (LevelOffset != 0 ? FormX(*this) : 0);
     back.Top = Y - (LevelOffset != 0 ? FormY(*this) : 0);
     back.SetHint(Hint);
     back.EditBox = this;
     TZulLabel& label = *Label;
-    label.Form = Form;
-    label.UID = UID;
-    label.GameState = GameState;
-    label.Layer = Layer;
-    label.LevelOffset = LevelOffset;
+    ShareOwner(label);
     label.Left = back.Left + 2;
     label.Top = back.Top + 2;
     label.Width = back.Width - 4;

@@ -32,14 +32,9 @@ TZulRadioGroup::TZulRadioGroup() : TitleLabel(std::make_unique<TZulLabel>()) {
 
 TZulRadioGroup::TZulRadioGroup(TLayoutCursor cursor) : TZulRadioGroup() {
     ReadObject(cursor, [this, &cursor](const std::string& key, const std::string& value) {
-        if (ReadPlacementKey(key, value)) return;
-        if (key == "hint") {
-            SetHint(value);
-            FFullHint = !value.empty() && value[0] == '$' ? ULocalize::Localize(value) : value;
-        } else if (key == "datasetidx") DataSetIdx = LenientInt(value);
-        else if (key == "leveloffset") LevelOffset = LenientInt(value);
-        else if (key == "zulanchors") Anchor = StrToAnchor(value);
-        else if (key == "background") Background = value;
+        if (key == "hint") FFullHint = !value.empty() && value[0] == '$' ? ULocalize::Localize(value) : value;
+        if (ReadPlacementKey(key, value) || ReadSharedKey(key, value)) return;
+        if (key == "background") Background = value;
         else if (key == "rbdefaultimg") SetDefaultImage(value);
         else if (key == "rbcheckedimg") SetCheckedImage(value);
         else if (key == "rbdisableimg") SetDisabledImage(value);
@@ -127,13 +122,7 @@ int32_t TZulRadioGroup::GroupY() const { return Y - (LevelOffset != 0 ? FormY(*t
 
 void TZulRadioGroup::ArrangeItems() {
     const int32_t gx = GroupX(), gy = GroupY();
-    auto own = [this](TZulDxComponent& part) {
-        part.Form = Form;
-        part.UID = UID;
-        part.GameState = GameState;
-        part.Layer = Layer;
-        part.LevelOffset = LevelOffset;
-    };
+    auto own = [this](TZulDxComponent& part) { ShareOwner(part); };
     // 1: the title, centred in its box.
     TZulLabel& title = *TitleLabel;
     own(title);
@@ -211,8 +200,7 @@ void TZulRadioGroup::OnItemClick(TZulDxComponent* sender) {
 
 void TZulRadioGroup::DrawClass(TListThings* list) {
     if (!IsInGameState()) return;
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the radio group");
+    TGameSim* world = &ExportWorld();
     Thing = Form && Form->Thing ? Form->Thing : nullptr;
     UpdatePosition();
     ArrangeItems();

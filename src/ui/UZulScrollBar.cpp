@@ -34,12 +34,8 @@ TZulScrollBar::TZulScrollBar()
 
 TZulScrollBar::TZulScrollBar(TLayoutCursor cursor) : TZulScrollBar() {
     ReadObject(cursor, [this](const std::string& key, const std::string& value) {
-        if (ReadPlacementKey(key, value)) return;
-        if (key == "hint") SetHint(value);
-        else if (key == "datasetidx") DataSetIdx = LenientInt(value);
-        else if (key == "leveloffset") LevelOffset = LenientInt(value);
-        else if (key == "zulanchors") Anchor = StrToAnchor(value);
-        else if (key == "kind") Kind = value == "sbHorizontal" ? 0 : 1;
+        if (ReadPlacementKey(key, value) || ReadSharedKey(key, value)) return;
+        if (key == "kind") Kind = value == "sbHorizontal" ? 0 : 1;
         else if (key == "scrollbarbgimage") Background->SetImage(value);
         else if (key == "max") Max = LenientInt(value);
         else if (key == "min") Min = LenientInt(value);
@@ -154,8 +150,7 @@ void TZulScrollBar::OnCursorDrag(int32_t startX, int32_t startY, int32_t x, int3
     if (!form) return;
     // 2: where the drag took hold of the cursor.
     if (!Dragging) {
-        GrabX = startX - (form->X + Cursor->Left);
-        GrabY = startY - (form->Y + Cursor->Top);
+        GrabPoint(*Cursor, startX, startY, GrabX, GrabY);
         Dragging = true;
     }
     // 3: along the track only.
@@ -177,8 +172,7 @@ void TZulScrollBar::OnCursorDragEnd() {
 
 void TZulScrollBar::DrawClass(TListThings* list) {
     if (!IsInGameState()) return;
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the scroll bar");
+    TGameSim* world = &ExportWorld();
     // 1: the element, the place and the mouse.
     Thing = Form && Form->Thing ? Form->Thing : nullptr;
     UpdatePosition();

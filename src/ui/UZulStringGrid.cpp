@@ -28,12 +28,8 @@ TZulStringGrid::TZulStringGrid() : GridUID(UGlobProc::MakeSystemUID(-2)) {}
 
 TZulStringGrid::TZulStringGrid(TLayoutCursor cursor) : TZulStringGrid() {
     ReadObject(cursor, [this](const std::string& key, const std::string& value) {
-        if (ReadPlacementKey(key, value)) return;
-        if (key == "datasetidx") DataSetIdx = LenientInt(value);
-        else if (key == "leveloffset") LevelOffset = LenientInt(value);
-        else if (key == "hint") SetHint(value);
-        else if (key == "zulanchors") Anchor = StrToAnchor(value);
-        else if (key == "bgtexture") SetBgTexture(value);
+        if (ReadPlacementKey(key, value) || ReadSharedKey(key, value)) return;
+        if (key == "bgtexture") SetBgTexture(value);
         else if (key == "bgheadtexture") SetBgHeadTexture(value);
         else if (key == "text") Text = value;
         else if (key == "headers") Headers = LayoutBool(value);
@@ -52,40 +48,32 @@ TZulStringGrid::TZulStringGrid(TLayoutCursor cursor) : TZulStringGrid() {
 
 TZulStringGrid::~TZulStringGrid() = default;
 
-void TZulStringGrid::SetBgTexture(const std::string& picture) {
-    if (GridPictureSet(picture)) {
-        TPictureSizes* pictures = UPictureSizes::Pictures;
-        const int32_t w = pictures ? pictures->GetTileWidth(picture) : 0;
-        const int32_t h = pictures ? pictures->GetTileHeight(picture) : 0;
-        if (w != 0 && h != 0) {
-            if (!GridPictureSet(BgHeadTexture)) {
-                DefaultColWidth = w;
-                DefaultRowHeight = h;
-            } else if (w != DefaultColWidth || h != DefaultRowHeight) {
-                UProfiler::WriteLog({"TZulStringGrid.SetBgTexture", "Incorrect Image Size !"}, 2);
-            }
+void TZulStringGrid::TakeBackground(const std::string& picture, const std::string& other, std::string& field,
+                                    const char* logName) {
+    if (!GridPictureSet(picture)) return;
+    TPictureSizes* pictures = UPictureSizes::Pictures;
+    const int32_t w = pictures ? pictures->GetTileWidth(picture) : 0;
+    const int32_t h = pictures ? pictures->GetTileHeight(picture) : 0;
+    if (w != 0 && h != 0) {
+        // The first picture given fixes the cells' size.
+        if (!GridPictureSet(other)) {
+            DefaultColWidth = w;
+            DefaultRowHeight = h;
+        } else if (w != DefaultColWidth || h != DefaultRowHeight) {
+            UProfiler::WriteLog({logName, "Incorrect Image Size !"}, 2);
         }
-        BgTexture = picture;
     }
+    field = picture;
+}
+
+void TZulStringGrid::SetBgTexture(const std::string& picture) {
+    TakeBackground(picture, BgHeadTexture, BgTexture, "TZulStringGrid.SetBgTexture");
     if (GridPictureSet(BgTexture) && (!Headers || GridPictureSet(BgHeadTexture))) Textured = true;
 }
 
 void TZulStringGrid::SetBgHeadTexture(const std::string& picture) {
     if (!Headers) return;
-    if (GridPictureSet(picture)) {
-        TPictureSizes* pictures = UPictureSizes::Pictures;
-        const int32_t w = pictures ? pictures->GetTileWidth(picture) : 0;
-        const int32_t h = pictures ? pictures->GetTileHeight(picture) : 0;
-        if (w != 0 && h != 0) {
-            if (!GridPictureSet(BgTexture)) {
-                DefaultColWidth = w;
-                DefaultRowHeight = h;
-            } else if (w != DefaultColWidth || h != DefaultRowHeight) {
-                UProfiler::WriteLog({"TZulStringGrid.SetBgHeadTexture", "Incorrect Image Size !"}, 2);
-            }
-        }
-        BgHeadTexture = picture;
-    }
+    TakeBackground(picture, BgTexture, BgHeadTexture, "TZulStringGrid.SetBgHeadTexture");
     if (GridPictureSet(BgTexture) && GridPictureSet(BgHeadTexture)) Textured = true;
 }
 
@@ -185,13 +173,9 @@ void TZulStringGrid::CheckCell(TZulSGCellule& cell) {
 
 void TZulStringGrid::DrawClass(TListThings* list) {
     if (!IsInGameState()) return;
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the string grid");
+    TGameSim* world = &ExportWorld();
     // 1: the followed slot.
-    if (DataSetIdx > 0 && DataSetIdx < UDataSet::SlotCount && Text != UDataSet::DataSet[size_t(DataSetIdx)]) {
-        Text = UDataSet::DataSet[size_t(DataSetIdx)];
-        BuildCells();
-    }
+    if (FollowSlot(Text)) BuildCells();
     // 2: into the form's element, or an element of its own. A grid kept
     // relative to its form draws at the form's place.
     UpdatePosition();
@@ -234,11 +218,7 @@ void TZulStringGrid::DrawClass(TListThings* list) {
         for (int32_t j = 0; j < int32_t(Cells[size_t(i)].size()); ++j) {
             TZulSGCellule& cell = Cells[size_t(i)][size_t(j)];
             if (cell.Label) {
-                cell.Label->Form = Form;
-                cell.Label->UID = UID;
-                cell.Label->GameState = GameState;
-                cell.Label->Layer = Layer;
-                cell.Label->LevelOffset = LevelOffset;
+                ShareOwner(*cell.Label);
                 cell.Label->Left = X + ColumnStart(j);
                 cell.Label->Top = Y + DefaultRowHeight * i + 1;
                 cell.Label->Draw(list);

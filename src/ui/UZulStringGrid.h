@@ -75,6 +75,10 @@ protected:
     void DrawClass(TListThings* list) override;
 
 private:
+    // One of the two background pictures into its field: its size fixes
+    // the cells' unless the other picture is set, whose size it must match.
+    void TakeBackground(const std::string& picture, const std::string& other, std::string& field,
+                        const char* logName);
     // The picture's place inside its cell by the alignment and the layout.
     void PlaceImage(const TZulSGCellule& cell, int32_t& dx, int32_t& dy) const;
 };

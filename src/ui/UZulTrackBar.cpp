@@ -19,12 +19,8 @@ TZulTrackBar::TZulTrackBar() : Cursor(std::make_unique<TZulGraphicButton>()) { C
 
 TZulTrackBar::TZulTrackBar(TLayoutCursor cursor) : TZulTrackBar() {
     ReadObject(cursor, [this](const std::string& key, const std::string& value) {
-        if (ReadPlacementKey(key, value)) return;
-        if (key == "hint") SetHint(value);
-        else if (key == "datasetidx") DataSetIdx = LenientInt(value);
-        else if (key == "leveloffset") LevelOffset = LenientInt(value);
-        else if (key == "zulanchors") Anchor = StrToAnchor(value);
-        else if (key == "trackbarimage") TrackImage = value;
+        if (ReadPlacementKey(key, value) || ReadSharedKey(key, value)) return;
+        if (key == "trackbarimage") TrackImage = value;
         else if (key == "cursordefaultimage") Cursor->SetDefaultImage(value);
         else if (key == "cursoroverimage") Cursor->SetOverImage(value);
         else if (key == "cursordownimage") Cursor->SetDownImage(value);
@@ -146,8 +142,7 @@ void TZulTrackBar::OnCursorDrag(int32_t startX, int32_t startY, int32_t x, int32
     TZulMainForm* form = Form;
     if (!form) return;
     if (!Dragging) {
-        GrabX = startX - (form->X + Cursor->Left);
-        GrabY = startY - (form->Y + Cursor->Top);
+        GrabPoint(*Cursor, startX, startY, GrabX, GrabY);
         Dragging = true;
     }
     const int32_t d = Orientation == 0 ? x - TrackStart - GrabX - form->X - BarX()
@@ -163,8 +158,7 @@ void TZulTrackBar::OnCursorDragEnd() { Dragging = false; }
 
 void TZulTrackBar::DrawClass(TListThings* list) {
     if (!IsInGameState()) return;
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the track bar");
+    TGameSim* world = &ExportWorld();
     const int32_t cw = CursorWidth(), ch = CursorHeight();
     // The track, from the cursor's picture (before the pointer is read).
     TrackStart = 0;

@@ -3,6 +3,7 @@
 // positions by anchor, and the draw pass of forms and images into the
 // frame's display list with their mouse events.
 #include "presentation/ExportTestSupport.h"
+#include "ui/WidgetTestSupport.h"
 
 #include "core/UGlobProc.h"
 #include "settings/USettings.h"
@@ -23,20 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Pictures of fixed sizes; any other has none.
-class TFixedPictures : public TPictureSizes {
-public:
-    std::map<std::string, std::pair<int32_t, int32_t>> Sizes;
-    int32_t GetTileWidth(const std::string& name) override {
-        const auto found = Sizes.find(name);
-        return found == Sizes.end() ? 0 : found->second.first;
-    }
-    int32_t GetTileHeight(const std::string& name) override {
-        const auto found = Sizes.find(name);
-        return found == Sizes.end() ? 0 : found->second.second;
-    }
-};
 
 // A form "name" of the size, with the given widget objects before its form
 // data and the given data keys.
@@ -85,14 +72,7 @@ protected:
     // The log lines holding the text, runs of blanks (the logger's columns)
     // read as one.
     std::vector<std::string> LogSays(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Log()) {
-            std::string squeezed;
-            for (char c : line)
-                if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
-            if (squeezed.find(text) != std::string::npos) found.push_back(squeezed);
-        }
-        return found;
+        return WidgetTestSupport::LinesSaying(Log(), text);
     }
     template <class T> T* Widget(const std::string& name) {
         return dynamic_cast<T*>(Widgets->GetComponentByName(name, false));

@@ -3,6 +3,7 @@
 // the edit box, the scroll and grip bars, the string grid, the radio group,
 // the check box, the track bar, the combo box and the pie chart.
 #include "presentation/ExportTestSupport.h"
+#include "ui/WidgetTestSupport.h"
 
 #include "core/ULocalize.h"
 #include "platform/UPlatWindow.h"
@@ -36,19 +37,6 @@
 #include <vector>
 
 namespace {
-
-class TWidgetPictures : public TPictureSizes {
-public:
-    std::map<std::string, std::pair<int32_t, int32_t>> Sizes;
-    int32_t GetTileWidth(const std::string& name) override {
-        const auto found = Sizes.find(name);
-        return found == Sizes.end() ? 0 : found->second.first;
-    }
-    int32_t GetTileHeight(const std::string& name) override {
-        const auto found = Sizes.find(name);
-        return found == Sizes.end() ? 0 : found->second.second;
-    }
-};
 
 // The form's place on the screen: its widgets' positions are relative to it.
 constexpr int32_t FormLeft = 100, FormTop = 50, FormUID = 50580;
@@ -134,17 +122,10 @@ protected:
         return found;
     }
     std::vector<std::string> LogSays(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Log()) {
-            std::string squeezed;
-            for (char c : line)
-                if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
-            if (squeezed.find(text) != std::string::npos) found.push_back(squeezed);
-        }
-        return found;
+        return WidgetTestSupport::LinesSaying(Log(), text);
     }
 
-    TWidgetPictures Pictures;
+    TFixedPictures Pictures;
     TMain Main;
     int32_t Folders = 0;
 };
