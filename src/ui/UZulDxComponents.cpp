@@ -134,6 +134,15 @@ void GrabPoint(const TZulDxComponent& knob, int32_t x, int32_t y, int32_t& grabX
 
 using namespace UZulDxComponents;
 
+namespace {
+
+// A widget of the class read from the object under the cursor.
+template <class T> std::unique_ptr<TZulDxComponent> MakeWidget(TLayoutCursor cursor) {
+    return std::make_unique<T>(cursor);
+}
+
+} // namespace
+
 // ---- TZulDxComponent -------------------------------------------------------------------------
 
 TZulDxComponent::TZulDxComponent() = default;
@@ -334,16 +343,16 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
                     TMaker Make;
                 };
                 static const TFactoryRow rows[] = {
-                    {"tzulimaged", "ZUL IMAGE", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulImage>(c); }},
-                    {"tzuleditboxd", "ZUL EDIT BOX", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulEditBox>(c); }},
-                    {"tzulscrollbard", "ZUL SCROLL BAR", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulScrollBar>(c); }},
-                    {"tzulgripbard", "ZUL GRIP BAR", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulGripBar>(c); }},
-                    {"tzulstringgridd", "ZUL STRING GRID", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulStringGrid>(c); }},
-                    {"tzulradiogroupd", "ZUL RADIO GROUP", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulRadioGroup>(c); }},
-                    {"tzulcheckboxd", "ZUL CHECKBOX", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulCheckBox>(c); }},
-                    {"tzultrackbard", "ZUL TRACK BAR", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulTrackBar>(c); }},
-                    {"tzulcomboboxd", "ZUL COMBOBOX", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulComboBox>(c); }},
-                    {"tzulchartd", "ZUL CHART", [](TLayoutCursor c) -> std::unique_ptr<TZulDxComponent> { return std::make_unique<TZulChart>(c); }},
+                    {"tzulimaged", "ZUL IMAGE", &MakeWidget<TZulImage>},
+                    {"tzuleditboxd", "ZUL EDIT BOX", &MakeWidget<TZulEditBox>},
+                    {"tzulscrollbard", "ZUL SCROLL BAR", &MakeWidget<TZulScrollBar>},
+                    {"tzulgripbard", "ZUL GRIP BAR", &MakeWidget<TZulGripBar>},
+                    {"tzulstringgridd", "ZUL STRING GRID", &MakeWidget<TZulStringGrid>},
+                    {"tzulradiogroupd", "ZUL RADIO GROUP", &MakeWidget<TZulRadioGroup>},
+                    {"tzulcheckboxd", "ZUL CHECKBOX", &MakeWidget<TZulCheckBox>},
+                    {"tzultrackbard", "ZUL TRACK BAR", &MakeWidget<TZulTrackBar>},
+                    {"tzulcomboboxd", "ZUL COMBOBOX", &MakeWidget<TZulComboBox>},
+                    {"tzulchartd", "ZUL CHART", &MakeWidget<TZulChart>},
                 };
                 for (const TFactoryRow& row : rows) {
                     if (word != row.Word) continue;
