@@ -31,7 +31,12 @@ MODULE/Graphics/Interface/          the screen layouts' pictures, each one
                                     flat colour inside a darker 2-pixel
                                     frame (INTERFACE below lists sizes and
                                     colours); "YesNoBack.png" and
-                                    "YesNoIcon.png" are flat, without frame
+                                    "YesNoIcon.png" are flat, without frame;
+                                    the interface buttons (BUTTONS below),
+                                    four pictures each: "Btn<Name>.png" in
+                                    its colour, "...Over.png" lighter,
+                                    "...Down.png" darker, "...Disa.png"
+                                    grey; "Minimap.bmp", the map's button
 MODULE/Graphics/Interface/W*.png    the widget kinds' pictures (WIDGETS below)
 
 Only the standard library is used: PNG written with zlib, CUR files as one
@@ -179,12 +184,9 @@ def widget_pictures(graphics):
             look = (110, 110, 110) if scale is None else tuple(min(255, int(c * scale)) for c in colour)
             rows.append((name + suffix + ".png", width, height, look, True, 255))
     for name, width, height, colour, framed, alpha in rows:
-        dark = tuple(c // 2 for c in colour)
-
-        def pixel(x, y, width=width, height=height, colour=colour, dark=dark, framed=framed, alpha=alpha):
-            edge = x < 2 or y < 2 or x >= width - 2 or y >= height - 2
-            rgb = dark if framed and edge else colour
-            return rgb + (alpha,) if alpha != 255 else rgb
+        pixel = framed_picture(width, height, colour, framed)
+        if alpha != 255:
+            pixel = lambda x, y, solid=pixel, alpha=alpha: solid(x, y) + (alpha,)
         png(os.path.join(folder, name), width, height, pixel, alpha=alpha != 255)
 
 
@@ -229,16 +231,59 @@ INTERFACE = [
 ]
 
 
+# The interface buttons: name, size and colour of the normal look. The over
+# look is that colour 40 % of the way to white, the down look 60 % of it,
+# the disabled look BUTTON_GREY; each has the darker frame.
+BUTTONS = [
+    ("ContinueGame", 180, 40, (150, 60, 40)),     # the main menu
+    ("LoadGame", 180, 40, (60, 120, 60)),
+    ("NewGame", 180, 40, (50, 90, 150)),
+    ("GeneralOptions", 180, 40, (130, 110, 40)),
+    ("Credits", 180, 40, (110, 60, 130)),
+    ("QuitGame", 180, 40, (120, 40, 40)),
+    ("EndTurn", 100, 28, (140, 100, 40)),         # the main bar
+    ("ToMainMenu", 100, 28, (70, 90, 110)),
+    ("SwitchMilitary", 100, 28, (120, 60, 50)),
+    ("SwitchEconomy", 100, 28, (60, 110, 70)),
+    ("SwitchDiplomacy", 100, 28, (60, 80, 130)),
+    ("ToBattleLog", 100, 28, (100, 80, 60)),
+    ("ScrollLeft", 32, 28, (80, 90, 100)),        # the file picker
+    ("ScrollRight", 32, 28, (80, 90, 100)),
+    ("CancelAction", 96, 28, (110, 50, 50)),
+    ("SeeAIFiles", 120, 28, (70, 100, 90)),
+    ("DialogOk", 120, 36, (50, 110, 60)),         # the yes/no dialog
+    ("DialogCancel", 120, 36, (120, 50, 50)),
+]
+BUTTON_GREY = (110, 110, 110)
+MINIMAP_BUTTON = (200, 209, (30, 70, 60))
+
+
+def button_looks(colour):
+    over = mix(colour, (255, 255, 255), 0.4)
+    down = tuple(c * 6 // 10 for c in colour)
+    return [("", colour), ("Over", over), ("Down", down), ("Disa", BUTTON_GREY)]
+
+
+def framed_picture(width, height, colour, framed=True):
+    dark = tuple(c // 2 for c in colour)
+
+    def pixel(x, y):
+        edge = x < 2 or y < 2 or x >= width - 2 or y >= height - 2
+        return dark if framed and edge else colour
+    return pixel
+
+
 def interface(graphics):
     folder = os.path.join(graphics, "Interface")
     os.makedirs(folder, exist_ok=True)
     for name, width, height, colour, framed in INTERFACE:
-        dark = tuple(c // 2 for c in colour)
-
-        def pixel(x, y, width=width, height=height, colour=colour, dark=dark, framed=framed):
-            edge = x < 2 or y < 2 or x >= width - 2 or y >= height - 2
-            return dark if framed and edge else colour
-        png(os.path.join(folder, name), width, height, pixel)
+        png(os.path.join(folder, name), width, height, framed_picture(width, height, colour, framed))
+    for name, width, height, colour in BUTTONS:
+        for suffix, look in button_looks(colour):
+            png(os.path.join(folder, "Btn%s%s.png" % (name, suffix)), width, height,
+                framed_picture(width, height, look))
+    width, height, colour = MINIMAP_BUTTON
+    bmp(os.path.join(folder, "Minimap.bmp"), width, height, framed_picture(width, height, colour))
 
 
 def land(x, y, cx, cy, r, wobble):

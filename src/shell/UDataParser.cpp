@@ -92,6 +92,8 @@ void TDataParser::BuildDisplayList() {
     if (world) world->ExportData(added.get());
     if (UFrontEnd::FrontEnd && UFrontEnd::FrontEnd->Widgets) UFrontEnd::FrontEnd->Widgets->DrawAll(added.get());
     DisplayList->AddFrom(added);
+    // 5: the interface buttons in the shown front ends' slots.
+    if (UFrontEnd::FrontEnd) UFrontEnd::FrontEnd->ExportButtons();
 }
 
 void TDataParser::ExportData(TListThings*& list) {

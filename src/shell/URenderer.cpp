@@ -80,6 +80,10 @@ TRenderer::~TRenderer() {
 
 void TRenderer::CreateFont(int32_t slot, const std::string& face, int32_t style, int32_t size) {
     if (slot < 0 || slot >= RendererMaxFonts) return;
+    MakeFont(slot, face, style, size);
+}
+
+void TRenderer::MakeFont(int32_t slot, const std::string& face, int32_t style, int32_t size) {
     const int32_t charset = USettings::Language == 4 ? 204 : (USettings::Language == 6 ? 238 : 1);
     style &= 15;
     if (int32_t(Fonts.size()) <= slot) Fonts.resize(size_t(slot) + 1);
@@ -89,6 +93,14 @@ void TRenderer::CreateFont(int32_t slot, const std::string& face, int32_t style,
 
 UPlatScreen::TPlatTextureFont* TRenderer::GetFont(const std::string& font) {
     int32_t index = ZUProcUtils::SafeStrToInt(font, true, 0);
+    // Fonts that labels appended to the table after start-up are made on
+    // their first use.
+    const TZUFonts* table = UFontHandler::FontTable;
+    if (index >= 0 && table && index < table->Count() &&
+        (index >= int32_t(Fonts.size()) || !Fonts[size_t(index)])) {
+        const TZUFont& entry = *table->Get(index);
+        MakeFont(index, entry.FaceName, (entry.Bold ? 1 : 0) | (entry.Italic ? 2 : 0), std::abs(entry.Size));
+    }
     if (index < 0 || index >= int32_t(Fonts.size()) || !Fonts[size_t(index)]) index = 0;
     return Fonts.empty() ? nullptr : Fonts[size_t(index)].get();
 }

@@ -246,6 +246,17 @@ public:
     // The index of the UID in the family, -1 when it is none of it.
     static int32_t IndexInSlotFamily(const std::vector<int32_t>& family, int32_t uid);
 
+    // ---- Front-end buttons (shell/input/UGameSimClicks.cpp) -------------------------------
+    bool ShowAIFiles = false;       // the file picker lists AI files
+    bool ShowTutorialFiles = false; // the file picker lists tutorial files
+    int32_t LedgerPage = 0;         // the ledger page shown (a ledger page setting)
+    // The display state of a front-end button this frame: 0 pressed or on
+    // ("DownImage"), 1 normal ("Image"), 2 under the pointer ("OverImage"
+    // with its "OverMask"), 3 disabled ("DisaImage"), 4 hidden (nothing
+    // drawn, no click). A UID that is no button is logged as critical and
+    // gives 3.
+    uint8_t GetBtnState(int32_t uid) const;
+
     // ---- Relations between factions (UFactionRelations.cpp) -------------------------------
     // The relationship of every pair of factions, keyed by faction UIDs
     // (-100 to 100; -999 unset). A faction has a column once it is added.

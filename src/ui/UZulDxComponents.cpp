@@ -12,12 +12,14 @@
 #include "ui/UDataSet.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulButton.h"
 #include "ui/UZulChart.h"
 #include "ui/UZulCheckBox.h"
 #include "ui/UZulComboBox.h"
 #include "ui/UZulEditBox.h"
 #include "ui/UZulGripBar.h"
 #include "ui/UZulImage.h"
+#include "ui/UZulLabel.h"
 #include "ui/UZulMainForm.h"
 #include "ui/UZulRadioGroup.h"
 #include "ui/UZulScrollBar.h"
@@ -30,15 +32,11 @@
 
 namespace UZulDxComponents {
 
-namespace {
-
-std::string Lower(std::string text) {
+std::string LowerAscii(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = char(c + 32);
     return text;
 }
-
-} // namespace
 
 std::string GetKeyPart(const std::string& text, char separator) {
     const size_t at = text.find(separator);
@@ -83,7 +81,7 @@ bool LayoutBool(const std::string& value) { return value == "True"; }
 
 bool IsObjectLine(const std::string& line) {
     if (line.find(':') == std::string::npos) return false;
-    return Lower(ZUProcUtils::Trim(std::string_view(line).substr(0, 6))) == "object";
+    return LowerAscii(ZUProcUtils::Trim(std::string_view(line).substr(0, 6))) == "object";
 }
 
 int32_t ViewWidth() {
@@ -219,7 +217,7 @@ void TZulDxComponent::ReadObject(TLayoutCursor cursor,
         if (line.find(':') != std::string::npos) return;
         const size_t equal = line.find('=');
         if (equal == std::string::npos) continue;
-        readKey(Lower(GetKeyPart(line, '=')), GetValuePart(line, '='));
+        readKey(LowerAscii(GetKeyPart(line, '=')), GetValuePart(line, '='));
     }
 }
 
@@ -306,7 +304,7 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
     if (!Lines || CurrentLine < 0 || CurrentLine >= int32_t(Lines->size())) return false;
     const std::vector<std::string>& lines = *Lines;
     const std::string objectLine = ZUProcUtils::Trim(lines[size_t(CurrentLine)]);
-    const std::string word = Lower(GetValuePart(objectLine, ':'));
+    const std::string word = LowerAscii(GetValuePart(objectLine, ':'));
     const char* tag = "";
     bool made = false;
     const bool ok = UProfiler::GuardedCall(
@@ -344,6 +342,8 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
                 };
                 static const TFactoryRow rows[] = {
                     {"tzulimaged", "ZUL IMAGE", &MakeWidget<TZulImage>},
+                    {"tzullabeld", "ZUL LABEL", &MakeWidget<TZulLabel>},
+                    {"tzulbuttond", "ZUL BUTTON", &MakeWidget<TZulGraphicButton>},
                     {"tzuleditboxd", "ZUL EDIT BOX", &MakeWidget<TZulEditBox>},
                     {"tzulscrollbard", "ZUL SCROLL BAR", &MakeWidget<TZulScrollBar>},
                     {"tzulgripbard", "ZUL GRIP BAR", &MakeWidget<TZulGripBar>},
@@ -357,9 +357,7 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
                 for (const TFactoryRow& row : rows) {
                     if (word != row.Word) continue;
                     tag = row.Tag;
-                    std::unique_ptr<TZulDxComponent> widget = row.Make(cursor);
-                    if (CurrentForm >= 0) widget->FormIndex = CurrentForm;
-                    Add(std::move(widget));
+                    AddWidget(row.Make(cursor));
                     made = true;
                     break;
                 }
@@ -371,9 +369,9 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
 }
 
 TZulDxComponent* TZulDxComponentList::GetComponentByName(const std::string& name, bool report) const {
-    const std::string wanted = Lower(name);
+    const std::string wanted = LowerAscii(name);
     for (const auto& widget : FItems)
-        if (Lower(widget->Name) == wanted) return widget.get();
+        if (LowerAscii(widget->Name) == wanted) return widget.get();
     if (report) UProfiler::WriteLog({"TZulDxComponentList.GetComponentByName", "Could not Find:", name}, 2);
     return nullptr;
 }
@@ -387,8 +385,17 @@ TZulMainForm* TZulDxComponentList::GetFormByUID(int32_t uid) const {
 void TZulDxComponentList::DrawAll(TListThings* list) {
     // Last frame's elements are gone with last frame's list.
     for (const auto& widget : FItems) widget->Thing = nullptr;
-    for (const auto& widget : FItems)
-        if (widget->IsInGameState()) widget->Draw(list);
+    for (const auto& widget : FItems) {
+        if (!widget->IsInGameState()) continue;
+        if (widget->Visible)
+            if (auto* button = dynamic_cast<TZulGraphicButton*>(widget.get())) button->StoreHoverTag();
+        widget->Draw(list);
+    }
+}
+
+void TZulDxComponentList::AddWidget(std::unique_ptr<TZulDxComponent> widget) {
+    if (CurrentForm >= 0) widget->FormIndex = CurrentForm;
+    Add(std::move(widget));
 }
 
 TZulTrackBar* TZulDxComponentList::GetOverTrackBar() const {

@@ -38,6 +38,8 @@ namespace UZulDxComponents {
 // The picture that shows nothing, and the facing every widget element has.
 inline const std::string NothingPicture = "NothingBitmap.bmp";
 constexpr int32_t WidgetFacing = 225;
+// The text with ASCII capitals lowered.
+std::string LowerAscii(std::string text);
 
 // The layout file's lines with the cursor on the line being read.
 struct TLayoutCursor {
@@ -218,4 +220,8 @@ public:
     // Takes the widget out of the list and frees it; false when it is not
     // in the list.
     bool Remove(TZulDxComponent* widget);
+
+private:
+    // Appends a widget read from a layout file, on the current form.
+    void AddWidget(std::unique_ptr<TZulDxComponent> widget);
 };

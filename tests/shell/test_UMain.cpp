@@ -12,6 +12,7 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatScreen.h"
 #include "platform/UPlatSystem.h"
+#include "core/UGlobProc.h"
 #include "platform/UPlatWindow.h"
 #include "settings/USettings.h"
 #include "shell/AudioTest.h"
@@ -538,12 +539,13 @@ TEST_F(WindowedStartTest, StartsRendersThroughTheHostAndLeavesOnTheQuitQuestion)
     EXPECT_TRUE(main->Renderer->OnThingPressed && main->Renderer->OnThingReleased && main->Renderer->OnHover);
     EXPECT_EQ(main->Renderer->Things, main->DataParser->DisplayList.get());
 
-    // The host's repaint reaches the window's frame.
+    // The host's repaint reaches the window's frame: the main menu's
+    // background tile (tools/make_pictures.py: MenuBack64.png).
     ASSERT_TRUE(UGameSim::GameSim);
     const int32_t frames = main->FrameCount;
     UGameSim::GameSim->Host()->Repaint(-1);
     EXPECT_EQ(main->FrameCount, frames + 1);
-    EXPECT_EQ(main->OmegaScreen.ReadPixel(5, 5), Black);
+    EXPECT_EQ(main->OmegaScreen.ReadPixel(5, 5), UGlobProc::MakeARGB(70, 52, 36, 255));
 
     // Alt+F4 on the map: the next close is swallowed, the one after asks.
     TGameStatesHandler& states = UGameStatesHandler::GameStates();

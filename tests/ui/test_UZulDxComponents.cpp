@@ -2,8 +2,7 @@
 // the width variants, the form carry-over between files, look-ups by name,
 // positions by anchor, and the draw pass of forms and images into the
 // frame's display list with their mouse events.
-#include "presentation/ExportTestSupport.h"
-#include "ui/WidgetTestSupport.h"
+#include "ui/WidgetTest.h"
 
 #include "core/UGlobProc.h"
 #include "settings/USettings.h"
@@ -24,15 +23,6 @@
 #include <vector>
 
 namespace {
-
-// A form "name" of the size, with the given widget objects before its form
-// data and the given data keys.
-std::string FormFile(const std::string& name, const std::string& widgets, const std::string& data,
-                     const std::string& after = "") {
-    return "object " + name + ": TMainForm\r\n  Left = 0\r\n  Top = 0\r\n  Caption = '" + name +
-           "'\r\n  ClientHeight = 400\r\n  ClientWidth = 500\r\n" + widgets +
-           "  object FormData: TZulDxFormDataD\r\n" + data + "  end\r\n" + after + "end\r\n";
-}
 
 std::string Image(const std::string& name, const std::string& keys) {
     return "  object " + name + ": TZulImageD\r\n" + keys + "  end\r\n";
@@ -71,9 +61,7 @@ protected:
     }
     // The log lines holding the text, runs of blanks (the logger's columns)
     // read as one.
-    std::vector<std::string> LogSays(const std::string& text) const {
-        return WidgetTestSupport::LinesSaying(Log(), text);
-    }
+    std::vector<std::string> LogSays(const std::string& text) const { return LinesSaying(Log(), text); }
     template <class T> T* Widget(const std::string& name) {
         return dynamic_cast<T*>(Widgets->GetComponentByName(name, false));
     }

@@ -2,8 +2,7 @@
 // frame's display list, with the mouse through the main window's events:
 // the edit box, the scroll and grip bars, the string grid, the radio group,
 // the check box, the track bar, the combo box and the pie chart.
-#include "presentation/ExportTestSupport.h"
-#include "ui/WidgetTestSupport.h"
+#include "ui/WidgetTest.h"
 
 #include "core/ULocalize.h"
 #include "platform/UPlatWindow.h"
@@ -48,12 +47,10 @@ std::string Object(const std::string& name, const std::string& word, const std::
     return text + "  end\r\n";
 }
 
-class ZulWidgetKindsTest : public ExportTest {
+class ZulWidgetKindsTest : public WidgetTest {
 protected:
     void SetUp() override {
-        ExportTest::SetUp();
-        USettings::FullDebug = true;
-        UPictureSizes::Pictures = &Pictures;
+        WidgetTest::SetUp();
         Pictures.Sizes = {{"Back.png", {500, 400}},   {"Edit.png", {120, 20}},   {"Arrow.png", {16, 16}},
                           {"Thumb.png", {16, 20}},    {"Cell.png", {80, 30}},    {"Head.png", {64, 24}},
                           {"Pic.png", {20, 10}},      {"Rb.png", {16, 16}},      {"RbOn.png", {16, 16}},
@@ -61,16 +58,12 @@ protected:
                           {"Knob.png", {10, 20}},     {"CbTop.png", {100, 20}},  {"CbRow.png", {100, 20}},
                           {"CbDown.png", {16, 20}},   {"CbGrey.png", {16, 20}},  {"CbUp.png", {16, 20}},
                           {"CbSel.png", {100, 20}}};
-        UMain::Main = &Main;
         States.ToState(stYesNoDialog);
     }
     void TearDown() override {
-        UMain::Main = nullptr;
         FrontEnd.Widgets.reset();
-        UDataSet::Clear();
-        UPictureSizes::Pictures = nullptr;
         UPlatWindow::SetClipboardText("");
-        ExportTest::TearDown();
+        WidgetTest::TearDown();
     }
     // The form "GUIWidgets" at (100, 50) holding the widget objects, read
     // into the front end's widget list.
@@ -122,12 +115,9 @@ protected:
         return found;
     }
     std::vector<std::string> LogSays(const std::string& text) const {
-        return WidgetTestSupport::LinesSaying(Log(), text);
+        return LinesSaying(Log(), text);
     }
 
-    TFixedPictures Pictures;
-    TMain Main;
-    int32_t Folders = 0;
 };
 
 // ---- Edit box ----------------------------------------------------------------------------
