@@ -51,6 +51,7 @@ public:
     uint8_t LastChar = 0;           // last character typed for the text-entry or options window
     bool BattleReportFresh = false; // the battle report reads its battle anew
     int32_t GameOptionsPage = 0;    // page 1 to 8 of the game-options window
+    bool QuitChosen = false;        // the quit question was answered Yes (the program is left)
 
     // ---- Queries -----------------------------------------------------------------------------
     bool IsInState(int32_t state) const;

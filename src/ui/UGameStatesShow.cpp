@@ -346,8 +346,8 @@ void TGameStatesHandler::ShowMilitaryProd(bool on) {
 }
 
 void TGameStatesHandler::ShowArmyOutliner(bool on) {
-    if (IsInState(stArmyOutliner) == on) return;
     UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowArmyOutliner", on});
+    if (IsInState(stArmyOutliner) == on) return;
     if (!on) {
         if (IsInState(stArmyOutliner)) SetState(stArmyOutliner, false);
         return;

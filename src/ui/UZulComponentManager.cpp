@@ -115,6 +115,7 @@ void TZulComponentManager::OnCloseWindowClick(TZulDxComponent* sender) {
 }
 
 void TZulComponentManager::OnQuitConfirmed(TZulDxComponent* /*sender*/) {
+    UGameStatesHandler::GameStates().QuitChosen = true;
     if (FGameSim) FGameSim->QuitGame();
 }
 

@@ -118,6 +118,8 @@ TEST_F(ScreenClicksTest, TheMenuAndTheMainBarDriveTheGameAndClosingAsksFirst) {
     Frames(2);
     Click(OkX, DialogButtonY);
     EXPECT_TRUE(UPlatApp::TerminateRequested());
+    EXPECT_TRUE(states.QuitChosen);
+    states.QuitChosen = false;
     UPlatApp::ClearTerminateRequest();
     states.ShowYesNoDialog(false);
     states.ToState(stMainMenu);
