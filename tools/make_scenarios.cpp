@@ -998,7 +998,7 @@ std::string ScenarioRules(const TRuleLines& rules, const std::string& built) {
 
 // In 1855 Borovia's computer already means its Northern Army to defend
 // besieged Sturmfeld: a saved Defend agenda of the army, from the first
-// turn to two turns later.
+// turn to two turns later. The army keeps the name the players know it by.
 bool SetStandingAgendas(TGameSim& game, bool late) {
     if (!late) return true;
     constexpr int32_t DefendKind = 2, Eastmark = 15, Sturmfeld = 20;
@@ -1006,6 +1006,7 @@ bool SetStandingAgendas(TGameSim& game, bool late) {
     for (int32_t g = 0; g < borovia->Count(); ++g) {
         TGroup* group = borovia->GetGroup(g);
         if (group->StartSubSpace != Eastmark || !group->IsGHQStack()) continue;
+        group->CustomName = "Northern Army";
         TAIADesc desc;
         ClearAIADesc(desc);
         desc.OwnerUID = group->UID;
