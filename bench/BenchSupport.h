@@ -6,6 +6,7 @@
 #include "../tools/FullSizeGame.h"
 #include "../tools/ModuleWorld.h"
 
+#include "core/UGlobVar.h"
 #include "core/UProfiler.h"
 #include "database/UFactionDef.h"
 #include "database/UModels.h"
@@ -14,13 +15,13 @@
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/UUnit.h"
+#include "platform/UPlatFiles.h"
+#include "platform/UPlatSystem.h"
+#include "settings/USettings.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
 #include "world/UStructures.h"
 #include "world/UWeather.h"
-#include "platform/UPlatFiles.h"
-#include "platform/UPlatSystem.h"
-#include "settings/USettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +100,32 @@ inline bool BenchWorldSizeArgument(int& argc, char** argv) {
         --i;
     }
     return true;
+}
+
+// The main of a benchmark of the generated world at any size: "--size=F"
+// (BenchWorldSizeArgument), the other arguments the benchmark library's.
+inline int RunSizedBenchmarks(int argc, char** argv) {
+    if (!BenchWorldSizeArgument(argc, argv)) return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// The game files of a hosted turn named as the program names them: the
+// extensions it sets at start-up, plain files (zip off), and a file
+// identifier for every faction definition. The generated factions name
+// none: each takes its tag, so that every faction has an order file and a
+// turn file of its own.
+inline void BenchHostedGameFiles() {
+    UGlobVar::ExtHost = "hst";
+    UGlobVar::ExtTurn = "trn";
+    UGlobVar::ExtOrders = "ord";
+    USettings::UseZip = false;
+    TFactionDefs& defs = *UFactionDef::FactionDefs;
+    for (int32_t i = 0; i < defs.Count(); ++i)
+        if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
 }
 
 class TGeneratedFolder {
@@ -219,19 +246,28 @@ private:
     bool FSavedCached = USettings::sysCachedModels;
 };
 
+// The bundled module's settings folder. The benchmarks of the engine's
+// rules run under its settings, as `zul host` runs a game of that module:
+// the generated module has no settings of its own.
+inline std::string BundledSettingsFolder() {
+    return std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings";
+}
+
 // The full-size game on the generated module (tools/FullSizeGame.h: every
 // faction of the module, 2,500 regions held with one structure each, 3,000
 // stacks of a leader and two units, stocks and a winter turn's weather). The
 // module's databases and the world root live as long as the object; nothing
-// is written into the module.
+// is written into the module. The settings are the bundled module's; the
+// world's own data stands where the module's settings have none to give:
+// the world holds no diplomatic objects, so its wars stay those of the
+// relations (diplomacy mode 1, which the build sets).
 class TBenchGame {
 public:
     static constexpr int32_t StackCount = UFullSizeGame::StackCount;
 
     TBenchGame() {
         const int32_t stackCount = UFullSizeGame::StacksOf(Folder.Root());
-        USettings::FullDebug = true;
-        USettings::rulDiplomacyMode = 1;
+        USettings::LoadSettings(BundledSettingsFolder());
         World = std::make_unique<TModuleWorld>(Folder.Root());
         UFullSizeGame::Build(*World->Game, *World->FactionDefs, World->Map->Count(), stackCount);
     }

@@ -10,9 +10,9 @@
 // holds a saved Attack agenda for a land region 3 to 6 steps away, which the
 // agenda application turns into a march (a path search each) before the
 // stacks standing together merge. The counters give the shares of the steps
-// (the factions' processes, their order files, the agenda application) in
-// milliseconds per turn, the path searches of a turn and the stacks with a
-// region agenda, and the wall-clock time.
+// (the factions' processes, their data analyses, their order files, the
+// agenda application) in milliseconds per turn, the path searches of a turn
+// and the stacks with a region agenda, and the wall-clock time.
 #include "BenchSupport.h"
 
 #include "ai/UAIAgenda.h"
@@ -45,11 +45,8 @@ double ThreadSeconds() {
 struct TAITurnBench {
     TAITurnBench() {
         TGameSim& game = Game.Game();
-        UGlobVar::ExtHost = "hst";
-        UGlobVar::ExtTurn = "trn";
-        UGlobVar::ExtOrders = "ord";
+        BenchHostedGameFiles();
         USettings::FullDebug = false;
-        USettings::UseZip = false;
         USettings::Verbosity_AIAssets = true;
         USettings::AIActivated = true;
         USettings::AIDoTakeOver = true;
@@ -57,10 +54,6 @@ struct TAITurnBench {
         USettings::AIDiffLevel = 2;
         USettings::sysDeleteAILogs = false;
         USettings::rulNoOrderFileForAI = false;
-        // Each faction its own order file.
-        TFactionDefs& defs = *UFactionDef::FactionDefs;
-        for (int32_t i = 0; i < defs.Count(); ++i)
-            if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
         // Two camps at war.
         TFactions& factions = *game.Factions();
         for (int32_t i = 0; i < factions.Count(); ++i) {
@@ -159,7 +152,7 @@ void BM_AITurn(benchmark::State& state) {
     TGameSim& game = bench.Game.Game();
     THost& host = *game.Host();
     TAIEngine& ai = *host.AIEngine;
-    double process = 0, orders = 0, execute = 0, agendas = 0, wall = 0;
+    double process = 0, orders = 0, analysis = 0, execute = 0, agendas = 0, wall = 0;
     int64_t turns = 0, written = 0, searches = 0;
     bool ok = true;
     for (auto _ : state) {
@@ -179,6 +172,7 @@ void BM_AITurn(benchmark::State& state) {
         execute += double(ai.StepMicros["TAIEngine.Execute"]) / 1000.0;
         process += double(ai.StepMicros["TAIEngine.Process - Main"]) / 1000.0;
         orders += double(ai.StepMicros["TAIEngine.WriteOrderFile"]) / 1000.0;
+        analysis += double(ai.StepMicros["TAIEngine.InitAndDumpData"]) / 1000.0;
         agendas += double(ai.StepMicros["TAIEngine.ApplyAgenda"]) / 1000.0;
         ++turns;
         written = 0;
@@ -187,6 +181,8 @@ void BM_AITurn(benchmark::State& state) {
     const double n = double(std::max<int64_t>(1, turns));
     state.counters["process_ms"] = process / n;
     state.counters["order_files_ms"] = orders / n;
+    // The data analyses of the computer factions (part of the processes).
+    state.counters["analysis_ms"] = analysis / n;
     state.counters["apply_agenda_ms"] = agendas / n;
     state.counters["path_searches"] = double(searches) / n;
     state.counters["region_agendas"] = double(bench.AgendaStacks);
@@ -205,10 +201,5 @@ BENCHMARK(BM_AITurn)->Unit(benchmark::kMillisecond)->UseManualTime();
 // "--size=F" runs the turn of a world F times the full size (0.5, 1 and 2
 // are the sizes measured); the other arguments are the benchmark library's.
 int main(int argc, char** argv) {
-    if (!BenchWorldSizeArgument(argc, argv)) return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunSizedBenchmarks(argc, argv);
 }

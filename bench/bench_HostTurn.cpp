@@ -17,6 +17,7 @@
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
 #include "core/UProfiler.h"
+#include "core/ZUProcUtils.h"
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "turn/UGameSim.h"
@@ -53,16 +54,7 @@ struct THostTurnBench {
     THostTurnBench() {
         TGameSim& game = Game.Game();
         USettings::FocusDelay = 0;
-        // The extensions the program sets at start-up.
-        UGlobVar::ExtHost = "hst";
-        UGlobVar::ExtTurn = "trn";
-        UGlobVar::ExtOrders = "ord";
-        USettings::UseZip = false;
-        // The generated factions name no file identifier: each takes its tag,
-        // so that every faction has an order file and a turn file of its own.
-        TFactionDefs& defs = *UFactionDef::FactionDefs;
-        for (int32_t i = 0; i < defs.Count(); ++i)
-            if (defs.Item(i)->FactionFileID.empty()) defs.Item(i)->FactionFileID = defs.Item(i)->FactionTag;
+        BenchHostedGameFiles();
         // Every third stack marches to a region half the full-size map away
         // (1,250 regions on, 25 rows of the generated grid: the same reach
         // on a larger map; half the map on a smaller one), ordered as a
@@ -100,14 +92,14 @@ struct THostTurnBench {
         game.GameLoaded = true;
         StartTurn = game.CurrentTurn;
         game.Serialize(&HostLines, nullptr);
-        HostText = Joined(HostLines);
+        HostText = ZUProcUtils::JoinCRLF(HostLines);
         const std::string hostFile = Folder + "/Full size." + UGlobVar::ExtHost;
         std::vector<std::string> lines;
         for (int32_t f = 0; f < game.Factions()->Count(); ++f) {
             TFaction* faction = game.Factions()->Get(f);
             faction->Serialize(&lines);
             Orders.push_back({Folder + "/" + THost::GetOrdersFileName(hostFile, faction->GetFactionFileID()),
-                              Joined(lines)});
+                              ZUProcUtils::JoinCRLF(lines)});
         }
         PlayerFile = Folder + "/Full size~" + game.CurrentFaction->GetFactionFileID() + ".trn";
     }
@@ -141,13 +133,6 @@ struct THostTurnBench {
     int32_t StartTurn = 0;
     // Every faction's order file and its text.
     std::vector<std::pair<std::string, std::string>> Orders;
-
-private:
-    static std::string Joined(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) text.append(line).append("\r\n");
-        return text;
-    }
 };
 
 THostTurnBench& Bench() {
@@ -246,10 +231,5 @@ BENCHMARK(BM_HostTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 // stacks; 0.5, 1, 2 and 4 are the sizes measured); the other arguments are
 // the benchmark library's.
 int main(int argc, char** argv) {
-    if (!BenchWorldSizeArgument(argc, argv)) return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunSizedBenchmarks(argc, argv);
 }

@@ -31,7 +31,13 @@ MODULE/Graphics/Interface/          the screen layouts' pictures, each one
                                     flat colour inside a darker 2-pixel
                                     frame (INTERFACE below lists sizes and
                                     colours); "YesNoBack.png" and
-                                    "YesNoIcon.png" are flat, without frame
+                                    "YesNoIcon.png" are flat, without frame;
+                                    the interface buttons (BUTTONS below),
+                                    four pictures each: "Btn<Name>.png" in
+                                    its colour, "...Over.png" lighter,
+                                    "...Down.png" darker, "...Disa.png"
+                                    grey; "Minimap.bmp", the map's button
+MODULE/Graphics/Interface/W*.png    the widget kinds' pictures (WIDGETS below)
 
 Only the standard library is used: PNG written with zlib, CUR files as one
 32-bit image with its AND mask.
@@ -132,6 +138,58 @@ def stack_tab(fill, lit):
 STACK_TABS = [("GroupTab", (110, 100, 80)), ("GroupTab_Army", (150, 60, 50)), ("GroupTab_Corps", (60, 90, 140))]
 
 
+# The pictures of the widget kinds (edit box, scroll bars, string grid,
+# radio group, check box, track bar, combo box) and of the windows that
+# show them: name, size, colour, framed, and the alpha of a see-through
+# picture (255: opaque).
+WIDGETS = [
+    ("WidgetsBack.png", 1000, 720, (34, 38, 46), False, 255),
+    ("WidgetsLinked.png", 200, 100, (80, 60, 90), True, 255),
+    ("WEditBox.png", 160, 24, (235, 235, 225), True, 255),
+    ("WCheck.png", 16, 16, (200, 200, 200), True, 255),
+    ("WCheckOn.png", 16, 16, (60, 170, 80), True, 255),
+    ("WCheckDisa.png", 16, 16, (110, 110, 110), True, 255),
+    ("WRadio.png", 16, 16, (190, 190, 210), True, 255),
+    ("WRadioOn.png", 16, 16, (220, 120, 40), True, 255),
+    ("WRadioDisa.png", 16, 16, (110, 110, 110), True, 255),
+    ("WTrack.png", 210, 20, (90, 70, 40), True, 255),
+    ("WTrackCursor.png", 10, 20, (220, 200, 120), True, 255),
+    ("WTrackCursorOver.png", 10, 20, (240, 225, 160), True, 255),
+    ("WTrackCursorDown.png", 10, 20, (160, 140, 80), True, 255),
+    ("WScrollTrack.png", 16, 200, (60, 60, 70), False, 255),
+    ("WScrollCursorH.png", 20, 16, (170, 170, 190), True, 255),
+    ("WScrollLeft.png", 16, 16, (120, 130, 150), True, 255),
+    ("WScrollRight.png", 16, 16, (120, 130, 150), True, 255),
+    ("WGridCell.png", 80, 30, (210, 200, 170), True, 255),
+    ("WGridHead.png", 80, 30, (150, 130, 90), True, 255),
+    ("WComboTop.png", 120, 20, (225, 225, 235), True, 255),
+    ("WComboRow.png", 120, 20, (200, 205, 220), False, 255),
+    ("WComboDown.png", 16, 20, (90, 110, 160), True, 255),
+    ("WComboGrey.png", 16, 20, (120, 120, 120), True, 255),
+    ("WComboUp.png", 16, 20, (160, 110, 90), True, 255),
+    ("WComboSel.png", 120, 20, (255, 230, 120), False, 110),
+]
+# The scroll bar's buttons, four states each (normal, over, down, disabled).
+WIDGET_BUTTONS = [("WScrollUp", 16, 16, (120, 130, 150)), ("WScrollDown", 16, 16, (120, 130, 150)),
+                  ("WScrollCursor", 16, 20, (170, 170, 190))]
+
+
+def widget_pictures(graphics):
+    folder = os.path.join(graphics, "Interface")
+    os.makedirs(folder, exist_ok=True)
+    states = [("", 1.0), ("Over", 1.2), ("Down", 0.7), ("Disa", None)]
+    rows = list(WIDGETS)
+    for name, width, height, colour in WIDGET_BUTTONS:
+        for suffix, scale in states:
+            look = (110, 110, 110) if scale is None else tuple(min(255, int(c * scale)) for c in colour)
+            rows.append((name + suffix + ".png", width, height, look, True, 255))
+    for name, width, height, colour, framed, alpha in rows:
+        pixel = framed_picture(width, height, colour, framed)
+        if alpha != 255:
+            pixel = lambda x, y, solid=pixel, alpha=alpha: solid(x, y) + (alpha,)
+        png(os.path.join(folder, name), width, height, pixel, alpha=alpha != 255)
+
+
 def pictures(graphics):
     bmp(os.path.join(graphics, "NothingBitmap.bmp"), 1, 1, lambda x, y: (255, 0, 255))
     bmp(os.path.join(graphics, "InvalidBitmap.bmp"), 16, 16,
@@ -173,16 +231,59 @@ INTERFACE = [
 ]
 
 
+# The interface buttons: name, size and colour of the normal look. The over
+# look is that colour 40 % of the way to white, the down look 60 % of it,
+# the disabled look BUTTON_GREY; each has the darker frame.
+BUTTONS = [
+    ("ContinueGame", 180, 40, (150, 60, 40)),     # the main menu
+    ("LoadGame", 180, 40, (60, 120, 60)),
+    ("NewGame", 180, 40, (50, 90, 150)),
+    ("GeneralOptions", 180, 40, (130, 110, 40)),
+    ("Credits", 180, 40, (110, 60, 130)),
+    ("QuitGame", 180, 40, (120, 40, 40)),
+    ("EndTurn", 100, 28, (140, 100, 40)),         # the main bar
+    ("ToMainMenu", 100, 28, (70, 90, 110)),
+    ("SwitchMilitary", 100, 28, (120, 60, 50)),
+    ("SwitchEconomy", 100, 28, (60, 110, 70)),
+    ("SwitchDiplomacy", 100, 28, (60, 80, 130)),
+    ("ToBattleLog", 100, 28, (100, 80, 60)),
+    ("ScrollLeft", 32, 28, (80, 90, 100)),        # the file picker
+    ("ScrollRight", 32, 28, (80, 90, 100)),
+    ("CancelAction", 96, 28, (110, 50, 50)),
+    ("SeeAIFiles", 120, 28, (70, 100, 90)),
+    ("DialogOk", 120, 36, (50, 110, 60)),         # the yes/no dialog
+    ("DialogCancel", 120, 36, (120, 50, 50)),
+]
+BUTTON_GREY = (110, 110, 110)
+MINIMAP_BUTTON = (200, 209, (30, 70, 60))
+
+
+def button_looks(colour):
+    over = mix(colour, (255, 255, 255), 0.4)
+    down = tuple(c * 6 // 10 for c in colour)
+    return [("", colour), ("Over", over), ("Down", down), ("Disa", BUTTON_GREY)]
+
+
+def framed_picture(width, height, colour, framed=True):
+    dark = tuple(c // 2 for c in colour)
+
+    def pixel(x, y):
+        edge = x < 2 or y < 2 or x >= width - 2 or y >= height - 2
+        return dark if framed and edge else colour
+    return pixel
+
+
 def interface(graphics):
     folder = os.path.join(graphics, "Interface")
     os.makedirs(folder, exist_ok=True)
     for name, width, height, colour, framed in INTERFACE:
-        dark = tuple(c // 2 for c in colour)
-
-        def pixel(x, y, width=width, height=height, colour=colour, dark=dark, framed=framed):
-            edge = x < 2 or y < 2 or x >= width - 2 or y >= height - 2
-            return dark if framed and edge else colour
-        png(os.path.join(folder, name), width, height, pixel)
+        png(os.path.join(folder, name), width, height, framed_picture(width, height, colour, framed))
+    for name, width, height, colour in BUTTONS:
+        for suffix, look in button_looks(colour):
+            png(os.path.join(folder, "Btn%s%s.png" % (name, suffix)), width, height,
+                framed_picture(width, height, look))
+    width, height, colour = MINIMAP_BUTTON
+    bmp(os.path.join(folder, "Minimap.bmp"), width, height, framed_picture(width, height, colour))
 
 
 def land(x, y, cx, cy, r, wobble):
@@ -317,6 +418,7 @@ def main():
     png(os.path.join(graphics, "Splash.png"), 403, 301, splash)
     pictures(graphics)
     interface(graphics)
+    widget_pictures(graphics)
     lines = ["// The cursors of the bundled module: the number of cursors, then each",
              "// cursor's file, relative to the Graphics folder.",
              "number = %d" % len(CURSORS)]

@@ -27,8 +27,10 @@
 #include "turn/UHost.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulComponentManager.h"
 #include "ui/UZulDxComponents.h"
 #include "ui/UZulMainForm.h"
+#include "ui/UZulTrackBar.h"
 
 #include <algorithm>
 #include <string>
@@ -202,6 +204,8 @@ void TGameSim::PreExport(TListThings* list) {
             stage = 50;
             if (view && view->WheelDelta != 0) {
                 TFrontEnd* frontEnd = UFrontEnd::FrontEnd;
+                if (TZulTrackBar* bar = frontEnd && frontEnd->Widgets ? frontEnd->Widgets->GetOverTrackBar() : nullptr)
+                    bar->OnWheel(view->WheelDelta);
                 const int32_t under = frontEnd ? frontEnd->FrontEndUnderMouse : -1;
                 TZulMainForm* form =
                     frontEnd && frontEnd->Widgets && under != -1 ? frontEnd->Widgets->GetFormByUID(under) : nullptr;
@@ -242,6 +246,8 @@ void TGameSim::PreExport(TListThings* list) {
             stage = 110;
             LeftClicked = RightClicked = false;
             if (UTooltips::Tooltips) UTooltips::Tooltips->Reset();
+            if (TZulComponentManager* manager = UZulComponentManager::ZulComponentManager)
+                manager->RefreshResearchWin();
         },
         [&] { return stage; });
 }

@@ -30,29 +30,14 @@ int32_t ReadActor(TScriptEngine& engine, const char* keyword, const std::vector<
     return uid;
 }
 
-// The count and faction errors of a keyword taking the UID and up to
-// maxCount - 1 more parameters; the error count.
-int32_t CheckActorLine(TScriptEngine& engine, const std::vector<std::string>& params, size_t minCount,
-                       size_t maxCount, const char* syntax, const char* keyword) {
-    int32_t errors = 0;
-    if (params.size() < minCount || params.size() > maxCount) {
-        engine.AddReportLine({syntax});
-        ++errors;
-    }
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({std::string("=> ") + keyword + ": No faction selected"});
-        ++errors;
-    }
-    return errors;
-}
-
 // ActorEnabled and ActorDisabled: the pool entry's count above 0, or not.
 int32_t TestPoolEntry(TScriptEngine& engine, const std::vector<std::string>& params, bool enabled) {
     const char* keyword = enabled ? "ActorEnabled" : "ActorDisabled";
-    int32_t errors = CheckActorLine(engine, params, 1, 2,
-                                    enabled ? "=> Actor Enabled, syntax is: ActorEnabled = GameActorUID [;SubType]"
-                                            : "=> Actor Disabled, syntax is: ActorDisabled = GameActorUID [;SubType]",
-                                    keyword);
+    int32_t errors = engine.CheckKeywordLine(
+        !params.empty() && params.size() <= 2,
+        enabled ? "=> Actor Enabled, syntax is: ActorEnabled = GameActorUID [;SubType]"
+                : "=> Actor Disabled, syntax is: ActorDisabled = GameActorUID [;SubType]",
+        keyword);
     if (errors > 0) return errors;
     const int32_t uid = ReadActor(engine, keyword, params, errors);
     TActorPoolRec entry;
@@ -75,15 +60,10 @@ int32_t TScriptEngine::ActorDisabled(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::ActorUnderUse(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.empty() || params.size() > 2) {
-        AddReportLine({"=> Actor Under Use, syntax is: ActorUnderUse = GameActorUID [;NOT]"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> ActorUnderUse: No faction selected"});
-        return errors + 1;
-    }
+    int32_t errors = CheckKeywordLine(!params.empty() && params.size() <= 2,
+                                      "=> Actor Under Use, syntax is: ActorUnderUse = GameActorUID [;NOT]",
+                                      "ActorUnderUse");
+    if (!SelectedFaction) return errors;
     const int32_t uid = ReadActor(*this, "ActorUnderUse", params, errors);
     int32_t requested = -1, active = -1;
     SelectedFaction->FindBuiltComplexActor(&uid, 0, requested, active, "NULL", "NULL");
@@ -94,10 +74,11 @@ int32_t TScriptEngine::ActorUnderUse(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::CheckOption(const std::vector<std::string>& params) {
-    int32_t errors = CheckActorLine(*this, params, 4, 4,
-                                    "=> Check Option, syntax is: CheckOption = GameActorUID ; OptionUID ; Operator "
-                                    "(=, >=, <=, >, >) ; Value",
-                                    "CheckOption");
+    int32_t errors =
+        CheckKeywordLine(params.size() == 4,
+                         "=> Check Option, syntax is: CheckOption = GameActorUID ; OptionUID ; Operator "
+                         "(=, >=, <=, >, >) ; Value",
+                         "CheckOption");
     const int32_t uid = ReadActor(*this, "CheckOption", params, errors);
     const std::string& option = Param(params, 1);
     const std::string& op = Param(params, 2);
@@ -117,10 +98,11 @@ int32_t TScriptEngine::CheckOption(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::CanPayOption(const std::vector<std::string>& params) {
-    int32_t errors = CheckActorLine(*this, params, 1, 3,
-                                    "=> CanPayOption, syntax is: CanPayOption = <GameActorUID> [;<SubType>] "
-                                    "[;<Coeff>]",
-                                    "CanPayOption");
+    int32_t errors =
+        CheckKeywordLine(!params.empty() && params.size() <= 3,
+                         "=> CanPayOption, syntax is: CanPayOption = <GameActorUID> [;<SubType>] "
+                         "[;<Coeff>]",
+                         "CanPayOption");
     if (errors > 0) return errors;
     const int32_t coeff = params.size() > 2 ? ConditionInt(params[2]) : 100;
     const int32_t uid = ReadActor(*this, "CanPayOption", params, errors);

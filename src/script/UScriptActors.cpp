@@ -94,15 +94,10 @@ const TActPoolKey* ActFindPoolKey(const std::string& key) {
 } // namespace
 
 int32_t TScriptEngine::ChgOption(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 3) {
-        AddReportLine({"=> ChangeOption, syntax is: ChangeOption / ChgOption = GameActorUID ; OptionUID ; ValueChange"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> ChangeOption: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() == 3,
+        "=> ChangeOption, syntax is: ChangeOption / ChgOption = GameActorUID ; OptionUID ; ValueChange",
+        "ChangeOption");
     if (errors > 0) return errors;
     const int32_t uid = ActInt(params[0]);
     const int32_t change = ActInt(params[2]);

@@ -156,16 +156,10 @@ int32_t TScriptEngine::ChgSOIVals(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::SetColStatusArea(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 2) {
-        AddReportLine({"=> SetColonialStatusArea command, syntax is: SetColonialStatusArea = "
-                       "<ColAreaUID>;<Status>"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> SetColonialStatusArea, No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(params.size() == 2,
+                                      "=> SetColonialStatusArea command, syntax is: SetColonialStatusArea = "
+                                      "<ColAreaUID>;<Status>",
+                                      "SetColonialStatusArea", false, ',');
     TColonialModule* colonies = World() ? World()->ColonialModule() : nullptr;
     const TColonialArea* colonial = nullptr;
     const int32_t area = params.empty() ? -1 : ColInt(params[0], -1);
@@ -243,16 +237,9 @@ int32_t TScriptEngine::SetAdvRevoltLoc(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::TriggerTribalRevolt(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 1) {
-        AddReportLine({"=> Syntax is TriggerAdvRev = <RevoltTypeUID>"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(params.size() == 1, "=> Syntax is TriggerAdvRev = <RevoltTypeUID>",
+                                      "TriggerAdvRev", false, ',');
     TFaction* faction = SelectedFaction;
-    if (!faction) {
-        AddReportLine({"=> TriggerAdvRev, No faction selected"});
-        ++errors;
-    }
     if (errors > 0) return errors;
     if (!SelectedRegion) {
         AddReportLine({"=> TriggerAdvRev, No region center selected"});

@@ -28,26 +28,6 @@ bool IsScriptDecision(const TRgnDecisionDefs* defs, int32_t uid) {
     return defs && uid >= 1 && uid < defs->Count();
 }
 
-// The count, faction and region errors of a keyword of the selected region
-// (the region tested only when needsRegion); the error count.
-int32_t CheckDecisionLine(TScriptEngine& engine, const std::vector<std::string>& params, size_t count,
-                          const char* syntax, const std::string& keyword, bool needsRegion) {
-    int32_t errors = 0;
-    if (params.size() != count) {
-        engine.AddReportLine({syntax});
-        ++errors;
-    }
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({"=> " + keyword + ": No faction selected"});
-        ++errors;
-    }
-    if (needsRegion && !engine.SelectedRegion) {
-        engine.AddReportLine({"=> " + keyword + ", No region selected"});
-        ++errors;
-    }
-    return errors;
-}
-
 std::string InvalidDecisionText(const std::string& keyword) { return "=> " + keyword + ", Invalid decision, UID found"; }
 
 // The region heading the area the decision works at, the selected region
@@ -84,10 +64,11 @@ int32_t DecisionTarget(TScriptEngine& engine, const TRgnDecisionDef& def, int32_
 using namespace UScriptDecisionConditions;
 
 int32_t TScriptEngine::EvalRgnDecisionDef(const std::vector<std::string>& params) {
-    int32_t errors = CheckDecisionLine(*this, params, 3,
-                                       "=> EvalRgnDecisionDef, syntax is: EvalRgnDecisionDef = <RgnDecisionDefUID>; "
-                                       "<Operator (one of: =, <, >, <=, >=, DICE)> ; <Value>",
-                                       "EvalRgnDecisionDef", false);
+    int32_t errors =
+        CheckKeywordLine(params.size() == 3,
+                         "=> EvalRgnDecisionDef, syntax is: EvalRgnDecisionDef = <RgnDecisionDefUID>; "
+                         "<Operator (one of: =, <, >, <=, >=, DICE)> ; <Value>",
+                         "EvalRgnDecisionDef");
     if (errors > 0) return errors;
     const TRgnDecisionDefs* defs = DecisionDefs(*this);
     const int32_t uid = ConditionInt(params[0]), v = ConditionInt(params[2]);
@@ -109,10 +90,10 @@ int32_t TScriptEngine::EvalRgnDecisionDef(const std::vector<std::string>& params
 }
 
 int32_t TScriptEngine::EvalRgnDecisionAct(const std::vector<std::string>& params) {
-    const int32_t errors = CheckDecisionLine(
-        *this, params, 2,
-        "=> EvalRgnDecisionAct, syntax is: EvalRgnDecisionAct = <RgnDecisionDefUID_or_Attribute>; <Value_0_or_1>",
-        "EvalRgnDecisionAct", true);
+    const int32_t errors = CheckKeywordLine(params.size() == 2,
+                                            "=> EvalRgnDecisionAct, syntax is: EvalRgnDecisionAct = "
+                                            "<RgnDecisionDefUID_or_Attribute>; <Value_0_or_1>",
+                                            "EvalRgnDecisionAct", true, ':', ',');
     if (errors > 0) return errors;
     const int32_t n = ConditionInt(params[0]), expected = ConditionInt(params[1]);
     const int32_t region = SelectedRegion->UID;
@@ -140,10 +121,10 @@ int32_t TScriptEngine::EvalRgnDecisionAct(const std::vector<std::string>& params
 }
 
 int32_t TScriptEngine::IsRgnDecisionActValid(const std::vector<std::string>& params) {
-    int32_t errors = CheckDecisionLine(*this, params, 1,
-                                       "=> IsRgnDecisionActValid, syntax is: IsRgnDecisionActValid = "
-                                       "<RgnDecisionDefUID>",
-                                       "IsRgnDecisionActValid", true);
+    int32_t errors = CheckKeywordLine(params.size() == 1,
+                                      "=> IsRgnDecisionActValid, syntax is: IsRgnDecisionActValid = "
+                                      "<RgnDecisionDefUID>",
+                                      "IsRgnDecisionActValid", true, ':', ',');
     if (errors > 0) return errors;
     const TRgnDecisionDefs* defs = DecisionDefs(*this);
     const int32_t uid = ConditionInt(params[0]);

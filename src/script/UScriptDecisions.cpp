@@ -93,17 +93,9 @@ int32_t TScriptEngine::AddRgnDecisionAct(const std::vector<std::string>& params)
     if (params.empty())
         return DecRefuse(*this,
                          {"=> Syntax is AddRgnDecisionAct = <RgnDecisionUID>;<yyyy/mm/dd_or_CURRENT>"});
-    int32_t errors = 0;
+    int32_t errors = CheckKeywordLine(true, {}, "AddRgnDecisionAct", true, ',', ',');
     TFaction* faction = SelectedFaction;
-    if (!faction) {
-        AddReportLine({"=> AddRgnDecisionAct, No faction selected"});
-        ++errors;
-    }
     TRegion* region = SelectedRegion;
-    if (!region) {
-        AddReportLine({"=> AddRgnDecisionAct, No region selected"});
-        ++errors;
-    }
     const int32_t current = DecCurrentTurn(*this);
     const std::string date = params.size() > 1 ? ZUProcUtils::Trim(params[1]) : std::string();
     int32_t added = -1;
@@ -149,17 +141,9 @@ int32_t TScriptEngine::AddRgnDecisionAct(const std::vector<std::string>& params)
 int32_t TScriptEngine::RemRgnDecisionAct(const std::vector<std::string>& params) {
     if (params.empty())
         return DecRefuse(*this, {"=> Syntax is RemRgnDecisionAct = <RgnDecisionDefUID_or_Attribute>"});
-    int32_t errors = 0;
+    int32_t errors = CheckKeywordLine(true, {}, "RemRgnDecisionAct", true, ',', ',');
     TFaction* faction = SelectedFaction;
-    if (!faction) {
-        AddReportLine({"=> RemRgnDecisionAct, No faction selected"});
-        ++errors;
-    }
     TRegion* region = SelectedRegion;
-    if (!region) {
-        AddReportLine({"=> RemRgnDecisionAct, No region selected"});
-        ++errors;
-    }
     const int32_t uid = DecInt(params[0], 0);
     if (uid > 0 && !DecDef(*this, uid)) {
         AddReportLine({"=> RemRgnDecisionAct, Invalid decision, UID found", uid});

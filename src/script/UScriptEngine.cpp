@@ -62,6 +62,24 @@ std::string TScriptEngine::ReportTurnFile() const {
     return UGlobVar::ScriptReportFile + std::to_string(sim ? sim->CurrentTurn : 0) + ".txt";
 }
 
+int32_t TScriptEngine::CheckKeywordLine(bool countOk, std::string_view syntax, std::string_view keyword,
+                                        bool needsRegion, char separator, char regionSeparator) {
+    int32_t errors = 0;
+    if (!countOk) {
+        AddReportLine({std::string(syntax)});
+        ++errors;
+    }
+    if (!SelectedFaction) {
+        AddReportLine({"=> " + std::string(keyword) + separator + " No faction selected"});
+        ++errors;
+    }
+    if (needsRegion && !SelectedRegion) {
+        AddReportLine({"=> " + std::string(keyword) + regionSeparator + " No region selected"});
+        ++errors;
+    }
+    return errors;
+}
+
 namespace {
 
 char OptionUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -241,6 +242,14 @@ public:
     int32_t ParseKind(const std::string& text, int32_t& domain);
     // ResetSelection with the selection, then no pending object names.
     void ResetBuilder();
+    // The checks that open most keyword lines, each failure with its own
+    // report line, in this order: a wrong parameter count (countOk false)
+    // writes the syntax line; no selected faction writes "=> <keyword><separator>
+    // No faction selected"; with needsRegion, no selected region writes
+    // "=> <keyword><regionSeparator> No region selected". The number of
+    // failures; the texts are only made when a check fails.
+    int32_t CheckKeywordLine(bool countOk, std::string_view syntax, std::string_view keyword,
+                             bool needsRegion = false, char separator = ':', char regionSeparator = ':');
 
     // ---- Selection of factions, regions, stacks, units and elements; the object builder ----------
     // Each returns its error count.

@@ -33,16 +33,9 @@ std::string AttributeName(const TGameSim* world, int32_t code, int32_t level) {
 // faction's operation with the override UID.
 int32_t SwitchOverride(TScriptEngine& engine, const std::vector<std::string>& params,
                        const std::string& keyword, void (TFaction::*operation)(int32_t)) {
-    int32_t errors = 0;
-    if (params.empty()) {
-        engine.AddReportLine(
-            {"=> " + keyword + ": Wrong number of parameters. Syntax: " + keyword + " = <FAOID>"});
-        ++errors;
-    }
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({"=> " + keyword + ": No faction selected"});
-        ++errors;
-    }
+    const int32_t errors = engine.CheckKeywordLine(
+        !params.empty(), "=> " + keyword + ": Wrong number of parameters. Syntax: " + keyword + " = <FAOID>",
+        keyword);
     if (errors > 0) return errors;
     const std::string uid = ZUProcUtils::Trim(params[0]);
     if (!ZUProcUtils::IsNumeric(uid)) {
@@ -74,15 +67,9 @@ int32_t SwitchModifiers(TScriptEngine& engine, const std::vector<std::string>& p
 using namespace UScriptFacModifiers;
 
 int32_t TScriptEngine::FacModifierExists(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.empty() || params.size() > 2) {
-        AddReportLine({"=> FacModifierExists command, syntax is: FacModifierExists = ModUID [;NOT]"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> FacModifierExists: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        !params.empty() && params.size() <= 2,
+        "=> FacModifierExists command, syntax is: FacModifierExists = ModUID [;NOT]", "FacModifierExists");
     const std::string first = params.empty() ? std::string() : params[0];
     const int32_t uid = TScriptEngine::ConditionInt(first);
     if (uid == 0) {
@@ -102,17 +89,13 @@ int32_t TScriptEngine::FacModifierExists(const std::vector<std::string>& params)
 }
 
 int32_t TScriptEngine::EvalFacAttribute(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() < 2) {
-        AddReportLine({"=> EvalFacAttribute command, syntax is: EvalFacAttribute = FacAttribType ;AttribVal1 "
-                       "[;AttribVal2] [;AttribVal3..] [;NOT]"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() >= 2,
+        "=> EvalFacAttribute command, syntax is: EvalFacAttribute = FacAttribType ;AttribVal1 "
+        "[;AttribVal2] [;AttribVal3..] [;NOT]",
+        "EvalFacAttribute");
     TFaction* faction = SelectedFaction;
-    if (!faction) {
-        AddReportLine({"=> EvalFacAttribute: No faction selected"});
-        return errors + 1;
-    }
+    if (!faction) return errors;
     if (params.empty()) return errors;
     const bool negated = params.size() > 1 && ZUProcUtils::UpperAsciiText(params.back()) == "NOT";
     const size_t end = params.size() - (negated ? 1 : 0);

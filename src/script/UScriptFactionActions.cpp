@@ -175,16 +175,11 @@ int32_t TScriptEngine::SetFacRelationships(const std::vector<std::string>& param
 }
 
 int32_t TScriptEngine::ChangeForeignEntry(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 1) {
-        AddReportLine({"=> ChangeForeignEntry , Syntax is ChangeForeignEntry = Value"});
-        ++errors;
-    }
+    int32_t errors =
+        CheckKeywordLine(params.size() == 1, "=> ChangeForeignEntry , Syntax is ChangeForeignEntry = Value",
+                         "ChangeForeignEntry");
     TFaction* faction = SelectedFaction;
-    if (!faction) {
-        AddReportLine({"=> ChangeForeignEntry: No faction selected"});
-        return errors + 1;
-    }
+    if (!faction) return errors;
     const int32_t kind = faction->GetForeignEntryKind();
     if (kind == 0) {
         AddReportLine(

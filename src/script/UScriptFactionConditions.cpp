@@ -229,16 +229,10 @@ int32_t TScriptEngine::EvalSubUnitCount(const std::vector<std::string>& params) 
 }
 
 int32_t TScriptEngine::EvalForeignEntry(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 2) {
-        AddReportLine({"=> Evaluate Foreign Entry command, syntax is: EvalForeignEntry = "
-                       "<Operator>;<Value_or_Faction_tag>"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> EvalForeignEntry: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(params.size() == 2,
+                                      "=> Evaluate Foreign Entry command, syntax is: EvalForeignEntry = "
+                                      "<Operator>;<Value_or_Faction_tag>",
+                                      "EvalForeignEntry");
     if (errors > 0) return errors;
     TFaction* enemy = nullptr;
     const int32_t kind = SelectedFaction->GetForeignEntryKind(enemy);
@@ -281,16 +275,11 @@ int32_t TScriptEngine::EvalForeignEntry(const std::vector<std::string>& params) 
 }
 
 int32_t TScriptEngine::EvalBattles(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 4) {
-        AddReportLine({"=> Evaluate Battles command, syntax is: EvalBattles = <Operator>;<No. of "
-                       "Battles>;<Operator>;<Value>"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> EvalBattles: No faction selected"});
-        ++errors;
-    }
+    int32_t errors =
+        CheckKeywordLine(params.size() == 4,
+                         "=> Evaluate Battles command, syntax is: EvalBattles = <Operator>;<No. of "
+                         "Battles>;<Operator>;<Value>",
+                         "EvalBattles");
     if (errors > 0) return errors;
     const int32_t battles = ConditionInt(params[1]), value = ConditionInt(params[3]);
     int32_t count = 0;

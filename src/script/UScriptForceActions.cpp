@@ -199,15 +199,8 @@ int32_t TScriptEngine::SetLeaderActivity(const std::vector<std::string>& params)
 }
 
 int32_t TScriptEngine::SubUnitCount(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 1) {
-        AddReportLine({"=> SubUnitCount command, syntax is: SubUnitCount = <esvIntVar>"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> SubUnitCount: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() == 1, "=> SubUnitCount command, syntax is: SubUnitCount = <esvIntVar>", "SubUnitCount");
     const std::string name = params.empty() ? std::string() : ZUProcUtils::Trim(params[0]);
     if (!params.empty() && !IsExposedVar(name)) {
         AddReportLine({"=> SubUnitCount: Parameter not recognized as an exposed var", params[0]});

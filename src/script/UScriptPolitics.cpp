@@ -198,18 +198,12 @@ int32_t TScriptEngine::SetNextElection(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::SetRulerItemActiveState(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() < 2) {
-        AddReportLine(
-            {"=> SetRulerItemActiveState: Wrong number of parameters. Syntax: SetRulerItemActiveState = "
-             "<RulerUID>;<ActiveState>"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() >= 2,
+        "=> SetRulerItemActiveState: Wrong number of parameters. Syntax: SetRulerItemActiveState = "
+        "<RulerUID>;<ActiveState>",
+        "SetRulerItemActiveState");
     TFaction* faction = SelectedFaction;
-    if (!faction) {
-        AddReportLine({"=> SetRulerItemActiveState: No faction selected"});
-        ++errors;
-    }
     if (errors > 0) return errors;
     if (!PolNumeric(params[0]))
         return PolRefuse(
@@ -238,17 +232,12 @@ int32_t TScriptEngine::SetRulerItemActiveState(const std::vector<std::string>& p
 
 int32_t TScriptEngine::MakeTechKnown(const std::vector<std::string>& params) {
     AddReportLine({"MakeTechKnown: Begin"});
-    int32_t errors = 0;
-    if (params.size() < 2 || params.size() > 4) {
-        AddReportLine({"=> MakeTechKnown: Wrong number of parameters. Syntax: MakeTechKnown = <RIUID>; "
-                       "<Change/Ignore/Replace> [;DiscoveryPerc] [;RunScript]"});
-        ++errors;
-    }
+    int32_t errors =
+        CheckKeywordLine(params.size() >= 2 && params.size() <= 4,
+                         "=> MakeTechKnown: Wrong number of parameters. Syntax: MakeTechKnown = <RIUID>; "
+                         "<Change/Ignore/Replace> [;DiscoveryPerc] [;RunScript]",
+                         "MakeTechKnown");
     TFaction* faction = SelectedFaction;
-    if (!faction) {
-        AddReportLine({"=> MakeTechKnown: No faction selected"});
-        ++errors;
-    }
     if (errors > 0) return errors;
     if (!PolNumeric(params[0]))
         return PolRefuse(*this,
@@ -299,18 +288,12 @@ int32_t TScriptEngine::MakeTechKnown(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::AddRulerToFac(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() < 2 || params.size() > 3) {
-        AddReportLine(
-            {"=> AddRulerToFac: Wrong number of parameters. Syntax: AddRulerToFac = <RulerUID>;<Position> "
-             "[;NoReplace]"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() >= 2 && params.size() <= 3,
+        "=> AddRulerToFac: Wrong number of parameters. Syntax: AddRulerToFac = <RulerUID>;<Position> "
+        "[;NoReplace]",
+        "AddRulerToFac");
     TFaction* faction = SelectedFaction;
-    if (!faction) {
-        AddReportLine({"=> AddRulerToFac: No faction selected"});
-        ++errors;
-    }
     if (errors > 0) return errors;
     if (!PolNumeric(params[0]))
         return PolRefuse(*this,

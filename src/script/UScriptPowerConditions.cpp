@@ -63,25 +63,6 @@ int32_t PowerRatio(const TRegionCmns& commons, const TIntList& regions, const TF
                               double(std::numeric_limits<int32_t>::max())));
 }
 
-// The count and selection errors of the two ratio keywords; the count.
-int32_t CheckPowerSelection(TScriptEngine& engine, const std::vector<std::string>& params, const char* syntax,
-                            const std::string& keyword, bool needsRegion) {
-    int32_t errors = 0;
-    if (params.size() != 5 && params.size() != 6) {
-        engine.AddReportLine({syntax});
-        ++errors;
-    }
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({"=> " + keyword + ": No faction selected"});
-        ++errors;
-    }
-    if (needsRegion && !engine.SelectedRegion) {
-        engine.AddReportLine({"=> " + keyword + ": No region selected"});
-        ++errors;
-    }
-    return errors;
-}
-
 // Its own die of 100 for a situation that holds: a chance below it fails.
 void RollThreat(TScriptEngine& engine, bool situation, int32_t chance) {
     if (situation && chance < UGlobProc::Dice(100)) engine.EventBlockState = bsSkip;
@@ -92,16 +73,11 @@ void RollThreat(TScriptEngine& engine, bool situation, int32_t chance) {
 using namespace UScriptPowerConditions;
 
 int32_t TScriptEngine::EvalFacRelationships(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 3) {
-        AddReportLine({"=> Evaluate Faction Relationships command, syntax is: EvalFacRelationships = <Faction_tag> ; "
-                       "<Operator (one of: < <= = >= >) >; <Value>"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> EvalFacRelationships: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() == 3,
+        "=> Evaluate Faction Relationships command, syntax is: EvalFacRelationships = <Faction_tag> ; "
+        "<Operator (one of: < <= = >= >) >; <Value>",
+        "EvalFacRelationships");
     if (params.size() != 3) return errors;
     const TFaction* other = FindFactionByTag(params[0]);
     if (other) {
@@ -119,10 +95,10 @@ int32_t TScriptEngine::EvalFacRelationships(const std::vector<std::string>& para
 }
 
 int32_t TScriptEngine::CheckPowerRatio(const std::vector<std::string>& params) {
-    int32_t errors = CheckPowerSelection(*this, params,
-                                         "=> Wrong nnmber of parameters, syntax is CheckPowerRatio = "
-                                         "Kind|Range|Ratio|Operator|FixedPercNoPerm|<>FixedPercPerm>",
-                                         "CheckPowerRatio", true);
+    int32_t errors = CheckKeywordLine(params.size() == 5 || params.size() == 6,
+                                      "=> Wrong nnmber of parameters, syntax is CheckPowerRatio = "
+                                      "Kind|Range|Ratio|Operator|FixedPercNoPerm|<>FixedPercPerm>",
+                                      "CheckPowerRatio", true);
     if (params.size() != 5 && params.size() != 6) return errors;
     TPowerLine line;
     errors += ReadPowerLine(*this, params, "CheckPowerRatio", line);
@@ -141,10 +117,10 @@ int32_t TScriptEngine::CheckPowerRatio(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::EvalAreaPowerRatio(const std::vector<std::string>& params) {
-    int32_t errors = CheckPowerSelection(*this, params,
-                                         "=> Wrong number of parameters, syntax is EvalAreaPowerRatio = "
-                                         "Kind|AreaUID|Ratio|Operator|FixedPercNoPerm|<FixedPercPerm>",
-                                         "EvalAreaPowerRatio", false);
+    int32_t errors = CheckKeywordLine(params.size() == 5 || params.size() == 6,
+                                      "=> Wrong number of parameters, syntax is EvalAreaPowerRatio = "
+                                      "Kind|AreaUID|Ratio|Operator|FixedPercNoPerm|<FixedPercPerm>",
+                                      "EvalAreaPowerRatio");
     if (params.size() != 5 && params.size() != 6) return errors;
     const int32_t uid = ZUProcUtils::SafeStrToInt(params[1], true, -1);
     const TAreas* areas = UArea::Areas;
@@ -169,16 +145,11 @@ int32_t TScriptEngine::EvalAreaPowerRatio(const std::vector<std::string>& params
 }
 
 int32_t TScriptEngine::EvalNatThreats(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 4) {
-        AddReportLine({"=> Wrong number of parameters, syntax is EvalNatThreats = "
-                       "ChanceOKAtWarThreat|ChanceOKAtWar|ChanceOKAtPeaceThreat|ChanceOKAtPeace"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> EvalNatThreats: No faction selected"});
-        ++errors;
-    }
+    const int32_t errors =
+        CheckKeywordLine(params.size() == 4,
+                         "=> Wrong number of parameters, syntax is EvalNatThreats = "
+                         "ChanceOKAtWarThreat|ChanceOKAtWar|ChanceOKAtPeaceThreat|ChanceOKAtPeace",
+                         "EvalNatThreats");
     if (errors > 0) return errors;
     TFaction& faction = *SelectedFaction;
     const int32_t atWarThreat = ConditionInt(params[0]), atWar = ConditionInt(params[1]),

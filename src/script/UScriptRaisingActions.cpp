@@ -26,10 +26,11 @@ bool IsFamily(int32_t family) { return family >= 0 && family < FamilyCount; }
 // Replacements given to a faction of these AI levels are scaled up, in percent.
 constexpr int32_t AILevel3Bonus = 140, AILevel4Bonus = 180;
 
-// The two checks most of these lines make, both reported: the count of the
-// values (the count error followed by the count when `withCount`), then the
-// selected faction; the errors counted. The texts are only made into report
-// lines when a check fails.
+// The count and faction checks, both reported, of the lines whose texts do
+// not take the engine's common form (CheckKeywordLine): the count error
+// (followed by the count when `withCount`), then the whole no-faction text;
+// the errors counted. The texts are only made into report lines when a
+// check fails.
 int32_t CheckLine(TScriptEngine& engine, const std::vector<std::string>& params, bool countOk, const char* countError,
                   bool withCount, const char* noFaction) {
     int32_t errors = 0;
@@ -75,10 +76,11 @@ int32_t TScriptEngine::Remplacement(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::EvalReplacement(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    if (const int32_t errors = CheckLine(*this, params, params.size() == 4,
-                                         "=> Evaluate Replacements, syntax is: EvalReplacement = FactionTag ; "
-                                         "FamilyUID ; Operator (one of: =, <, >, <=, >=, DICE) ; Value",
-                                         false, "=> EvalReplacement: No faction selected");
+    if (const int32_t errors =
+            CheckKeywordLine(params.size() == 4,
+                             "=> Evaluate Replacements, syntax is: EvalReplacement = FactionTag ; "
+                             "FamilyUID ; Operator (one of: =, <, >, <=, >=, DICE) ; Value",
+                             "EvalReplacement");
         errors > 0)
         return errors;
     const int32_t family = RaiseInt(params[1]);
@@ -151,10 +153,11 @@ int32_t TScriptEngine::SetAutoRaise(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::AddGarrison(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    int32_t errors = CheckLine(*this, params, params.size() == 4 || params.size() == 8,
-                               "=> Add Garrison , syntax is: AddGarrison = AreaUID or -1 ; StrucTypeUID(Kind_or_Fam) "
-                               "; UnitDefUID ; ChancePerCheck; PlaceHolder1; PlaceHolder2; PlaceHolder3;PlaceHolder4",
-                               false, "=> AddGarrison: No faction selected");
+    int32_t errors = CheckKeywordLine(
+        params.size() == 4 || params.size() == 8,
+        "=> Add Garrison , syntax is: AddGarrison = AreaUID or -1 ; StrucTypeUID(Kind_or_Fam) "
+        "; UnitDefUID ; ChancePerCheck; PlaceHolder1; PlaceHolder2; PlaceHolder3;PlaceHolder4",
+        "AddGarrison");
     if (params.size() < 4) return errors;
     const int32_t area = RaiseInt(params[0]), kind = RaiseInt(params[1]), unitDef = RaiseInt(params[2]);
     int32_t chance = RaiseInt(params[3]);
@@ -202,10 +205,11 @@ int32_t TScriptEngine::ClearGarrisons(const std::vector<std::string>& params) {
 
 int32_t TScriptEngine::ChgOneTurnMod(const std::vector<std::string>& params) {
     using namespace UScriptRaisingActions;
-    int32_t errors = CheckLine(*this, params, params.size() == 4,
-                               "=> Change One Turn Modifier, Need 4 parameters, syntax is: ChgeOneTurnMod, "
-                               "<ModifierID> ; <FactionTags>, <AreaUID or -1> ; <Amount or -9999 for reset>",
-                               false, "=> Change One Turn Modifier: No faction selected");
+    int32_t errors =
+        CheckKeywordLine(params.size() == 4,
+                         "=> Change One Turn Modifier, Need 4 parameters, syntax is: ChgeOneTurnMod, "
+                         "<ModifierID> ; <FactionTags>, <AreaUID or -1> ; <Amount or -9999 for reset>",
+                         "Change One Turn Modifier");
     if (params.empty()) return errors;
     std::string modifier = params[0];
     std::transform(modifier.begin(), modifier.end(), modifier.begin(),

@@ -49,37 +49,10 @@ bool HasOption(const char* name, const std::vector<std::string>& params) {
     return !TScriptEngine::FindOption(name, params).empty();
 }
 
-// The "No faction selected" and "No region selected" errors of a condition
-// on the selected faction's record of the selected region; their count.
-int32_t SelectionErrors(TScriptEngine& engine, const std::string& keyword) {
-    int32_t errors = 0;
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({"=> " + keyword + ": No faction selected"});
-        ++errors;
-    }
-    if (!engine.SelectedRegion) {
-        engine.AddReportLine({"=> " + keyword + ": No region selected"});
-        ++errors;
-    }
-    return errors;
-}
-
-// Count, faction and region errors of the loyalty, control and railway
-// conditions; the error count.
-int32_t CheckRecordCondition(TScriptEngine& engine, const std::vector<std::string>& params, size_t count,
-                             const char* syntax, const std::string& keyword) {
-    int32_t errors = 0;
-    if (params.size() != count) {
-        engine.AddReportLine({syntax});
-        ++errors;
-    }
-    return errors + SelectionErrors(engine, keyword);
-}
-
 // EvalLoyalty and EvalControl.
 int32_t EvaluateRecordNumber(TScriptEngine& engine, const std::vector<std::string>& params, const char* keyword,
                              const char* syntax, const char* title, bool control) {
-    const int32_t errors = CheckRecordCondition(engine, params, 2, syntax, keyword);
+    const int32_t errors = engine.CheckKeywordLine(params.size() == 2, syntax, keyword, true);
     if (errors > 0) return errors;
     const TRegion& record = *engine.SelectedRegion;
     const int32_t x = control ? record.GetFriendlyControl() : record.GetLoyalty();
@@ -94,15 +67,9 @@ enum TMood : uint8_t { mdMilitancy, mdContentment, mdEducation };
 // EvalMilitancy, EvalContentment and EvalEducation.
 int32_t EvaluateMood(TScriptEngine& engine, const std::vector<std::string>& params, TMood mood,
                      const std::string& keyword, const char* syntax) {
-    int32_t errors = 0;
-    if (params.size() < 2) {
-        engine.AddReportLine({syntax});
-        ++errors;
-    }
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({"=> " + keyword + ": No faction selected"});
-        ++errors;
-    }
+    // The region is checked after the value is read: a line without it ends
+    // at the missing value.
+    int32_t errors = engine.CheckKeywordLine(params.size() >= 2, syntax, keyword);
     const std::string& valueText = TScriptEngine::Param(params, 1);
     const bool all = HasOption("ALL", params), reversed = HasOption("NOT", params);
     if (!all && !engine.SelectedRegion) {
@@ -139,14 +106,7 @@ struct TRegionCheck {
 TRegionCheck CheckRegionCondition(TScriptEngine& engine, const std::vector<std::string>& params, size_t most,
                                   const char* syntax, const char* keyword) {
     TRegionCheck check;
-    if (params.empty() || params.size() > most) {
-        engine.AddReportLine({syntax});
-        ++check.Errors;
-    }
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({std::string("=> ") + keyword + ": No faction selected"});
-        ++check.Errors;
-    }
+    check.Errors = engine.CheckKeywordLine(!params.empty() && params.size() <= most, syntax, keyword);
     if (!params.empty()) {
         check.Common = NamedRegion(engine.Sim, params[0], check.UID);
         if (!check.Common) {
@@ -171,17 +131,6 @@ int32_t EvaluateRegionHolding(TScriptEngine& engine, const std::vector<std::stri
                           std::string(reversed ? "for the absence of " : "for the presence of ") + what,
                           TruthWord(engine.EventBlockState)});
     return 0;
-}
-
-// EvalBesieged and EvalBlockaded: the count, faction and region errors.
-int32_t CheckSelectedRecord(TScriptEngine& engine, const std::vector<std::string>& params, const char* syntax,
-                            const std::string& keyword) {
-    int32_t errors = 0;
-    if (params.size() > 2) {
-        engine.AddReportLine({syntax});
-        ++errors;
-    }
-    return errors + SelectionErrors(engine, keyword);
 }
 
 // The faction and record EvalBesieged and EvalBlockaded test: the selected
@@ -235,11 +184,11 @@ int32_t TScriptEngine::EvalControl(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::EvalTransportLvl(const std::vector<std::string>& params) {
-    const int32_t errors = CheckRecordCondition(
-        *this, params, 3,
-        "=> Evaluate Transport Level command, syntax is: EvalTransportLvl = <Operator>;<Value>;<Both / OnlyFuncRR / "
-        "OnlyDestRR>",
-        "EvalTransportLvl");
+    const int32_t errors = CheckKeywordLine(params.size() == 3,
+                                            "=> Evaluate Transport Level command, syntax is: "
+                                            "EvalTransportLvl = <Operator>;<Value>;<Both / OnlyFuncRR / "
+                                            "OnlyDestRR>",
+                                            "EvalTransportLvl", true);
     if (errors > 0) return errors;
     const int32_t uid = SelectedRegion->UID;
     const TRegionCmns* commons = CommonsOf(Sim);
@@ -345,8 +294,9 @@ int32_t TScriptEngine::EvalRgnObj(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::EvalBesieged(const std::vector<std::string>& params) {
-    const int32_t errors = CheckSelectedRecord(
-        *this, params, "=> EvalBesieged command, syntax is: EvalBesieged = [ALL] [;NOT]", "EvalBesieged");
+    const int32_t errors = CheckKeywordLine(params.size() <= 2,
+                                            "=> EvalBesieged command, syntax is: EvalBesieged = [ALL] [;NOT]",
+                                            "EvalBesieged", true);
     if (errors > 0) return errors;
     const bool reversed = HasOption("NOT", params);
     TFaction* tested = nullptr;
@@ -363,8 +313,9 @@ int32_t TScriptEngine::EvalBesieged(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::EvalBlockaded(const std::vector<std::string>& params) {
-    const int32_t errors = CheckSelectedRecord(
-        *this, params, "=> EvalBlockaded command, syntax is: EvalBlockaded = ALL [;NOT]", "EvalBlockaded");
+    const int32_t errors = CheckKeywordLine(params.size() <= 2,
+                                            "=> EvalBlockaded command, syntax is: EvalBlockaded = ALL [;NOT]",
+                                            "EvalBlockaded", true);
     if (errors > 0) return errors;
     const bool reversed = HasOption("NOT", params);
     TFaction* tested = nullptr;

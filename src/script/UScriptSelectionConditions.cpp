@@ -43,15 +43,8 @@ int32_t TScriptEngine::EvalSubUnitSel(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::CheckAILevel(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 1) {
-        AddReportLine({"=> CheckAILevel command, syntax is: CheckAILevel = AILevel"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> CheckAILevel: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() == 1, "=> CheckAILevel command, syntax is: CheckAILevel = AILevel", "CheckAILevel");
     const std::string& text = Param(params, 0);
     int32_t level = -1;
     if (!ZUProcUtils::TryStrToIntDef(text, level, ZUProcUtils::NoValue) || level == -1) {
@@ -66,15 +59,8 @@ int32_t TScriptEngine::CheckAILevel(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::CheckIsPlayer(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() >= 2) {
-        AddReportLine({"=> CheckIsPlayer command, syntax is: CheckIsPlayer = [;NOT]"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> CheckIsPlayer: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() < 2, "=> CheckIsPlayer command, syntax is: CheckIsPlayer = [;NOT]", "CheckIsPlayer");
     if (errors > 0) return errors;
     ApplyFact(*this, SelectedFaction->AILevel == 0, params);
     AddReportLine({"CheckIsPlayer:", "Checking if faction is under human player control", int32_t(SelectedFaction->UID),

@@ -29,22 +29,6 @@ void InvertBlockState(TScriptEngine& engine) {
     else if (engine.EventBlockState == bsSkip) engine.EventBlockState = bsConditionsMet;
 }
 
-// The count and faction errors of a keyword of the selected faction taking
-// minCount to maxCount parameters; the error count.
-int32_t CheckStateLine(TScriptEngine& engine, const std::vector<std::string>& params, size_t minCount,
-                       size_t maxCount, const char* syntax, const char* noFaction) {
-    int32_t errors = 0;
-    if (params.size() < minCount || params.size() > maxCount) {
-        engine.AddReportLine({syntax});
-        ++errors;
-    }
-    if (!engine.SelectedFaction) {
-        engine.AddReportLine({noFaction});
-        ++errors;
-    }
-    return errors;
-}
-
 // IsObsoleteModelGen and IsObsoleteStrucGen: a NOT anywhere in the line
 // asks for a generation that is not obsolete.
 int32_t TestObsoleteGeneration(TScriptEngine& engine, const std::vector<std::string>& params, bool models) {
@@ -81,9 +65,9 @@ int32_t TScriptEngine::IsObsoleteStrucGen(const std::vector<std::string>& params
 }
 
 int32_t TScriptEngine::EvalRuler(const std::vector<std::string>& params) {
-    const int32_t errors =
-        CheckStateLine(*this, params, 2, 3, "=> EvalRuler command, syntax is: EvalRuler = <RulerUID>  ;<Position> [;<NOT>]",
-                       "=> EvalRuler: No faction selected");
+    const int32_t errors = CheckKeywordLine(
+        params.size() >= 2 && params.size() <= 3,
+        "=> EvalRuler command, syntax is: EvalRuler = <RulerUID>  ;<Position> [;<NOT>]", "EvalRuler");
     if (errors > 0) return errors;
     const int32_t uid = ZUProcUtils::SafeStrToInt(params[0], true, -1), position = ConditionInt(params[1]);
     const bool reversed = LastIsNot(params, 3);
@@ -108,10 +92,11 @@ int32_t TScriptEngine::EvalRuler(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::EvalPrisoners(const std::vector<std::string>& params) {
-    const int32_t errors = CheckStateLine(*this, params, 3, 3,
-                                          "=> Evaluate Prisoners, syntax is: EvalPrisoners = FactionTag_or_XXX ; "
-                                          "Operator (one of: =, <, >, <=, >=, DICE) ; Value",
-                                          "=> EvalPrisoners: No faction selected");
+    const int32_t errors =
+        CheckKeywordLine(params.size() == 3,
+                         "=> Evaluate Prisoners, syntax is: EvalPrisoners = FactionTag_or_XXX ; "
+                         "Operator (one of: =, <, >, <=, >=, DICE) ; Value",
+                         "EvalPrisoners");
     if (errors > 0) return errors;
     const int32_t points = SelectedFaction->GetPrisoners(params[0]), v = ConditionInt(params[2]);
     TestOperator(points, params[1], v);
@@ -121,10 +106,10 @@ int32_t TScriptEngine::EvalPrisoners(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::EvalInflation(const std::vector<std::string>& params) {
-    const int32_t errors = CheckStateLine(*this, params, 2, 2,
-                                          "=> Evaluate Inflation command, syntax is: EvalInflation = "
-                                          "<Operator>;<Value>",
-                                          "=> EvalInflation: No faction selected");
+    const int32_t errors = CheckKeywordLine(params.size() == 2,
+                                            "=> Evaluate Inflation command, syntax is: EvalInflation = "
+                                            "<Operator>;<Value>",
+                                            "EvalInflation");
     if (errors > 0) return errors;
     const int32_t inflation = SelectedFaction->GetInflation();
     TestOperator(inflation, params[0], ConditionInt(params[1]));
@@ -154,14 +139,11 @@ int32_t TScriptEngine::EvalHasCapital(const std::vector<std::string>& params) {
 }
 
 int32_t TScriptEngine::EvalRgnOwnerKind(const std::vector<std::string>& params) {
-    int32_t errors = CheckStateLine(*this, params, 1, 2,
-                                    "=> EvalRgnOwnerKind command, syntax is: EvalRgnOwnerKind = <FactionKind> "
-                                    "[;<NOT>]",
-                                    "=> EvalRgnOwnerKind: No faction selected");
-    if (!SelectedRegion) {
-        AddReportLine({"=> EvalRgnOwnerKind: No region selected"});
-        ++errors;
-    }
+    const int32_t errors =
+        CheckKeywordLine(!params.empty() && params.size() <= 2,
+                         "=> EvalRgnOwnerKind command, syntax is: EvalRgnOwnerKind = <FactionKind> "
+                         "[;<NOT>]",
+                         "EvalRgnOwnerKind", true);
     if (errors > 0) return errors;
     const int32_t kind = ConditionInt(params[0]);
     if (kind < 0 || kind > 3) return 1;

@@ -71,16 +71,11 @@ int32_t CountMatching(const TStructures& structures, const TStrucFilter& filter)
 using namespace UScriptStructureConditions;
 
 int32_t TScriptEngine::EvalStrucProduction(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() != 3) {
-        AddReportLine({"=> Evaluate Structure Production command, syntax is: EvalStrucProduction = <$merAlias> ; "
-                       "<Operator (one of: < <= = >= >) >; <Value>"});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> EvalStrucProduction: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(
+        params.size() == 3,
+        "=> Evaluate Structure Production command, syntax is: EvalStrucProduction = <$merAlias> ; "
+        "<Operator (one of: < <= = >= >) >; <Value>",
+        "EvalStrucProduction");
     if (errors > 0) return errors;
     const int32_t merc = ZUProcUtils::SafeStrToInt(params[0], true, -1);
     const std::string& op = params[1];

@@ -244,16 +244,10 @@ int32_t TScriptEngine::ChangeFortBreach(const std::vector<std::string>& params) 
 }
 
 int32_t TScriptEngine::SetStructureCustomNames(const std::vector<std::string>& params) {
-    int32_t errors = 0;
-    if (params.size() < 2) {
-        AddReportLine({"=> SetStructureCustomNames: Syntax is SetStructureCustomNames = "
-                       "<sfmFamily>;<Name1>;<Name2>;<Name3>;.."});
-        ++errors;
-    }
-    if (!SelectedFaction) {
-        AddReportLine({"=> SetStructureCustomNames: No faction selected"});
-        ++errors;
-    }
+    int32_t errors = CheckKeywordLine(params.size() >= 2,
+                                      "=> SetStructureCustomNames: Syntax is SetStructureCustomNames = "
+                                      "<sfmFamily>;<Name1>;<Name2>;<Name3>;..",
+                                      "SetStructureCustomNames");
     if (errors > 0) return errors;
     const int32_t family = ZUProcUtils::SafeStrToInt(params[0], true, 0);
     for (size_t i = 1; i < params.size(); ++i) SelectedFaction->AddStrucCustName(family, params[i]);

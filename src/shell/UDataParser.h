@@ -47,7 +47,8 @@ public:
 
     // Builds the frame's display list: the visible regions again after a
     // scroll or zoom, the front ends' export, then the world's elements and
-    // the widgets appended.
+    // the widgets appended, last the interface buttons in the front ends'
+    // slots.
     void BuildDisplayList();
     // Places the dragged element under the mouse, sorts the list and gives
     // it as the list to draw.

@@ -32,6 +32,7 @@
 #include "turn/UHost.h"
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
+#include "ui/UZulDxComponents.h"
 
 #include <algorithm>
 #include <atomic>
@@ -408,6 +409,14 @@ bool RunBackgroundHost(const std::string& savedGame) {
 int32_t TWindowStatesHandler::ShowYesNoDialog(bool show, int32_t purpose, bool defaultYes) {
     (void)defaultYes;
     UProfiler::WriteLog({"TWindowStatesHandler.ShowYesNoDialog", show, "purpose", purpose}, 0, true, false, 0);
+    // The quit question is the dialog's form when the module has it; its
+    // buttons answer (OK leaves the program).
+    if (!show || (purpose == 2 && UFrontEnd::YESNODIALOG != -1)) {
+        FPending = false;
+        TGameStatesHandler::ShowYesNoDialog(show);
+        YesNoPurpose = show ? 1 : 0;
+        return ansPending;
+    }
     FPending = show;
     YesNoPurpose = show ? 1 : 0;
     return ansPending;
@@ -872,6 +881,8 @@ void TMain::FormMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y) 
 
 void TMain::FormMouseUp(int32_t button, uint32_t shift, int32_t x, int32_t y) {
     ShiftState = shift;
+    // A click anywhere ends text entry; a click on a box gives it back.
+    if (UFrontEnd::FrontEnd && UFrontEnd::FrontEnd->Widgets) UFrontEnd::FrontEnd->Widgets->ClearEditFocus();
     if (Renderer) Renderer->MouseUp(button, shift, x, y);
     HeldButtons &= ~(1u << button);
 }

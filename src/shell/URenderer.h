@@ -76,6 +76,8 @@ public:
     // The texture font of the index given as text (not a number: font 0).
     UPlatScreen::TPlatTextureFont* GetFont(const std::string& font);
     void CreateFont(int32_t slot, const std::string& face, int32_t style, int32_t size);
+    // The texture font of the slot, whatever its number.
+    void MakeFont(int32_t slot, const std::string& face, int32_t style, int32_t size);
 
     bool Dragging = false;
     int32_t DragX = 0, DragY = 0;

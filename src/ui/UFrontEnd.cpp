@@ -219,15 +219,6 @@ TFrontEnd::TFrontEnd() : FrontEndUnderMouse(UGameSim::MAINMAP) {
     URegionTexture::Source = this;
 }
 
-void TFrontEnd::ExportData(TListThings* list) {
-    if (!list) {
-        UProfiler::WriteLog({"TFrontEnd.ExportData", "Entry param not initialized"}, 3);
-        return;
-    }
-    list->Clear();
-    Elements = list;
-}
-
 TFrontEnd::TFrontEnd(const std::string& folder, int32_t viewHeight, int32_t viewWidth) : TFrontEnd() {
     using namespace UFrontEnd;
     // 1, 2: the view, then every layout file before any definition.

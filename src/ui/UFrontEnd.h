@@ -123,10 +123,21 @@ public:
     // parser; the main map when the pointer is over nothing.
     int32_t FrontEndUnderMouse = -1;
 
-    // The frame's export into the list: the list is emptied and kept as
-    // Elements. Without a list: "TFrontEnd.ExportData", "Entry param not
-    // initialized" as critical, nothing done.
+    // The frame's export into the list (UFrontEndExport.cpp): the list is
+    // emptied and kept as Elements, then every shown definition adds its
+    // element (the main map's with the map ground, the main menu's
+    // background tiled), then the messages. Without a list:
+    // "TFrontEnd.ExportData", "Entry param not initialized" as critical,
+    // nothing done.
     void ExportData(TListThings* list);
+    // The interface buttons of every shown definition, into its element of
+    // this frame.
+    void ExportButtons();
+    // The definition's buttons in their slots: each in the picture of its
+    // display state, with its caption centred on it.
+    void ExportButtonSlots(const TFrontEndDef& def, TThing& element);
+    // The definition's slave pictures at their places on the element.
+    void ExportSlaves(const TFrontEndDef& def, TThing& element);
 
     // The first definition with the UID; nothing when none, logged as
     // critical when `report` is set.

@@ -9,25 +9,34 @@
 #include "shell/UMain.h"
 #include "shell/UThing.h"
 #include "turn/UGameSim.h"
+#include "ui/UDataSet.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulButton.h"
+#include "ui/UZulChart.h"
+#include "ui/UZulCheckBox.h"
+#include "ui/UZulComboBox.h"
+#include "ui/UZulEditBox.h"
+#include "ui/UZulGripBar.h"
 #include "ui/UZulImage.h"
+#include "ui/UZulLabel.h"
 #include "ui/UZulMainForm.h"
+#include "ui/UZulRadioGroup.h"
+#include "ui/UZulScrollBar.h"
+#include "ui/UZulStringGrid.h"
+#include "ui/UZulTrackBar.h"
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 namespace UZulDxComponents {
 
-namespace {
-
-std::string Lower(std::string text) {
+std::string LowerAscii(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = char(c + 32);
     return text;
 }
-
-} // namespace
 
 std::string GetKeyPart(const std::string& text, char separator) {
     const size_t at = text.find(separator);
@@ -72,7 +81,7 @@ bool LayoutBool(const std::string& value) { return value == "True"; }
 
 bool IsObjectLine(const std::string& line) {
     if (line.find(':') == std::string::npos) return false;
-    return Lower(ZUProcUtils::Trim(std::string_view(line).substr(0, 6))) == "object";
+    return LowerAscii(ZUProcUtils::Trim(std::string_view(line).substr(0, 6))) == "object";
 }
 
 int32_t ViewWidth() {
@@ -89,9 +98,48 @@ int32_t HoverUID() { return UGameSim::GameSim ? UGameSim::GameSim->HoverUID : -1
 
 bool LeftOrRightHeld() { return UMain::Main && (UMain::Main->HeldButtons & 0x3u) != 0; }
 
+int32_t PointerX() { return UGameSim::GameSim ? UGameSim::GameSim->MouseX : 0; }
+
+int32_t PointerY() { return UGameSim::GameSim ? UGameSim::GameSim->MouseY : 0; }
+
+bool LeftHeld() { return UMain::Main && (UMain::Main->HeldButtons & 0x1u) != 0; }
+
+int32_t FrameNumber() {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->RenderInfos ? world->RenderInfos->FrameNumber : 0;
+}
+
+bool CtrlHeld() {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->RenderInfos && world->RenderInfos->CtrlDown;
+}
+
+int32_t FormX(const TZulDxComponent& widget) { return widget.Form ? widget.Form->X : 0; }
+
+int32_t FormY(const TZulDxComponent& widget) { return widget.Form ? widget.Form->Y : 0; }
+
+TGameSim& ExportWorld() {
+    if (!UGameSim::GameSim) throw std::runtime_error("No world root to export the widget");
+    return *UGameSim::GameSim;
+}
+
+void GrabPoint(const TZulDxComponent& knob, int32_t x, int32_t y, int32_t& grabX, int32_t& grabY) {
+    grabX = x - (FormX(knob) + knob.Left);
+    grabY = y - (FormY(knob) + knob.Top);
+}
+
 } // namespace UZulDxComponents
 
 using namespace UZulDxComponents;
+
+namespace {
+
+// A widget of the class read from the object under the cursor.
+template <class T> std::unique_ptr<TZulDxComponent> MakeWidget(TLayoutCursor cursor) {
+    return std::make_unique<T>(cursor);
+}
+
+} // namespace
 
 // ---- TZulDxComponent -------------------------------------------------------------------------
 
@@ -169,7 +217,7 @@ void TZulDxComponent::ReadObject(TLayoutCursor cursor,
         if (line.find(':') != std::string::npos) return;
         const size_t equal = line.find('=');
         if (equal == std::string::npos) continue;
-        readKey(Lower(GetKeyPart(line, '=')), GetValuePart(line, '='));
+        readKey(LowerAscii(GetKeyPart(line, '=')), GetValuePart(line, '='));
     }
 }
 
@@ -179,6 +227,30 @@ bool TZulDxComponent::ReadPlacementKey(const std::string& key, const std::string
     else if (key == "width") Width = LenientInt(value);
     else if (key == "height") Height = LenientInt(value);
     else return false;
+    return true;
+}
+
+bool TZulDxComponent::ReadSharedKey(const std::string& key, const std::string& value) {
+    if (key == "datasetidx") DataSetIdx = LenientInt(value);
+    else if (key == "leveloffset") LevelOffset = LenientInt(value);
+    else if (key == "hint") SetHint(value);
+    else if (key == "zulanchors") Anchor = StrToAnchor(value);
+    else return false;
+    return true;
+}
+
+void TZulDxComponent::ShareOwner(TZulDxComponent& part) const {
+    part.Form = Form;
+    part.UID = UID;
+    part.GameState = GameState;
+    part.Layer = Layer;
+    part.LevelOffset = LevelOffset;
+}
+
+bool TZulDxComponent::FollowSlot(std::string& text) const {
+    if (DataSetIdx <= 0 || DataSetIdx >= UDataSet::SlotCount || text == UDataSet::DataSet[size_t(DataSetIdx)])
+        return false;
+    text = UDataSet::DataSet[size_t(DataSetIdx)];
     return true;
 }
 
@@ -232,7 +304,7 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
     if (!Lines || CurrentLine < 0 || CurrentLine >= int32_t(Lines->size())) return false;
     const std::vector<std::string>& lines = *Lines;
     const std::string objectLine = ZUProcUtils::Trim(lines[size_t(CurrentLine)]);
-    const std::string word = Lower(GetValuePart(objectLine, ':'));
+    const std::string word = LowerAscii(GetValuePart(objectLine, ':'));
     const char* tag = "";
     bool made = false;
     const bool ok = UProfiler::GuardedCall(
@@ -260,12 +332,35 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
                     widget->Thing = form->Thing;
                     if (widget.get() != form) widget->SetForm(form);
                 }
-            } else if (word == "tzulimaged") {
-                tag = "ZUL IMAGE";
-                auto image = std::make_unique<TZulImage>(cursor);
-                if (CurrentForm >= 0) image->FormIndex = CurrentForm;
-                Add(std::move(image));
-                made = true;
+            } else {
+                // The widget classes read from their own object lines.
+                using TMaker = std::unique_ptr<TZulDxComponent> (*)(TLayoutCursor);
+                struct TFactoryRow {
+                    const char* Word;
+                    const char* Tag;
+                    TMaker Make;
+                };
+                static const TFactoryRow rows[] = {
+                    {"tzulimaged", "ZUL IMAGE", &MakeWidget<TZulImage>},
+                    {"tzullabeld", "ZUL LABEL", &MakeWidget<TZulLabel>},
+                    {"tzulbuttond", "ZUL BUTTON", &MakeWidget<TZulGraphicButton>},
+                    {"tzuleditboxd", "ZUL EDIT BOX", &MakeWidget<TZulEditBox>},
+                    {"tzulscrollbard", "ZUL SCROLL BAR", &MakeWidget<TZulScrollBar>},
+                    {"tzulgripbard", "ZUL GRIP BAR", &MakeWidget<TZulGripBar>},
+                    {"tzulstringgridd", "ZUL STRING GRID", &MakeWidget<TZulStringGrid>},
+                    {"tzulradiogroupd", "ZUL RADIO GROUP", &MakeWidget<TZulRadioGroup>},
+                    {"tzulcheckboxd", "ZUL CHECKBOX", &MakeWidget<TZulCheckBox>},
+                    {"tzultrackbard", "ZUL TRACK BAR", &MakeWidget<TZulTrackBar>},
+                    {"tzulcomboboxd", "ZUL COMBOBOX", &MakeWidget<TZulComboBox>},
+                    {"tzulchartd", "ZUL CHART", &MakeWidget<TZulChart>},
+                };
+                for (const TFactoryRow& row : rows) {
+                    if (word != row.Word) continue;
+                    tag = row.Tag;
+                    AddWidget(row.Make(cursor));
+                    made = true;
+                    break;
+                }
             }
         },
         2, [&]() -> TLogValues { return {fileName + " " + objectLine + " " + tag}; });
@@ -274,9 +369,9 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
 }
 
 TZulDxComponent* TZulDxComponentList::GetComponentByName(const std::string& name, bool report) const {
-    const std::string wanted = Lower(name);
+    const std::string wanted = LowerAscii(name);
     for (const auto& widget : FItems)
-        if (Lower(widget->Name) == wanted) return widget.get();
+        if (LowerAscii(widget->Name) == wanted) return widget.get();
     if (report) UProfiler::WriteLog({"TZulDxComponentList.GetComponentByName", "Could not Find:", name}, 2);
     return nullptr;
 }
@@ -290,8 +385,38 @@ TZulMainForm* TZulDxComponentList::GetFormByUID(int32_t uid) const {
 void TZulDxComponentList::DrawAll(TListThings* list) {
     // Last frame's elements are gone with last frame's list.
     for (const auto& widget : FItems) widget->Thing = nullptr;
+    for (const auto& widget : FItems) {
+        if (!widget->IsInGameState()) continue;
+        if (widget->Visible)
+            if (auto* button = dynamic_cast<TZulGraphicButton*>(widget.get())) button->StoreHoverTag();
+        widget->Draw(list);
+    }
+}
+
+void TZulDxComponentList::AddWidget(std::unique_ptr<TZulDxComponent> widget) {
+    if (CurrentForm >= 0) widget->FormIndex = CurrentForm;
+    Add(std::move(widget));
+}
+
+TZulTrackBar* TZulDxComponentList::GetOverTrackBar() const {
+    // Only a bar that is drawn can be under the pointer.
     for (const auto& widget : FItems)
-        if (widget->IsInGameState()) widget->Draw(list);
+        if (auto* bar = dynamic_cast<TZulTrackBar*>(widget.get());
+            bar && bar->Visible && bar->IsInGameState() && bar->PointerTest())
+            return bar;
+    return nullptr;
+}
+
+TZulEditBox* TZulDxComponentList::GetFocusedEditBox() const {
+    for (const auto& widget : FItems)
+        if (auto* box = dynamic_cast<TZulEditBox*>(widget.get()); box && box->Focused) return box;
+    return nullptr;
+}
+
+void TZulDxComponentList::ClearEditFocus() {
+    // At most one box has the focus; every one is cleared all the same.
+    for (const auto& widget : FItems)
+        if (auto* box = dynamic_cast<TZulEditBox*>(widget.get())) box->Focused = false;
 }
 
 bool TZulDxComponentList::Remove(TZulDxComponent* widget) {

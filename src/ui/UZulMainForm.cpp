@@ -13,9 +13,6 @@ using namespace UZulDxComponents;
 
 namespace {
 
-const std::string NothingPicture = "NothingBitmap.bmp";
-constexpr int32_t WidgetFacing = 225;
-
 const char* const StorageKeys[16] = {"za_storageval1",  "zb_storageval2",  "zc_storageval3",  "zd_storageval4",
                                      "ze_storageval5",  "zf_storageval6",  "zg_storageval7",  "zh_storageval8",
                                      "zi_storageval9",  "zj_storageval10", "zk_storageval11", "zl_storageval12",

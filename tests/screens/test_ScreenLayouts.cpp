@@ -3,6 +3,7 @@
 // form and icon are drawn while its state is displayed; the icon takes the
 // mouse. Once off screen through the main window's events, once in a real
 // X11 window with the pointer moved by xdotool.
+#include "screens/BundledLayout.h"
 #include "support/ScreenTest.h"
 
 #include "platform/UPlatWindow.h"
@@ -23,10 +24,10 @@
 
 namespace {
 
-// The dialog (400 x 200, centred on 1024 x 768) and its icon at (20, 20).
-constexpr int32_t DialogX = 512 - 200, DialogY = 384 - 100;
+using namespace BundledLayout;
+
+// The dialog's icon at (20, 20).
 constexpr int32_t IconX = DialogX + 20 + 5, IconY = DialogY + 20 + 5;
-const char* const DialogColour = "46,72,120"; // tools/make_pictures.py: YesNoBack.png
 const char* const IconColour = "230,190,40";  // YesNoIcon.png
 
 std::string Squeezed(const std::string& text) {
@@ -57,10 +58,11 @@ TEST_F(ScreenLayoutsTest, TheBundledLayoutsLoadAndTheYesNoDialogDrawsAndTakesThe
     EXPECT_EQ(log.find("[Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("[Critical"), std::string::npos) << log;
 
-    // Without its state the dialog is not drawn.
+    // Without its state the dialog is not drawn: the main menu's background
+    // shows there.
     Frames(2);
-    EXPECT_EQ(ScreenTest::Rgb(Pixel(DialogX + 5, DialogY + 5)), "0,0,0");
-    EXPECT_EQ(ScreenTest::Rgb(Pixel(IconX, IconY)), "0,0,0");
+    EXPECT_EQ(ScreenTest::Rgb(Pixel(DialogX + 5, DialogY + 5)), MenuBackColour);
+    EXPECT_EQ(ScreenTest::Rgb(Pixel(IconX, IconY)), MenuBackColour);
 
     TZulImage* icon = Icon();
     ASSERT_TRUE(icon);
@@ -70,7 +72,7 @@ TEST_F(ScreenLayoutsTest, TheBundledLayoutsLoadAndTheYesNoDialogDrawsAndTakesThe
     Frames(2);
     EXPECT_EQ(ScreenTest::Rgb(Pixel(DialogX + 5, DialogY + 5)), DialogColour);
     EXPECT_EQ(ScreenTest::Rgb(Pixel(IconX, IconY)), IconColour);
-    EXPECT_EQ(ScreenTest::Rgb(Pixel(DialogX - 3, DialogY + 5)), "0,0,0");
+    EXPECT_EQ(ScreenTest::Rgb(Pixel(DialogX - 3, DialogY + 5)), MenuBackColour);
 
     // Pressed and held three frames, then released: one click.
     Move(IconX, IconY);

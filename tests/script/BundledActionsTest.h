@@ -8,7 +8,10 @@
 #include "turn/BundledScenarioTest.h"
 
 #include "core/UGlobVar.h"
+#include "script/ScriptLines.h"
 #include "script/UScriptEngine.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -37,16 +40,25 @@ protected:
         USettings::rulDiplomacyMode = Saved.DiplomacyMode;
     }
     // One line "Keyword = values" through the dispatcher; its error count.
-    int32_t Act(const std::string& line) {
-        const size_t eq = line.find('=');
-        return Engine->ExecuteCommand(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
-    }
+    int32_t Act(const std::string& line) { return ScriptLineRun::Act(*Engine, line); }
     // The report lines written since the last call, without their "Line n: " heads.
     std::vector<std::string> Lines() {
         std::vector<std::string> lines;
         for (const std::string& line : Engine->Report) lines.push_back(line.substr(line.find(": ") + 2));
         Engine->Report.clear();
         return lines;
+    }
+    // One line, its error count and its report lines (those written since
+    // the last Lines).
+    struct TCase {
+        std::string Line;
+        int32_t Errors;
+        std::vector<std::string> Report;
+    };
+    void Run(const TCase& c) {
+        SCOPED_TRACE(c.Line);
+        EXPECT_EQ(Act(c.Line), c.Errors);
+        EXPECT_EQ(Lines(), c.Report);
     }
     // A report line of the values as the report writes them.
     static std::string Values(const std::vector<std::string>& values) {

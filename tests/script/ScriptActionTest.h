@@ -18,20 +18,8 @@ class ScriptActionTest : public ScriptRunTest {
 protected:
     void SetUp() override {
         ScriptRunTest::SetUp();
-        Engine->ScriptLines.clear();
-        ASSERT_EQ(Act(StartLine("Setup", 5)), 0);
-        ASSERT_EQ(Act("Actions"), 0);
+        OpenActions();
     }
-    // Runs one "keyword = values" line; its error count.
-    int32_t Act(const std::string& line) { return ScriptLineRun::Act(*Engine, line); }
-    // The report lines holding the text.
-    std::vector<std::string> LinesWith(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Engine->Report)
-            if (line.find(text) != std::string::npos) found.push_back(line);
-        return found;
-    }
-    bool Reported(const std::string& text) const { return !LinesWith(text).empty(); }
     // The outcomes of a draw over the dice seeded 1 to 20.
     template <class F> static std::set<int32_t> OverSeeds(F&& draw) {
         std::set<int32_t> outcomes;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ScriptLineRun {
 
@@ -22,6 +23,14 @@ inline int32_t Act(TScriptEngine& engine, const std::string& line) {
 inline std::string Reported(const TScriptEngine& engine, std::ptrdiff_t back = 1) {
     const std::string& line = engine.Report.end()[-back];
     return line.substr(line.find(':') + 2);
+}
+
+// The report lines holding the text.
+inline std::vector<std::string> LinesWith(const TScriptEngine& engine, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : engine.Report)
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
 }
 
 // The values as a report line writes them.

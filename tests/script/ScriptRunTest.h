@@ -7,6 +7,7 @@
 #include "turn/HostingTest.h"
 
 #include "core/UGlobVar.h"
+#include "script/ScriptLines.h"
 #include "script/UEventStates.h"
 #include "script/UScriptEngine.h"
 #include "support/TestSupport.h"
@@ -74,6 +75,19 @@ protected:
     }
     bool Holds() const { return Engine->EventBlockState == bsConditionsMet; }
     std::string Last() const { return Engine->Report.empty() ? std::string() : Engine->Report.back(); }
+    // Runs one "keyword = values" line as a script gives it; its error count.
+    int32_t Act(const std::string& line) { return ScriptLineRun::Act(*Engine, line); }
+    // Opens an event's Actions block on the engine.
+    void OpenActions() {
+        Engine->ScriptLines.clear();
+        ASSERT_EQ(Act(StartLine("Setup", 5)), 0);
+        ASSERT_EQ(Act("Actions"), 0);
+    }
+    // The report lines holding the text; whether there is one.
+    std::vector<std::string> LinesWith(const std::string& text) const {
+        return ScriptLineRun::LinesWith(*Engine, text);
+    }
+    bool Reported(const std::string& text) const { return !LinesWith(text).empty(); }
 
     TScriptEngine* Engine = nullptr;
     TFaction* Borea = nullptr;

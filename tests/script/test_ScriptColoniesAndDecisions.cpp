@@ -23,17 +23,6 @@ protected:
     static std::string AreaName(int32_t uid) { return UArea::Areas->Get(uid)->Name; }
     static std::string RegionName(int32_t uid) { return URegionDefs::RegionDefs->Get(uid)->Name; }
     TFaction* Kld() const { return Game->GetFactionByTag("KLD"); }
-    // One line, its error count and its report lines.
-    struct TCase {
-        std::string Line;
-        int32_t Errors;
-        std::vector<std::string> Report;
-    };
-    void Run(const TCase& c) {
-        SCOPED_TRACE(c.Line);
-        EXPECT_EQ(Act(c.Line), c.Errors);
-        EXPECT_EQ(Lines(), c.Report);
-    }
     // Aster's record of Saltmouth selected, on turn 10 of the calendar.
     void SelectSaltmouth() {
         Engine->SelectedFaction = Aster;

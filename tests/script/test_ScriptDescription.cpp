@@ -13,7 +13,6 @@ namespace {
 
 class ScriptDescriptionTest : public ScriptRunTest {
 protected:
-    int32_t Act(const std::string& line) { return ScriptLineRun::Act(*Engine, line); }
     std::string Last(std::ptrdiff_t back = 1) const { return ScriptLineRun::Reported(*Engine, back); }
     static std::string Values(const TLogValues& values) { return ScriptLineRun::Values(values); }
     void SetUp() override {

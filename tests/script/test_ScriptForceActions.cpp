@@ -8,6 +8,7 @@
 #include "database/UFactionMod.h"
 #include "forces/USubUnit.h"
 #include "forces/UUnit.h"
+#include "script/ScriptLines.h"
 #include "script/UScriptEngine.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
@@ -43,10 +44,7 @@ protected:
     std::string Last() const { return Engine->Report.empty() ? std::string() : Engine->Report.back(); }
     // The report lines holding the text.
     std::vector<std::string> With(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Engine->Report)
-            if (line.find(text) != std::string::npos) found.push_back(line);
-        return found;
+        return ScriptLineRun::LinesWith(*Engine, text);
     }
     // Runs the lines as the conditions (or the actions) of one event.
     int32_t RunEvent(const std::vector<std::string>& lines, bool asConditions) {

@@ -16,11 +16,6 @@ protected:
     TFaction* Avalon() const { return Game->Factions()->Get(1); }
     int32_t Count(TFaction* f) const { return f->GetGameEvents().Count(); }
     const TGameEvent* Last(TFaction* f) const { return f->GetGameEvents().Get(Count(f) - 1); }
-    bool Reported(const std::string& text) const {
-        for (const std::string& line : Engine->Report)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
     // A StartEvent of that display type and flavour text, focus NULL.
     static std::string MsgStart(int32_t type, const char* flavour) {
         return "StartEvent = Flood|5|" + std::to_string(type) + "|" + flavour + "|flood.jpg|NULL|3";

@@ -197,6 +197,40 @@ TEST_F(ScriptNationConditionsTest, PlayedDecisionsAreFoundByUIDOrByAnAttributeCa
     EXPECT_EQ(Last(), Line({"=> EvalRgnDecisionAct, No region selected"}));
 }
 
+// A line missing its values, its faction and its region reports each lack
+// in that order, the region only where the keyword works on one, with the
+// keyword's own separators.
+TEST_F(ScriptNationConditionsTest, EachLackOfALineIsReportedInOrderWithTheKeywordsSeparators) {
+    Select(nullptr, Home);
+    const struct {
+        THandler Handler;
+        TParams Params;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {&TScriptEngine::IsRgnDecisionActValid, {"1", "2"},
+         {"=> IsRgnDecisionActValid, syntax is: IsRgnDecisionActValid = <RgnDecisionDefUID>",
+          "=> IsRgnDecisionActValid: No faction selected", "=> IsRgnDecisionActValid, No region selected"}},
+        {&TScriptEngine::CheckPowerRatio, {"LAND"},
+         {"=> Wrong nnmber of parameters, syntax is CheckPowerRatio = "
+          "Kind|Range|Ratio|Operator|FixedPercNoPerm|<>FixedPercPerm>",
+          "=> CheckPowerRatio: No faction selected", "=> CheckPowerRatio: No region selected"}},
+        {&TScriptEngine::EvalAreaPowerRatio, {"LAND"},
+         {"=> Wrong number of parameters, syntax is EvalAreaPowerRatio = "
+          "Kind|AreaUID|Ratio|Operator|FixedPercNoPerm|<FixedPercPerm>",
+          "=> EvalAreaPowerRatio: No faction selected"}},
+        {&TScriptEngine::EvalRgnOwnerKind, {"1", "NOT", "3"},
+         {"=> EvalRgnOwnerKind command, syntax is: EvalRgnOwnerKind = <FactionKind> [;<NOT>]",
+          "=> EvalRgnOwnerKind: No faction selected", "=> EvalRgnOwnerKind: No region selected"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Eval(c.Handler, c.Params), int32_t(c.Lines.size())) << c.Lines[0];
+        std::vector<std::string> expected;
+        for (const std::string& line : c.Lines) expected.push_back(Line({line}));
+        EXPECT_EQ(Engine->Report, expected);
+        EXPECT_TRUE(Holds()) << c.Lines[0];
+    }
+}
+
 TEST_F(ScriptNationConditionsTest, APlayableDecisionIsTestedWhereItsAreaLevelPointsTo) {
     // A mid-area decision from a region in no mid area: an error, no test.
     Regions->Get(Home)->MidArea = -1;

@@ -21,16 +21,6 @@ constexpr int32_t PercussionCaps = 7, BorovianColonel = 3, Highmoor = 5;
 
 class ScriptPoliticsAndDisplayTest : public BundledActionsTest {
 protected:
-    struct TCase {
-        std::string Line;
-        int32_t Errors;
-        std::vector<std::string> Report;
-    };
-    void Run(const TCase& c) {
-        SCOPED_TRACE(c.Line);
-        EXPECT_EQ(Act(c.Line), c.Errors);
-        EXPECT_EQ(Lines(), c.Report);
-    }
     int32_t Progress(int32_t uid) const {
         const TResearchItem* item = Aster->Research->Fetch(uid);
         return item ? item->Progress : -1;

@@ -39,11 +39,6 @@ protected:
         lines.push_back("EndEvent");
         return Run(lines);
     }
-    bool Reported(const std::string& text) const {
-        for (const std::string& line : Engine->Report)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
 
 private:
     int32_t SavedTurns = ULocalize::TurnsPerYear, SavedDays = UGlobProc::DaysPerTurn,

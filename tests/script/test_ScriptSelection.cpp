@@ -33,13 +33,6 @@ protected:
         ScriptRunTest::TearDown();
     }
     std::string LastLine() const { return Engine->Report.empty() ? std::string() : Engine->Report.back(); }
-    // The report lines holding the text.
-    std::vector<std::string> LinesWith(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Engine->Report)
-            if (line.find(text) != std::string::npos) found.push_back(line);
-        return found;
-    }
     TGroup* StackIn(TFaction* faction, int32_t region, std::initializer_list<int32_t> types) {
         return StackOf(faction, region, types);
     }

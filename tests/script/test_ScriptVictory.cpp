@@ -12,24 +12,7 @@
 
 namespace {
 
-class ScriptVictoryTest : public ScriptRunTest {
-protected:
-    bool Reported(const std::string& text) const {
-        for (const std::string& line : Engine->Report)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    int32_t Act(const std::string& line) {
-        const size_t eq = line.find('=');
-        return Engine->ExecuteCommand(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
-    }
-    // Opens an event's Actions block on the engine.
-    void OpenActions() {
-        Engine->ScriptLines.clear();
-        ASSERT_EQ(Act(StartLine("Setup", 5)), 0);
-        ASSERT_EQ(Act("Actions"), 0);
-    }
-};
+class ScriptVictoryTest : public ScriptRunTest {};
 
 } // namespace
 

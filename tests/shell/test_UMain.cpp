@@ -12,6 +12,7 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatScreen.h"
 #include "platform/UPlatSystem.h"
+#include "core/UGlobProc.h"
 #include "platform/UPlatWindow.h"
 #include "settings/USettings.h"
 #include "shell/AudioTest.h"
@@ -25,6 +26,8 @@
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
+#include "ui/UFrontEnd.h"
+#include "ui/UZulDxComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -538,12 +541,13 @@ TEST_F(WindowedStartTest, StartsRendersThroughTheHostAndLeavesOnTheQuitQuestion)
     EXPECT_TRUE(main->Renderer->OnThingPressed && main->Renderer->OnThingReleased && main->Renderer->OnHover);
     EXPECT_EQ(main->Renderer->Things, main->DataParser->DisplayList.get());
 
-    // The host's repaint reaches the window's frame.
+    // The host's repaint reaches the window's frame: the main menu's
+    // background tile (tools/make_pictures.py: MenuBack64.png).
     ASSERT_TRUE(UGameSim::GameSim);
     const int32_t frames = main->FrameCount;
     UGameSim::GameSim->Host()->Repaint(-1);
     EXPECT_EQ(main->FrameCount, frames + 1);
-    EXPECT_EQ(main->OmegaScreen.ReadPixel(5, 5), Black);
+    EXPECT_EQ(main->OmegaScreen.ReadPixel(5, 5), UGlobProc::MakeARGB(70, 52, 36, 255));
 
     // Alt+F4 on the map: the next close is swallowed, the one after asks.
     TGameStatesHandler& states = UGameStatesHandler::GameStates();
@@ -556,16 +560,20 @@ TEST_F(WindowedStartTest, StartsRendersThroughTheHostAndLeavesOnTheQuitQuestion)
     EXPECT_EQ(action, TMain::caNone);
     EXPECT_FALSE(main->StatesHandler.QuestionPending());
     main->FormClose(action);
-    EXPECT_TRUE(main->StatesHandler.QuestionPending());
+    // The module's yes/no dialog asks (no message box).
+    EXPECT_FALSE(main->StatesHandler.QuestionPending());
+    EXPECT_TRUE(states.IsInState(stYesNoDialog));
     EXPECT_EQ(states.YesNoPurpose, 2);
     EXPECT_TRUE(states.IsState(stMainMenu));
 
-    // Yes leaves: the loop ends with 0, and the shut-down keeps the brightness.
-    UPlatDialogs::SetDefaultAnswer(UPlatDialogs::mrYes);
+    // Its OK button leaves: the loop ends with 0, and the shut-down keeps
+    // the brightness.
+    TZulDxComponent* ok = UFrontEnd::FrontEnd->Widgets->GetComponentByName("YesNoDialog.BtnOk", true);
+    ASSERT_TRUE(ok && ok->OnClick);
+    ok->OnClick(ok);
     USettings::BrigthnessLevel = -30;
     EXPECT_EQ(main->Run(), 0);
     EXPECT_TRUE(main->StatesHandler.QuitChosen);
-    EXPECT_EQ(states.YesNoPurpose, 0);
     UMain::CloseApplication();
     EXPECT_FALSE(UMain::Main);
     EXPECT_FALSE(THost::RenderHook);

@@ -3,8 +3,6 @@
 // for faction AAA, with BBB as a second human player, hosted turn by turn.
 // This program plays BBB's part between the runs and reads the files the
 // host wrote with the engine's own reader.
-#include "../../tools/ModuleWorld.h"
-
 #include "affairs/UGameEvent.h"
 #include "core/LogLines.h"
 #include "core/UFileParser.h"
@@ -22,6 +20,7 @@
 #include "platform/UPlatSystem.h"
 #include "script/UEventStates.h"
 #include "settings/USettings.h"
+#include "smoke/ProgramFolderTest.h"
 #include "smoke/SmokeFiles.h"
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
@@ -50,8 +49,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Program = TestSupport::ProgramDir() + "/zul";
-const std::string Module = TestSupport::SourceDir() + "/modules/MOX";
 const std::string Stars(80, '*');
 
 std::string Line(const std::vector<std::string>& values) { return LogLines::Expected(0, values); }
@@ -114,47 +111,10 @@ TFigures FiguresOf(const TGameSim& world) {
     return figures;
 }
 
-class BackgroundHostTest : public ::testing::Test {
+class BackgroundHostTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        TestSupport::ResetLogger(Dir.File("test log.txt"));
-        // The program folder: the program and a clean copy of the module.
-        fs::create_directories(Root());
-        std::error_code linked;
-        fs::create_hard_link(Program, Root() + "/zul", linked);
-        if (linked) fs::copy_file(Program, Root() + "/zul");
-        fs::copy(Module, Root() + "/MOX", fs::copy_options::recursive);
-        // An enemy arrival seen by the player would wait for the map to follow it.
-        const std::string general = Root() + "/MOX/Settings/General.opt";
-        std::string text = TestSupport::ReadFile(general);
-        text = std::regex_replace(text, std::regex("FocusDelay *= *[0-9]+"), "FocusDelay = 0");
-        std::ofstream(general, std::ios::binary) << text;
+    BackgroundHostTest() : ProgramFolderTest({"zul"}) {}
 
-        // This program's engine sees the same folders and settings as the copy.
-        SavedExe = UPlatSystem::ExecutablePath();
-        UPlatSystem::SetExecutablePath(Root() + "/zul");
-        UPlatApp::SetCommandLine({});
-        UGlobVar::InitPaths();
-        USettings::LoadSettings(UGlobVar::SettingsFolder);
-        World = std::make_unique<TModuleWorld>(Root() + "/MOX");
-    }
-    // A value of the program folder's "General.opt" replaced.
-    void SetGeneralOption(const std::string& key, const std::string& value) {
-        const std::string general = Root() + "/MOX/Settings/General.opt";
-        std::string text = TestSupport::ReadFile(general);
-        text = std::regex_replace(text, std::regex(key + " *= *[0-9]+"), key + " = " + value);
-        std::ofstream(general, std::ios::binary) << text;
-    }
-    void TearDown() override {
-        World.reset();
-        UGlobVar::GameFolder.clear();
-        UPlatSystem::SetExecutablePath(SavedExe);
-        TFileParser::Release();
-        TestSupport::ResetLogger();
-    }
-
-    std::string Root() const { return Dir.File("program"); }
-    TGameSim& Game() const { return *World->Game; }
     std::string LogFile(const std::string& name) const { return Root() + "/MOX/Logs/" + name; }
     std::vector<std::string> MainLog() const { return LogLines::Bodies(LogFile("!Main log.txt")); }
     std::vector<std::string> HostLog() const { return LogLines::Bodies(LogFile("!HostLog.txt")); }
@@ -545,10 +505,6 @@ protected:
                         " added."))
             << file;
     }
-
-    TestSupport::TTempDir Dir;
-    std::unique_ptr<TModuleWorld> World;
-    std::string SavedExe;
 };
 
 } // namespace

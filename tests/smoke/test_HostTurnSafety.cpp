@@ -3,14 +3,13 @@
 // the program folder: what each player's turn file holds, order files that
 // cannot be used, and a turn whose files cannot all take their places (or
 // whose host is killed while they do) leaving the game as it was.
-#include "../../tools/ModuleWorld.h"
-
 #include "affairs/UGameEvent.h"
 #include "core/LogLines.h"
 #include "core/UFileParser.h"
 #include "core/UProfiler.h"
 #include "core/UZulZip.h"
 #include "core/UGlobVar.h"
+#include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
@@ -22,6 +21,7 @@
 #include "platform/UPlatSystem.h"
 #include "platform/UPlatZip.h"
 #include "settings/USettings.h"
+#include "smoke/ProgramFolderTest.h"
 #include "smoke/SmokeFiles.h"
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
@@ -48,8 +48,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string ProgramFolder = TestSupport::ProgramDir();
-const std::string SourceModule = TestSupport::SourceDir() + "/modules/MOX";
 const std::string Title = "1850";
 const std::string Secret = "s3cret";
 
@@ -76,55 +74,16 @@ std::pair<size_t, size_t> FactionBlock(const std::vector<std::string>& lines, in
     return {open, close};
 }
 
-class HostTurnSafetyTest : public ::testing::Test {
+class HostTurnSafetyTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        TestSupport::ResetLogger(Dir.File("test log.txt"));
-        fs::create_directories(Root());
-        for (const char* program : {"zul", "make_game"}) {
-            std::error_code linked;
-            fs::create_hard_link(ProgramFolder + "/" + program, Root() + "/" + program, linked);
-            if (linked) fs::copy_file(ProgramFolder + "/" + program, Root() + "/" + program);
-        }
-        fs::copy(SourceModule, Root() + "/MOX", fs::copy_options::recursive);
-        // An enemy arrival seen by the player would wait for the map; the
-        // players' password protects their factions.
-        SetGeneralOption("FocusDelay", "0");
-        SetGeneralOption("Password", Secret);
-        SavedExe = UPlatSystem::ExecutablePath();
-        UPlatSystem::SetExecutablePath(Root() + "/zul");
-        UPlatApp::SetCommandLine({});
-        Reload();
-    }
+    HostTurnSafetyTest() : ProgramFolderTest({"zul", "make_game"}) {}
+
+    // The players' password protects their factions.
+    void PrepareFolder() override { SetGeneralOption("Password", Secret); }
     void TearDown() override {
         for (const std::string& path : Frozen) std::system(("chattr -ia '" + path + "' 2>/dev/null").c_str());
-        World.reset();
-        UGlobVar::GameFolder.clear();
-        UPlatSystem::SetExecutablePath(SavedExe);
-        TFileParser::Release();
-        TestSupport::ResetLogger();
+        ProgramFolderTest::TearDown();
     }
-    // This program's engine with the program folder's settings.
-    void Reload() {
-        World.reset();
-        UGlobVar::InitPaths();
-        USettings::LoadSettings(UGlobVar::SettingsFolder);
-        World = std::make_unique<TModuleWorld>(Root() + "/MOX");
-    }
-    // A line "key = value" of the program folder's "General.opt", replaced or added.
-    void SetGeneralOption(const std::string& key, const std::string& value) {
-        const std::string general = Root() + "/MOX/Settings/General.opt";
-        std::string text = TestSupport::ReadFile(general);
-        const std::regex line("\n" + key + " *=[^\n]*");
-        if (std::regex_search(text, line))
-            text = std::regex_replace(text, line, "\n" + key + " = " + value);
-        else
-            text += "\n" + key + " = " + value + "\n";
-        std::ofstream(general, std::ios::binary) << text;
-    }
-
-    std::string Root() const { return Dir.File("program"); }
-    TGameSim& Game() const { return *World->Game; }
     std::string Folder() const { return Root() + "/MOX/Saves/" + Title + "/"; }
     std::string HostFile() const { return Folder() + Title + ".hst"; }
     std::string TurnFile(const std::string& id) const { return Folder() + THost::GetTurnFileName(Title, id); }
@@ -164,6 +123,21 @@ protected:
         EXPECT_TRUE(Game().UnSerialize(&lines)) << file;
         return Game();
     }
+    // The host file with the faction's force pool of the unit type set to
+    // `base`, written as the host writes it; the number of units of the type
+    // the host then lets the faction have.
+    int32_t SetHostForcePool(const std::string& tag, int32_t type, int32_t base) {
+        TGameSim& host = Read(HostFile());
+        TFaction& faction = *host.GetFactionByTag(tag);
+        faction.SetUnitPool(type, base);
+        std::vector<std::string> lines;
+        {
+            const THost::TTurnFileView view(*host.Host(), nullptr);
+            EXPECT_TRUE(host.Serialize(&lines, nullptr));
+        }
+        WriteLines(HostFile(), lines);
+        return faction.GetForcePoolSize(type, false);
+    }
     // The tags and file identifiers of the factions that get a turn file.
     std::vector<std::string> TurnFileIDs() {
         Read(HostFile());
@@ -178,10 +152,31 @@ protected:
         ASSERT_EQ(std::system(("chattr " + std::string(flag) + " '" + path + "'").c_str()), 0) << path;
     }
     void Thaw(const std::string& path) { std::system(("chattr -ia '" + path + "'").c_str()); }
+    // Borovia's orders saved, then the game spoilt; mended after the turn.
+    struct TSpoiltTurn {
+        const char* Name;
+        std::function<void()> Spoil, Mend;
+        std::string Reason;
+    };
+    // Each spoilt turn is refused with its reason on standard error, is not
+    // hosted and leaves the game folder as it was, Aster's order file aside.
+    void ExpectTurnsRefused(const std::vector<TSpoiltTurn>& turns) {
+        for (const TSpoiltTurn& c : turns) {
+            SCOPED_TRACE(c.Name);
+            SaveOrders("BOR");
+            c.Spoil();
+            auto before = TreeOf(Folder());
+            before.erase(OrderFile("AAA"));
+            EXPECT_EQ(Host("AAA"), 1);
+            EXPECT_TRUE(Holds(Err(), c.Reason)) << Err();
+            EXPECT_TRUE(Holds(Err(), "The turn was not hosted")) << Err();
+            auto after = TreeOf(Folder());
+            after.erase(OrderFile("AAA"));
+            EXPECT_EQ(ChangedFiles(before, after), std::vector<std::string>());
+            c.Mend();
+        }
+    }
 
-    TestSupport::TTempDir Dir;
-    std::unique_ptr<TModuleWorld> World;
-    std::string SavedExe;
     std::vector<std::string> Frozen;
 };
 
@@ -333,20 +328,15 @@ TEST_F(HostTurnSafetyTest, ATurnThatCannotLandOrUseAPlayersOrdersLeavesTheGameAs
     const auto immutable = [](const std::string& path) {
         return ErrorLine({"THost.RotateBackups", "Unable to rename", path, "the file is immutable or append-only"});
     };
-    struct TCase {
-        const char* Name;
-        std::function<void()> Spoil, Mend;
-        std::string Reason;
-    };
-    const std::vector<TCase> cases = {
-        {"a turn file that cannot be replaced", [&] { Freeze(TurnFile("BOR")); }, [&] { Thaw(TurnFile("BOR")); },
-         immutable(TurnFile("BOR"))},
+    const std::vector<TSpoiltTurn> cases = {
+        {"a turn file that cannot be replaced", [&] { Freeze(TurnFile("BOR")); },
+         [&] { Thaw(TurnFile("BOR")); }, immutable(TurnFile("BOR"))},
         {"a host file that takes no more than appends", [&] { Freeze(HostFile(), "+a"); },
          [&] { Thaw(HostFile()); }, immutable(HostFile())},
         {"an order file that cannot leave the folder", [&] { Freeze(OrderFile("BOR")); },
          [&] { Thaw(OrderFile("BOR")); }, immutable(OrderFile("BOR"))},
-        {"a backup that cannot move up", [&] { Freeze(Folder() + "Backup1"); }, [&] { Thaw(Folder() + "Backup1"); },
-         immutable(Folder() + "Backup1")},
+        {"a backup that cannot move up", [&] { Freeze(Folder() + "Backup1"); },
+         [&] { Thaw(Folder() + "Backup1"); }, immutable(Folder() + "Backup1")},
         {"a game folder that takes no more than new names", [&] { Freeze(Folder(), "+a"); },
          [&] { Thaw(Folder()); },
          ErrorLine({"THost.CheckBackupFolders", "The game folder is immutable or append-only:", Folder()})},
@@ -359,36 +349,28 @@ TEST_F(HostTurnSafetyTest, ATurnThatCannotLandOrUseAPlayersOrdersLeavesTheGameAs
              WriteLines(HostFile(), lines);
          },
          [&] { std::ofstream(HostFile(), std::ios::binary) << hostText; },
-         ErrorLine({"THost.ProcessTurn", "The host file holds no faction of the turn file", TurnFile("BOR")})},
+         ErrorLine(
+             {"THost.ProcessTurn", "The host file holds no faction of the turn file", TurnFile("BOR")})},
         {"orders of another turn",
-         [&] { changeOrders([&](std::vector<std::string>& lines) { lines.at(16) = std::to_string(turn - 1); }); },
+         [&] {
+             changeOrders([&](std::vector<std::string>& lines) { lines.at(16) = std::to_string(turn - 1); });
+         },
          [&] { SaveOrders("BOR"); },
-         ErrorLine({"THost.PreHostProcess", "Order file refused, it holds the orders of turn", std::to_string(turn - 1),
-                    "instead of", std::to_string(turn), OrderFile("BOR")})},
+         ErrorLine({"THost.PreHostProcess", "Order file refused, it holds the orders of turn",
+                    std::to_string(turn - 1), "instead of", std::to_string(turn), OrderFile("BOR")})},
         {"orders cut short", [&] { changeOrders([](std::vector<std::string>& lines) { lines.resize(5); }); },
          [&] { SaveOrders("BOR"); },
-         ErrorLine({"THost.PreHostProcess", "Order file refused, it cannot be read or ends before its turn line",
-                    OrderFile("BOR")})},
+         ErrorLine({"THost.PreHostProcess",
+                    "Order file refused, it cannot be read or ends before its turn line", OrderFile("BOR")})},
         {"orders holding Aster's UID",
-         [&] { changeOrders([&](std::vector<std::string>& lines) { lines.at(1) = std::to_string(asterUID); }); },
+         [&] {
+             changeOrders([&](std::vector<std::string>& lines) { lines.at(1) = std::to_string(asterUID); });
+         },
          [&] { SaveOrders("BOR"); },
-         ErrorLine({"THost.PreHostProcess", "Order file refused, it holds the faction UID", std::to_string(asterUID),
-                    "instead of"})},
+         ErrorLine({"THost.PreHostProcess", "Order file refused, it holds the faction UID",
+                    std::to_string(asterUID), "instead of"})},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        SaveOrders("BOR");
-        c.Spoil();
-        auto before = TreeOf(Folder());
-        before.erase(OrderFile("AAA"));
-        EXPECT_EQ(Host("AAA"), 1);
-        EXPECT_TRUE(Holds(Err(), c.Reason)) << Err();
-        EXPECT_TRUE(Holds(Err(), "The turn was not hosted")) << Err();
-        auto after = TreeOf(Folder());
-        after.erase(OrderFile("AAA"));
-        EXPECT_EQ(ChangedFiles(before, after), std::vector<std::string>());
-        c.Mend();
-    }
+    ExpectTurnsRefused(cases);
     SaveOrders("BOR");
     EXPECT_EQ(Host("AAA"), 0) << Err();
     EXPECT_EQ(Read(HostFile()).CurrentTurn, turn + 1);
@@ -507,6 +489,9 @@ TEST_F(HostTurnSafetyTest, AUnitRaisedThisTurnTakesTheElementsOfItsUnitType) {
         ASSERT_GE(foreignModel, 0);
         ASSERT_NE(raised->CreateSubUnits(foreignModel, 1, "Field Marshal", -1, -1), nullptr);
     });
+    // Borovia's force pool has room for the unit.
+    const int32_t counted = Read(HostFile()).GetFactionByTag("BBB")->GetUnitDefCount(raisedType, true);
+    ASSERT_GT(SetHostForcePool("BBB", raisedType, counted + 1), counted);
     EXPECT_EQ(Host("AAA"), 3) << Err();
     EXPECT_TRUE(Holds(Err(), ErrorLine({"THost.CheckUnits", "Order file", OrderFile("BOR"), "raises unit"}))) << Err();
     const TFaction& borovia = *Read(HostFile()).GetFactionByTag("BBB");
@@ -518,6 +503,59 @@ TEST_F(HostTurnSafetyTest, AUnitRaisedThisTurnTakesTheElementsOfItsUnitType) {
     EXPECT_EQ(raised[0]->UnitType, raisedType);
     EXPECT_EQ(raised[0]->Count(), raised[0]->GetUnitDef()->GetElementCount());
     for (int32_t e = 0; e < raised[0]->Count(); ++e) EXPECT_NE(raised[0]->Get(e)->ModelUID, foreignModel);
+}
+
+// Units raised this turn are counted against the faction's force pool as
+// the player's raising counts them: of a unit type with room for N more,
+// N + 1 raised in one order file give N units and an error for the last; a
+// unit type outside the pool raises nothing. Each refusal names the file.
+TEST_F(HostTurnSafetyTest, UnitsRaisedBeyondTheForcePoolAreRefused) {
+    MakeGame();
+    // Land unit types of more than a lone leader, not called up only in war.
+    const TListUnitDefs& defs = *UUnitDef::ListUnitDefs;
+    std::vector<int32_t> types;
+    for (int32_t uid = 0; uid < defs.Count() && types.size() < 2; ++uid) {
+        const TUnitDef* def = defs.Get(uid);
+        const TModel* model = def && def->Composition.GetCount() > 0 ? def->GetFirstModel() : nullptr;
+        if (model && model->ModelSubKind == 0 && def->GetElementCount() > 1 && !Holds(def->Attributes, "Mobilize"))
+            types.push_back(uid);
+    }
+    ASSERT_EQ(types.size(), 2u);
+    const int32_t pooled = types[0], unpooled = types[1];
+    std::map<int32_t, int32_t> countsBefore;
+    TFaction& before = *Read(HostFile()).GetFactionByTag("BBB");
+    for (int32_t type : types) countsBefore[type] = before.GetUnitDefCount(type, true);
+    const int32_t room = SetHostForcePool("BBB", pooled, countsBefore[pooled] + 1) - countsBefore[pooled];
+    ASSERT_GE(room, 1);
+    ASSERT_LE(room, 5);
+    ASSERT_EQ(SetHostForcePool("BBB", unpooled, 0), 0);
+    SaveOrders("BOR", [&](TGameSim& game) {
+        TFaction& borovia = *game.CurrentFaction;
+        const int32_t region = borovia.Get(0)->StartSubSpace;
+        const auto raise = [&](int32_t type) {
+            TGroup* stack = borovia.CreateGroupWithUnit(region, type, false, false);
+            ASSERT_NE(stack, nullptr);
+            stack->GetUnit(0)->AwaitingPayment = 1;
+        };
+        for (int32_t n = 0; n <= room; ++n) raise(pooled);
+        raise(unpooled);
+    });
+    EXPECT_EQ(Host("AAA"), 3) << Err();
+    const std::string err = Err();
+    const auto refusals = [&](int32_t type) {
+        const std::string line =
+            "beyond the force pool of its unit type, refused: " + std::to_string(type) + " " + defs.Get(type)->Name;
+        size_t n = 0;
+        for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_TRUE(Holds(err, ErrorLine({"THost.CheckUnits", "Order file", OrderFile("BOR"), "raises unit"}))) << err;
+    // One refusal of each: on the main log and on the host log, both echoed.
+    EXPECT_EQ(refusals(pooled), 2u) << err;
+    EXPECT_EQ(refusals(unpooled), 2u) << err;
+    TFaction& borovia = *Read(HostFile()).GetFactionByTag("BBB");
+    EXPECT_EQ(borovia.GetUnitDefCount(pooled, true), countsBefore[pooled] + room);
+    EXPECT_EQ(borovia.GetUnitDefCount(unpooled, false), countsBefore[unpooled]);
 }
 
 // Fewer than one backup kept counts as one: turn after turn is hosted, and
@@ -597,33 +635,26 @@ TEST_F(HostTurnSafetyTest, AZippedGameTakesOnlyArchivesOfOneEncryptedMember) {
             ASSERT_TRUE(UPlatZip::AddFile(OrderFile("BOR"), tmp, name, key, error)) << error;
         }
     };
-    struct TCase {
-        const char* Name;
-        std::function<void()> Spoil, Mend;
-        std::string Reason;
-    };
-    const std::vector<TCase> cases = {
-        {"orders of two members", [&] { repack({{"1850~BOR.tmp", password}, {"extra.tmp", password}}); }, [] {},
-         ErrorLine({"THost.LoadGameFile", "Archive refused:", OrderFile("BOR"), "the archive holds 2 members, not one"})},
-        {"orders not encrypted", [&] { repack({{"1850~BOR.tmp", ""}}); }, [] {},
-         ErrorLine({"THost.LoadGameFile", "Archive refused:", OrderFile("BOR"), "the archive's member is not encrypted"})},
+    const std::vector<TSpoiltTurn> cases = {
+        {"orders of two members",
+         [&] {
+             repack({{"1850~BOR.tmp", password}, {"extra.tmp", password}});
+         },
+         [] {},
+         ErrorLine({"THost.LoadGameFile", "Archive refused:", OrderFile("BOR"),
+                    "the archive holds 2 members, not one"})},
+        {"orders not encrypted",
+         [&] {
+             repack({{"1850~BOR.tmp", ""}});
+         },
+         [] {},
+         ErrorLine({"THost.LoadGameFile", "Archive refused:", OrderFile("BOR"),
+                    "the archive's member is not encrypted"})},
         {"a host file in plain text", [&] { std::ofstream(HostFile(), std::ios::binary) << hostText; },
          [&] { std::ofstream(HostFile(), std::ios::binary) << zippedHost; },
          ErrorLine({"THost.ProcessTurn", "The host file of a zipped game is not an archive:", HostFile()})},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        SaveOrders("BOR");
-        c.Spoil();
-        auto before = TreeOf(Folder());
-        before.erase(OrderFile("AAA"));
-        EXPECT_EQ(Host("AAA"), 1);
-        EXPECT_TRUE(Holds(Err(), c.Reason)) << Err();
-        auto after = TreeOf(Folder());
-        after.erase(OrderFile("AAA"));
-        EXPECT_EQ(ChangedFiles(before, after), std::vector<std::string>());
-        c.Mend();
-    }
+    ExpectTurnsRefused(cases);
     SaveOrders("BOR");
     EXPECT_EQ(Host("AAA"), 0) << Err();
 }

@@ -5,8 +5,6 @@
 // them): 1850 at war under the simple economy, fighting in Highmoor on the
 // first hosted turn; 1855 under the advanced economy and the political
 // mode; both with research.
-#include "../../tools/ModuleWorld.h"
-
 #include "affairs/UGameEvent.h"
 #include "affairs/UResearch.h"
 #include "core/LogLines.h"
@@ -20,6 +18,7 @@
 #include "platform/UPlatFiles.h"
 #include "platform/UPlatSystem.h"
 #include "settings/USettings.h"
+#include "smoke/ProgramFolderTest.h"
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
@@ -48,41 +47,10 @@ bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& part
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return TextHolds(line, part); });
 }
 
-class MadeGameTest : public ::testing::Test {
+class MadeGameTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        TestSupport::ResetLogger(Dir.File("test log.txt"));
-        fs::create_directories(Root());
-        for (const char* tool : {"zul", "make_game"}) {
-            std::error_code linked;
-            fs::create_hard_link(TestSupport::ProgramDir() + "/" + tool, Root() + "/" + tool, linked);
-            if (linked) fs::copy_file(TestSupport::ProgramDir() + "/" + tool, Root() + "/" + tool);
-        }
-        fs::copy(TestSupport::SourceDir() + "/modules/MOX", Root() + "/MOX", fs::copy_options::recursive);
-        // An enemy arrival seen by the player would wait for the map to follow it.
-        const std::string general = Root() + "/MOX/Settings/General.opt";
-        std::string text = TestSupport::ReadFile(general);
-        text = std::regex_replace(text, std::regex("FocusDelay *= *[0-9]+"), "FocusDelay = 0");
-        std::ofstream(general, std::ios::binary) << text;
+    MadeGameTest() : ProgramFolderTest({"zul", "make_game"}) {}
 
-        // This program reads the game's files with the copy's folders and settings.
-        SavedExe = UPlatSystem::ExecutablePath();
-        UPlatSystem::SetExecutablePath(Root() + "/zul");
-        UPlatApp::SetCommandLine({});
-        UGlobVar::InitPaths();
-        USettings::LoadSettings(UGlobVar::SettingsFolder);
-        World = std::make_unique<TModuleWorld>(Root() + "/MOX");
-    }
-    void TearDown() override {
-        World.reset();
-        UGlobVar::GameFolder.clear();
-        UPlatSystem::SetExecutablePath(SavedExe);
-        TFileParser::Release();
-        TestSupport::ResetLogger();
-    }
-
-    std::string Root() const { return Dir.File("program"); }
-    TGameSim& Game() const { return *World->Game; }
     std::vector<std::string> Log(const std::string& name) const {
         return LogLines::Bodies(Root() + "/MOX/Logs/" + name);
     }
@@ -116,9 +84,7 @@ protected:
     }
     TFaction* Faction(const char* tag) const { return Game().Factions()->GetFactionByFactionTag(tag, true); }
 
-    TestSupport::TTempDir Dir;
-    std::unique_ptr<TModuleWorld> World;
-    std::string SavedExe, Out, Err;
+    std::string Out, Err;
 };
 
 // The hits of a faction's stacks of those UIDs (a stack gone counts none).
@@ -288,4 +254,32 @@ TEST_F(MadeGameTest, AScenarioWithAShortRulesLinePlaysTheSettingsRules) {
     THost::LoadGameFile(UGlobVar::SavesFolder + "/Short/Short.hst", host);
     ASSERT_GT(host.size(), 27u);
     EXPECT_EQ(host[27], settings);
+}
+
+// The same made game hosted twice, each time from its folder as make_game
+// left it, by two runs of the program: the computer's data dumps (every
+// region's values for every computer faction) are the same. The first run
+// reads the module's definition files and writes their caches, the second
+// reads the caches: what a model file gives its abilities comes back alike.
+TEST_F(MadeGameTest, TwoHostingsOfTheSameGameWriteTheSameComputerDataDumps) {
+    const std::string saved = MakeGame("1855 AAA");
+    ASSERT_EQ(saved, "1855/1855~AAA.trn");
+    const std::string game = Root() + "/MOX/Saves/1855", made = Dir.File("made"), ai = Root() + "/MOX/Logs/AI";
+    fs::copy(game, made, fs::copy_options::recursive);
+    std::map<std::string, std::string> dumps[2];
+    for (std::map<std::string, std::string>& dump : dumps) {
+        fs::remove_all(game);
+        fs::copy(made, game, fs::copy_options::recursive);
+        fs::remove_all(ai);
+        ASSERT_EQ(Host(saved), 0) << Err;
+        for (const fs::directory_entry& entry : fs::directory_iterator(ai))
+            if (TextHolds(entry.path().filename().string(), "_DataDump.txt"))
+                dump[entry.path().filename().string()] = TestSupport::ReadFile(entry.path().string());
+    }
+    EXPECT_TRUE(UPlatFiles::FileExists(Root() + "/MOX/GameData/Models/Models.Cached"));
+    ASSERT_TRUE(std::any_of(dumps[0].begin(), dumps[0].end(), [](const auto& dump) {
+        return dump.first.rfind("!BBB", 0) == 0;
+    }));
+    ASSERT_EQ(dumps[0].size(), dumps[1].size());
+    for (const auto& [name, text] : dumps[0]) EXPECT_EQ(text, dumps[1][name]) << name;
 }

@@ -2,7 +2,7 @@
 // the width variants, the form carry-over between files, look-ups by name,
 // positions by anchor, and the draw pass of forms and images into the
 // frame's display list with their mouse events.
-#include "presentation/ExportTestSupport.h"
+#include "ui/WidgetTest.h"
 
 #include "core/UGlobProc.h"
 #include "settings/USettings.h"
@@ -23,29 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Pictures of fixed sizes; any other has none.
-class TFixedPictures : public TPictureSizes {
-public:
-    std::map<std::string, std::pair<int32_t, int32_t>> Sizes;
-    int32_t GetTileWidth(const std::string& name) override {
-        const auto found = Sizes.find(name);
-        return found == Sizes.end() ? 0 : found->second.first;
-    }
-    int32_t GetTileHeight(const std::string& name) override {
-        const auto found = Sizes.find(name);
-        return found == Sizes.end() ? 0 : found->second.second;
-    }
-};
-
-// A form "name" of the size, with the given widget objects before its form
-// data and the given data keys.
-std::string FormFile(const std::string& name, const std::string& widgets, const std::string& data,
-                     const std::string& after = "") {
-    return "object " + name + ": TMainForm\r\n  Left = 0\r\n  Top = 0\r\n  Caption = '" + name +
-           "'\r\n  ClientHeight = 400\r\n  ClientWidth = 500\r\n" + widgets +
-           "  object FormData: TZulDxFormDataD\r\n" + data + "  end\r\n" + after + "end\r\n";
-}
 
 std::string Image(const std::string& name, const std::string& keys) {
     return "  object " + name + ": TZulImageD\r\n" + keys + "  end\r\n";
@@ -84,16 +61,7 @@ protected:
     }
     // The log lines holding the text, runs of blanks (the logger's columns)
     // read as one.
-    std::vector<std::string> LogSays(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Log()) {
-            std::string squeezed;
-            for (char c : line)
-                if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
-            if (squeezed.find(text) != std::string::npos) found.push_back(squeezed);
-        }
-        return found;
-    }
+    std::vector<std::string> LogSays(const std::string& text) const { return LinesSaying(Log(), text); }
     template <class T> T* Widget(const std::string& name) {
         return dynamic_cast<T*>(Widgets->GetComponentByName(name, false));
     }
