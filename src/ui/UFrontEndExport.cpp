@@ -228,7 +228,10 @@ void TFrontEnd::ExportMapGround(TListThings& list, TThing& element) {
         for (int32_t d = 0; d < def->Doodads.Count(); ++d) {
             const TDoodad& doodad = *def->Doodads.Get(d);
             if (!doodad.Def) continue;
-            const std::string& look = winterLook ? doodad.Def->AltImageID : doodad.Def->ImageID;
+            // A decoration without a winter picture keeps its own.
+            const std::string& alt = doodad.Def->AltImageID;
+            const bool hasAlt = !alt.empty() && alt != "InvalidBitmap.bmp";
+            const std::string& look = winterLook && hasAlt ? alt : doodad.Def->ImageID;
             if (doodad.Def->z < 1)
                 element.AddTintedImage(doodad.X, doodad.Y, look, UThing::OpaqueWhite);
             else
@@ -238,7 +241,8 @@ void TFrontEnd::ExportMapGround(TListThings& list, TThing& element) {
         if (common)
             for (size_t s = 0; s < common->Sprites.size(); ++s) {
                 const TRegionCmn::TRegionSprite& sprite = common->Sprites[s];
-                const std::string& look = winterLook ? sprite.WinterPicture : sprite.Picture;
+                const std::string& look =
+                    winterLook && !sprite.WinterPicture.empty() ? sprite.WinterPicture : sprite.Picture;
                 const std::string name = ZUProcUtils::UpperAsciiText(ZUProcUtils::Trim(sprite.Name));
                 const int32_t x = def->X + sprite.OffsetX, y = def->Y + sprite.OffsetY;
                 const std::vector<int32_t>& slots = world->SpriteSlots();

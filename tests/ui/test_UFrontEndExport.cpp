@@ -5,6 +5,7 @@
 #include "ui/WidgetTest.h"
 
 #include "core/UGlobProc.h"
+#include "database/UDoodad.h"
 #include "database/UTerrainDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
@@ -148,6 +149,31 @@ TEST_F(FrontEndExportTest, TheTextureLevelAndTheWeatherChooseWhatARegionShows) {
     USettings::rulExploration = savedExploration;
 }
 
+TEST_F(FrontEndExportTest, DecorationsTakeTheirLayerAndTheirWinterPicture) {
+    Dir.Write("Doodads/pines.dod", "UID = 0\r\nz = 0\r\nImageID = Pines.png\r\nAltImageID = SnowPines.png\r\n");
+    Dir.Write("Doodads/mill.dod", "UID = 1\r\nz = 2\r\nImageID = Mill.png\r\n");
+    TDoodadDefs doodads(Dir.File("Doodads"));
+    UDoodad::DoodadDefs = &doodads;
+    TRegionDef& plain = *URegionDefs::RegionDefs->Get(0);
+    plain.Doodads.Add(std::make_unique<TDoodad>(0, 10, 20));
+    plain.Doodads.Add(std::make_unique<TDoodad>(1, 30, 40));
+    World->NewWeather();
+    auto looks = [&](const TThing& map) {
+        std::vector<std::string> seen;
+        for (int32_t i = 0; i < map.Slaves.Count(); ++i)
+            if (map.Slaves.Get(i)->Bitmap.find("Pines") != std::string::npos) seen.push_back(map.Slaves.Get(i)->Bitmap);
+        for (int32_t i = 0; i < List.Count(); ++i)
+            if (List.Get(i)->Bitmap == "Mill.png") seen.push_back("L" + std::to_string(List.Get(i)->Layer) + " Mill.png");
+        return seen;
+    };
+    EXPECT_EQ(looks(Ground()), (std::vector<std::string>{"Pines.png", "L2 Mill.png"}));
+    // Under snow the pines take their winter picture; the mill has none.
+    World->Weather()->SetWeather(0, 3);
+    EXPECT_EQ(looks(Ground()), (std::vector<std::string>{"SnowPines.png", "L2 Mill.png"}));
+    plain.Doodads.Clear();
+    UDoodad::DoodadDefs = nullptr;
+}
+
 TEST_F(FrontEndExportTest, AnOrder31TargetPulsesOverTwentyFiveFrames) {
     TGroupStruc rec;
     UGroup::InitGroupStruc(rec);
@@ -282,6 +308,11 @@ TEST_F(FrontEndExportTest, ProgressBarAndStatusLineTiming) {
     Ground();
     EXPECT_EQ(cells(), 0);
     for (int32_t i = 0; i < List.Count(); ++i) EXPECT_NE(List.Get(i)->Bitmap, "ProgressBackAlone.png");
+    // A module without the messages front end is broken.
+    UFrontEnd::MESSAGES = 50077;
+    Ground();
+    EXPECT_EQ(LogWith("Target front end definition not found, seeking front end UID:").size(), 1u);
+    UFrontEnd::MESSAGES = 50007;
     World->Host()->Processing = false;
     UGlobProc::DaysPerTurn = savedDays;
     USettings::inoUseNewWindowsCW = savedWindows;
