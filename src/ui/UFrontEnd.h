@@ -99,6 +99,9 @@ public:
     int32_t StackCapacity = 0;             // the stack window's capacity (classic windows)
     TSegments BorderSegments, RailSegments, RailCopy; // caches of the export
     std::string MenuBackTexture;                      // the main-menu background's tile
+    // The host's progress bar: 1 a cell a percent, 2 one ring moved along
+    // it (no key of the module chooses it yet).
+    int32_t ProgressStyle = 1;
     int32_t MinimapButtonUID = -1;                    // the button showing "Minimap.bmp"
     int32_t MinimapX = 0, MinimapY = 0, MinimapWidth = 0, MinimapHeight = 0;
     std::vector<int32_t> CommerceRegions;                // the main map's text parameter 2

@@ -443,8 +443,15 @@ void TFrontEnd::ExportMessages(TListThings* list) {
         TPictureSizes* pictures = UPictureSizes::Pictures;
         const int32_t backWidth = pictures ? pictures->GetTileWidth("ProgressBackAlone.png") : 0;
         const int32_t ox = (viewWidth - backWidth) / 2 + vx, oy = vy;
-        if (percent > 0) {
+        if (percent > 0)
             world->ExportElt(list, element->Layer + 1, ox, oy, "ProgressBackAlone.png", -1, 225, 255, 255, 255, 255);
+        if (ProgressStyle == 2) {
+            // One ring moved along the bar.
+            const int32_t step = int32_t(std::nearbyint(double(percent) * def->GetParam(2, false) / 100.0));
+            world->ExportElt(list, element->Layer + 1, ox + cx + step, oy + cy, "RingH.png", -1, 225, 255, 255, 255,
+                             255);
+        } else {
+            // One cell a percent.
             const int32_t cell = pictures ? pictures->GetTileWidth("ProgressBar2.png") : 0;
             for (int32_t p = 0; p < percent; ++p)
                 world->ExportElt(list, element->Layer + 1, ox + cx + p * cell, oy + cy, "ProgressBar2.png", -1, 225,

@@ -304,6 +304,17 @@ TEST_F(FrontEndExportTest, ProgressBarAndStatusLineTiming) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->X, (1024 - 420) / 2);
     EXPECT_EQ(back->Y, 600);
+    // Style 2: one ring, moved right by round(40 x 150 / 100) = 60.
+    FrontEnd.ProgressStyle = 2;
+    messages->Params = {0, 0, 150};
+    Ground();
+    EXPECT_EQ(cells(), 0);
+    const TThing* ring = nullptr;
+    for (int32_t i = 0; i < List.Count(); ++i)
+        if (List.Get(i)->Bitmap == "RingH.png") ring = List.Get(i);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->X, (1024 - 420) / 2 + 4 + 60);
+    FrontEnd.ProgressStyle = 1;
     World->Host()->Day = 0;
     Ground();
     EXPECT_EQ(cells(), 0);
