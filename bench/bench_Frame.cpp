@@ -505,7 +505,7 @@ struct TFrameShares {
         const int64_t built = UPlatSystem::PerfCounter();
         main.DataParser->ExportData(main.Renderer->Things);
         main.Renderer->Render();
-        Bench().Screen.Finish();
+        main.OmegaScreen.Finish();
         ExportTicks += built - start;
         Total += UPlatSystem::PerfCounter() - start;
     }
@@ -528,17 +528,21 @@ static void BM_FrameForms(benchmark::State& state) {
     TListThings list;
     main.Renderer->Things = &list;
     int64_t passTicks = 0, total = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         const int64_t start = UPlatSystem::PerfCounter();
         list.Clear();
         widgets.DrawAll(&list);
         const int64_t drawn = UPlatSystem::PerfCounter();
         list.SortUp();
         main.Renderer->Render();
-        Bench().Screen.Finish();
+        main.OmegaScreen.Finish();
         passTicks += drawn - start;
         total += UPlatSystem::PerfCounter() - start;
-    }
+    };
+    // The pictures become textures in the first frames.
+    for (int i = 0; i < 3; ++i) frame();
+    passTicks = total = 0;
+    for (auto _ : state) frame();
     main.Renderer->Things = main.DataParser->DisplayList.get();
     states.States = saved;
     state.counters["pass"] = total > 0 ? double(passTicks) / double(total) : 0;
@@ -570,13 +574,18 @@ static void BM_FrameMainScreen(benchmark::State& state) {
     }
     TRenderInfos& view = *main.Renderer->Infos;
     view.Zoom = int32_t(state.range(0));
-    view.ScrollX = -(USettings::sysGameSimWidth / 2) + FrameWidth / 2 * 100 / view.Zoom;
-    view.ScrollY = -(USettings::sysGameSimHeight / 2) + FrameHeight / 2 * 100 / view.Zoom;
+    // The view's centre on the middle region of the map.
+    const TRegionDef* middle = URegionDefs::RegionDefs->Get(URegionDefs::RegionDefs->Count() / 2);
+    view.ScrollX = -middle->XC + FrameWidth / 2 * 100 / view.Zoom;
+    view.ScrollY = -middle->YC + FrameHeight / 2 * 100 / view.Zoom;
     game.CalcVisibleRegions(false);
     TFrameShares shares;
+    for (int i = 0; i < 3; ++i) shares.Frame(main);
+    shares = TFrameShares();
     for (auto _ : state) shares.Frame(main);
     state.counters["export"] = shares.Share();
     state.counters["regions"] = double(game.VisibleRegions.Count());
+    state.counters["elements"] = double(main.DataParser->DisplayList->Count());
 }
 BENCHMARK(BM_FrameMainScreen)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
