@@ -246,19 +246,28 @@ private:
     bool FSavedCached = USettings::sysCachedModels;
 };
 
+// The bundled module's settings folder. The benchmarks of the engine's
+// rules run under its settings, as `zul host` runs a game of that module:
+// the generated module has no settings of its own.
+inline std::string BundledSettingsFolder() {
+    return std::string(ENGINE_SOURCE_DIR) + "/modules/MOX/Settings";
+}
+
 // The full-size game on the generated module (tools/FullSizeGame.h: every
 // faction of the module, 2,500 regions held with one structure each, 3,000
 // stacks of a leader and two units, stocks and a winter turn's weather). The
 // module's databases and the world root live as long as the object; nothing
-// is written into the module.
+// is written into the module. The settings are the bundled module's; the
+// world's own data stands where the module's settings have none to give:
+// the world holds no diplomatic objects, so its wars stay those of the
+// relations (diplomacy mode 1, which the build sets).
 class TBenchGame {
 public:
     static constexpr int32_t StackCount = UFullSizeGame::StackCount;
 
     TBenchGame() {
         const int32_t stackCount = UFullSizeGame::StacksOf(Folder.Root());
-        USettings::FullDebug = true;
-        USettings::rulDiplomacyMode = 1;
+        USettings::LoadSettings(BundledSettingsFolder());
         World = std::make_unique<TModuleWorld>(Folder.Root());
         UFullSizeGame::Build(*World->Game, *World->FactionDefs, World->Map->Count(), stackCount);
     }

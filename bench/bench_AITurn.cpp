@@ -7,8 +7,8 @@
 // each turn the world is read afresh from its host file and the computer's
 // order files of the turn before are removed (not timed); the time is the
 // hosting thread's CPU time. The counters give the shares of the steps (the
-// factions' processes, their order files) in milliseconds per turn, and the
-// wall-clock time.
+// factions' processes, their data analyses, their order files) in
+// milliseconds per turn, and the wall-clock time.
 #include "BenchSupport.h"
 
 #include "ai/UAIEngine.h"
@@ -110,7 +110,7 @@ void BM_AITurn(benchmark::State& state) {
     TGameSim& game = bench.Game.Game();
     THost& host = *game.Host();
     TAIEngine& ai = *host.AIEngine;
-    double process = 0, orders = 0, execute = 0, wall = 0;
+    double process = 0, orders = 0, analysis = 0, execute = 0, wall = 0;
     int64_t turns = 0, written = 0;
     bool ok = true;
     for (auto _ : state) {
@@ -128,6 +128,7 @@ void BM_AITurn(benchmark::State& state) {
         execute += double(ai.StepMicros["TAIEngine.Execute"]) / 1000.0;
         process += double(ai.StepMicros["TAIEngine.Process - Main"]) / 1000.0;
         orders += double(ai.StepMicros["TAIEngine.WriteOrderFile"]) / 1000.0;
+        analysis += double(ai.StepMicros["TAIEngine.InitAndDumpData"]) / 1000.0;
         ++turns;
         written = 0;
         for (const std::string& file : bench.ComputerFiles) written += UPlatFiles::FileExists(file) ? 1 : 0;
@@ -135,6 +136,8 @@ void BM_AITurn(benchmark::State& state) {
     const double n = double(std::max<int64_t>(1, turns));
     state.counters["process_ms"] = process / n;
     state.counters["order_files_ms"] = orders / n;
+    // The data analyses of the computer factions (part of the processes).
+    state.counters["analysis_ms"] = analysis / n;
     // The levels, the census and the resource dump: the rest of the passes.
     state.counters["levels_csv_ms"] = (execute - process) / n;
     state.counters["wall_ms"] = 1000.0 * wall / n;

@@ -64,7 +64,12 @@ struct TBackgroundHostBench {
         if (failed) fs::copy_file(Program, Root + "/zul");
         Module = fs::path(UGlobVar::GameDataFolder).parent_path().string();
         fs::create_directory_symlink(Module, Root + "/MOX");
+        // The program reads the module's settings: the bundled module's.
         UPlatFiles::CreateDirs(Module + "/Settings");
+        for (const auto& entry : fs::directory_iterator(BundledSettingsFolder()))
+            if (entry.path().extension() == ".opt")
+                fs::copy_file(entry.path(), Module + "/Settings/" + entry.path().filename().string(),
+                              fs::copy_options::overwrite_existing);
         TFileParser::WriteValue(Module + "/Settings/General.opt", "FocusDelay", "0", false);
         TFileParser::Release();
         // The module reads the rules line of its games: the game's files

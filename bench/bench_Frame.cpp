@@ -49,6 +49,14 @@
 // export, the widgets, the interface buttons), its sort and the renderer's
 // frame; the list's building in "export".
 //
+// The widgets' share (BM_FrameWidgets): the widget window of the tests'
+// layout (tests/fixtures/Widgets) over the bundled module's pictures, its
+// grid made 10 x 20 with a text in every cell, its combo box open with 20
+// rows and its chart of 8 sectors under the pointer, with four radio groups,
+// four track bars, two scroll bars, four edit boxes and a check box; each
+// frame the draw pass into an emptied list, the sort and TRenderer::Render
+// at 1280 x 1024. The draw pass's and sort's share is reported as "widgets".
+//
 // The module is read from the folder named by the environment variable
 // ENGINE_BENCH_MODULE when it is set, else it is generated once into a
 // temporary folder.
@@ -66,7 +74,13 @@
 #include "shell/URenderer.h"
 #include "shell/UThing.h"
 #include "turn/UGameSim.h"
+#include "ui/UDataSet.h"
 #include "ui/UFrontEnd.h"
+#include "ui/UGameStatesHandler.h"
+#include "ui/UZulChart.h"
+#include "ui/UZulComboBox.h"
+#include "ui/UZulDxComponents.h"
+#include "ui/UZulStringGrid.h"
 #include "world/UMap.h"
 #include "../tools/FullSizeGame.h"
 #include "database/UFactionDef.h"
@@ -75,8 +89,6 @@
 #include "platform/UPlatFiles.h"
 #include "settings/USettings.h"
 #include "shell/UMain.h"
-#include "ui/UGameStatesHandler.h"
-#include "ui/UZulDxComponents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -588,5 +600,92 @@ static void BM_FrameMainScreen(benchmark::State& state) {
     state.counters["elements"] = double(main.DataParser->DisplayList->Count());
 }
 BENCHMARK(BM_FrameMainScreen)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The widget window drawn by the renderer of the bench's window.
+struct TWidgetsBench {
+    TRendererBench& Drawing;
+    TGameSim World;
+    TFrontEnd FrontEnd;
+    std::unique_ptr<TZulDxComponentList> Widgets;
+    TListThings List{"Lst DataParser"};
+    int64_t WidgetTicks = 0;
+    int32_t ChartUID = -1;
+
+    explicit TWidgetsBench(TRendererBench& drawing) : Drawing(drawing) {
+        UGameSim::GameSim = &World;
+        World.RenderInfos = Drawing.Renderer->Infos.get();
+        World.ExportReady = true;
+        Widgets = std::make_unique<TZulDxComponentList>(&FrontEnd, FrameWidth,
+                                                        std::string(ENGINE_SOURCE_DIR) + "/tests/fixtures/Widgets/FrontEnd");
+        UGameStatesHandler::GameStates().ToState(stTutorWin);
+        // The grid of 10 x 20 cells, every one with a text.
+        auto* grid = dynamic_cast<TZulStringGrid*>(Widgets->GetComponentByName("GUIWidgets.sgTable", true));
+        auto* combo = dynamic_cast<TZulComboBox*>(Widgets->GetComponentByName("GUIWidgets.cmbKind", true));
+        auto* chart = dynamic_cast<TZulChart*>(Widgets->GetComponentByName("GUIWidgets.chShares", true));
+        if (!grid || !combo || !chart) std::abort();
+        grid->DataSetIdx = 0;
+        grid->ColCount = 10;
+        grid->RowCount = 20;
+        grid->Text.clear();
+        for (int32_t i = 0; i < 200; ++i) grid->Text += "Cell " + std::to_string(i) + "\r\n";
+        grid->BuildCells();
+        combo->SetBgTopTexture("WComboTop.png");
+        combo->SetBgDropDownTexture("WComboRow.png");
+        combo->SetDownArrowTexture("WComboDown.png");
+        combo->SetGrayedDownArrowTexture("WComboGrey.png");
+        combo->SetUpArrowTexture("WComboUp.png");
+        combo->SetSelectionTexture("WComboSel.png");
+        for (int32_t i = 0; i < 20; ++i) combo->Items.push_back("Choice " + std::to_string(i));
+        combo->DroppedDown = true;
+        UDataSet::DataSet[size_t(chart->DataSetIdx)] =
+            "5*255|0|0|255*a\r\n10*0|255|0|255*b\r\n15*0|0|255|255*c\r\n20*255|255|0|255*d\r\n"
+            "8*255|0|255|255*e\r\n12*0|255|255|255*f\r\n18*128|128|128|255*g\r\n12*255|128|0|255*h";
+        // The pointer over the chart, which keeps the combo box open (the
+        // box closes only when the pointer leaves it) in this bench.
+        ChartUID = chart->ChartUID;
+        World.HoverUID = ChartUID;
+        World.MouseX = Drawing.Renderer->MouseX = 800 + 20;
+        World.MouseY = Drawing.Renderer->MouseY = 200 - 20;
+        Drawing.Renderer->Things = &List;
+        Drawing.View(100);
+        Frame();
+    }
+    ~TWidgetsBench() {
+        Drawing.Renderer->Things = &Drawing.List;
+        UDataSet::Clear();
+        UGameSim::GameSim = nullptr;
+    }
+    void Frame() {
+        const int64_t start = UPlatSystem::PerfCounter();
+        List.Clear();
+        Widgets->DrawAll(&List);
+        List.SortUp();
+        WidgetTicks += UPlatSystem::PerfCounter() - start;
+        Drawing.Renderer->Render();
+        Bench().Screen.Finish();
+        // The chart stays the element under the pointer.
+        World.HoverUID = ChartUID;
+    }
+};
+
+} // namespace
+
+static void BM_FrameWidgets(benchmark::State& state) {
+    TRendererBench& drawing = Drawing();
+    static TWidgetsBench bench(drawing);
+    bench.WidgetTicks = 0;
+    int64_t elements = 0;
+    const int64_t start = UPlatSystem::PerfCounter();
+    for (auto _ : state) {
+        bench.Frame();
+        elements = bench.List.Count();
+    }
+    const int64_t total = UPlatSystem::PerfCounter() - start;
+    state.counters["widgets"] = total > 0 ? double(bench.WidgetTicks) / double(total) : 0;
+    state.counters["elements"] = double(elements);
+}
+BENCHMARK(BM_FrameWidgets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -50,6 +50,7 @@ MODULE/Graphics/Regions/            every region picture the region files
                                     picture names ignore their extension
 MODULE/Graphics/Doodads/            the doodad definitions' pictures
                                     (DOODADS below)
+MODULE/Graphics/Interface/W*.png    the widget kinds' pictures (WIDGETS below)
 
 Only the standard library is used: PNG written with zlib, CUR files as one
 32-bit image with its AND mask.
@@ -148,6 +149,58 @@ def stack_tab(fill, lit):
 
 # The stack tabs: stacks, armies, corps, each plain and lit.
 STACK_TABS = [("GroupTab", (110, 100, 80)), ("GroupTab_Army", (150, 60, 50)), ("GroupTab_Corps", (60, 90, 140))]
+
+
+# The pictures of the widget kinds (edit box, scroll bars, string grid,
+# radio group, check box, track bar, combo box) and of the windows that
+# show them: name, size, colour, framed, and the alpha of a see-through
+# picture (255: opaque).
+WIDGETS = [
+    ("WidgetsBack.png", 1000, 720, (34, 38, 46), False, 255),
+    ("WidgetsLinked.png", 200, 100, (80, 60, 90), True, 255),
+    ("WEditBox.png", 160, 24, (235, 235, 225), True, 255),
+    ("WCheck.png", 16, 16, (200, 200, 200), True, 255),
+    ("WCheckOn.png", 16, 16, (60, 170, 80), True, 255),
+    ("WCheckDisa.png", 16, 16, (110, 110, 110), True, 255),
+    ("WRadio.png", 16, 16, (190, 190, 210), True, 255),
+    ("WRadioOn.png", 16, 16, (220, 120, 40), True, 255),
+    ("WRadioDisa.png", 16, 16, (110, 110, 110), True, 255),
+    ("WTrack.png", 210, 20, (90, 70, 40), True, 255),
+    ("WTrackCursor.png", 10, 20, (220, 200, 120), True, 255),
+    ("WTrackCursorOver.png", 10, 20, (240, 225, 160), True, 255),
+    ("WTrackCursorDown.png", 10, 20, (160, 140, 80), True, 255),
+    ("WScrollTrack.png", 16, 200, (60, 60, 70), False, 255),
+    ("WScrollCursorH.png", 20, 16, (170, 170, 190), True, 255),
+    ("WScrollLeft.png", 16, 16, (120, 130, 150), True, 255),
+    ("WScrollRight.png", 16, 16, (120, 130, 150), True, 255),
+    ("WGridCell.png", 80, 30, (210, 200, 170), True, 255),
+    ("WGridHead.png", 80, 30, (150, 130, 90), True, 255),
+    ("WComboTop.png", 120, 20, (225, 225, 235), True, 255),
+    ("WComboRow.png", 120, 20, (200, 205, 220), False, 255),
+    ("WComboDown.png", 16, 20, (90, 110, 160), True, 255),
+    ("WComboGrey.png", 16, 20, (120, 120, 120), True, 255),
+    ("WComboUp.png", 16, 20, (160, 110, 90), True, 255),
+    ("WComboSel.png", 120, 20, (255, 230, 120), False, 110),
+]
+# The scroll bar's buttons, four states each (normal, over, down, disabled).
+WIDGET_BUTTONS = [("WScrollUp", 16, 16, (120, 130, 150)), ("WScrollDown", 16, 16, (120, 130, 150)),
+                  ("WScrollCursor", 16, 20, (170, 170, 190))]
+
+
+def widget_pictures(graphics):
+    folder = os.path.join(graphics, "Interface")
+    os.makedirs(folder, exist_ok=True)
+    states = [("", 1.0), ("Over", 1.2), ("Down", 0.7), ("Disa", None)]
+    rows = list(WIDGETS)
+    for name, width, height, colour in WIDGET_BUTTONS:
+        for suffix, scale in states:
+            look = (110, 110, 110) if scale is None else tuple(min(255, int(c * scale)) for c in colour)
+            rows.append((name + suffix + ".png", width, height, look, True, 255))
+    for name, width, height, colour, framed, alpha in rows:
+        pixel = framed_picture(width, height, colour, framed)
+        if alpha != 255:
+            pixel = lambda x, y, solid=pixel, alpha=alpha: solid(x, y) + (alpha,)
+        png(os.path.join(folder, name), width, height, pixel, alpha=alpha != 255)
 
 
 def pictures(graphics):
@@ -483,6 +536,7 @@ def main():
     interface(graphics)
     map_pictures(graphics)
     region_pictures(module, graphics)
+    widget_pictures(graphics)
     lines = ["// The cursors of the bundled module: the number of cursors, then each",
              "// cursor's file, relative to the Graphics folder.",
              "number = %d" % len(CURSORS)]

@@ -19,6 +19,7 @@
 #include "world/URegionCommon.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -271,17 +272,38 @@ std::string TAIEngine::DataDumpText(TFaction& faction) {
         if (cmn && cmn->BlockState == 0) rows.push_back(region);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const TRegion* a, const TRegion* b) { return a->UID < b->UID; });
+    // Each line is written straight into the text: a dump has a line for
+    // every region of the map.
+    text.reserve(text.size() + rows.size() * (DumpNameWidth + 11 * DumpFieldWidth + 1));
+    // The blanks that pad what was written from `start` on to the width.
+    const auto padFrom = [&text](size_t start, size_t width) {
+        if (text.size() - start < width) text.append(width - (text.size() - start), ' ');
+    };
+    const auto digits = [&text](int32_t value) {
+        char buffer[16];
+        text.append(buffer, size_t(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+    };
     for (const TRegion* region : rows) {
         int32_t aggro = 100;
         if (guide) guide->LocalInterest.TryGetValue(region->UID, aggro, 100);
-        std::string line = PadRight(std::to_string(region->UID) + " " + region->GetName(), DumpNameWidth);
+        size_t start = text.size();
+        digits(region->UID);
+        text.append(" ").append(region->GetName());
+        padFrom(start, DumpNameWidth);
         for (const int32_t value : {region->AIValue, region->AIOwnVal, region->AISelfNav, region->AIThreat,
                                     region->AIOwnPower, region->AIOppPower, region->AINeed, region->AIOwnHarbor,
-                                    region->AIOppHarbor})
-            line += PadRight(std::to_string(value), DumpFieldWidth);
-        line += PadRight(Fixed2(region->LocalRatio), DumpFieldWidth);
-        line += PadRight(std::to_string(aggro), DumpFieldWidth);
-        text += line + "\n";
+                                    region->AIOppHarbor}) {
+            start = text.size();
+            digits(value);
+            padFrom(start, DumpFieldWidth);
+        }
+        start = text.size();
+        text.append(Fixed2(region->LocalRatio));
+        padFrom(start, DumpFieldWidth);
+        start = text.size();
+        digits(aggro);
+        padFrom(start, DumpFieldWidth);
+        text += '\n';
     }
     return text;
 }

@@ -74,7 +74,7 @@ void Flavour(int32_t key, const std::string& text) {
 std::string FactionText(const TFaction* faction) { return std::to_string(DefUIDOf(faction)) + "|" + NameOf(faction); }
 std::string PlaneText(TSubUnit& plane) { return FactionText(plane.GetFaction()) + "|" + plane.GetName(); }
 
-void Detail(const TLogValues& values) {
+void Detail(TFunctionRef<TLogValues()> values) {
     if (USettings::Verbosity_Air) THost::Log(values);
 }
 
@@ -145,14 +145,20 @@ void RollCombat(TDuellist& d) {
     if (roll == 1) Flavour(52, d.Text());
     if (roll == d.Final - ace) Flavour(53, d.Text());
     if (!USettings::Verbosity_Air) return;
-    THost::Log({NameOf(plane.GetFaction()), "Final AirCbt:", d.Final, "Dice Roll:", roll, "Hit&Coh:", plane.Hits,
-                plane.GetCohesion()});
+    THost::Log([&] {
+        return TLogValues{
+            NameOf(plane.GetFaction()), "Final AirCbt:", d.Final, "Dice Roll:", roll, "Hit&Coh:", plane.Hits,
+            plane.GetCohesion()};
+    });
     if (ace <= 0) return;
     if (roll == 1)
-        THost::Log({"Ace Fumbles!", "Full Ace bonus was:", ace, "only", USettings::airCombatAceFumbleCoeff,
-                    "% of it used."});
+        THost::Log([&] {
+            return TLogValues{
+                "Ace Fumbles!", "Full Ace bonus was:", ace, "only", USettings::airCombatAceFumbleCoeff,
+                "% of it used."};
+        });
     else
-        THost::Log({"Ace presents!", "Ace bonus", ace});
+        THost::Log([&] { return TLogValues{"Ace presents!", "Ace bonus", ace}; });
 }
 
 // The faction is on neither leader's enemy side: it gets no report or
@@ -199,8 +205,11 @@ void TAirModule::CalcAirFactionsList() {
             if (group->CountSubUnitsOfModelType(1) > 0) common->AirFactions.push_back(faction);
         }
         if (USettings::Verbosity_Air && !common->AirFactions.empty())
-            THost::Log({"TAirModule.CalcAirFactionsList", common->UID, AirRegionName(common->UID), "has",
-                        int32_t(common->AirFactions.size()), "non fixed groups with air units"});
+            THost::Log([&] {
+                return TLogValues{"TAirModule.CalcAirFactionsList",    common->UID,
+                                  AirRegionName(common->UID),          "has",
+                                  int32_t(common->AirFactions.size()), "non fixed groups with air units"};
+            });
     }
 }
 
@@ -234,12 +243,18 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
                 involved.push_back(faction);
                 counts.push_back(1);
                 faction->AirSide = side;
-                THost::Log({side == 0 ? "Mission Side" : "Intercept Side", faction->GetName(), "is involved"});
+                THost::Log([&] {
+                    return TLogValues{side == 0 ? "Mission Side" : "Intercept Side", faction->GetName(),
+                                      "is involved"};
+                });
             }
         };
         involve(missionPlanes, 0);
         involve(interceptPlanes, 1);
-        Detail({"Air combat in region", regionUID, regionName, int32_t(involved.size()), "factions involved."});
+        Detail([&] {
+            return TLogValues{"Air combat in region", regionUID, regionName, int32_t(involved.size()),
+                              "factions involved."};
+        });
 
         // Side leaders: the most planes, the first on ties.
         TFaction* leader1 = nullptr;
@@ -251,7 +266,7 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
         for (size_t i = 0; leader1 && i < involved.size(); ++i)
             if (involved[i]->IsEnemyOf(leader1) && counts[i] > best) leader2 = involved[i], best = counts[i];
         if (!leader1 || !leader2) return;
-        Detail({"Side1", leader1->GetName(), "Side2", leader2->GetName()});
+        Detail([&] { return TLogValues{"Side1", leader1->GetName(), "Side2", leader2->GetName()}; });
 
         // One report per involved faction.
         std::vector<std::unique_ptr<TComplexReport>> reports;
@@ -300,8 +315,14 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
         for (int32_t round = 1; round <= rounds && !missionPlanes.empty() && !interceptPlanes.empty(); ++round) {
             step = 20;
             lastRound = round;
-            Detail({"Round", round, int32_t(missionPlanes.size()), "mission planes vs.",
-                    int32_t(interceptPlanes.size()), "counter planes."});
+            Detail([&] {
+                return TLogValues{"Round",
+                                  round,
+                                  int32_t(missionPlanes.size()),
+                                  "mission planes vs.",
+                                  int32_t(interceptPlanes.size()),
+                                  "counter planes."};
+            });
             missionBags.Fill(missionPlanes);
             interceptBags.Fill(interceptPlanes);
             const bool missionSmaller = missionPlanes.size() < interceptPlanes.size();
@@ -323,7 +344,10 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
                 excessWorth += idle->GetAirCombat() * USettings::airCbtXsWorthPerc / 100.0;
             }
             if (excess > 0) excessWorth /= double(int32_t(largeList.size()) - excess);
-            Detail({"Excess plane(s):", excess, "Excess in counters?", missionSmaller, "ExcessWorth:", excessWorth});
+            Detail([&] {
+                return TLogValues{"Excess plane(s):", excess,         "Excess in counters?",
+                                  missionSmaller,     "ExcessWorth:", excessWorth};
+            });
 
             while (!smallBags.Empty()) {
                 step = 40;
@@ -338,8 +362,11 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
                     Flavour(61, FactionText(b.Plane->GetFaction()));
                     postedExcess = true;
                 }
-                Detail({"Duel between:", NameOf(a.Plane->GetFaction()), a.Plane->UID, a.Plane->GetName(), "vs.",
-                        NameOf(b.Plane->GetFaction()), b.Plane->UID, b.Plane->GetName()});
+                Detail([&] {
+                    return TLogValues{
+                        "Duel between:", NameOf(a.Plane->GetFaction()), a.Plane->UID, a.Plane->GetName(),
+                        "vs.",           NameOf(b.Plane->GetFaction()), b.Plane->UID, b.Plane->GetName()};
+                });
 
                 step = 50;
                 RollInitiative(a);
@@ -352,8 +379,15 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
                 if (a.Initiative > b.Initiative) a.Combat = raise(a.Combat);
                 else if (b.Initiative > a.Initiative) b.Combat = raise(b.Combat);
                 if (excessWorth > 0) b.Combat += UGlobProc::RandomRound(excessWorth);
-                Detail({"Init and AirCbt:", NameOf(a.Plane->GetFaction()), a.Initiative, a.Combat,
-                        NameOf(b.Plane->GetFaction()), b.Initiative, b.Combat});
+                Detail([&] {
+                    return TLogValues{"Init and AirCbt:",
+                                      NameOf(a.Plane->GetFaction()),
+                                      a.Initiative,
+                                      a.Combat,
+                                      NameOf(b.Plane->GetFaction()),
+                                      b.Initiative,
+                                      b.Combat};
+                });
 
                 step = 60;
                 RollCombat(a);
@@ -385,8 +419,11 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
                 }
                 if (USettings::Verbosity_Air)
                     for (const TDuellist* d : {&b, &a})
-                        THost::Log({NameOf(d->Plane->GetFaction()), "Remaining Hits & Coh:", d->Plane->Hits,
-                                    d->Plane->GetCohesion(), d->Plane->Hits == 0 ? "Shot down!" : " "});
+                        THost::Log([&] {
+                            return TLogValues{
+                                NameOf(d->Plane->GetFaction()), "Remaining Hits & Coh:", d->Plane->Hits,
+                                d->Plane->GetCohesion(), d->Plane->Hits == 0 ? "Shot down!" : " "};
+                        });
 
                 step = 80;
                 // A plane shot down leaves every list before it is freed.
@@ -407,15 +444,15 @@ void TAirModule::MakeAirBattle(int32_t regionUID, int32_t turn, int32_t day, std
                     destroy(a.Plane);
                 }
             }
-            THost::Log({"Combat Round ", round, "done"});
+            THost::Log([&] { return TLogValues{"Combat Round ", round, "done"}; });
         }
 
         step = 200;
-        THost::Log({"Storing complex report"});
+        THost::Log([&] { return TLogValues{"Storing complex report"}; });
         addToReports(TComplexReport::FinalOwnSection);
 
         step = 300;
-        THost::Log({"Aborting Planes"});
+        THost::Log([&] { return TLogValues{"Aborting Planes"}; });
         if (missionPlanes.empty()) Flavour(59, "NULL");
         else if (interceptPlanes.empty()) Flavour(60, "NULL");
         for (TSubUnit* plane : aborted) {
@@ -484,7 +521,10 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
         const int32_t weather = AirWeather(regionUID);
         const TRegionDefs* defs = URegionDefs::RegionDefs;
         const bool land = defs && defs->IsLandOrClosedWater(regionUID, weather);
-        Detail({land ? "Land Bombing mission in" : "Naval Bombing mission in", regionUID, regionName});
+        Detail([&] {
+            return TLogValues{land ? "Land Bombing mission in" : "Naval Bombing mission in", regionUID,
+                              regionName};
+        });
 
         // Each battle faction's planes within reach.
         step = 200;
@@ -502,7 +542,7 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
             counts[f] = int32_t(bestLists[f].size() + goodLists[f].size() + fairLists[f].size());
             if (counts[f] <= 0) continue;
             anyPlanes = true;
-            Detail({faction->GetName(), "at most", counts[f], "will be engaged"});
+            Detail([&] { return TLogValues{faction->GetName(), "at most", counts[f], "will be engaged"}; });
         }
         if (!anyPlanes) return;
 
@@ -518,8 +558,8 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
             if (drawn->IsEnemyOf(leader1)) break;
         }
         TFaction* leader2 = drawn && leader1->IsEnemyOf(drawn) ? drawn : nullptr;
-        Detail({leader1->GetName(), "will be first side leader"});
-        if (leader2) Detail({leader2->GetName(), "will be second side leader"});
+        Detail([&] { return TLogValues{leader1->GetName(), "will be first side leader"}; });
+        if (leader2) Detail([&] { return TLogValues{leader2->GetName(), "will be second side leader"}; });
 
         // Sides: best lists, then good, then fair ones while their side is short.
         step = 400;
@@ -549,10 +589,21 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
         // Air combat.
         step = 500;
         if (!side1.empty() && !side2.empty()) {
-            Detail({"Air Combat between", leader1->GetName(), "and", NameOf(leader2)});
+            Detail([&] {
+                return TLogValues{"Air Combat between", leader1->GetName(), "and", NameOf(leader2)};
+            });
             MakeAirBattle(regionUID, turn, day, side1, side2, TacSupportMode);
-            Detail({"Air Combat finished", leader1->GetName(), "has", int32_t(side1.size()), "remaining planes",
-                    NameOf(leader2), "has", int32_t(side2.size()), "left."});
+            Detail([&] {
+                return TLogValues{"Air Combat finished",
+                                  leader1->GetName(),
+                                  "has",
+                                  int32_t(side1.size()),
+                                  "remaining planes",
+                                  NameOf(leader2),
+                                  "has",
+                                  int32_t(side2.size()),
+                                  "left."};
+            });
         }
 
         // Target stacks: those engaged, else the enemy stacks the leaders see.
@@ -573,7 +624,7 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
             }
         }
         if (targets.empty()) {
-            Detail({"Air support aborted, no involved, no spotted target."});
+            Detail([&] { return TLogValues{"Air support aborted, no involved, no spotted target."}; });
             return;
         }
 
@@ -597,7 +648,9 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
                 if (const int32_t w = weight(*element); w > 0) bags[side].Add(element, w, false);
             }
         }
-        Detail({"Number of Targets for side 1", targetCounts[0], "for side 2", targetCounts[1]});
+        Detail([&] {
+            return TLogValues{"Number of Targets for side 1", targetCounts[0], "for side 2", targetCounts[1]};
+        });
 
         // Bombing.
         int32_t sorties[2] = {0, 0}, hits[2] = {0, 0}, disruptions[2] = {0, 0};
@@ -614,7 +667,10 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
                 ++sorties[side];
                 plane->SetCohesion(plane->GetCohesion() + USettings::airTacBmbCohSpending);
                 TSubUnit* target = static_cast<TSubUnit*>(bag.Draw(true, true));
-                Detail({"Bombing plane:", plane->UID, plane->GetName(), "target:", target->UID, target->GetName()});
+                Detail([&] {
+                    return TLogValues{"Bombing plane:", plane->UID,  plane->GetName(),
+                                      "target:",        target->UID, target->GetName()};
+                });
 
                 // Protection of the target's ground, structure and trenches.
                 TGroup* stack = target->GetGroup();
@@ -642,9 +698,21 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
                     protection <= 0 ? 100 : UGlobProc::CompoundPercent(100 - USettings::airTacBmbProtCoeff, protection);
                 const int32_t trenchFactor =
                     trench < 1 ? 100 : UGlobProc::CompoundPercent(100 - USettings::airTacBmbTrenchCoeff, trench);
-                Detail({"Terrain used", terrain ? terrain->Name : std::string(), "TerrainProt", terrainProt,
-                        "Target Prot", targetProt, "Trench Level", trench, "Prot Coeff", protFactor, "Trench Coeff",
-                        trenchFactor, "(Lower is better for Target)"});
+                Detail([&] {
+                    return TLogValues{"Terrain used",
+                                      terrain ? terrain->Name : std::string(),
+                                      "TerrainProt",
+                                      terrainProt,
+                                      "Target Prot",
+                                      targetProt,
+                                      "Trench Level",
+                                      trench,
+                                      "Prot Coeff",
+                                      protFactor,
+                                      "Trench Coeff",
+                                      trenchFactor,
+                                      "(Lower is better for Target)"};
+                });
 
                 const int32_t roll = UGlobProc::Dice(100);
                 const auto chance = [&](int32_t coeff) {
@@ -657,10 +725,16 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
                     ++hits[side];
                     ++scored;
                 }
-                if (scored > 0) Detail({"Perform a hit!", "Chance", hitChance, "%, DiceRoll", roll, "Health now at",
-                                        target->Hits});
-                else Detail({"Failed to hit", "Chance", hitChance, "%, DiceRoll", roll, "Health remains at",
-                             target->Hits});
+                if (scored > 0)
+                    Detail([&] {
+                        return TLogValues{"Perform a hit!", "Chance",    hitChance, "%, DiceRoll", roll,
+                                          "Health now at",  target->Hits};
+                    });
+                else
+                    Detail([&] {
+                        return TLogValues{"Failed to hit",     "Chance",    hitChance, "%, DiceRoll", roll,
+                                          "Health remains at", target->Hits};
+                    });
                 const int32_t cohChance = chance(USettings::airTacBmbCohCoeff);
                 scored = 0;
                 for (int32_t c = cohChance; c >= roll; c -= 100) {
@@ -668,13 +742,27 @@ bool TAirModule::PerformTacSupport(int32_t regionUID, int32_t turn, std::vector<
                     ++disruptions[side];
                     ++scored;
                 }
-                if (scored > 0) Detail({"Disrupt target succeed!", "Chance", cohChance, "%, DiceRoll", roll,
-                                        "Cohesion now at", target->GetCohesion()});
-                else Detail({"Failed to disrupt", "Chance", cohChance, "%, DiceRoll", roll, "Cohesion remains at",
-                             target->GetCohesion()});
+                if (scored > 0)
+                    Detail([&] {
+                        return TLogValues{"Disrupt target succeed!",
+                                          "Chance",
+                                          cohChance,
+                                          "%, DiceRoll",
+                                          roll,
+                                          "Cohesion now at",
+                                          target->GetCohesion()};
+                    });
+                else
+                    Detail([&] {
+                        return TLogValues{"Failed to disrupt",  "Chance", cohChance,
+                                          "%, DiceRoll",        roll,     "Cohesion remains at",
+                                          target->GetCohesion()};
+                    });
 
                 if (target->Hits <= 0) {
-                    THost::Log({"Target destroyed:", target->UID, target->GetName()});
+                    THost::Log([&] {
+                        return TLogValues{"Target destroyed:", target->UID, target->GetName()};
+                    });
                     if (TFaction* owner = target->GetFaction()) owner->RemoveSubUnit(target);
                 } else if (const int32_t w = weight(*target); w > 0) {
                     bag.Add(target, w, false);

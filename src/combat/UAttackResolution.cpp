@@ -51,11 +51,20 @@ TSubUnit* TBattleEngine::MakeAttack(TSubUnit* attacker, TUnit*& aimed, int32_t r
     TGroup* aimedStack = aimed ? aimed->GetParentGroup() : nullptr;
     if (attackerUnit && aimedStack && attackerUnit->IsSupportOnly()) aimed = aimedStack->GetLargestUnit();
     if (!aimed || !attacker) {
-        Log({"TBattleEngine.MakeAttack", "While picking DEFUnit:", "Erroneous logic"}, 3);
+        Log(
+            [&] {
+                return TLogValues{"TBattleEngine.MakeAttack", "While picking DEFUnit:", "Erroneous logic"};
+            },
+            3);
         return nullptr;
     }
     if (aimed->Count() == 0) {
-        Log({"TBattleEngine.MakeAttack", "This unit dont have SU", aimed->UID, aimed->GetName()}, 3);
+        Log(
+            [&] {
+                return TLogValues{"TBattleEngine.MakeAttack", "This unit dont have SU", aimed->UID,
+                                  aimed->GetName()};
+            },
+            3);
         return nullptr;
     }
     aimedStack = aimed->GetParentGroup();
@@ -84,7 +93,8 @@ TSubUnit* TBattleEngine::MakeAttack(TSubUnit* attacker, TUnit*& aimed, int32_t r
     }
     const bool playing = !USettings::inoNewBattleSoundSystem && !UGameSim::BackgroundHosting;
     if (success) {
-        if (DebugMode) Log({attacker->GetName(), charger ? "is charging!" : "is disrupting!"});
+        if (DebugMode)
+            Log([&] { return TLogValues{attacker->GetName(), charger ? "is charging!" : "is disrupting!"}; });
         if (charger) {
             if (!USettings::inoNewBattleSoundSystem)
                 PlayCombatVoice(attacker->GetSubSpace(), attacker, ChargeVoiceChance, ChargeVoiceKind);
@@ -95,7 +105,7 @@ TSubUnit* TBattleEngine::MakeAttack(TSubUnit* attacker, TUnit*& aimed, int32_t r
             UGlobProc::Dice(100) <= USettings::cbtDisruptRemTrenchPerc) {
             aimedStack->SetEntrenchLevel(aimedStack->EntrenchLevel - 1);
             if (playing) UMediaLink::Media().PlaySound("$sndDisrupterCbtActionTrench");
-            Log({attacker->GetName(), "has removed one level of entrenchment"});
+            Log([&] { return TLogValues{attacker->GetName(), "has removed one level of entrenchment"}; });
             const int32_t region = aimedStack->StartSubSpace;
             const std::string regionName = UActionValues::RegionName(region);
             TFaction* attackerFaction = attacker->GetFaction();
@@ -142,15 +152,19 @@ TSubUnit* TBattleEngine::MakeAttack(TSubUnit* attacker, TUnit*& aimed, int32_t r
         fill([](TSubUnit&) { return true; },
              [](TSubUnit& element) { return double(std::max(1, SignatureWeight(element))); });
     if (bag.Count() == 0) {
-        Log({"TBattleEngine.MakeAttack", "While picking a sub unit:", "Erroneous logic"}, 3);
+        Log(
+            [&] {
+                return TLogValues{"TBattleEngine.MakeAttack", "While picking a sub unit:", "Erroneous logic"};
+            },
+            3);
         return nullptr;
     }
     TSubUnit* target = aimed->GetByUID(bag.Draw(false, false), true);
     if (DebugMode) {
         if (target)
-            Log({"Attacker targeting", target->UID, target->GetName()});
+            Log([&] { return TLogValues{"Attacker targeting", target->UID, target->GetName()}; });
         else
-            Log({"Attacker has no target"});
+            Log([&] { return TLogValues{"Attacker has no target"}; });
     }
     return target;
 }
@@ -170,17 +184,29 @@ double TBattleEngine::GetLeaderCmdCoeff(TSubUnit* striker, TSubUnit* receiver, i
     const int32_t a = strikerStack->GetStackCmdCoeff(rangeStep);
     const int32_t b = receiverStack->GetStackCmdCoeff(rangeStep);
     if (strikerCommander)
-        Log({striker->GetName(), "- Commander: ", strikerCommander->GetName(), "Cmd Coeff. %:", a});
+        Log([&] {
+            return TLogValues{striker->GetName(), "- Commander: ", strikerCommander->GetName(),
+                              "Cmd Coeff. %:", a};
+        });
     if (receiverCommander)
-        Log({receiver->GetName(), "- Commander: ", receiverCommander->GetName(), "Cmd Coeff. %:", b});
+        Log([&] {
+            return TLogValues{receiver->GetName(), "- Commander: ", receiverCommander->GetName(),
+                              "Cmd Coeff. %:", b};
+        });
     double result = std::max(0, a - b);
     const int32_t c = strikerUnit->GetUnitCmdCoeff();
     const int32_t d = receiverUnit->GetUnitCmdCoeff();
     if (TSubUnit* leader = strikerUnit->GetLeader())
-        Log({striker->GetName(), "- Unit Commander: ", leader->GetName(), "Cmd Coeff. %:", c});
+        Log([&] {
+            return TLogValues{striker->GetName(), "- Unit Commander: ", leader->GetName(),
+                              "Cmd Coeff. %:", c};
+        });
     if (TSubUnit* leader = receiverUnit->GetLeader())
-        Log({receiver->GetName(), "- Unit Commander: ", leader->GetName(), "Cmd Coeff. %:", d});
+        Log([&] {
+            return TLogValues{receiver->GetName(), "- Unit Commander: ", leader->GetName(),
+                              "Cmd Coeff. %:", d};
+        });
     result = 100 + result + std::max(0, c - d);
-    Log({"Battle effectiveness with leader rating:", TwoDecimals(result), "%"});
+    Log([&] { return TLogValues{"Battle effectiveness with leader rating:", TwoDecimals(result), "%"}; });
     return result;
 }

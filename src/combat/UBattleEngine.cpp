@@ -62,12 +62,25 @@ TBattleEngine::TBattleEngine(TObject* owner) : Host(dynamic_cast<THost*>(owner))
     DebugMode = USettings::FullDebug;
 }
 
+namespace {
+
+// The engine's first line starts the battle-log file afresh.
+void StartBattleLog(bool& pending) {
+    if (!pending) return;
+    UProfiler::DeleteLogFile(UBattleEngine::BattleChannel);
+    pending = false;
+}
+
+} // namespace
+
 void TBattleEngine::Log(const TLogValues& values, int32_t severity, bool writeNow) {
-    if (LogPending) {
-        UProfiler::DeleteLogFile(UBattleEngine::BattleChannel);
-        LogPending = false;
-    }
+    StartBattleLog(LogPending);
     UProfiler::WriteLog(values, severity, false, writeNow, UBattleEngine::BattleChannel);
+}
+
+void TBattleEngine::Log(TFunctionRef<TLogValues()> values, int32_t severity, bool writeNow) {
+    StartBattleLog(LogPending);
+    UProfiler::WriteLogWith(values, severity, false, writeNow, UBattleEngine::BattleChannel);
 }
 
 void TBattleEngine::SetStep(int32_t step) {
@@ -204,11 +217,22 @@ void TBattleEngine::KillGroup(TGroup* group) {
     if (!group) return;
     TFaction* faction = group->GetFaction();
     if (!faction) {
-        Log({"TBattleEngine.KillGroup, Faction not found for group (UID/Name):", group->UID, group->GetName()}, 2);
+        Log(
+            [&] {
+                return TLogValues{"TBattleEngine.KillGroup, Faction not found for group (UID/Name):",
+                                  group->UID, group->GetName()};
+            },
+            2);
         return;
     }
-    Log({"TBattleEngine.KillGroup, Group killed (UID/Name):", group->UID, group->GetName(), "(Faction",
-         int32_t(faction->UID), ")"});
+    Log([&] {
+        return TLogValues{"TBattleEngine.KillGroup, Group killed (UID/Name):",
+                          group->UID,
+                          group->GetName(),
+                          "(Faction",
+                          int32_t(faction->UID),
+                          ")"};
+    });
     faction->KillGroup(group, true);
 }
 
@@ -294,7 +318,7 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
 
         for (int32_t round = 0; round < USettings::cbtNbRoundsPerDay; ++round) {
             SetStep(30);
-            Log({"Battle in", regionUID, name, "Day:", day, "Round:", round});
+            Log([&] { return TLogValues{"Battle in", regionUID, name, "Day:", day, "Round:", round}; });
             commons->AbortWeakPostures(regionUID);
             commons->GiveGroupsTargets(regionUID, Weather, round == 0, round, day);
             if (round == 0) {
@@ -311,7 +335,8 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
             SetStep(47);
             BattleGround = GetBattleGround(common, BattleGroups);
             SetStep(50);
-            if (round == 0 && DebugMode && engaged > 0) Log({"A battle has started in", name});
+            if (round == 0 && DebugMode && engaged > 0)
+                Log([&] { return TLogValues{"A battle has started in", name}; });
             MaxRange = BattleGround ? BattleGround->GetMaxRange(Weather) : 0;
             RangeMod = BattleGround ? BattleGround->GetRangeMod(Weather) : 0;
             SetStep(60);
@@ -351,20 +376,36 @@ bool TBattleEngine::CheckBattles(int32_t regionUID, int32_t day, std::vector<TFa
 
             if (round > 0) {
                 SetStep(80);
-                Log({""}, 0, true);
-                Log({"Round #", round, "starting"}, 0, true);
+                Log([&] { return TLogValues{""}; }, 0, true);
+                Log([&] { return TLogValues{"Round #", round, "starting"}; }, 0, true);
             } else {
                 SetStep(70);
                 commons->ResetGroupsBattleVals(regionUID, Weather);
                 if (IsBattleShown(regionUID, nullptr)) ShowBattleStart(regionUID);
                 SetStep(80);
-                Log({"<<<-----START----->>>"});
-                Log({"Starting CheckBattles, a battle occurs in region", name, "at day", day}, 0, true);
-                THost::Log({"A battle occurs in region", name, "at day", day}, true);
+                Log([&] { return TLogValues{"<<<-----START----->>>"}; });
+                Log(
+                    [&] {
+                        return TLogValues{"Starting CheckBattles, a battle occurs in region", name, "at day",
+                                          day};
+                    },
+                    0, true);
+                THost::Log(
+                    [&] {
+                        return TLogValues{"A battle occurs in region", name, "at day", day};
+                    },
+                    true);
                 if (DebugMode)
-                    Log({"Outside terrain only (used only for range and Abies):",
-                         BattleGround ? BattleGround->Name : std::string(), " effects on Max Range:", MaxRange,
-                         "Range Mod:", RangeMod, "Weather:", TTerrainDefs::GetWeatherName(Weather)});
+                    Log([&] {
+                        return TLogValues{"Outside terrain only (used only for range and Abies):",
+                                          BattleGround ? BattleGround->Name : std::string(),
+                                          " effects on Max Range:",
+                                          MaxRange,
+                                          "Range Mod:",
+                                          RangeMod,
+                                          "Weather:",
+                                          TTerrainDefs::GetWeatherName(Weather)};
+                    });
             }
             SetStep(90);
             RangeStep = GetOpeningRange(BattleElements, 0);

@@ -84,6 +84,10 @@ public:
     // One line of the battle log (log channel 2); the engine's first line
     // deletes the previous battle-log file. writeNow flushes at once.
     void Log(const TLogValues& values, int32_t severity = 0, bool writeNow = false);
+    // The same with the line's values made only when the line is written
+    // (UProfiler::WriteLogWith): the narration costs nothing while the
+    // battle log is off.
+    void Log(TFunctionRef<TLogValues()> values, int32_t severity = 0, bool writeNow = false);
     // Fights the region's battle of the day. On return the list holds the
     // factions with engaged stacks in the first round (the caller's list
     // owns none of them). False when an exception stopped the call (logged

@@ -67,8 +67,11 @@ bool TBattleEngine::ChangeControl(int32_t regionUID, TFaction* winner, TFaction*
     lost->SetControl(lost->GetControl() - step);
     TRegion* won = winner->GetRegions().Fetch(regionUID, true);
     if (won && won->GetControl() < HighestControl) won->SetControl(won->GetControl() + step);
-    Log({"Control change in region", regionUID, loser->GetName(), "decrease to", lost->GetControl(),
-         winner->GetName(), "increase to", won ? won->GetControl() : 0});
+    Log([&] {
+        return TLogValues{
+            "Control change in region", regionUID,         loser->GetName(), "decrease to",
+            lost->GetControl(),         winner->GetName(), "increase to",    won ? won->GetControl() : 0};
+    });
     return true;
 }
 

@@ -86,8 +86,11 @@ void TBattleEngine::CheckRetreats(int32_t regionUID, int32_t weather, int32_t ra
     for (TFaction* faction : factions) {
         const TRegion* record = faction->GetRegions().Fetch(regionUID, false);
         if (!record) {
-            Log({"TBattleEngine.CheckRetreats", "Unable to find region infos", regionUID, "for faction",
-                 faction->GetName()},
+            Log(
+                [&] {
+                    return TLogValues{"TBattleEngine.CheckRetreats", "Unable to find region infos", regionUID,
+                                      "for faction", faction->GetName()};
+                },
                 2);
             return;
         }
@@ -120,12 +123,13 @@ void TBattleEngine::CheckRetreats(int32_t regionUID, int32_t weather, int32_t ra
                 AddRetreatFlavour(FlavourHeld, round, faction->GetName(), &stackName);
             }
             const int32_t state = group->GetRetreatState();
-            if (state == 3) Log({"Group", stackName, "has retreated"});
+            if (state == 3)
+                Log([&] { return TLogValues{"Group", stackName, "has retreated"}; });
             else if (state == 4) {
-                Log({"Group", stackName, "has failed to retreat"});
+                Log([&] { return TLogValues{"Group", stackName, "has failed to retreat"}; });
                 allRetreated = false;
             } else if (state != 2)
-                Log({"Group", stackName, "status unknown"});
+                Log([&] { return TLogValues{"Group", stackName, "status unknown"}; });
             const bool withdrawing = group->Withdrawing;
             const bool inside = group->InCity == 1;
             if (round > 0 && state == 3) {

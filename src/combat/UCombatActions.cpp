@@ -86,7 +86,8 @@ void TBattleEngine::BuildAttackerBag(TRandomRunBag& bag, bool land, bool navigab
         if (RangeStep > 0 && element->RoundFires >= info.RoundROF) continue;
         const int32_t kind = element->GetKind();
         if (RangeStep > 0 && kind == NavalKind && element->Ammo < element->GetAmmoUsage()) {
-            if (DebugMode) Log({"NAVAL:", element->GetName(), "bypassed, not enough ammos"});
+            if (DebugMode)
+                Log([&] { return TLogValues{"NAVAL:", element->GetName(), "bypassed, not enough ammos"}; });
             continue;
         }
         if (RangeStep == 0 && (element->IsSupport() || element->AssaultedThisRound)) continue;
@@ -105,7 +106,10 @@ void TBattleEngine::BuildAttackerBag(TRandomRunBag& bag, bool land, bool navigab
         ++EligibleCount;
     }
     if (DebugMode)
-        Log({"There are", EligibleCount, "SU eligibles to attack at this range (" + std::to_string(RangeStep) + ")."});
+        Log([&] {
+            return TLogValues{"There are", EligibleCount,
+                              "SU eligibles to attack at this range (" + std::to_string(RangeStep) + ")."};
+        });
 }
 
 void TBattleEngine::ChangeRange(TRegionCmn* common, int32_t round, bool navigable) {
@@ -119,14 +123,14 @@ void TBattleEngine::ChangeRange(TRegionCmn* common, int32_t round, bool navigabl
         TSubUnit* commander = holder ? holder->GetLeader() : nullptr;
         bool close = false;
         if (commander && commander->HasAttribute("*NavCloseRange*")) {
-            Log({"Naval Battle, range changed"});
+            Log([&] { return TLogValues{"Naval Battle, range changed"}; });
             close = true;
         } else if (commander) {
             close = commander->GetOffensive() >= UGlobProc::Dice(std::max(1, USettings::cbtBoardingDiceSides));
         }
         if (!close) {
             NavalRangeHeld = true;
-            Log({"Naval Battle, range remained same"});
+            Log([&] { return TLogValues{"Naval Battle, range remained same"}; });
             NewRangeStep = true;
             return;
         }
@@ -134,10 +138,10 @@ void TBattleEngine::ChangeRange(TRegionCmn* common, int32_t round, bool navigabl
     --RangeStep;
     if (SkipFirstAssault && round == 0 && RangeStep == 0) RangeStep = -1;
     if (RangeStep != -1)
-        Log({"Changing range"});
+        Log([&] { return TLogValues{"Changing range"}; });
     else
-        Log({"Round", round, "ended"});
-    if (navigable && RangeStep == 0) Log({"Prepare to grapple!"});
+        Log([&] { return TLogValues{"Round", round, "ended"}; });
+    if (navigable && RangeStep == 0) Log([&] { return TLogValues{"Prepare to grapple!"}; });
     NewRangeStep = true;
 }
 
@@ -157,13 +161,20 @@ TUnit* TBattleEngine::ChooseTargetUnit(TUnit* unit, TGroup* stack, TRegionCmn* c
             return nullptr;
         }
         if (TGroup* target = faction->GetGroupByUID(stack->TargetGroupUID, true)) {
-            if (unit->BattleTarget == 0) Log({"Erroneous data (0) for ATKUnit.TargetUID", unit->GetName()}, 2);
+            if (unit->BattleTarget == 0)
+                Log(
+                    [&] {
+                        return TLogValues{"Erroneous data (0) for ATKUnit.TargetUID", unit->GetName()};
+                    },
+                    2);
             if (!target->GetUnitByUID(unit->BattleTarget, true)) {
-                if (DebugMode) Log({"This unit is no more, check if ok", unit->BattleTarget});
+                if (DebugMode)
+                    Log([&] { return TLogValues{"This unit is no more, check if ok", unit->BattleTarget}; });
                 unit->BattleTarget = -1;
             }
         } else {
-            if (DebugMode) Log({"This group is no more, check if ok", stack->TargetGroupUID});
+            if (DebugMode)
+                Log([&] { return TLogValues{"This group is no more, check if ok", stack->TargetGroupUID}; });
             stack->TargetFactionUID = -1;
             stack->TargetGroupUID = -1;
             unit->BattleTarget = -1;
@@ -172,8 +183,11 @@ TUnit* TBattleEngine::ChooseTargetUnit(TUnit* unit, TGroup* stack, TRegionCmn* c
     if (unit->BattleTarget == -1) {
         if (stack->TargetFactionUID == -1) {
             if (DebugMode)
-                Log({"Group", stack->GetName(), "has no more target, will pick a new one next round", unit->GetName(),
-                     "iddle."});
+                Log([&] {
+                    return TLogValues{"Group", stack->GetName(),
+                                      "has no more target, will pick a new one next round", unit->GetName(),
+                                      "iddle."};
+                });
             if (stack->TargetGroupUID != -1)
                 UProfiler::WriteLog({"TBattleEngine.CheckBattles", stack->UID, stack->GetName(),
                                      "has a target group specified", stack->TargetGroupUID, "but no faction reference"},
@@ -182,8 +196,11 @@ TUnit* TBattleEngine::ChooseTargetUnit(TUnit* unit, TGroup* stack, TRegionCmn* c
         }
         TFaction* faction = factions ? factions->GetFactionByUID(stack->TargetFactionUID, false) : nullptr;
         if (!faction) {
-            Log({"While giving a target to unit", unit->GetName(), "Unable to find target faction",
-                 stack->TargetFactionUID},
+            Log(
+                [&] {
+                    return TLogValues{"While giving a target to unit", unit->GetName(),
+                                      "Unable to find target faction", stack->TargetFactionUID};
+                },
                 2);
             stack->ClearTarget();
             return nullptr;
@@ -199,7 +216,7 @@ TUnit* TBattleEngine::ChooseTargetUnit(TUnit* unit, TGroup* stack, TRegionCmn* c
             if (TUnit* candidate = target->GetUnit(u); candidate->HasCombatElement())
                 TargetBag.Add(candidate->UID, candidate->GetTargetWeight(ground, true), false);
         if (TargetBag.Count() == 0) {
-            if (DebugMode) Log({"Picking a support unit as target"});
+            if (DebugMode) Log([&] { return TLogValues{"Picking a support unit as target"}; });
             for (int32_t u = 0; u < target->Count(); ++u)
                 if (TUnit* candidate = target->GetUnit(u);
                     !(candidate->Count() > 0 && candidate->Get(0)->IsPureLeader() && candidate->Count() == 1))
@@ -208,7 +225,12 @@ TUnit* TBattleEngine::ChooseTargetUnit(TUnit* unit, TGroup* stack, TRegionCmn* c
         if (TargetBag.Count() == 0)
             for (int32_t u = 0; u < target->Count(); ++u) TargetBag.Add(target->GetUnit(u)->UID, 1, false);
         if (TargetBag.Count() == 0) {
-            Log({"While giving a target to unit", unit->GetName(), "The target group is found empty", target->UID}, 2);
+            Log(
+                [&] {
+                    return TLogValues{"While giving a target to unit", unit->GetName(),
+                                      "The target group is found empty", target->UID};
+                },
+                2);
             stack->ClearTarget();
             return nullptr;
         }
@@ -250,7 +272,7 @@ bool TBattleEngine::TryCapture(TSubUnit* attacker, TUnit* target, int32_t round,
         return false;
     }
     const std::string name = target->GetName();
-    Log({attackerUnit->GetName(), "captured", name});
+    Log([&] { return TLogValues{attackerUnit->GetName(), "captured", name}; });
     AddFlavour(CaptureFlavour, round, formerFaction, name);
     attackerFaction->GetGameEvents().MakeUnitCapturedEvent(name, formerFaction ? formerFaction->UID : -1,
                                                            attackerStack->StartSubSpace);
@@ -258,7 +280,9 @@ bool TBattleEngine::TryCapture(TSubUnit* attacker, TUnit* target, int32_t round,
     if (TBattleSummary* summary = SummaryOf(attackerFaction)) summary->OwnCaptures += count;
     if (TBattleSummary* summary = SummaryOf(attackerStack->GetFightAgainstFaction())) summary->OppCaptures += count;
     if (targetStack && targetStack->Count() == 0) {
-        Log({"The group", targetStack->UID, targetStack->GetName(), "has been destroyed"});
+        Log([&] {
+            return TLogValues{"The group", targetStack->UID, targetStack->GetName(), "has been destroyed"};
+        });
         KillGroup(targetStack);
     }
     return true;
@@ -269,7 +293,7 @@ void TBattleEngine::RemoveDestroyedUnit(TUnit* unit, const TLossSide& other, int
     TGroup* stack = unit->GetParentGroup();
     TFaction* faction = unit->GetFaction();
     if (faction) faction->RegisterLeaderModel(unit);
-    Log({"The unit", unit->UID, unit->GetName(), "has been destroyed"});
+    Log([&] { return TLogValues{"The unit", unit->UID, unit->GetName(), "has been destroyed"}; });
     AddFlavour(unit->GetKind() == NavalKind ? NavalUnitFlavour : UnitFlavour, round, faction, unit->GetName());
     for (TSubUnit*& entry : RoundList)
         if (entry && entry->GetUnit() == unit) entry = nullptr;
@@ -337,7 +361,10 @@ void TBattleEngine::ApplyActionLosses(TSubUnit* attacker, TSubUnit* receiver, TU
         }
     }
     if (attackerStack->Count() == 0) {
-        Log({"The group", attackerStack->UID, attackerStack->GetName(), "has been destroyed"});
+        Log([&] {
+            return TLogValues{"The group", attackerStack->UID, attackerStack->GetName(),
+                              "has been destroyed"};
+        });
         AddFlavour(GroupFlavour, round, attackerFaction, attackerStack->GetName());
         KillGroup(attackerStack);
         attackerStack = nullptr;
@@ -358,7 +385,9 @@ void TBattleEngine::ApplyActionLosses(TSubUnit* attacker, TSubUnit* receiver, TU
     if (attackerLeader.Dead && attackerStack) attackerStack->CalcLeader();
     if (receiverLeader.Dead) targetStack->CalcLeader();
     if (targetStack->Count() == 0) {
-        Log({"The group", targetStack->UID, targetStack->GetName(), "has been destroyed"});
+        Log([&] {
+            return TLogValues{"The group", targetStack->UID, targetStack->GetName(), "has been destroyed"};
+        });
         AddFlavour(GroupFlavour, round, targetFaction, targetStack->GetName());
         KillGroup(targetStack);
     }
@@ -379,8 +408,8 @@ void TBattleEngine::RunRangeLoop(TRegionCmn* common, int32_t round) {
         SetStep(110);
         if (NewRangeStep) {
             NewRangeStep = false;
-            Log({""});
-            Log({"Round:", round, "Battle is now at range", RangeStep});
+            Log([&] { return TLogValues{""}; });
+            Log([&] { return TLogValues{"Round:", round, "Battle is now at range", RangeStep}; });
             for (TSubUnit* element : RoundList)
                 if (element && element->RoundFires >= 1) --element->RoundFires;
             if (USettings::InoCombatGauge != 2 && GameSim && !UGameSim::BackgroundHosting) {
@@ -413,9 +442,16 @@ void TBattleEngine::RunRangeLoop(TRegionCmn* common, int32_t round) {
         TUnit* attackerUnit = attacker->GetUnit();
         TGroup* attackerStack = attackerUnit->GetParentGroup();
         TFaction* attackerFaction = attackerStack->GetFaction();
-        Log({"Picked:", attackerFaction ? attackerFaction->GetFactionTag() : std::string(), attackerStack->GetName(), attacker->UID,
-             attacker->GetName(), RangeStep == 0 ? "assaulting" : "firing"});
-        if (DebugMode && attackerUnit->IsSupportOnly()) Log({"... is an army/fleet asset"});
+        Log([&] {
+            return TLogValues{"Picked:",
+                              attackerFaction ? attackerFaction->GetFactionTag() : std::string(),
+                              attackerStack->GetName(),
+                              attacker->UID,
+                              attacker->GetName(),
+                              RangeStep == 0 ? "assaulting" : "firing"};
+        });
+        if (DebugMode && attackerUnit->IsSupportOnly())
+            Log([&] { return TLogValues{"... is an army/fleet asset"}; });
         if (TBattleSummary* summary = SummaryOf(attackerFaction)) summary->OwnRange = std::max(summary->OwnRange, RangeStep);
         if (TBattleSummary* summary = SummaryOf(attackerStack->GetFightAgainstFaction()))
             summary->OppRange = std::max(summary->OppRange, RangeStep);
@@ -434,16 +470,20 @@ void TBattleEngine::RunRangeLoop(TRegionCmn* common, int32_t round) {
         SetStep(410);
         if (DebugMode)
             for (TUnit* unit : {attackerUnit, targetUnit})
-                if (unit->GetTotalHits(false) == 0) Log({unit->GetName(), "is at cadre level"});
-        Log({"Target unit is: ", (targetFaction ? targetFaction->GetName() : std::string()) + "\\" +
-                                     targetStack->GetName() + "\\" + targetUnit->GetName()});
+                if (unit->GetTotalHits(false) == 0)
+                    Log([&] { return TLogValues{unit->GetName(), "is at cadre level"}; });
+        Log([&] {
+            return TLogValues{"Target unit is: ", (targetFaction ? targetFaction->GetName() : std::string()) +
+                                                      "\\" + targetStack->GetName() + "\\" +
+                                                      targetUnit->GetName()};
+        });
         if (attackerFaction && targetStack->RetreatFromFactionUID == attackerFaction->UID)
-            Log({"Defender failed to disengage."});
+            Log([&] { return TLogValues{"Defender failed to disengage."}; });
         if (IsBattleShown(regionUID, &BattleGroups))
             ShowBattleAction(regionUID, BattleGroups, bag.Count(), targetStack, attacker, RangeStep, Weather, round);
         TSubUnit* receiver = MakeAttack(attacker, targetUnit, RangeStep);
         if (!receiver) {
-            Log({attacker->GetName(), "failed to target any defender."});
+            Log([&] { return TLogValues{attacker->GetName(), "failed to target any defender."}; });
             continue;
         }
         if (DebugMode) {

@@ -94,16 +94,19 @@ void TActionValues::SetPair(TSubUnit* striker, TSubUnit* receiver) {
 }
 
 void TActionValues::Trace(const char* text, double value) const {
-    if (Debug) Engine.Log({text, UActionValues::TwoDecimals(value)});
+    if (Debug) Engine.Log([&] { return TLogValues{text, UActionValues::TwoDecimals(value)}; });
 }
 
 bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t garrisonSize, TStructure* structure,
                                int32_t weather, const TTerrainDef* battleground, int32_t round, int32_t rangeStep) {
     using namespace UDamageResolution;
     if (!striker || !receiver) return false;
-    Log({" "});
-    Log({"*** Start of action #", ActionCount + 1, striker->UID, striker->GetName(), "vs", receiver->UID,
-         receiver->GetName(), "***"});
+    Log([&] { return TLogValues{" "}; });
+    Log([&] {
+        return TLogValues{
+            "*** Start of action #", ActionCount + 1,     striker->UID, striker->GetName(), "vs",
+            receiver->UID,           receiver->GetName(), "***"};
+    });
     ++ActionCount;
     bool result = true;
     TActionValues v(*this);
@@ -121,12 +124,16 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
         if (!s || !r) throw std::runtime_error("Striker or receiver outside a stack");
         const bool assault = v.Assault();
         if (DebugMode) {
-            Log({s->Posture == OffensivePosture ? "Attacker belong to a attacking group"
-                                                : "Attacker belong to a  defending group",
-                 "SubType:", ULocalize::GetUnitTypeName(SubTypeOf(striker))});
-            Log({r->Posture == OffensivePosture ? "Defender belong to a attacking group"
-                                                : "Defender belong to a  defending group",
-                 "SubType:", ULocalize::GetUnitTypeName(SubTypeOf(receiver))});
+            Log([&] {
+                return TLogValues{s->Posture == OffensivePosture ? "Attacker belong to a attacking group"
+                                                                 : "Attacker belong to a  defending group",
+                                  "SubType:", ULocalize::GetUnitTypeName(SubTypeOf(striker))};
+            });
+            Log([&] {
+                return TLogValues{r->Posture == OffensivePosture ? "Defender belong to a attacking group"
+                                                                 : "Defender belong to a  defending group",
+                                  "SubType:", ULocalize::GetUnitTypeName(SubTypeOf(receiver))};
+            });
         }
         // Consistency of the retreat states: logged, the action goes on.
         const auto inconsistent = [&](TGroup* group, const char* text) {
@@ -174,15 +181,23 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
             for (const auto& [bonus, label] : {std::pair{&v.StrikerBonus, "Leader Battle Bonus (attacker):"},
                                                std::pair{&v.ReceiverBonus, "Leader Battle Bonus (receiver):"}})
                 if (bonus->IsModified())
-                    Log({label, "OffFire(%):", bonus->OffFire, "DefFire(%):", bonus->DefFire, "Assault(%):",
-                         bonus->Assault, "TQ Bonus(pts):", bonus->TQBonus, "Prot Bonus(pts):", bonus->ProtBonus});
+                    Log([&, bonus = bonus, label = label] {
+                        return TLogValues{
+                            label,          "OffFire(%):",      bonus->OffFire,  "DefFire(%):",
+                            bonus->DefFire, "Assault(%):",      bonus->Assault,  "TQ Bonus(pts):",
+                            bonus->TQBonus, "Prot Bonus(pts):", bonus->ProtBonus};
+                    });
 
         // Wind gauge.
         const TModel* strikerModel = striker->GetModel();
         if (striker->GetKind() == NavalKind && strikerModel && strikerModel->HasWindGauge &&
             r->WindGauge < s->WindGauge) {
             v.WindGaugePerc = WindGaugeBonus;
-            if (DebugMode) Log({"Ship", striker->GetName(), "has the wind gauge over", receiver->GetName()});
+            if (DebugMode)
+                Log([&] {
+                    return TLogValues{"Ship", striker->GetName(), "has the wind gauge over",
+                                      receiver->GetName()};
+                });
         }
 
         // The terrain effect values of the pair.
@@ -212,15 +227,29 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
         const auto chartLines = [&](bool parentheses) {
             const bool strikerOff = s->Posture == OffensivePosture, receiverOff = r->Posture == OffensivePosture;
             const std::string open = parentheses ? "(" : "";
-            Log({striker->GetName(), open + "Fire:", strikerOff ? v.TecAtkFire : v.TecDefFire, "TQ:",
-                 strikerOff ? v.StrikerAtkTQ : v.StrikerDefTQ, parentheses ? ")" : ""});
-            Log({receiver->GetName(), open + "Prot:", receiverOff ? v.TecAtkProt : v.TecDefProt, "TQ:",
-                 receiverOff ? v.ReceiverAtkTQ : v.ReceiverDefTQ, parentheses ? ")" : ""});
+            Log([&] {
+                return TLogValues{striker->GetName(),
+                                  open + "Fire:",
+                                  strikerOff ? v.TecAtkFire : v.TecDefFire,
+                                  "TQ:",
+                                  strikerOff ? v.StrikerAtkTQ : v.StrikerDefTQ,
+                                  parentheses ? ")" : ""};
+            });
+            Log([&] {
+                return TLogValues{receiver->GetName(),
+                                  open + "Prot:",
+                                  receiverOff ? v.TecAtkProt : v.TecDefProt,
+                                  "TQ:",
+                                  receiverOff ? v.ReceiverAtkTQ : v.ReceiverDefTQ,
+                                  parentheses ? ")" : ""};
+            });
         };
         if (DebugMode) {
-            Log({"Terrain:", battleground ? battleground->Name : std::string(), "Weather:",
-                 TTerrainDefs::GetWeatherName(weather)});
-            Log({"Complete list of values from TEC:"});
+            Log([&] {
+                return TLogValues{"Terrain:", battleground ? battleground->Name : std::string(),
+                                  "Weather:", TTerrainDefs::GetWeatherName(weather)};
+            });
+            Log([&] { return TLogValues{"Complete list of values from TEC:"}; });
             chartLines(true);
         }
         if (v.ReceiverHoldsStructure && v.TecDefProt > 0) v.Counter(v.ReceiverUnit, 7, v.TecDefProt);
@@ -250,19 +279,29 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
         if (s->CrossingTerrain != -1) {
             if (structure) {
                 if (DebugMode)
-                    Log({"The group of the firing/assaulting unit is crossing an obstacle, but exchange is in a "
-                         "structure"});
+                    Log([&] {
+                        return TLogValues{"The group of the firing/assaulting unit is crossing an obstacle, "
+                                          "but exchange is in a "
+                                          "structure"};
+                    });
             } else {
                 const TTerrainDef* river = TerrainOf(s->CrossingTerrain);
                 if (!river) {
-                    Log({"TBattleEngine.MakeDamage", "Erroneous logic, this group", s->GetName(),
-                         "is supposed to cross a river, but no river found"},
+                    Log(
+                        [&] {
+                            return TLogValues{"TBattleEngine.MakeDamage", "Erroneous logic, this group",
+                                              s->GetName(),
+                                              "is supposed to cross a river, but no river found"};
+                        },
                         3);
                     result = false;
                     return;
                 }
                 adjust(*river, v.StrikerBonus.CrossingPerc);
-                Log({"The group of the firing/assaulting unit is crossing a river, adjusted Terrains effects are:"});
+                Log([&] {
+                    return TLogValues{"The group of the firing/assaulting unit is crossing a river, adjusted "
+                                      "Terrains effects are:"};
+                });
                 chartLines(false);
                 v.Flavour(CrossingKey, v.StrikerFaction, striker->GetName());
                 v.Counter(v.StrikerUnit, 12, 1);
@@ -272,10 +311,16 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
         if (beach && battleground == beach) {
             if (structure) {
                 if (DebugMode)
-                    Log({"The group of the firing/assaulting unit is landing, but exchange is in a structure"});
+                    Log([&] {
+                        return TLogValues{"The group of the firing/assaulting unit is landing, but exchange "
+                                          "is in a structure"};
+                    });
             } else {
                 adjust(*beach, v.StrikerBonus.LandingPerc);
-                Log({"The group of the firing/assaulting unit is landing on a beach, adjusted Terrains effects are:"});
+                Log([&] {
+                    return TLogValues{"The group of the firing/assaulting unit is landing on a beach, "
+                                      "adjusted Terrains effects are:"};
+                });
                 chartLines(false);
                 v.Flavour(LandingKey, v.StrikerFaction, striker->GetName());
                 v.Counter(v.StrikerUnit, 13, 1);
@@ -306,7 +351,7 @@ bool TBattleEngine::MakeDamage(TSubUnit* striker, TSubUnit* receiver, int32_t ga
                               receiver->GetName()};
         }))
         result = false;
-    Log({"*** End of action ***"});
-    Log({" "});
+    Log([&] { return TLogValues{"*** End of action ***"}; });
+    Log([&] { return TLogValues{" "}; });
     return result;
 }

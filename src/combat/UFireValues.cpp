@@ -139,7 +139,10 @@ void TActionValues::StrikerFiring() {
     Counter(StrikerUnit, 21, forcedMarch ? 1 : 0);
     if (WindGaugePerc > 100) {
         v = R2(WindGaugePerc * v / 100);
-        if (Debug) Engine.Log({"NAVAL:", "Wind Gauge bonus, Firer value: ", UActionValues::TwoDecimals(v)});
+        if (Debug)
+            Engine.Log([&] {
+                return TLogValues{"NAVAL:", "Wind Gauge bonus, Firer value: ", UActionValues::TwoDecimals(v)};
+            });
         Flavour(WindGaugeKey, StrikerFaction, Striker->GetName());
     }
     Counter(StrikerUnit, 6, WindGaugePerc > 100 ? 1 : 0);
@@ -303,13 +306,18 @@ void TActionValues::ReceiverUnderAssault() {
         q += ReceiverBonus.CChargeMod;
         q = int32_t(std::nearbyint(q * Receiver->GetCohesionPercent(false) / 100.0));
         if (UGlobProc::Dice(SquareDie) > q) {
-            Engine.Log({"Countercharge", Receiver->UID, Receiver->GetName(), "failed forming square."});
+            Engine.Log([&] {
+                return TLogValues{"Countercharge", Receiver->UID, Receiver->GetName(),
+                                  "failed forming square."};
+            });
             Counter(ReceiverUnit, 25, 0);
         } else {
             Receiver->InSquare = true;
             const int32_t kind = UGlobProc::Dice(2) == 1 ? SquareVoiceKind1 : SquareVoiceKind2;
             Engine.PlayCombatVoice(Receiver->GetSubSpace(), Receiver, SquareVoiceChance, kind);
-            Engine.Log({"Countercharge", Receiver->UID, Receiver->GetName(), "is forming square."});
+            Engine.Log([&] {
+                return TLogValues{"Countercharge", Receiver->UID, Receiver->GetName(), "is forming square."};
+            });
             Counter(ReceiverUnit, 25, 1);
         }
     }
@@ -342,10 +350,11 @@ void TActionValues::ReceiverState() {
     double percent = 0;
     if (r.GetRetreatState() == HeldInBattleState) {
         percent = FailedRetreatPercent;
-        Engine.Log({"Defender get a prot and TQ penalty for failed retreat"});
+        Engine.Log([&] { return TLogValues{"Defender get a prot and TQ penalty for failed retreat"}; });
     } else if (r.Posture == PassivePosture && r.InCity != 1) {
         percent = PassivePosturePercent;
-        Engine.Log({"Defender get a prot and TQ penalty for being in passive posture"});
+        Engine.Log(
+            [&] { return TLogValues{"Defender get a prot and TQ penalty for being in passive posture"}; });
     } else {
         return;
     }

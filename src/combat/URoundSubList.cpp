@@ -156,7 +156,10 @@ void TBattleEngine::GetRoundSubList(const std::vector<TFaction*>& factions, cons
         if (faction->GuardCommitState == 0) faction->GuardCommitState = faction->CheckCommitGuard(regionUID) ? 1 : 0;
         else if (faction->GuardCommitState == 1) faction->AdvanceGuardCommit(regionUID, 1, false);
     }
-    Log({"GetRound SubList", int32_t(elements.size()), "SUs can be involved during this round."});
+    Log([&] {
+        return TLogValues{"GetRound SubList", int32_t(elements.size()),
+                          "SUs can be involved during this round."};
+    });
 
     // Offer weights: the bags hold indexes into the battle elements.
     TRandomRunBag mainBag, reserveBag;
@@ -210,8 +213,16 @@ void TBattleEngine::GetRoundSubList(const std::vector<TFaction*>& factions, cons
     }
     if (DebugMode)
         for (TFaction* faction : factions)
-            Log({"Round:", round, faction->GetName(), "is committing", faction->LinesCommitted, "Lines SUs and",
-                 faction->SupportsCommitted, "Supports SUs"});
+            Log([&] {
+                return TLogValues{"Round:",
+                                  round,
+                                  faction->GetName(),
+                                  "is committing",
+                                  faction->LinesCommitted,
+                                  "Lines SUs and",
+                                  faction->SupportsCommitted,
+                                  "Supports SUs"};
+            });
 
     // Round records.
     SetStep(105);
@@ -252,13 +263,27 @@ void TBattleEngine::GetRoundSubList(const std::vector<TFaction*>& factions, cons
             if (counter < group->AmbushRating) {
                 initiative = SurprisePercent * initiative / 100;
                 if (DebugMode)
-                    Log({"Surprising/Ambushing enemy", element->GetName(), "initiative:", NearestEven(initiative)});
+                    Log([&] {
+                        return TLogValues{"Surprising/Ambushing enemy", element->GetName(),
+                                          "initiative:", NearestEven(initiative)};
+                    });
             } else if (group->AmbushRating < 0 && group->HasSpecOrder(OrderAmbush)) {
                 initiative = FailedAmbushPercent * initiative / 100;
-                if (DebugMode) Log({"Failed to ambush enemy", element->GetName(), "initiative:", NearestEven(initiative)});
+                if (DebugMode)
+                    Log([&] {
+                        return TLogValues{"Failed to ambush enemy", element->GetName(),
+                                          "initiative:", NearestEven(initiative)};
+                    });
             } else if (group->AmbushRating > 0 && DebugMode) {
-                Log({"Not enough surprise for group", group->UID, group->GetName(), "Surprise %:", group->AmbushRating,
-                     "against CounterSurp of (%):", counter});
+                Log([&] {
+                    return TLogValues{"Not enough surprise for group",
+                                      group->UID,
+                                      group->GetName(),
+                                      "Surprise %:",
+                                      group->AmbushRating,
+                                      "against CounterSurp of (%):",
+                                      counter};
+                });
             }
         }
         if (disorder > 0 && UGlobProc::Dice(100) <= disorder) initiative = (100 - disorder) * initiative / 100;
@@ -267,9 +292,18 @@ void TBattleEngine::GetRoundSubList(const std::vector<TFaction*>& factions, cons
 
         if (DebugMode) {
             const TTerrainDef* ground = TerrainOf(group->BattleTerrain);
-            Log({faction ? faction->GetFactionTag() : std::string(), element->UID, element->GetName(),
-                 element->IsSupport() ? "[Support]" : "[Line]", "Round ROF:", info.RoundROF,
-                 "Round Initiative:", info.RoundInitiative, "BattleGround:", ground ? ground->Name : std::string()});
+            Log([&] {
+                return TLogValues{faction ? faction->GetFactionTag() : std::string(),
+                                  element->UID,
+                                  element->GetName(),
+                                  element->IsSupport() ? "[Support]" : "[Line]",
+                                  "Round ROF:",
+                                  info.RoundROF,
+                                  "Round Initiative:",
+                                  info.RoundInitiative,
+                                  "BattleGround:",
+                                  ground ? ground->Name : std::string()};
+            });
         }
     }
 }

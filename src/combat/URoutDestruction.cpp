@@ -98,9 +98,9 @@ void TActionValues::RoutTest(TSubUnit* hit, TSubUnit* hitter) const {
             const TUnit* unit = hit->GetUnit();
             faction->AdvanceGuardCommit(unit ? unit->SubSpace : hit->GetSubSpace(), 0, true);
         }
-        Engine.Log({std::string(who) + " is routing and is a Guard Element!"});
+        Engine.Log([&] { return TLogValues{std::string(who) + " is routing and is a Guard Element!"}; });
     } else {
-        Engine.Log({std::string(who) + " is routing"});
+        Engine.Log([&] { return TLogValues{std::string(who) + " is routing"}; });
     }
     Engine.PlayCombatVoice(hit->GetSubSpace(), hit, receiver ? ReceiverVoiceChance : StrikerVoiceChance,
                            RoutVoiceKind);
@@ -161,10 +161,13 @@ void TActionValues::Destroyed(bool striker) {
         if (deadFaction && deadStack && deadStack->GetKind() == LandStack && !deadStack->IsBesieged())
             deadFaction->SetConscripts(deadFaction->GetConscripts() +
                                        cost.Values[astConscripts] * ConscriptReturnPerc / 100);
-        Engine.Log({striker ? "Attacker is destroyed " : "Defender is destroyed"});
+        Engine.Log([&] { return TLogValues{striker ? "Attacker is destroyed " : "Defender is destroyed"}; });
         killer->SetExperience(killer->Experience + xv);
         if (Debug)
-            Engine.Log({striker ? "Defender has now" : "Attacker has now", killer->Experience, "experience points"});
+            Engine.Log([&] {
+                return TLogValues{striker ? "Defender has now" : "Attacker has now", killer->Experience,
+                                  "experience points"};
+            });
         const int32_t vpValue = model ? model->VPValue : 0;
         const int32_t factor = model && model->ModelSubType == IrregularSubType && deadFaction &&
                                        deadFaction->GetFactionType() == IrregularFactionType
@@ -187,7 +190,11 @@ void TActionValues::Destroyed(bool striker) {
     const auto change = [&](TSubUnit* leader, int32_t amount, const char* prefix, const char* who, const char* verb) {
         if (!leader) return;
         ChangeLeaderXP(leader, amount);
-        if (Debug) Engine.Log({std::string(prefix) + who, leader->GetName(), verb, std::abs(amount), "XPs"});
+        if (Debug)
+            Engine.Log([&] {
+                return TLogValues{std::string(prefix) + who, leader->GetName(), verb, std::abs(amount),
+                                  "XPs"};
+            });
     };
     const char* groupPrefix = striker ? "" : "(group) ";
     const char* unitPrefix = striker ? "" : "(unit) ";

@@ -68,7 +68,10 @@ double AssaultChance(double tq, double assault, double otherTQ, int32_t own, int
 void TActionValues::FireChance() {
     using namespace UToHit;
     const int32_t own = OwnCoeff(StrikerStack, Round), opp = OppCoeff(ReceiverStack, Round);
-    if (Debug) Engine.Log({"ToHitCoeff %:", USettings::cbtHitCoef, "ATK ROE %:", own, "DEF ROE %:", opp});
+    if (Debug)
+        Engine.Log([&] {
+            return TLogValues{"ToHitCoeff %:", USettings::cbtHitCoef, "ATK ROE %:", own, "DEF ROE %:", opp};
+        });
     double h = own * (USettings::cbtHitCoef * StrikerFire / 100) / 100;
     h = opp * h / 100;
     const int32_t p = UGlobProc::CompoundPercent(USettings::cbtProtCoef, Rounded(ReceiverProt));
@@ -82,14 +85,16 @@ void TActionValues::AssaultChances() {
         StrikerChance = 0;
         if (TBattleSummary* summary = SummaryOf(StrikerFaction)) ++summary->OwnMissedChecks;
         if (TBattleSummary* summary = SummaryOf(ReceiverFaction)) ++summary->OppMissedChecks;
-        Engine.Log({"Attacker failed to assault (Quality check failed)"});
+        Engine.Log([&] { return TLogValues{"Attacker failed to assault (Quality check failed)"}; });
         return;
     }
     bool reduced = false;
     const int32_t strikerOwn = OwnCoeff(StrikerStack, Round), receiverOpp = OppCoeff(ReceiverStack, Round);
     if (Debug)
-        Engine.Log({"AssaultCoeff %:", USettings::cbtAsltCoef, "Assaulter ROE %:", strikerOwn, "C-Assaulter ROE %:",
-                    receiverOpp});
+        Engine.Log([&] {
+            return TLogValues{"AssaultCoeff %:", USettings::cbtAsltCoef, "Assaulter ROE %:",
+                              strikerOwn,        "C-Assaulter ROE %:",   receiverOpp};
+        });
     StrikerChance = AssaultChance(StrikerTQ, StrikerAssault, ReceiverTQ, strikerOwn, receiverOpp, reduced);
     Trace(reduced ? "Attacker assaulting, TQ low, reduced value (%): " : "Attacker assaulting, % chance: ",
           StrikerChance);
@@ -97,8 +102,10 @@ void TActionValues::AssaultChances() {
     if (StrikerChance <= 0) return;
     const int32_t receiverOwn = OwnCoeff(ReceiverStack, Round), strikerOpp = OppCoeff(StrikerStack, Round);
     if (Debug)
-        Engine.Log({"AssaultCoeff %:", USettings::cbtAsltCoef, "C-Assaulter ROE %:", receiverOwn, "Assaulter ROE %:",
-                    strikerOpp});
+        Engine.Log([&] {
+            return TLogValues{"AssaultCoeff %:", USettings::cbtAsltCoef, "C-Assaulter ROE %:",
+                              receiverOwn,       "Assaulter ROE %:",     strikerOpp};
+        });
     ReceiverChance = AssaultChance(ReceiverTQ, ReceiverAssault, StrikerTQ, receiverOwn, strikerOpp, reduced);
     Trace(reduced ? "Defender defending against assault, TQ low, reduced value (%): "
                   : "Defender assaulting, % chance): ",
@@ -186,7 +193,7 @@ void TActionValues::Strike() {
     Counter(StrikerUnit, 1, Rounded(StrikerChance));
     Counter(StrikerUnit, 27, roll);
     if (roll > StrikerChance) {
-        Engine.Log({"Attacker rolled a", roll, "and failed to hit"});
+        Engine.Log([&] { return TLogValues{"Attacker rolled a", roll, "and failed to hit"}; });
         return;
     }
     const int32_t voice = HitVoiceKinds[size_t(UGlobProc::Dice(int32_t(HitVoiceKinds.size())) - 1)];
@@ -201,7 +208,8 @@ void TActionValues::Strike() {
         const int32_t shock = model ? model->FirstShockCoeff : 100;
         if (Engine.SkipFirstAssault && Round <= 1 && shock != 100) {
             k = UGlobProc::RandomRound(shock * k / 100.0);
-            if (Debug) Engine.Log({"Assaulter value first shock coefficient: ", shock});
+            if (Debug)
+                Engine.Log([&] { return TLogValues{"Assaulter value first shock coefficient: ", shock}; });
         }
     } else {
         d = Striker->GetDmgDone(rangeKind);
@@ -221,10 +229,18 @@ void TActionValues::Strike() {
         Receiver->SetCohesion(Receiver->GetCohesion() - k);
     }
     RecordHit(*this, Striker, Receiver, d, k);
-    Engine.Log({"Attacker DmgDone:", Striker->GetDmgDone(rangeKind), "CohDone:", Striker->GetCohDone(rangeKind),
-                "AsltDmgDone", Striker->AsltDmgDone(rangeKind), "AsltCohDone:", Striker->AsltCohDone(rangeKind)});
-    Engine.Log({"Attacker ToHit: ", TwoDecimals(StrikerChance), "rolled a", roll, "scoring a hit",
-                "Defender remaining Health&Cohesion", Receiver->Hits, Receiver->GetCohesion()});
+    Engine.Log([&] {
+        return TLogValues{"Attacker DmgDone:", Striker->GetDmgDone(rangeKind),
+                          "CohDone:",          Striker->GetCohDone(rangeKind),
+                          "AsltDmgDone",       Striker->AsltDmgDone(rangeKind),
+                          "AsltCohDone:",      Striker->AsltCohDone(rangeKind)};
+    });
+    Engine.Log([&] {
+        return TLogValues{"Attacker ToHit: ", TwoDecimals(StrikerChance),
+                          "rolled a",         roll,
+                          "scoring a hit",    "Defender remaining Health&Cohesion",
+                          Receiver->Hits,     Receiver->GetCohesion()};
+    });
 }
 
 void TActionValues::CounterAssault() {
@@ -237,7 +253,7 @@ void TActionValues::CounterAssault() {
     RecordRoll(ReceiverFaction, StrikerFaction, roll);
     Counter(ReceiverUnit, 1, Rounded(ReceiverChance));
     if (roll > ReceiverChance) {
-        Engine.Log({"Defender rolled a", roll, "and failed to hit"});
+        Engine.Log([&] { return TLogValues{"Defender rolled a", roll, "and failed to hit"}; });
         return;
     }
     Engine.PlayCombatVoice(Receiver->GetSubSpace(), Receiver, CounterVoiceChance, CounterVoiceKind);
@@ -256,8 +272,15 @@ void TActionValues::CounterAssault() {
         Striker->SetCohesion(Striker->GetCohesion() - k);
     }
     RecordHit(*this, Receiver, Striker, d, k);
-    Engine.Log({"Defender DmgDone:", Receiver->GetDmgDone(rangeKind), "CohDone:", Receiver->GetCohDone(rangeKind),
-                "AsltDmgDone", Receiver->AsltDmgDone(rangeKind), "AsltCohDone:", Receiver->AsltCohDone(rangeKind)});
-    Engine.Log({"Defender ToHit: ", TwoDecimals(ReceiverChance), "rolled a", roll, "scoring a hit",
-                "Attacker remaining Health&Cohesion", Striker->Hits, Striker->GetCohesion()});
+    Engine.Log([&] {
+        return TLogValues{"Defender DmgDone:", Receiver->GetDmgDone(rangeKind),
+                          "CohDone:",          Receiver->GetCohDone(rangeKind),
+                          "AsltDmgDone",       Receiver->AsltDmgDone(rangeKind),
+                          "AsltCohDone:",      Receiver->AsltCohDone(rangeKind)};
+    });
+    Engine.Log([&] {
+        return TLogValues{
+            "Defender ToHit: ", TwoDecimals(ReceiverChance),          "rolled a",    roll,
+            "scoring a hit",    "Attacker remaining Health&Cohesion", Striker->Hits, Striker->GetCohesion()};
+    });
 }

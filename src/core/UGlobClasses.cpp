@@ -614,6 +614,8 @@ void TDoubleList::DeleteLast() {
 }
 
 int32_t TDoubleList::IndexOfKey(int32_t key) const {
+    // Many of the lists asked are empty: no key text to make then.
+    if (Keys.Count() == 0) return -1;
     return Keys.IndexOf(ZUProcUtils::IntToString(key));
 }
 

@@ -179,14 +179,19 @@ void DeleteLogFile(int32_t channel) {
     }
 }
 
-void WriteLog(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
+namespace {
+
+// One entry of WriteLog; without values (a line nobody reads) everything
+// but the line itself.
+void WriteEntry(const TLogValues* values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
     ++gEntriesMade;
     using namespace ULocalTexts;
     int savedCursor = UPlatApp::GetCursorShape();
-    if (LogMessageMode == 1 && severity >= 2) UPlatDialogs::ShowMessage(JoinValues(values));
+    if (values && LogMessageMode == 1 && severity >= 2) UPlatDialogs::ShowMessage(JoinValues(*values));
 
     const int32_t sev = severity < 0 ? 0 : (severity > 3 ? 3 : severity);
-    if (ValidChannel(channel)) EnterLine(ComposeLine(SeverityTags[sev], values, padFirst), severity, forceFlush, channel);
+    if (values && ValidChannel(channel))
+        EnterLine(ComposeLine(SeverityTags[sev], *values, padFirst), severity, forceFlush, channel);
 
     if (severity >= 2) ++LogErrorCount;
     const std::string file = ValidChannel(channel) ? LogFileNames[channel] : std::string();
@@ -222,6 +227,26 @@ void WriteLog(const TLogValues& values, int32_t severity, bool padFirst, bool fo
             LogErrorCount = 0;
     }
     if (UPlatApp::GetCursorShape() != savedCursor) UPlatApp::SetCursorShape(savedCursor);
+}
+
+} // namespace
+
+void WriteLog(const TLogValues& values, int32_t severity, bool padFirst, bool forceFlush, int32_t channel) {
+    WriteEntry(&values, severity, padFirst, forceFlush, channel);
+}
+
+bool ChannelWrites(int32_t channel) {
+    return ValidChannel(channel) && (gWatcher || (!LogFileNames[channel].empty() && !gInAccessError));
+}
+
+void WriteLogWith(TFunctionRef<TLogValues()> values, int32_t severity, bool padFirst, bool forceFlush,
+                  int32_t channel) {
+    if (ChannelWrites(channel) || (LogMessageMode == 1 && severity >= 2)) {
+        const TLogValues made = values();
+        WriteEntry(&made, severity, padFirst, forceFlush, channel);
+    } else {
+        WriteEntry(nullptr, severity, padFirst, forceFlush, channel);
+    }
 }
 
 void InitLogFiles() {

@@ -84,6 +84,16 @@ extern std::string LogFileNames[LogChannels];
 
 void WriteLog(const TLogValues& values, int32_t severity = 0, bool padFirst = true, bool forceFlush = false,
               int32_t channel = 0);
+// WriteLog with the values of the line made only when they are read: when
+// the channel writes the line (ChannelWrites) or an error is shown before it
+// is logged. Everything else WriteLog does (the count of entries, the error
+// window and its questions) happens either way. For lines whose values cost
+// more to format than to skip: battle narration, per-element traces.
+void WriteLogWith(TFunctionRef<TLogValues()> values, int32_t severity = 0, bool padFirst = true,
+                  bool forceFlush = false, int32_t channel = 0);
+// True when a line entered on the channel goes somewhere: the channel has a
+// file, or the log is watched. A channel without a file is off.
+bool ChannelWrites(int32_t channel);
 void AddLogLine(const TLogValues& values, int32_t severity = 0, bool padFirst = true, bool forceFlush = false,
                 int32_t channel = 0);
 void FlushLog(int32_t channel);

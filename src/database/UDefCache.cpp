@@ -228,6 +228,22 @@ void WriteList(std::string& line, const TModel& model, TListCol col) {
             line.append(std::to_string(model.Abilities.Get(slots)->AbilityUID)).append("|");
         for (; slots < UDefCache::AbilitySlots; ++slots)
             line += "-1|";
+        // The levels, rates and uses the model gives its abilities, when one
+        // is not its definition's: after the end mark, where a reader that
+        // stops at the first negative UID does not look.
+        bool own = false;
+        for (int32_t i = 0; i < model.Abilities.Count(); ++i) {
+            const TAbiModel& ability = *model.Abilities.Get(i);
+            own = own || !ability.Def || ability.Level != ability.Def->Level ||
+                  ability.ProgRate != ability.Def->ProgRate || ability.MaxUse != ability.Def->MaxUse;
+        }
+        if (!own) break;
+        if (model.Abilities.Count() >= UDefCache::AbilitySlots) line += "-1|";
+        for (int32_t i = 0; i < model.Abilities.Count(); ++i) {
+            const TAbiModel& ability = *model.Abilities.Get(i);
+            for (const int32_t value : {ability.Level, ability.ProgRate, ability.MaxUse})
+                line.append(std::to_string(value)).append("|");
+        }
         break;
     }
     case TListCol::ReservedInts:
@@ -260,15 +276,31 @@ void WriteList(std::string& line, const TUnitDef& def, TListCol col) {
 
 // Field 95: the ability UIDs up to the first negative one (a field of the
 // count that is empty or no number is UID 0), each with its definition's
-// level, uses and rate.
+// level, uses and rate; or with the model's own, when the field holds a
+// level, a rate and a use for every ability after the padding (or after the
+// end mark of more abilities than slots).
 void ReadAbilities(std::string_view field, TModel& model) {
     const std::string text(field);
     thread_local std::vector<std::string_view> entries;
     SplitFields(field, '|', entries);
     const int32_t count = ZUProcUtils::CountFields(text, '|');
+    const auto ownValues = [&] {
+        const size_t abilities = size_t(model.Abilities.Count());
+        const size_t start = std::max(size_t(UDefCache::AbilitySlots), abilities + 1);
+        if (entries.size() != start + 3 * abilities) return;
+        for (size_t i = 0; i < abilities; ++i) {
+            TAbiModel& ability = *model.Abilities.Get(int32_t(i));
+            ability.Level = IntOf(entries[start + 3 * i]);
+            ability.ProgRate = IntOf(entries[start + 3 * i + 1]);
+            ability.MaxUse = IntOf(entries[start + 3 * i + 2]);
+        }
+    };
     for (int32_t j = 0; j < count; ++j) {
         const int32_t uid = size_t(j) < entries.size() ? IntOf(entries[size_t(j)]) : 0;
-        if (uid < 0) return;
+        if (uid < 0) {
+            ownValues();
+            return;
+        }
         TAbiDef* def = UAbiDef::AbiDefs ? UAbiDef::AbiDefs->Get(uid) : nullptr;
         if (!def) {
             UProfiler::WriteLog(

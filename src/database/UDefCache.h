@@ -10,19 +10,23 @@
 // the "&" of a model's custom names become "/" (in the model too) and the
 // "&" of a unit type's Text "_". Any other "&" in a text splits its line,
 // and the fields after it are read from the wrong places. Integers are
-// decimal, flags "1" or "0", lists in their one-line forms. What each field
-// holds and how it is read back is the column table of its line in
-// UDefCache.cpp: writer and reader run over the same table.
+// decimal, flags "1" or "0", lists in their one-line forms. The abilities'
+// field lists their UIDs, padded with -1 to 25; when a model gives one of
+// its abilities a level, rate or uses of its own, the field goes on after
+// the padding (after one -1 for 25 abilities or more) with the level, rate
+// and uses of every ability, so that a cached start plays the abilities as
+// the files give them. What each field holds and how it is read back is the
+// column table of its line in UDefCache.cpp: writer and reader run over the
+// same table.
 //
 // What does not come back as the files gave it: models keep their texts Name,
 // ShortName, Title and Text as alias names, resolved at every start in the
 // language of that start, and a Text of 15 characters or fewer reads back as
-// "(..)"; their abilities take their definitions' level, uses and rate; their
-// cost keeps only the fields that have a merchandise and a value of 1 or
-// more; empty texts come back as "NULL" where the column says so. Unit types
-// keep their texts as resolved when the cache was written, an "&" of Text as
-// "_". No check or correction of the loaders runs on a cached definition:
-// the values they produced when the cache was written are kept.
+// "(..)"; their cost keeps only the fields that have a merchandise and a
+// value of 1 or more; empty texts come back as "NULL" where the column says
+// so. Unit types keep their texts as resolved when the cache was written, an
+// "&" of Text as "_". No check or correction of the loaders runs on a cached
+// definition: the values they produced when the cache was written are kept.
 //
 // Nothing refreshes or deletes a cache: while the file exists it is read,
 // whatever changed in the definition files, the aliases, the language or

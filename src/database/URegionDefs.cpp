@@ -227,26 +227,40 @@ bool TRegionDefs::IsOceanRegion(int32_t region) const {
 void TRegionDefs::GetRegionsList(int32_t start, TIntList& output, int32_t depth, bool clear,
                                  const TIntList* exclusion) const {
     if (clear) output.Clear();
-    if (depth <= 0) {
-        output.AddValue(start);
-        return;
-    }
-    TIntList working;
-    working.AddValue(start);
+    std::vector<int32_t> found;
+    GetRegionsList(start, found, depth, exclusion);
+    for (const int32_t uid : found)
+        output.AddValue(uid);
+}
+
+void TRegionDefs::GetRegionsList(int32_t start, std::vector<int32_t>& found, int32_t depth,
+                                 const TIntList* exclusion) const {
+    found.assign(1, start);
+    if (depth <= 0) return;
+    // Ring by ring: a region walked once has listed every region it links
+    // to, so each ring walks only the regions the ring before added, in the
+    // order they were added.
+    std::vector<bool> seen(size_t(std::max(0, Count())), false);
+    const auto listed = [&](int32_t uid) {
+        if (uid >= 0 && uid < Count()) return bool(seen[size_t(uid)]);
+        return std::find(found.begin(), found.end(), uid) != found.end();
+    };
+    if (start >= 0 && start < Count()) seen[size_t(start)] = true;
+    size_t ring = 0;
     for (int32_t round = 0; round < depth; ++round) {
-        const int32_t count = working.Count();
-        for (int32_t i = 0; i < count; ++i) {
-            const TRegionDef* def = Get(working.GetValue(i));
+        const size_t end = found.size();
+        for (size_t i = ring; i < end; ++i) {
+            const TRegionDef* def = Get(found[i]);
             if (!def) continue;
             for (int32_t l = 0; l < def->Links.Count(); ++l) {
                 const int32_t target = def->Links.Get(l)->RegionID;
-                if ((!exclusion || !exclusion->Contains(target, false)) && !working.Contains(target, false))
-                    working.AddValue(target);
+                if ((exclusion && exclusion->Contains(target, false)) || listed(target)) continue;
+                if (target >= 0 && target < Count()) seen[size_t(target)] = true;
+                found.push_back(target);
             }
         }
+        ring = end;
     }
-    for (int32_t i = 0; i < working.Count(); ++i)
-        output.Add(working.Get(i));
 }
 
 void TRegionDefs::GetAdjWaterRegionsList(int32_t region, TIntList& output, bool ocean) const {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TTerrainDef;
 class TMixedDoubleList;
@@ -54,6 +55,8 @@ public:
     // are neither listed nor crossed. Depth 0 or less gives the start alone.
     void GetRegionsList(int32_t start, TIntList& output, int32_t depth, bool clear,
                         const TIntList* exclusion) const override;
+    // The same regions in the same order, in place of what `found` held.
+    void GetRegionsList(int32_t start, std::vector<int32_t>& found, int32_t depth, const TIntList* exclusion) const;
     // Empties the output, then adds the linked water regions that ships can
     // enter in their current weather, with ocean (type 7) or all-water (type
     // 9) movement, neither over an impassable crossing nor into an

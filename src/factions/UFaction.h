@@ -2180,6 +2180,9 @@ public:
     int32_t GetForcePoolSize(int32_t unitDefUID, bool ignorePeace);
     int32_t GetUnitDefCount(int32_t unitDefUID, bool recount);
     void RecountUnitDefs();
+    // True while the faction's units of the type (as last counted) stay
+    // below its pool: one more may be raised.
+    bool HasForcePoolRoom(int32_t unitDefUID);
     // Unit type to units still available (999: unlimited), only positive
     // ones, and only types whose home area holds a region of the faction.
     void GetUnitsCurrentForcePool(TDoubleList& list, bool ignorePeace);

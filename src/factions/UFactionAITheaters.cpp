@@ -294,14 +294,13 @@ bool TFaction::AIInitTheaters() {
             }
         }
         // 12. Local ratios.
-        TIntList around;
+        std::vector<int32_t> around;
         for (int32_t i = 0; i < records.Count(); ++i) {
             TRegion& r = *records.Get(i);
             if (r.UID < 0 || r.UID >= regionCount || !defs->IsLandRegion(r.UID)) continue;
-            defs->GetRegionsList(r.UID, around, LocalSteps, true, nullptr);
+            defs->GetRegionsList(r.UID, around, LocalSteps, nullptr);
             int64_t ownSum = 0, oppSum = 0;
-            for (int32_t k = 0; k < around.Count(); ++k) {
-                const int32_t uid = around.GetValue(k);
+            for (const int32_t uid : around) {
                 if (uid < 0 || uid >= regionCount || !byUID[size_t(uid)] || !defs->IsLandRegion(uid)) continue;
                 const TRegionCmn* cmn = cmns->Get(uid);
                 if (!cmn || cmn->BlockState != 0) continue;

@@ -144,6 +144,10 @@ int32_t TFaction::GetUnitDefCount(int32_t unitDefUID, bool recount) {
     return unitDefUID >= 0 && size_t(unitDefUID) < UnitDefCounts.size() ? UnitDefCounts[size_t(unitDefUID)] : 0;
 }
 
+bool TFaction::HasForcePoolRoom(int32_t unitDefUID) {
+    return GetForcePoolSize(unitDefUID, false) - GetUnitDefCount(unitDefUID, false) > 0;
+}
+
 void TFaction::GetUnitsCurrentForcePool(TDoubleList& list, bool ignorePeace) {
     list.Clear();
     TRegionCmns* commons = CommonsOf(*this);
@@ -274,7 +278,7 @@ TUnitDef* TFaction::PickPoolUnitDef(const std::string& attribute) {
 int32_t TFaction::CanBuildUnitInRegion(int32_t regionUID, int32_t unitDefUID) {
     const TUnitDef* def = DefOf(unitDefUID);
     if (!def) return 1;
-    if (GetForcePoolSize(unitDefUID, false) - GetUnitDefCount(unitDefUID, false) <= 0) return 1;
+    if (!HasForcePoolRoom(unitDefUID)) return 1;
     const TRegionDefs* defs = URegionDefs::RegionDefs;
     if (!defs || !defs->IsRegion(regionUID) || defs->IsWaterRegion(regionUID)) return 2;
     TRegionCmns* commons = CommonsOf(*this);

@@ -389,6 +389,9 @@ public:
     // The cohesion regained in one day, and its percentage from the
     // commanders' and the stack's, home-area and unit abilities.
     double GetCohesionRegain();
+    // The same for a caller that has just worked out MaxCohesion, so that it
+    // is not worked out again.
+    double GetCohesionRegain(int32_t maxCohesion);
     int32_t GetCohesionRegainPerc();
     // Cohesion and hits lost per moving day.
     int32_t GetCohMove();
@@ -748,6 +751,8 @@ public:
     int32_t GetFacMod(int32_t kind, const TFaction* faction) const;
 
 private:
+    // GetCohesionRegain with MaxCohesion given, or worked out when not.
+    double CohesionRegain(std::optional<int32_t> maxCohesion);
     // ---- One step's cost (USubUnitMoves.cpp) ----
     // What the parts of one step's cost read alike (the entered region's
     // weather, the stack's faction), each read by the first part that needs it.

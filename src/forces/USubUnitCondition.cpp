@@ -186,13 +186,21 @@ int32_t TSubUnit::GetCohesionRegainPerc() {
 }
 
 double TSubUnit::GetCohesionRegain() {
+    return CohesionRegain(std::nullopt);
+}
+
+double TSubUnit::GetCohesionRegain(int32_t maxCohesion) {
+    return CohesionRegain(maxCohesion);
+}
+
+double TSubUnit::CohesionRegain(std::optional<int32_t> maxCohesion) {
     return Guarded("TSubUnit.GetCohesionRegain", *this, 0.0, [&] {
         TGroup* group = GetGroup();
         TUnit* unit = GetUnit();
         const TFactions* factions = UGameSim::GameSim ? UGameSim::GameSim->Factions() : nullptr;
         TFaction* faction = group && factions ? factions->GetFactionByUID(group->FactionUID, false) : nullptr;
         if (!USettings::rulCohesion || !unit || !faction || unit->Supplied != 1) return 0.0;
-        const int32_t max = MaxCohesion();
+        const int32_t max = maxCohesion ? *maxCohesion : MaxCohesion();
         if (GetCohesion() >= max) return 0.0;
         const bool raising = Raising == 1;
         const bool landElement = GetKind() == 0;

@@ -55,6 +55,26 @@ void QuitVideo() {
     gVideo = false;
 }
 
+namespace {
+std::string gOwnClipboard;
+}
+
+std::string ClipboardText() {
+    if (!gVideo) return gOwnClipboard;
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? UPlatText::Utf8ToCp1252(text) : std::string();
+    SDL_free(text);
+    return result;
+}
+
+void SetClipboardText(const std::string& text) {
+    if (!gVideo) {
+        gOwnClipboard = text;
+        return;
+    }
+    SDL_SetClipboardText(UPlatText::Cp1252ToUtf8(text).c_str());
+}
+
 void ScreenSize(int32_t& width, int32_t& height) {
     width = height = 0;
     SDL_DisplayMode mode;

@@ -41,6 +41,14 @@ void CursorScreenPos(int32_t& x, int32_t& y);
 void DisableScreenSaver();
 void EnableScreenSaver();
 
+// ---- Clipboard ----------------------------------------------------------------------------
+
+// The system clipboard's text in Windows-1252 (empty when it holds none).
+// Without the video system there is no system clipboard: the program keeps
+// a clipboard of its own, which SetClipboardText fills.
+std::string ClipboardText();
+void SetClipboardText(const std::string& text);
+
 // ---- Input translation --------------------------------------------------------------------
 
 // Shift set flags as the form events give them.

@@ -29,6 +29,7 @@
 #include "ui/UGameStatesHandler.h"
 #include "ui/UZulDxComponents.h"
 #include "ui/UZulMainForm.h"
+#include "ui/UZulTrackBar.h"
 
 #include <algorithm>
 #include <string>
@@ -202,6 +203,8 @@ void TGameSim::PreExport(TListThings* list) {
             stage = 50;
             if (view && view->WheelDelta != 0) {
                 TFrontEnd* frontEnd = UFrontEnd::FrontEnd;
+                if (TZulTrackBar* bar = frontEnd && frontEnd->Widgets ? frontEnd->Widgets->GetOverTrackBar() : nullptr)
+                    bar->OnWheel(view->WheelDelta);
                 const int32_t under = frontEnd ? frontEnd->FrontEndUnderMouse : -1;
                 TZulMainForm* form =
                     frontEnd && frontEnd->Widgets && under != -1 ? frontEnd->Widgets->GetFormByUID(under) : nullptr;

@@ -4,6 +4,8 @@
 #include "settings/USettings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace UDrawHelpers {
@@ -62,6 +64,60 @@ void DrawTexturedTriangles(const TTriangles& triangles, uint32_t color, float du
             corners.push_back({x, y, (x - u0) * su, (y - v0) * sv, c});
     }
     screen->DrawTriangles(texture, corners.data(), corners.size());
+}
+
+void DrawPieChart(float cx, float cy, float radius, int32_t trianglesPerCircle, int32_t edgeWidth,
+                  uint32_t edgeColor, const std::vector<std::pair<uint32_t, double>>& sectors) {
+    UPlatScreen::TPlatScreen* screen = BoundScreen();
+    if (!screen || radius <= 0 || sectors.empty()) return;
+    const double turn = 2 * std::numbers::pi;
+    auto rim = [&](double f, float r) {
+        return std::pair{float(cx - r * std::cos(turn * f)), float(cy - r * std::sin(turn * f))};
+    };
+    const int32_t perCircle = std::max(trianglesPerCircle, 1);
+    std::vector<UPlatScreen::TTriVertex> corners;
+    std::vector<double> boundaries;
+    double start = 0;
+    for (const auto& [colour, share] : sectors) {
+        const double end = std::min(start + std::max(share, 0.0), 1.0);
+        if (end <= start) continue;
+        const uint32_t c = Brightened(colour);
+        const int32_t steps = std::max(1, int32_t(std::lround((end - start) * perCircle)));
+        for (int32_t k = 0; k < steps; ++k) {
+            const auto [x1, y1] = rim(start + (end - start) * k / steps, radius);
+            const auto [x2, y2] = rim(start + (end - start) * (k + 1) / steps, radius);
+            corners.push_back({cx, cy, 0, 0, c});
+            corners.push_back({x1, y1, 0, 0, c});
+            corners.push_back({x2, y2, 0, 0, c});
+        }
+        boundaries.push_back(start);
+        start = end;
+    }
+    if (!corners.empty()) screen->DrawTriangles(nullptr, corners.data(), corners.size());
+    if (edgeWidth <= 0 || corners.empty()) return;
+    // The edges: each boundary a band from the centre to the rim, the rim a
+    // ring edgeWidth wide just inside the pie's edge.
+    corners.clear();
+    const uint32_t e = Brightened(edgeColor);
+    const float half = float(edgeWidth) / 2;
+    auto quad = [&](std::pair<float, float> a, std::pair<float, float> b, std::pair<float, float> c,
+                    std::pair<float, float> d) {
+        for (const auto& p : {a, b, c, a, c, d}) corners.push_back({p.first, p.second, 0, 0, e});
+    };
+    if (start < 1.0) boundaries.push_back(start);
+    for (double f : boundaries) {
+        // Across the radius at fraction f.
+        const float nx = float(std::sin(turn * f)) * half, ny = float(-std::cos(turn * f)) * half;
+        const auto [ex, ey] = rim(f, radius);
+        quad({cx - nx, cy - ny}, {cx + nx, cy + ny}, {ex + nx, ey + ny}, {ex - nx, ey - ny});
+    }
+    const float inner = std::max(radius - float(edgeWidth), 0.0f);
+    const int32_t ring = std::max(perCircle, 8);
+    for (int32_t k = 0; k < ring; ++k) {
+        const double f1 = double(k) / ring, f2 = double(k + 1) / ring;
+        quad(rim(f1, inner), rim(f1, radius), rim(f2, radius), rim(f2, inner));
+    }
+    screen->DrawTriangles(nullptr, corners.data(), corners.size());
 }
 
 std::unique_ptr<UPlatScreen::TPlatTexture> MakeImageItem(const std::string& path, std::string& error) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TTriangles;
 
@@ -34,6 +36,14 @@ void DrawRect(int32_t x, int32_t y, int32_t width, bool filled, uint32_t color, 
 // the colour only.
 void DrawTexturedTriangles(const TTriangles& triangles, uint32_t color, float du, float dv, float u0, float v0,
                            const UPlatScreen::TPlatTexture* texture);
+// A pie of the radius around (cx, cy): each sector (colour word, share
+// of the full circle) a fan of triangles from the centre, about
+// trianglesPerCircle a full circle and at least one a sector, in its colour;
+// the point at fraction f of the circle lies at (cx - r cos 2 pi f,
+// cy - r sin 2 pi f). The sector boundaries and the rim are then drawn
+// edgeWidth pixels wide in the edge colour (none for 0).
+void DrawPieChart(float cx, float cy, float radius, int32_t trianglesPerCircle, int32_t edgeWidth,
+                  uint32_t edgeColor, const std::vector<std::pair<uint32_t, double>>& sectors);
 // The texture of a picture file: a ".BMP" file (extension in any case) is
 // kept with 5 bits a colour and 1 of alpha, any other in full colour;
 // magenta is transparent. Nothing (the reason in error) when it cannot be made.

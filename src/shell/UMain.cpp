@@ -32,6 +32,7 @@
 #include "turn/UHost.h"
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
+#include "ui/UZulDxComponents.h"
 
 #include <algorithm>
 #include <atomic>
@@ -872,6 +873,8 @@ void TMain::FormMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y) 
 
 void TMain::FormMouseUp(int32_t button, uint32_t shift, int32_t x, int32_t y) {
     ShiftState = shift;
+    // A click anywhere ends text entry; a click on a box gives it back.
+    if (UFrontEnd::FrontEnd && UFrontEnd::FrontEnd->Widgets) UFrontEnd::FrontEnd->Widgets->ClearEditFocus();
     if (Renderer) Renderer->MouseUp(button, shift, x, y);
     HeldButtons &= ~(1u << button);
 }

@@ -20,7 +20,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,18 @@ constexpr int32_t RendererMapLayers = 88, RendererHeldLayer = 199, RendererMaxFo
 int64_t RendererScale(int64_t value, int32_t percent) { return value * percent / 100; }
 
 int32_t RendererFacing(int32_t heading) { return UTrigo::AngleToDirection(heading); }
+
+// The sectors of a "&PieChart&" sub-element: colours (alpha, red, green,
+// blue from the highest byte) in T0..T31, shares in percent in slots 32 up.
+std::vector<std::pair<uint32_t, double>> RendererPieSectors(const TSlaveThing& slave) {
+    std::vector<std::pair<uint32_t, double>> sectors;
+    for (int32_t i = 0; i < 32 && !slave.GetText(i).empty(); ++i) {
+        const uint32_t argb = uint32_t(std::strtoul(slave.GetText(i).c_str(), nullptr, 10));
+        const uint32_t colour = (argb & 0xFF00FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
+        sectors.push_back({colour, ZUProcUtils::SafeStrToInt(slave.GetText(32 + i), true, 0) / 100.0});
+    }
+    return sectors;
+}
 
 } // namespace
 
@@ -233,6 +248,13 @@ void TRenderer::DrawElements(std::string& step) {
             } else if (name.find("&Rectangle&") != std::string::npos) {
                 UDrawHelpers::DrawRect(sx, sy, slave.Params[0], true, slave.ColorParams(6), slave.Params[1]);
                 UDrawHelpers::DrawRect(sx, sy, slave.Params[0], false, slave.ColorParams(2), slave.Params[1]);
+            } else if (name == "&PieChart&") {
+                // P0 radius, P1 triangles a circle, P6 edge width, P7 and P8
+                // the centre inside the element; P2..P5 the edge colour.
+                UDrawHelpers::DrawPieChart(float(sx + RendererScale(slave.Params[7], q)),
+                                           float(sy + RendererScale(slave.Params[8], q)),
+                                           float(RendererScale(slave.Params[0], q)), slave.Params[1],
+                                           slave.Params[6], slave.ColorParams(2), RendererPieSectors(slave));
             } else if (name == "&LineTo&") {
                 UDrawHelpers::DrawLine(sx + int32_t(RendererScale(slave.Params[0], q)),
                                        sy + int32_t(RendererScale(slave.Params[1], q)),
@@ -294,10 +316,19 @@ int32_t TRenderer::GetThingUIDAtPos(int32_t x, int32_t y, std::string& name, boo
                 continue;
             }
             const int32_t sx = slave.X + ex - ox, sy = slave.Y + ey - oy;
-            const int32_t w = Librarian ? Librarian->GetTileWidth(slave.Bitmap) : 0;
-            const int32_t h = Librarian ? Librarian->GetTileHeight(slave.Bitmap) : 0;
-            if (sx <= px && px <= sx + w && sy <= py && py <= sy + h &&
-                !(Librarian && Librarian->IsTransparentAt(slave.Bitmap, px - sx, py - sy, FrameCount, facing))) {
+            bool over;
+            if (slave.Bitmap == "&PieChart&") {
+                // A pie is hit inside its disc (P0 its radius, P7 and P8 its centre).
+                const int64_t dx = px - (sx + slave.Params[7]), dy = py - (sy + slave.Params[8]);
+                const int64_t r = slave.Params[0];
+                over = r > 0 && dx * dx + dy * dy <= r * r;
+            } else {
+                const int32_t w = Librarian ? Librarian->GetTileWidth(slave.Bitmap) : 0;
+                const int32_t h = Librarian ? Librarian->GetTileHeight(slave.Bitmap) : 0;
+                over = sx <= px && px <= sx + w && sy <= py && py <= sy + h &&
+                       !(Librarian && Librarian->IsTransparentAt(slave.Bitmap, px - sx, py - sy, FrameCount, facing));
+            }
+            if (over) {
                 result = slave.StaticUID;
                 name = slave.Bitmap;
                 v.HoverSlaveUID = slave.StaticUID;

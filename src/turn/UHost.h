@@ -198,6 +198,9 @@ public:
     void AbortProcess(const std::string& phaseName);
     // One entry of the host log.
     static void Log(const TLogValues& values, bool flush = false, int32_t severity = 0);
+    // The same with the values made only when the line is written
+    // (UProfiler::WriteLogWith), for traces.
+    static void Log(TFunctionRef<TLogValues()> values, bool flush = false, int32_t severity = 0);
     // Draws one frame unless the last one is less than the interval (ms)
     // ago; -1 always draws. True when a frame was drawn.
     bool Repaint(int32_t interval);

@@ -56,6 +56,10 @@ void THost::Log(const TLogValues& values, bool flush, int32_t severity) {
     UProfiler::WriteLog(values, severity, false, flush, 1);
 }
 
+void THost::Log(TFunctionRef<TLogValues()> values, bool flush, int32_t severity) {
+    UProfiler::WriteLogWith(values, severity, false, flush, 1);
+}
+
 bool THost::Repaint(int32_t interval) {
     const int64_t now = UPlatSystem::TickCount();
     if (interval != -1 && now < LastRepaintTick + int64_t(interval)) return false;

@@ -11,6 +11,8 @@
 #include "shell/UMediaLibrarian.h"
 #include "turn/UGameSim.h"
 #include "ui/UFrontEnd.h"
+#include "ui/UZulDxComponents.h"
+#include "ui/UZulEditBox.h"
 
 #include <memory>
 
@@ -639,7 +641,10 @@ void TGameStatesHandler::ShowStatusText(const std::string& text, int32_t millise
 // ---- Text entry -------------------------------------------------------------------------------
 
 bool TGameStatesHandler::KeyPress(char ch) {
-    // No edit box takes the focus yet.
+    // The focused edit box takes the character first.
+    const TFrontEnd* frontEnd = UFrontEnd::FrontEnd;
+    if (TZulEditBox* box = frontEnd && frontEnd->Widgets ? frontEnd->Widgets->GetFocusedEditBox() : nullptr)
+        if (box->KeyChar(ch, false)) return true;
     if (IsInState(stStringEdit) || IsInState(stOptions)) {
         LastChar = uint8_t(ch);
         return true;

@@ -10,6 +10,7 @@
 #include "turn/UGameSim.h"
 #include "ui/UDataSet.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulEditBox.h"
 #include "ui/UZulLabel.h"
 #include "ui/UZulMainForm.h"
 #include "world/UPictureSizes.h"
@@ -221,8 +222,8 @@ void TZulGraphicButton::CheckButtonStatus() {
         } else {
             if (State == 2) {
                 if (OnClick) OnClick(this);
-                // The edit box that owns the button takes the focus with
-                // the edit box itself.
+                // The edit box that owns the button takes the keyboard focus.
+                if (EditBox) EditBox->Focused = true;
                 if (ModalResult == 2) UGameStatesHandler::GameStates().OutState(Form->GameState);
             }
             if (DragStarted) {

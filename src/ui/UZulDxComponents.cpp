@@ -9,15 +9,26 @@
 #include "shell/UMain.h"
 #include "shell/UThing.h"
 #include "turn/UGameSim.h"
+#include "ui/UDataSet.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
 #include "ui/UZulButton.h"
+#include "ui/UZulChart.h"
+#include "ui/UZulCheckBox.h"
+#include "ui/UZulComboBox.h"
+#include "ui/UZulEditBox.h"
+#include "ui/UZulGripBar.h"
 #include "ui/UZulImage.h"
 #include "ui/UZulLabel.h"
 #include "ui/UZulMainForm.h"
+#include "ui/UZulRadioGroup.h"
+#include "ui/UZulScrollBar.h"
+#include "ui/UZulStringGrid.h"
+#include "ui/UZulTrackBar.h"
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 namespace UZulDxComponents {
 
@@ -87,9 +98,48 @@ int32_t HoverUID() { return UGameSim::GameSim ? UGameSim::GameSim->HoverUID : -1
 
 bool LeftOrRightHeld() { return UMain::Main && (UMain::Main->HeldButtons & 0x3u) != 0; }
 
+int32_t PointerX() { return UGameSim::GameSim ? UGameSim::GameSim->MouseX : 0; }
+
+int32_t PointerY() { return UGameSim::GameSim ? UGameSim::GameSim->MouseY : 0; }
+
+bool LeftHeld() { return UMain::Main && (UMain::Main->HeldButtons & 0x1u) != 0; }
+
+int32_t FrameNumber() {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->RenderInfos ? world->RenderInfos->FrameNumber : 0;
+}
+
+bool CtrlHeld() {
+    const TGameSim* world = UGameSim::GameSim;
+    return world && world->RenderInfos && world->RenderInfos->CtrlDown;
+}
+
+int32_t FormX(const TZulDxComponent& widget) { return widget.Form ? widget.Form->X : 0; }
+
+int32_t FormY(const TZulDxComponent& widget) { return widget.Form ? widget.Form->Y : 0; }
+
+TGameSim& ExportWorld() {
+    if (!UGameSim::GameSim) throw std::runtime_error("No world root to export the widget");
+    return *UGameSim::GameSim;
+}
+
+void GrabPoint(const TZulDxComponent& knob, int32_t x, int32_t y, int32_t& grabX, int32_t& grabY) {
+    grabX = x - (FormX(knob) + knob.Left);
+    grabY = y - (FormY(knob) + knob.Top);
+}
+
 } // namespace UZulDxComponents
 
 using namespace UZulDxComponents;
+
+namespace {
+
+// A widget of the class read from the object under the cursor.
+template <class T> std::unique_ptr<TZulDxComponent> MakeWidget(TLayoutCursor cursor) {
+    return std::make_unique<T>(cursor);
+}
+
+} // namespace
 
 // ---- TZulDxComponent -------------------------------------------------------------------------
 
@@ -180,6 +230,30 @@ bool TZulDxComponent::ReadPlacementKey(const std::string& key, const std::string
     return true;
 }
 
+bool TZulDxComponent::ReadSharedKey(const std::string& key, const std::string& value) {
+    if (key == "datasetidx") DataSetIdx = LenientInt(value);
+    else if (key == "leveloffset") LevelOffset = LenientInt(value);
+    else if (key == "hint") SetHint(value);
+    else if (key == "zulanchors") Anchor = StrToAnchor(value);
+    else return false;
+    return true;
+}
+
+void TZulDxComponent::ShareOwner(TZulDxComponent& part) const {
+    part.Form = Form;
+    part.UID = UID;
+    part.GameState = GameState;
+    part.Layer = Layer;
+    part.LevelOffset = LevelOffset;
+}
+
+bool TZulDxComponent::FollowSlot(std::string& text) const {
+    if (DataSetIdx <= 0 || DataSetIdx >= UDataSet::SlotCount || text == UDataSet::DataSet[size_t(DataSetIdx)])
+        return false;
+    text = UDataSet::DataSet[size_t(DataSetIdx)];
+    return true;
+}
+
 // ---- TZulDxComponentList ---------------------------------------------------------------------
 
 TZulDxComponentList::TZulDxComponentList(TFrontEnd* frontEnd, int32_t viewWidth, const std::string& folder)
@@ -258,18 +332,35 @@ bool TZulDxComponentList::ParseObject(const std::string& fileName) {
                     widget->Thing = form->Thing;
                     if (widget.get() != form) widget->SetForm(form);
                 }
-            } else if (word == "tzulimaged") {
-                tag = "ZUL IMAGE";
-                AddWidget(std::make_unique<TZulImage>(cursor));
-                made = true;
-            } else if (word == "tzullabeld") {
-                tag = "ZUL LABEL";
-                AddWidget(std::make_unique<TZulLabel>(cursor));
-                made = true;
-            } else if (word == "tzulbuttond") {
-                tag = "ZUL BUTTON";
-                AddWidget(std::make_unique<TZulGraphicButton>(cursor));
-                made = true;
+            } else {
+                // The widget classes read from their own object lines.
+                using TMaker = std::unique_ptr<TZulDxComponent> (*)(TLayoutCursor);
+                struct TFactoryRow {
+                    const char* Word;
+                    const char* Tag;
+                    TMaker Make;
+                };
+                static const TFactoryRow rows[] = {
+                    {"tzulimaged", "ZUL IMAGE", &MakeWidget<TZulImage>},
+                    {"tzullabeld", "ZUL LABEL", &MakeWidget<TZulLabel>},
+                    {"tzulbuttond", "ZUL BUTTON", &MakeWidget<TZulGraphicButton>},
+                    {"tzuleditboxd", "ZUL EDIT BOX", &MakeWidget<TZulEditBox>},
+                    {"tzulscrollbard", "ZUL SCROLL BAR", &MakeWidget<TZulScrollBar>},
+                    {"tzulgripbard", "ZUL GRIP BAR", &MakeWidget<TZulGripBar>},
+                    {"tzulstringgridd", "ZUL STRING GRID", &MakeWidget<TZulStringGrid>},
+                    {"tzulradiogroupd", "ZUL RADIO GROUP", &MakeWidget<TZulRadioGroup>},
+                    {"tzulcheckboxd", "ZUL CHECKBOX", &MakeWidget<TZulCheckBox>},
+                    {"tzultrackbard", "ZUL TRACK BAR", &MakeWidget<TZulTrackBar>},
+                    {"tzulcomboboxd", "ZUL COMBOBOX", &MakeWidget<TZulComboBox>},
+                    {"tzulchartd", "ZUL CHART", &MakeWidget<TZulChart>},
+                };
+                for (const TFactoryRow& row : rows) {
+                    if (word != row.Word) continue;
+                    tag = row.Tag;
+                    AddWidget(row.Make(cursor));
+                    made = true;
+                    break;
+                }
             }
         },
         2, [&]() -> TLogValues { return {fileName + " " + objectLine + " " + tag}; });
@@ -305,6 +396,27 @@ void TZulDxComponentList::DrawAll(TListThings* list) {
 void TZulDxComponentList::AddWidget(std::unique_ptr<TZulDxComponent> widget) {
     if (CurrentForm >= 0) widget->FormIndex = CurrentForm;
     Add(std::move(widget));
+}
+
+TZulTrackBar* TZulDxComponentList::GetOverTrackBar() const {
+    // Only a bar that is drawn can be under the pointer.
+    for (const auto& widget : FItems)
+        if (auto* bar = dynamic_cast<TZulTrackBar*>(widget.get());
+            bar && bar->Visible && bar->IsInGameState() && bar->PointerTest())
+            return bar;
+    return nullptr;
+}
+
+TZulEditBox* TZulDxComponentList::GetFocusedEditBox() const {
+    for (const auto& widget : FItems)
+        if (auto* box = dynamic_cast<TZulEditBox*>(widget.get()); box && box->Focused) return box;
+    return nullptr;
+}
+
+void TZulDxComponentList::ClearEditFocus() {
+    // At most one box has the focus; every one is cleared all the same.
+    for (const auto& widget : FItems)
+        if (auto* box = dynamic_cast<TZulEditBox*>(widget.get())) box->Focused = false;
 }
 
 bool TZulDxComponentList::Remove(TZulDxComponent* widget) {

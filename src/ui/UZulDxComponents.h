@@ -24,6 +24,8 @@ class TListThings;
 class TThing;
 class TZulMainForm;
 class TZulDxComponent;
+class TZulEditBox;
+class TZulTrackBar;
 
 using TZulNotifyEvent = std::function<void(TZulDxComponent*)>;
 // The point where the press began and the pointer's position.
@@ -72,6 +74,23 @@ int32_t ViewHeight();
 // left or the right mouse button is held.
 int32_t HoverUID();
 bool LeftOrRightHeld();
+// The pointer of the frame in window pixels (0, 0 without a world root) and
+// the left mouse button held.
+int32_t PointerX();
+int32_t PointerY();
+bool LeftHeld();
+// The renderer's frame count and the Control key of the last key event.
+int32_t FrameNumber();
+bool CtrlHeld();
+// The form's place of this frame (0, 0 without a form).
+int32_t FormX(const TZulDxComponent& widget);
+int32_t FormY(const TZulDxComponent& widget);
+// The world root the widgets export through; throws without one (the
+// draw pass logs it with the widget).
+TGameSim& ExportWorld();
+// Where, inside a knob placed on its form, a drag that began at (x, y)
+// took hold.
+void GrabPoint(const TZulDxComponent& knob, int32_t x, int32_t y, int32_t& grabX, int32_t& grabY);
 
 } // namespace UZulDxComponents
 
@@ -151,6 +170,15 @@ protected:
     // The keys every class reads ("top", "left", "width", "height"); true
     // when the key was one of them.
     bool ReadPlacementKey(const std::string& key, const std::string& value);
+    // The other keys most classes share ("datasetidx", "leveloffset",
+    // "hint", "zulanchors"); true when the key was one of them.
+    bool ReadSharedKey(const std::string& key, const std::string& value);
+    // A part drawn by this widget takes its form, UID, game state, layer
+    // and level.
+    void ShareOwner(TZulDxComponent& part) const;
+    // The text of the followed data-set slot when it differs from the given
+    // one; true when the text changed.
+    bool FollowSlot(std::string& text) const;
 };
 
 class TZulDxComponentList : public TObjectList<TZulDxComponent> {
@@ -178,6 +206,14 @@ public:
     // with report is logged as an error ("Could not Find:").
     TZulDxComponent* GetComponentByName(const std::string& name, bool report) const;
     TZulMainForm* GetFormByUID(int32_t uid) const;
+    // The first shown track bar the pointer is over, or nothing; the world
+    // root's export gives it the mouse wheel.
+    TZulTrackBar* GetOverTrackBar() const;
+    // The edit box with the keyboard focus, or nothing; typed characters go
+    // to it.
+    TZulEditBox* GetFocusedEditBox() const;
+    // No box has the focus (every mouse release, before it is handled).
+    void ClearEditFocus();
     // The draw pass: every widget whose game state is displayed, in list
     // order.
     void DrawAll(TListThings* list);

@@ -18,12 +18,8 @@ TZulImage::TZulImage() : ImageUID(UGlobProc::MakeSystemUID(-2)) {}
 
 TZulImage::TZulImage(TLayoutCursor cursor) : TZulImage() {
     ReadObject(cursor, [this](const std::string& key, const std::string& value) {
-        if (ReadPlacementKey(key, value)) return;
-        if (key == "datasetidx") DataSetIdx = LenientInt(value);
-        else if (key == "leveloffset") LevelOffset = LenientInt(value);
-        else if (key == "hint") SetHint(value);
-        else if (key == "zulanchors") Anchor = StrToAnchor(value);
-        else if (key == "color") Tint = UGlobProc::StrToColor(value);
+        if (ReadPlacementKey(key, value) || ReadSharedKey(key, value)) return;
+        if (key == "color") Tint = UGlobProc::StrToColor(value);
         else if (key == "image") SetImage(value);
         else if (key == "cannotmove") CannotMove = LenientInt(value) == 1;
     });

@@ -1,7 +1,9 @@
 // The computer's picture of the world on hand-made records and theaters: the
 // theaters' prevalence, land values, pick values, needs, the fog-of-war floor
 // of the threat, path costs with their memo and cache, the travel discount
-// and the pickers.
+// and the pickers; then, on the same map with its regions linked as a chain,
+// the neighbour terms of the land values, the threat's spread and the
+// dangers that close the computer's paths.
 #include "ai/AIProcessTest.h"
 
 #include "ai/UAIAgenda.h"
@@ -258,6 +260,174 @@ TEST_F(AIAnalysisTest, PickGroupNeedsAWeightAndKeepsToTheLockAndKinds) {
     EXPECT_EQ(AI().PickGroup(*Six(), nullptr, 2, 0, 0, 1000, TAgendaKinds{7}, gpcPower, nullptr), nullptr);
     EXPECT_EQ(AI().PickGroup(*Six(), nullptr, 2, 0, 0, 100, TAgendaKinds{15}, gpcPower, nullptr), stack);
     EXPECT_FALSE(TAgendaKinds{300}.Has(300));
+}
+
+// The map of the stack tests linked as a chain 0-1-2-3-4-5-6-7 (region 6 is
+// sea, which land stacks do not enter), four days a land step.
+class AILinkedMapTest : public AIAnalysisTest {
+protected:
+    void SetUp() override {
+        AIAnalysisTest::SetUp();
+        for (int32_t r = 0; r < 8; ++r) {
+            for (int32_t mt = 0; mt < 14; ++mt)
+                for (auto& row : Terrains->Item(r == 6 ? 1 : 0)->DayCost) row[size_t(mt)] = r == 6 ? 3000 : 4;
+            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+        }
+        SavedCohesion = USettings::rulCohesion;
+        USettings::rulCohesion = false;
+    }
+    void TearDown() override {
+        USettings::rulCohesion = SavedCohesion;
+        AIAnalysisTest::TearDown();
+    }
+    // The faction holds the region: its own full control and the controller.
+    void Hold(int32_t region, TFaction* faction) {
+        faction->GetRegions().Fetch(region, true)->SetControl(100);
+        Game->RegionCmns()->Update(region, 16);
+        Control(region, faction);
+    }
+    // The cost of the stack's search toward the region, memo and cache left out.
+    int32_t Searched(TGroup& stack, int32_t region) { return AI().GetPathCost(stack, region, true, false, false); }
+
+    bool SavedCohesion = false;
+};
+
+TEST_F(AILinkedMapTest, LandValuesWeighTheNeighboursTheFactionAndTheControllerHold) {
+    // Own region 3 on a road, fully held, between 2 and 4:
+    // (1 + 11) x 160 / 100 = 19.2 before its neighbours.
+    TArea& theater = Theater(10, {3});
+    Hold(3, Six());
+    Game->RegionCmns()->Get(3)->TransportLvl = 2;
+    TRegion& region = Record(3);
+    struct Case {
+        const char* Name;
+        TFaction* Neighbours;
+        double Local, Core;
+        bool Capital;
+        int32_t Self;
+    };
+    const Case cases[] = {
+        // Dominant in both neighbours and holding them: x 104 / 100 = 19.968.
+        {"both held", Six(), 1.0, 1.0, false, 20},
+        // m = 4: 19.968 / 4 = 4.992, but a capital keeps half of 19.968.
+        {"ratios", Six(), 5.0, 3.0, false, 5},
+        {"ratios, capital", Six(), 5.0, 3.0, true, 10},
+        // The neighbours another's: no bonus, and 66 % for holding none of
+        // them: 19.2 x 66 / 100 = 12.672.
+        {"neighbours lost", Five(), 1.0, 1.0, false, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const int32_t n : {2, 4}) {
+            Six()->GetRegions().Fetch(n, true)->SetControl(c.Neighbours == Six() ? 100 : 0);
+            Hold(n, c.Neighbours);
+        }
+        Six()->Capitals.Clear();
+        if (c.Capital) Six()->Capitals.Add(3, 1);
+        region.LocalRatio = c.Local;
+        theater.LandCoreRatio = c.Core;
+        double owner = 0, self = 0;
+        ASSERT_TRUE(AI().CalcLandRegionValues(theater, *Six(), owner, self, region));
+        EXPECT_EQ(self, c.Self);
+        EXPECT_EQ(owner, self);
+    }
+}
+
+TEST_F(AILinkedMapTest, AnEnemyRegionsOwnerValueWeighsTheOwnersNeighbours) {
+    // Region 3 held by the other faction on a road; it holds 2, the faction 4.
+    USettings::rulDiplomacyMode = 0;
+    TArea& theater = Theater(10, {3});
+    Hold(3, Five());
+    Hold(2, Five());
+    Hold(4, Six());
+    Game->RegionCmns()->Get(3)->TransportLvl = 2;
+    double owner = 0, self = 0;
+    ASSERT_TRUE(AI().CalcLandRegionValues(theater, *Six(), owner, self, Record(3)));
+    // The owner: (1 + 11) x 160 / 100 x 102 / 100 = 19.584 (one neighbour,
+    // held). The faction: 12 x 100 / 100 x 102 / 100 = 12.24 before the ratio
+    // (m = 1), kept.
+    EXPECT_DOUBLE_EQ(owner, 12.0 * 160 / 100 * 102 / 100);
+    EXPECT_EQ(self, 12);
+}
+
+TEST_F(AILinkedMapTest, ThreatSpreadsOverLandLinksFourRoundsAndStopsAtTheSea) {
+    USettings::rulDiplomacyMode = 0;
+    for (int32_t r = 0; r < 8; ++r) Record(r);
+    Record(3).AIBaseThreat = 1000;
+    Record(5).AIBaseThreat = 50;
+    Record(6).AIBaseThreat = 33;
+    AI().FullyAtPeace = false;
+    AI().SpreadThreat(*Six(), TDoubleList{});
+    // Rounds of 40, 16, 6.4 and 2.56 % of the values at each round's start:
+    // 400 | 1000 | 420 | 50 after the first, 64 | 560 | 1131 | 588 | 117
+    // after the second. Sea records keep their own value and pass nothing
+    // on, so region 7 beyond it gets nothing.
+    const int32_t expected[] = {7, 116, 670, 1238, 702, 172, 33, 0};
+    for (int32_t r = 0; r < 8; ++r) EXPECT_EQ(Record(r).AIThreat, expected[r]) << r;
+    // At peace with everyone nothing spreads.
+    AI().FullyAtPeace = true;
+    AI().SpreadThreat(*Six(), TDoubleList{});
+    EXPECT_EQ(Record(2).AIThreat, 0);
+    EXPECT_EQ(Record(3).AIThreat, 1000);
+}
+
+TEST_F(AILinkedMapTest, AThreatBeyondTheStacksPowerClosesALandRegionToTheComputersPaths) {
+    TGroup* stack = StackOf(Six(), 2, {Brigade});
+    const int32_t power = stack->GetPower();
+    ASSERT_GT(power, 0);
+    for (int32_t r = 0; r < 8; ++r) Record(r);
+    TAIEngine& ai = AI();
+    ai.Busy = true;
+    const int32_t open = Searched(*stack, 4); // 2 - 3 - 4
+    ASSERT_GT(open, 0);
+    ASSERT_LT(open, TAIEngine::NoPathCost);
+    // Region 3 on the way: blocked when its threat less the own power there
+    // is above the stack's power.
+    TRegion& middle = Record(3);
+    middle.AIOwnPower = 100;
+    struct Case {
+        int32_t Threat;
+        int32_t Cost;
+    };
+    for (const Case& c : {Case{100 + power + 1, TAIEngine::NoPathCost}, Case{100 + power, open}}) {
+        middle.AIThreat = c.Threat;
+        EXPECT_EQ(Searched(*stack, 4), c.Cost) << c.Threat;
+    }
+    // The region searched for and the stack's own region are never dangers.
+    middle.AIThreat = 0;
+    Record(2).AIThreat = Record(4).AIThreat = 100000;
+    EXPECT_EQ(Searched(*stack, 4), open);
+    // Nor is anything outside the computer's turn: the player's own query.
+    middle.AIThreat = 100000;
+    EXPECT_EQ(Searched(*stack, 4), TAIEngine::NoPathCost);
+    ai.Busy = false;
+    EXPECT_TRUE(stack->PathExists(4, true, false, false));
+    EXPECT_EQ(stack->GetPathCost(true, 0, nullptr), open);
+}
+
+TEST_F(AILinkedMapTest, HostilePowerClosesRegionsToAStackOnARiverMoveUnlessNavalDangerIsIgnored) {
+    TGroup* stack = StackOf(Six(), 2, {Brigade});
+    const int32_t power = stack->GetPower();
+    ASSERT_GT(power, 0);
+    for (int32_t r = 0; r < 8; ++r) Record(r);
+    Record(3).AIOppPower = power + 1; // no threat: the land danger stays out of it
+    TAIEngine& ai = AI();
+    ai.Busy = true;
+    // Without the river move the hostile power there is no danger.
+    const int32_t open = Searched(*stack, 4);
+    ASSERT_LT(open, TAIEngine::NoPathCost);
+    stack->SpecOrders.AddValue(UGroup::OrderRiverMove);
+    ASSERT_TRUE(stack->HasSpecOrder(UGroup::OrderRiverMove));
+    EXPECT_EQ(Searched(*stack, 4), TAIEngine::NoPathCost);
+    ai.IgnoreNavalDanger = true;
+    EXPECT_EQ(Searched(*stack, 4), open);
+    ai.IgnoreNavalDanger = false;
+    // As strong as the stack: open; the target itself is never a danger.
+    Record(3).AIOppPower = power;
+    Record(4).AIOppPower = 100000;
+    EXPECT_EQ(Searched(*stack, 4), open);
+    ai.Busy = false;
 }
 
 } // namespace

@@ -85,6 +85,59 @@ TEST_F(LoggerTest, LinesLoggedBeforeTheFileIsNamedAreKept) {
     EXPECT_NE(lines[0].find("[Critical ]  early critical"), std::string::npos);
 }
 
+// A line whose values are made on request is made only when it goes
+// somewhere: a channel with a file, a watched log, or an error shown before
+// it is logged. The rest of the entry (its count, the error window) is the
+// same either way.
+TEST_F(LoggerTest, LinesMadeOnRequestAreMadeOnlyWhenTheyAreWritten) {
+    int made = 0;
+    const auto values = [&] {
+        ++made;
+        return TLogValues{"TBattleEngine.Narration", 7, 2.5};
+    };
+    struct TCase {
+        const char* Name;
+        int32_t Channel, Severity, MessageMode;
+        bool Watched, Made;
+    };
+    const TCase cases[] = {
+        {"a report on a channel without a file", 2, 0, 3, false, false},
+        {"an error on a channel without a file", 2, 2, 3, false, false},
+        {"an error shown before it is logged", 2, 2, 1, false, true},
+        {"a report on a watched channel without a file", 2, 0, 3, true, true},
+        {"a report on the main log", 0, 0, 3, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetLogger(Dir.File("main.txt"));
+        // Within the first error window: the error counts.
+        UProfiler::SetTickSource([] { return 5000u; });
+        UProfiler::LogMessageMode = c.MessageMode;
+        std::vector<std::string> watched;
+        if (c.Watched)
+            UProfiler::SetLogWatcher([&](int32_t, int32_t, const std::string& line) { watched.push_back(line); });
+        made = 0;
+        const uint64_t entries = UProfiler::EntriesMade();
+        UProfiler::WriteLogWith(values, c.Severity, true, false, c.Channel);
+        UProfiler::SetLogWatcher(nullptr);
+        EXPECT_EQ(made, c.Made ? 1 : 0);
+        EXPECT_EQ(UProfiler::EntriesMade(), entries + 1);
+        EXPECT_EQ(UProfiler::LogErrorCount, c.Severity >= 2 ? 1 : 0);
+        // A line made for a channel without a file waits for one.
+        EXPECT_EQ(UProfiler::PendingLines(c.Channel), c.Made && c.Channel != 0 ? 1u : 0u);
+        if (c.Watched) {
+            EXPECT_EQ(watched.size(), 1u);
+        }
+    }
+    // Written, the line is the one WriteLog writes of the same values.
+    ResetLogger(Dir.File("same.txt"));
+    UProfiler::WriteLogWith(values, 1);
+    UProfiler::WriteLog(values(), 1);
+    const auto lines = ReadLines(Dir.File("same.txt"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Body(lines[0]), Body(lines[1]));
+}
+
 TEST_F(LoggerTest, CriticalWithStopOnCriticalShowsTheMessageAndRequestsTermination) {
     ULocalTexts::strCriticalErrorPart1 = "P1";
     UProfiler::LogStopOnCritical = true;

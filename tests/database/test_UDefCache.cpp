@@ -327,26 +327,40 @@ TEST_F(DefCacheTest, EveryFieldOfAModelComesBackWhereItWasWritten) {
     EXPECT_EQ(cached.CalcCombatValue(), loaded.CalcCombatValue());
 }
 
-TEST_F(DefCacheTest, AbilitiesAndCostsComeBackFromTheirDefinitionsAndMerchandise) {
+TEST_F(DefCacheTest, AbilitiesComeBackWithTheModelsOwnValuesAndCostsByMerchandise) {
     std::string many;
     for (int n = 0; n < 26; ++n)
         many += "Ability" + std::to_string(n) + " = " + std::to_string(n % 3) + "\r\n";
     Model(0, "Money = 10\r\nSupply = 5\r\nAmmo = 3\r\nInflation = -4\r\nDay = 30\r\n");
-    Model(1, "Ability0 = 0 |3|7|9\r\nAbility1 = 1\r\nAbility2 = 2 |5\r\n"); // levels of its own for 0 and 2
+    Model(1, "Ability0 = 0 |3|7|9\r\nAbility1 = 1\r\nAbility2 = 2 |5\r\n"); // values of its own for 0 and 2
     Model(2, many);
+    Model(3, "Ability0 = 0 |4\r\n" + many.substr(many.find("Ability1 ")));
     const TModels& loaded = LoadModels();
     const TAssetRec cost = loaded.Get(0)->Cost;
     EXPECT_EQ(cost[astSupply], 5);
     EXPECT_EQ(cost[astPriceVar], -4);
     EXPECT_EQ(loaded.Get(1)->Abilities.Get(0)->Level, 3);
+    // Each model's abilities as the files gave them: UID, level, rate, uses.
+    std::vector<std::vector<std::array<int32_t, 4>>> given(4);
+    for (int32_t m = 0; m < 4; ++m)
+        for (int32_t i = 0; i < loaded.Get(m)->Abilities.Count(); ++i) {
+            const TAbiModel& ability = *loaded.Get(m)->Abilities.Get(i);
+            given[size_t(m)].push_back({ability.AbilityUID, ability.Level, ability.ProgRate, ability.MaxUse});
+        }
     const std::vector<std::string> lines = CacheLines(ModelsCache());
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     // Money (merchandise 0) and days (merchandise 21): the fields without a
     // merchandise and the values below 1 are not in the list.
     EXPECT_EQ(Fields(lines[0])[94], "0|10|21|30|");
     EXPECT_EQ(Fields(lines[0])[95], Repeat("-1|", 25));
-    EXPECT_EQ(Fields(lines[1])[95], "0|1|2|" + Repeat("-1|", 22));
-    EXPECT_EQ(Fields(lines[2])[95], Repeat("0|1|2|", 8) + "0|1|"); // more than 25: no padding
+    // The UIDs, their padding, then the level, rate and uses of each ability
+    // (ability 1 with its definition's 2, 5 and 3; ability 2 with its
+    // definition's rate and uses).
+    EXPECT_EQ(Fields(lines[1])[95], "0|1|2|" + Repeat("-1|", 22) + "3|7|9|2|5|3|5|0|0|");
+    // More than 25: no padding; nothing of their own: nothing more.
+    EXPECT_EQ(Fields(lines[2])[95], Repeat("0|1|2|", 8) + "0|1|");
+    EXPECT_EQ(Fields(lines[3])[95], Repeat("0|1|2|", 8) + "0|1|-1|4|0|0|" +
+                                        Repeat("2|5|3|1|0|0|1|0|0|", 8) + "2|5|3|");
 
     const TModels& cached = LoadModels();
     TAssetRec expected{};
@@ -354,16 +368,18 @@ TEST_F(DefCacheTest, AbilitiesAndCostsComeBackFromTheirDefinitionsAndMerchandise
     expected[astDays] = 30;
     EXPECT_EQ(cached.Get(0)->Cost, expected);
     EXPECT_EQ(cached.Get(0)->Abilities.Count(), 0);
-    const TModel& own = *cached.Get(1);
-    ASSERT_EQ(own.Abilities.Count(), 3);
-    for (int32_t i = 0; i < 3; ++i) {
-        const TAbiModel& ability = *own.Abilities.Get(i);
-        EXPECT_EQ(ability.AbilityUID, i);
-        EXPECT_EQ(ability.Level, ability.Def->Level) << i;
-        EXPECT_EQ(ability.MaxUse, ability.Def->MaxUse) << i;
-        EXPECT_EQ(ability.ProgRate, ability.Def->ProgRate) << i;
+    // Every model's abilities as the files gave them.
+    for (int32_t m = 0; m < 4; ++m) {
+        std::vector<std::array<int32_t, 4>> back;
+        for (int32_t i = 0; i < cached.Get(m)->Abilities.Count(); ++i) {
+            const TAbiModel& ability = *cached.Get(m)->Abilities.Get(i);
+            EXPECT_EQ(ability.Def, UAbiDef::AbiDefs->Get(ability.AbilityUID));
+            back.push_back({ability.AbilityUID, ability.Level, ability.ProgRate, ability.MaxUse});
+        }
+        EXPECT_EQ(back, given[size_t(m)]) << m;
     }
-    EXPECT_EQ(own.Abilities.Get(1)->Level, 2);
+    EXPECT_EQ(cached.Get(1)->Abilities.Get(0)->Level, 3);
+    EXPECT_EQ(cached.Get(3)->Abilities.Get(0)->Level, 4);
     EXPECT_EQ(cached.Get(2)->Abilities.Count(), 26);
 }
 
@@ -535,6 +551,9 @@ TEST_F(DefCacheTest, CachesWrittenByHandLoadAsTheyStand) {
     EXPECT_EQ(hand.Cost[astMoney], 7);
     ASSERT_EQ(hand.Abilities.Count(), 1);
     EXPECT_EQ(hand.Abilities.Get(0)->AbilityUID, 1);
+    // No values of its own after the UIDs: the definition's.
+    EXPECT_EQ(hand.Abilities.Get(0)->Level, 2);
+    EXPECT_EQ(hand.Abilities.Get(0)->ProgRate, 5);
     ASSERT_EQ(hand.CustomNames.GetCount(), 2);
     EXPECT_EQ(hand.CustomNames.Texts.Get(1), "Second");
     const TModel& second = *cached.Item(1);

@@ -328,6 +328,41 @@ TEST_F(RenderTest, EdgeScrollWaitsThenSpeedsUp) {
     EXPECT_EQ(v.ScrollX, -994);
 }
 
+TEST_F(RenderTest, APieChartDrawsItsSectorsAndEdgesAndIsFoundInsideItsDisc) {
+    Start(200, 120);
+    Renderer->Infos->ScrollX = Renderer->Infos->ScrollY = 0;
+    const uint32_t green = Rgba(0, 255, 0), blue = Rgba(0, 0, 255);
+    // Radius 40, 32 triangles a circle, edges 4 wide, centred at (40, 40)
+    // inside an element at (20, 10): the centre is (60, 50).
+    auto pie = [&](int32_t edgeWidth) {
+        List.Clear();
+        Add(70, "NothingBitmap.bmp", 20, 10, 120, true)
+            .AddPieChart(77, {40, 32, edgeWidth, 40, 40}, blue,
+                         {{FrameWhite, 20}, {green, 30}, {FrameRed, 50}});
+        Draw();
+    };
+    pie(4);
+    // Half the radius out: f 0.1 white, f 0.35 green, f 0.75 red.
+    ExpectPixel(44, 38, FrameWhite);
+    ExpectPixel(72, 34, green);
+    ExpectPixel(60, 70, FrameRed);
+    // The boundaries (f 0 to the left, f 0.2, f 0.5 to the right) and the
+    // rim in the edge colour; nothing outside the pie.
+    ExpectPixel(35, 50, blue);
+    ExpectPixel(54, 31, blue);
+    ExpectPixel(85, 50, blue);
+    ExpectPixel(60, 88, blue);
+    ExpectPixel(60, 93, FrameBlack);
+    pie(0);
+    ExpectPixel(35, 51, FrameRed);
+    ExpectPixel(60, 88, FrameRed);
+    ExpectPixel(85, 49, green);
+    // The pie is under the pointer inside its disc only.
+    EXPECT_EQ(Pick(90, 50), 77);
+    EXPECT_EQ(Renderer->Infos->HoverUID, 70);
+    EXPECT_EQ(Pick(96, 86), 50001);
+}
+
 TEST_F(RenderTest, SegmentsRectanglesLinesTrianglesAndMagenta) {
     ShellPictures::Solid(Picture("Red.png"), 4, 4, FrameRed);
     ShellPictures::Solid(Picture("Blue.png"), 4, 4, Rgba(0, 0, 255));

@@ -9,6 +9,7 @@
 #include "core/UProfiler.h"
 #include "core/UZulZip.h"
 #include "core/UGlobVar.h"
+#include "database/UModel.h"
 #include "database/URegionDefs.h"
 #include "database/UUnitDef.h"
 #include "factions/UFaction.h"
@@ -121,6 +122,21 @@ protected:
         THost::LoadGameFile(file, lines);
         EXPECT_TRUE(Game().UnSerialize(&lines)) << file;
         return Game();
+    }
+    // The host file with the faction's force pool of the unit type set to
+    // `base`, written as the host writes it; the number of units of the type
+    // the host then lets the faction have.
+    int32_t SetHostForcePool(const std::string& tag, int32_t type, int32_t base) {
+        TGameSim& host = Read(HostFile());
+        TFaction& faction = *host.GetFactionByTag(tag);
+        faction.SetUnitPool(type, base);
+        std::vector<std::string> lines;
+        {
+            const THost::TTurnFileView view(*host.Host(), nullptr);
+            EXPECT_TRUE(host.Serialize(&lines, nullptr));
+        }
+        WriteLines(HostFile(), lines);
+        return faction.GetForcePoolSize(type, false);
     }
     // The tags and file identifiers of the factions that get a turn file.
     std::vector<std::string> TurnFileIDs() {
@@ -473,6 +489,9 @@ TEST_F(HostTurnSafetyTest, AUnitRaisedThisTurnTakesTheElementsOfItsUnitType) {
         ASSERT_GE(foreignModel, 0);
         ASSERT_NE(raised->CreateSubUnits(foreignModel, 1, "Field Marshal", -1, -1), nullptr);
     });
+    // Borovia's force pool has room for the unit.
+    const int32_t counted = Read(HostFile()).GetFactionByTag("BBB")->GetUnitDefCount(raisedType, true);
+    ASSERT_GT(SetHostForcePool("BBB", raisedType, counted + 1), counted);
     EXPECT_EQ(Host("AAA"), 3) << Err();
     EXPECT_TRUE(Holds(Err(), ErrorLine({"THost.CheckUnits", "Order file", OrderFile("BOR"), "raises unit"}))) << Err();
     const TFaction& borovia = *Read(HostFile()).GetFactionByTag("BBB");
@@ -484,6 +503,59 @@ TEST_F(HostTurnSafetyTest, AUnitRaisedThisTurnTakesTheElementsOfItsUnitType) {
     EXPECT_EQ(raised[0]->UnitType, raisedType);
     EXPECT_EQ(raised[0]->Count(), raised[0]->GetUnitDef()->GetElementCount());
     for (int32_t e = 0; e < raised[0]->Count(); ++e) EXPECT_NE(raised[0]->Get(e)->ModelUID, foreignModel);
+}
+
+// Units raised this turn are counted against the faction's force pool as
+// the player's raising counts them: of a unit type with room for N more,
+// N + 1 raised in one order file give N units and an error for the last; a
+// unit type outside the pool raises nothing. Each refusal names the file.
+TEST_F(HostTurnSafetyTest, UnitsRaisedBeyondTheForcePoolAreRefused) {
+    MakeGame();
+    // Land unit types of more than a lone leader, not called up only in war.
+    const TListUnitDefs& defs = *UUnitDef::ListUnitDefs;
+    std::vector<int32_t> types;
+    for (int32_t uid = 0; uid < defs.Count() && types.size() < 2; ++uid) {
+        const TUnitDef* def = defs.Get(uid);
+        const TModel* model = def && def->Composition.GetCount() > 0 ? def->GetFirstModel() : nullptr;
+        if (model && model->ModelSubKind == 0 && def->GetElementCount() > 1 && !Holds(def->Attributes, "Mobilize"))
+            types.push_back(uid);
+    }
+    ASSERT_EQ(types.size(), 2u);
+    const int32_t pooled = types[0], unpooled = types[1];
+    std::map<int32_t, int32_t> countsBefore;
+    TFaction& before = *Read(HostFile()).GetFactionByTag("BBB");
+    for (int32_t type : types) countsBefore[type] = before.GetUnitDefCount(type, true);
+    const int32_t room = SetHostForcePool("BBB", pooled, countsBefore[pooled] + 1) - countsBefore[pooled];
+    ASSERT_GE(room, 1);
+    ASSERT_LE(room, 5);
+    ASSERT_EQ(SetHostForcePool("BBB", unpooled, 0), 0);
+    SaveOrders("BOR", [&](TGameSim& game) {
+        TFaction& borovia = *game.CurrentFaction;
+        const int32_t region = borovia.Get(0)->StartSubSpace;
+        const auto raise = [&](int32_t type) {
+            TGroup* stack = borovia.CreateGroupWithUnit(region, type, false, false);
+            ASSERT_NE(stack, nullptr);
+            stack->GetUnit(0)->AwaitingPayment = 1;
+        };
+        for (int32_t n = 0; n <= room; ++n) raise(pooled);
+        raise(unpooled);
+    });
+    EXPECT_EQ(Host("AAA"), 3) << Err();
+    const std::string err = Err();
+    const auto refusals = [&](int32_t type) {
+        const std::string line =
+            "beyond the force pool of its unit type, refused: " + std::to_string(type) + " " + defs.Get(type)->Name;
+        size_t n = 0;
+        for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_TRUE(Holds(err, ErrorLine({"THost.CheckUnits", "Order file", OrderFile("BOR"), "raises unit"}))) << err;
+    // One refusal of each: on the main log and on the host log, both echoed.
+    EXPECT_EQ(refusals(pooled), 2u) << err;
+    EXPECT_EQ(refusals(unpooled), 2u) << err;
+    TFaction& borovia = *Read(HostFile()).GetFactionByTag("BBB");
+    EXPECT_EQ(borovia.GetUnitDefCount(pooled, true), countsBefore[pooled] + room);
+    EXPECT_EQ(borovia.GetUnitDefCount(unpooled, false), countsBefore[unpooled]);
 }
 
 // Fewer than one backup kept counts as one: turn after turn is hosted, and

@@ -255,3 +255,31 @@ TEST_F(MadeGameTest, AScenarioWithAShortRulesLinePlaysTheSettingsRules) {
     ASSERT_GT(host.size(), 27u);
     EXPECT_EQ(host[27], settings);
 }
+
+// The same made game hosted twice, each time from its folder as make_game
+// left it, by two runs of the program: the computer's data dumps (every
+// region's values for every computer faction) are the same. The first run
+// reads the module's definition files and writes their caches, the second
+// reads the caches: what a model file gives its abilities comes back alike.
+TEST_F(MadeGameTest, TwoHostingsOfTheSameGameWriteTheSameComputerDataDumps) {
+    const std::string saved = MakeGame("1855 AAA");
+    ASSERT_EQ(saved, "1855/1855~AAA.trn");
+    const std::string game = Root() + "/MOX/Saves/1855", made = Dir.File("made"), ai = Root() + "/MOX/Logs/AI";
+    fs::copy(game, made, fs::copy_options::recursive);
+    std::map<std::string, std::string> dumps[2];
+    for (std::map<std::string, std::string>& dump : dumps) {
+        fs::remove_all(game);
+        fs::copy(made, game, fs::copy_options::recursive);
+        fs::remove_all(ai);
+        ASSERT_EQ(Host(saved), 0) << Err;
+        for (const fs::directory_entry& entry : fs::directory_iterator(ai))
+            if (TextHolds(entry.path().filename().string(), "_DataDump.txt"))
+                dump[entry.path().filename().string()] = TestSupport::ReadFile(entry.path().string());
+    }
+    EXPECT_TRUE(UPlatFiles::FileExists(Root() + "/MOX/GameData/Models/Models.Cached"));
+    ASSERT_TRUE(std::any_of(dumps[0].begin(), dumps[0].end(), [](const auto& dump) {
+        return dump.first.rfind("!BBB", 0) == 0;
+    }));
+    ASSERT_EQ(dumps[0].size(), dumps[1].size());
+    for (const auto& [name, text] : dumps[0]) EXPECT_EQ(text, dumps[1][name]) << name;
+}

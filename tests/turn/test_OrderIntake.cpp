@@ -418,6 +418,8 @@ TEST_F(OrderIntakeTest, UnknownElementsAreTakenOnlyIntoAUnitRaisedThisTurnThatAw
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Rebuild();
+        // The force pool has room for a raised brigade.
+        Five()->SetUnitPool(Brigade, 100);
         std::set<int32_t> known = ElementUIDs(*UnitOf(A, 0));
         const int32_t knownUnit = UnitOf(A, 0)->UID;
         const int32_t retagged = UnitOf(A, 0)->Get(0)->UID;

@@ -40,6 +40,19 @@ inline std::string FormFile(const std::string& name, const std::string& widgets,
            "  object FormData: TZulDxFormDataD\r\n" + data + "  end\r\n" + after + "end\r\n";
 }
 
+// The log lines holding the text, runs of blanks (the logger's columns)
+// read as one.
+inline std::vector<std::string> LinesSaying(const std::vector<std::string>& log, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : log) {
+        std::string squeezed;
+        for (char c : line)
+            if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
+        if (squeezed.find(text) != std::string::npos) found.push_back(squeezed);
+    }
+    return found;
+}
+
 // One widget object of the class word with its key lines.
 inline std::string WidgetObject(const std::string& name, const std::string& word, const std::string& keys) {
     return "  object " + name + ": " + word + "\r\n" + keys + "  end\r\n";

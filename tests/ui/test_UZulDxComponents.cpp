@@ -61,16 +61,7 @@ protected:
     }
     // The log lines holding the text, runs of blanks (the logger's columns)
     // read as one.
-    std::vector<std::string> LogSays(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Log()) {
-            std::string squeezed;
-            for (char c : line)
-                if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
-            if (squeezed.find(text) != std::string::npos) found.push_back(squeezed);
-        }
-        return found;
-    }
+    std::vector<std::string> LogSays(const std::string& text) const { return LinesSaying(Log(), text); }
     template <class T> T* Widget(const std::string& name) {
         return dynamic_cast<T*>(Widgets->GetComponentByName(name, false));
     }

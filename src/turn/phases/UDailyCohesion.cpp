@@ -50,7 +50,7 @@ void RegainCohesion(TGroup& group) {
             const int32_t most = element.MaxCohesion();
             if (element.GetCohesion() >= most) continue;
             element.SetCohesion(
-                std::min(most, element.GetCohesion() + UGlobProc::RandomRound(element.GetCohesionRegain())));
+                std::min(most, element.GetCohesion() + UGlobProc::RandomRound(element.GetCohesionRegain(most))));
         }
     }
 }

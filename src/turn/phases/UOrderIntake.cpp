@@ -10,8 +10,10 @@
 // that an order can regroup elements but never change one (model, hits,
 // experience, stocks ...): only an element's name comes from the order. An
 // element UID the world faction never held is taken only into a unit raised
-// this turn that still awaits payment; any other is dropped. Elements left
-// behind wait for claims until every unit is placed, then go.
+// this turn that still awaits payment; any other is dropped. A unit raised
+// this turn gets the elements of its unit type, and only while the faction's
+// force pool has room for one more of that type. Elements left behind wait
+// for claims until every unit is placed, then go.
 #include "turn/UHost.h"
 
 #include "affairs/UDiplomacy.h"
@@ -20,6 +22,7 @@
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
 #include "database/UStrucDef.h"
+#include "database/UUnitDef.h"
 #include "factions/UFaction.h"
 #include "forces/UGroup.h"
 #include "forces/USubUnit.h"
@@ -206,6 +209,15 @@ std::string OrderFileOf(const TFaction& faction) {
            THost::GetOrdersFileName(host, faction.GetFactionFileID());
 }
 
+// What the order file raises and the host refuses: an error on the main log
+// and the host log, naming the file.
+void RefuseRaise(TFaction& world, int32_t unitUID, const std::string& unitName, const TLogValues& reason) {
+    TLogValues values{"THost.CheckUnits", "Order file", OrderFileOf(world), "raises unit", unitUID, unitName};
+    values.insert(values.end(), reason.begin(), reason.end());
+    UProfiler::WriteLog(values, 2);
+    THost::Log(values, false, 2);
+}
+
 // A unit raised this turn gets the elements its unit type gives, made as
 // raising makes them; the new elements the order lists take their names
 // from it model for model. One the type does not give is refused.
@@ -230,10 +242,8 @@ void RaiseElements(TIntake& intake, TFaction& world, TUnit& to, std::vector<std:
             if (!element->Name.empty() && element->Name != "_genName") (*match)->Name = element->Name;
             *match = nullptr;
         } else {
-            UProfiler::WriteLog({"THost.CheckUnits", "Order file", OrderFileOf(world), "raises unit", to.UID,
-                                 to.GetName(), "with an element its unit type does not give, refused:", element->UID,
-                                 element->Name},
-                                2);
+            RefuseRaise(world, to.UID, to.GetName(),
+                        {"with an element its unit type does not give, refused:", element->UID, element->Name});
         }
         intake.Spent.push_back(std::move(element));
     }
@@ -487,6 +497,19 @@ void SettleLimbo(TIntake& intake, TLimboEntry& entry, TFactions& factions, TFact
 // A new world unit of the order unit in the stack, with its settings and
 // elements.
 TUnit* CreateFromOrder(TIntake& intake, TFaction& world, TGroup& group, TUnit& ordered) {
+    // A unit raised this turn is one more of its type, as the player's
+    // raising counts it: the force pool must have room for it beside every
+    // unit of the faction placed so far, those raised before it included.
+    if (ordered.AwaitingPayment == 1) {
+        world.RecountUnitDefs();
+        if (!world.HasForcePoolRoom(ordered.UnitType)) {
+            const TUnitDef* def = ordered.GetUnitDef();
+            RefuseRaise(world, ordered.UID, ordered.Name,
+                        {"beyond the force pool of its unit type, refused:", ordered.UnitType,
+                         def ? def->Name : std::string()});
+            return nullptr;
+        }
+    }
     const bool suspended = group.SuspendUpdate;
     group.SuspendUpdate = true;
     TUnit* unit = group.CreateUnit(ordered.UnitType, -2, 4, ordered.Name);
