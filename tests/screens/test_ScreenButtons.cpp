@@ -125,8 +125,8 @@ TEST_F(ScreenButtonsTest, TheContinuedGameShowsTheMapGroundAndTheMainBar) {
     const TRenderInfos& view = *world->RenderInfos;
     ASSERT_EQ(view.Zoom, 100);
     const int32_t x = 112 + view.ScrollX, y = 119 + view.ScrollY;
-    if (x >= 0 && y >= 0 && x < 1024 && y < 700)
-        EXPECT_EQ(ScreenTest::Rgb(Pixel(x, y)), "190,200,110") << "region 0 at " << x << "," << y;
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < 1024 && y < 700) << "region 0 out of view at " << x << "," << y;
+    EXPECT_EQ(ScreenTest::Rgb(Pixel(x, y)), "190,200,110");
     // The main bar (MainBar.png) along the bottom rows.
     EXPECT_EQ(ScreenTest::Rgb(Pixel(700, 768 - 4)), "60,60,70");
     // The yes/no dialog's question over the map.
