@@ -27,6 +27,7 @@
 #include "script/UScriptEngine.h"
 #include "settings/USettings.h"
 #include "turn/UHost.h"
+#include "turn/UReplay.h"
 #include "world/URegionCommon.h"
 #include "world/UMapAleas.h"
 #include "world/UStructures.h"

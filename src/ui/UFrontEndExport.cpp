@@ -376,7 +376,8 @@ void TFrontEnd::ExportRailways(TListThings& list, TThing& element, TGameSim& wor
 }
 
 void TFrontEnd::ExportCommerceMode(TListThings& list, TThing& element, TGameSim& world, const TRegionDefs& defs) {
-    const int32_t animal = world.ColonialAnimalUID(), seaTrade = world.SeaTradeUID();
+    // No element's UID (-2, in a world without its system UIDs) draws none.
+    const int32_t animal = std::max(world.ColonialUID(), -1), seaTrade = std::max(world.SeaTradeUID(), -1);
     const bool leftHeld = UMain::Main && (UMain::Main->HeldButtons & 1u) != 0;
     for (int32_t i = 0; i < world.VisibleRegions.Count(); ++i) {
         const int32_t uid = world.VisibleRegions.GetValue(i);

@@ -119,6 +119,10 @@ TEST_F(ScreenButtonsTest, TheContinuedGameShowsTheMapGroundAndTheMainBar) {
     TGameSim* world = UGameSim::GameSim;
     world->ContinueGame();
     ASSERT_TRUE(UGameStatesHandler::GameStates().IsInSubState());
+    // The view on the map's top, region 0 right of the message panel.
+    world->RenderInfos->ScrollX = 300;
+    world->RenderInfos->ScrollY = 0;
+    world->RenderInfos->ViewChanged = true;
     Frames(2);
     // Region 0 (Westhaven, terrain 22) at its centre: the colour
     // tools/make_pictures.py gave its picture; the view at zoom 100.
