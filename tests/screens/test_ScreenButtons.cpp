@@ -130,7 +130,9 @@ TEST_F(ScreenButtonsTest, TheContinuedGameShowsTheMapGroundAndTheMainBar) {
     ASSERT_EQ(view.Zoom, 100);
     const int32_t x = 112 + view.ScrollX, y = 119 + view.ScrollY;
     ASSERT_TRUE(x >= 0 && y >= 0 && x < 1024 && y < 700) << "region 0 out of view at " << x << "," << y;
-    EXPECT_EQ(ScreenTest::Rgb(Pixel(x, y)), "190,200,110");
+    // Its picture, or its winter picture (55 % towards white) under snow.
+    const std::string ground = ScreenTest::Rgb(Pixel(x, y));
+    EXPECT_TRUE(ground == "190,200,110" || ground == "226,230,190") << ground;
     // The main bar (MainBar.png) along the bottom rows.
     EXPECT_EQ(ScreenTest::Rgb(Pixel(700, 768 - 4)), "60,60,70");
     // The yes/no dialog's question over the map.
@@ -141,6 +143,9 @@ TEST_F(ScreenButtonsTest, TheContinuedGameShowsTheMapGroundAndTheMainBar) {
         for (int32_t px = DialogX + 70; px < DialogX + 370; ++px)
             if (ScreenTest::Rgb(Pixel(px, py)) != DialogColour) ++textPixels;
     EXPECT_GT(textPixels, 50);
+    // The dialog closed again: no modal front end stays for the next case.
+    UGameStatesHandler::GameStates().OutState(stYesNoDialog);
+    EXPECT_EQ(world->ModalFrontEnd, -1);
 }
 
 } // namespace
