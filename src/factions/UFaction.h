@@ -1313,6 +1313,14 @@ public:
     // The test transport of StratRedeployGroup; nothing between tests.
     TGroup* RedeployTransport = nullptr;
 
+    // ---- Stack browsing (UFactionGroupBrowse.cpp) ----
+    // The next stack at the stack's spot (grid distance at most 1 in its
+    // region record), by displayed name: the first name after the stack's,
+    // else the first of all (names from "ZZZZZ" on never count), else the
+    // stack itself. A stack not on the main map or without a region record
+    // is logged as critical and given back.
+    TGroup* GetNextGroup(TGroup* group) const;
+
     // ---- Sphere of influence (UFactionSOI.cpp) ----
     // The victory points the spheres of influence gave this turn (set by
     // the colonial phase; not saved).

@@ -13,7 +13,7 @@ using G = TExportGate;
 std::array<TExportStep, StepCount> MakeSteps() {
     return {{
         {"PreExport", G::Always, [](TGameSim& world, TListThings* list) { world.PreExport(list); }},
-        {"Button tooltip", G::Always, nullptr},
+        {"Button tooltip", G::Always, [](TGameSim& world, TListThings* list) { world.ExportButtonToolTip(list); }},
         {"Military", G::Always, nullptr},
         {"Military Construct", G::Always, nullptr},
         {"Economy", G::EconomyMode2, nullptr},

@@ -27,6 +27,7 @@
 #include "turn/UHost.h"
 #include "ui/UFrontEnd.h"
 #include "ui/UGameStatesHandler.h"
+#include "ui/UZulComponentManager.h"
 #include "ui/UZulDxComponents.h"
 #include "ui/UZulMainForm.h"
 #include "ui/UZulTrackBar.h"
@@ -245,6 +246,8 @@ void TGameSim::PreExport(TListThings* list) {
             stage = 110;
             LeftClicked = RightClicked = false;
             if (UTooltips::Tooltips) UTooltips::Tooltips->Reset();
+            if (TZulComponentManager* manager = UZulComponentManager::ZulComponentManager)
+                manager->RefreshResearchWin();
         },
         [&] { return stage; });
 }

@@ -145,8 +145,10 @@ void TDataParser::OnMouseDown(const TParamsGen& params) {
     if (world->DragUID != -1) return;
     TThing* pressed = FindElement(uid);
     if (auto* element = dynamic_cast<TGameElt*>(pressed)) {
-        // Selecting the pressed element, and with it the candidate for a
-        // drag, comes with the world root's selection on a press.
+        // The press selects the element (the UID to drag from it); a stack
+        // shows the military sub-state. Dragging it comes with the drops.
+        const int32_t dragged = world->CanSelectGameElt(*element) ? world->SelectGameElt(*element) : -1;
+        (void)dragged;
         TGameStatesHandler& states = UGameStatesHandler::GameStates();
         if (element->EltType == "{Group}" && !states.IsInState(stMilitary) && !states.IsInState(stReplay))
             states.ToState(stMilitary);
@@ -228,8 +230,16 @@ void TDataParser::OnMouseUp(const TParamsGen& params) {
     }
 
     // 3, 4: a sticky drag's candidate needs the world root's drag test; a
-    // click goes to the world root's click dispatcher once it exists.
-    if (world->DragUID >= 0 && (!USettings::StickDrop || left)) OnThingMouseUp();
+    // click goes to the world root's click dispatcher with the clickable
+    // sub-element's UID, else the element's.
+    if (world->DragUID >= 0 && (!USettings::StickDrop || left)) {
+        OnThingMouseUp();
+    } else if (world->DragUID == -1 && (left || right)) {
+        if (const TSlaveThing* slave = DisplayList->FindSlaveByUID(uid))
+            world->DispatchEvent(slave->StaticUID);
+        else if (const TThing* element = FindElement(uid))
+            world->DispatchEvent(element->UID);
+    }
 
     // 5: the right button closes the detail windows or drops the selection.
     TGameStatesHandler& states = UGameStatesHandler::GameStates();

@@ -409,6 +409,14 @@ bool RunBackgroundHost(const std::string& savedGame) {
 int32_t TWindowStatesHandler::ShowYesNoDialog(bool show, int32_t purpose, bool defaultYes) {
     (void)defaultYes;
     UProfiler::WriteLog({"TWindowStatesHandler.ShowYesNoDialog", show, "purpose", purpose}, 0, true, false, 0);
+    // The quit question is the dialog's form when the module has it; its
+    // buttons answer (OK leaves the program).
+    if (!show || (purpose == 2 && UFrontEnd::YESNODIALOG != -1)) {
+        FPending = false;
+        TGameStatesHandler::ShowYesNoDialog(show);
+        YesNoPurpose = show ? 1 : 0;
+        return ansPending;
+    }
     FPending = show;
     YesNoPurpose = show ? 1 : 0;
     return ansPending;

@@ -81,8 +81,6 @@ public:
     // Asks the pending question, if any; true when one was asked.
     bool AnswerPendingQuestion();
     bool QuestionPending() const { return FPending; }
-    // The quit question was answered Yes.
-    bool QuitChosen = false;
 
 private:
     bool FPending = false;

@@ -27,6 +27,7 @@
 #include "script/UScriptEngine.h"
 #include "settings/USettings.h"
 #include "turn/UHost.h"
+#include "turn/UReplay.h"
 #include "world/URegionCommon.h"
 #include "world/UMapAleas.h"
 #include "world/UStructures.h"
@@ -173,6 +174,8 @@ TGameSim::~TGameSim() {
 }
 
 void TGameSim::NewEventStates() { FEventStates = std::make_unique<TEventStates>(); }
+
+void TGameSim::NewWeather() { FWeather = std::make_unique<TWeather>(this, 1); }
 
 void TGameSim::NewDiplomacy(const std::string& folder) {
     FDiplomacy.reset();

@@ -62,6 +62,12 @@ class TEventStates;
 class TMapAleas;
 class TListThings;
 class TGameElt;
+class TModel;
+class TUnitDef;
+class TRgnDecisionDef;
+class TBattleSummary;
+class TReplay;
+class TButtonDef;
 
 class TGameSim : public TObject {
 public:
@@ -107,6 +113,9 @@ public:
     // The weather of every region; made after the databases, over the
     // program's region definitions and areas.
     TWeather* Weather() const { return FWeather.get(); }
+    // A weather model in place of the present one (a world made of fields
+    // only has none).
+    void NewWeather();
     // The factions of the game.
     TFactions* Factions() const { return FFactions.get(); }
     // The turn host; made right after the factions.
@@ -215,6 +224,70 @@ public:
     // recorded before (unless it is the text-entry dialog) closes first
     // (UGameSimWindows.cpp).
     void SetModalFrontEnd(int32_t uid);
+    // The multiple selection: its size, the unit at an index (none past the
+    // end, logged as critical "Index too high") and the index of a unit (-1).
+    int32_t GetSelUnitsCount() const { return int32_t(SelUnits.size()); }
+    TUnit* GetSelUnits(int32_t index) const;
+    int32_t IndexOfSelUnit(const TUnit* unit) const;
+    void SetSelUnit(TUnit* unit) { SelUnit = unit; }
+    TModel* SelModel = nullptr;               // the model shown in the model detail window
+    TRgnDecisionDef* SelDecision = nullptr;   // the decision chosen in the decision list
+    TUnitDef* SelUnitDef = nullptr;           // the unit type chosen in the recruitment list
+    TRgnDecisionDef* GetSelDecision() const { return SelDecision; }
+    void SetSelDecision(TRgnDecisionDef* decision) {
+        if (SelDecision != decision) SelDecision = decision;
+    }
+    int32_t LastSelectedUID = -1;             // the element last selected on a press
+    int32_t MessageLine = -1;                 // the line of the message list pressed last
+    // The structures of the region's structure panel or the build list, and
+    // the decision definitions of the decision list (filled by the export).
+    std::vector<TStructure*> ShownStructures;
+    TIntList DecisionList;
+    // Toggles the unit in the multiple selection: added at the end, or
+    // removed unless it is the only one. A UID that is no unit of the
+    // player's faction, or an empty selection, is logged as an error.
+    void OnMultiSelect(int32_t unitUID);
+    // The model object a display element stands for; none, logged as
+    // critical with the element's values, when it is not found.
+    TGroup* GetGroupFromGME(const TGameElt& element) const;
+    TUnit* GetUnitFromGME(const TGameElt& element) const;
+    TSubUnit* GetSubUnitFromGME(const TGameElt& element) const;
+    TModel* GetModelFromGME(const TGameElt& element) const;
+    TStructure* GetStrucFromGME(const TGameElt& element) const;
+    // The structure of the UID among the visible regions' structures; none.
+    TStructure* FindVisibleStructure(int32_t uid) const;
+    // A display point serves the purpose in the sub-state for the first
+    // region record of the player's faction (or of the first faction that
+    // has one); false when no faction has region records.
+    bool GetDefaultCooSlot(int32_t subState, int32_t purpose);
+    // The point with each coordinate truncated toward zero to a multiple of 10.
+    static void SnapToGrid(int32_t& x, int32_t& y);
+    // The distance of the two points snapped to the grid, to the nearest integer.
+    static int32_t GetGridDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // 0 <= x <= sysGameSimWidth and 0 <= y <= sysGameSimHeight.
+    static bool IsInsideWorld(int32_t x, int32_t y);
+    // The region's bounding box lies out of the map view (true without a view).
+    bool IsRegionOutOfView(int32_t regionUID) const;
+    bool IsVisibleRegion(int32_t regionUID) const { return VisibleRegions.Contains(regionUID, false); }
+    // The cityscape tier (1, 2 or 3) of a structure kind code.
+    static int32_t GetStructureTier(int32_t kind);
+    // A press on the element may select it (shell/input/UGameSimSelect.cpp).
+    bool CanSelectGameElt(const TGameElt& element);
+    // Selects what a press on the element means; the UID to drag from it.
+    int32_t SelectGameElt(TGameElt& element);
+    // The picked file's index in the file list (-1 the game in use).
+    int32_t PickedFileIndex = -1;
+    // The map view saved when the text-entry dialog opened over the map:
+    // centre x, centre y, the zoom, the zoom percentage.
+    std::array<int32_t, 4> SavedMapView{};
+    // The map's display mode (11 the land trade view) and the region the
+    // trade boxes look at (-1 none).
+    int32_t MapDisplayMode = 0;
+    int32_t RegionUnderView = -1;
+    // The battle the battle report shows (not owned).
+    TBattleSummary* ShownBattle = nullptr;
+    // The replays being viewed, one per faction.
+    std::vector<std::unique_ptr<TReplay>> ReplayList;
 
     // ---- Mouse input, written by the data parser -----------------------------------------
     int32_t DragCandidate = -1;    // the element a press marked for dragging, -1 none
@@ -246,6 +319,25 @@ public:
     // The index of the UID in the family, -1 when it is none of it.
     static int32_t IndexInSlotFamily(const std::vector<int32_t>& family, int32_t uid);
 
+    // ---- The map view's ground (drawn by ui/UFrontEndExport.cpp) ---------------------------
+    // The UIDs of the region sprites by index (empty in the background
+    // host); the colonial animals take ColonialUID, the sea-trade buttons
+    // SeaTradeUID.
+    const std::vector<int32_t>& SpriteSlots() const { return SysSlotFamily(51); }
+    // The colonial animals of region R face (AnimalAngleFactor x R) mod 360.
+    int32_t AnimalAngleFactor = 0;
+    // The map view rebuilds its borders and railways when the general flag
+    // or their own is set, and clears their own.
+    bool RefreshAll = false;
+    bool RefreshBorders = true;
+    bool RefreshRailways = true;
+    // The status line and picture: shown until 2000 ms after StatusMoment.
+    std::string StatusText;
+    int64_t StatusMoment = 0;
+    std::string StatusPicture;
+    // StatusText := text, StatusMoment := now + delay (milliseconds).
+    void ShowStatusText(const std::string& text, int64_t delay);
+
     // ---- Front-end buttons (shell/input/UGameSimClicks.cpp) -------------------------------
     bool ShowAIFiles = false;       // the file picker lists AI files
     bool ShowTutorialFiles = false; // the file picker lists tutorial files
@@ -267,6 +359,67 @@ public:
     int32_t GameMode = 0;
     // The map view offsets of the local player.
     int32_t MapOffsetX = 0, MapOffsetY = 0;
+
+    // ---- Click dispatcher (shell/input/UGameSimClicks.cpp) ----
+    // The forces-list ledger page's two views (-100 the first, 100 the
+    // second), their saved scroll positions, the first view's sort column
+    // (0..13) and class toggle (0..23, -1 none), the second view's column
+    // (0..8) and toggle (0..8, -1 none).
+    int32_t ForcesView = -100;
+    int32_t ForcesScroll = 0, Forces2Scroll = 0;
+    int32_t ForcesSortColumn = 0, ForcesClassFilter = -1;
+    int32_t Forces2SortColumn = 0, Forces2Filter = -1;
+    // Page offsets of the replay-options, military-options and
+    // diplomacy-options ledger pages.
+    int32_t RplPage = 0, MilOptionsPage = 0, DipOptionsPage = 0;
+    // What a click released on the element means (the data parser hands
+    // over the UID of the element clicked): a list row, a world button, a
+    // map structure, a queued decision or a front-end button by its action.
+    void DispatchEvent(int32_t uid);
+    // The hint of the front-end button under the pointer, as a tooltip.
+    void ExportButtonToolTip(TListThings* list);
+    // The slot families and single UIDs of the clickable elements the
+    // world's export draws (the groups of BindSysObjects).
+    const std::vector<int32_t>& BuildFilterSlots() const { return SysSlotFamily(2); }
+    const std::vector<int32_t>& RecruitFilterSlots() const { return SysSlotFamily(3); }
+    const std::vector<int32_t>& SubFactionFilterSlots() const { return SysSlotFamily(4); }
+    const std::vector<int32_t>& PostureSlots() const { return SysSlotFamily(10); }
+    const std::vector<int32_t>& ROESlots() const { return SysSlotFamily(11); }
+    const std::vector<int32_t>& SpecOrderSlots() const { return SysSlotFamily(25); }
+    const std::vector<int32_t>& OptionSlots() const { return SysSlotFamily(26); }
+    const std::vector<int32_t>& ForcesColumnSlots() const { return SysSlotFamily(28); }
+    const std::vector<int32_t>& ForcesClassSlots() const { return SysSlotFamily(29); }
+    const std::vector<int32_t>& Forces2ColumnSlots() const { return SysSlotFamily(30); }
+    const std::vector<int32_t>& Forces2FilterSlots() const { return SysSlotFamily(31); }
+    const std::vector<int32_t>& LedgerOptionSlots() const { return SysSlotFamily(38); }
+    const std::vector<int32_t>& LedgerTabSlots() const { return SysSlotFamily(40); }
+    const std::vector<int32_t>& MessageFilterSlots() const { return SysSlotFamily(41); }
+    // Numbered 1 to 4 (slot 0 unused).
+    const std::vector<int32_t>& MultiChoiceSlots() const { return SysSlotFamily(42); }
+    const std::vector<int32_t>& ReplaySlots() const { return SysSlotFamily(44); }
+    const std::vector<int32_t>& QueuedDecisionSlots() const { return SysSlotFamily(47); }
+    const std::vector<int32_t>& UnitLineSlots() const { return SysSlotFamily(48); }
+    int32_t FactionFlagUID() const { return SysSlotUID(0, 0); }
+    int32_t CapitalUID() const { return SysSlotUID(0, 1); }
+    int32_t YesButtonUID() const { return SysSlotUID(0, 2); }
+    int32_t EditOkUID() const { return SysSlotUID(0, 3); }
+    int32_t CommercialUID() const { return SysSlotUID(0, 4); }
+    int32_t ColonialUID() const { return SysSlotUID(0, 5); }
+    int32_t ReplayBattleUID() const { return SysSlotUID(0, 6); }
+    int32_t SeaTradeUID() const { return SysSlotUID(0, 7); }
+    int32_t ForcesSwitchUID() const { return SysSlotUID(32, 0); }
+    int32_t Forces2SwitchUID() const { return SysSlotUID(32, 1); }
+    int32_t RplPrevUID() const { return SysSlotUID(39, 0); }
+    int32_t RplNextUID() const { return SysSlotUID(39, 1); }
+    int32_t MilPrevUID() const { return SysSlotUID(39, 2); }
+    int32_t MilNextUID() const { return SysSlotUID(39, 3); }
+    int32_t DipPrevUID() const { return SysSlotUID(39, 4); }
+    int32_t DipNextUID() const { return SysSlotUID(39, 5); }
+    // UID `index` of group `group` of BindSysObjects; -2 (no element's) when none.
+    int32_t SysSlotUID(size_t group, size_t index) const {
+        const std::vector<int32_t>& family = SysSlotFamily(group);
+        return index < family.size() ? family[index] : -2;
+    }
 
     // ---- Game-file probes (UGameSimProbes.cpp) ----
     // What the game-file lists ask of a file without loading it. The forms
@@ -560,8 +713,8 @@ public:
     bool CreateFactionFromTag(const std::string& tag);
 
     // ---- Game commands (UGameSimCommands.cpp; status texts: ui/UGameStatesHandler.cpp) ----
-    // Shows a one-line status text at the top of the screen for the given
-    // time in milliseconds (0: until replaced). Headless: a report line
+    // Shows a one-line status text near the top of the screen for the given
+    // time in milliseconds and 2000 more; a report line
     // "TGameStatesHandler.ShowStatusText" with the text, time and flags on
     // the main log.
     void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags);
@@ -795,7 +948,20 @@ private:
     // The front end's definitions scroll back to their first row (defined
     // with the interface, ui/UGameSimWindows.cpp).
     void ResetFrontEndScrolls();
+    // The window manager's windows that show the game rebuild at their next
+    // refresh (after a load; ui/UGameSimWindows.cpp).
+    void UnInitDynWindows();
     void FreeWindowManager();
+    // The click dispatcher's steps (shell/input/UGameSimClicks.cpp).
+    const TButtonDef* ClickedButton(int32_t uid) const;
+    void CentreMapOn(int32_t regionUID);
+    bool DispatchStructurePanel(int32_t uid, int32_t row, bool left);
+    // False when the click ends here.
+    bool DispatchWorldButton(int32_t uid);
+    void ValidateStringEdit();
+    void UnqueueClickedDecision(int32_t index);
+    void DispatchButton(int32_t uid, const TButtonDef& button);
+    void EmptyFileList();
     std::vector<std::vector<int32_t>> FSysUIDs;
     std::vector<std::vector<int32_t>> FBattleModelSlots; // parallel to the battle-report slot UIDs, -1
     // ---- Game text file (UGameSimFile.cpp) ----

@@ -554,6 +554,8 @@ void TGameSim::FinalizeLoading() {
             if (FColonialModule) FColonialModule->CheckTribalRevolts();
             step = 110;
             CalcDecisionLookups();
+            step = 120;
+            UnInitDynWindows();
             step = 130;
             FFactions->RefillKindLists();
             step = 140;

@@ -21,30 +21,57 @@ void TGameSim::FreeWindowManager() {
     FWindowManager = nullptr;
 }
 
+void TGameSim::UnInitDynWindows() {
+    if (FWindowManager) FWindowManager->UnInitDynComponents();
+}
+
 void TGameSim::ResetFrontEndScrolls() {
     if (UFrontEnd::FrontEnd) UFrontEnd::FrontEnd->ResetScrollPositions();
 }
 
 void TGameSim::SetSelGroup(TGroup* group) {
-    if (group == SelGroup) return;
-    SelGroup = group;
-    SelUnits.clear();
-    SelUnit = nullptr;
-    PendingTarget = -1;
-    PendingOrderKind = 0;
-    SubUnitCycle = -1;
-    if (!group) return;
-    if (group->Count() > 0) {
-        SelUnit = group->GetUnit(0);
-        SelUnits.push_back(SelUnit);
+    if (group != SelGroup) {
+        SelGroup = group;
+        SelUnits.clear();
+        SelUnit = nullptr;
+        PendingTarget = -1;
+        PendingOrderKind = 0;
+        SubUnitCycle = -1;
+        if (group) {
+            if (group->Count() > 0) {
+                SelUnit = group->GetUnit(0);
+                SelUnits.push_back(SelUnit);
+            }
+            if (!USettings::inoUseNewWindowsCW && UFrontEnd::FrontEnd && UFrontEnd::STACKWIN != -1)
+                if (TFrontEndDef* stackWin = UFrontEnd::FrontEnd->GetFEDByUID(UFrontEnd::STACKWIN, false))
+                    stackWin->ScrollPos = 0;
+            group->CalcPathDays();
+            group->InvalidateSpecOrders();
+            for (int32_t i = 0; i < group->Count(); ++i)
+                group->GetUnit(i)->PruneMergeHistory();
+        }
     }
-    if (!USettings::inoUseNewWindowsCW && UFrontEnd::FrontEnd && UFrontEnd::STACKWIN != -1)
-        if (TFrontEndDef* stackWin = UFrontEnd::FrontEnd->GetFEDByUID(UFrontEnd::STACKWIN, false))
-            stackWin->ScrollPos = 0;
-    group->CalcPathDays();
-    group->InvalidateSpecOrders();
-    for (int32_t i = 0; i < group->Count(); ++i)
-        group->GetUnit(i)->PruneMergeHistory();
+    // 2: the message windows give way to the stack panel.
+    if (!USettings::inoUseNewMsgWindows || UGameSim::BackgroundHosting) return;
+    TGameStatesHandler& states = UGameStatesHandler::GameStates();
+    const auto closeMessages = [&states] {
+        states.ShowGUIMsgBar(false);
+        states.ShowGUIMsgIcons(false);
+        states.ShowGUIMsgCat(false);
+        states.ShowGUIMsgDetail(false);
+    };
+    if (states.IsInSubState() && SelGroup) {
+        states.ShowGUIStackPanel(false);
+        states.ShowGUIStackPanel(true);
+        closeMessages();
+    } else if (states.IsInSubState()) {
+        if (!states.IsInState(stGUIMsgCat)) states.ShowGUIMsgBar(true);
+        states.ShowGUIMsgIcons(true);
+        states.ShowGUIStackPanel(false);
+    } else {
+        closeMessages();
+        states.ShowGUIStackPanel(false);
+    }
 }
 
 void TGameSim::SetModalFrontEnd(int32_t uid) {

@@ -1,5 +1,7 @@
 #include "ui/UGameStatesHandler.h"
 
+#include "platform/UPlatWindow.h"
+
 #include "core/UGameRecords.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
@@ -11,17 +13,18 @@
 #include "ui/UFrontEnd.h"
 #include "ui/UZulDxComponents.h"
 #include "ui/UZulEditBox.h"
+#include "ui/UZulMainForm.h"
 
 #include <memory>
 
 namespace UGameStatesHandler {
 
-namespace {
-
 // Every request of the game goes to the main log as a report.
 void LogStatesRequest(const TLogValues& values) {
     UProfiler::WriteLog(values, 0);
 }
+
+namespace {
 
 constexpr int32_t StatesSeverityError = 2;
 constexpr int32_t StatesSeverityCritical = 3;
@@ -295,14 +298,6 @@ void TGameStatesHandler::Remove(int32_t state) {
     if (state >= 0 && size_t(state) < States.size()) States.reset(size_t(state));
 }
 
-void TGameStatesHandler::ShowWindow(int32_t state, bool on) {
-    if (IsInState(state) == on) return;
-    if (on)
-        Add(state);
-    else
-        Remove(state);
-}
-
 void TGameStatesHandler::ToState(int32_t state) {
     UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ToState", state});
     switch (state) {
@@ -552,8 +547,6 @@ void TGameStatesHandler::CloseExclusiveWindows(TGameState keep) {
     for (TGameState window : UGameStatesHandler::ExclusiveWindows) {
         if (!IsInState(window) || window == keep) continue;
         ShowWindow(window, false);
-        // The research tree closes with the research window.
-        if (window == stResearchWin) ShowWindow(stResearchTreeWin, false);
     }
 }
 
@@ -565,13 +558,28 @@ bool TGameStatesHandler::CloseModalDialog() {
         CloseFrontEnd(*def);
         return true;
     }
+    if (TZulMainForm* form = UFrontEnd::FrontEnd && UFrontEnd::FrontEnd->Widgets
+                                 ? UFrontEnd::FrontEnd->Widgets->GetFormByUID(uid)
+                                 : nullptr) {
+        CloseForm(*form);
+        return true;
+    }
     UProfiler::WriteLog({"TGameStatesHandler.CloseModalDialog", "Front End not found (UID):", uid},
                         UGameStatesHandler::StatesSeverityCritical);
     return false;
 }
 
 void TGameStatesHandler::CloseFrontEnd(TFrontEndDef& definition) {
-    if (definition.GameState == "stStringEdit" && UGameSim::GameSim) UGameSim::GameSim->ModalFrontEnd = -1;
+    if (definition.GameState == "stStringEdit" && UGameSim::GameSim) {
+        TGameSim& world = *UGameSim::GameSim;
+        // A stack rename takes the map back to where it was.
+        if (EditPurpose == 9) {
+            world.MapViewX = world.SavedMapView[0];
+            world.MapViewY = world.SavedMapView[1];
+            if (world.RenderInfos && world.SavedMapView[3] > 0) world.RenderInfos->Zoom = world.SavedMapView[3];
+        }
+        world.ModalFrontEnd = -1;
+    }
     OutStateByName(definition.GameState);
     if (definition.OpenedFrom != -1 && UFrontEnd::FrontEnd)
         if (const TFrontEndDef* parent = UFrontEnd::FrontEnd->GetFEDByUID(definition.OpenedFrom, false);
@@ -607,32 +615,13 @@ void TGameStatesHandler::ShowStringEdit(int32_t purpose, int32_t savedGame) {
         {"TGameStatesHandler.ShowStringEdit", "purpose", purpose, "saved game", savedGame, EditText});
 }
 
-void TGameStatesHandler::ShowTutorWin(bool show) {
-    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowTutorWin", show});
-    ShowWindow(stTutorWin, show);
-}
-
-void TGameStatesHandler::ShowBattleReport(bool show) {
-    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowBattleReport", show});
-    ShowWindow(stBattleReport, show);
-}
-
-void TGameStatesHandler::ShowArmyOutliner(bool show) {
-    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowArmyOutliner", show});
-    ShowWindow(stArmyOutliner, show);
-}
-
-void TGameStatesHandler::ShowMultiplayerStatus() {
-    UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowMultiplayerStatus"});
-    ShowWindow(stMPStatusWin, true);
-}
-
 void TGameStatesHandler::ShowExitSplash(int32_t maxMilliseconds) {
     UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowExitSplash", maxMilliseconds});
 }
 
 void TGameStatesHandler::ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) {
     UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowStatusText", text, milliseconds, flags});
+    if (UGameSim::GameSim) UGameSim::GameSim->ShowStatusText(text, int64_t(milliseconds));
 }
 
 // ---- Text entry -------------------------------------------------------------------------------
@@ -677,6 +666,11 @@ void SetGameStates(TGameStatesHandler* handler) {
 
 void TGameSim::ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) {
     UGameStatesHandler::GameStates().ShowStatusText(text, milliseconds, flags);
+}
+
+void TGameSim::ShowStatusText(const std::string& text, int64_t delay) {
+    StatusText = text;
+    StatusMoment = UPlatWindow::TFrameTimer::Now() + delay;
 }
 
 TGameStateLink& UGameStateLink::GameStates() {

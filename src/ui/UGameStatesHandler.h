@@ -23,6 +23,7 @@
 #include <string>
 
 class TFrontEndDef;
+class TZulMainForm;
 
 class TGameStatesHandler : public TGameStateLink {
 public:
@@ -50,6 +51,7 @@ public:
     uint8_t LastChar = 0;           // last character typed for the text-entry or options window
     bool BattleReportFresh = false; // the battle report reads its battle anew
     int32_t GameOptionsPage = 0;    // page 1 to 8 of the game-options window
+    bool QuitChosen = false;        // the quit question was answered Yes (the program is left)
 
     // ---- Queries -----------------------------------------------------------------------------
     bool IsInState(int32_t state) const;
@@ -194,12 +196,88 @@ public:
     bool CloseModalDialog();
 
     // ---- Windows the game opens -------------------------------------------------------------
+    // The rules' yes/no question: the headless handler answers at once with
+    // the caller's default (the dialog is not shown).
     int32_t ShowYesNoDialog(bool show, int32_t purpose, bool defaultYes = false) override;
     void ShowStringEdit(int32_t purpose, int32_t savedGame) override;
     void ShowTutorWin(bool show) override;
     void ShowBattleReport(bool show) override;
     void ShowArmyOutliner(bool show) override;
     void ShowMultiplayerStatus() override;
+
+    // ---- Show routines (UGameStatesShow.cpp) ------------------------------------------------
+    // Each opens (true) or closes (false) its window: nothing when it is
+    // already so; otherwise it closes the windows it excludes, adds or
+    // removes its state, makes its front end the current one (or clears
+    // it), refreshes its controller (skipped while the manager has not made
+    // it) and plays its sound.
+    void ToFactionPick();
+    void OutFactionPick();
+    void ToFilePick();
+    void OutFilePick();
+    void ShowModelDetail(bool on);
+    void ShowEvtWindow(bool on);
+    void ShowOptions(bool on);
+    void ShowLedger(bool on);
+    void ShowYesNoDialog(bool on);
+    void ShowStringEdit(bool on);
+    void ShowScoreWin(bool on);
+    void ShowHostScale(bool on);
+    void ShowCredits(bool on);
+    void ShowProgress(bool on);
+    void ShowAssetsBalance(bool on);
+    void ShowLandTradeBox(bool on);
+    void ShowResearchWin(bool on);
+    void ShowRegisterWin(bool on);
+    void ShowEnterCode(bool on);
+    void ShowSeaTradeBox(bool on);
+    void ShowPopulation(bool on);
+    void ShowNationalSum(bool on);
+    void ShowMilitaryProd(bool on);
+    void ShowMinistryIndus(bool on);
+    void ShowBattleLog(bool on);
+    void ShowAirBattle(bool on);
+    void ShowAirBombing(bool on);
+    void ShowOMBWarfare(bool on);
+    void ShowNavBombard(bool on);
+    void ShowWarmap(bool on);
+    void ShowWMReqs(bool on);
+    // The colonial window and the war map's colonies page share stWMCols.
+    void ShowColonialWin(bool on);
+    void ShowWMCols(bool on);
+    void ShowWMCommerce(bool on);
+    void ShowGameOptions(bool on);
+    void ShowForcesList(bool on);
+    void ShowObjectives(bool on);
+    void ShowBackground(bool on);
+    void ShowHistory(bool on);
+    void ShowGUIDiplomacy(bool on);
+    void ShowCrisisPlan(bool on);
+    void ShowCrisisReport(bool on);
+    void ShowResearchTreeWin(bool on);
+    void ShowStructuresInfoWin(bool on);
+    void ShowMultiChEvt(bool on);
+    void ShowMPStatusWin(bool on);
+    void ShowReplay(bool on);
+    void ShowTopBarUpg(bool on);
+    void ShowGUINewScen(bool on);
+    void ShowGUILoadGame(bool on);
+    void ShowGUILoadReplay(bool on);
+    void ShowGUIMenuOptions(bool on);
+    void ShowGUIQuitDialog(bool on);
+    void ShowGUICredits(bool on);
+    void ShowGUIMsgBar(bool on);
+    void ShowGUIMsgCat(bool on);
+    void ShowGUIMsgDetail(bool on);
+    void ShowGUIMsgIcons(bool on);
+    void ShowGUITooltip(bool on);
+    void ShowGUITopLeft(bool on);
+    void ShowGUITopRight(bool on);
+    void ShowGUIBottomLeft(bool on);
+    void ShowGUIStackPanel(bool on);
+    void ShowGUIInspector(bool on);
+    // Leaves the form's state.
+    void CloseForm(TZulMainForm& form);
     void ShowExitSplash(int32_t maxMilliseconds) override;
     void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) override;
 
@@ -219,11 +297,21 @@ public:
 protected:
     void Add(int32_t state);
     void Remove(int32_t state);
-    // A window's show routine: until its own routine exists, it adds or
-    // removes the state (nothing when it is already so).
+    // The window state's show routine (the pickers' enter and leave
+    // routines); any other state is only added or removed.
     void ShowWindow(int32_t state, bool on);
+    // Adds or removes the state alone.
+    void SetState(int32_t state, bool on) { on ? Add(state) : Remove(state); }
 
 private:
+    // The common steps of a show routine: nothing when the state is already
+    // so; the exclusive windows closed but Keep (keep -1: none; on closing
+    // too with keepOnClose); the state added or removed; the front end of
+    // the kind made current or cleared (-1 kinds: none); the controller of
+    // the slot refreshed on opening (0: none) and, with unInit, ended on
+    // closing. False when nothing happened.
+    bool ShowSimple(TGameState state, bool on, int32_t keep, bool keepOnClose, const int32_t* frontEndKind,
+                    int32_t slot, bool unInit);
     // Entering a map sub-state other than military (algorithm of ToEconomy
     // and its four twins).
     void EnterSubState(TGameState state);

@@ -26,6 +26,8 @@
 #include "support/TestSupport.h"
 #include "turn/UGameSim.h"
 #include "turn/UHost.h"
+#include "ui/UFrontEnd.h"
+#include "ui/UZulDxComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -558,16 +560,20 @@ TEST_F(WindowedStartTest, StartsRendersThroughTheHostAndLeavesOnTheQuitQuestion)
     EXPECT_EQ(action, TMain::caNone);
     EXPECT_FALSE(main->StatesHandler.QuestionPending());
     main->FormClose(action);
-    EXPECT_TRUE(main->StatesHandler.QuestionPending());
+    // The module's yes/no dialog asks (no message box).
+    EXPECT_FALSE(main->StatesHandler.QuestionPending());
+    EXPECT_TRUE(states.IsInState(stYesNoDialog));
     EXPECT_EQ(states.YesNoPurpose, 2);
     EXPECT_TRUE(states.IsState(stMainMenu));
 
-    // Yes leaves: the loop ends with 0, and the shut-down keeps the brightness.
-    UPlatDialogs::SetDefaultAnswer(UPlatDialogs::mrYes);
+    // Its OK button leaves: the loop ends with 0, and the shut-down keeps
+    // the brightness.
+    TZulDxComponent* ok = UFrontEnd::FrontEnd->Widgets->GetComponentByName("YesNoDialog.BtnOk", true);
+    ASSERT_TRUE(ok && ok->OnClick);
+    ok->OnClick(ok);
     USettings::BrigthnessLevel = -30;
     EXPECT_EQ(main->Run(), 0);
     EXPECT_TRUE(main->StatesHandler.QuitChosen);
-    EXPECT_EQ(states.YesNoPurpose, 0);
     UMain::CloseApplication();
     EXPECT_FALSE(UMain::Main);
     EXPECT_FALSE(THost::RenderHook);

@@ -133,7 +133,9 @@ TEST_F(GameStatesTest, FrontEndsAreShownByTheScreenAndTheSubState) {
     EXPECT_EQ(decisions(), (std::vector<int32_t>{1, 2, 1, 1, 2, 2, 0}));
     EXPECT_TRUE(States.ShowsMessages());
     EXPECT_EQ(States.GetFrontEndDisplayState(50007), 1);
+    USettings::inoReplay = true;
     States.ToState(stReplay);
+    USettings::inoReplay = false;
     EXPECT_EQ(States.GetFrontEndDisplayState(50003), 2);
     EXPECT_EQ(States.GetFrontEndDisplayState(50001), 1);
     // Neither a screen nor the map: the map keeps its flag.
@@ -189,13 +191,14 @@ TEST_F(GameStatesTest, SubStatesNeedTheMultiModeAndTheirButtonsSwitchTheAlternat
 
 TEST_F(GameStatesTest, TheMainMenuClosesTheMapAndItsWindows) {
     States.ToMilitary();
-    for (TGameState w : {stLedger, stWarmap, stGUIStackPanel, stTutorWin})
-        States.ToState(w);
-    // The tooltip window the map opened stays.
+    // Windows open together (their own routines would close one another).
+    for (TGameState w : {stLedger, stWarmap, stBattleLog})
+        States.States.set(w);
+    // The ledger is no window of the map's: it stays.
     States.ToMPMenu();
-    EXPECT_EQ(Shown(), (std::vector<int32_t>{stLedger, stMPMenu, stGUITooltip}));
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{stLedger, stMPMenu}));
     States.ToMainMenu();
-    EXPECT_EQ(Shown(), (std::vector<int32_t>{stMainMenu, stLedger, stGUITooltip}));
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{stMainMenu, stLedger}));
 
     ClearLog();
     States.ToMilitary();
@@ -206,12 +209,13 @@ TEST_F(GameStatesTest, TheMainMenuClosesTheMapAndItsWindows) {
 }
 
 TEST_F(GameStatesTest, ExclusiveWindowsCloseButTheKeptOne) {
-    for (TGameState w :
-         {stArmyOutliner, stLedger, stWarmap, stResearchWin, stResearchTreeWin, stScoreWin, stCredits})
-        States.ToState(w);
-    States.CloseExclusiveWindows(stWarmap);
+    for (TGameState w : {stLedger, stResearchWin, stResearchTreeWin, stObjectives, stCredits})
+        States.States.set(w);
+    // The war map closes the others; the research tree goes with the
+    // research window.
+    States.ShowWarmap(true);
     EXPECT_EQ(Shown(), (std::vector<int32_t>{stMainMenu, stCredits, stWarmap}));
-    States.ToState(stArmyOutliner);
+    States.States.set(stArmyOutliner);
     States.CloseExclusiveWindows(stArmyOutliner);
     EXPECT_EQ(Shown(), (std::vector<int32_t>{stMainMenu, stCredits, stArmyOutliner}));
     States.CloseExclusiveWindows();
