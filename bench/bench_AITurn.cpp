@@ -6,11 +6,16 @@
 // UseZip off, the resource dump on, the logs in a temporary folder. Before
 // each turn the world is read afresh from its host file and the computer's
 // order files of the turn before are removed (not timed); the time is the
-// hosting thread's CPU time. The counters give the shares of the steps (the
-// factions' processes, their data analyses, their order files) in
-// milliseconds per turn, and the wall-clock time.
+// hosting thread's CPU time. Every tenth stack of the computer's factions
+// holds a saved Attack agenda for a land region 3 to 6 steps away, which the
+// agenda application turns into a march (a path search each) before the
+// stacks standing together merge. The counters give the shares of the steps
+// (the factions' processes, their data analyses, their order files, the
+// agenda application) in milliseconds per turn, the path searches of a turn
+// and the stacks with a region agenda, and the wall-clock time.
 #include "BenchSupport.h"
 
+#include "ai/UAIAgenda.h"
 #include "ai/UAIEngine.h"
 #include "core/UGlobProc.h"
 #include "core/UGlobVar.h"
@@ -66,6 +71,7 @@ struct TAITurnBench {
         game.GameFileName = Folder + "/Full size.hst";
         game.CurrentTurn = game.FirstTurn + 4;
         game.GameLoaded = true;
+        GiveAttackAgendas(game);
         game.Serialize(&HostLines, nullptr);
         // The player's orders, as the player's save writes them.
         TFaction* player = factions.Get(0);
@@ -83,6 +89,41 @@ struct TAITurnBench {
         UGlobVar::LogsFolder.clear();
         UGlobVar::AILogsFolder.clear();
         UPlatFiles::RemoveTree(Temp);
+    }
+
+    // Every tenth stack of the computer's factions: an Attack agenda for the
+    // first land region 3 to 6 steps away (by the stack's place in the
+    // list), valid for this turn and two more.
+    void GiveAttackAgendas(TGameSim& game) {
+        const TRegionDefs& defs = *URegionDefs::RegionDefs;
+        TFactions& factions = *game.Factions();
+        int32_t n = 0;
+        for (int32_t f = 1; f < factions.Count(); ++f)
+            for (int32_t g = 0; g < factions.Get(f)->Count(); ++g) {
+                TGroup& stack = *factions.Get(f)->Get(g);
+                if (n++ % 10 != 0) continue;
+                const int32_t steps = 3 + (n / 10) % 4;
+                TIntList inner, outer;
+                defs.GetRegionsList(stack.StartSubSpace, inner, steps - 1, true, nullptr);
+                defs.GetRegionsList(stack.StartSubSpace, outer, steps, true, nullptr);
+                int32_t target = -1;
+                for (int32_t r = 0; r < outer.Count() && target == -1; ++r)
+                    if (defs.IsLandRegion(outer.GetValue(r)) && !inner.Contains(outer.GetValue(r), false))
+                        target = outer.GetValue(r);
+                if (target == -1) continue;
+                TAIADesc desc;
+                ClearAIADesc(desc);
+                desc.OwnerUID = stack.UID;
+                desc.Kind = 1;
+                desc.Value = 300;
+                desc.RegionUID = target;
+                desc.Fitness = 80;
+                desc.Lock = 100;
+                desc.StartTurn = game.CurrentTurn;
+                desc.EndTurn = game.CurrentTurn + 2;
+                stack.Agendas.AddFromDesc(desc);
+                ++AgendaStacks;
+            }
     }
 
     // The world as the host file holds it, without the computer's files of
@@ -103,6 +144,7 @@ struct TAITurnBench {
     std::string Logs = Temp + "/Logs";
     std::vector<std::string> HostLines;
     std::vector<std::string> ComputerFiles;
+    int64_t AgendaStacks = 0;
 };
 
 void BM_AITurn(benchmark::State& state) {
@@ -110,8 +152,8 @@ void BM_AITurn(benchmark::State& state) {
     TGameSim& game = bench.Game.Game();
     THost& host = *game.Host();
     TAIEngine& ai = *host.AIEngine;
-    double process = 0, orders = 0, analysis = 0, execute = 0, wall = 0;
-    int64_t turns = 0, written = 0;
+    double process = 0, orders = 0, analysis = 0, execute = 0, agendas = 0, wall = 0;
+    int64_t turns = 0, written = 0, searches = 0;
     bool ok = true;
     for (auto _ : state) {
         if (!bench.Prepare()) {
@@ -121,7 +163,9 @@ void BM_AITurn(benchmark::State& state) {
         host.AIFactionCount = 0;
         const auto start = std::chrono::steady_clock::now();
         const double cpu = ThreadSeconds();
+        const int64_t searched = ai.PathSearches;
         ok = ai.Execute() && ok;
+        searches += ai.PathSearches - searched;
         const double spent = ThreadSeconds() - cpu;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(spent);
@@ -129,6 +173,7 @@ void BM_AITurn(benchmark::State& state) {
         process += double(ai.StepMicros["TAIEngine.Process - Main"]) / 1000.0;
         orders += double(ai.StepMicros["TAIEngine.WriteOrderFile"]) / 1000.0;
         analysis += double(ai.StepMicros["TAIEngine.InitAndDumpData"]) / 1000.0;
+        agendas += double(ai.StepMicros["TAIEngine.ApplyAgenda"]) / 1000.0;
         ++turns;
         written = 0;
         for (const std::string& file : bench.ComputerFiles) written += UPlatFiles::FileExists(file) ? 1 : 0;
@@ -138,6 +183,9 @@ void BM_AITurn(benchmark::State& state) {
     state.counters["order_files_ms"] = orders / n;
     // The data analyses of the computer factions (part of the processes).
     state.counters["analysis_ms"] = analysis / n;
+    state.counters["apply_agenda_ms"] = agendas / n;
+    state.counters["path_searches"] = double(searches) / n;
+    state.counters["region_agendas"] = double(bench.AgendaStacks);
     // The levels, the census and the resource dump: the rest of the passes.
     state.counters["levels_csv_ms"] = (execute - process) / n;
     state.counters["wall_ms"] = 1000.0 * wall / n;

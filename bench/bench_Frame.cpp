@@ -35,6 +35,20 @@
 // of three lines with marked numbers in a real font; the counter "elements"
 // is the list's size.
 //
+// Every form of the bundled layouts (BM_FrameForms): the program started
+// off screen at 1280 x 1024 on a copy of the built program's module, every
+// widget form's game state in the set; each frame the widgets' draw pass
+// into an emptied list, its sort and TRenderer::Render; the pass's share in
+// "pass".
+//
+// The classic map screen (BM_FrameMainScreen/100, /50): the program
+// started on the generated full-size module (its copy of the bundled front
+// ends), the full-size game built into its world root, the military map
+// shown at the map's centre; each frame the data parser's whole display
+// list (the front ends' export with the map ground and panels, the world's
+// export, the widgets, the interface buttons), its sort and the renderer's
+// frame; the list's building in "export".
+//
 // The widgets' share (BM_FrameWidgets): the widget window of the tests'
 // layout (tests/fixtures/Widgets) over the bundled module's pictures, its
 // grid made 10 x 20 with a text in every cell, its combo box open with 20
@@ -68,10 +82,18 @@
 #include "ui/UZulDxComponents.h"
 #include "ui/UZulStringGrid.h"
 #include "world/UMap.h"
+#include "../tools/FullSizeGame.h"
+#include "database/UFactionDef.h"
+#include "database/URegionDefs.h"
+#include "platform/UPlatApp.h"
+#include "platform/UPlatFiles.h"
+#include "settings/USettings.h"
+#include "shell/UMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -451,7 +473,133 @@ static void BM_FrameWorldExport(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWorldExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+namespace {
+
+// The real program started off screen at 1280 x 1024 on a copy of a
+// module (logs and Display.opt of the copy), its frames built and drawn
+// step by step: the data parser's display list (the front ends' export,
+// the world's export, the widgets' draw pass, the interface buttons), its
+// sort, the renderer's frame and glFinish.
+struct TProgramFrameBench {
+    std::string Folder;
+    TMain* Main = nullptr;
+
+    explicit TProgramFrameBench(const std::string& module) {
+        namespace fs = std::filesystem;
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("LP_NUM_THREADS", "2", 0);
+        Folder = UPlatFiles::CreateTempDir();
+        const fs::path root = fs::path(Folder) / "program";
+        fs::create_directories(root);
+        fs::copy(module, root / "MOX", fs::copy_options::recursive | fs::copy_options::skip_symlinks);
+        const std::string display = (root / "MOX" / "Settings" / "Display.opt").string();
+        TFileParser::WriteValue(display, "ScreenWidth", std::to_string(FrameWidth), false);
+        TFileParser::WriteValue(display, "ScreenHeight", std::to_string(FrameHeight), false);
+        TFileParser::WriteValue(display, "Windowed", "1", false);
+        UPlatSystem::SetExecutablePath((root / "zul").string());
+        UPlatApp::SetCommandLine({});
+        if (UMain::RunStartup() != 0 || !UMain::Main) std::abort();
+        Main = UMain::Main;
+    }
+    ~TProgramFrameBench() {
+        UMain::CloseApplication();
+        UPlatFiles::RemoveTree(Folder);
+    }
+};
+
+// The parts of one frame: the display list built, sorted and drawn; the
+// share of the list's building in "export".
+struct TFrameShares {
+    int64_t ExportTicks = 0, Total = 0;
+    void Frame(TMain& main) {
+        const int64_t start = UPlatSystem::PerfCounter();
+        main.DataParser->BuildDisplayList();
+        const int64_t built = UPlatSystem::PerfCounter();
+        main.DataParser->ExportData(main.Renderer->Things);
+        main.Renderer->Render();
+        main.OmegaScreen.Finish();
+        ExportTicks += built - start;
+        Total += UPlatSystem::PerfCounter() - start;
+    }
+    double Share() const { return Total > 0 ? double(ExportTicks) / double(Total) : 0; }
+};
+
+} // namespace
+
+// Every form and image of the bundled layouts drawn at once: all their
+// game states in the set; each frame the widgets' draw pass (every widget's
+// state test first) into an emptied list, its sort and the renderer's
+// frame; the pass's share in "pass".
+static void BM_FrameForms(benchmark::State& state) {
+    static TProgramFrameBench program(std::string(ENGINE_PROGRAM_DIR) + "/MOX");
+    TMain& main = *program.Main;
+    TZulDxComponentList& widgets = *UFrontEnd::FrontEnd->Widgets;
+    TGameStatesHandler& states = UGameStatesHandler::GameStates();
+    const std::bitset<88> saved = states.States;
+    for (int32_t i = 0; i < widgets.Count(); ++i) states.States.set(widgets.Get(i)->GameState);
+    TListThings list;
+    main.Renderer->Things = &list;
+    int64_t passTicks = 0, total = 0;
+    auto frame = [&] {
+        const int64_t start = UPlatSystem::PerfCounter();
+        list.Clear();
+        widgets.DrawAll(&list);
+        const int64_t drawn = UPlatSystem::PerfCounter();
+        list.SortUp();
+        main.Renderer->Render();
+        main.OmegaScreen.Finish();
+        passTicks += drawn - start;
+        total += UPlatSystem::PerfCounter() - start;
+    };
+    // The pictures become textures in the first frames.
+    for (int i = 0; i < 3; ++i) frame();
+    passTicks = total = 0;
+    for (auto _ : state) frame();
+    main.Renderer->Things = main.DataParser->DisplayList.get();
+    states.States = saved;
+    state.counters["pass"] = total > 0 ? double(passTicks) / double(total) : 0;
+    state.counters["elements"] = double(list.Count());
+}
+BENCHMARK(BM_FrameForms)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The classic map screen of the full-size game on the generated module (its
+// copy of the bundled front ends): the program started on it, the game
+// built into its world root, the military map shown; each frame the whole
+// display list (the front ends' export with the ground of the visible
+// regions and the panels, the world's export, the widgets, the interface
+// buttons), its sort and the renderer's frame at zoom 100 and 50; the
+// list's building in "export".
+static void BM_FrameMainScreen(benchmark::State& state) {
+    static TGeneratedFolder generated;
+    static TProgramFrameBench program(generated.Root());
+    static bool built = false;
+    TMain& main = *program.Main;
+    TGameSim& game = *UGameSim::GameSim;
+    if (!built) {
+        built = true;
+        UFullSizeGame::Build(game, *UFactionDef::FactionDefs, URegionDefs::RegionDefs->Count(),
+                             UFullSizeGame::StacksOf(generated.Root()));
+        game.CurrentFaction = game.Factions()->Get(0);
+        TGameStatesHandler& states = UGameStatesHandler::GameStates();
+        states.OutState(stMainMenu);
+        states.ToState(stMilitary);
+    }
+    TRenderInfos& view = *main.Renderer->Infos;
+    view.Zoom = int32_t(state.range(0));
+    // The view's centre on the middle region of the map.
+    const TRegionDef* middle = URegionDefs::RegionDefs->Get(URegionDefs::RegionDefs->Count() / 2);
+    view.ScrollX = -middle->XC + FrameWidth / 2 * 100 / view.Zoom;
+    view.ScrollY = -middle->YC + FrameHeight / 2 * 100 / view.Zoom;
+    game.CalcVisibleRegions(false);
+    TFrameShares shares;
+    for (int i = 0; i < 3; ++i) shares.Frame(main);
+    shares = TFrameShares();
+    for (auto _ : state) shares.Frame(main);
+    state.counters["export"] = shares.Share();
+    state.counters["regions"] = double(game.VisibleRegions.Count());
+    state.counters["elements"] = double(main.DataParser->DisplayList->Count());
+}
+BENCHMARK(BM_FrameMainScreen)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
 
@@ -539,3 +687,5 @@ static void BM_FrameWidgets(benchmark::State& state) {
     state.counters["elements"] = double(elements);
 }
 BENCHMARK(BM_FrameWidgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

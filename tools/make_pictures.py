@@ -36,7 +36,20 @@ MODULE/Graphics/Interface/          the screen layouts' pictures, each one
                                     four pictures each: "Btn<Name>.png" in
                                     its colour, "...Over.png" lighter,
                                     "...Down.png" darker, "...Disa.png"
-                                    grey; "Minimap.bmp", the map's button
+                                    grey; "Minimap.bmp", the map's button;
+                                    the map view's pictures (MAP_PICTURES
+                                    below): borders, railways, the progress
+                                    bar, the sea-trade button's looks, the
+                                    colonial animals
+MODULE/Graphics/Regions/            every region picture the region files
+                                    name ("00000Region", "Winter_00000Region"
+                                    ...), written as PNG: the outline filled
+                                    with its terrain's colour (the winter one
+                                    55 % of the way to white), magenta
+                                    outside; the names' ".bmp" finds them, as
+                                    picture names ignore their extension
+MODULE/Graphics/Doodads/            the doodad definitions' pictures
+                                    (DOODADS below)
 MODULE/Graphics/Interface/W*.png    the widget kinds' pictures (WIDGETS below)
 
 Only the standard library is used: PNG written with zlib, CUR files as one
@@ -286,6 +299,109 @@ def interface(graphics):
     bmp(os.path.join(folder, "Minimap.bmp"), width, height, framed_picture(width, height, colour))
 
 
+# The map view's pictures: name, size, colour, framed.
+MAP_PICTURES = [
+    ("RedAlt32.bmp", 32, 4, (200, 30, 30), False),        # a border between owners
+    ("Railway32.bmp", 32, 4, (70, 50, 30), False),        # a railway
+    ("MapBack.bmp", 64, 64, (40, 40, 40), False),         # unexplored regions
+    ("ProgressBackAlone.png", 420, 24, (30, 30, 30), True),
+    ("ProgressBar2.png", 4, 16, (200, 170, 60), False),   # one cell a percent
+    ("RingH.png", 16, 16, (220, 200, 120), False),
+    ("Goto_SeaBox_OFF.png", 32, 32, (40, 80, 140), True),
+    ("Goto_SeaBox_HL.png", 32, 32, (80, 130, 200), True),
+    ("Goto_SeaBox_ON.png", 32, 32, (20, 50, 100), True),
+    ("lionAnimfull_SE.png", 32, 32, (200, 160, 60), False),
+    ("2Sheeps.png", 32, 32, (235, 235, 225), False),
+    ("Cow.png", 32, 32, (120, 80, 50), False),
+    ("tigeranimfull_SW.png", 32, 32, (230, 120, 30), False),
+    ("Whale.png", 32, 32, (60, 70, 90), False),
+    ("blackbirds.png", 32, 32, (20, 20, 20), False),
+    ("Whitebirds.png", 32, 32, (250, 250, 250), False),
+    ("Horse.png", 32, 32, (140, 90, 60), False),
+    ("MonkeyAnimSE.png", 32, 32, (110, 80, 40), False),
+    ("BearAnimSW.png", 32, 32, (80, 55, 35), False),
+    ("WolfAnimSE.png", 32, 32, (130, 130, 130), False),
+    ("CamelAnimSW.png", 32, 32, (200, 170, 110), False),
+]
+
+# The doodad definitions' pictures: name, size, colour.
+DOODADS = [
+    ("DoodadPines.png", 24, 24, (40, 90, 40)),
+    ("DoodadPinesWinter.png", 24, 24, (200, 220, 210)),
+    ("DoodadWindmill.png", 24, 32, (190, 170, 130)),
+    ("DoodadRocks.png", 20, 14, (120, 120, 115)),
+    ("DoodadLighthouse.png", 12, 28, (230, 230, 220)),
+    ("DoodadLighthouseNight.png", 12, 28, (250, 220, 90)),
+]
+
+
+def map_pictures(graphics):
+    folder = os.path.join(graphics, "Interface")
+    for name, width, height, colour, framed in MAP_PICTURES:
+        writer = bmp if name.endswith(".bmp") else png
+        writer(os.path.join(folder, name), width, height, framed_picture(width, height, colour, framed))
+    folder = os.path.join(graphics, "Doodads")
+    os.makedirs(folder, exist_ok=True)
+    for name, width, height, colour in DOODADS:
+        png(os.path.join(folder, name), width, height, framed_picture(width, height, colour))
+
+
+def read_keys(path):
+    keys = {}
+    with open(path, encoding="cp1252") as f:
+        for line in f:
+            line = line.split("//")[0]
+            if "=" in line:
+                key, value = line.split("=", 1)
+                keys[key.strip().lower()] = value.strip()
+    return keys
+
+
+def inside(px, py, points):
+    hit = False
+    for i in range(len(points)):
+        (x1, y1), (x2, y2) = points[i], points[i - 1]
+        if (y1 > py) != (y2 > py) and px < (x2 - x1) * (py - y1) / (y2 - y1) + x1:
+            hit = not hit
+    return hit
+
+
+def files_under(folder, extension):
+    found = []
+    for root, _, names in os.walk(folder):
+        found += [os.path.join(root, n) for n in names if n.lower().endswith(extension)]
+    return sorted(found)
+
+
+def region_pictures(module, graphics):
+    colours = {}
+    for path in files_under(os.path.join(module, "GameData", "Terrains"), ".ter"):
+        keys = read_keys(path)
+        if "uid" in keys and "color" in keys:
+            colours[int(keys["uid"])] = tuple(int(v) for v in keys["color"].split("|")[:3])
+    folder = os.path.join(graphics, "Regions")
+    os.makedirs(folder, exist_ok=True)
+    for path in files_under(os.path.join(module, "GameData", "Regions"), ".rgn"):
+        keys = read_keys(path)
+        uid = int(keys["uid"])
+        left, top = int(keys.get("x", "0")), int(keys.get("y", "0"))
+        points = []
+        i = 0
+        while "poly%d" % i in keys:
+            fields = keys["poly%d" % i].split("|")
+            points.append((int(fields[0]) - left, int(fields[1]) - top))
+            i += 1
+        width = int(keys["polymaxx"]) - left + 1
+        height = int(keys["polymaxy"]) - top + 1
+        colour = colours.get(int(keys.get("terraintype", "0")), (128, 128, 128))
+        title = os.path.splitext(keys.get("bitmap") or "%05dRegion.bmp" % uid)[0]
+        for prefix, look in (("", colour), ("Winter_", mix(colour, (255, 255, 255), 0.55))):
+            rows = [[look if inside(x + 0.5, y + 0.5, points) else (255, 0, 255) for x in range(width)]
+                    for y in range(height)]
+            png(os.path.join(folder, prefix + title + ".png"), width, height,
+                lambda x, y, rows=rows: rows[y][x])
+
+
 def land(x, y, cx, cy, r, wobble):
     """Inside a blob of land of radius r around (cx, cy)."""
     a = math.atan2(y - cy, x - cx)
@@ -418,6 +534,8 @@ def main():
     png(os.path.join(graphics, "Splash.png"), 403, 301, splash)
     pictures(graphics)
     interface(graphics)
+    map_pictures(graphics)
+    region_pictures(module, graphics)
     widget_pictures(graphics)
     lines = ["// The cursors of the bundled module: the number of cursors, then each",
              "// cursor's file, relative to the Graphics folder.",

@@ -996,6 +996,34 @@ std::string ScenarioRules(const TRuleLines& rules, const std::string& built) {
     return line;
 }
 
+// In 1855 Borovia's computer already means its Northern Army to defend
+// besieged Sturmfeld: a saved Defend agenda of the army, from the first
+// turn to two turns later. The army keeps the name the players know it by.
+bool SetStandingAgendas(TGameSim& game, bool late) {
+    if (!late) return true;
+    constexpr int32_t DefendKind = 2, Eastmark = 15, Sturmfeld = 20;
+    TFaction* borovia = game.GetFactionByTag("BBB");
+    for (int32_t g = 0; g < borovia->Count(); ++g) {
+        TGroup* group = borovia->GetGroup(g);
+        if (group->StartSubSpace != Eastmark || !group->IsGHQStack()) continue;
+        group->CustomName = "Northern Army";
+        TAIADesc desc;
+        ClearAIADesc(desc);
+        desc.OwnerUID = group->UID;
+        desc.Kind = DefendKind;
+        desc.Value = 300;
+        desc.RegionUID = Sturmfeld;
+        desc.Fitness = 80;
+        desc.Lock = 100;
+        desc.StartTurn = game.FirstTurn;
+        desc.EndTurn = game.FirstTurn + 2;
+        group->Agendas.AddFromDesc(desc);
+        return true;
+    }
+    std::fprintf(stderr, "make_scenarios: Borovia's Northern Army is not in Eastmark\n");
+    return false;
+}
+
 bool MakeScenario(const std::string& module, int32_t year, const std::string& reportBase, const TRuleLines& rules) {
     TModuleWorld world(module);
     TGameSim& game = *world.Game;
@@ -1029,7 +1057,7 @@ bool MakeScenario(const std::string& module, int32_t year, const std::string& re
     if (late) SetMarket(game);
     SetResearch(game, late);
     if (late && !SetForcesWar(game)) return false;
-    if (!GiveMoveOrders(game, year)) return false;
+    if (!GiveMoveOrders(game, year) || !SetStandingAgendas(game, late)) return false;
 
     // In 1855 the supply columns have drawn their wagons down to a quarter:
     // the supply distribution loads them.

@@ -26,7 +26,8 @@ int64_t Millis(int64_t micros) { return int64_t(std::nearbyint(double(micros) / 
 
 } // namespace
 
-TAIEngine::TAIEngine(THost* host) : Host(host), DebugSeverity(USettings::FullDebug ? 1 : 0) {
+TAIEngine::TAIEngine(THost* host)
+    : Host(host), DebugSeverity(USettings::FullDebug ? 1 : 0), VerboseLog(DebugSeverity) {
     if (!host) {
         UProfiler::WriteLog({"TAIEngine.Create, pHost is not a Host"}, 3);
     } else {
@@ -39,8 +40,8 @@ TAIEngine::~TAIEngine() = default;
 
 // ---- Log, progress and dump names ------------------------------------------------------------
 
-void TAIEngine::Log(const TLogValues& values, int32_t severity) {
-    UProfiler::WriteLog(values, severity, true, false, 3);
+void TAIEngine::Log(const TLogValues& values, int32_t severity, bool padFirst) {
+    UProfiler::WriteLog(values, severity, padFirst, false, 3);
 }
 
 void TAIEngine::StepProgress(int32_t step, int32_t ceiling) { SetProgress(std::min(Progress + step, ceiling)); }

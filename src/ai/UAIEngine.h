@@ -28,7 +28,10 @@ class TFaction;
 class TArea;
 class TGroup;
 class TRegion;
+class TUnit;
 class TAgendaKinds;
+class TAIAgenda;
+struct TAgendaRun;
 
 // The frame every AI step runs in (TAIEngine::RunStep): its opening and
 // closing lines on the AI log, its stopwatch, and how a failure is logged.
@@ -118,6 +121,8 @@ std::string Fixed2(double value);
 std::string PadRight(std::string text, size_t width);
 // The region is a land region of the map (false without a map).
 bool IsLand(int32_t regionUID);
+// The map holds the region (false without a map).
+bool IsRegion(int32_t regionUID);
 } // namespace UAIShared
 
 class TAIEngine : public TObject {
@@ -155,6 +160,9 @@ public:
     // 1 when FullDebug was on at creation, else 0: the severity of the AI's
     // own error lines.
     int32_t DebugSeverity;
+    // The severity of the lines of targets the agenda application cannot
+    // find; DebugSeverity at creation.
+    int32_t VerboseLog;
     // Own and hostile land and naval power summed over the faction's
     // theaters.
     int32_t AllOwnPowLand = 0, AllOppPowLand = 0, AllOwnPowNav = 0, AllOppPowNav = 0;
@@ -186,8 +194,10 @@ public:
     // nothing is done. False when a faction's process failed; the other
     // factions are processed all the same.
     bool Execute();
-    // One line of the AI log (channel 3).
-    void Log(const TLogValues& values, int32_t severity = 0);
+    // One line of the AI log (channel 3); the first value padded to the
+    // log's first column unless padFirst is false (a long text then stands
+    // whole).
+    void Log(const TLogValues& values, int32_t severity = 0, bool padFirst = true);
     // Progress := min(Progress + step, ceiling), then as SetProgress.
     void StepProgress(int32_t step, int32_t ceiling);
     // Progress := value, copied into the world root; unless the faction is
@@ -335,6 +345,50 @@ public:
     // (seen ones under the fog of war), weighed by their leaders.
     int32_t CalcEnemyPresence(TFaction& faction, int32_t regionUID);
 
+    // The summed measure (0 power, 1 weight, 2 free transport capacity, 3
+    // commerce) of the faction's stacks of the kind (-1 any) that hold an
+    // agenda of the set for the region, or (kind 0 in the set) hold none
+    // and are not fixed: with here those standing in the region, with away
+    // those standing elsewhere.
+    int64_t GetAgendaPowerInRegion(TFaction& faction, int32_t regionUID, bool away, bool here, int32_t kind,
+                                   int32_t measure, const TAgendaKinds& kinds);
+    // The faction's naval power in the naval theaters around the region is
+    // at least pct percent of the opposing one. The ratio is measured once
+    // a turn for the region; each question compares it with its own
+    // percentage.
+    bool IsFriendlyWater(TFaction& faction, TRegion& region, int32_t pct);
+    // The list emptied, then the faction's naval theaters of the water
+    // regions linked to the region and of the region itself, once each.
+    void ListNavalTheatersAround(TFaction& faction, int32_t regionUID, std::vector<TArea*>& list);
+    // The water region beside the region (by ocean movement when it has
+    // one) of the least hostile naval power and naval value; nothing
+    // without one.
+    TRegion* GetLandingSeaRegion(TFaction& faction, int32_t regionUID);
+    // A stack of the faction in the region called a fleet this turn and has
+    // no agenda, or its best agenda is for the region.
+    bool HasStackWaitingForFleet(TFaction& faction, int32_t regionUID);
+
+    // ---- Agenda application (UAIAgendas.cpp) ----
+    // Theater by theater, every stack not handled yet draws one of its
+    // agendas, which becomes its target, destination and orders; then
+    // stacks standing together toward one place merge, and the agenda dump
+    // of the turn is written. False after a caught fault.
+    bool ApplyAgenda(TFaction& faction);
+    // The stack's orders from the chosen agenda; the stack handled and
+    // keeping that agenda alone.
+    void FinalizeGroupAgenda(TFaction& faction, TArea& theater, TGroup& stack, TAIAgenda& agenda);
+    // The harbours of a naval theater: nothing is blockaded yet.
+    bool BlockadeHarbors(TFaction& faction, TArea& theater);
+
+    // ---- Agenda orders of a stack (UAIAgendaOrders.cpp) ----
+    // The posture, city state, assault and special orders the agenda asks
+    // of the stack.
+    void SetAgendaOrders(TFaction& faction, TArea& theater, TAIAgenda& agenda, TGroup& stack);
+    // Hostile stacks stand in the stack's region, the stack is not its
+    // side's strongest there, and the hostile power of its kind is more
+    // than two thirds of the friendly one.
+    bool IsOutnumbered(TGroup& stack);
+
     // ---- Path costs (UAIPathCost.cpp) ----
     // The cost of a region a stack cannot reach, in days.
     static constexpr int32_t NoPathCost = 3000;
@@ -377,6 +431,15 @@ private:
     void MainAttackDefenseOn(TFaction& faction, TArea& theater);
     // Runs a row: its step when built, then its progress.
     void RunRow(const TFactionRow& row, TFaction& faction);
+
+    // The agenda application's share of one stack: its agendas trimmed,
+    // one drawn, and the stack's target, destination and orders from it.
+    void ApplyStackAgenda(TFaction& faction, TArea& theater, TGroup& stack, TAgendaRun& run);
+    // The first agenda target of the stack found: its faction and unit;
+    // nothing, after the line of the label, when either is unknown.
+    TUnit* FindAgendaTarget(TGroup& stack, const TAIAgenda& agenda, const char* tag);
+    // Stacks of the faction standing together toward one place merge.
+    void AutoMerge(TFaction& faction, TAgendaRun& run);
 
     // The resource CSV of the turn, written once after the second pass.
     std::string FResourcesCsv;

@@ -85,7 +85,7 @@ const TAIEngine::TTheaterRow TAIEngine::NavalRow = {"AssignFleetsOperations", nu
 
 TAIEngine::TFactionStep TAIEngine::InitAndDumpDataStep = &TAIEngine::InitAndDumpData;
 const TAIEngine::TRegionStep TAIEngine::CheckRegionForOperationStep = nullptr;
-const TAIEngine::TFactionStep TAIEngine::ApplyAgendaStep = nullptr;
+const TAIEngine::TFactionStep TAIEngine::ApplyAgendaStep = &TAIEngine::ApplyAgenda;
 
 namespace {
 

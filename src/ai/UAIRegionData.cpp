@@ -5,6 +5,7 @@
 // modders why the computer wants a region.
 #include "ai/UAIEngine.h"
 
+#include "ai/UAIAgenda.h"
 #include "ai/UAIFactionGuide.h"
 #include "core/UGlobVar.h"
 #include "database/UArea.h"
@@ -92,6 +93,11 @@ bool TAIEngine::InitAndDumpData(TFaction& faction) {
             group.AINote.clear();
             group.AIDone = false;
             group.CallingFleet = false;
+            group.Agendas.PurgeObsolete(group, world.CurrentTurn);
+            for (int32_t a = 0; a < group.Agendas.Count(); ++a) {
+                const TAIAgenda& agenda = *group.Agendas.Get(a);
+                Log({" ", group.UID, group.GetName(), "Agenda Kept", agenda.Describe(), "EndTurn", agenda.EndTurn});
+            }
             for (int32_t a = 0; a < group.Agendas.Count(); ++a) {
                 TAIAgenda& agenda = *group.Agendas.Get(a);
                 if (agenda.Kind == AmphibiousPrepKind && agenda.Value != INT32_MIN)

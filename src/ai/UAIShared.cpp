@@ -1,8 +1,11 @@
 // Small engine routines many AI steps share: harbour values of a region, the
 // hostile force standing in it, the threat and enemy owner values of a
-// theater and the picks of a theater's special regions.
+// theater, the picks of a theater's special regions, the force committed to
+// a region by the stacks' agendas and the sea tests of the fleets.
 #include "ai/UAIEngine.h"
 
+#include "ai/UAIAgenda.h"
+#include "ai/UAIFactionGuide.h"
 #include "database/UArea.h"
 #include "database/URegionDefs.h"
 #include "database/UTerrainDef.h"
@@ -16,8 +19,10 @@
 #include "world/URegionCommon.h"
 #include "world/UWeather.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace UAIShared {
 
@@ -33,6 +38,8 @@ std::string PadRight(std::string text, size_t width) {
 }
 
 bool IsLand(int32_t regionUID) { return URegionDefs::RegionDefs && URegionDefs::RegionDefs->IsLandRegion(regionUID); }
+
+bool IsRegion(int32_t regionUID) { return URegionDefs::RegionDefs && URegionDefs::RegionDefs->IsRegion(regionUID); }
 
 } // namespace UAIShared
 
@@ -203,4 +210,107 @@ int32_t TAIEngine::CalcEnemyPresence(TFaction& faction, int32_t regionUID) {
         sum += leader ? double(power) * leader->GetLeaderValue() / 100.0 : double(power);
     }
     return int32_t(std::nearbyint(sum));
+}
+
+int64_t TAIEngine::GetAgendaPowerInRegion(TFaction& faction, int32_t regionUID, bool away, bool here, int32_t kind,
+                                          int32_t measure, const TAgendaKinds& kinds) {
+    int64_t sum = 0;
+    for (int32_t g = 0; g < faction.Count(); ++g) {
+        TGroup& stack = *faction.Get(g);
+        if (kind != -1 && stack.GetKind() != kind) continue;
+        const bool standing = stack.StartSubSpace == regionUID;
+        if (!(standing ? here : away)) continue;
+        bool qualifies = kinds.Has(0) && stack.Agendas.Count() == 0 && !stack.IsFixed(false, 0);
+        for (int32_t a = 0; a < stack.Agendas.Count() && !qualifies; ++a) {
+            const TAIAgenda& agenda = *stack.Agendas.Get(a);
+            qualifies = kinds.Has(agenda.Kind) && agenda.RegionUID == regionUID;
+        }
+        if (!qualifies) continue;
+        switch (measure) {
+        case 0:
+            sum += stack.GetPower();
+            break;
+        case 1:
+            sum += stack.GetWeight();
+            break;
+        case 2:
+            sum += stack.GetFreeTransportCapacity();
+            break;
+        case 3:
+            sum += (int64_t(stack.GetAbilityTotal(TGroup::CommerceShipAbility)) + stack.GetFreeTransportCapacity()) / 2;
+            break;
+        default:
+            break;
+        }
+    }
+    return sum;
+}
+
+bool TAIEngine::IsFriendlyWater(TFaction& faction, TRegion& region, int32_t pct) {
+    // The ratio is measured at the first question of the turn.
+    if (region.AIWaterRatio < 0) {
+        std::vector<TArea*> theaters;
+        ListNavalTheatersAround(faction, region.UID, theaters);
+        const TAIFactionGuide* guide = faction.AIGuide.get();
+        double own = 0, opposing = 0;
+        for (TArea* theater : theaters) {
+            const int32_t aggro = guide ? guide->TheaterAggro.GetValue(theater->UID) : 0;
+            own += aggro > 0 ? double(theater->OwnPowNav) * aggro / 100.0 : double(theater->OwnPowNav);
+            opposing += theater->OppPowNav;
+        }
+        if (!IsLand(region.UID)) opposing += region.AIOppPower;
+        region.AIWaterRatio = own / std::max(1.0, opposing);
+    }
+    const bool friendly = region.AIWaterRatio >= double(pct) / 100.0;
+    region.AIBlockadeCheck = friendly ? 1 : 0;
+    return friendly;
+}
+
+void TAIEngine::ListNavalTheatersAround(TFaction& faction, int32_t regionUID, std::vector<TArea*>& list) {
+    list.clear();
+    const TRegionDefs* defs = Defs();
+    if (!defs) return;
+    TIntList water;
+    defs->GetAdjWaterRegionsList(regionUID, water, false);
+    water.AddValue(regionUID);
+    for (int32_t w = 0; w < water.Count(); ++w) {
+        TArea* theater = faction.GetTheaterOfRegion(water.GetValue(w));
+        if (!theater || theater->IsLandArea()) continue;
+        if (std::none_of(list.begin(), list.end(), [&](const TArea* t) { return t->UID == theater->UID; }))
+            list.push_back(theater);
+    }
+}
+
+TRegion* TAIEngine::GetLandingSeaRegion(TFaction& faction, int32_t regionUID) {
+    const TRegionDefs* defs = Defs();
+    if (!defs) return nullptr;
+    TIntList water;
+    defs->GetAdjWaterRegionsList(regionUID, water, true);
+    if (water.Count() == 0) defs->GetAdjWaterRegionsList(regionUID, water, false);
+    TRegion* best = nullptr;
+    int64_t bestValue = 0;
+    for (int32_t w = 0; w < water.Count(); ++w) {
+        TRegion* sea = faction.GetRegions().Fetch(water.GetValue(w), true);
+        if (!sea) continue;
+        const int64_t value = int64_t(sea->AIOppPower) + sea->AISelfNav;
+        if (!best || value < bestValue) {
+            best = sea;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+bool TAIEngine::HasStackWaitingForFleet(TFaction& faction, int32_t regionUID) {
+    const TRegion* region = faction.GetRegions().Find(regionUID);
+    if (!region) return false;
+    const TListGroups& stacks = region->GetGroups();
+    for (int32_t g = 0; g < stacks.Count(); ++g) {
+        const TGroup& stack = *stacks.Get(g);
+        if (!stack.CallingFleet) continue;
+        if (stack.Agendas.Count() == 0) return true;
+        const TAIAgenda* best = stack.Agendas.GetBestOfKind(-1);
+        if (best && best->RegionUID == regionUID) return true;
+    }
+    return false;
 }

@@ -125,7 +125,7 @@ void TDefDatabase::ReadFiles(const std::vector<std::string>& files, std::string&
     for (const std::string& file : files) {
         ++FFilePosition;
         current = file;
-        FDebugStep = 1;
+        FDebugStep = FInfo.UIDDebugStep;
         std::string text;
         FindKey(file, "UID", text);
         int32_t uid = ZUProcUtils::NoValue;

@@ -66,6 +66,7 @@ struct TDefDatabaseInfo {
     std::string CatchName;             // opens the caught exception's line; empty: LogName
     bool SortOnException = false;      // a non-catching loader still sorts when an exception leaves it
     std::string Caption;               // display name, empty for none
+    int32_t UIDDebugStep = 1;          // the step reported while a file's UID is read
 };
 
 class TDefDatabase : public TUIDObjectList {
@@ -125,8 +126,8 @@ protected:
     // does not carry the index as its UID.
     virtual TLogValues SequenceLine(int32_t index, int32_t foundUID) const;
 
-    // Step reported with a caught exception ("DebugStep:"); the frame sets 1
-    // before the UID is read, 2 before ReadDefinition and 3 before the name
+    // Step reported with a caught exception ("DebugStep:"); the frame sets
+    // UIDDebugStep (1 unless given) before the UID is read, 2 before ReadDefinition and 3 before the name
     // check; a hook may set its own.
     void SetDebugStep(int32_t step) { FDebugStep = step; }
     // Position (0 first) in the file list of the file being read.

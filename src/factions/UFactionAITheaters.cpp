@@ -76,6 +76,7 @@ void ResetRegionAIValues(TRegion& region) {
     region.AIOwnPower = region.AIOppPower = region.AIGarrisonVal = region.AINeed = 0;
     region.AIOwnHarbor = region.AIOppHarbor = 0;
     region.AIBlockadeCheck = -1;
+    region.AIWaterRatio = -1.0;
     region.AISelfNav = region.AINavSpill = region.AILocalThreatMin = region.AILandingVal = 0;
     region.LocalRatio = 1.0;
 }

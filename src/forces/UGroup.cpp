@@ -375,7 +375,14 @@ void TGroup::RefreshBlockTexts() {
     PathText = FPath.ToFieldText();
     SpecOrdersText = SpecOrders.ToFieldText();
     const TFaction* faction = GetFaction();
-    AgendasText = faction && faction->AILevel > 0 ? Agendas.Serialize() : std::string();
+    // The agendas are the computer's: a player's files never carry them.
+    // The host file keeps them for every faction, so that a faction the
+    // computer takes over (a major of a new game, whose level is 0 until its
+    // first hosted turn) still finds the plans its scenario or its last
+    // computer turn saved.
+    const THost* host = UGameSim::GameSim ? UGameSim::GameSim->Host() : nullptr;
+    const bool wholeGame = host && host->WritingHostFile;
+    AgendasText = faction && (faction->AILevel > 0 || wholeGame) ? Agendas.Serialize() : std::string();
     RefreshKindTag();
 }
 

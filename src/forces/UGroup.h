@@ -1069,6 +1069,14 @@ public:
     int32_t GetConscriptValue() const;
     // For logs: "UID name, region regionName, Pow:power, Count: n(l leaders/L combat/S support)".
     std::string GetDescription();
+    // Over the units that are neither lone leaders nor support-only: the
+    // percentage of their elements that belong to raider units, and of
+    // those of model families 52, 54 and 55; both 0 without such units.
+    void GetAssaultShares(double& raiderPct, double& mobilePct) const;
+    // The mean defender fire modifier (percent, rounded) of the region's
+    // terrain in its weather over the elements, those of model sub-type 5
+    // left out; 100 without such elements or terrain.
+    int32_t GetAvgDefFireMod(int32_t regionUID) const;
     // The terrain of the stack's region (level 1); inside its structure, the
     // fort battleground with the fort's level when a finished fort stands
     // there, else the city battleground with the city's level when a

@@ -20,8 +20,10 @@
 #include "turn/UGameSim.h"
 #include "world/URegion.h"
 #include "world/URegionCommon.h"
+#include "world/UWeather.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <functional>
 
@@ -604,6 +606,39 @@ std::string TGroup::GetDescription() {
     text += "/L " + std::to_string(CountCombatUnits(false));
     text += "/S " + std::to_string(CountSupportUnits(false)) + ')';
     return text;
+}
+
+void TGroup::GetAssaultShares(double& raiderPct, double& mobilePct) const {
+    int32_t elements = 0, raiders = 0, mobile = 0;
+    for (int32_t u = 0; u < Count(); ++u) {
+        const TUnit& unit = *GetUnit(u);
+        if (unit.IsLoneLeader() || unit.IsSupportOnly()) continue;
+        elements += unit.Count();
+        if (unit.IsRaiderUnit()) raiders += unit.Count();
+        mobile += unit.CountSubUnitsOfFamilies({52, 54, 55});
+    }
+    raiderPct = elements > 0 ? 100.0 * raiders / elements : 0.0;
+    mobilePct = elements > 0 ? 100.0 * mobile / elements : 0.0;
+}
+
+int32_t TGroup::GetAvgDefFireMod(int32_t regionUID) const {
+    constexpr int32_t SupportSubType = 5;
+    const TRegionDefs* defs = URegionDefs::RegionDefs;
+    const TTerrainDef* terrain = defs && defs->IsRegion(regionUID) ? defs->GetTerrainDef(regionUID) : nullptr;
+    if (!terrain) return 100;
+    const TWeather* weather = UGameSim::GameSim ? UGameSim::GameSim->Weather() : nullptr;
+    const int32_t kind = weather ? weather->GetWeather(regionUID) : 0;
+    int64_t sum = 0;
+    int32_t count = 0;
+    for (int32_t u = 0; u < Count(); ++u)
+        for (int32_t e = 0; e < GetUnit(u)->Count(); ++e) {
+            const TModel* model = GetUnit(u)->GetSubUnit(e)->GetModel();
+            const int32_t subType = model ? model->ModelSubType : 0;
+            if (subType == SupportSubType) continue;
+            sum += terrain->GetDEFFire(kind, subType, 1);
+            ++count;
+        }
+    return count > 0 ? int32_t(std::nearbyint(double(sum) / count)) : 100;
 }
 
 TTerrainDef* TGroup::GetBattleTerrain(int32_t& level) const {

@@ -685,6 +685,9 @@ public:
     // Every element's family in the group's set, or more than one element,
     // all but one in the set and that one of an outsider family.
     bool IsFamilyGroupA() const;
+    // A raider unit: the elements of families 34, 94 and 99 (all but one
+    // may do, that one of family 0 or 52), IsFamilyGroupA.
+    bool IsRaiderUnit() const { return IsFamilyGroupA(); }
     bool IsFamilyGroupB() const;
     bool IsFamilyGroupC() const;
     // Elements whose family (0..255) is in the set.

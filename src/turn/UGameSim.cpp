@@ -175,6 +175,8 @@ TGameSim::~TGameSim() {
 
 void TGameSim::NewEventStates() { FEventStates = std::make_unique<TEventStates>(); }
 
+void TGameSim::NewWeather() { FWeather = std::make_unique<TWeather>(this, 1); }
+
 void TGameSim::NewDiplomacy(const std::string& folder) {
     FDiplomacy.reset();
     FDiploObjects.reset();

@@ -113,6 +113,9 @@ public:
     // The weather of every region; made after the databases, over the
     // program's region definitions and areas.
     TWeather* Weather() const { return FWeather.get(); }
+    // A weather model in place of the present one (a world made of fields
+    // only has none).
+    void NewWeather();
     // The factions of the game.
     TFactions* Factions() const { return FFactions.get(); }
     // The turn host; made right after the factions.
@@ -315,6 +318,25 @@ public:
     const std::vector<int32_t>& RowUpgrade2Slots() const { return SysSlotFamily(9); }
     // The index of the UID in the family, -1 when it is none of it.
     static int32_t IndexInSlotFamily(const std::vector<int32_t>& family, int32_t uid);
+
+    // ---- The map view's ground (drawn by ui/UFrontEndExport.cpp) ---------------------------
+    // The UIDs of the region sprites by index (empty in the background
+    // host); the colonial animals take ColonialUID, the sea-trade buttons
+    // SeaTradeUID.
+    const std::vector<int32_t>& SpriteSlots() const { return SysSlotFamily(51); }
+    // The colonial animals of region R face (AnimalAngleFactor x R) mod 360.
+    int32_t AnimalAngleFactor = 0;
+    // The map view rebuilds its borders and railways when the general flag
+    // or their own is set, and clears their own.
+    bool RefreshAll = false;
+    bool RefreshBorders = true;
+    bool RefreshRailways = true;
+    // The status line and picture: shown until 2000 ms after StatusMoment.
+    std::string StatusText;
+    int64_t StatusMoment = 0;
+    std::string StatusPicture;
+    // StatusText := text, StatusMoment := now + delay (milliseconds).
+    void ShowStatusText(const std::string& text, int64_t delay);
 
     // ---- Front-end buttons (shell/input/UGameSimClicks.cpp) -------------------------------
     bool ShowAIFiles = false;       // the file picker lists AI files
@@ -691,8 +713,8 @@ public:
     bool CreateFactionFromTag(const std::string& tag);
 
     // ---- Game commands (UGameSimCommands.cpp; status texts: ui/UGameStatesHandler.cpp) ----
-    // Shows a one-line status text at the top of the screen for the given
-    // time in milliseconds (0: until replaced). Headless: a report line
+    // Shows a one-line status text near the top of the screen for the given
+    // time in milliseconds and 2000 more; a report line
     // "TGameStatesHandler.ShowStatusText" with the text, time and flags on
     // the main log.
     void ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags);

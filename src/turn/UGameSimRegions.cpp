@@ -96,6 +96,8 @@ void TGameSim::CalcVisibleRegions(bool borders) {
         for (int32_t i = 0; i < VisibleRegions.Count(); ++i)
             if (TRegionCmn* common = FRegionCmns->Get(VisibleRegions.GetValue(i))) common->CalcBorders(borders);
     RegionsRecomputed = true;
+    // The map view's borders and railways follow the view.
+    RefreshBorders = RefreshRailways = true;
 }
 
 void TGameSim::RefreshVisibleRegions() {

@@ -19,6 +19,8 @@
 #include <vector>
 
 class TFrontEnd;
+class TGameSim;
+class TRegionDefs;
 class TThing;
 class TListThings;
 class TZulDxComponentList;
@@ -97,6 +99,9 @@ public:
     int32_t StackCapacity = 0;             // the stack window's capacity (classic windows)
     TSegments BorderSegments, RailSegments, RailCopy; // caches of the export
     std::string MenuBackTexture;                      // the main-menu background's tile
+    // The host's progress bar: 1 a cell a percent, 2 one ring moved along
+    // it (no key of the module chooses it yet).
+    int32_t ProgressStyle = 1;
     int32_t MinimapButtonUID = -1;                    // the button showing "Minimap.bmp"
     int32_t MinimapX = 0, MinimapY = 0, MinimapWidth = 0, MinimapHeight = 0;
     std::vector<int32_t> CommerceRegions;                // the main map's text parameter 2
@@ -138,6 +143,12 @@ public:
     void ExportButtonSlots(const TFrontEndDef& def, TThing& element);
     // The definition's slave pictures at their places on the element.
     void ExportSlaves(const TFrontEndDef& def, TThing& element);
+    // The host's progress bar and caption while a turn is processed, else
+    // the status line and picture (dropped 2000 ms after their moment).
+    // Without the messages front end in the module: "TGameSim.ExportMessages"
+    // "Target front end definition not found, seeking front end UID:"
+    // (critical).
+    void ExportMessages(TListThings* list);
 
     // The first definition with the UID; nothing when none, logged as
     // critical when `report` is set.
@@ -149,6 +160,17 @@ public:
     // false when neither exists.
     bool CanScrollUp(int32_t uid) const;
     bool CanScrollDown(int32_t uid) const;
+
+private:
+    // The main map's ground into its element; game elements of their own
+    // (decorations above layer 0, sprites, borders, railways, animals) into
+    // the list.
+    void ExportMapGround(TListThings& list, TThing& element);
+    void ExportBorders(TListThings& list, TThing& element, TGameSim& world, const TRegionDefs& defs);
+    void ExportRailways(TListThings& list, TThing& element, TGameSim& world, const TRegionDefs& defs);
+    void ExportCommerceMode(TListThings& list, TThing& element, TGameSim& world, const TRegionDefs& defs);
+    // The size a texture pattern repeats at.
+    int32_t TexturePatternSize() const;
 };
 
 namespace UGameSim {

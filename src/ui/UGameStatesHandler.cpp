@@ -1,5 +1,7 @@
 #include "ui/UGameStatesHandler.h"
 
+#include "platform/UPlatWindow.h"
+
 #include "core/UGameRecords.h"
 #include "core/ULocalize.h"
 #include "core/UProfiler.h"
@@ -619,6 +621,7 @@ void TGameStatesHandler::ShowExitSplash(int32_t maxMilliseconds) {
 
 void TGameStatesHandler::ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) {
     UGameStatesHandler::LogStatesRequest({"TGameStatesHandler.ShowStatusText", text, milliseconds, flags});
+    if (UGameSim::GameSim) UGameSim::GameSim->ShowStatusText(text, int64_t(milliseconds));
 }
 
 // ---- Text entry -------------------------------------------------------------------------------
@@ -663,6 +666,11 @@ void SetGameStates(TGameStatesHandler* handler) {
 
 void TGameSim::ShowStatusText(const std::string& text, int32_t milliseconds, int32_t flags) {
     UGameStatesHandler::GameStates().ShowStatusText(text, milliseconds, flags);
+}
+
+void TGameSim::ShowStatusText(const std::string& text, int64_t delay) {
+    StatusText = text;
+    StatusMoment = UPlatWindow::TFrameTimer::Now() + delay;
 }
 
 TGameStateLink& UGameStateLink::GameStates() {

@@ -114,6 +114,12 @@ public:
     // The MTB regions of every trade area (a region listed by two areas
     // stands twice); filled by the economy module.
     TIntList CommerceRegions;
+    // One flag per lane: 1 where its line is built (the railways the map
+    // view draws); a lane without a flag is not built.
+    TIntList BuiltLines;
+    bool IsLineBuilt(int32_t lane) const {
+        return lane >= 0 && lane < BuiltLines.Count() && BuiltLines.GetValue(lane) == 1;
+    }
 
     int32_t LaneCount() const { return LanePoints.Count(); }
 

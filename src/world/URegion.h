@@ -79,6 +79,7 @@ public:
     int32_t AINeed = 0;            // force the region still needs
     int32_t AIOwnHarbor = 0, AIOppHarbor = 0; // friendly and hostile harbour value
     int32_t AIBlockadeCheck = -1;  // blockade verdict: -1 not tested this turn, 0 no, 1 yes
+    double AIWaterRatio = -1.0;    // own against opposing naval power around; -1 not measured this turn
     int32_t AISelfNav = 0;         // naval value
     int32_t AINavSpill = 0;        // scratch of the naval spread
     int32_t AILocalThreatMin = 0;

@@ -233,6 +233,27 @@ public:
     int32_t FogCache = -1, FogCache2 = -1; // -1: not computed
 
     TIntList LanesFrom, LanesTo;
+
+    // What the map view draws of the region beyond its picture (run-time,
+    // not saved): its fogged look (1 or 2, 0 none), its sprites, its
+    // overlay and its two railway lists (indices of lines of the map's
+    // lane points: the first drawn where the map marks the line built,
+    // every line with DebugShowAllLanes; the second where built).
+    struct TRegionSprite {
+        std::string Name;
+        std::string Picture;
+        std::string WinterPicture;
+        int32_t OffsetX = 0, OffsetY = 0;
+        int32_t Layer = 0;
+    };
+    int32_t VisibilityState = 0;
+    std::vector<TRegionSprite> Sprites;
+    int32_t OverlayKind = 0; // 0 none, 1 one picture, 2 two pictures
+    uint32_t OverlayColor = 0;
+    std::string OverlayPicture = "NothingBitmap.bmp";
+    uint32_t OverlayColor2 = 0;
+    std::string OverlayPicture2 = "NothingBitmap.bmp";
+    TIntList Railways, Railways2;
     int32_t LaneTraffic = 0, LanePairTraffic = 0;
 
     int32_t Forage = 0; // 1 when the region has been pillaged

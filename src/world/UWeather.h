@@ -120,6 +120,9 @@ public:
     bool IsGrowthTurn(int32_t region, int32_t turn) const { return !IsNoGrowthTurn(region, turn); }
     // Whether the turn lies in the region's harsh season.
     bool IsSeasonTurn(int32_t region, int32_t turn) const;
+    // The turn falls in the cold quarter of the year of the region's weather
+    // area: its harsh season.
+    bool IsColdSeasonTurn(int32_t region, int32_t turn) const { return IsSeasonTurn(region, turn); }
 
     // The month name of a turn index within the year, by turns per year;
     // empty for a count of turns the calendar does not know.

@@ -167,13 +167,19 @@ TEST_F(AIEngineTurnTest, AComputerFactionLogsTheSkeletonOfItsProcessAndTheMainAl
         }
         expected.push_back(Timed({"AI Process done in "}));
         // The data analysis stands between the header and the faction-wide
-        // steps; its own lines are its tests'.
+        // steps, the agenda application (from its empty line to its
+        // AutoMerge line) before the end; their own lines are their tests'.
         std::vector<std::string> log;
-        bool analysis = false;
+        bool analysis = false, agendas = false;
         for (const std::string& line : From(AILog(), Line(0, {"Processing ", "6", "Avalon"}))) {
             if (line == Line(0, {"Entering InitAndDumpData (_IAD_)"})) analysis = true;
-            if (!analysis) log.push_back(line);
+            if (line.find("Starting ApplyAgenda") != std::string::npos) {
+                agendas = true;
+                if (!log.empty() && log.back() == Line(0, {""})) log.pop_back();
+            }
+            if (!analysis && !agendas) log.push_back(line);
             if (line == Timed({"Ended InitAndDumpData Avalon"})) analysis = false;
+            if (line == Line(0, {"ApplyAgenda", "AutoMerge"})) agendas = false;
         }
         EXPECT_TRUE(Holds(AILog(), "Entering InitAndDumpData (_IAD_)"));
         EXPECT_TRUE(Holds(AILog(), "Ended InitAndDumpData Avalon"));

@@ -57,6 +57,8 @@ TEST_F(ScreenLayoutsTest, TheBundledLayoutsLoadAndTheYesNoDialogDrawsAndTakesThe
         << log;
     EXPECT_EQ(log.find("[Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("[Critical"), std::string::npos) << log;
+    // The pictures of the doodad definitions exist.
+    EXPECT_EQ(log.find("Unable to find MediaInfo for image: doodad"), std::string::npos) << log;
 
     // Without its state the dialog is not drawn: the main menu's background
     // shows there.

@@ -2,6 +2,7 @@
 // settings the scenarios change saved and restored around each test.
 #pragma once
 
+#include "database/BundledMapTest.h"
 #include "database/DbTest.h"
 
 #include "../../tools/ModuleWorld.h"
@@ -24,8 +25,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-const std::string BundledModule = TestSupport::SourceDir() + "/modules/MOX";
 
 class BundledScenarioTest : public DbTest {
 protected:

@@ -76,8 +76,8 @@ TEST_F(GameSimTest, TheWorldRootOwnsItsDatabases) {
     EXPECT_EQ(UUnitDef::ListUnitDefs, nullptr);
 
     // Merchandise, models, unit types, the weather, then the political
-    // databases, in that order (the rulers are read only with the diplomacy
-    // rules on).
+    // databases and the agenda definitions, in that order (the rulers are
+    // read only with the diplomacy rules on).
     std::vector<std::string> firstWords;
     for (const std::string& line : LogLines::Bodies(Dir.File("main.txt")))
         if (line.find("[Critical ]") == std::string::npos && line.find("MessageDlg") == std::string::npos)
@@ -85,7 +85,8 @@ TEST_F(GameSimTest, TheWorldRootOwnsItsDatabases) {
     EXPECT_EQ(firstWords, (std::vector<std::string>{"TMerchandises.LoadFromFile", "TListModels.Create",
                                                     "TListUnitDefs.Create", "TWeather.Create",
                                                     "TEthnics.LoadFromFile", "TReligions.LoadFromFile",
-                                                    "TMapAleaDefs.LoadFromFile", "TAIAgentDefs.LoadFromFile",
+                                                    "TAgendaDefs.LoadFromFile", "TMapAleaDefs.LoadFromFile",
+                                                    "TAIAgentDefs.LoadFromFile",
                                                     "TFactionMods.LoadFromFile", "TFacAttribDefs.LoadFromFile",
                                                     "TFacAttribsOverride.LoadFromFile",
                                                     "TRgnDecisionDefs.LoadFromFile"}));
