@@ -65,36 +65,37 @@ bool TAIEngine::PrepareLandTheater(TFaction& faction, TArea& theater) {
              "Overall power (enemies):", theater.OppPowLand, "Ratio:", Fixed2(theater.LandRatio)});
         TListRegions& records = faction.GetRegions();
         const TIntList& core = theater.ExtraRegions;
+        // Each land region of the theater's core, its record made where missing.
+        auto eachLandRecord = [&](auto&& body) {
+            for (int32_t r = 0; r < core.Count(); ++r) {
+                const int32_t uid = core.GetValue(r);
+                if (!IsLand(uid)) continue;
+                TRegion* region = records.Fetch(uid, true);
+                if (!region) continue;
+                current = region;
+                where();
+                body(*region);
+            }
+        };
         // 2.
-        for (int32_t r = 0; r < core.Count(); ++r) {
-            const int32_t uid = core.GetValue(r);
-            if (!IsLand(uid)) continue;
-            TRegion* region = records.Fetch(uid, true);
-            if (!region) continue;
-            current = region;
-            where();
+        eachLandRecord([&](TRegion& record) {
+            TRegion* region = &record;
             double ownerValue = 0, selfValue = 0;
             CalcLandRegionValues(theater, faction, ownerValue, selfValue, *region);
             region->AIValue = int32_t(std::trunc(selfValue));
             region->AIOwnVal = int32_t(std::trunc(ownerValue));
             CalcHarborValues(faction, *region, region->AIOppHarbor, region->AIOwnHarbor);
-        }
+        });
         // 3.
         theater.InitialThreat = CalcInitialThreat(faction, theater);
         Log({"Initial Overall Threat(weighted by all SelfVals) ", theater.InitialThreat});
         // 4.
         const int32_t total = CalcEnemyOwnerVal(faction, theater, OwnerValueSharePct);
         // 5.
-        for (int32_t r = 0; r < core.Count(); ++r) {
-            const int32_t uid = core.GetValue(r);
-            if (!IsLand(uid)) continue;
-            TRegion* region = records.Fetch(uid, true);
-            if (!region) continue;
-            current = region;
-            where();
-            const int64_t need = CalcRegionNeed(faction, theater, total, *region);
-            region->AINeed = int32_t(std::clamp<int64_t>(need, 1, INT32_MAX));
-        }
+        eachLandRecord([&](TRegion& region) {
+            const int64_t need = CalcRegionNeed(faction, theater, total, region);
+            region.AINeed = int32_t(std::clamp<int64_t>(need, 1, INT32_MAX));
+        });
         // 6.
         current = nullptr;
         where();

@@ -218,13 +218,18 @@ int32_t TZulLabel::RowStep() const {
     return (entry ? std::abs(entry->Size) : 0) + 3;
 }
 
-int32_t TZulLabel::LabelAddTextBlock(TListThings* list, int32_t x, int32_t y, int32_t layer, uint32_t color,
-                                     bool shadow) {
+TGameElt* TZulLabel::NewBlockElt(TListThings* list, int32_t x, int32_t y, int32_t layer) {
     TGameSim* world = UGameSim::GameSim;
     if (!world) throw std::runtime_error("No world root to export the label");
-    // 1: the block's element.
     TGameElt* block = world->ExportElt(list, layer, x, y, NothingPicture, -1, WidgetFacing, 255, 255, 255, 255);
     Thing = block;
+    return block;
+}
+
+int32_t TZulLabel::LabelAddTextBlock(TListThings* list, int32_t x, int32_t y, int32_t layer, uint32_t color,
+                                     bool shadow) {
+    // 1: the block's element.
+    TGameElt* block = NewBlockElt(list, x, y, layer);
     const TZUFont* font = TableFont();
     auto width = [&](const std::string& text) { return font ? font->GetTextWidth(text) : 0; };
     const std::string fontText = FontID.empty() ? "0" : FontID;
@@ -275,11 +280,8 @@ int32_t TZulLabel::LabelAddTextBlock(TListThings* list, int32_t x, int32_t y, in
 
 int32_t TZulLabel::LabelAddAdvTextBlock(TListThings* list, int32_t x, int32_t y, int32_t layer, uint32_t color,
                                         bool shadow) {
-    TGameSim* world = UGameSim::GameSim;
-    if (!world) throw std::runtime_error("No world root to export the label");
     // 1: the block's element; the colour carries on from row to row.
-    TGameElt* block = world->ExportElt(list, layer, x, y, NothingPicture, -1, WidgetFacing, 255, 255, 255, 255);
-    Thing = block;
+    TGameElt* block = NewBlockElt(list, x, y, layer);
     const TZUFont* font = TableFont();
     auto width = [&](const std::string& text) { return font ? font->GetTextWidth(text) : 0; };
     const std::string fontText = FontID.empty() ? "0" : FontID;

@@ -88,4 +88,6 @@ private:
     // A row's offset for the alignment.
     int32_t AlignOffset(int32_t textWidth, int32_t picturesWidth) const;
     int32_t RowStep() const;
+    // The element a text block's rows go into, kept as the label's element.
+    TGameElt* NewBlockElt(TListThings* list, int32_t x, int32_t y, int32_t layer);
 };

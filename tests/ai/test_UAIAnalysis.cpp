@@ -268,12 +268,7 @@ class AILinkedMapTest : public AIAnalysisTest {
 protected:
     void SetUp() override {
         AIAnalysisTest::SetUp();
-        for (int32_t r = 0; r < 8; ++r) {
-            for (int32_t mt = 0; mt < 14; ++mt)
-                for (auto& row : Terrains->Item(r == 6 ? 1 : 0)->DayCost) row[size_t(mt)] = r == 6 ? 3000 : 4;
-            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
-            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
-        }
+        LinkAsChain();
         SavedCohesion = USettings::rulCohesion;
         USettings::rulCohesion = false;
     }

@@ -58,16 +58,16 @@ inline std::string WidgetObject(const std::string& name, const std::string& word
     return "  object " + name + ": " + word + "\r\n" + keys + "  end\r\n";
 }
 
-class WidgetTest : public ExportTest {
+// Layout files written into a folder of their own and read through the
+// widget list, pictures of fixed sizes, and one frame of the draw pass.
+class LayoutTest : public ExportTest {
 protected:
     void SetUp() override {
         ExportTest::SetUp();
         USettings::FullDebug = true;
         UPictureSizes::Pictures = &Pictures;
-        UMain::Main = &Main;
     }
     void TearDown() override {
-        UMain::Main = nullptr;
         Widgets.reset();
         UDataSet::Clear();
         UPictureSizes::Pictures = nullptr;
@@ -91,7 +91,21 @@ protected:
     }
 
     TFixedPictures Pictures;
-    TMain Main;
     std::unique_ptr<TZulDxComponentList> Widgets;
     int32_t Folders = 0;
+};
+
+// The layout fixture with the program's main window for the mouse.
+class WidgetTest : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        UMain::Main = &Main;
+    }
+    void TearDown() override {
+        UMain::Main = nullptr;
+        LayoutTest::TearDown();
+    }
+
+    TMain Main;
 };

@@ -28,12 +28,10 @@ std::string Image(const std::string& name, const std::string& keys) {
     return "  object " + name + ": TZulImageD\r\n" + keys + "  end\r\n";
 }
 
-class ZulWidgetsTest : public ExportTest {
+class ZulWidgetsTest : public LayoutTest {
 protected:
     void SetUp() override {
-        ExportTest::SetUp();
-        USettings::FullDebug = true;
-        UPictureSizes::Pictures = &Pictures;
+        LayoutTest::SetUp();
         Pictures.Sizes = {{"YesNoBack.png", {400, 200}}, {"Icon.png", {32, 32}},   {"bg1280.png", {600, 300}},
                           {"bg1600.png", {700, 350}},    {"Back.png", {500, 400}}, {"Flag.png", {24, 16}}};
         SavedKinds = {UFrontEnd::YESNODIALOG, UFrontEnd::OPTIONS, UFrontEnd::LEDGER};
@@ -42,33 +40,12 @@ protected:
         UFrontEnd::YESNODIALOG = SavedKinds[0];
         UFrontEnd::OPTIONS = SavedKinds[1];
         UFrontEnd::LEDGER = SavedKinds[2];
-        UDataSet::Clear();
-        UPictureSizes::Pictures = nullptr;
-        ExportTest::TearDown();
-    }
-    // The layout files written into a folder of their own, read for the view.
-    TZulDxComponentList& Load(const std::vector<std::pair<std::string, std::string>>& files, int32_t viewWidth) {
-        const std::string folder = "FrontEnd" + std::to_string(++Folders);
-        Dir.Write(folder + "/.keep", "");
-        for (const auto& [name, text] : files) Dir.Write(folder + "/" + name, text);
-        Widgets = std::make_unique<TZulDxComponentList>(&FrontEnd, viewWidth, Dir.File(folder));
-        return *Widgets;
-    }
-    // One frame of the draw pass alone.
-    void Draw() {
-        List.Clear();
-        Widgets->DrawAll(&List);
+        LayoutTest::TearDown();
     }
     // The log lines holding the text, runs of blanks (the logger's columns)
     // read as one.
     std::vector<std::string> LogSays(const std::string& text) const { return LinesSaying(Log(), text); }
-    template <class T> T* Widget(const std::string& name) {
-        return dynamic_cast<T*>(Widgets->GetComponentByName(name, false));
-    }
 
-    TFixedPictures Pictures;
-    std::unique_ptr<TZulDxComponentList> Widgets;
-    int32_t Folders = 0;
     std::vector<int32_t> SavedKinds;
 };
 

@@ -70,6 +70,17 @@ protected:
         return group;
     }
 
+    // The eight regions linked as a chain 0-1-2-3-4-5-6-7, region 6 sea
+    // (which land stacks do not enter), four days a land step.
+    void LinkAsChain() {
+        for (int32_t r = 0; r < 8; ++r) {
+            for (int32_t mt = 0; mt < 14; ++mt)
+                for (auto& row : Terrains->Item(r == 6 ? 1 : 0)->DayCost) row[size_t(mt)] = r == 6 ? 3000 : 4;
+            if (r > 0) Regions->Get(r)->Links.AddLink(r - 1);
+            if (r < 7) Regions->Get(r)->Links.AddLink(r + 1);
+        }
+    }
+
     std::unique_ptr<TTerrainDefs> Terrains;
     std::unique_ptr<TRegionDefs> Regions;
     TFaction* Human = nullptr;
